@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#  1. the app and all tests (labels unit, widgets, x11);
+#  2. the core and its unit tests under AddressSanitizer + UndefinedBehaviorSanitizer;
+#  3. the fuzz targets, each for a short bounded time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+fuzz_seconds=${QUORVEL_FUZZ_SECONDS:-15}
+started=$(date +%s)
+
+"$root/scripts/install-deps.sh"
+
+echo "== build and test"
+"$root/scripts/build.sh" "$root/build"
+ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 300
+
+echo "== core under ASan + UBSan"
+"$root/scripts/build.sh" "$root/build-sanitize" -DQUORVEL_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs" -L unit
+
+echo "== fuzz targets (${fuzz_seconds}s each)"
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" -DQUORVEL_CORE_ONLY=ON -DQUORVEL_TESTS=OFF \
+  -DQUORVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/fuzz/run-all.sh" "$root/build-fuzz/fuzz" "$fuzz_seconds"
+
+echo "== all green in $(( $(date +%s) - started ))s"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace quorvel {
+
+// A labelled background queue that runs its tasks one at a time, in order, on its own thread.
+// Results come back on the thread of a context object (normally the main thread); a context
+// that has been destroyed meanwhile receives nothing.
+class SerialQueue {
+public:
+    explicit SerialQueue(QString label);
+    ~SerialQueue(); // runs what is queued, then joins
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    const QString& label() const { return m_label; }
+
+    void post(std::function<void()> task);
+
+    template <typename Result>
+    void post(std::function<Result()> work, QObject* context, std::function<void(Result)> deliver)
+    {
+        QPointer<QObject> guard(context);
+        post([work = std::move(work), guard, deliver = std::move(deliver)]() mutable {
+            Result result = work();
+            if (!guard)
+                return;
+            QMetaObject::invokeMethod(
+                guard.data(),
+                [guard, deliver = std::move(deliver), result = std::move(result)]() mutable {
+                    if (guard)
+                        deliver(std::move(result));
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    // Blocks until every task posted before this call has run.
+    void drain();
+
+private:
+    void run();
+
+    QString m_label;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace quorvel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace quorvel {
+
+// One line per event on standard error, where the journal collects it. Each subsystem
+// writes with its own fixed prefix so that lines can be found with grep.
+class SystemLog {
+public:
+    static constexpr const char* hotkeyRegistrationFailed = "Quorvel hotkey registration failed: ";
+    static constexpr const char* clipboardHistorySaveFailed = "Quorvel clipboard-history save failed: ";
+    static constexpr const char* bootstrapSmokeFailed = "Quorvel bootstrap smoke failed: ";
+
+    static void write(const char* prefix, const QString& detail);
+
+    // Tests capture lines here instead of standard error; an empty function restores it.
+    using Sink = std::function<void(const QString& line)>;
+    static void setSink(Sink sink);
+};
+
+} // namespace quorvel

@@ -1,0 +1,74 @@
+#include "foundation/AtomicFile.h"
+#include "foundation/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+} // namespace
+
+TEST(AtomicFile, ReplacesContentWithTheGivenModeAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.json"));
+    ASSERT_TRUE(AtomicFile::write(path, "one", 0644).ok);
+    ASSERT_TRUE(AtomicFile::write(path, "two", 0600).ok);
+    EXPECT_EQ(readAll(path), QByteArray("two"));
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.json")});
+}
+
+TEST(AtomicFile, FailsWithAMessageWhenTheFolderIsMissingOrTheTargetIsAFolder)
+{
+    QTemporaryDir dir;
+    const AtomicFile::Outcome missing = AtomicFile::write(dir.filePath(QStringLiteral("no/f")), "x");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.error.isEmpty());
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    EXPECT_FALSE(AtomicFile::write(dir.filePath(QStringLiteral("taken")), "x").ok);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+TEST(DataFolder, ResolvesOverrideThenXdgThenHome)
+{
+    struct Case {
+        QStringList variables;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{"HOME=/home/u"}, "/home/u/.local/share/Quorvel"},
+        {{"HOME=/home/u", "XDG_DATA_HOME=/data"}, "/data/Quorvel"},
+        {{"HOME=/home/u", "XDG_DATA_HOME=relative"}, "/home/u/.local/share/Quorvel"},
+        {{"HOME=/home/u", "XDG_DATA_HOME=/data", "QUORVEL_BINDINGS_DIR=/tmp/b/"}, "/tmp/b"},
+        {{"HOME=/home/u", "QUORVEL_BINDINGS_DIR="}, "/home/u/.local/share/Quorvel"},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment environment;
+        for (const QString& variable : c.variables)
+            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        EXPECT_EQ(DataFolder::path(environment), c.expected) << c.variables.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(DataFolder, CreatesOwnerOnlyFolderAndRefusesAFile)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("a/Quorvel"));
+    ASSERT_TRUE(DataFolder::ensureExists(folder));
+    EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, QFileDevice::Permissions());
+
+    QFile file(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(DataFolder::ensureExists(file.fileName()));
+}

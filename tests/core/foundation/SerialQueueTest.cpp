@@ -1,0 +1,61 @@
+#include "foundation/GenerationCounter.h"
+#include "foundation/SerialQueue.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace quorvel;
+
+TEST(SerialQueue, RunsTasksInOrderOffTheCallingThread)
+{
+    SerialQueue queue(QStringLiteral("com.quorvel.test"));
+    std::vector<int> order;
+    std::thread::id worker;
+    for (int i = 0; i < 100; ++i)
+        queue.post([&order, &worker, i] {
+            order.push_back(i);
+            worker = std::this_thread::get_id();
+        });
+    queue.drain();
+    ASSERT_EQ(order.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_NE(worker, std::this_thread::get_id());
+}
+
+TEST(SerialQueue, DeliversResultsOnTheContextThreadAndDropsThemForAGoneContext)
+{
+    SerialQueue queue(QStringLiteral("com.quorvel.test"));
+    QObject receiver;
+    auto gone = std::make_unique<QObject>();
+    std::optional<int> delivered;
+    bool deliveredToGone = false;
+    std::thread::id deliveryThread;
+
+    queue.post<int>([] { return 42; }, gone.get(), [&](int) { deliveredToGone = true; });
+    gone.reset();
+    QEventLoop loop;
+    queue.post<int>([] { return 7; }, &receiver, [&](int value) {
+        delivered = value;
+        deliveryThread = std::this_thread::get_id();
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    EXPECT_EQ(delivered, 7);
+    EXPECT_EQ(deliveryThread, std::this_thread::get_id());
+    EXPECT_FALSE(deliveredToGone);
+}
+
+TEST(GenerationCounter, OnlyTheLatestGenerationIsCurrent)
+{
+    GenerationCounter counter;
+    const auto first = counter.advance();
+    const auto second = counter.advance();
+    EXPECT_FALSE(counter.isCurrent(first));
+    EXPECT_TRUE(counter.isCurrent(second));
+}
