@@ -28,7 +28,7 @@ endfunction()
 # Every .cpp under tests/<folder> goes into one GoogleTest executable; each test case becomes
 # a CTest test with the label.
 function(quorvel_test_suite folder)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;MAIN" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;MAIN" "LIBS;DEFINES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
   if(NOT sources)
     return()
@@ -45,7 +45,8 @@ function(quorvel_test_suite folder)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  target_compile_definitions(${exe} PRIVATE ${ARG_DEFINES})
   gtest_discover_tests(${exe}
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENV}"
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()

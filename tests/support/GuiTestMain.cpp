@@ -3,6 +3,9 @@
 
 int main(int argc, char** argv)
 {
+    // Widget tests render offscreen unless a harness (the x11 session) chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

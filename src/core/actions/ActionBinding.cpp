@@ -1,5 +1,7 @@
 #include "actions/ActionBinding.h"
 
+#include "foundation/JsonStreamWriter.h"
+
 namespace quorvel {
 namespace {
 
@@ -54,6 +56,41 @@ QJsonObject ActionBinding::toJson() const
     return object;
 }
 
+void ActionBinding::writeJson(JsonStreamWriter& out) const
+{
+    // Members in ascending key order, as every JSON file of the system has them.
+    out.beginObject();
+    if (directKey) {
+        out.key(u"directKey");
+        out.value(*directKey);
+    }
+    if (doubleTapModifier) {
+        out.key(u"doubleTapModifier");
+        out.value(*doubleTapModifier);
+    }
+    if (globalTrigger) {
+        out.key(u"globalTrigger");
+        out.value(*globalTrigger);
+    }
+    out.key(u"id");
+    out.value(id);
+    out.key(u"kind");
+    out.value(ActionBindingKinds::storedName(kind));
+    if (shellMode) {
+        out.key(u"shellMode");
+        out.value(*shellMode);
+    }
+    out.key(u"subtitle");
+    out.value(subtitle);
+    out.key(u"target");
+    out.value(target);
+    out.key(u"title");
+    out.value(title);
+    out.key(u"trigger");
+    out.value(trigger);
+    out.endObject();
+}
+
 std::optional<ActionBinding> ActionBinding::fromJson(const QJsonValue& value)
 {
     if (!value.isObject())
@@ -88,6 +125,21 @@ QJsonArray toJson(const QList<ActionBinding>& bindings)
     for (const ActionBinding& binding : bindings)
         array.append(binding.toJson());
     return array;
+}
+
+void writeJson(JsonStreamWriter& out, const QList<ActionBinding>& bindings)
+{
+    out.beginArray();
+    for (const ActionBinding& binding : bindings)
+        binding.writeJson(out);
+    out.endArray();
+}
+
+QByteArray prettyJson(const QList<ActionBinding>& bindings)
+{
+    JsonStreamWriter out(JsonStreamWriter::Form::pretty);
+    writeJson(out, bindings);
+    return out.bytes();
 }
 
 Decoded fromJson(const QJsonArray& array)

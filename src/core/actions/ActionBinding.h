@@ -11,6 +11,8 @@
 
 namespace quorvel {
 
+class JsonStreamWriter;
+
 // One key binding: what it opens (kind, target) and every way the user reaches it.
 struct ActionBinding {
     QString id;
@@ -28,6 +30,8 @@ struct ActionBinding {
 
     // Absent optionals are left out; false is written as false.
     QJsonObject toJson() const;
+    // The same members straight into a writer, for large lists.
+    void writeJson(JsonStreamWriter& out) const;
     // Nothing when a required member is missing, a member has the wrong JSON type or the kind
     // is unknown. Reading neither trims nor normalises; null optionals read as absent.
     static std::optional<ActionBinding> fromJson(const QJsonValue& value);
@@ -37,6 +41,9 @@ struct ActionBinding {
 
 namespace ActionBindingList {
 QJsonArray toJson(const QList<ActionBinding>& bindings);
+// The form bindings.json and the configuration document use, written without a document tree.
+void writeJson(JsonStreamWriter& out, const QList<ActionBinding>& bindings);
+QByteArray prettyJson(const QList<ActionBinding>& bindings);
 struct Decoded {
     QList<ActionBinding> bindings;
     int unreadable = 0; // elements that did not decode and were left out

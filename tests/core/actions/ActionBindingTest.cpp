@@ -105,3 +105,15 @@ TEST(ActionBindingList, KeepsReadableElementsInOrderAndCountsTheRest)
     EXPECT_EQ(decoded.bindings[1].kind, ActionBindingKind::folder);
     EXPECT_EQ(decoded.unreadable, 2);
 }
+
+TEST(ActionBindingList, StreamedFormEqualsTheDocumentForm)
+{
+    ActionBinding full = requiredOnly();
+    full.directKey = QStringLiteral("a");
+    full.globalTrigger = false;
+    full.doubleTapModifier = QStringLiteral("command");
+    full.shellMode = QStringLiteral("terminal");
+    const QList<ActionBinding> bindings{requiredOnly(), full};
+    EXPECT_EQ(ActionBindingList::prettyJson(bindings), JsonWriter::pretty(ActionBindingList::toJson(bindings)));
+    EXPECT_EQ(ActionBindingList::prettyJson({}), QByteArray("[]"));
+}

@@ -1,0 +1,84 @@
+#include "bindings/BindingDocument.h"
+
+#include <QJsonArray>
+
+namespace quorvel {
+namespace {
+
+const QString formatKey = QStringLiteral("format");
+const QString versionKey = QStringLiteral("version");
+const QString bindingsKey = QStringLiteral("bindings");
+
+// JSON numbers arrive as doubles or 64-bit integers; 1.0 counts as whole, 1.5 and values
+// beyond the 64-bit range do not.
+std::optional<qint64> wholeNumber(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const qint64 number = value.toInteger(0);
+    // toInteger() answers its default for fractions and out-of-range values, so a zero needs a
+    // second look.
+    if (number == 0 && value.toDouble() != 0.0)
+        return std::nullopt;
+    return number;
+}
+
+// A JSON escape can spell a lone surrogate, which no file of ours can hold: writing it out would
+// silently turn it into "?". Such a document is refused rather than imported altered.
+bool isWellFormed(const ActionBinding& binding)
+{
+    const auto wellFormed = [](const std::optional<QString>& text) { return !text || text->isValidUtf16(); };
+    return binding.id.isValidUtf16() && binding.title.isValidUtf16() && binding.subtitle.isValidUtf16()
+        && binding.trigger.isValidUtf16() && binding.target.isValidUtf16() && wellFormed(binding.directKey)
+        && wellFormed(binding.doubleTapModifier) && wellFormed(binding.shellMode);
+}
+
+// Unlike bindings.json, one unreadable element refuses the whole list.
+std::optional<QList<ActionBinding>> everyBinding(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    const QJsonArray array = value.toArray();
+    QList<ActionBinding> bindings;
+    bindings.reserve(array.size());
+    for (const QJsonValue element : array) {
+        std::optional<ActionBinding> binding = ActionBinding::fromJson(element);
+        if (!binding || !isWellFormed(*binding))
+            return std::nullopt;
+        bindings.append(std::move(*binding));
+    }
+    return bindings;
+}
+
+} // namespace
+
+BindingDocument::BindingDocument(QList<ActionBinding> bindings, QString format, qint64 version)
+    : format(std::move(format))
+    , version(version)
+    , bindings(std::move(bindings))
+{
+}
+
+QJsonObject BindingDocument::toJson() const
+{
+    return {
+        { bindingsKey, ActionBindingList::toJson(bindings) },
+        { formatKey, format },
+        { versionKey, version },
+    };
+}
+
+std::optional<BindingDocument> BindingDocument::fromJson(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const QJsonValue format = object.value(formatKey);
+    const std::optional<qint64> version = wholeNumber(object.value(versionKey));
+    std::optional<QList<ActionBinding>> bindings = everyBinding(object.value(bindingsKey));
+    if (!format.isString() || !format.toString().isValidUtf16() || !version || !bindings)
+        return std::nullopt;
+    return BindingDocument(std::move(*bindings), format.toString(), *version);
+}
+
+} // namespace quorvel

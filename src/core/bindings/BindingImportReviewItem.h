@@ -1,0 +1,33 @@
+#pragma once
+
+#include "actions/ActionBinding.h"
+#include "actions/ActionBindingKind.h"
+#include "bindings/BindingImportShellExecutionMode.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorvel {
+
+// One row of the import review: what a canonical binding will open and how it is reached.
+struct BindingImportReviewItem {
+    QString bindingID;
+    QString title;
+    ActionBindingKind kind = ActionBindingKind::app;
+    // The group's members for an application group, otherwise the target alone.
+    QStringList canonicalTargets;
+    // Shell scripts only.
+    std::optional<BindingImportShellExecutionMode> shellExecutionMode;
+    QString searchTerms;
+    std::optional<QString> directKey;
+    bool isGlobalDirectTrigger = false;
+    std::optional<QString> doubleTapModifier;
+
+    static BindingImportReviewItem fromCanonicalBinding(const ActionBinding& binding);
+
+    friend bool operator==(const BindingImportReviewItem&, const BindingImportReviewItem&) = default;
+};
+
+} // namespace quorvel

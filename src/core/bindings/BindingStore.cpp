@@ -1,0 +1,205 @@
+#include "bindings/BindingStore.h"
+
+#include "actions/FeatureModuleState.h"
+#include "bindings/BindingStoreError.h"
+#include "bindings/BuiltInBindingMigration.h"
+#include "bindings/SeedBindings.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/DataFolder.h"
+#include "foundation/FileError.h"
+#include "foundation/JsonReader.h"
+#include "foundation/JsonWriter.h"
+#include "triggers/BindingTriggerResolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quorvel {
+namespace {
+
+const QString backupPrefix = QStringLiteral("bindings-backup-");
+const QString backupSuffix = QStringLiteral(".json");
+
+QString backupStamp(const QDateTime& now)
+{
+    return now.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).replace(QLatin1Char(':'), QLatin1Char('-'));
+}
+
+} // namespace
+
+BindingStore::BindingStore(const QString& directory, const QString& fileName, Clock clock)
+    : m_directory(directory)
+    , m_filePath(QDir(directory).filePath(fileName))
+    , m_clock(std::move(clock))
+{
+}
+
+BindingStore BindingStore::applicationSupportStore()
+{
+    const QString folder = DataFolder::path();
+    if (!DataFolder::ensureExists(folder))
+        throw FileError(QStringLiteral("Could not create the data folder %1.").arg(folder));
+    return BindingStore(folder);
+}
+
+QList<ActionBinding> BindingStore::seedBindings()
+{
+    return SeedBindings::seedBindings();
+}
+
+QList<ActionBinding> BindingStore::mergingMissingSeedBindings(const QList<ActionBinding>& bindings)
+{
+    return SeedBindings::mergingMissingSeedBindings(bindings);
+}
+
+bool BindingStore::fileExists() const
+{
+    return QFileInfo::exists(m_filePath);
+}
+
+QByteArray BindingStore::readFile() const
+{
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Could not read %1: %2").arg(m_filePath, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Could not read %1: %2").arg(m_filePath, file.errorString()));
+    return bytes;
+}
+
+void BindingStore::backupIgnoringErrors() const
+{
+    try {
+        backupCurrentFileIfNovel();
+    } catch (const std::exception&) {
+        // A failed backup must not hide the outcome of the load that asked for it.
+    }
+}
+
+QList<ActionBinding> BindingStore::loadBindings() const
+{
+    if (!fileExists())
+        return seedBindings();
+    const QByteArray bytes = readFile();
+    const JsonReader::Result parsed = JsonReader::parse(bytes);
+    if (!parsed.value || !parsed.value->isArray()) {
+        backupIgnoringErrors();
+        throw FileError(parsed.value ? QStringLiteral("bindings.json does not hold a list of bindings.")
+                                     : QStringLiteral("bindings.json could not be read. %1").arg(parsed.error));
+    }
+    const QJsonArray array = parsed.value->toArray();
+    ActionBindingList::Decoded decoded = ActionBindingList::fromJson(array);
+    if (!array.isEmpty() && decoded.bindings.isEmpty()) {
+        backupIgnoringErrors();
+        throw BindingStoreError(BindingStoreError::Kind::noDecodableBindings);
+    }
+    if (decoded.unreadable > 0)
+        backupIgnoringErrors();
+    return decoded.bindings;
+}
+
+QList<ActionBinding> BindingStore::loadOrCreateBindings() const
+{
+    if (!fileExists()) {
+        const QList<ActionBinding> seeds = seedBindings();
+        saveBindings(seeds);
+        return seeds;
+    }
+    const QList<ActionBinding> loaded = loadBindings();
+    const QList<ActionBinding> migrated = BuiltInBindingMigration::canonicalizing(loaded);
+    if (migrated.size() < loaded.size())
+        backupIgnoringErrors();
+
+    QList<ActionBinding> canonical;
+    try {
+        canonical = canonicalAndValid(migrated);
+    } catch (...) {
+        backupIgnoringErrors();
+        throw;
+    }
+    const QList<ActionBinding> final = BindingTriggerResolver::canonicalizedBindings(
+        mergingMissingSeedBindings(canonical));
+    if (final == loaded)
+        return final;
+    saveBindings(final);
+    return final;
+}
+
+QList<ActionBinding> BindingStore::canonicalAndValid(const QList<ActionBinding>& bindings)
+{
+    QList<ActionBinding> canonical = BindingTriggerResolver::canonicalizedBindings(bindings);
+    validateBindings(canonical);
+    return canonical;
+}
+
+void BindingStore::saveBindings(const QList<ActionBinding>& bindings) const
+{
+    const QList<ActionBinding> canonical = canonicalAndValid(BuiltInBindingMigration::canonicalizing(bindings));
+    if (!QDir().mkpath(m_directory))
+        throw FileError(QStringLiteral("Could not create the folder %1.").arg(m_directory));
+    const QByteArray bytes = ActionBindingList::prettyJson(canonical);
+    const AtomicFile::Outcome written = AtomicFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
+    if (!written.ok)
+        throw FileError(written.error);
+}
+
+void BindingStore::validateBindings(const QList<ActionBinding>& bindings)
+{
+    (void)BindingTriggerResolver(bindings, FeatureModuleState::allEnabled());
+}
+
+std::optional<QString> BindingStore::backupCurrentFile() const
+{
+    if (!fileExists())
+        return std::nullopt;
+    const QByteArray bytes = readFile();
+    const QString stem = QDir(QFileInfo(m_filePath).absolutePath()).filePath(backupPrefix + backupStamp(m_clock()));
+    // Names carry whole seconds; a second backup within the same second gets a counter rather
+    // than overwriting the first one.
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const QString counter = attempt == 1 ? QString() : QLatin1Char('-') + QString::number(attempt);
+        const QString path = stem + counter + backupSuffix;
+        QFile backup(path);
+        if (!backup.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path))
+                continue;
+            throw FileError(QStringLiteral("Could not create the backup %1: %2").arg(path, backup.errorString()));
+        }
+        backup.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (backup.write(bytes) != bytes.size() || !backup.flush()) {
+            const QString reason = backup.errorString();
+            backup.remove();
+            throw FileError(QStringLiteral("Could not write the backup %1: %2").arg(path, reason));
+        }
+        return path;
+    }
+    throw FileError(QStringLiteral("Too many backups of %1 within one second.").arg(m_filePath));
+}
+
+std::optional<QString> BindingStore::backupCurrentFileIfNovel() const
+{
+    if (!fileExists())
+        return std::nullopt;
+    QByteArray current;
+    try {
+        current = readFile();
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    const QDir folder(QFileInfo(m_filePath).absolutePath());
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        if (!name.startsWith(backupPrefix) || !name.endsWith(backupSuffix))
+            continue;
+        QFile backup(folder.filePath(name));
+        if (backup.size() != current.size() || !backup.open(QIODevice::ReadOnly))
+            continue;
+        if (backup.readAll() == current)
+            return std::nullopt;
+    }
+    return backupCurrentFile();
+}
+
+} // namespace quorvel

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "actions/ActionBinding.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace quorvel {
+
+// Owner of bindings.json. Loads tolerantly, brings old content up to date, refuses to save a
+// list the trigger resolver rejects, and copies the file aside before anything could lose it.
+// Blocking file operations, no threads, no cached list.
+//
+// Every operation reports failure by throwing: FileError (reading, listing, creating folders,
+// copying, writing, decoding), BindingStoreError, BindingTriggerResolverError or
+// DirectTriggerResolverError. `what()` is the user's text in each case.
+class BindingStore {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // Touches nothing on disk; the folder need not exist yet.
+    BindingStore(const QString& directory, const QString& fileName = QStringLiteral("bindings.json"),
+                 Clock clock = &QDateTime::currentDateTimeUtc);
+
+    // The store in the user's data folder, created (owner-only) when missing.
+    static BindingStore applicationSupportStore();
+
+    const QString& filePath() const { return m_filePath; }
+
+    QList<ActionBinding> loadBindings() const;
+    QList<ActionBinding> loadOrCreateBindings() const;
+    void saveBindings(const QList<ActionBinding>& bindings) const;
+    static void validateBindings(const QList<ActionBinding>& bindings);
+
+    // The path of the new copy, or nothing when there is no file.
+    std::optional<QString> backupCurrentFile() const;
+    // Nothing as well when a backup with identical bytes already exists.
+    std::optional<QString> backupCurrentFileIfNovel() const;
+
+    static QList<ActionBinding> seedBindings();
+    static QList<ActionBinding> mergingMissingSeedBindings(const QList<ActionBinding>& bindings);
+
+private:
+    bool fileExists() const;
+    QByteArray readFile() const;
+    void backupIgnoringErrors() const;
+    static QList<ActionBinding> canonicalAndValid(const QList<ActionBinding>& bindings);
+
+    QString m_directory;
+    QString m_filePath;
+    Clock m_clock;
+};
+
+} // namespace quorvel

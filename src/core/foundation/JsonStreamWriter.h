@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace quorvel {
+
+// Writes JSON straight into bytes, in the form of JsonWriter, without building a document
+// first: large lists of records are written several times faster this way. Callers emit object
+// members in ascending key order themselves.
+class JsonStreamWriter {
+public:
+    enum class Form { pretty, compact };
+    explicit JsonStreamWriter(Form form);
+
+    void beginArray();
+    void endArray();
+    void beginObject();
+    void endObject();
+    void key(QStringView name);
+
+    void value(QStringView text);
+    void value(bool flag);
+    void value(double number);
+    void nullValue();
+
+    const QByteArray& bytes() const { return m_out; }
+
+    static void appendEscaped(QByteArray& out, QStringView text);
+
+private:
+    void beforeValue();
+    void begin(char bracket);
+    void end(char bracket);
+
+    struct Level {
+        int count = 0;
+    };
+    bool m_pretty;
+    bool m_afterKey = false;
+    std::vector<Level> m_levels;
+    QByteArray m_out;
+};
+
+} // namespace quorvel

@@ -1,0 +1,64 @@
+#include "markdown/MarkdownInlineRenderer.h"
+
+#include "markdown/DelimitedSpanPattern.h"
+#include "markdown/HtmlEscape.h"
+#include "markdown/InlineSpans.h"
+#include "markdown/MarkdownLinkPattern.h"
+#include "markdown/MarkdownRenderer.h"
+#include "markdown/UnicodeClass.h"
+
+namespace quorvel {
+
+namespace {
+
+// Strong text and emphasis stay within one line.
+constexpr QStringView lineTerminators = UnicodeClass::lineTerminators;
+
+QString wrapped(QStringView open, QStringView content, QStringView close)
+{
+    return open + content + close;
+}
+
+QString withEmphasis(const QString& text)
+{
+    static const DelimitedSpanPattern strongAsterisks(u"**", lineTerminators);
+    static const DelimitedSpanPattern strongUnderscores(u"__", lineTerminators);
+    static const DelimitedSpanPattern emphasisAsterisk(u"*", lineTerminators);
+    static const DelimitedSpanPattern emphasisUnderscore(u"_", lineTerminators);
+    const auto strong = [](const SpanMatch& match) -> QString { return wrapped(u"<strong>", match.content, u"</strong>"); };
+    const auto emphasis = [](const SpanMatch& match) -> QString { return wrapped(u"<em>", match.content, u"</em>"); };
+    QString result = strongAsterisks.replaceAll(text, strong);
+    result = strongUnderscores.replaceAll(result, strong);
+    result = emphasisAsterisk.replaceAll(result, emphasis);
+    return emphasisUnderscore.replaceAll(result, emphasis);
+}
+
+} // namespace
+
+QString MarkdownInlineRenderer::render(const QString& text, const FormulaRenderer* formula)
+{
+    static const DelimitedSpanPattern codeSpan(u"`", u"`");
+    static const DelimitedSpanPattern inlineFormula(u"$", u"$\n");
+
+    InlineSpans spans;
+    QString result = codeSpan.replaceAll(InlineSpans::shielded(text), [&](const SpanMatch& match) -> QString {
+        return spans.setAsideCode(htmlEscaped(InlineSpans::unshielded(match.content)));
+    });
+    if (formula) {
+        result = inlineFormula.replaceAll(result, [&](const SpanMatch& match) -> QString {
+            const std::optional<QString> markup = (*formula)(InlineSpans::unshielded(match.content), false);
+            return markup ? spans.setAsideFormula(*markup, htmlEscaped(match.whole)) : match.whole.toString();
+        });
+    }
+    result = htmlEscaped(result);
+    result = MarkdownLinkPattern::replaceAll(result, [&](const LinkMatch& link) -> QString {
+        const QStringView target = UnicodeClass::trimmedSpacesAndTabs(link.target);
+        if (!MarkdownRenderer::isSafeURL(InlineSpans::unshielded(target)))
+            return link.text.toString();
+        // Formula markup carries double quotes of its own and would end the attribute early.
+        return u"<a href=\"" + spans.withFormulasAsWritten(target) + u"\">" + link.text + u"</a>";
+    });
+    return spans.restored(withEmphasis(result));
+}
+
+} // namespace quorvel

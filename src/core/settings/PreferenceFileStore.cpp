@@ -1,0 +1,102 @@
+#include "settings/PreferenceFileStore.h"
+
+#include "foundation/AtomicFile.h"
+#include "foundation/DataFolder.h"
+#include "foundation/JsonReader.h"
+#include "foundation/JsonWriter.h"
+#include "foundation/SystemLog.h"
+#include "settings/CorruptPreferencesFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quorvel {
+namespace {
+
+constexpr const char* saveFailed = "Quorvel preferences save failed: ";
+constexpr const char* setAsideLog = "Quorvel preferences set aside: ";
+
+} // namespace
+
+PreferenceFileStore::PreferenceFileStore(QString path, Clock clock)
+    : m_path(std::move(path))
+    , m_clock(clock ? std::move(clock) : Clock(&QDateTime::currentDateTimeUtc))
+{
+    load();
+}
+
+QString PreferenceFileStore::defaultPath(const QProcessEnvironment& environment)
+{
+    QString base = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+    // The XDG rules ignore a relative value.
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = environment.value(QStringLiteral("HOME"), QDir::homePath()) + QStringLiteral("/.config");
+    return QDir::cleanPath(base + QStringLiteral("/Quorvel/preferences.json"));
+}
+
+void PreferenceFileStore::load()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    QString problem;
+    if (file.open(QIODevice::ReadOnly)) {
+        const JsonReader::Result parsed = JsonReader::parse(file.readAll());
+        if (parsed.value && parsed.value->isObject()) {
+            replaceAll(parsed.value->toObject());
+            return;
+        }
+        problem = parsed.value ? QStringLiteral("The data is not a JSON object.") : parsed.error;
+    } else {
+        problem = file.errorString();
+    }
+    const std::optional<QString> kept
+        = CorruptPreferencesFile::setAside(m_path, m_clock(), CorruptPreferencesFile::Original::remove);
+    if (kept) {
+        SystemLog::write(setAsideLog, QStringLiteral("%1 (%2) was moved to %3").arg(m_path, problem, *kept));
+        return;
+    }
+    // Still there: the next write must keep a copy first, or give up.
+    m_copyBeforeNextWrite = true;
+    SystemLog::write(setAsideLog, QStringLiteral("%1 (%2) could not be copied aside").arg(m_path, problem));
+}
+
+void PreferenceFileStore::noteValueOfWrongKind(const QString& key) const
+{
+    m_copyBeforeNextWrite = true;
+}
+
+bool PreferenceFileStore::keepCopyIfNeeded()
+{
+    if (!m_copyBeforeNextWrite || !QFileInfo::exists(m_path))
+        return true;
+    const std::optional<QString> kept
+        = CorruptPreferencesFile::setAside(m_path, m_clock(), CorruptPreferencesFile::Original::keep);
+    if (!kept)
+        return false;
+    m_copyBeforeNextWrite = false;
+    SystemLog::write(
+        setAsideLog, QStringLiteral("%1 holds values of the wrong kind; copied to %2").arg(m_path, *kept));
+    return true;
+}
+
+void PreferenceFileStore::persist(const QJsonObject& values)
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!DataFolder::ensureExists(folder)) {
+        SystemLog::write(saveFailed, QStringLiteral("Could not create the folder %1").arg(folder));
+        return;
+    }
+    if (!keepCopyIfNeeded()) {
+        SystemLog::write(saveFailed,
+            QStringLiteral("%1 was left unchanged because no copy of it could be kept").arg(m_path));
+        return;
+    }
+    const AtomicFile::Outcome outcome
+        = AtomicFile::write(m_path, JsonWriter::pretty(values) + '\n', DataFolder::privateFilePermissions);
+    if (!outcome.ok)
+        SystemLog::write(saveFailed, outcome.error);
+}
+
+} // namespace quorvel

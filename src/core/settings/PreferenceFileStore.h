@@ -1,0 +1,47 @@
+#pragma once
+
+#include "settings/PreferenceStore.h"
+
+#include <QDateTime>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+namespace quorvel {
+
+// The preference store of the running application: "preferences.json" in the configuration
+// folder, loaded once at construction and replaced atomically after every change.
+//
+// An unreadable file (bad JSON, not an object) is set aside as "preferences-corrupt-<time>.json"
+// and every key reads as absent. A file holding a value of the wrong kind for its key stays in
+// use, but is copied aside before it is next overwritten. Either way the user's bytes are kept
+// before anything replaces them; when they cannot be kept, nothing is written.
+class PreferenceFileStore final : public PreferenceStore {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // `clock` names the set-aside copies; the system clock when empty.
+    explicit PreferenceFileStore(QString path, Clock clock = {});
+
+    // "$XDG_CONFIG_HOME/Quorvel/preferences.json", by default "~/.config/Quorvel/preferences.json".
+    static QString defaultPath(
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+    const QString& path() const { return m_path; }
+
+protected:
+    void persist(const QJsonObject& values) override;
+    void noteValueOfWrongKind(const QString& key) const override;
+
+private:
+    void load();
+    bool keepCopyIfNeeded();
+
+    QString m_path;
+    Clock m_clock;
+    mutable std::atomic<bool> m_copyBeforeNextWrite { false };
+};
+
+} // namespace quorvel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "l10n/L10n.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+// The short name of a double-tap value for people, such as "Ctrl(Left side)".
+namespace DoubleTapMenu {
+
+// Only canonical values get a name; anything else, and no value, reads as "None".
+QString title(const std::optional<QString>& value, ResolvedAppLanguage language = L10n::current());
+
+} // namespace DoubleTapMenu
+
+} // namespace quorvel

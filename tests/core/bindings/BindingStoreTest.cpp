@@ -1,0 +1,159 @@
+#include "bindings/BindingStore.h"
+#include "bindings/BindingStoreError.h"
+#include "foundation/FileError.h"
+#include "triggers/BindingTriggerResolverError.h"
+#include "triggers/DirectTriggerResolverError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+const QDateTime fixedNow = QDateTime(QDate(2025, 1, 31), QTime(8, 5, 9), Qt::UTC);
+
+class BindingStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    BindingStore store{dir.path(), QStringLiteral("bindings.json"), [] { return fixedNow; }};
+
+    QString path() const { return dir.filePath(QStringLiteral("bindings.json")); }
+
+    void writeFile(const QByteArray& bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QByteArray fileBytes() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList backups() const
+    {
+        return QDir(dir.path()).entryList({QStringLiteral("bindings-backup-*.json")}, QDir::Files, QDir::Name);
+    }
+};
+
+QByteArray binding(const char* id, const char* extra = "", const char* kind = "folder")
+{
+    return QByteArray(R"({"id":")") + id + R"(","title":"t","subtitle":"s","trigger":"","kind":")" + kind
+        + R"(","target":"~")" + extra + "}";
+}
+
+} // namespace
+
+TEST_F(BindingStoreTest, FirstRunSeedsSecondBackfillsThirdLeavesTheFileAlone)
+{
+    EXPECT_EQ(store.loadBindings().size(), 8);
+    EXPECT_FALSE(QFileInfo::exists(path()));
+
+    EXPECT_EQ(store.loadOrCreateBindings().size(), 8);
+    EXPECT_TRUE(fileBytes().startsWith("[\n  {\n    \"directKey\" : \"x\",\n    \"globalTrigger\" : true,\n"
+                                       "    \"id\" : \"open-clipboard-history\",\n    \"kind\" : \"builtInAction\",\n"));
+    EXPECT_EQ(store.loadOrCreateBindings().size(), 11);
+
+    const QByteArray before = fileBytes();
+    const QDateTime modified = QFileInfo(path()).lastModified();
+    EXPECT_EQ(store.loadOrCreateBindings().size(), 11);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(QFileInfo(path()).lastModified(), modified);
+    EXPECT_TRUE(backups().isEmpty());
+}
+
+TEST_F(BindingStoreTest, EmptyArrayLoadsEmptyAndIsRefilledWithKeylessBackfills)
+{
+    writeFile("[]");
+    EXPECT_TRUE(store.loadBindings().isEmpty());
+    const QList<ActionBinding> completed = store.loadOrCreateBindings();
+    ASSERT_EQ(completed.size(), 8);
+    for (const ActionBinding& b : completed)
+        EXPECT_FALSE(b.directKey);
+    EXPECT_TRUE(backups().isEmpty());
+}
+
+TEST_F(BindingStoreTest, UnreadableContentIsBackedUpOnceAndTheFileKept)
+{
+    const QByteArray contents[] = {"{}", "not json", "[", "\xff\xfe", ""};
+    for (const QByteArray& content : contents) {
+        QTemporaryDir fresh;
+        BindingStore corrupt(fresh.path(), QStringLiteral("bindings.json"), [] { return fixedNow; });
+        QFile file(corrupt.filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_THROW(corrupt.loadOrCreateBindings(), FileError) << content.toStdString();
+        const QStringList made = QDir(fresh.path()).entryList({QStringLiteral("bindings-backup-*")}, QDir::Files);
+        EXPECT_EQ(made, QStringList{QStringLiteral("bindings-backup-2025-01-31T08-05-09Z.json")});
+        QFile kept(corrupt.filePath());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), content);
+    }
+}
+
+TEST_F(BindingStoreTest, DroppedElementsAreBackedUpButNotRewrittenAway)
+{
+    const QByteArray bytes = "[" + binding("a") + "," + binding("b", "", "web") + "," + binding("c") + "]";
+    writeFile(bytes);
+    EXPECT_EQ(store.loadBindings().size(), 2);
+    EXPECT_EQ(backups().size(), 1);
+    EXPECT_EQ(fileBytes(), bytes);
+
+    writeFile("[" + binding("b", "", "web") + ",7]");
+    EXPECT_THROW(store.loadBindings(), BindingStoreError);
+    EXPECT_EQ(backups().size(), 2);
+}
+
+TEST_F(BindingStoreTest, LoadCanonicalizesKeysAndRefusesDuplicatesWithoutTouchingTheFile)
+{
+    writeFile("[" + binding("a", R"(,"directKey":" Q ")") + "]");
+    EXPECT_EQ(store.loadOrCreateBindings()[0].directKey, QStringLiteral("q"));
+    EXPECT_TRUE(fileBytes().contains(R"("directKey" : "q")"));
+
+    const QByteArray duplicate = "[" + binding("a", R"(,"directKey":"q")") + "," + binding("b", R"(,"directKey":"Q")") + "]";
+    writeFile(duplicate);
+    EXPECT_THROW(store.loadOrCreateBindings(), DirectTriggerResolverError);
+    EXPECT_EQ(fileBytes(), duplicate);
+    EXPECT_EQ(backups().size(), 1);
+}
+
+TEST_F(BindingStoreTest, RefusedSaveWritesNothingAndCreatesNoFolder)
+{
+    BindingStore nested(dir.filePath(QStringLiteral("new/folder")));
+    ActionBinding globalWithoutKey = BindingStore::seedBindings()[0];
+    globalWithoutKey.directKey.reset();
+    EXPECT_THROW(nested.saveBindings({globalWithoutKey}), BindingTriggerResolverError);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("new"))));
+
+    nested.saveBindings(BindingStore::seedBindings());
+    EXPECT_TRUE(QFileInfo::exists(nested.filePath()));
+}
+
+TEST_F(BindingStoreTest, BackupsWithinOneSecondDoNotOverwriteEachOther)
+{
+    EXPECT_FALSE(store.backupCurrentFile());
+    writeFile("[1]");
+    const auto first = store.backupCurrentFile();
+    writeFile("[2]");
+    const auto second = store.backupCurrentFile();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(backups(), (QStringList{QStringLiteral("bindings-backup-2025-01-31T08-05-09Z-2.json"),
+                                      QStringLiteral("bindings-backup-2025-01-31T08-05-09Z.json")}));
+    EXPECT_FALSE(store.backupCurrentFileIfNovel());
+}
+
+TEST_F(BindingStoreTest, AFolderWhereTheFileBelongsFailsWithoutDamage)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("bindings.json")));
+    EXPECT_THROW(store.loadOrCreateBindings(), FileError);
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "markdown/FormulaRenderer.h"
+#include "markdown/MarkdownRenderer.h"
+
+#include <QString>
+
+#include <ostream>
+
+// Test failures show texts as text rather than as code units.
+inline void PrintTo(const QString& text, std::ostream* stream)
+{
+    *stream << '"' << text.toStdString() << '"';
+}
+
+namespace quorvel::test {
+
+// A formula renderer that marks what it was given, with double quotes like real markup, and
+// refuses any source containing "bad".
+inline std::optional<QString> fakeFormula(const QString& source, bool displayMode)
+{
+    if (source.contains(u"bad"))
+        return std::nullopt;
+    return u"<f mode=\"" + QStringView(displayMode ? u"display" : u"inline") + u"\">" + source + u"</f>";
+}
+
+// The body of the page rendered with `fakeFormula`.
+inline QString bodyWithFormulas(const QString& markdown)
+{
+    const QString page = MarkdownRenderer::renderDocument(markdown, fakeFormula, QString());
+    const qsizetype start = page.indexOf(u"<body>") + 6;
+    return page.mid(start, page.size() - start - QStringLiteral("</body></html>").size());
+}
+
+} // namespace quorvel::test
