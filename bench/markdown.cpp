@@ -25,36 +25,37 @@ QString repeatedTo(const QString& section, qsizetype size)
 // now and then (about one per kilobyte).
 QString proseDocument(qsizetype size)
 {
-    return repeatedTo(QStringLiteral(
-        "## Meeting notes\n\n"
-        "We went through the **open issues** one by one and agreed on the _next steps_ for the release. "
-        "The build now takes `cmake --build` about four minutes, down from seven, thanks to the "
-        "[precompiled headers](https://example.com/docs/pch_notes) change. Everyone should rebase "
-        "before Friday; conflicts in *generated* files can be resolved by regenerating them.\n"
-        "Costs grow roughly as $O(n \\log n)$ with the number of entries, which is fine for now.\n\n"
-        "> Remember: the \"freeze\" starts on the 14th & lasts a week.\n\n"
-        "- Update the changelog\n- Check the translations\n- Tag the release candidate\n\n"
-        "1. Build\n2. Test\n3. Publish\n\n"
-        "```\nfor (auto& entry : entries) { process(entry); }\n```\n\n"
-        "Questions go to the usual channel; answers within a day are appreciated. "
-        "Remaining items are tracked in the board under the label __release__.\n\n"),
+    return repeatedTo(
+        QStringLiteral(
+            "## Meeting notes\n\n"
+            "We went through the **open issues** one by one and agreed on the _next steps_ for the release. "
+            "The build now takes `cmake --build` about four minutes, down from seven, thanks to the "
+            "[precompiled headers](https://example.com/docs/pch_notes) change. Everyone should rebase "
+            "before Friday; conflicts in *generated* files can be resolved by regenerating them.\n"
+            "Costs grow roughly as $O(n \\log n)$ with the number of entries, which is fine for now.\n\n"
+            "> Remember: the \"freeze\" starts on the 14th & lasts a week.\n\n"
+            "- Update the changelog\n- Check the translations\n- Tag the release candidate\n\n"
+            "1. Build\n2. Test\n3. Publish\n\n"
+            "```\nfor (auto& entry : entries) { process(entry); }\n```\n\n"
+            "Questions go to the usual channel; answers within a day are appreciated. "
+            "Remaining items are tracked in the board under the label __release__.\n\n"),
         size);
 }
 
 // Lecture notes where every paragraph has formulas: about five per 560 bytes, inline and display.
 QString formulaDenseDocument(qsizetype size)
 {
-    return repeatedTo(QStringLiteral(
-        "# Notes on series\n\n"
-        "Plain text with **strong**, *emphasis*, __more__, _this_, `code <b>` and a "
-        "[link](https://example.com/a_b) plus $x^2 + y_i = \\frac{1}{2}$ inline.\n"
-        "A second line of the same paragraph with \"quotes\" & ampersands.\n\n"
-        "> A quoted remark\n> that continues.\n\n"
-        "- first item with $\\alpha$\n- second *item*\n+ third\n\n"
-        "1. one\n2. two\n\n"
-        "```cpp\nint main() { return a < b; }\n```\n\n"
-        "$$\n\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}\n$$\n\n"
-        "$$\\int_0^1 \\sqrt{x}\\,dx$$\n\n"),
+    return repeatedTo(
+        QStringLiteral("# Notes on series\n\n"
+                       "Plain text with **strong**, *emphasis*, __more__, _this_, `code <b>` and a "
+                       "[link](https://example.com/a_b) plus $x^2 + y_i = \\frac{1}{2}$ inline.\n"
+                       "A second line of the same paragraph with \"quotes\" & ampersands.\n\n"
+                       "> A quoted remark\n> that continues.\n\n"
+                       "- first item with $\\alpha$\n- second *item*\n+ third\n\n"
+                       "1. one\n2. two\n\n"
+                       "```cpp\nint main() { return a < b; }\n```\n\n"
+                       "$$\n\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}\n$$\n\n"
+                       "$$\\int_0^1 \\sqrt{x}\\,dx$$\n\n"),
         size);
 }
 

@@ -17,15 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     double previous = 0;
     std::memcpy(&previous, data + 1, sizeof previous);
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1 + sizeof previous),
-                                           static_cast<qsizetype>(size - 1 - sizeof previous));
+        static_cast<qsizetype>(size - 1 - sizeof previous));
 
     const std::optional<double> previousResult = (callers & 1) ? std::optional(previous) : std::nullopt;
     const std::optional<double> clipboardNumber = (callers & 2) ? std::optional(previous * 2) : std::nullopt;
-    const std::optional<CalculatorResult> result = ExpressionCalculator::evaluate(text, previousResult, clipboardNumber);
+    const std::optional<CalculatorResult> result
+        = ExpressionCalculator::evaluate(text, previousResult, clipboardNumber);
     if (!result)
         return 0;
     const bool isEasterEgg = result->kind == CalculatorResult::Kind::easterEgg;
-    if (result->expressionDisplay.isEmpty() || result->copyText.isEmpty() || isEasterEgg == result->value.has_value())
+    if (result->expressionDisplay.isEmpty() || result->copyText.isEmpty()
+        || isEasterEgg == result->value.has_value())
         std::abort();
     if (result->value && !std::isfinite(*result->value))
         std::abort();

@@ -137,7 +137,7 @@ void writeJson(JsonStreamWriter& out, const QList<ActionBinding>& bindings)
 
 QByteArray prettyJson(const QList<ActionBinding>& bindings)
 {
-    JsonStreamWriter out(JsonStreamWriter::Form::pretty);
+    JsonStreamWriter out(JsonStreamWriter::Form::pretty, bindings.size() * 320);
     writeJson(out, bindings);
     return out.bytes();
 }

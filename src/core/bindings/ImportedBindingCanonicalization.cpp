@@ -41,7 +41,7 @@ QString canonicalGroupTarget(const QString& target, const QString& bindingID)
 
 QString canonicalBuiltInTarget(const QString& target, const QString& bindingID)
 {
-    const QString actionID = target.trimmed();
+    QString actionID = target.trimmed();
     if (!BuiltInActions::descriptor(actionID))
         throw BindingImportValidationError::unsupportedBuiltIn(bindingID, actionID);
     return actionID;
@@ -118,7 +118,7 @@ QString canonicalFileTarget(const QString& target, const QString& bindingID)
 
 QString canonicalURLTarget(const QString& target, const QString& bindingID)
 {
-    const QString trimmed = target.trimmed();
+    QString trimmed = target.trimmed();
     // The parser would lower-case the host and decode escapes; the link is kept as the user wrote it.
     if (!LauncherPath::isURLTarget(trimmed))
         throw BindingImportValidationError::invalidTarget(bindingID, Problem::notALink);

@@ -41,8 +41,8 @@ QString CalculatorFormat::plainNumber(double value)
 
 QString CalculatorFormat::shortestText(double value)
 {
-    // Plain decimals where they stay short; exponent notation beyond, as a parser of
-    // expressions rejects it anyway.
+    // Plain decimals for everyday magnitudes; exponent notation for the very small and the very
+    // large, which the expression parser does not read, so such a number cannot be continued.
     const double magnitude = std::fabs(value);
     const bool plain = magnitude >= 1e-4 && magnitude < 1e16;
     char buffer[400];

@@ -7,9 +7,9 @@
 namespace quorvel {
 
 const std::array<QStringView, 10> ChineseUppercaseAmount::digits
-    = {u"零", u"壹", u"贰", u"叁", u"肆", u"伍", u"陆", u"柒", u"捌", u"玖"};
-const std::array<QStringView, 4> ChineseUppercaseAmount::unitInGroup = {u"", u"拾", u"佰", u"仟"};
-const std::array<QStringView, 4> ChineseUppercaseAmount::groupUnits = {u"", u"万", u"亿", u"万亿"};
+    = { u"零", u"壹", u"贰", u"叁", u"肆", u"伍", u"陆", u"柒", u"捌", u"玖" };
+const std::array<QStringView, 4> ChineseUppercaseAmount::unitInGroup = { u"", u"拾", u"佰", u"仟" };
+const std::array<QStringView, 4> ChineseUppercaseAmount::groupUnits = { u"", u"万", u"亿", u"万亿" };
 
 namespace {
 
@@ -27,8 +27,8 @@ int digitValue(QChar c)
 // lose its last cents before the division.
 double inYuan(std::int64_t totalFen)
 {
-    const std::string digits = std::to_string(totalFen / 100) + '.' + char('0' + totalFen % 100 / 10)
-        + char('0' + totalFen % 10);
+    const std::string digits
+        = std::to_string(totalFen / 100) + '.' + char('0' + totalFen % 100 / 10) + char('0' + totalFen % 10);
     return CalculatorText::readDecimal(digits).value_or(0);
 }
 
@@ -54,8 +54,8 @@ std::optional<CalculatorResult> ChineseUppercaseAmount::parse(const QString& tex
     std::optional<QString> uppercase = format(*fen);
     if (!uppercase)
         return std::nullopt;
-    return CalculatorResult{exactAmountDisplay(*fen) + u' ' + trigger, std::move(*uppercase), inYuan(*fen),
-                            CalculatorResult::Kind::uppercaseAmount};
+    return CalculatorResult { exactAmountDisplay(*fen) + u' ' + trigger, std::move(*uppercase), inYuan(*fen),
+        CalculatorResult::Kind::uppercaseAmount };
 }
 
 std::optional<std::int64_t> ChineseUppercaseAmount::parseFen(QStringView text)
@@ -131,7 +131,7 @@ QString ChineseUppercaseAmount::exactAmountDisplay(std::int64_t totalFen)
 
 QString ChineseUppercaseAmount::integerUppercase(std::int64_t yuan)
 {
-    std::array<int, groupUnits.size()> groups{};
+    std::array<int, groupUnits.size()> groups {};
     for (int& group : groups) {
         group = static_cast<int>(yuan % 10000);
         yuan /= 10000;

@@ -17,7 +17,7 @@ class ChineseUppercaseAmount {
 public:
     static const std::array<QStringView, 10> digits;
     static const std::array<QStringView, 4> unitInGroup; // units, tens, hundreds, thousands
-    static const std::array<QStringView, 4> groupUnits;  // 10^0, 10^4, 10^8, 10^12
+    static const std::array<QStringView, 4> groupUnits; // 10^0, 10^4, 10^8, 10^12
 
     // "大写" before or after the amount.
     static std::optional<CalculatorResult> parse(const QString& text);

@@ -77,24 +77,33 @@ bool isDateLike(QStringView text)
 char16_t normalizedOperator(char16_t c)
 {
     switch (c) {
-    case u'×': return u'*';
-    case u'÷': return u'/';
-    case u'\u2212': return u'-'; // minus sign
-    case u'＋': return u'+';
-    case u'－': return u'-';
-    case u'（': return u'(';
-    case u'）': return u')';
-    case u'，': return u',';
-    case u'％': return u'%';
-    default: return c;
+    case u'×':
+        return u'*';
+    case u'÷':
+        return u'/';
+    case u'\u2212':
+        return u'-'; // minus sign
+    case u'＋':
+        return u'+';
+    case u'－':
+        return u'-';
+    case u'（':
+        return u'(';
+    case u'）':
+        return u')';
+    case u'，':
+        return u',';
+    case u'％':
+        return u'%';
+    default:
+        return c;
     }
 }
 
 } // namespace
 
-std::optional<CalculatorResult> ExpressionCalculator::evaluate(const QString& text,
-                                                               std::optional<double> previousResult,
-                                                               std::optional<double> clipboardNumber)
+std::optional<CalculatorResult> ExpressionCalculator::evaluate(
+    const QString& text, std::optional<double> previousResult, std::optional<double> clipboardNumber)
 {
     const QStringView trimmed = CalculatorText::trimmedHorizontally(text);
     const QString input = trimmed.size() == text.size() ? text : trimmed.toString();
@@ -109,9 +118,8 @@ std::optional<CalculatorResult> ExpressionCalculator::evaluate(const QString& te
     return evaluateArithmetic(input, previousResult, clipboardNumber);
 }
 
-std::optional<CalculatorResult> ExpressionCalculator::evaluateArithmetic(const QString& text,
-                                                                         std::optional<double> previousResult,
-                                                                         std::optional<double> clipboardNumber)
+std::optional<CalculatorResult> ExpressionCalculator::evaluateArithmetic(
+    const QString& text, std::optional<double> previousResult, std::optional<double> clipboardNumber)
 {
     const QString normalized = normalizeOperators(text);
     const QString previousMarker = u"ans"_qs;
@@ -133,10 +141,11 @@ std::optional<CalculatorResult> ExpressionCalculator::evaluateArithmetic(const Q
         return std::nullopt;
 
     // Only ASCII is left after the check above.
-    std::string characters(expression.size(), '\0');
-    const auto copiedEnd = std::remove_copy(QStringView(expression).utf16(), QStringView(expression).utf16() + expression.size(),
-                                            characters.begin(), u' ');
-    characters.erase(copiedEnd, characters.end());
+    const QStringView checked = expression;
+    std::string characters(checked.size(), '\0');
+    characters.erase(
+        std::remove_copy(checked.utf16(), checked.utf16() + checked.size(), characters.begin(), u' '),
+        characters.end());
     ExpressionParser parser(std::move(characters));
     const std::optional<double> parsed = parser.parseExpression();
     if (!parsed || !parser.isAtEnd() || !std::isfinite(*parsed))
@@ -147,8 +156,8 @@ std::optional<CalculatorResult> ExpressionCalculator::evaluateArithmetic(const Q
     // wiping out tiny values or disturbing the digits of large ones.
     if (std::fabs(value) >= 1e-4 && std::fabs(value) < 800000)
         value = std::round(value * 1e10) / 1e10;
-    return CalculatorResult{displayExpression(normalized, leadingOperand, previousResult),
-                            CalculatorFormat::number(value), value, CalculatorResult::Kind::arithmetic};
+    return CalculatorResult { displayExpression(normalized, leadingOperand, previousResult),
+        CalculatorFormat::number(value), value, CalculatorResult::Kind::arithmetic };
 }
 
 QString ExpressionCalculator::normalizeOperators(const QString& text)
@@ -201,8 +210,7 @@ bool ExpressionCalculator::looksLikeExpression(const QString& expression)
 }
 
 QString ExpressionCalculator::displayExpression(const QString& normalized,
-                                                const std::optional<QString>& leadingOperand,
-                                                std::optional<double> previousResult)
+    const std::optional<QString>& leadingOperand, std::optional<double> previousResult)
 {
     QString display = normalized;
     if (leadingOperand)

@@ -16,17 +16,16 @@ public:
     // previousResult: the last value the user committed on the calling surface;
     // clipboardNumber: a number the caller read from the clipboard. A line that starts with
     // "+", "*", "/" or "^" continues from the clipboard number, else from the previous result.
-    static std::optional<CalculatorResult> evaluate(const QString& text, std::optional<double> previousResult,
-                                                    std::optional<double> clipboardNumber);
+    static std::optional<CalculatorResult> evaluate(
+        const QString& text, std::optional<double> previousResult, std::optional<double> clipboardNumber);
 
 private:
-    static std::optional<CalculatorResult> evaluateArithmetic(const QString& text,
-                                                              std::optional<double> previousResult,
-                                                              std::optional<double> clipboardNumber);
+    static std::optional<CalculatorResult> evaluateArithmetic(
+        const QString& text, std::optional<double> previousResult, std::optional<double> clipboardNumber);
     static QString normalizeOperators(const QString& text);
     static bool looksLikeExpression(const QString& expression);
     static QString displayExpression(const QString& normalized, const std::optional<QString>& leadingOperand,
-                                     std::optional<double> previousResult);
+        std::optional<double> previousResult);
 };
 
 } // namespace quorvel

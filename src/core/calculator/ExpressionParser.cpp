@@ -104,7 +104,7 @@ std::optional<ExpressionParser::TrackedTerm> ExpressionParser::parseTermTracking
         return std::nullopt;
     // A percentage of the running value only when the final "%" is the term's one operator.
     const bool isPercentage = characters_[position_ - 1] == '%' && operatorsConsumed_ - operatorsBefore == 1;
-    return TrackedTerm{*value, isPercentage};
+    return TrackedTerm { *value, isPercentage };
 }
 
 std::optional<double> ExpressionParser::parseTerm()

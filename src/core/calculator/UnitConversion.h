@@ -16,10 +16,10 @@ class UnitConversion {
 public:
     struct Unit {
         QStringList names; // every written form, lower case, matched exactly
-        double toBase;     // base units in one unit
-        double offset;     // added after scaling; non-zero only for temperatures
+        double toBase; // base units in one unit
+        double offset; // added after scaling; non-zero only for temperatures
         QString display;
-        QString category;  // only units of one category convert into each other
+        QString category; // only units of one category convert into each other
     };
 
     // In the order they are looked up; the first name match wins.

@@ -6,45 +6,67 @@
 
 namespace quorvel {
 
-JsonStreamWriter::JsonStreamWriter(Form form)
+JsonStreamWriter::JsonStreamWriter(Form form, qsizetype expectedSize)
     : m_pretty(form == Form::pretty)
 {
+    m_out.reserve(expectedSize);
 }
+
+namespace {
+
+bool isPlainAscii(char16_t c)
+{
+    return c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\' && c != u'/';
+}
+
+void appendEscapedAscii(QByteArray& out, char16_t c)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    switch (c) {
+    case u'"': out += "\\\""; break;
+    case u'\\': out += "\\\\"; break;
+    case u'/': out += "\\/"; break;
+    case u'\n': out += "\\n"; break;
+    case u'\r': out += "\\r"; break;
+    case u'\t': out += "\\t"; break;
+    case u'\b': out += "\\b"; break;
+    case u'\f': out += "\\f"; break;
+    default: {
+        const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+        out.append(escaped, sizeof escaped);
+    }
+    }
+}
+
+} // namespace
 
 void JsonStreamWriter::appendEscaped(QByteArray& out, QStringView text)
 {
-    static constexpr char hex[] = "0123456789abcdef";
     out += '"';
     const qsizetype length = text.size();
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80) {
+    qsizetype i = 0;
+    while (i < length) {
+        qsizetype end = i;
+        const char16_t first = text[i].unicode();
+        if (isPlainAscii(first)) {
+            // Most text is plain ASCII: copy each run in one step rather than byte by byte.
+            while (end < length && isPlainAscii(text[end].unicode()))
+                ++end;
+            const qsizetype start = out.size();
+            out.resize(start + (end - i));
+            char* target = out.data() + start;
+            for (qsizetype k = i; k < end; ++k)
+                *target++ = static_cast<char>(text[k].unicode());
+        } else if (first >= 0x80) {
             // Non-ASCII runs go through the UTF-8 encoder whole, so surrogate pairs stay paired.
-            qsizetype end = i + 1;
             while (end < length && text[end].unicode() >= 0x80)
                 ++end;
             out += text.sliced(i, end - i).toUtf8();
-            i = end - 1;
-            continue;
+        } else {
+            appendEscapedAscii(out, first);
+            end = i + 1;
         }
-        switch (c) {
-        case u'"': out += "\\\""; break;
-        case u'\\': out += "\\\\"; break;
-        case u'/': out += "\\/"; break;
-        case u'\n': out += "\\n"; break;
-        case u'\r': out += "\\r"; break;
-        case u'\t': out += "\\t"; break;
-        case u'\b': out += "\\b"; break;
-        case u'\f': out += "\\f"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xf];
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
+        i = end;
     }
     out += '"';
 }

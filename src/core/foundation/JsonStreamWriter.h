@@ -14,7 +14,8 @@ namespace quorvel {
 class JsonStreamWriter {
 public:
     enum class Form { pretty, compact };
-    explicit JsonStreamWriter(Form form);
+    // `expectedSize` reserves room for the output up front.
+    explicit JsonStreamWriter(Form form, qsizetype expectedSize = 0);
 
     void beginArray();
     void endArray();

@@ -170,16 +170,16 @@ const QHash<FeatureModuleID, QString>& moduleSummariesZH()
         {FeatureModuleID::textTools, "剪贴板文本清理、脱敏、大小写转换、排序、URL 与 JSON 转换。"},
         {FeatureModuleID::ocr, "剪贴板图片 OCR 与截图取字。"},
         {FeatureModuleID::translation,
-         "剪贴板文本离线翻译（需系统提供离线翻译引擎）：中文译英文，其他语言译中文。翻译内容不上传，语言包由系统管理。"},
-        {FeatureModuleID::windowTools, "把刚才操作的窗口一键放到左半屏、右半屏、最大化或居中——与自动粘贴共用同一个辅助功能权限。"},
+         "剪贴板文本离线翻译（需系统提供离线翻译引擎）：中文译英文，其他语言译中文。翻译内容不上传，语言包随翻译引擎提供。"},
+        {FeatureModuleID::windowTools, "把刚才操作的窗口一键放到左半屏、右半屏、最大化或居中——与自动粘贴共用同一套窗口管理器请求。"},
         {FeatureModuleID::systemToggles, "一键开关：保持屏幕常亮；隐藏桌面文件,录屏截图前清场。"},
         {FeatureModuleID::expiryTracker, "一眼看到所有订阅、会员、域名、服务器还剩几天到期。全本地、无账号、无联网。"},
         {FeatureModuleID::quotaMonitor,
          "显示 Codex 账号总额度：由本机官方 Codex 返回，Ombril不接触凭据和对话；仅在官方读取失败时，短暂采用最近的字段白名单本地用量记录。默认关闭。"},
         {FeatureModuleID::screenRecording,
-         "录制全屏或选定区域，保存为本地 .mp4 文件。可同时录制系统声音；麦克风配音默认关闭，仅在主动开启时申请权限。画面捕获与截图共用屏幕录制权限。"},
+         "录制全屏或选定区域，保存为本地 .mp4 文件。可同时录制系统声音；麦克风配音默认关闭，仅在主动开启时才会打开。画面捕获与截图一样读取 X11 显示内容。"},
         {FeatureModuleID::hardwareMonitor,
-         "在面板底部实时显示 CPU、内存、GPU 与网速，可选合并为一个菜单栏微贴片。只读公开内核计数器——零权限、无内核扩展。"},
+         "在面板底部实时显示 CPU、内存、GPU 与网速，可选合并为一个托盘微贴片。只读公开内核计数器——零权限、无内核模块。"},
     });
     return table;
 }

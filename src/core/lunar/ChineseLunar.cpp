@@ -55,10 +55,10 @@ std::size_t cyclePosition(qint64 value, std::size_t cycleLength)
 const QTimeZone& ChineseLunar::timeZone()
 {
     static const QTimeZone china = [] {
-        QTimeZone zone(QByteArrayLiteral("Asia/Shanghai"));
-        if (!zone.isValid())
-            qFatal("The time zone Asia/Shanghai is missing from the time-zone database");
-        return zone;
+        const QTimeZone zone(QByteArrayLiteral("Asia/Shanghai"));
+        // Without a time-zone database, China's fixed offset (no daylight saving since 1991)
+        // keeps the calendar working instead of ending the program.
+        return zone.isValid() ? zone : QTimeZone(8 * 3600);
     }();
     return china;
 }

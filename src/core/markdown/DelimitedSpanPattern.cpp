@@ -55,8 +55,8 @@ QString DelimitedSpanPattern::replaceAll(const QString& text, const Transform& t
                     result.reserve(size + size / 4);
                 const qsizetype end = contentEnd + markerLength;
                 result += view.sliced(copiedUpTo, start - copiedUpTo);
-                result += transform({view.sliced(start, end - start),
-                                     view.sliced(contentStart, contentEnd - contentStart)});
+                result += transform({ view.sliced(start, end - start),
+                    view.sliced(contentStart, contentEnd - contentStart) });
                 copiedUpTo = end;
                 start = findMarker(view, end);
                 continue;

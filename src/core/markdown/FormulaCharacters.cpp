@@ -39,7 +39,8 @@ FormulaCharacters::FormulaCharacters(const QString& source, qsizetype limit)
     }
     // Below U+0300 nothing combines with its neighbour except CR with LF, so the break iterator is
     // asked only around other characters.
-    const auto isSimple = [&](qsizetype index) { return index >= source.size() || source[index].unicode() < 0x300; };
+    const auto isSimple
+        = [&](qsizetype index) { return index >= source.size() || source[index].unicode() < 0x300; };
     icu::BreakIterator* iterator = nullptr;
     UText text = UTEXT_INITIALIZER;
     UErrorCode status = U_ZERO_ERROR;
@@ -50,7 +51,8 @@ FormulaCharacters::FormulaCharacters(const QString& source, qsizetype limit)
                 ++next;
         } else {
             if (!iterator && U_SUCCESS(status)) {
-                utext_openUChars(&text, reinterpret_cast<const UChar*>(source.utf16()), source.size(), &status);
+                utext_openUChars(
+                    &text, reinterpret_cast<const UChar*>(source.utf16()), source.size(), &status);
                 iterator = characterIterator();
                 if (iterator && U_SUCCESS(status))
                     iterator->setText(&text, status);

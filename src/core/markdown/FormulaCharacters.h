@@ -18,10 +18,7 @@ public:
 
     QStringView at(qsizetype index) const;
     // Whether the character at `index` is exactly `c`, nothing combined with it.
-    bool is(qsizetype index, char16_t c) const
-    {
-        return index < size() && m_singleUnits[size_t(index)] == c;
-    }
+    bool is(qsizetype index, char16_t c) const { return index < size() && m_singleUnits[size_t(index)] == c; }
     // The first code point of the character at `index`, which decides its class; 0 past the end.
     char32_t firstScalar(qsizetype index) const;
     // Characters [first, end) as one text.

@@ -10,8 +10,7 @@ namespace quorvel {
 // the text only once: for a position at or after the last question and not past the last answer,
 // that answer still holds. This keeps every span pattern linear in the length of the text.
 // `Find` maps a start position to the first hit at or after it, or to the end of the text.
-template<typename Find>
-class ForwardSearch {
+template <typename Find> class ForwardSearch {
 public:
     explicit ForwardSearch(Find find)
         : m_find(std::move(find))

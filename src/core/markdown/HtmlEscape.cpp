@@ -2,25 +2,19 @@
 
 namespace quorvel {
 
-namespace {
-
-QStringView entityFor(QChar c)
+QStringView markupEntity(char32_t c)
 {
-    switch (c.unicode()) {
-    case u'&':
+    switch (c) {
+    case U'&':
         return u"&amp;";
-    case u'<':
+    case U'<':
         return u"&lt;";
-    case u'>':
+    case U'>':
         return u"&gt;";
-    case u'"':
-        return u"&quot;";
     default:
         return {};
     }
 }
-
-} // namespace
 
 QString htmlEscaped(QStringView text)
 {
@@ -28,7 +22,7 @@ QString htmlEscaped(QStringView text)
     escaped.reserve(text.size() + text.size() / 8);
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QStringView entity = entityFor(text[i]);
+        const QStringView entity = text[i] == u'"' ? QStringView(u"&quot;") : markupEntity(text[i].unicode());
         if (entity.isEmpty())
             continue;
         escaped += text.sliced(runStart, i - runStart);

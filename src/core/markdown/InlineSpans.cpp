@@ -28,7 +28,8 @@ const QString* placeholderSpan(QStringView text, qsizetype* next, char16_t close
     qsizetype position = *next + 1;
     while (position < text.size() && isAsciiDigit(text[position]) && index < spans.size())
         index = index * 10 + (text[position++].unicode() - u'0');
-    if (position == *next + 1 || position >= text.size() || text[position] != QChar(close) || index >= spans.size())
+    if (position == *next + 1 || position >= text.size() || text[position] != QChar(close)
+        || index >= spans.size())
         return nullptr;
     *next = position + 1;
     return &spans.at(index);
@@ -37,8 +38,7 @@ const QString* placeholderSpan(QStringView text, qsizetype* next, char16_t close
 // Copies `text`; at each character of the reserved range, `rewrite(result, text, at)` may append
 // a replacement and return the position after what it replaced, or return `at` to keep the
 // character as it is.
-template<typename Rewrite>
-QString rewritten(QStringView text, Rewrite rewrite)
+template <typename Rewrite> QString rewritten(QStringView text, Rewrite rewrite)
 {
     QString result;
     qsizetype copied = 0;
@@ -84,9 +84,8 @@ QString InlineSpans::shielded(const QString& text)
 
 QString InlineSpans::unshielded(QStringView text)
 {
-    return rewritten(text, [](QString& result, QStringView text, qsizetype at) {
-        return unshield(result, text, at);
-    });
+    return rewritten(
+        text, [](QString& result, QStringView text, qsizetype at) { return unshield(result, text, at); });
 }
 
 QString InlineSpans::placeholder(char16_t open, qsizetype index, char16_t close)
@@ -130,12 +129,13 @@ QString InlineSpans::restored(QStringView text) const
     return rewritten(text, [&](QString& result, QStringView text, qsizetype at) {
         qsizetype next = at;
         const char16_t c = text[at].unicode();
-        if (const QString* code = c == codeOpen ? placeholderSpan(text, &next, codeClose, m_codeSpans) : nullptr) {
+        if (const QString* code
+            = c == codeOpen ? placeholderSpan(text, &next, codeClose, m_codeSpans) : nullptr) {
             result += u"<code>";
             result += *code;
             result += u"</code>";
         } else if (const QString* formula
-                   = c == formulaOpen ? placeholderSpan(text, &next, formulaClose, m_formulaSpans) : nullptr) {
+            = c == formulaOpen ? placeholderSpan(text, &next, formulaClose, m_formulaSpans) : nullptr) {
             result += *formula;
         } else if (c == shield) {
             next = unshield(result, text, at);

@@ -37,7 +37,8 @@ QString MarkdownBlockRenderer::render(const QString& markdown, const FormulaRend
             continue;
         } else if (const auto heading = line.heading()) {
             const QString level = QString::number(heading->first);
-            blocks += u"<h" + level + u'>' + renderer.renderInline(heading->second.toString()) + u"</h" + level + u'>';
+            blocks += u"<h" + level + u'>' + renderer.renderInline(heading->second.toString()) + u"</h"
+                + level + u'>';
         } else if (line.isQuote()) {
             blocks += renderer.quote(line);
         } else if (line.unorderedItem()) {
@@ -66,12 +67,11 @@ QStringView MarkdownBlockRenderer::peekLine() const
 QStringView MarkdownBlockRenderer::takeLine()
 {
     const QStringView line = peekLine();
-    m_next += line.size() + 1;
+    skipLine(line);
     return line;
 }
 
-template<typename IsClosing>
-QStringList MarkdownBlockRenderer::linesUpTo(IsClosing isClosing)
+template <typename IsClosing> QStringList MarkdownBlockRenderer::linesUpTo(IsClosing isClosing)
 {
     QStringList lines;
     while (!atEnd()) {
@@ -91,7 +91,8 @@ QString MarkdownBlockRenderer::fencedCode()
 
 QString MarkdownBlockRenderer::displayFormulaBlock()
 {
-    return displayFormula(linesUpTo([](const MarkdownLine& line) { return line.isDisplayFormulaFence(); }).join(u'\n'));
+    return displayFormula(
+        linesUpTo([](const MarkdownLine& line) { return line.isDisplayFormulaFence(); }).join(u'\n'));
 }
 
 QString MarkdownBlockRenderer::displayFormula(const QString& source) const
@@ -103,9 +104,14 @@ QString MarkdownBlockRenderer::displayFormula(const QString& source) const
 
 QString MarkdownBlockRenderer::quote(const MarkdownLine& first)
 {
-    QStringList pieces{first.quoteText().toString()};
-    while (!atEnd() && MarkdownLine(peekLine()).isQuote())
-        pieces += MarkdownLine(takeLine()).quoteText().toString();
+    QStringList pieces { first.quoteText().toString() };
+    while (!atEnd()) {
+        const MarkdownLine line(peekLine());
+        if (!line.isQuote())
+            break;
+        skipLine(line.raw());
+        pieces += line.quoteText().toString();
+    }
     return u"<blockquote>" + renderInline(pieces.join(u' ')) + u"</blockquote>";
 }
 
@@ -113,10 +119,11 @@ QString MarkdownBlockRenderer::list(QStringView tag, const MarkdownLine& first, 
 {
     QString list = u'<' + tag + u"><li>" + renderInline((first.*itemText)()->toString()) + u"</li>";
     while (!atEnd()) {
-        const std::optional<QStringView> item = (MarkdownLine(peekLine()).*itemText)();
+        const QStringView line = peekLine();
+        const std::optional<QStringView> item = (MarkdownLine(line).*itemText)();
         if (!item)
             break;
-        takeLine();
+        skipLine(line);
         list += u"<li>" + renderInline(item->toString()) + u"</li>";
     }
     return list + u"</" + tag + u'>';
@@ -125,9 +132,13 @@ QString MarkdownBlockRenderer::list(QStringView tag, const MarkdownLine& first, 
 QString MarkdownBlockRenderer::paragraph(const MarkdownLine& first)
 {
     QString joined = first.raw().toString();
-    while (!atEnd() && MarkdownLine(peekLine()).continuesParagraph()) {
+    while (!atEnd()) {
+        const MarkdownLine line(peekLine());
+        if (!line.continuesParagraph())
+            break;
+        skipLine(line.raw());
         joined += u' ';
-        joined += takeLine();
+        joined += line.raw();
     }
     return u"<p>" + renderInline(joined) + u"</p>";
 }

@@ -24,6 +24,8 @@ private:
     // The line at the current position, moving past it.
     QStringView takeLine();
     QStringView peekLine() const;
+    // Moves past `line`, which peekLine() gave.
+    void skipLine(QStringView line) { m_next += line.size() + 1; }
 
     // Each rule gets the line already taken and takes the further lines its block spans.
     QString fencedCode();
@@ -35,8 +37,7 @@ private:
     QString paragraph(const MarkdownLine& first);
     // Lines up to the next one that `isClosing` accepts, which is taken too; every remaining
     // line when none does.
-    template<typename IsClosing>
-    QStringList linesUpTo(IsClosing isClosing);
+    template <typename IsClosing> QStringList linesUpTo(IsClosing isClosing);
     QString renderInline(const QString& text) const;
 
     QStringView m_text;

@@ -25,18 +25,45 @@ QString withEmphasis(const QString& text)
     static const DelimitedSpanPattern strongUnderscores(u"__", lineTerminators);
     static const DelimitedSpanPattern emphasisAsterisk(u"*", lineTerminators);
     static const DelimitedSpanPattern emphasisUnderscore(u"_", lineTerminators);
-    const auto strong = [](const SpanMatch& match) -> QString { return wrapped(u"<strong>", match.content, u"</strong>"); };
-    const auto emphasis = [](const SpanMatch& match) -> QString { return wrapped(u"<em>", match.content, u"</em>"); };
+    const auto strong
+        = [](const SpanMatch& match) -> QString { return wrapped(u"<strong>", match.content, u"</strong>"); };
+    const auto emphasis
+        = [](const SpanMatch& match) -> QString { return wrapped(u"<em>", match.content, u"</em>"); };
     QString result = strongAsterisks.replaceAll(text, strong);
     result = strongUnderscores.replaceAll(result, strong);
     result = emphasisAsterisk.replaceAll(result, emphasis);
     return emphasisUnderscore.replaceAll(result, emphasis);
 }
 
+// Whether `c` can start a span, needs escaping or could be taken for a placeholder.
+bool mayChangeText(QChar c, bool withFormulas)
+{
+    switch (c.unicode()) {
+    case u'`':
+    case u'[':
+    case u'*':
+    case u'_':
+    case u'&':
+    case u'<':
+    case u'>':
+    case u'"':
+        return true;
+    case u'$':
+        return withFormulas;
+    default:
+        return c.unicode() >= 0xE000 && c.unicode() <= 0xE004;
+    }
+}
+
 } // namespace
 
 QString MarkdownInlineRenderer::render(const QString& text, const FormulaRenderer* formula)
 {
+    // Plain text, the most common case, comes out as it went in.
+    if (std::none_of(
+            text.cbegin(), text.cend(), [&](QChar c) { return mayChangeText(c, formula != nullptr); }))
+        return text;
+
     static const DelimitedSpanPattern codeSpan(u"`", u"`");
     static const DelimitedSpanPattern inlineFormula(u"$", u"$\n");
 

@@ -27,25 +27,25 @@ std::optional<std::pair<int, QStringView>> MarkdownLine::heading() const
         ++level;
     if (level == 0 || level > 6 || level >= m_raw.size() || m_raw[level] != u' ')
         return std::nullopt;
-    return std::pair{level, m_raw.sliced(level + 1)};
+    return std::pair { level, m_raw.sliced(level + 1) };
 }
 
 std::optional<QStringView> MarkdownLine::unorderedItem() const
 {
-    for (const QStringView marker : {u"- ", u"* ", u"+ "}) {
-        if (m_raw.startsWith(marker))
-            return m_raw.sliced(marker.size());
-    }
-    return std::nullopt;
+    if (m_raw.size() < 2 || m_raw[1] != u' ' || (m_raw[0] != u'-' && m_raw[0] != u'*' && m_raw[0] != u'+'))
+        return std::nullopt;
+    return m_raw.sliced(2);
 }
 
 std::optional<QStringView> MarkdownLine::orderedItem() const
 {
     qsizetype position = 0;
     qsizetype length = 0;
-    while (position < m_raw.size() && UnicodeClass::isNumber(UnicodeClass::codePointAt(m_raw, position, &length)))
+    while (position < m_raw.size()
+        && UnicodeClass::isNumber(UnicodeClass::codePointAt(m_raw, position, &length)))
         position += length;
-    if (position == 0 || !m_raw.sliced(position).startsWith(u". "))
+    if (position == 0 || position + 1 >= m_raw.size() || m_raw[position] != u'.'
+        || m_raw[position + 1] != u' ')
         return std::nullopt;
     return m_raw.sliced(position + 2);
 }

@@ -17,8 +17,11 @@ public:
     QStringView trimmed() const { return m_trimmed; }
 
     bool isBlank() const { return m_trimmed.isEmpty(); }
-    bool isCodeFence() const { return m_raw.startsWith(u"```"); }
-    bool isQuote() const { return m_raw.startsWith(u'>'); }
+    bool isCodeFence() const
+    {
+        return m_raw.size() >= 3 && m_raw[0] == u'`' && m_raw[1] == u'`' && m_raw[2] == u'`';
+    }
+    bool isQuote() const { return !m_raw.isEmpty() && m_raw[0] == u'>'; }
     // Without its leading ">" characters and then one space.
     QStringView quoteText() const;
     // One to six "#" and one space; the text after that space.

@@ -32,8 +32,9 @@ QString linkText(const QUrl& url)
 QString linkAddress(const QUrl& url)
 {
     QString address = url.toString(QUrl::FullyEncoded);
-    const qsizetype afterHost
-        = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded).size();
+    const qsizetype afterHost = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                    .toString(QUrl::FullyEncoded)
+                                    .size();
     for (qsizetype i = address.size() - 1; i >= afterHost; --i) {
         if (address[i] == u'[' || address[i] == u']')
             address.replace(i, 1, address[i] == u'[' ? QStringLiteral("%5B") : QStringLiteral("%5D"));

@@ -28,8 +28,8 @@ QString MarkdownLinkPattern::replaceAll(const QString& text, const Transform& tr
             const qsizetype targetEnd = closingParenthesis.firstFrom(targetStart);
             if (targetEnd < size) {
                 result += view.sliced(copiedUpTo, start - copiedUpTo);
-                result += transform({view.sliced(start + 1, textEnd - start - 1),
-                                     view.sliced(targetStart, targetEnd - targetStart)});
+                result += transform({ view.sliced(start + 1, textEnd - start - 1),
+                    view.sliced(targetStart, targetEnd - targetStart) });
                 copiedUpTo = targetEnd + 1;
                 start = view.indexOf(u'[', copiedUpTo);
                 continue;

@@ -41,12 +41,14 @@ private:
 
 bool startsWithAny(const QString& text, std::initializer_list<QStringView> prefixes)
 {
-    return std::any_of(prefixes.begin(), prefixes.end(), [&](QStringView prefix) { return text.startsWith(prefix); });
+    return std::any_of(
+        prefixes.begin(), prefixes.end(), [&](QStringView prefix) { return text.startsWith(prefix); });
 }
 
 } // namespace
 
-QString MarkdownRenderer::renderDocument(const QString& markdown, const FormulaRenderer& math, const QString& extraCSS)
+QString MarkdownRenderer::renderDocument(
+    const QString& markdown, const FormulaRenderer& math, const QString& extraCSS)
 {
     const ActiveFormulaScope scope(math);
     const QString body = renderHTMLBody(markdown);
@@ -72,7 +74,7 @@ bool MarkdownRenderer::isSafeURL(const QString& target)
     const QString lowered = target.toLower();
     if (lowered.startsWith(u"//"))
         return false;
-    if (startsWithAny(lowered, {u"http://", u"https://", u"mailto:"}))
+    if (startsWithAny(lowered, { u"http://", u"https://", u"mailto:" }))
         return true;
     const qsizetype colon = lowered.indexOf(u':');
     // A colon after a slash belongs to a path, not to a scheme.

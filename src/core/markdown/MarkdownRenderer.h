@@ -17,7 +17,8 @@ public:
 
     // "<!DOCTYPE html>" through "</body></html>", with the built-in stylesheet followed directly
     // by `extraCSS`, no title, no script and no final line feed.
-    static QString renderDocument(const QString& markdown, const FormulaRenderer& math, const QString& extraCSS);
+    static QString renderDocument(
+        const QString& markdown, const FormulaRenderer& math, const QString& extraCSS);
     // The body blocks joined by line feeds, using the formula renderer of the page being rendered,
     // if any (called on its own, formulas stay text).
     static QString renderHTMLBody(const QString& markdown);

@@ -61,13 +61,15 @@ std::optional<QString> MathMLParser::parseFormula(QStringView before, QStringVie
     }
 }
 
-std::vector<MathAtom> MathMLParser::parseSequence(std::optional<char16_t> stopCharacter, bool stopAtRightCommand)
+std::vector<MathAtom> MathMLParser::parseSequence(
+    std::optional<char16_t> stopCharacter, bool stopAtRightCommand)
 {
     std::vector<MathAtom> atoms;
     atoms.reserve(8);
     for (;;) {
         skipWhitespace();
-        if (atEnd() || (stopCharacter && nextIs(*stopCharacter)) || (stopAtRightCommand && upcomingCommand(u"right")))
+        if (atEnd() || (stopCharacter && nextIs(*stopCharacter))
+            || (stopAtRightCommand && upcomingCommand(u"right")))
             return atoms;
         // Closing braces and brackets belong only where a group or an optional argument ends.
         if (nextIs(u'}') || nextIs(u']'))
@@ -102,7 +104,8 @@ MathAtom MathMLParser::parsePrimary()
         return makeEscapedAtom(u"<mi>", m_characters.at(m_index++), u"</mi>");
     for (const MathMLSymbols::CompoundOperator& compound : MathMLSymbols::compoundOperators()) {
         qsizetype matched = 0;
-        while (matched < compound.written.size() && m_characters.is(m_index + matched, compound.written[matched].unicode()))
+        while (matched < compound.written.size()
+            && m_characters.is(m_index + matched, compound.written[matched].unicode()))
             ++matched;
         if (matched == compound.written.size()) {
             m_index += matched;
@@ -111,10 +114,10 @@ MathAtom MathMLParser::parsePrimary()
     }
     const QStringView character = m_characters.at(m_index++);
     if (character.size() == 1) {
-        switch (character.front().unicode()) {
-        case u'+': case u'=': case u',': case u':': case u';': case u'!': case u'?': case u'(':
-        case u')': case u'[': case u']': case u'|': case u'<': case u'>': case u'%':
+        // Operators that stand for themselves.
+        if (QStringView(u"+=,:;!?()[]|<>%").contains(character.front()))
             return makeOperator(character);
+        switch (character.front().unicode()) {
         case u'-':
             return makeOperator(u"\u2212");
         case u'*':
@@ -153,7 +156,7 @@ MathAtom MathMLParser::attachScripts(MathAtom base)
             for (; nextIs(u'\''); ++m_index)
                 ++count;
             MathAtom primes = makeOperator(QString(count, QChar(0x2032)));
-            superscript = superscript ? makeRow({*superscript, primes}) : primes;
+            superscript = superscript ? makeRow({ *superscript, primes }) : primes;
         } else {
             break;
         }
@@ -169,7 +172,7 @@ MathAtom MathMLParser::attachScripts(MathAtom base)
     else
         element = limits ? u"mover" : u"msup";
     return makeAtom(u'<' + element + u'>' + base.html + (subscript ? subscript->html : QString())
-                    + (superscript ? superscript->html : QString()) + u"</" + element + u'>');
+        + (superscript ? superscript->html : QString()) + u"</" + element + u'>');
 }
 
 MathAtom MathMLParser::parseGroup(char16_t open, char16_t close)
@@ -260,12 +263,13 @@ std::optional<MathAtom> MathMLParser::parseStructuralCommand(QStringView name)
     if (name == u"binom") {
         const MathAtom top = parseRequiredGroup();
         const MathAtom bottom = parseRequiredGroup();
-        return makeAtom(u"<mrow><mo fence=\"true\" stretchy=\"true\">(</mo><mfrac linethickness=\"0\">" + top.html
-                        + bottom.html + u"</mfrac><mo fence=\"true\" stretchy=\"true\">)</mo></mrow>");
+        return makeAtom(u"<mrow><mo fence=\"true\" stretchy=\"true\">(</mo><mfrac linethickness=\"0\">"
+            + top.html + bottom.html + u"</mfrac><mo fence=\"true\" stretchy=\"true\">)</mo></mrow>");
     }
     if (name == u"sqrt") {
         skipWhitespace();
-        const std::optional<MathAtom> degree = nextIs(u'[') ? std::optional(parseBracketGroup()) : std::nullopt;
+        const std::optional<MathAtom> degree
+            = nextIs(u'[') ? std::optional(parseBracketGroup()) : std::nullopt;
         const MathAtom radicand = parseRequiredGroup();
         if (degree)
             return makeAtom(u"<mroot>" + radicand.html + degree->html + u"</mroot>");
@@ -297,8 +301,9 @@ std::optional<MathAtom> MathMLParser::parseStructuralCommand(QStringView name)
         throw ParseFailure::invalidSyntax;
     if (name == u"pmod") {
         const MathAtom modulus = parseRequiredGroup();
-        return makeAtom(u"<mrow><mo fence=\"true\">(</mo><mi mathvariant=\"normal\">mod</mi><mspace width=\"0.222em\"/>"
-                        + modulus.html + u"<mo fence=\"true\">)</mo></mrow>");
+        return makeAtom(
+            u"<mrow><mo fence=\"true\">(</mo><mi mathvariant=\"normal\">mod</mi><mspace width=\"0.222em\"/>"
+            + modulus.html + u"<mo fence=\"true\">)</mo></mrow>");
     }
     return std::nullopt;
 }
@@ -362,8 +367,9 @@ QString MathMLParser::readRawBraceText()
     for (int openBraces = 0;; ++m_index) {
         if (atEnd())
             throw ParseFailure::invalidSyntax;
-        if (nextIs(u'\\') && (m_characters.is(m_index + 1, u'{') || m_characters.is(m_index + 1, u'}')
-                              || m_characters.is(m_index + 1, u'\\'))) {
+        if (nextIs(u'\\')
+            && (m_characters.is(m_index + 1, u'{') || m_characters.is(m_index + 1, u'}')
+                || m_characters.is(m_index + 1, u'\\'))) {
             text += m_characters.at(++m_index);
             continue;
         }
@@ -384,7 +390,7 @@ MathAtom MathMLParser::makeAtom(QString html, ScriptPlacement placement)
 {
     if (++m_nodeCount > maximumNodeCount)
         throw ParseFailure::limitExceeded;
-    return MathAtom{std::move(html), placement};
+    return MathAtom { std::move(html), placement };
 }
 
 MathAtom MathMLParser::makeOperator(QStringView symbol, ScriptPlacement placement)
@@ -407,8 +413,8 @@ MathAtom MathMLParser::makeRow(const std::vector<MathAtom>& atoms)
     return makeAtom(markupOf(atoms, u"<mrow>", u"</mrow>"));
 }
 
-MathAtom MathMLParser::makeEscapedAtom(QStringView openTag, QStringView text, QStringView closeTag,
-                                       ScriptPlacement placement)
+MathAtom MathMLParser::makeEscapedAtom(
+    QStringView openTag, QStringView text, QStringView closeTag, ScriptPlacement placement)
 {
     if (!MathMLText::needsEscaping(text))
         return makeAtom(openTag + text + closeTag, placement);

@@ -50,7 +50,7 @@ private:
     MathAtom makeRow(const std::vector<MathAtom>& atoms);
     // `text` escaped between the two tags.
     MathAtom makeEscapedAtom(QStringView openTag, QStringView text, QStringView closeTag,
-                             ScriptPlacement placement = ScriptPlacement::side);
+        ScriptPlacement placement = ScriptPlacement::side);
 
     void enterNesting();
     void leaveNesting() { --m_depth; }

@@ -28,7 +28,8 @@ std::optional<QString> MathMLRenderer::render(const QString& source, bool displa
     const FormulaCharacters characters(source, maximumLength);
     if (characters.exceedsLimit())
         return std::nullopt;
-    const QString start = u"<math xmlns=\"http://www.w3.org/1998/Math/MathML\" class=\"math-formula\" display=\""
+    const QString start
+        = u"<math xmlns=\"http://www.w3.org/1998/Math/MathML\" class=\"math-formula\" display=\""
         + QStringView(displayMode ? u"block" : u"inline") + u"\" aria-label=\""
         + MathMLText::attributeEscaped(source) + u"\"><mrow>";
     return MathMLParser(characters, displayMode).parseFormula(start, u"</mrow></math>");

@@ -1,5 +1,6 @@
 #include "markdown/MathMLText.h"
 
+#include "markdown/HtmlEscape.h"
 #include "markdown/UnicodeClass.h"
 
 namespace quorvel::MathMLText {
@@ -14,20 +15,13 @@ bool isXmlCharacter(char32_t c)
 
 QStringView replacement(char32_t c, bool forAttribute)
 {
-    switch (c) {
-    case U'&':
-        return u"&amp;";
-    case U'<':
-        return u"&lt;";
-    case U'>':
-        return u"&gt;";
-    case U'"':
-        return forAttribute ? u"&quot;" : QStringView();
-    case U'\'':
-        return forAttribute ? u"&#39;" : QStringView();
-    default:
-        return isXmlCharacter(c) ? QStringView() : u"\uFFFD";
-    }
+    if (const QStringView entity = markupEntity(c); !entity.isEmpty())
+        return entity;
+    if (forAttribute && c == U'"')
+        return u"&quot;";
+    if (forAttribute && c == U'\'')
+        return u"&#39;";
+    return isXmlCharacter(c) ? QStringView() : u"\uFFFD";
 }
 
 bool needsEscaping(QStringView text, bool forAttribute)

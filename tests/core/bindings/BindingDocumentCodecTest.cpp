@@ -65,6 +65,11 @@ QString home(const QString& relative)
     return QDir::homePath() + u'/' + relative;
 }
 
+QString invalidTarget(const char* id, const char* reason)
+{
+    return invalidPrefix + "binding '" + id + "' has an invalid target: " + reason;
+}
+
 struct RefusalCase {
     const char* name;
     QByteArray bytes;
@@ -74,8 +79,8 @@ struct RefusalCase {
 std::vector<RefusalCase> refusalCases()
 {
     using Kind = ActionBindingKind;
-    const QString notALink
-        = invalidPrefix + "binding 'a' has an invalid target: URLs must include a non-file scheme";
+    const QString notALink = invalidTarget("a", "URLs must include a non-file scheme");
+    const char* relative = "file paths must be absolute or start with ~";
     const char* lackingTitle = R"([{"id":"a","subtitle":"","trigger":"","kind":"app","target":"/a"}])";
     return {
         { "not JSON", "not json", malformed },
@@ -111,13 +116,11 @@ std::vector<RefusalCase> refusalCases()
             invalidPrefix + "duplicate id 'a'" },
         { "blank id", documentOf({ binding(" \t ") }), invalidPrefix + "a binding id is empty" },
         { "relative app", documentOf({ binding("a", Kind::app, "Applications/x.desktop") }),
-            invalidPrefix
-                + "binding 'a' has an invalid target: file paths must be absolute or start with ~" },
+            invalidTarget("a", relative) },
         { "tilde with user name", documentOf({ binding("a", Kind::folder, "~root/x") }),
-            invalidPrefix
-                + "binding 'a' has an invalid target: file paths must be absolute or start with ~" },
+            invalidTarget("a", relative) },
         { "blank folder", documentOf({ binding("a", Kind::folder, " \n") }),
-            invalidPrefix + "binding 'a' has an invalid target: the file path is empty" },
+            invalidTarget("a", "the file path is empty") },
         { "file URL", documentOf({ binding("a", Kind::url, "FiLe:///etc/passwd") }), notALink },
         { "word without scheme", documentOf({ binding("a", Kind::url, "example.com") }), notALink },
         { "absolute path as URL", documentOf({ binding("a", Kind::url, "/usr/bin") }), notALink },
@@ -125,12 +128,11 @@ std::vector<RefusalCase> refusalCases()
         { "unknown built-in", documentOf({ binding("a", Kind::builtInAction, " openNothing ") }),
             invalidPrefix + "binding 'a' names unsupported built-in action 'openNothing'" },
         { "empty group", documentOf({ binding("a", Kind::appGroup, "[]") }),
-            invalidPrefix + "binding 'a' has an invalid target: the group is empty" },
+            invalidTarget("a", "the group is empty") },
         { "group of blanks", documentOf({ binding("a", Kind::appGroup, R"(["  "])") }),
-            invalidPrefix + "binding 'a' has an invalid target: the group is empty" },
+            invalidTarget("a", "the group is empty") },
         { "group with a relative member", documentOf({ binding("a", Kind::appGroup, R"(["\/a","b"])") }),
-            invalidPrefix
-                + "binding 'a' has an invalid target: file paths must be absolute or start with ~" },
+            invalidTarget("a", relative) },
         { "other shell", documentOf({ withShellMode(binding("a", Kind::shellScript, "/s.sh"), " Zsh ") }),
             invalidPrefix + "binding 'a' has unsupported shell mode ' Zsh '" },
         { "shell mode on an app", documentOf({ withShellMode(binding(" a "), "terminal") }),
@@ -143,12 +145,10 @@ std::vector<RefusalCase> refusalCases()
         { "document order decides",
             documentOf(
                 { binding("a"), binding("b"), binding("c", Kind::app, "x"), binding("d"), binding(" ") }),
-            invalidPrefix
-                + "binding 'c' has an invalid target: file paths must be absolute or start with ~" },
+            invalidTarget("c", relative) },
         { "target before trimmed duplicate",
             documentOf({ binding("a "), binding("a"), binding("c", Kind::app, "x") }),
-            invalidPrefix
-                + "binding 'c' has an invalid target: file paths must be absolute or start with ~" },
+            invalidTarget("c", relative) },
     };
 }
 

@@ -59,13 +59,13 @@ TEST(CalculatorHostileInput, HugeLinesAreAnsweredOrRefused)
 
     const QString digits(oneMebibyte, u'9');
     const QStringList refused = {
-        QString(tenMebibytes, u'9') + u"+1",        // overflows to infinity
-        u"大写 " + digits,                          // more than 14 integer digits
-        digits + u" km in m",                       // an infinite quantity
-        repeated(u"1,111"_qs, oneMebibyte),         // thousands separators all the way
+        QString(tenMebibytes, u'9') + u"+1", // overflows to infinity
+        u"大写 " + digits, // more than 14 integer digits
+        digits + u" km in m", // an infinite quantity
+        repeated(u"1,111"_qs, oneMebibyte), // thousands separators all the way
         repeated(u"谁最帅"_qs, oneMebibyte),
         QString(oneMebibyte, u' ') + u"5 km in kg", // different categories
-        QString(oneMebibyte, QChar(0xD800)),        // unpaired surrogates
+        QString(oneMebibyte, QChar(0xD800)), // unpaired surrogates
     };
     for (const QString& text : refused)
         EXPECT_EQ(evaluate(text), std::nullopt) << text.left(20).toStdString();
@@ -82,7 +82,7 @@ TEST(CalculatorHostileInput, ExtremeNumbersAndContinuationBases)
     EXPECT_EQ(evaluate(u"-10^308*10"_qs), std::nullopt);
     const double notANumber = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    for (const double base : {notANumber, infinity, -infinity}) {
+    for (const double base : { notANumber, infinity, -infinity }) {
         EXPECT_EQ(ExpressionCalculator::evaluate(u"+1"_qs, base, std::nullopt), std::nullopt);
         EXPECT_EQ(ExpressionCalculator::evaluate(u"ans*2+1"_qs, base, std::nullopt), std::nullopt);
         EXPECT_EQ(ExpressionCalculator::evaluate(u"*2"_qs, 1, base), std::nullopt);

@@ -4,6 +4,7 @@
 #include "markdown/MarkdownRenderer.h"
 
 #include <QString>
+#include <gtest/gtest.h>
 
 #include <ostream>
 
@@ -22,6 +23,21 @@ inline std::optional<QString> fakeFormula(const QString& source, bool displayMod
     if (source.contains(u"bad"))
         return std::nullopt;
     return u"<f mode=\"" + QStringView(displayMode ? u"display" : u"inline") + u"\">" + source + u"</f>";
+}
+
+// One row of a table of renderings: Markdown and the exact HTML it gives.
+struct RenderCase {
+    const char16_t* markdown;
+    const char16_t* html;
+};
+
+template <typename Render, size_t count>
+void expectRenderings(const RenderCase (&cases)[count], Render render)
+{
+    for (const RenderCase& row : cases) {
+        const QString markdown = QString::fromUtf16(row.markdown);
+        EXPECT_EQ(render(markdown), QString::fromUtf16(row.html)) << markdown.toStdString();
+    }
 }
 
 // The body of the page rendered with `fakeFormula`.

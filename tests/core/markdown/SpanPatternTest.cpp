@@ -4,8 +4,8 @@
 #include "markdown/MarkdownLinkPattern.h"
 #include "markdown/UnicodeClass.h"
 
-#include <QRandomGenerator>
 #include "MarkdownTestSupport.h"
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 #include <unicode/regex.h>
@@ -20,7 +20,8 @@ namespace {
 QString replacedByRegex(const char16_t* pattern, const QString& text)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString input(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+    const icu::UnicodeString input(
+        reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
     std::unique_ptr<icu::RegexMatcher> matcher(
         new icu::RegexMatcher(icu::UnicodeString(pattern), input, 0, status));
     EXPECT_TRUE(U_SUCCESS(status));
@@ -56,12 +57,12 @@ TEST(SpanPatterns, MatchTheirRegularExpressions)
         const char16_t* regex;
     };
     const PatternCase cases[] = {
-        {{u"`", u"`"}, u"`([^`]+)`"},
-        {{u"$", u"$\n"}, u"\\$([^$\\n]+?)\\$"},
-        {{u"**", UnicodeClass::lineTerminators}, u"\\*\\*(.+?)\\*\\*"},
-        {{u"__", UnicodeClass::lineTerminators}, u"__(.+?)__"},
-        {{u"*", UnicodeClass::lineTerminators}, u"\\*(.+?)\\*"},
-        {{u"_", UnicodeClass::lineTerminators}, u"_(.+?)_"},
+        { { u"`", u"`" }, u"`([^`]+)`" },
+        { { u"$", u"$\n" }, u"\\$([^$\\n]+?)\\$" },
+        { { u"**", UnicodeClass::lineTerminators }, u"\\*\\*(.+?)\\*\\*" },
+        { { u"__", UnicodeClass::lineTerminators }, u"__(.+?)__" },
+        { { u"*", UnicodeClass::lineTerminators }, u"\\*(.+?)\\*" },
+        { { u"_", UnicodeClass::lineTerminators }, u"_(.+?)_" },
     };
     QRandomGenerator random(20240601);
     for (const PatternCase& row : cases) {
@@ -69,8 +70,8 @@ TEST(SpanPatterns, MatchTheirRegularExpressions)
             const QString text = randomText(random, u"`$*_a \n\u2028\v\u0085");
             const QString replaced = row.pattern.replaceAll(
                 text, [](const SpanMatch& match) -> QString { return u'<' + match.content + u"|>"; });
-            ASSERT_EQ(replaced, replacedByRegex(row.regex, text)) << QString::fromUtf16(row.regex).toStdString() << " on "
-                                                                  << text.toStdString();
+            ASSERT_EQ(replaced, replacedByRegex(row.regex, text))
+                << QString::fromUtf16(row.regex).toStdString() << " on " << text.toStdString();
         }
     }
 }
@@ -80,8 +81,8 @@ TEST(SpanPatterns, LinkMatchesItsRegularExpression)
     QRandomGenerator random(7);
     for (int round = 0; round < 20000; ++round) {
         const QString text = randomText(random, u"[]()a\n");
-        const QString replaced = MarkdownLinkPattern::replaceAll(
-            text, [](const LinkMatch& link) -> QString { return u'<' + link.text + u'|' + link.target + u'>'; });
+        const QString replaced = MarkdownLinkPattern::replaceAll(text,
+            [](const LinkMatch& link) -> QString { return u'<' + link.text + u'|' + link.target + u'>'; });
         ASSERT_EQ(replaced, replacedByRegex(u"\\[([^\\]]*)\\]\\(([^)]*)\\)", text)) << text.toStdString();
     }
 }
