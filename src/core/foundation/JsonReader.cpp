@@ -2,16 +2,13 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QStringDecoder>
 
 namespace quorvel {
 
 JsonReader::Result JsonReader::parse(const QByteArray& bytes)
 {
     // Qt would silently replace malformed UTF-8; a file holding it was not written by us.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)QString(decoder.decode(bytes));
-    if (decoder.hasError())
+    if (!bytes.isValidUtf8())
         return {std::nullopt, QStringLiteral("The data is not valid UTF-8.")};
 
     QJsonParseError error{};

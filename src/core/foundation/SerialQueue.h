@@ -29,14 +29,22 @@ public:
     template <typename Result>
     void post(std::function<Result()> work, QObject* context, std::function<void(Result)> deliver)
     {
+        if (!context) {
+            post([work = std::move(work)] { (void)work(); });
+            return;
+        }
+        // The context may be destroyed on its own thread at any moment, so the worker never
+        // touches it: the result goes to a relay of ours in that thread, where the context is
+        // looked at safely.
+        QObject* relay = new QObject;
+        relay->moveToThread(context->thread());
         QPointer<QObject> guard(context);
-        post([work = std::move(work), guard, deliver = std::move(deliver)]() mutable {
+        post([work = std::move(work), relay, guard, deliver = std::move(deliver)]() mutable {
             Result result = work();
-            if (!guard)
-                return;
             QMetaObject::invokeMethod(
-                guard.data(),
-                [guard, deliver = std::move(deliver), result = std::move(result)]() mutable {
+                relay,
+                [relay, guard, deliver = std::move(deliver), result = std::move(result)]() mutable {
+                    relay->deleteLater();
                     if (guard)
                         deliver(std::move(result));
                 },

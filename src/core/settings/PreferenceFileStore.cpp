@@ -38,8 +38,10 @@ QString PreferenceFileStore::defaultPath(const QProcessEnvironment& environment)
 void PreferenceFileStore::load()
 {
     QFile file(m_path);
-    if (!file.exists())
+    if (!file.exists()) {
+        m_loadedBytesKept = true;
         return;
+    }
     QString problem;
     if (file.open(QIODevice::ReadOnly)) {
         const JsonReader::Result parsed = JsonReader::parse(file.readAll());
@@ -54,6 +56,7 @@ void PreferenceFileStore::load()
     const std::optional<QString> kept
         = CorruptPreferencesFile::setAside(m_path, m_clock(), CorruptPreferencesFile::Original::remove);
     if (kept) {
+        m_loadedBytesKept = true;
         SystemLog::write(setAsideLog, QStringLiteral("%1 (%2) was moved to %3").arg(m_path, problem, *kept));
         return;
     }
@@ -64,7 +67,8 @@ void PreferenceFileStore::load()
 
 void PreferenceFileStore::noteValueOfWrongKind(const QString& key) const
 {
-    m_copyBeforeNextWrite = true;
+    if (!m_loadedBytesKept)
+        m_copyBeforeNextWrite = true;
 }
 
 bool PreferenceFileStore::keepCopyIfNeeded()
@@ -76,6 +80,7 @@ bool PreferenceFileStore::keepCopyIfNeeded()
     if (!kept)
         return false;
     m_copyBeforeNextWrite = false;
+    m_loadedBytesKept = true;
     SystemLog::write(
         setAsideLog, QStringLiteral("%1 holds values of the wrong kind; copied to %2").arg(m_path, *kept));
     return true;

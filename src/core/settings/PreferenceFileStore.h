@@ -16,7 +16,8 @@ namespace quorvel {
 //
 // An unreadable file (bad JSON, not an object) is set aside as "preferences-corrupt-<time>.json"
 // and every key reads as absent. A file holding a value of the wrong kind for its key stays in
-// use, but is copied aside before it is next overwritten. Either way the user's bytes are kept
+// use, but is copied aside before it is next overwritten, once: later copies would hold the
+// same user bytes again and only pile up beside the file. Either way the user's bytes are kept
 // before anything replaces them; when they cannot be kept, nothing is written.
 class PreferenceFileStore final : public PreferenceStore {
 public:
@@ -42,6 +43,8 @@ private:
     QString m_path;
     Clock m_clock;
     mutable std::atomic<bool> m_copyBeforeNextWrite { false };
+    // The bytes found on disk at load are safe: absent, set aside, or copied once.
+    std::atomic<bool> m_loadedBytesKept { false };
 };
 
 } // namespace quorvel

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 using namespace quorvel;
@@ -49,6 +50,28 @@ TEST(SerialQueue, DeliversResultsOnTheContextThreadAndDropsThemForAGoneContext)
     EXPECT_EQ(delivered, 7);
     EXPECT_EQ(deliveryThread, std::this_thread::get_id());
     EXPECT_FALSE(deliveredToGone);
+}
+
+TEST(SerialQueue, AContextDestroyedJustAsItsResultIsReadyIsNeverTouched)
+{
+    // The receiver goes away on its own thread at the moment the worker hands the result over;
+    // the worker must not reach into the destroyed object. Under the address sanitizer an
+    // access to it shows within a few rounds.
+    SerialQueue queue(QStringLiteral("com.quorvel.test"));
+    int delivered = 0;
+    for (int round = 0; round < 500; ++round) {
+        auto context = std::make_unique<QObject>();
+        auto workDone = std::make_shared<std::promise<void>>();
+        std::future<void> finished = workDone->get_future();
+        queue.post<int>([workDone] { workDone->set_value(); return 1; }, context.get(),
+            [&delivered](int) { ++delivered; });
+        finished.wait();
+        context.reset();
+    }
+    queue.drain();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(delivered, 0);
 }
 
 TEST(GenerationCounter, OnlyTheLatestGenerationIsCurrent)

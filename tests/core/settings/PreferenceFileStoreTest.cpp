@@ -158,6 +158,17 @@ TEST_F(PreferenceFileStoreTest, AFileWithAValueOfTheWrongKindIsCopiedBeforeItIsO
     EXPECT_EQ(reopened->stringValue(QStringLiteral("QuorvelAppLanguage")), QStringLiteral("english"));
 }
 
+TEST_F(PreferenceFileStoreTest, AValueOfTheWrongKindThatStaysIsCopiedOnlyOnce)
+{
+    writeFile(R"({"QuorvelShowMenuBarDate":1})");
+    const auto store = openStore();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(store->boolValue(QStringLiteral("QuorvelShowMenuBarDate")), std::nullopt);
+        store->setBool(QStringLiteral("other"), round % 2 == 0);
+    }
+    EXPECT_EQ(setAsideFiles().size(), 1) << setAsideFiles().join(u' ').toStdString();
+}
+
 TEST_F(PreferenceFileStoreTest, AFileThatCannotBeKeptIsNeverOverwritten)
 {
     writeFile("not json");
