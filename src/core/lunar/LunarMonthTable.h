@@ -33,6 +33,7 @@ private:
     };
 
     static std::optional<Month> monthAfter(ChineseCalendarReader& calendar, qint64 monthStart);
+    void correctMonthStarts(qint64 yearStart, qint64 yearEnd);
 
     std::vector<Month> m_months;
     qint64 m_endDay = 0; // the first day after the last month
