@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #  1. the app and all tests (labels unit, widgets, x11);
-#  2. the core and its unit tests under AddressSanitizer + UndefinedBehaviorSanitizer;
-#  3. the fuzz targets, each for a short bounded time.
+#  2. with clang, the core and its unit tests under AddressSanitizer + UndefinedBehaviorSanitizer;
+#  3. the fuzz targets of that same build, each for a short bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -15,15 +15,16 @@ echo "== build and test"
 "$root/scripts/build.sh" "$root/build"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 300
 
-echo "== core under ASan + UBSan"
-"$root/scripts/build.sh" "$root/build-sanitize" -DQUORVEL_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# One clang build serves both: the core and its unit tests under the sanitizers, and the fuzz
+# targets, which need clang and the same instrumentation.
+echo "== core under ASan + UBSan, and the fuzz targets"
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-sanitize-clang" -DQUORVEL_CORE_ONLY=ON -DQUORVEL_FUZZ=ON \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs" -L unit
+  ctest --test-dir "$root/build-sanitize-clang" --output-on-failure --parallel "$jobs" -L unit
 
 echo "== fuzz targets (${fuzz_seconds}s each)"
-CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" -DQUORVEL_CORE_ONLY=ON -DQUORVEL_TESTS=OFF \
-  -DQUORVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-"$root/fuzz/run-all.sh" "$root/build-fuzz/fuzz" "$fuzz_seconds"
+"$root/fuzz/run-all.sh" "$root/build-sanitize-clang/fuzz" "$fuzz_seconds"
 
 echo "== all green in $(( $(date +%s) - started ))s"
