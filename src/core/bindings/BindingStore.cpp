@@ -9,6 +9,7 @@
 #include "foundation/FileError.h"
 #include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
+#include "foundation/StampedCopy.h"
 #include "triggers/BindingTriggerResolver.h"
 
 #include <QDir>
@@ -20,11 +21,6 @@ namespace {
 
 const QString backupPrefix = QStringLiteral("bindings-backup-");
 const QString backupSuffix = QStringLiteral(".json");
-
-QString backupStamp(const QDateTime& now)
-{
-    return now.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).replace(QLatin1Char(':'), QLatin1Char('-'));
-}
 
 } // namespace
 
@@ -154,28 +150,11 @@ std::optional<QString> BindingStore::backupCurrentFile() const
 {
     if (!fileExists())
         return std::nullopt;
-    const QByteArray bytes = readFile();
-    const QString stem = QDir(QFileInfo(m_filePath).absolutePath()).filePath(backupPrefix + backupStamp(m_clock()));
-    // Names carry whole seconds; a second backup within the same second gets a counter rather
-    // than overwriting the first one.
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        const QString counter = attempt == 1 ? QString() : QLatin1Char('-') + QString::number(attempt);
-        const QString path = stem + counter + backupSuffix;
-        QFile backup(path);
-        if (!backup.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path))
-                continue;
-            throw FileError(QStringLiteral("Could not create the backup %1: %2").arg(path, backup.errorString()));
-        }
-        backup.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (backup.write(bytes) != bytes.size() || !backup.flush()) {
-            const QString reason = backup.errorString();
-            backup.remove();
-            throw FileError(QStringLiteral("Could not write the backup %1: %2").arg(path, reason));
-        }
-        return path;
-    }
-    throw FileError(QStringLiteral("Too many backups of %1 within one second.").arg(m_filePath));
+    const StampedCopy::Outcome copy = StampedCopy::write(QFileInfo(m_filePath).absolutePath(), backupPrefix,
+                                                         m_clock(), readFile());
+    if (!copy.path)
+        throw FileError(copy.error);
+    return copy.path;
 }
 
 std::optional<QString> BindingStore::backupCurrentFileIfNovel() const
