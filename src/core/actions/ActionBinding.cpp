@@ -5,33 +5,43 @@
 namespace quorvel {
 namespace {
 
-std::optional<QString> requiredString(const QJsonObject& object, const QString& key, bool& ok)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isString()) {
-        ok = false;
-        return std::nullopt;
-    }
-    return value.toString();
-}
+// What an object holds, gathered in one pass over its members: looking each name up costs
+// twice as much, and loading a large bindings file is dominated by this.
+struct StoredMembers {
+    std::optional<QString> id, title, subtitle, trigger, kind, target;
+    std::optional<QString> directKey, doubleTapModifier, shellMode;
+    std::optional<bool> globalTrigger;
 
-// Missing or null reads as absent; any other type makes the object unreadable.
-template <typename T>
-std::optional<T> optionalMember(const QJsonObject& object, const QString& key, bool& ok)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if constexpr (std::is_same_v<T, bool>) {
-        if (value.isBool())
-            return value.toBool();
-    } else {
-        if (value.isString())
-            return value.toString();
+    // False when the member has the wrong JSON type. Null leaves a member absent, so a required
+    // one that is null makes the object unreadable as a missing one does.
+    bool read(QStringView name, const QJsonValue& value)
+    {
+        if (value.isNull())
+            return true;
+        if (name == u"globalTrigger") {
+            globalTrigger = value.toBool();
+            return value.isBool();
+        }
+        static constexpr std::pair<std::u16string_view, std::optional<QString> StoredMembers::*> texts[] = {
+            {u"id", &StoredMembers::id},
+            {u"title", &StoredMembers::title},
+            {u"subtitle", &StoredMembers::subtitle},
+            {u"trigger", &StoredMembers::trigger},
+            {u"kind", &StoredMembers::kind},
+            {u"target", &StoredMembers::target},
+            {u"directKey", &StoredMembers::directKey},
+            {u"doubleTapModifier", &StoredMembers::doubleTapModifier},
+            {u"shellMode", &StoredMembers::shellMode},
+        };
+        for (const auto& [memberName, slot] : texts) {
+            if (name == QStringView(memberName)) {
+                this->*slot = value.toString();
+                return value.isString();
+            }
+        }
+        return true; // other members are ignored
     }
-    ok = false;
-    return std::nullopt;
-}
+};
 
 } // namespace
 
@@ -96,25 +106,18 @@ std::optional<ActionBinding> ActionBinding::fromJson(const QJsonValue& value)
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject object = value.toObject();
-    bool ok = true;
-    ActionBinding binding;
-    binding.id = requiredString(object, QStringLiteral("id"), ok).value_or(QString());
-    binding.title = requiredString(object, QStringLiteral("title"), ok).value_or(QString());
-    binding.subtitle = requiredString(object, QStringLiteral("subtitle"), ok).value_or(QString());
-    binding.trigger = requiredString(object, QStringLiteral("trigger"), ok).value_or(QString());
-    binding.target = requiredString(object, QStringLiteral("target"), ok).value_or(QString());
-    const std::optional<QString> kindName = requiredString(object, QStringLiteral("kind"), ok);
-    binding.directKey = optionalMember<QString>(object, QStringLiteral("directKey"), ok);
-    binding.globalTrigger = optionalMember<bool>(object, QStringLiteral("globalTrigger"), ok);
-    binding.doubleTapModifier = optionalMember<QString>(object, QStringLiteral("doubleTapModifier"), ok);
-    binding.shellMode = optionalMember<QString>(object, QStringLiteral("shellMode"), ok);
-    if (!ok || !kindName)
+    StoredMembers stored;
+    for (auto member = object.constBegin(); member != object.constEnd(); ++member) {
+        if (!stored.read(member.key(), member.value()))
+            return std::nullopt;
+    }
+    if (!stored.id || !stored.title || !stored.subtitle || !stored.trigger || !stored.target || !stored.kind)
         return std::nullopt;
-    const std::optional<ActionBindingKind> kind = ActionBindingKinds::fromStoredName(*kindName);
+    const std::optional<ActionBindingKind> kind = ActionBindingKinds::fromStoredName(*stored.kind);
     if (!kind)
         return std::nullopt;
-    binding.kind = *kind;
-    return binding;
+    return ActionBinding{*stored.id, *stored.title, *stored.subtitle, *stored.trigger, stored.directKey,
+                         stored.globalTrigger, stored.doubleTapModifier, stored.shellMode, *kind, *stored.target};
 }
 
 namespace ActionBindingList {
