@@ -12,14 +12,15 @@ started=$(date +%s)
 "$root/scripts/install-deps.sh"
 
 echo "== build and test"
-"$root/scripts/build.sh" "$root/build"
+# No debug information here: it costs a good part of a cold build and the tests do not need it.
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 300
 
 # One clang build serves both: the core and its unit tests under the sanitizers, and the fuzz
 # targets, which need clang and the same instrumentation.
 echo "== core under ASan + UBSan, and the fuzz targets"
 CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-sanitize-clang" -DQUORVEL_CORE_ONLY=ON -DQUORVEL_FUZZ=ON \
-  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
   -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-sanitize-clang" --output-on-failure --parallel "$jobs" -L unit
