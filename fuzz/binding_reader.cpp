@@ -2,7 +2,6 @@
 // must survive a write and a second read unchanged.
 #include "actions/ActionBinding.h"
 #include "foundation/JsonReader.h"
-#include "foundation/JsonWriter.h"
 
 #include <cstdlib>
 
@@ -14,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!parsed.value || !parsed.value->isArray())
         return 0;
     const ActionBindingList::Decoded decoded = ActionBindingList::fromJson(parsed.value->toArray());
-    const QByteArray written = JsonWriter::pretty(ActionBindingList::toJson(decoded.bindings));
+    const QByteArray written = ActionBindingList::prettyJson(decoded.bindings);
     const JsonReader::Result reread = JsonReader::parse(written);
     if (!reread.value || ActionBindingList::fromJson(reread.value->toArray()).bindings != decoded.bindings)
         std::abort();

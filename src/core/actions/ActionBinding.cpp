@@ -45,27 +45,6 @@ struct StoredMembers {
 
 } // namespace
 
-QJsonObject ActionBinding::toJson() const
-{
-    QJsonObject object{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("subtitle"), subtitle},
-        {QStringLiteral("trigger"), trigger},
-        {QStringLiteral("kind"), ActionBindingKinds::storedName(kind)},
-        {QStringLiteral("target"), target},
-    };
-    if (directKey)
-        object.insert(QStringLiteral("directKey"), *directKey);
-    if (globalTrigger)
-        object.insert(QStringLiteral("globalTrigger"), *globalTrigger);
-    if (doubleTapModifier)
-        object.insert(QStringLiteral("doubleTapModifier"), *doubleTapModifier);
-    if (shellMode)
-        object.insert(QStringLiteral("shellMode"), *shellMode);
-    return object;
-}
-
 void ActionBinding::writeJson(JsonStreamWriter& out) const
 {
     // Members in ascending key order, as every JSON file of the system has them.
@@ -121,14 +100,6 @@ std::optional<ActionBinding> ActionBinding::fromJson(const QJsonValue& value)
 }
 
 namespace ActionBindingList {
-
-QJsonArray toJson(const QList<ActionBinding>& bindings)
-{
-    QJsonArray array;
-    for (const ActionBinding& binding : bindings)
-        array.append(binding.toJson());
-    return array;
-}
 
 void writeJson(JsonStreamWriter& out, const QList<ActionBinding>& bindings)
 {

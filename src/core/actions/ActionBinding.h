@@ -28,9 +28,7 @@ struct ActionBinding {
 
     bool isGlobalTrigger() const { return globalTrigger.value_or(false); }
 
-    // Absent optionals are left out; false is written as false.
-    QJsonObject toJson() const;
-    // The same members straight into a writer, for large lists.
+    // Members in ascending key order; absent optionals are left out, false is written as false.
     void writeJson(JsonStreamWriter& out) const;
     // Nothing when a required member is missing, a member has the wrong JSON type or the kind
     // is unknown. Reading neither trims nor normalises; null optionals read as absent.
@@ -40,8 +38,7 @@ struct ActionBinding {
 };
 
 namespace ActionBindingList {
-QJsonArray toJson(const QList<ActionBinding>& bindings);
-// The form bindings.json and the configuration document use, written without a document tree.
+// The form bindings.json and the configuration document use.
 void writeJson(JsonStreamWriter& out, const QList<ActionBinding>& bindings);
 QByteArray prettyJson(const QList<ActionBinding>& bindings);
 struct Decoded {

@@ -1,5 +1,7 @@
 #include "bindings/BindingDocument.h"
 
+#include "foundation/JsonStreamWriter.h"
+
 #include <QJsonArray>
 
 namespace quorvel {
@@ -59,13 +61,16 @@ BindingDocument::BindingDocument(QList<ActionBinding> bindings, QString format, 
 {
 }
 
-QJsonObject BindingDocument::toJson() const
+void BindingDocument::writeJson(JsonStreamWriter& out) const
 {
-    return {
-        { bindingsKey, ActionBindingList::toJson(bindings) },
-        { formatKey, format },
-        { versionKey, version },
-    };
+    out.beginObject();
+    out.key(bindingsKey);
+    ActionBindingList::writeJson(out, bindings);
+    out.key(formatKey);
+    out.value(format);
+    out.key(versionKey);
+    out.value(static_cast<double>(version));
+    out.endObject();
 }
 
 std::optional<BindingDocument> BindingDocument::fromJson(const QJsonValue& value)

@@ -11,6 +11,8 @@
 
 namespace quorvel {
 
+class JsonStreamWriter;
+
 // The exported configuration: a versioned envelope around the same binding objects that
 // bindings.json holds.
 struct BindingDocument {
@@ -24,7 +26,8 @@ struct BindingDocument {
     qint64 version;
     QList<ActionBinding> bindings;
 
-    QJsonObject toJson() const;
+    // Members "bindings", "format", "version", in that order.
+    void writeJson(JsonStreamWriter& out) const;
     // Nothing unless the value is an object with a string "format", an integral "version" and a
     // "bindings" array whose every element reads as a binding. Other members are ignored.
     static std::optional<BindingDocument> fromJson(const QJsonValue& value);

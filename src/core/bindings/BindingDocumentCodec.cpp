@@ -4,7 +4,7 @@
 #include "bindings/BindingImportValidationError.h"
 #include "bindings/ImportedBindingCanonicalization.h"
 #include "foundation/JsonReader.h"
-#include "foundation/JsonWriter.h"
+#include "foundation/JsonStreamWriter.h"
 #include "triggers/BindingTriggerResolverError.h"
 #include "triggers/DirectTriggerResolverError.h"
 
@@ -33,7 +33,9 @@ BindingImportPlan planFor(const QList<ActionBinding>& bindings, const FeatureMod
 
 QByteArray encode(const QList<ActionBinding>& bindings)
 {
-    return JsonWriter::pretty(BindingDocument(bindings).toJson());
+    JsonStreamWriter out(JsonStreamWriter::Form::pretty, bindings.size() * 320 + 64);
+    BindingDocument(bindings).writeJson(out);
+    return out.bytes();
 }
 
 PlanResult decodePlan(const QByteArray& bytes, const FeatureModuleState& featureModuleState)

@@ -1,6 +1,6 @@
 #include "actions/ActionBinding.h"
 #include "foundation/JsonReader.h"
-#include "foundation/JsonWriter.h"
+#include "foundation/JsonStreamWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,13 @@ ActionBinding requiredOnly()
     return binding;
 }
 
+QByteArray pretty(const ActionBinding& binding)
+{
+    JsonStreamWriter out(JsonStreamWriter::Form::pretty);
+    binding.writeJson(out);
+    return out.bytes();
+}
+
 std::optional<ActionBinding> read(const char* json)
 {
     const JsonReader::Result parsed = JsonReader::parse(QByteArray(json));
@@ -30,7 +37,7 @@ std::optional<ActionBinding> read(const char* json)
 
 TEST(ActionBinding, RequiredFieldsAloneWriteSixMembersInSortedOrder)
 {
-    EXPECT_EQ(JsonWriter::pretty(requiredOnly().toJson()),
+    EXPECT_EQ(pretty(requiredOnly()),
               QByteArray("{\n  \"id\" : \"b1\",\n  \"kind\" : \"app\",\n  \"subtitle\" : \"Local action\",\n"
                          "  \"target\" : \"\\/usr\\/share\\/applications\\/x.desktop\",\n"
                          "  \"title\" : \"Terminal\",\n  \"trigger\" : \"term shell\"\n}"));
@@ -40,7 +47,7 @@ TEST(ActionBinding, FalseGlobalTriggerIsWrittenAndDiffersFromAbsent)
 {
     ActionBinding withFalse = requiredOnly();
     withFalse.globalTrigger = false;
-    EXPECT_EQ(withFalse.toJson().value(QStringLiteral("globalTrigger")), QJsonValue(false));
+    EXPECT_TRUE(pretty(withFalse).contains("\"globalTrigger\" : false"));
     EXPECT_FALSE(withFalse.isGlobalTrigger());
     EXPECT_FALSE(requiredOnly().isGlobalTrigger());
     EXPECT_NE(withFalse, requiredOnly());
@@ -58,7 +65,7 @@ TEST(ActionBinding, EveryFieldRoundTrips)
     binding.globalTrigger = true;
     binding.doubleTapModifier = QStringLiteral("option-left");
     binding.shellMode = QStringLiteral("terminal");
-    const QByteArray bytes = JsonWriter::pretty(binding.toJson());
+    const QByteArray bytes = pretty(binding);
     EXPECT_EQ(read(bytes.constData()), binding);
 }
 
@@ -90,7 +97,7 @@ TEST(ActionBinding, ExtraMembersAreDroppedOnRewriteAndNothingIsNormalised)
                               R"("target":"x","directKey":" B ","extra":1})");
     ASSERT_TRUE(binding);
     EXPECT_EQ(binding->directKey, QStringLiteral(" B "));
-    EXPECT_FALSE(binding->toJson().contains(QStringLiteral("extra")));
+    EXPECT_FALSE(pretty(*binding).contains("extra"));
 }
 
 TEST(ActionBindingList, KeepsReadableElementsInOrderAndCountsTheRest)
@@ -106,7 +113,7 @@ TEST(ActionBindingList, KeepsReadableElementsInOrderAndCountsTheRest)
     EXPECT_EQ(decoded.unreadable, 2);
 }
 
-TEST(ActionBindingList, StreamedFormEqualsTheDocumentForm)
+TEST(ActionBindingList, ListFormNestsEachObjectAndReadsBack)
 {
     ActionBinding full = requiredOnly();
     full.directKey = QStringLiteral("a");
@@ -114,6 +121,11 @@ TEST(ActionBindingList, StreamedFormEqualsTheDocumentForm)
     full.doubleTapModifier = QStringLiteral("command");
     full.shellMode = QStringLiteral("terminal");
     const QList<ActionBinding> bindings{requiredOnly(), full};
-    EXPECT_EQ(ActionBindingList::prettyJson(bindings), JsonWriter::pretty(ActionBindingList::toJson(bindings)));
+    const auto nested = [](const ActionBinding& b) { return pretty(b).replace("\n", "\n  "); };
+    const QByteArray written = ActionBindingList::prettyJson(bindings);
+    EXPECT_EQ(written, "[\n  " + nested(requiredOnly()) + ",\n  " + nested(full) + "\n]");
+    const JsonReader::Result reread = JsonReader::parse(written);
+    ASSERT_TRUE(reread.value);
+    EXPECT_EQ(ActionBindingList::fromJson(reread.value->toArray()).bindings, bindings);
     EXPECT_EQ(ActionBindingList::prettyJson({}), QByteArray("[]"));
 }

@@ -2,7 +2,7 @@
 #include "actions/AppGroupTarget.h"
 #include "bindings/BindingDocument.h"
 #include "bindings/SeedBindings.h"
-#include "foundation/JsonWriter.h"
+#include "foundation/JsonStreamWriter.h"
 #include "triggers/BindingTriggerResolverError.h"
 #include "triggers/DirectTriggerResolverError.h"
 
@@ -44,7 +44,9 @@ ActionBinding withDirectKey(ActionBinding binding, const QString& key, std::opti
 
 QByteArray documentOf(const QList<ActionBinding>& bindings)
 {
-    return JsonWriter::compact(BindingDocument(bindings).toJson());
+    JsonStreamWriter out(JsonStreamWriter::Form::compact);
+    BindingDocument(bindings).writeJson(out);
+    return out.bytes();
 }
 
 QByteArray envelope(const char* format, const char* version, const char* bindings = "[]")
