@@ -18,7 +18,7 @@ public:
     }
 
     Kind kind() const { return m_kind; }
-    QString description() const { return QStringLiteral("No binding in bindings.json could be read."); }
+    QString description() const { return QString::fromUtf8(what()); }
     const char* what() const noexcept override { return "No binding in bindings.json could be read."; }
 
     friend bool operator==(const BindingStoreError& a, const BindingStoreError& b) { return a.m_kind == b.m_kind; }
