@@ -1,3 +1,4 @@
+#include "lunar/AstronomicalCalendar.h"
 #include "lunar/ChineseHolidays.h"
 #include "lunar/ChineseLunar.h"
 #include "lunar/LunarMonthTable.h"
@@ -66,7 +67,18 @@ void LunarYearTableFirstRead(benchmark::State& state)
         year = year == lastYear ? firstYear : year + 1;
     }
 }
-BENCHMARK(LunarYearTableFirstRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(LunarYearTableFirstRead)->Unit(benchmark::kMicrosecond);
+
+// What tools/lunar-table spends on each year: its new moons and principal terms.
+void LunarYearComputedFromTheSky(benchmark::State& state)
+{
+    int year = firstYear + 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AstronomicalCalendar::years(year, year));
+        year = year == lastYear ? firstYear + 1 : year + 1;
+    }
+}
+BENCHMARK(LunarYearComputedFromTheSky)->Unit(benchmark::kMicrosecond);
 
 void SolarTermOfAnyDay(benchmark::State& state)
 {

@@ -1,31 +1,19 @@
 #include "lunar/LunarMonthTable.h"
 
 #include "lunar/ChineseCalendarReader.h"
-#include "lunar/NewMoon.h"
+#include "lunar/LunarYearTable.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 namespace quorvel {
 namespace {
 
-// ICU dates new moons with an approximate lunar position, and a new moon that falls minutes from
-// midnight China time can land on the wrong day (2027-02-06 and 2030-02-03 begin months that
-// ICU starts a day late or early). Where a precise new moon lies on the neighbouring day within
-// half an hour of midnight, the month starts there. Only years on China's standard time of
-// UTC+8 and within the reach of the time-scale formula are corrected.
-qint64 correctedMonthStart(qint64 firstDay)
+// The sexagenary number (1 = 甲子) of the Chinese year whose 正月 begins in a Gregorian year; 1984 was 甲子.
+int cyclicYear(int gregorianYear)
 {
-    const int year = QDate::fromJulianDay(firstDay).year();
-    if (year < 1929 || year > 2100)
-        return firstDay;
-    const double chinaTime = NewMoon::nearestJulianDate(double(firstDay)) + 8.0 / 24 + 0.5;
-    const qint64 newMoonDay = static_cast<qint64>(std::floor(chinaTime));
-    const double fromMidnight = std::min(chinaTime - std::floor(chinaTime), std::ceil(chinaTime) - chinaTime);
-    if (std::abs(newMoonDay - firstDay) == 1 && fromMidnight < 30.0 / 1440)
-        return newMoonDay;
-    return firstDay;
+    constexpr int cycle = 60;
+    return ((gregorianYear - 1984) % cycle + cycle) % cycle + 1;
 }
 
 } // namespace
@@ -34,6 +22,8 @@ std::optional<LunarMonthTable> LunarMonthTable::build(int gregorianYear)
 {
     if (gregorianYear < firstYear || gregorianYear > lastYear)
         return std::nullopt;
+    if (gregorianYear > LunarYearTable::firstYear && gregorianYear <= LunarYearTable::lastYear)
+        return fromYearTable(gregorianYear);
     const qint64 firstDay = QDate(gregorianYear, 1, 1).toJulianDay();
     const qint64 lastDay = QDate(gregorianYear, 12, 31).toJulianDay();
 
@@ -53,7 +43,6 @@ std::optional<LunarMonthTable> LunarMonthTable::build(int gregorianYear)
             return std::nullopt;
         if (next->firstDay > lastDay) {
             table.m_endDay = next->firstDay;
-            table.correctMonthStarts(firstDay, lastDay);
             return table;
         }
         table.m_months.push_back(*next);
@@ -73,16 +62,26 @@ std::optional<LunarMonthTable::Month> LunarMonthTable::monthAfter(ChineseCalenda
     return Month{firstDay, *numbers};
 }
 
-void LunarMonthTable::correctMonthStarts(qint64 yearStart, qint64 yearEnd)
+// The Chinese years whose 正月 begins in the year before and in the year itself cover it, from
+// some day in January or February of the year before to one in January or February of the next.
+LunarMonthTable LunarMonthTable::fromYearTable(int gregorianYear)
 {
-    for (Month& month : m_months)
-        month.firstDay = correctedMonthStart(month.firstDay);
-    // A table must still cover its whole year; a boundary moved across the year's edge stays.
-    if (m_months.front().firstDay > yearStart)
-        m_months.front().firstDay = yearStart;
-    const qint64 end = correctedMonthStart(m_endDay);
-    if (end > yearEnd)
-        m_endDay = end;
+    LunarMonthTable table;
+    for (const int year : {gregorianYear - 1, gregorianYear}) {
+        const LunarYearRecord record = *LunarYearTable::record(year);
+        qint64 firstDay = record.newYearDay;
+        int number = 0;
+        for (int index = 0; index < record.monthCount(); ++index) {
+            // The leap month follows the month whose number it repeats.
+            const bool isLeap = record.leapMonth != 0 && index == record.leapMonth;
+            if (!isLeap)
+                ++number;
+            table.m_months.push_back({firstDay, LunarDayNumbers{cyclicYear(year), number, 1, isLeap}});
+            firstDay += record.monthLength(index);
+        }
+        table.m_endDay = firstDay;
+    }
+    return table;
 }
 
 std::optional<LunarDayNumbers> LunarMonthTable::numbersOn(QDate civilDay) const

@@ -11,8 +11,10 @@ namespace quorvel {
 
 class ChineseCalendarReader;
 
-// The lunar months that overlap one Gregorian year. Reading ICU's Chinese calendar is slow, so the
-// table reads it only where months begin and answers every day of the year by lookup.
+// The lunar months that overlap one Gregorian year, answering every day of the year by lookup.
+// From 1901 to 2100 they come from the calendar computed from the sky (LunarYearTable); before
+// and after, from ICU's Chinese calendar, whose approximate astronomy misplaces some leap months
+// and month starts. Reading ICU is slow, so the table reads it only where months begin.
 class LunarMonthTable {
 public:
     // The Gregorian years a table can be built for: every four-digit year. Far beyond them ICU
@@ -33,7 +35,7 @@ private:
     };
 
     static std::optional<Month> monthAfter(ChineseCalendarReader& calendar, qint64 monthStart);
-    void correctMonthStarts(qint64 yearStart, qint64 yearEnd);
+    static LunarMonthTable fromYearTable(int gregorianYear);
 
     std::vector<Month> m_months;
     qint64 m_endDay = 0; // the first day after the last month

@@ -1,5 +1,7 @@
 #include "lunar/NewMoon.h"
 
+#include "lunar/DeltaT.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -9,34 +11,6 @@ namespace {
 double sinDegrees(double degrees)
 {
     return std::sin(degrees * std::numbers::pi / 180.0);
-}
-
-// Seconds between dynamical and universal time (Espenak and Meeus polynomials).
-double deltaTSeconds(double year)
-{
-    if (year < 1941) {
-        const double t = year - 1920;
-        return 21.20 + 0.84493 * t - 0.076100 * t * t + 0.0020936 * t * t * t;
-    }
-    if (year < 1961) {
-        const double t = year - 1950;
-        return 29.07 + 0.407 * t - t * t / 233 + t * t * t / 2547;
-    }
-    if (year < 1986) {
-        const double t = year - 1975;
-        return 45.45 + 1.067 * t - t * t / 260 - t * t * t / 718;
-    }
-    if (year < 2005) {
-        const double t = year - 2000;
-        return 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * std::pow(t, 3) + 0.000651814 * std::pow(t, 4)
-            + 0.00002373599 * std::pow(t, 5);
-    }
-    if (year < 2050) {
-        const double t = year - 2000;
-        return 62.92 + 0.32217 * t + 0.005589 * t * t;
-    }
-    const double u = (year - 1820) / 100;
-    return -20 + 32 * u * u - 0.5628 * (2150 - year);
 }
 
 double periodicTerms(double k, double t)
@@ -91,7 +65,7 @@ double nearestJulianDate(double julianDate)
         + 0.00000000073 * std::pow(t, 4);
     const double dynamical = meanPhase + periodicTerms(k, t);
     const double year = 2000 + (dynamical - 2451545.0) / 365.25;
-    return dynamical - deltaTSeconds(year) / 86400.0;
+    return dynamical - DeltaT::seconds(year) / 86400.0;
 }
 
 } // namespace quorvel::NewMoon

@@ -12,8 +12,9 @@
 
 namespace quorvel {
 
-// The 24 solar terms (节气), found from a low-precision formula for the sun's apparent longitude.
-// Days are taken in China time. Every function may be called from any thread.
+// The 24 solar terms (节气), found from the sun's apparent longitude (ApparentSun), precise enough
+// to name the right day for every term of 1901 to 2100 but the few that begin within a minute of
+// midnight. Days are taken in China time. Every function may be called from any thread.
 class SolarTerms {
 public:
     // Entry i begins when the sun's apparent longitude reaches 15° × i.
@@ -32,10 +33,6 @@ public:
     // The first term that begins on one of the 20 days after the instant's day, with the start of
     // the day it begins on; or nothing.
     static std::optional<NamedDay> nextTerm(const QDateTime& instant);
-
-private:
-    // Degrees in [0, 360).
-    static double solarLongitude(double julianDay);
 };
 
 } // namespace quorvel

@@ -1,9 +1,11 @@
+#include "lunar/ApparentSun.h"
 #include "lunar/SolarTerms.h"
 
 #include "core/lunar/LunarTestTimes.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace quorvel;
@@ -91,4 +93,25 @@ TEST(SolarTerms, GivesNothingWhenTheDayCannotBeFormed)
     EXPECT_EQ(SolarTerms::term(QDateTime()), std::nullopt);
     EXPECT_EQ(SolarTerms::nextTerm(QDateTime()), std::nullopt);
     EXPECT_EQ(SolarTerms::nextTerm(last), std::nullopt);
+}
+
+TEST(ApparentSun, ReachesTheTermsAtPublishedInstantsWithinAMinute)
+{
+    struct Case {
+        double degrees;
+        QDateTime published; // China time
+    };
+    const QTimeZone china = SolarTerms::timeZone();
+    const Case cases[] = {
+        {345, QDateTime(QDate(2014, 3, 6), QTime(0, 2), china)}, // 惊蛰, the day after the mean formula's
+        {270, QDateTime(QDate(2021, 12, 21), QTime(23, 59), china)}, // 冬至, a minute before midnight
+        {0, QDateTime(QDate(2024, 3, 20), QTime(11, 6), china)},
+        {90, QDateTime(QDate(1962, 6, 22), QTime(5, 24), china)},
+    };
+    for (const Case& c : cases) {
+        const double published = static_cast<double>(c.published.toMSecsSinceEpoch()) / 86400000.0 + 2440587.5;
+        EXPECT_NEAR(ApparentSun::julianDateOfLongitude(c.degrees, published + 5), published, 1.0 / 1440)
+            << c.published.toString(Qt::ISODate).toStdString();
+        EXPECT_NEAR(ApparentSun::longitude(published + 0.5), std::fmod(c.degrees + 0.5, 360.0), 0.05);
+    }
 }
