@@ -5,6 +5,16 @@
 namespace quorvel {
 namespace {
 
+// A JSON escape can spell a lone surrogate, which no file can hold: writing it out again would
+// silently turn it into "?". Such a binding is unreadable rather than kept altered.
+bool holdsWellFormedText(const ActionBinding& binding)
+{
+    const auto wellFormed = [](const std::optional<QString>& text) { return !text || text->isValidUtf16(); };
+    return binding.id.isValidUtf16() && binding.title.isValidUtf16() && binding.subtitle.isValidUtf16()
+        && binding.trigger.isValidUtf16() && binding.target.isValidUtf16() && wellFormed(binding.directKey)
+        && wellFormed(binding.doubleTapModifier) && wellFormed(binding.shellMode);
+}
+
 // What an object holds, gathered in one pass over its members: looking each name up costs
 // twice as much, and loading a large bindings file is dominated by this.
 struct StoredMembers {
@@ -95,8 +105,11 @@ std::optional<ActionBinding> ActionBinding::fromJson(const QJsonValue& value)
     const std::optional<ActionBindingKind> kind = ActionBindingKinds::fromStoredName(*stored.kind);
     if (!kind)
         return std::nullopt;
-    return ActionBinding{*stored.id, *stored.title, *stored.subtitle, *stored.trigger, stored.directKey,
-                         stored.globalTrigger, stored.doubleTapModifier, stored.shellMode, *kind, *stored.target};
+    ActionBinding binding{*stored.id, *stored.title, *stored.subtitle, *stored.trigger, stored.directKey,
+                          stored.globalTrigger, stored.doubleTapModifier, stored.shellMode, *kind, *stored.target};
+    if (!holdsWellFormedText(binding))
+        return std::nullopt;
+    return binding;
 }
 
 namespace ActionBindingList {

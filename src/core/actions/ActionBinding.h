@@ -30,8 +30,8 @@ struct ActionBinding {
 
     // Members in ascending key order; absent optionals are left out, false is written as false.
     void writeJson(JsonStreamWriter& out) const;
-    // Nothing when a required member is missing, a member has the wrong JSON type or the kind
-    // is unknown. Reading neither trims nor normalises; null optionals read as absent.
+    // Nothing when a required member is missing, a member has the wrong JSON type, the kind is
+    // unknown or a text holds a lone surrogate. Reading neither trims nor normalises; null optionals read as absent.
     static std::optional<ActionBinding> fromJson(const QJsonValue& value);
 
     friend bool operator==(const ActionBinding&, const ActionBinding&) = default;

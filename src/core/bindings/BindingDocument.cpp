@@ -25,16 +25,6 @@ std::optional<qint64> wholeNumber(const QJsonValue& value)
     return number;
 }
 
-// A JSON escape can spell a lone surrogate, which no file of ours can hold: writing it out would
-// silently turn it into "?". Such a document is refused rather than imported altered.
-bool isWellFormed(const ActionBinding& binding)
-{
-    const auto wellFormed = [](const std::optional<QString>& text) { return !text || text->isValidUtf16(); };
-    return binding.id.isValidUtf16() && binding.title.isValidUtf16() && binding.subtitle.isValidUtf16()
-        && binding.trigger.isValidUtf16() && binding.target.isValidUtf16() && wellFormed(binding.directKey)
-        && wellFormed(binding.doubleTapModifier) && wellFormed(binding.shellMode);
-}
-
 // Unlike bindings.json, one unreadable element refuses the whole list.
 std::optional<QList<ActionBinding>> everyBinding(const QJsonValue& value)
 {
@@ -45,7 +35,7 @@ std::optional<QList<ActionBinding>> everyBinding(const QJsonValue& value)
     bindings.reserve(array.size());
     for (const QJsonValue element : array) {
         std::optional<ActionBinding> binding = ActionBinding::fromJson(element);
-        if (!binding || !isWellFormed(*binding))
+        if (!binding)
             return std::nullopt;
         bindings.append(std::move(*binding));
     }

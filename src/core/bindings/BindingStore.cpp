@@ -133,7 +133,8 @@ QList<ActionBinding> BindingStore::canonicalAndValid(const QList<ActionBinding>&
 void BindingStore::saveBindings(const QList<ActionBinding>& bindings) const
 {
     const QList<ActionBinding> canonical = canonicalAndValid(BuiltInBindingMigration::canonicalizing(bindings));
-    if (!QDir().mkpath(m_directory))
+    // A folder named by the environment may not exist yet; it holds the user's data like the default one.
+    if (!DataFolder::ensureExists(m_directory))
         throw FileError(QStringLiteral("Could not create the folder %1.").arg(m_directory));
     const QByteArray bytes = ActionBindingList::prettyJson(canonical);
     const AtomicFile::Outcome written = AtomicFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);

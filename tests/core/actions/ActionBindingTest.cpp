@@ -85,6 +85,10 @@ TEST(ActionBinding, ReadingIsStrictAboutTypesAndKindsButIgnoresExtras)
         {R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","globalTrigger":"true"})", false},
         {R"({"id":1,"title":"t","subtitle":"s","trigger":"","kind":"url","target":"x"})", false},
         {R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","directKey":5})", false},
+        // A lone surrogate could only be written back as "?".
+        {R"({"id":"a","title":"T\ud800x","subtitle":"s","trigger":"","kind":"url","target":"x"})", false},
+        {R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","shellMode":"\udc00"})", false},
+        {R"({"id":"a","title":"T\ud83d\ude00","subtitle":"s","trigger":"","kind":"url","target":"x"})", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(read(c.json).has_value(), c.readable) << c.json;

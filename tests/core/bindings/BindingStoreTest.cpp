@@ -112,6 +112,30 @@ TEST_F(BindingStoreTest, DroppedElementsAreBackedUpButNotRewrittenAway)
     EXPECT_EQ(backups().size(), 2);
 }
 
+TEST_F(BindingStoreTest, ALoneSurrogateIsRefusedWithABackupAndNeverRewrittenAltered)
+{
+    const QByteArray bytes = "[" + binding("a") + R"(,{"id":"b","title":"T\ud800x","subtitle":"s","trigger":"",)"
+        + R"("kind":"folder","target":"~"}])";
+    writeFile(bytes);
+    const QList<ActionBinding> loaded = store.loadOrCreateBindings();
+    for (const ActionBinding& kept : loaded)
+        EXPECT_NE(kept.id, QStringLiteral("b"));
+    EXPECT_FALSE(fileBytes().contains("T?x"));
+    ASSERT_EQ(backups().size(), 1);
+    QFile backup(dir.filePath(backups().constFirst()));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), bytes);
+}
+
+TEST_F(BindingStoreTest, AMissingFolderIsCreatedOwnerOnlyOnSave)
+{
+    const QString folder = dir.filePath(QStringLiteral("named/by/environment"));
+    BindingStore named(folder);
+    named.loadOrCreateBindings();
+    EXPECT_TRUE(QFileInfo::exists(named.filePath()));
+    EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, QFileDevice::Permissions());
+}
+
 TEST_F(BindingStoreTest, LoadCanonicalizesKeysAndRefusesDuplicatesWithoutTouchingTheFile)
 {
     writeFile("[" + binding("a", R"(,"directKey":" Q ")") + "]");
