@@ -113,7 +113,13 @@ QString canonicalFileTarget(const QString& target, const QString& bindingID)
     const QString expanded = LauncherPath::expand(trimmed);
     if (!expanded.startsWith(u'/'))
         throw BindingImportValidationError::invalidTarget(bindingID, Problem::relativeFilePath);
-    return standardizedPath(expanded);
+    // Standardising can bring white space to the end ("/a/\t/." gives "/a/\t"), which the next
+    // import would trim; trimming until nothing changes makes importing an import change nothing.
+    // Every round shortens the path, and it keeps its leading "/".
+    QString path = standardizedPath(expanded);
+    for (QString next = standardizedPath(path.trimmed()); next != path; next = standardizedPath(path.trimmed()))
+        path = next;
+    return path;
 }
 
 QString canonicalURLTarget(const QString& target, const QString& bindingID)

@@ -264,6 +264,25 @@ TEST(BindingDocumentCodecTest, CanonicalBindingsSurviveARoundTrip)
     EXPECT_TRUE(std::get<QList<ActionBinding>>(result) == bindings);
 }
 
+TEST(BindingDocumentCodecTest, ImportingWhatAnImportGaveChangesNothing)
+{
+    using Kind = ActionBindingKind;
+    // Standardising can leave white space at the end that a second import would trim.
+    const QList<ActionBinding> inputs {
+        binding("group", Kind::appGroup, AppGroupTarget::encode({ QStringLiteral("~/a/../\x01\t/.") })),
+        binding("folder", Kind::folder, QStringLiteral("/a/ \t/./")),
+        binding("app", Kind::app, QStringLiteral("/x/y\n/")),
+    };
+    for (const ActionBinding& input : inputs) {
+        const auto first = BindingDocumentCodec::decode(documentOf({ input }));
+        ASSERT_TRUE(std::holds_alternative<QList<ActionBinding>>(first)) << input.id.toStdString();
+        const QList<ActionBinding> imported = std::get<QList<ActionBinding>>(first);
+        const auto second = BindingDocumentCodec::decode(BindingDocumentCodec::encode(imported));
+        ASSERT_TRUE(std::holds_alternative<QList<ActionBinding>>(second)) << input.id.toStdString();
+        EXPECT_EQ(std::get<QList<ActionBinding>>(second), imported) << input.id.toStdString();
+    }
+}
+
 TEST(BindingDocumentCodecTest, EncodeWritesTheBindingsAsPassedInThePrettySortedForm)
 {
     ActionBinding link = binding(" a ", ActionBindingKind::url, "https://x.org");
