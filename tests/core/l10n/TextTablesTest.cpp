@@ -93,6 +93,22 @@ TEST(TextTables, UserTextsNameLinuxPlacesAndTheProductNameOnly)
     }
 }
 
+TEST(TextTables, TheStatusItemIsCalledTheTrayAndOneWordingNamesEachPlace)
+{
+    // On Linux the status item is a tray icon; the desktop's privacy settings and the restored
+    // initial bindings have one Chinese wording each.
+    static const QRegularExpression stale(
+        QStringLiteral(R"(menu[- ]?bar|top bar|菜单栏|顶栏|系统隐私设置|桌面环境隐私设置|系统设置|初始默认)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (std::size_t index = 0; index < kL10nKeyCount; ++index) {
+        const auto key = L10nKey(index);
+        for (const L10nTable* table : { &L10n::english(), &L10n::simplifiedChinese() }) {
+            if (const std::optional<QString>& text = table->text(key))
+                EXPECT_FALSE(text->contains(stale)) << spell(key).toStdString() << ": " << text->toStdString();
+        }
+    }
+}
+
 TEST(TextTables, GivenTextsAreExact)
 {
     const struct {
@@ -117,6 +133,15 @@ TEST(TextTables, GivenTextsAreExact)
             "系统截图已复制到剪贴板" },
         { L10nKey::moduleDisabledStatusFormat, "%@: module disabled", "%@：模块已关闭" },
         { L10nKey::builtInSubtitleLocalAction, "Local action", "本地动作" },
+        { L10nKey::settingsModuleLauncherCoreNote, nullptr, "此核心始终开启，确保随时都能打开设置。" },
+        { L10nKey::settingsRestoreSeedDefaults, nullptr, "恢复初始绑定…" },
+        { L10nKey::settingsRestoredPlain, nullptr, "已恢复初始绑定。" },
+        { L10nKey::recordingMicrophoneOpenSettings, "Open Desktop Settings", "打开桌面设置" },
+        { L10nKey::settingsShowMenuBarDateToggle, "Show date in the tray", "在托盘显示日期" },
+        // No permission is needed to arrange windows on X11, as the module's summary says.
+        { L10nKey::actionErrorWindowArrangeNeedsAX,
+            "Window arrangement needs a window manager that lets other programs move windows.",
+            "窗口排布需要一个允许其他程序移动窗口的窗口管理器。" },
     };
     for (const auto& c : cases) {
         if (c.english) {
