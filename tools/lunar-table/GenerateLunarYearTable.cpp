@@ -2,7 +2,8 @@
 // calendar, and lists on standard error the new moons and principal terms that fall within two
 // minutes of midnight, whose day the computation cannot settle with certainty.
 //
-//   quorvel_lunar_table > src/core/lunar/LunarYearTableData.inc
+//   cmake -S . -B build -DQUORVEL_TOOLS=ON && cmake --build build --target quorvel_lunar_table
+//   build/tools/quorvel_lunar_table > src/core/lunar/LunarYearTableData.inc
 
 #include "lunar/AstronomicalCalendar.h"
 #include "lunar/LunarYearTable.h"
