@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainterPath>
+#include <QRect>
 #include <QSize>
 
 class QPainter;
@@ -16,7 +17,10 @@ constexpr int margin = 28;
 constexpr double offsetDown = 5;
 constexpr double blur = 14;
 
-void draw(QPainter& painter, const QPainterPath& outline, QSize pictureSize);
+// `imageArea` is where the screenshot goes. An opaque screenshot hides everything of the
+// shadow under it, so then only the margin and the rounded corners are worked out: on a 4K
+// picture that is a few percent of the pixels.
+void draw(QPainter& painter, const QPainterPath& outline, QSize pictureSize, const QRect& imageArea, bool opaqueImage);
 
 } // namespace ExportShadow
 

@@ -51,6 +51,24 @@ QImage rasterizedBase(const QImage& base, QSize size)
     return raster;
 }
 
+// Painting over a picture never lowers its alpha, so one without transparent pixels stays so.
+bool isOpaque(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* line = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            if (line[4 * x + 3] != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+QColor plateColor()
+{
+    return QColor::fromRgbF(0.96f, 0.96f, 0.97f);
+}
+
 QPainterPath imageOutline(const QRectF& area, bool rounded)
 {
     QPainterPath outline;
@@ -110,35 +128,52 @@ QImage ScreenshotAnnotationRenderer::renderImage(
     const std::optional<QSize> size = pictureSize(document.canvasSize);
     if (!size)
         throw Error(Error::Case::invalidBaseImage);
-    const int margin = options.shadow ? ExportShadow::margin : 0;
 
-    QImage layer = rasterizedBase(base, *size);
-    MosaicPixelation::apply(layer, MosaicPixelation::mosaicRects(document));
-    if (!document.elements.isEmpty()) {
-        QPainter painter(&layer);
+    QImage picture = rasterizedBase(base, *size);
+    MosaicPixelation::apply(picture, MosaicPixelation::mosaicRects(document));
+    QPainter painter(&picture);
+    if (!document.elements.isEmpty())
         drawAnnotations(painter, document);
+    // Without a shadow the picture keeps its size, so the effects are applied in place: a 4K
+    // screenshot then costs one full-size buffer, not three.
+    if (!options.shadow) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (options.roundedCorners) {
+            QPainterPath corners;
+            corners.setFillRule(Qt::OddEvenFill);
+            corners.addRect(picture.rect());
+            corners.addPath(imageOutline(picture.rect(), true));
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            painter.fillPath(corners, Qt::black);
+        }
+        if (options.background == ScreenshotExportOptions::Background::plate) {
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+            painter.fillRect(picture.rect(), plateColor());
+        }
+        painter.end();
+        return picture;
     }
+    painter.end();
 
+    const int margin = ExportShadow::margin;
     QImage output = newPicture(*size + QSize(2 * margin, 2 * margin));
-    output.fill(options.background == ScreenshotExportOptions::Background::plate
-            ? QColor::fromRgbF(0.96f, 0.96f, 0.97f)
-            : QColor(Qt::transparent));
+    output.fill(options.background == ScreenshotExportOptions::Background::plate ? plateColor()
+                                                                                  : QColor(Qt::transparent));
     const QRectF area(margin, margin, size->width(), size->height());
-    QPainter painter(&output);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (options.shadow)
-        ExportShadow::draw(painter, imageOutline(area, options.roundedCorners), output.size());
+    QPainter outputPainter(&output);
+    ExportShadow::draw(outputPainter, imageOutline(area, options.roundedCorners), output.size(), area.toRect(),
+        isOpaque(picture));
     if (options.roundedCorners) {
         // Filling the outline with the picture as brush gives antialiased corners, which a
         // clip path would not.
-        QBrush brush(layer);
+        QBrush brush(picture);
         brush.setTransform(QTransform::fromTranslate(margin, margin));
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(imageOutline(area, true), brush);
+        outputPainter.setRenderHint(QPainter::Antialiasing);
+        outputPainter.fillPath(imageOutline(area, true), brush);
     } else {
-        painter.drawImage(QPointF(margin, margin), layer);
+        outputPainter.drawImage(QPointF(margin, margin), picture);
     }
-    painter.end();
+    outputPainter.end();
     return output;
 }
 

@@ -35,78 +35,56 @@ void JsonFieldReader::missing(const QString& key)
     fail(QStringLiteral("\"%1\" is missing.").arg(key));
 }
 
-std::optional<double> JsonFieldReader::number(const QString& key)
+template <typename Accepts>
+std::optional<QJsonValue> JsonFieldReader::accepted(const QString& key, const char* expected, Accepts accepts)
 {
     const std::optional<QJsonValue> value = present(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isDouble() || !std::isfinite(value->toDouble())) {
-        wrongType(key, "a finite number");
+    if (value && !accepts(*value)) {
+        wrongType(key, expected);
         return std::nullopt;
     }
-    return value->toDouble();
+    return value;
+}
+
+std::optional<double> JsonFieldReader::number(const QString& key)
+{
+    const std::optional<QJsonValue> value = accepted(key, "a finite number",
+        [](const QJsonValue& v) { return v.isDouble() && std::isfinite(v.toDouble()); });
+    return value ? std::optional<double>(value->toDouble()) : std::nullopt;
 }
 
 std::optional<qint64> JsonFieldReader::integer(const QString& key)
 {
-    const std::optional<QJsonValue> value = present(key);
-    if (!value)
-        return std::nullopt;
-    const double number = value->toDouble();
     // 2^63 itself does not fit; every double below it in magnitude that is whole does.
-    if (!value->isDouble() || number != std::trunc(number) || !(std::fabs(number) < 9223372036854775808.0)) {
-        wrongType(key, "a whole number");
-        return std::nullopt;
-    }
-    return value->toInteger(static_cast<qint64>(number));
+    const std::optional<QJsonValue> value = accepted(key, "a whole number", [](const QJsonValue& v) {
+        const double number = v.toDouble();
+        return v.isDouble() && number == std::trunc(number) && std::fabs(number) < 9223372036854775808.0;
+    });
+    return value ? std::optional<qint64>(value->toInteger(qint64(value->toDouble()))) : std::nullopt;
 }
 
 std::optional<QString> JsonFieldReader::text(const QString& key)
 {
-    const std::optional<QJsonValue> value = present(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isString()) {
-        wrongType(key, "a string");
-        return std::nullopt;
-    }
-    return value->toString();
+    const std::optional<QJsonValue> value = accepted(key, "a string", [](const QJsonValue& v) { return v.isString(); });
+    return value ? std::optional<QString>(value->toString()) : std::nullopt;
 }
 
 std::optional<bool> JsonFieldReader::flag(const QString& key)
 {
-    const std::optional<QJsonValue> value = present(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isBool()) {
-        wrongType(key, "true or false");
-        return std::nullopt;
-    }
-    return value->toBool();
+    const std::optional<QJsonValue> value = accepted(key, "true or false", [](const QJsonValue& v) { return v.isBool(); });
+    return value ? std::optional<bool>(value->toBool()) : std::nullopt;
 }
 
 std::optional<QJsonObject> JsonFieldReader::object(const QString& key)
 {
-    const std::optional<QJsonValue> value = present(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isObject()) {
-        wrongType(key, "an object");
-        return std::nullopt;
-    }
-    return value->toObject();
+    const std::optional<QJsonValue> value = accepted(key, "an object", [](const QJsonValue& v) { return v.isObject(); });
+    return value ? std::optional<QJsonObject>(value->toObject()) : std::nullopt;
 }
 
 std::optional<QJsonArray> JsonFieldReader::array(const QString& key)
 {
-    const std::optional<QJsonValue> value = present(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isArray()) {
-        wrongType(key, "an array");
-        return std::nullopt;
-    }
-    return value->toArray();
+    const std::optional<QJsonValue> value = accepted(key, "an array", [](const QJsonValue& v) { return v.isArray(); });
+    return value ? std::optional<QJsonArray>(value->toArray()) : std::nullopt;
 }
 
 double JsonFieldReader::requiredNumber(const QString& key)

@@ -40,6 +40,9 @@ public:
 
 private:
     std::optional<QJsonValue> present(const QString& key) const;
+    // The present value when `accepts` it, else absent with the error set.
+    template <typename Accepts>
+    std::optional<QJsonValue> accepted(const QString& key, const char* expected, Accepts accepts);
     void wrongType(const QString& key, const char* expected);
     void missing(const QString& key);
 

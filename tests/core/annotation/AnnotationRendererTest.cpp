@@ -93,6 +93,15 @@ TEST(AnnotationRenderer, BackgroundCornersAndShadow)
     const int above = shadowed.pixelColor(28 + 150, 28 - 8).alpha();
     EXPECT_GT(below, above); // cast 5 pixels toward the bottom
     EXPECT_GT(below, 0);
+
+    // Under a transparent screenshot the shadow shows through; the margin is the same either way.
+    QImage holed = solid(300, 200, Qt::white);
+    holed.setPixelColor(150, 100, Qt::transparent);
+    const QImage throughHole = render(holed, {}, { true, true, Background::transparent });
+    const QImage opaque = render(solid(300, 200, Qt::white), {}, { true, true, Background::transparent });
+    EXPECT_GT(throughHole.pixelColor(28 + 150, 28 + 100).alpha(), 70);
+    for (const QPoint point : { QPoint(178, 236), QPoint(30, 30), QPoint(330, 250), QPoint(5, 128), QPoint(350, 10) })
+        EXPECT_NEAR(throughHole.pixelColor(point).alpha(), opaque.pixelColor(point).alpha(), 1) << point.x() << "," << point.y();
 }
 
 TEST(AnnotationRenderer, StrokesLandWhereTheCanvasSaysAndSkipIncompleteElements)
