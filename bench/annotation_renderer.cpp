@@ -49,16 +49,28 @@ ScreenshotAnnotationDocument annotations(int count, bool fullScreenMosaic)
         const double y = 100 + (i * 89) % 1900;
         const QString id = QString::number(i);
         switch (i % 8) {
-        case 0: made.append(Element::rectangle(id, { x, y, 200, 120 }, AnnotationColor::red, i % 16 == 0)); break;
-        case 1: made.append(Element::ellipse(id, { x, y, 150, 90 }, AnnotationColor::green)); break;
-        case 2: made.append(Element::arrow(id, { x, y }, { x + 180, y + 60 }, AnnotationColor::blue)); break;
-        case 3:
-            made.append(Element::textBox(id, { x, y, 260, 60 }, QStringLiteral("Note %1: check this").arg(i),
-                AnnotationColor::amber));
+        case 0:
+            made.append(Element::rectangle(id, { x, y, 200, 120 }, AnnotationColor::red, i % 16 == 0));
             break;
-        case 4: made.appendStepNumber(id, { x, y }, AnnotationColor::theme); break;
-        case 5: made.append(Element::highlight(id, { x, y, 220, 80 }, AnnotationColor::theme)); break;
-        case 6: made.append(Element::mosaic(id, { x, y, 160, 100 }, AnnotationColor::theme)); break;
+        case 1:
+            made.append(Element::ellipse(id, { x, y, 150, 90 }, AnnotationColor::green));
+            break;
+        case 2:
+            made.append(Element::arrow(id, { x, y }, { x + 180, y + 60 }, AnnotationColor::blue));
+            break;
+        case 3:
+            made.append(Element::textBox(
+                id, { x, y, 260, 60 }, QStringLiteral("Note %1: check this").arg(i), AnnotationColor::amber));
+            break;
+        case 4:
+            made.appendStepNumber(id, { x, y }, AnnotationColor::theme);
+            break;
+        case 5:
+            made.append(Element::highlight(id, { x, y, 220, 80 }, AnnotationColor::theme));
+            break;
+        case 6:
+            made.append(Element::mosaic(id, { x, y, 160, 100 }, AnnotationColor::theme));
+            break;
         default: {
             QList<AnnotationPoint> path;
             for (int p = 0; p < 60; ++p)
@@ -100,7 +112,8 @@ void BM_Render4K_100_FullMosaic_Png(benchmark::State& state)
     const QImage base = screenshot();
     const ScreenshotAnnotationDocument document = annotations(100, true);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScreenshotAnnotationRenderer::pngData(base, document, ScreenshotExportOptions::none()));
+        benchmark::DoNotOptimize(
+            ScreenshotAnnotationRenderer::pngData(base, document, ScreenshotExportOptions::none()));
 }
 
 void BM_History500UndoRedo(benchmark::State& state)
@@ -108,7 +121,8 @@ void BM_History500UndoRedo(benchmark::State& state)
     ScreenshotAnnotationHistory history(annotations(0, false));
     ScreenshotAnnotationDocument current = history.document();
     for (int i = 0; i < 500; ++i) {
-        current.append(Element::rectangle(QString::number(i), { double(i), 1, 10, 10 }, AnnotationColor::red));
+        current.append(
+            Element::rectangle(QString::number(i), { double(i), 1, 10, 10 }, AnnotationColor::red));
         history.push(current);
     }
     for (auto _ : state) {

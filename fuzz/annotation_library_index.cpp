@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!AnnotationLibraryEntry::isValidID(entry.id))
             std::abort();
     }
-    const AnnotationLibraryIndex::Read reread = AnnotationLibraryIndex::read(AnnotationLibraryIndex::write(read.entries));
+    const AnnotationLibraryIndex::Read reread
+        = AnnotationLibraryIndex::read(AnnotationLibraryIndex::write(read.entries));
     if (reread.isDamaged() || reread.entries != read.entries)
         std::abort();
     return 0;

@@ -73,11 +73,12 @@ QString AnnotationLibrary::filePath(const QString& id, const char* suffix) const
 QList<AnnotationLibraryEntry> AnnotationLibrary::allEntries() const
 {
     QList<AnnotationLibraryEntry> sorted = m_entries;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const AnnotationLibraryEntry& a, const AnnotationLibraryEntry& b) {
-        if (a.pinned != b.pinned)
-            return a.pinned;
-        return a.updatedAt > b.updatedAt;
-    });
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const AnnotationLibraryEntry& a, const AnnotationLibraryEntry& b) {
+            if (a.pinned != b.pinned)
+                return a.pinned;
+            return a.updatedAt > b.updatedAt;
+        });
     return sorted;
 }
 
@@ -105,9 +106,9 @@ ScreenshotAnnotationDocument AnnotationLibrary::document(const QString& id) cons
     return { AnnotationSize::make(double(entry.imageWidth), double(entry.imageHeight)), {} };
 }
 
-AnnotationLibraryEntry AnnotationLibrary::save(const std::optional<QString>& entryID, const QByteArray& imageData,
-    qint64 imageWidth, qint64 imageHeight, const ScreenshotAnnotationDocument& document,
-    AnnotationLibraryEntry::Source source)
+AnnotationLibraryEntry AnnotationLibrary::save(const std::optional<QString>& entryID,
+    const QByteArray& imageData, qint64 imageWidth, qint64 imageHeight,
+    const ScreenshotAnnotationDocument& document, AnnotationLibraryEntry::Source source)
 {
     if (!DataFolder::ensureExists(m_directory))
         throw FileError(QStringLiteral("The folder %1 could not be created.").arg(m_directory));
@@ -170,7 +171,9 @@ void AnnotationLibrary::evictIfNeeded()
     std::copy_if(m_entries.cbegin(), m_entries.cend(), std::back_inserter(unpinned),
         [](const AnnotationLibraryEntry& entry) { return !entry.pinned; });
     std::stable_sort(unpinned.begin(), unpinned.end(),
-        [](const AnnotationLibraryEntry& a, const AnnotationLibraryEntry& b) { return a.updatedAt < b.updatedAt; });
+        [](const AnnotationLibraryEntry& a, const AnnotationLibraryEntry& b) {
+            return a.updatedAt < b.updatedAt;
+        });
     for (qsizetype surplus = unpinned.size() - m_capacity, index = 0; index < surplus; ++index)
         remove(unpinned.at(index).id);
 }

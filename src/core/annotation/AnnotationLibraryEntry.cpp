@@ -35,8 +35,8 @@ std::optional<QDateTime> dateFromSeconds(double seconds)
 
 bool AnnotationLibraryEntry::isValidID(const QString& id)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
     return pattern.match(id).hasMatch();
 }
 
@@ -48,11 +48,12 @@ QString AnnotationLibraryEntry::newID()
 QJsonObject AnnotationLibraryEntry::toJson() const
 {
     return { { "id", id }, { "createdAt", secondsSinceReference(createdAt) },
-        { "updatedAt", secondsSinceReference(updatedAt) }, { "source", storedName(source) }, { "pinned", pinned },
-        { "imageWidth", imageWidth }, { "imageHeight", imageHeight } };
+        { "updatedAt", secondsSinceReference(updatedAt) }, { "source", storedName(source) },
+        { "pinned", pinned }, { "imageWidth", imageWidth }, { "imageHeight", imageHeight } };
 }
 
-std::optional<AnnotationLibraryEntry> AnnotationLibraryEntry::fromJson(const QJsonObject& object, QString* error)
+std::optional<AnnotationLibraryEntry> AnnotationLibraryEntry::fromJson(
+    const QJsonObject& object, QString* error)
 {
     const auto refuse = [error](const QString& reason) {
         if (error)

@@ -31,7 +31,8 @@ struct AnnotationLibraryEntry {
     QJsonObject toJson() const;
     // Every key required; absent, with the reason in `error`, when one is missing, of the wrong
     // type, or the id is not UUID-shaped.
-    static std::optional<AnnotationLibraryEntry> fromJson(const QJsonObject& object, QString* error = nullptr);
+    static std::optional<AnnotationLibraryEntry> fromJson(
+        const QJsonObject& object, QString* error = nullptr);
 
     friend bool operator==(const AnnotationLibraryEntry&, const AnnotationLibraryEntry&) = default;
 };

@@ -28,8 +28,9 @@ AnnotationLibraryIndex::Read AnnotationLibraryIndex::read(const QByteArray& byte
     QSet<QString> seen;
     for (const QJsonValue& element : elements) {
         QString error = QStringLiteral("An index element is not an object.");
-        std::optional<AnnotationLibraryEntry> entry
-            = element.isObject() ? AnnotationLibraryEntry::fromJson(element.toObject(), &error) : std::nullopt;
+        std::optional<AnnotationLibraryEntry> entry = element.isObject()
+            ? AnnotationLibraryEntry::fromJson(element.toObject(), &error)
+            : std::nullopt;
         if (entry && seen.contains(entry->id)) {
             error = QStringLiteral("\"%1\" is listed twice.").arg(entry->id);
             entry.reset();

@@ -48,7 +48,8 @@ QRectF AnnotationPainter::toPicture(const AnnotationRect& rect) const
     return { r.x, m_height - (r.y + r.height), r.width, r.height };
 }
 
-std::optional<AnnotationPainter::ArrowGeometry> AnnotationPainter::arrowGeometry(AnnotationPoint start, AnnotationPoint end)
+std::optional<AnnotationPainter::ArrowGeometry> AnnotationPainter::arrowGeometry(
+    AnnotationPoint start, AnnotationPoint end)
 {
     const double dx = end.x - start.x;
     const double dy = end.y - start.y;
@@ -88,7 +89,8 @@ void AnnotationPainter::drawHighlightMask(const ScreenshotAnnotationDocument& do
         if (element.kind != Kind::highlight || !element.rect || !element.rect->hasArea())
             continue;
         if (!any)
-            mask.addRect(toPicture(AnnotationRect { 0, 0, document.canvasSize.width, document.canvasSize.height }));
+            mask.addRect(
+                toPicture(AnnotationRect { 0, 0, document.canvasSize.width, document.canvasSize.height }));
         mask.addRect(toPicture(*element.rect));
         any = true;
     }
@@ -133,8 +135,8 @@ void AnnotationPainter::drawElement(const ScreenshotAnnotationElement& element)
 
 void AnnotationPainter::strokeFrame(const ScreenshotAnnotationElement& element, bool ellipse)
 {
-    m_painter.setPen(strokePen(AnnotationColors::color(element.color), Qt::FlatCap, Qt::MiterJoin,
-        element.dashed.value_or(false)));
+    m_painter.setPen(strokePen(
+        AnnotationColors::color(element.color), Qt::FlatCap, Qt::MiterJoin, element.dashed.value_or(false)));
     m_painter.setBrush(Qt::NoBrush);
     const QRectF frame = toPicture(*element.rect);
     if (ellipse)
@@ -145,8 +147,8 @@ void AnnotationPainter::strokeFrame(const ScreenshotAnnotationElement& element, 
 
 void AnnotationPainter::drawLine(const ScreenshotAnnotationElement& element)
 {
-    m_painter.setPen(strokePen(AnnotationColors::color(element.color), Qt::RoundCap, Qt::MiterJoin,
-        element.dashed.value_or(false)));
+    m_painter.setPen(strokePen(
+        AnnotationColors::color(element.color), Qt::RoundCap, Qt::MiterJoin, element.dashed.value_or(false)));
     m_painter.drawLine(toPicture(*element.start), toPicture(*element.end));
 }
 
@@ -164,7 +166,8 @@ void AnnotationPainter::drawArrow(const ScreenshotAnnotationElement& element)
         return;
     m_painter.setPen(strokePen(color, Qt::RoundCap, Qt::RoundJoin, false));
     m_painter.setBrush(color);
-    const QPointF triangle[] = { toPicture(head->tip), toPicture(head->leftBarb), toPicture(head->rightBarb) };
+    const QPointF triangle[]
+        = { toPicture(head->tip), toPicture(head->leftBarb), toPicture(head->rightBarb) };
     m_painter.drawPolygon(triangle, 3, Qt::WindingFill);
 }
 

@@ -25,7 +25,8 @@ void blurRows(QImage& mask, int radius)
             line[x] = uchar((sum + window / 2) / window);
             const int leaving = x - radius;
             const int entering = x + radius + 1;
-            sum += (entering < width ? copy[size_t(entering)] : 0) - (leaving >= 0 ? copy[size_t(leaving)] : 0);
+            sum += (entering < width ? copy[size_t(entering)] : 0)
+                - (leaving >= 0 ? copy[size_t(leaving)] : 0);
         }
     }
 }
@@ -40,7 +41,8 @@ void blurColumns(QImage& mask, int radius, double scale)
     const int window = 2 * radius + 1;
     const int divisor = int(window / scale);
     std::vector<int> sums(static_cast<size_t>(width), 0);
-    std::vector<uchar> ring(static_cast<size_t>(window) * size_t(width), 0); // original rows y - radius ... y + radius
+    std::vector<uchar> ring(
+        static_cast<size_t>(window) * size_t(width), 0); // original rows y - radius ... y + radius
     const auto ringRow = [&](int y) { return ring.data() + size_t((y + window) % window) * size_t(width); };
     for (int y = 0; y <= radius && y < height; ++y) {
         const uchar* row = mask.constScanLine(y);
@@ -70,7 +72,8 @@ void blurColumns(QImage& mask, int radius, double scale)
 
 // The blurred shadow over `region` of the picture, worked out on a mask that reaches as far
 // beyond the region as the blur does, so the region's pixels come out exact.
-void drawShadowRegion(QPainter& painter, const QPainterPath& outline, const QRect& region, const QRect& picture)
+void drawShadowRegion(
+    QPainter& painter, const QPainterPath& outline, const QRect& region, const QRect& picture)
 {
     const int radius = 6; // three box passes approximate a Gaussian of sigma blur / 2
     const int reach = 3 * radius + 2;
@@ -82,7 +85,8 @@ void drawShadowRegion(QPainter& painter, const QPainterPath& outline, const QRec
     {
         QPainter maskPainter(&mask);
         maskPainter.setRenderHint(QPainter::Antialiasing);
-        maskPainter.fillPath(outline.translated(-worked.x(), ExportShadow::offsetDown - worked.y()), Qt::black);
+        maskPainter.fillPath(
+            outline.translated(-worked.x(), ExportShadow::offsetDown - worked.y()), Qt::black);
     }
     for (int pass = 0; pass < 3; ++pass) {
         blurRows(mask, radius);
@@ -94,8 +98,8 @@ void drawShadowRegion(QPainter& painter, const QPainterPath& outline, const QRec
 
 } // namespace
 
-void ExportShadow::draw(
-    QPainter& painter, const QPainterPath& outline, QSize pictureSize, const QRect& imageArea, bool opaqueImage)
+void ExportShadow::draw(QPainter& painter, const QPainterPath& outline, QSize pictureSize,
+    const QRect& imageArea, bool opaqueImage)
 {
     const QRect picture(QPoint(0, 0), pictureSize);
     if (!opaqueImage) {

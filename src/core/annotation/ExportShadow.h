@@ -20,7 +20,8 @@ constexpr double blur = 14;
 // `imageArea` is where the screenshot goes. An opaque screenshot hides everything of the
 // shadow under it, so then only the margin and the rounded corners are worked out: on a 4K
 // picture that is a few percent of the pixels.
-void draw(QPainter& painter, const QPainterPath& outline, QSize pictureSize, const QRect& imageArea, bool opaqueImage);
+void draw(QPainter& painter, const QPainterPath& outline, QSize pictureSize, const QRect& imageArea,
+    bool opaqueImage);
 
 } // namespace ExportShadow
 

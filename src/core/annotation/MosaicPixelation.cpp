@@ -67,7 +67,8 @@ QList<AnnotationRect> MosaicPixelation::mosaicRects(const ScreenshotAnnotationDo
 {
     QList<AnnotationRect> rects;
     for (const ScreenshotAnnotationElement& element : document.elements) {
-        if (element.kind == ScreenshotAnnotationElement::Kind::mosaic && element.rect && element.rect->hasArea())
+        if (element.kind == ScreenshotAnnotationElement::Kind::mosaic && element.rect
+            && element.rect->hasArea())
             rects.append(element.rect->normalized());
     }
     return rects;

@@ -13,8 +13,9 @@ void ScreenshotAnnotationDocument::append(ScreenshotAnnotationElement element)
 
 qint64 ScreenshotAnnotationDocument::nextStepNumber() const
 {
-    return 1 + std::count_if(elements.cbegin(), elements.cend(),
-                   [](const ScreenshotAnnotationElement& element) { return element.kind == Kind::stepNumber; });
+    return 1
+        + std::count_if(elements.cbegin(), elements.cend(),
+            [](const ScreenshotAnnotationElement& element) { return element.kind == Kind::stepNumber; });
 }
 
 ScreenshotAnnotationElement ScreenshotAnnotationDocument::appendStepNumber(

@@ -27,7 +27,8 @@ struct ScreenshotAnnotationDocument {
     std::optional<ScreenshotAnnotationElement> removeElement(const QString& id);
     std::optional<ScreenshotAnnotationElement> removeLastElement();
 
-    friend bool operator==(const ScreenshotAnnotationDocument&, const ScreenshotAnnotationDocument&) = default;
+    friend bool operator==(const ScreenshotAnnotationDocument&, const ScreenshotAnnotationDocument&)
+        = default;
 };
 
 } // namespace quorvel

@@ -36,12 +36,15 @@ struct ScreenshotAnnotationElement {
         AnnotationColor color, std::optional<bool> dashed = std::nullopt);
     static ScreenshotAnnotationElement line(QString id, AnnotationPoint start, AnnotationPoint end,
         AnnotationColor color, std::optional<bool> dashed = std::nullopt);
-    static ScreenshotAnnotationElement textBox(QString id, AnnotationRect rect, QString text, AnnotationColor color);
+    static ScreenshotAnnotationElement textBox(
+        QString id, AnnotationRect rect, QString text, AnnotationColor color);
     // Numbers below 1 are stored as 1.
-    static ScreenshotAnnotationElement stepNumber(QString id, AnnotationPoint point, qint64 number, AnnotationColor color);
+    static ScreenshotAnnotationElement stepNumber(
+        QString id, AnnotationPoint point, qint64 number, AnnotationColor color);
     static ScreenshotAnnotationElement highlight(QString id, AnnotationRect rect, AnnotationColor color);
     static ScreenshotAnnotationElement mosaic(QString id, AnnotationRect rect, AnnotationColor color);
-    static ScreenshotAnnotationElement freehand(QString id, QList<AnnotationPoint> path, AnnotationColor color);
+    static ScreenshotAnnotationElement freehand(
+        QString id, QList<AnnotationPoint> path, AnnotationColor color);
 
     friend bool operator==(const ScreenshotAnnotationElement&, const ScreenshotAnnotationElement&) = default;
 };

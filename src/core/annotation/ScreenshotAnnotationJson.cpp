@@ -61,8 +61,8 @@ public:
 
 private:
     template <typename T>
-    std::optional<T> required(JsonFieldReader& fields, const char* key,
-        std::optional<T> (JsonFieldReader::*read)(const QString&))
+    std::optional<T> required(
+        JsonFieldReader& fields, const char* key, std::optional<T> (JsonFieldReader::*read)(const QString&))
     {
         const QString name = QLatin1StringView(key);
         if (!fields.has(name))
@@ -214,7 +214,8 @@ QJsonObject ScreenshotAnnotationJson::toJson(const ScreenshotAnnotationDocument&
     for (const ScreenshotAnnotationElement& element : document.elements)
         elements.append(toJson(element));
     return { { "canvasSize",
-                 QJsonObject { { "width", document.canvasSize.width }, { "height", document.canvasSize.height } } },
+                 QJsonObject {
+                     { "width", document.canvasSize.width }, { "height", document.canvasSize.height } } },
         { "elements", elements } };
 }
 

@@ -43,9 +43,9 @@ QImage rasterizedBase(const QImage& base, QSize size)
 {
     if (base.isNull())
         throw Error(Error::Case::invalidBaseImage);
-    QImage raster = base.size() == size ? base.convertToFormat(pictureFormat)
-                                        : base.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                              .convertToFormat(pictureFormat);
+    QImage raster = base.size() == size
+        ? base.convertToFormat(pictureFormat)
+        : base.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(pictureFormat);
     if (raster.isNull() || raster.size() != size)
         throw Error(Error::Case::invalidBaseImage);
     return raster;
@@ -102,7 +102,8 @@ QImage ScreenshotAnnotationRenderer::decodeImage(const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize declared = reader.size();
-    if (declared.isValid() && !pictureSize(AnnotationSize { double(declared.width()), double(declared.height()) }))
+    if (declared.isValid()
+        && !pictureSize(AnnotationSize { double(declared.width()), double(declared.height()) }))
         throw Error(Error::Case::invalidBaseImage);
     QImage image = reader.read();
     if (image.isNull())
@@ -158,11 +159,11 @@ QImage ScreenshotAnnotationRenderer::renderImage(
     const int margin = ExportShadow::margin;
     QImage output = newPicture(*size + QSize(2 * margin, 2 * margin));
     output.fill(options.background == ScreenshotExportOptions::Background::plate ? plateColor()
-                                                                                  : QColor(Qt::transparent));
+                                                                                 : QColor(Qt::transparent));
     const QRectF area(margin, margin, size->width(), size->height());
     QPainter outputPainter(&output);
-    ExportShadow::draw(outputPainter, imageOutline(area, options.roundedCorners), output.size(), area.toRect(),
-        isOpaque(picture));
+    ExportShadow::draw(outputPainter, imageOutline(area, options.roundedCorners), output.size(),
+        area.toRect(), isOpaque(picture));
     if (options.roundedCorners) {
         // Filling the outline with the picture as brush gives antialiased corners, which a
         // clip path would not.
@@ -188,7 +189,8 @@ QByteArray ScreenshotAnnotationRenderer::pngData(
     return encodePng(renderImage(base, document, options));
 }
 
-QByteArray ScreenshotAnnotationRenderer::pngData(const QByteArray& baseImageData, const ScreenshotExportOptions& options)
+QByteArray ScreenshotAnnotationRenderer::pngData(
+    const QByteArray& baseImageData, const ScreenshotExportOptions& options)
 {
     return pngData(decodeImage(baseImageData), options);
 }
@@ -199,7 +201,8 @@ QByteArray ScreenshotAnnotationRenderer::pngData(const QByteArray& baseImageData
     return pngData(decodeImage(baseImageData), document, options);
 }
 
-void ScreenshotAnnotationRenderer::drawAnnotations(QPainter& painter, const ScreenshotAnnotationDocument& document)
+void ScreenshotAnnotationRenderer::drawAnnotations(
+    QPainter& painter, const ScreenshotAnnotationDocument& document)
 {
     const std::optional<QSize> size = pictureSize(document.canvasSize);
     const double height = size ? size->height() : std::round(document.canvasSize.height);

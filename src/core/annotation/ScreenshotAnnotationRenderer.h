@@ -35,12 +35,12 @@ QImage decodeImage(const QByteArray& bytes);
 // Throws pngEncodingFailed.
 QByteArray encodePng(const QImage& image);
 
-QImage renderImage(const QImage& base, const ScreenshotAnnotationDocument& document,
-    const ScreenshotExportOptions& options);
+QImage renderImage(
+    const QImage& base, const ScreenshotAnnotationDocument& document, const ScreenshotExportOptions& options);
 // The effects alone, at the base's own pixel size.
 QByteArray pngData(const QImage& base, const ScreenshotExportOptions& options);
-QByteArray pngData(const QImage& base, const ScreenshotAnnotationDocument& document,
-    const ScreenshotExportOptions& options);
+QByteArray pngData(
+    const QImage& base, const ScreenshotAnnotationDocument& document, const ScreenshotExportOptions& options);
 QByteArray pngData(const QByteArray& baseImageData, const ScreenshotExportOptions& options);
 QByteArray pngData(const QByteArray& baseImageData, const ScreenshotAnnotationDocument& document,
     const ScreenshotExportOptions& options);

@@ -6,10 +6,12 @@ namespace quorvel {
 
 QJsonObject ScreenshotExportOptions::toJson() const
 {
-    return { { "roundedCorners", roundedCorners }, { "shadow", shadow }, { "background", storedName(background) } };
+    return { { "roundedCorners", roundedCorners }, { "shadow", shadow },
+        { "background", storedName(background) } };
 }
 
-std::optional<ScreenshotExportOptions> ScreenshotExportOptions::fromJson(const QJsonObject& object, QString* error)
+std::optional<ScreenshotExportOptions> ScreenshotExportOptions::fromJson(
+    const QJsonObject& object, QString* error)
 {
     const auto refuse = [error](const QString& reason) {
         if (error)

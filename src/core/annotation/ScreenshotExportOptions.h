@@ -25,7 +25,8 @@ struct ScreenshotExportOptions {
     QJsonObject toJson() const;
     // Missing or null members read false, false, plate; a member of the wrong type fails, with
     // the reason in `error`.
-    static std::optional<ScreenshotExportOptions> fromJson(const QJsonObject& object, QString* error = nullptr);
+    static std::optional<ScreenshotExportOptions> fromJson(
+        const QJsonObject& object, QString* error = nullptr);
 
     friend bool operator==(const ScreenshotExportOptions&, const ScreenshotExportOptions&) = default;
 };

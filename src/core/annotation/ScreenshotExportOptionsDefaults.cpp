@@ -10,7 +10,8 @@ ScreenshotExportOptions ScreenshotExportOptionsDefaults::load(const PreferenceSt
         preferences.boolValue(shadowKey).value_or(false), ScreenshotExportOptions::Background::plate };
 }
 
-void ScreenshotExportOptionsDefaults::save(const ScreenshotExportOptions& options, PreferenceStore& preferences)
+void ScreenshotExportOptionsDefaults::save(
+    const ScreenshotExportOptions& options, PreferenceStore& preferences)
 {
     preferences.setBool(roundedCornersKey, options.roundedCorners);
     preferences.setBool(shadowKey, options.shadow);

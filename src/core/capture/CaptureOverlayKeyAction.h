@@ -43,7 +43,8 @@ struct CaptureOverlayKeyAction {
         made.window = std::move(window);
         return made;
     }
-    static CaptureOverlayKeyAction confirmWindow(CaptureOverlayWindowCandidate window, CaptureOverlayTransition transition)
+    static CaptureOverlayKeyAction confirmWindow(
+        CaptureOverlayWindowCandidate window, CaptureOverlayTransition transition)
     {
         CaptureOverlayKeyAction made = of(Kind::confirmWindow);
         made.window = std::move(window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/CaptureOverlayPointerInteraction.h"
 #include "capture/CaptureOverlayWindowCandidate.h"
 #include "capture/ScreenCaptureAspectLock.h"
 #include "capture/ScreenSelectionPoint.h"
@@ -16,10 +17,6 @@ namespace quorvel {
 struct CaptureOverlayPointerEvent {
     enum class Kind { hover, press, drag, release };
 
-    static constexpr double defaultDragThreshold = 4;
-    static constexpr double defaultHandleSize = 10;
-    static constexpr double defaultMinimumPointSize = 4;
-
     Kind kind = Kind::hover;
     ScreenSelectionPoint localPoint;
     ScreenSelectionPoint globalPoint;
@@ -28,9 +25,9 @@ struct CaptureOverlayPointerEvent {
     std::optional<ScreenSelectionRect> currentReviewSelection;
     ScreenSelectionRect bounds;
     std::optional<ScreenCaptureAspectLock> aspectLock;
-    double dragThreshold = defaultDragThreshold;
-    double handleSize = defaultHandleSize;
-    double minimumPointSize = defaultMinimumPointSize;
+    double dragThreshold = CaptureOverlayPointerInteraction::defaultDragThreshold;
+    double handleSize = CaptureOverlayPointerInteraction::defaultHandleSize;
+    double minimumPointSize = CaptureOverlayPointerInteraction::defaultMinimumPointSize;
 
     // An absent global point is the local point.
     static CaptureOverlayPointerEvent make(Kind kind, ScreenSelectionPoint localPoint,

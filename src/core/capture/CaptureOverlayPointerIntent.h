@@ -40,13 +40,15 @@ struct CaptureOverlayPointerIntent {
         made.rect = rect;
         return made;
     }
-    static CaptureOverlayPointerIntent updateWindowHighlight(std::optional<CaptureOverlayWindowCandidate> window)
+    static CaptureOverlayPointerIntent updateWindowHighlight(
+        std::optional<CaptureOverlayWindowCandidate> window)
     {
         CaptureOverlayPointerIntent made = of(Kind::updateWindowHighlight);
         made.window = std::move(window);
         return made;
     }
-    static CaptureOverlayPointerIntent completeRegionSelection(ScreenSelectionRect rect, CaptureOverlayTransition transition)
+    static CaptureOverlayPointerIntent completeRegionSelection(
+        ScreenSelectionRect rect, CaptureOverlayTransition transition)
     {
         CaptureOverlayPointerIntent made = withRect(Kind::completeRegionSelection, rect);
         made.transition = transition;

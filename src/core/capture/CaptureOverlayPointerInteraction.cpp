@@ -46,14 +46,22 @@ ScreenSelectionRect CaptureOverlayPointerInteraction::hitRect(
     const double edgeWidth = std::max(r.width - s, s);
     const double edgeHeight = std::max(r.height - s, s);
     switch (handle) {
-    case Handle::topLeft: return { left - h, top - h, s, s };
-    case Handle::top: return { left + h, top - h, edgeWidth, s };
-    case Handle::topRight: return { right - h, top - h, s, s };
-    case Handle::right: return { right - h, bottom + h, s, edgeHeight };
-    case Handle::bottomRight: return { right - h, bottom - h, s, s };
-    case Handle::bottom: return { left + h, bottom - h, edgeWidth, s };
-    case Handle::bottomLeft: return { left - h, bottom - h, s, s };
-    case Handle::left: return { left - h, bottom + h, s, edgeHeight };
+    case Handle::topLeft:
+        return { left - h, top - h, s, s };
+    case Handle::top:
+        return { left + h, top - h, edgeWidth, s };
+    case Handle::topRight:
+        return { right - h, top - h, s, s };
+    case Handle::right:
+        return { right - h, bottom + h, s, edgeHeight };
+    case Handle::bottomRight:
+        return { right - h, bottom - h, s, s };
+    case Handle::bottom:
+        return { left + h, bottom - h, edgeWidth, s };
+    case Handle::bottomLeft:
+        return { left - h, bottom - h, s, s };
+    case Handle::left:
+        return { left - h, bottom + h, s, edgeHeight };
     }
     return {};
 }
@@ -63,8 +71,8 @@ CaptureOverlayPointerZone CaptureOverlayPointerInteraction::zone(
 {
     if (!selection)
         return CaptureOverlayPointerZone::outside();
-    static constexpr Handle order[] = { Handle::topLeft, Handle::topRight, Handle::bottomRight, Handle::bottomLeft,
-        Handle::top, Handle::right, Handle::bottom, Handle::left };
+    static constexpr Handle order[] = { Handle::topLeft, Handle::topRight, Handle::bottomRight,
+        Handle::bottomLeft, Handle::top, Handle::right, Handle::bottom, Handle::left };
     for (Handle handle : order) {
         if (hitRect(handle, *selection, handleSize).contains(point.x, point.y))
             return CaptureOverlayPointerZone::resize(handle);
@@ -73,7 +81,8 @@ CaptureOverlayPointerZone CaptureOverlayPointerInteraction::zone(
                                                  : CaptureOverlayPointerZone::outside();
 }
 
-CaptureOverlayPointerCursor CaptureOverlayPointerInteraction::cursor(const CaptureOverlayPointerZone& zone, bool isDragging)
+CaptureOverlayPointerCursor CaptureOverlayPointerInteraction::cursor(
+    const CaptureOverlayPointerZone& zone, bool isDragging)
 {
     using Cursor = CaptureOverlayPointerCursor;
     switch (zone.kind) {
@@ -102,8 +111,8 @@ CaptureOverlayPointerCursor CaptureOverlayPointerInteraction::cursor(const Captu
 }
 
 CaptureOverlayReviewDragIntent CaptureOverlayPointerInteraction::reviewDragIntent(CaptureOverlayPhase phase,
-    ScreenSelectionPoint mouseDown, ScreenSelectionPoint current, const std::optional<ScreenSelectionRect>& selection,
-    double threshold, double handleSize)
+    ScreenSelectionPoint mouseDown, ScreenSelectionPoint current,
+    const std::optional<ScreenSelectionRect>& selection, double threshold, double handleSize)
 {
     using Intent = CaptureOverlayReviewDragIntent;
     if (phase != CaptureOverlayPhase::review)
@@ -112,23 +121,27 @@ CaptureOverlayReviewDragIntent CaptureOverlayPointerInteraction::reviewDragInten
         return Intent::of(Intent::Kind::preserveReview);
     const CaptureOverlayPointerZone pressed = zone(mouseDown, selection, handleSize);
     switch (pressed.kind) {
-    case CaptureOverlayPointerZone::Kind::resize: return Intent::resizeSelection(pressed.handle);
-    case CaptureOverlayPointerZone::Kind::inside: return Intent::of(Intent::Kind::moveSelection);
-    case CaptureOverlayPointerZone::Kind::outside: break;
+    case CaptureOverlayPointerZone::Kind::resize:
+        return Intent::resizeSelection(pressed.handle);
+    case CaptureOverlayPointerZone::Kind::inside:
+        return Intent::of(Intent::Kind::moveSelection);
+    case CaptureOverlayPointerZone::Kind::outside:
+        break;
     }
     return Intent::of(Intent::Kind::beginNewSelection);
 }
 
 ScreenSelectionRect CaptureOverlayPointerInteraction::movedSelection(const ScreenSelectionRect& selection,
-    ScreenSelectionPoint from, ScreenSelectionPoint to, const ScreenSelectionRect& bounds, double minimumPointSize)
+    ScreenSelectionPoint from, ScreenSelectionPoint to, const ScreenSelectionRect& bounds,
+    double minimumPointSize)
 {
     const ScreenSelectionRect s = selection.normalized();
     const ScreenSelectionRect b = bounds.normalized();
     const MinimumSize minimum(b, minimumPointSize);
     const double width = clamp(s.width, minimum.width, b.width);
     const double height = clamp(s.height, minimum.height, b.height);
-    return { clamp(s.x + (to.x - from.x), b.x, b.maxX() - width), clamp(s.y + (to.y - from.y), b.y, b.maxY() - height),
-        width, height };
+    return { clamp(s.x + (to.x - from.x), b.x, b.maxX() - width),
+        clamp(s.y + (to.y - from.y), b.y, b.maxY() - height), width, height };
 }
 
 ScreenSelectionRect CaptureOverlayPointerInteraction::resizedSelection(const ScreenSelectionRect& selection,
@@ -140,9 +153,12 @@ ScreenSelectionRect CaptureOverlayPointerInteraction::resizedSelection(const Scr
     const MinimumSize minimum(b, minimumPointSize);
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
-    const bool movesLeft = handle == Handle::topLeft || handle == Handle::bottomLeft || handle == Handle::left;
-    const bool movesRight = handle == Handle::topRight || handle == Handle::right || handle == Handle::bottomRight;
-    const bool movesBottom = handle == Handle::bottomRight || handle == Handle::bottom || handle == Handle::bottomLeft;
+    const bool movesLeft
+        = handle == Handle::topLeft || handle == Handle::bottomLeft || handle == Handle::left;
+    const bool movesRight
+        = handle == Handle::topRight || handle == Handle::right || handle == Handle::bottomRight;
+    const bool movesBottom
+        = handle == Handle::bottomRight || handle == Handle::bottom || handle == Handle::bottomLeft;
     const bool movesTop = handle == Handle::topLeft || handle == Handle::top || handle == Handle::topRight;
 
     double left = s.x;

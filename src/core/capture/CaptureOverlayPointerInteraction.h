@@ -14,10 +14,15 @@ namespace quorvel {
 // selection under a drag while it stays inside the view. View points, y up.
 namespace CaptureOverlayPointerInteraction {
 
+constexpr double defaultDragThreshold = 4; // points from the press at which a press becomes a drag
+constexpr double defaultHandleSize = 10;
+constexpr double defaultMinimumPointSize = 4;
+
 bool isValidSelection(const std::optional<ScreenSelectionRect>& selection, double minimumPointSize);
 // Corners are squares centred on the corner; edges run between them. Half of every area lies
 // outside the selection.
-ScreenSelectionRect hitRect(CaptureOverlayResizeHandle handle, const ScreenSelectionRect& selection, double handleSize);
+ScreenSelectionRect hitRect(
+    CaptureOverlayResizeHandle handle, const ScreenSelectionRect& selection, double handleSize);
 // Corners are tested before edges, so a corner wins where they overlap.
 CaptureOverlayPointerZone zone(
     ScreenSelectionPoint point, const std::optional<ScreenSelectionRect>& selection, double handleSize);
@@ -31,7 +36,8 @@ ScreenSelectionRect movedSelection(const ScreenSelectionRect& selection, ScreenS
     ScreenSelectionPoint to, const ScreenSelectionRect& bounds, double minimumPointSize);
 // Moves only the handle's edges; never flips, never leaves the bounds.
 ScreenSelectionRect resizedSelection(const ScreenSelectionRect& selection, CaptureOverlayResizeHandle handle,
-    ScreenSelectionPoint from, ScreenSelectionPoint to, const ScreenSelectionRect& bounds, double minimumPointSize);
+    ScreenSelectionPoint from, ScreenSelectionPoint to, const ScreenSelectionRect& bounds,
+    double minimumPointSize);
 
 } // namespace CaptureOverlayPointerInteraction
 

@@ -11,7 +11,10 @@ struct CaptureOverlayPointerZone {
     Kind kind = Kind::outside;
     CaptureOverlayResizeHandle handle = CaptureOverlayResizeHandle::topLeft; // resize only
 
-    static CaptureOverlayPointerZone resize(CaptureOverlayResizeHandle handle) { return { Kind::resize, handle }; }
+    static CaptureOverlayPointerZone resize(CaptureOverlayResizeHandle handle)
+    {
+        return { Kind::resize, handle };
+    }
     static CaptureOverlayPointerZone outside() { return { Kind::outside }; }
     static CaptureOverlayPointerZone inside() { return { Kind::inside }; }
 

@@ -5,7 +5,16 @@
 namespace quorvel {
 
 // The eight handles of a reviewed selection, clockwise from the top-left corner.
-enum class CaptureOverlayResizeHandle { topLeft, top, topRight, right, bottomRight, bottom, bottomLeft, left };
+enum class CaptureOverlayResizeHandle {
+    topLeft,
+    top,
+    topRight,
+    right,
+    bottomRight,
+    bottom,
+    bottomLeft,
+    left
+};
 
 template <> struct EnumCases<CaptureOverlayResizeHandle> {
     using Handle = CaptureOverlayResizeHandle;

@@ -17,7 +17,8 @@ struct CaptureOverlayReviewDragIntent {
         return { Kind::resizeSelection, handle };
     }
 
-    friend bool operator==(const CaptureOverlayReviewDragIntent&, const CaptureOverlayReviewDragIntent&) = default;
+    friend bool operator==(const CaptureOverlayReviewDragIntent&, const CaptureOverlayReviewDragIntent&)
+        = default;
 };
 
 } // namespace quorvel

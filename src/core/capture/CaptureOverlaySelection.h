@@ -34,8 +34,9 @@ struct CaptureOverlaySelection {
     int seconds = 0;
     QString colorHex;
 
-    static CaptureOverlaySelection regionSelection(ScreenCaptureRegion region, ScreenCaptureSelectionOptions options,
-        CaptureOverlayAction action, std::optional<ScreenshotAnnotationDocument> annotations = std::nullopt)
+    static CaptureOverlaySelection regionSelection(ScreenCaptureRegion region,
+        ScreenCaptureSelectionOptions options, CaptureOverlayAction action,
+        std::optional<ScreenshotAnnotationDocument> annotations = std::nullopt)
     {
         CaptureOverlaySelection selection;
         selection.kind = Kind::region;
@@ -45,7 +46,8 @@ struct CaptureOverlaySelection {
         selection.annotations = std::move(annotations);
         return selection;
     }
-    static CaptureOverlaySelection windowSelection(CaptureOverlayWindowCandidate window, CaptureOverlayAction action)
+    static CaptureOverlaySelection windowSelection(
+        CaptureOverlayWindowCandidate window, CaptureOverlayAction action)
     {
         CaptureOverlaySelection selection;
         selection.kind = Kind::window;

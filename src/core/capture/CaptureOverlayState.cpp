@@ -10,7 +10,8 @@ namespace quorvel {
 using KeyAction = CaptureOverlayKeyAction;
 using Transition = CaptureOverlayTransition;
 
-CaptureOverlayState::CaptureOverlayState(ScreenCaptureShape shape, bool lastRegionAvailable, bool instantCapture)
+CaptureOverlayState::CaptureOverlayState(
+    ScreenCaptureShape shape, bool lastRegionAvailable, bool instantCapture)
     : shape(shape)
     , lastRegionAvailable(lastRegionAvailable)
     , instantCapture(instantCapture)
@@ -29,8 +30,8 @@ Transition CaptureOverlayState::completeSelection(CaptureOverlayAction defaultAc
     return Transition::enterReview();
 }
 
-Transition CaptureOverlayState::completeSelection(
-    const std::optional<ScreenSelectionRect>& selection, double minimumPointSize, CaptureOverlayAction defaultAction)
+Transition CaptureOverlayState::completeSelection(const std::optional<ScreenSelectionRect>& selection,
+    double minimumPointSize, CaptureOverlayAction defaultAction)
 {
     if (!selection || !(std::fabs(selection->width) >= minimumPointSize)
         || !(std::fabs(selection->height) >= minimumPointSize))
@@ -63,7 +64,8 @@ void CaptureOverlayState::mirrorPeerReviewActive()
     m_pointerGesture.reset();
 }
 
-KeyAction CaptureOverlayState::route(const CaptureOverlayKey& key, const QList<CaptureOverlayWindowCandidate>& windowCandidates)
+KeyAction CaptureOverlayState::route(
+    const CaptureOverlayKey& key, const QList<CaptureOverlayWindowCandidate>& windowCandidates)
 {
     using Kind = CaptureOverlayKey::Kind;
     const bool completed = m_phase == CaptureOverlayPhase::completed;
@@ -96,13 +98,15 @@ KeyAction CaptureOverlayState::route(const CaptureOverlayKey& key, const QList<C
     case Kind::ellipse:
         if (completed)
             return KeyAction::of(KeyAction::Kind::none);
-        shape = shape == ScreenCaptureShape::ellipse ? ScreenCaptureShape::rectangle : ScreenCaptureShape::ellipse;
+        shape = shape == ScreenCaptureShape::ellipse ? ScreenCaptureShape::rectangle
+                                                     : ScreenCaptureShape::ellipse;
         return KeyAction::updateShape(shape);
     }
     return KeyAction::of(KeyAction::Kind::none);
 }
 
-KeyAction CaptureOverlayState::cycleWindowCandidate(bool forward, const QList<CaptureOverlayWindowCandidate>& candidates)
+KeyAction CaptureOverlayState::cycleWindowCandidate(
+    bool forward, const QList<CaptureOverlayWindowCandidate>& candidates)
 {
     if (m_phase != CaptureOverlayPhase::targeting)
         return KeyAction::of(KeyAction::Kind::none);

@@ -24,10 +24,14 @@ public:
     bool instantCapture; // a selection completed while targeting finishes at once
 
     CaptureOverlayPhase phase() const { return m_phase; }
-    const std::optional<CaptureOverlayWindowCandidate>& highlightedWindow() const { return m_highlightedWindow; }
+    const std::optional<CaptureOverlayWindowCandidate>& highlightedWindow() const
+    {
+        return m_highlightedWindow;
+    }
     const std::optional<ScreenSelectionRect>& draftSelection() const { return m_draftSelection; }
 
-    CaptureOverlayKeyAction route(const CaptureOverlayKey& key, const QList<CaptureOverlayWindowCandidate>& windowCandidates = {});
+    CaptureOverlayKeyAction route(
+        const CaptureOverlayKey& key, const QList<CaptureOverlayWindowCandidate>& windowCandidates = {});
     CaptureOverlayPointerIntent handlePointer(const CaptureOverlayPointerEvent& event);
     CaptureOverlayTransition completeSelection(CaptureOverlayAction defaultAction);
     // `stay` without a change when the selection is absent or a side is below the minimum.
@@ -57,11 +61,13 @@ private:
         friend bool operator==(const PointerGesture&, const PointerGesture&) = default;
     };
 
-    CaptureOverlayKeyAction cycleWindowCandidate(bool forward, const QList<CaptureOverlayWindowCandidate>& candidates);
+    CaptureOverlayKeyAction cycleWindowCandidate(
+        bool forward, const QList<CaptureOverlayWindowCandidate>& candidates);
     CaptureOverlayPointerIntent handlePointerPress(const CaptureOverlayPointerEvent& event);
     CaptureOverlayPointerIntent handlePointerHover(const CaptureOverlayPointerEvent& event);
     CaptureOverlayPointerIntent handlePointerDrag(const CaptureOverlayPointerEvent& event);
-    CaptureOverlayPointerIntent handleReviewPointerDrag(const CaptureOverlayPointerEvent& event, PointerGesture& gesture);
+    CaptureOverlayPointerIntent handleReviewPointerDrag(
+        const CaptureOverlayPointerEvent& event, PointerGesture& gesture);
     CaptureOverlayPointerIntent handlePointerRelease(const CaptureOverlayPointerEvent& event);
     std::optional<ScreenSelectionRect> regionFromGesture(
         const PointerGesture& gesture, const CaptureOverlayPointerEvent& event) const;

@@ -24,10 +24,14 @@ double distance(ScreenSelectionPoint a, ScreenSelectionPoint b)
 Intent CaptureOverlayState::handlePointer(const CaptureOverlayPointerEvent& event)
 {
     switch (event.kind) {
-    case CaptureOverlayPointerEvent::Kind::hover: return handlePointerHover(event);
-    case CaptureOverlayPointerEvent::Kind::press: return handlePointerPress(event);
-    case CaptureOverlayPointerEvent::Kind::drag: return handlePointerDrag(event);
-    case CaptureOverlayPointerEvent::Kind::release: return handlePointerRelease(event);
+    case CaptureOverlayPointerEvent::Kind::hover:
+        return handlePointerHover(event);
+    case CaptureOverlayPointerEvent::Kind::press:
+        return handlePointerPress(event);
+    case CaptureOverlayPointerEvent::Kind::drag:
+        return handlePointerDrag(event);
+    case CaptureOverlayPointerEvent::Kind::release:
+        return handlePointerRelease(event);
     }
     return Intent::of(Intent::Kind::none);
 }
@@ -56,7 +60,8 @@ Intent CaptureOverlayState::handlePointerPress(const CaptureOverlayPointerEvent&
     gesture.clickCount = event.clickCount;
     switch (m_phase) {
     case CaptureOverlayPhase::targeting:
-        m_highlightedWindow = CaptureOverlayWindowHitTester::topmostWindow(event.globalPoint, event.windowCandidates);
+        m_highlightedWindow
+            = CaptureOverlayWindowHitTester::topmostWindow(event.globalPoint, event.windowCandidates);
         gesture.origin = PointerGesture::Origin::targeting;
         gesture.pressedWindow = m_highlightedWindow;
         m_pointerGesture = gesture;
@@ -65,8 +70,8 @@ Intent CaptureOverlayState::handlePointerPress(const CaptureOverlayPointerEvent&
         m_highlightedWindow.reset();
         gesture.origin = PointerGesture::Origin::review;
         gesture.reviewSelection = event.currentReviewSelection;
-        gesture.reviewZone
-            = CaptureOverlayPointerInteraction::zone(event.localPoint, event.currentReviewSelection, event.handleSize);
+        gesture.reviewZone = CaptureOverlayPointerInteraction::zone(
+            event.localPoint, event.currentReviewSelection, event.handleSize);
         m_pointerGesture = gesture;
         return Intent::of(Intent::Kind::keepReview);
     case CaptureOverlayPhase::completed:
@@ -81,7 +86,8 @@ Intent CaptureOverlayState::handlePointerHover(const CaptureOverlayPointerEvent&
 {
     m_keyboardHighlightedWindowID.reset();
     if (m_phase == CaptureOverlayPhase::targeting && !m_pointerGesture)
-        m_highlightedWindow = CaptureOverlayWindowHitTester::topmostWindow(event.globalPoint, event.windowCandidates);
+        m_highlightedWindow
+            = CaptureOverlayWindowHitTester::topmostWindow(event.globalPoint, event.windowCandidates);
     else
         m_highlightedWindow.reset();
     return Intent::updateWindowHighlight(m_highlightedWindow);
@@ -106,13 +112,14 @@ Intent CaptureOverlayState::handlePointerDrag(const CaptureOverlayPointerEvent& 
     return Intent::updateWindowHighlight(m_highlightedWindow);
 }
 
-Intent CaptureOverlayState::handleReviewPointerDrag(const CaptureOverlayPointerEvent& event, PointerGesture& gesture)
+Intent CaptureOverlayState::handleReviewPointerDrag(
+    const CaptureOverlayPointerEvent& event, PointerGesture& gesture)
 {
     if (!gesture.reviewDragIntent) {
         if (distance(gesture.startLocal, event.localPoint) < event.dragThreshold)
             return Intent::of(Intent::Kind::keepReview);
-        const CaptureOverlayPointerZone pressed
-            = CaptureOverlayPointerInteraction::zone(gesture.startLocal, gesture.reviewSelection, event.handleSize);
+        const CaptureOverlayPointerZone pressed = CaptureOverlayPointerInteraction::zone(
+            gesture.startLocal, gesture.reviewSelection, event.handleSize);
         switch (pressed.kind) {
         case CaptureOverlayPointerZone::Kind::inside:
             gesture.reviewDragIntent = CaptureOverlayReviewDragIntent::of(DragKind::moveSelection);
@@ -130,8 +137,8 @@ Intent CaptureOverlayState::handleReviewPointerDrag(const CaptureOverlayPointerE
         if (!gesture.reviewSelection)
             return Intent::of(Intent::Kind::keepReview);
         return Intent::withRect(Intent::Kind::updateMovedSelection,
-            CaptureOverlayPointerInteraction::movedSelection(
-                *gesture.reviewSelection, gesture.startLocal, event.localPoint, event.bounds, event.minimumPointSize));
+            CaptureOverlayPointerInteraction::movedSelection(*gesture.reviewSelection, gesture.startLocal,
+                event.localPoint, event.bounds, event.minimumPointSize));
     case DragKind::resizeSelection:
         if (!gesture.reviewSelection)
             return Intent::of(Intent::Kind::keepReview);
@@ -164,10 +171,11 @@ Intent CaptureOverlayState::handlePointerRelease(const CaptureOverlayPointerEven
 
     if (gesture.origin == PointerGesture::Origin::review && !gesture.isRegionDragging) {
         m_highlightedWindow.reset();
-        const bool pressedOnSelection = gesture.reviewZone
-            && gesture.reviewZone->kind != CaptureOverlayPointerZone::Kind::outside;
-        const bool releasedOnSelection
-            = CaptureOverlayPointerInteraction::zone(event.localPoint, gesture.reviewSelection, event.handleSize).kind
+        const bool pressedOnSelection
+            = gesture.reviewZone && gesture.reviewZone->kind != CaptureOverlayPointerZone::Kind::outside;
+        const bool releasedOnSelection = CaptureOverlayPointerInteraction::zone(
+                                             event.localPoint, gesture.reviewSelection, event.handleSize)
+                                             .kind
             != CaptureOverlayPointerZone::Kind::outside;
         if (gesture.clickCount >= 2 && pressedOnSelection && releasedOnSelection) {
             if (m_phase != CaptureOverlayPhase::review)

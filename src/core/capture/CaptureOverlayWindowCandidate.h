@@ -20,7 +20,8 @@ struct CaptureOverlayWindowCandidate {
         return a.zIndex != b.zIndex ? a.zIndex < b.zIndex : a.windowID < b.windowID;
     }
 
-    friend bool operator==(const CaptureOverlayWindowCandidate&, const CaptureOverlayWindowCandidate&) = default;
+    friend bool operator==(const CaptureOverlayWindowCandidate&, const CaptureOverlayWindowCandidate&)
+        = default;
 };
 
 } // namespace quorvel

@@ -4,7 +4,8 @@
 
 namespace quorvel {
 
-QList<CaptureOverlayWindowCandidate> CaptureOverlayWindowHitTester::sorted(QList<CaptureOverlayWindowCandidate> candidates)
+QList<CaptureOverlayWindowCandidate> CaptureOverlayWindowHitTester::sorted(
+    QList<CaptureOverlayWindowCandidate> candidates)
 {
     std::stable_sort(candidates.begin(), candidates.end(), &CaptureOverlayWindowCandidate::isBefore);
     return candidates;

@@ -20,8 +20,9 @@ public:
     Case which() const { return m_case; }
     QString description() const
     {
-        return m_case == Case::noRecentScreenshot ? QStringLiteral("Capture a screen region before pinning.")
-                                                  : QStringLiteral("The latest screenshot image is not available.");
+        return m_case == Case::noRecentScreenshot
+            ? QStringLiteral("Capture a screen region before pinning.")
+            : QStringLiteral("The latest screenshot image is not available.");
     }
     const char* what() const noexcept override { return m_what.constData(); }
 

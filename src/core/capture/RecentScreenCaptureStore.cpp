@@ -14,7 +14,8 @@ bool isBoundToDisplay(const ScreenCaptureRegion& region)
 
 } // namespace
 
-RecentScreenCaptureStore::RecentScreenCaptureStore(PreferenceStore& preferences, bool persistsReusableRegion, Clock now)
+RecentScreenCaptureStore::RecentScreenCaptureStore(
+    PreferenceStore& preferences, bool persistsReusableRegion, Clock now)
     : m_preferences(preferences)
     , m_persistsReusableRegion(persistsReusableRegion)
     , m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
@@ -27,7 +28,8 @@ void RecentScreenCaptureStore::load()
 {
     // One element of the wrong shape makes the whole list unreadable; the last region alone
     // is the fallback.
-    if (const std::optional<QJsonValue> stored = m_preferences.value(recentRegionsKey); stored && stored->isArray()) {
+    if (const std::optional<QJsonValue> stored = m_preferences.value(recentRegionsKey);
+        stored && stored->isArray()) {
         QList<ScreenCaptureRegion> regions;
         bool whole = true;
         for (const QJsonValue& element : stored->toArray()) {
@@ -61,7 +63,8 @@ void RecentScreenCaptureStore::persist()
         m_preferences.setValue(lastRegionKey, m_recentReusableRegions.first().toJson());
 }
 
-void RecentScreenCaptureStore::record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData)
+void RecentScreenCaptureStore::record(
+    const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData)
 {
     {
         const std::lock_guard lock(m_mutex);

@@ -21,7 +21,8 @@ class PreferenceStore;
 class RecentScreenCaptureStore {
 public:
     using Clock = std::function<QDateTime()>;
-    using RecordedCallback = std::function<void(const ScreenCaptureResult&, const std::optional<QByteArray>&)>;
+    using RecordedCallback
+        = std::function<void(const ScreenCaptureResult&, const std::optional<QByteArray>&)>;
 
     static constexpr int recentRegionCapacity = 5;
     static inline const QString recentRegionsKey = QStringLiteral("QuorvelRecentCaptureRegions");

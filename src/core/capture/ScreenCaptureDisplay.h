@@ -20,7 +20,8 @@ struct ScreenCaptureDisplay {
 
     // An absent desktop frame is the display's own frame.
     static ScreenCaptureDisplay make(ScreenSelectionRect frame, double scale,
-        std::optional<qint64> captureDisplayID = std::nullopt, std::optional<QString> displayUUID = std::nullopt,
+        std::optional<qint64> captureDisplayID = std::nullopt,
+        std::optional<QString> displayUUID = std::nullopt,
         std::optional<ScreenSelectionRect> desktopFrame = std::nullopt)
     {
         return { frame, desktopFrame.value_or(frame), scale, captureDisplayID, std::move(displayUUID) };

@@ -1,26 +1,18 @@
 #include "capture/ScreenCaptureRegion.h"
 
+#include "capture/PointRounding.h"
 #include "foundation/JsonFieldReader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace quorvel {
 namespace {
 
-// Region coordinates are whole points; halves go away from zero. Values beyond the 64-bit
-// range (only from nonsense input) are pinned to it instead of overflowing.
+// Region coordinates are whole points.
 qint64 wholePoints(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    const double rounded = std::round(value);
-    if (rounded >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (rounded <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
-    return qint64(rounded);
+    return roundedWhole<qint64>(value);
 }
 
 double top(const ScreenSelectionRect& rect)
@@ -34,7 +26,8 @@ double top(const ScreenSelectionRect& rect)
 ScreenCaptureRegion ScreenCaptureRegion::make(qint64 x, qint64 y, qint64 width, qint64 height,
     std::optional<qint64> displayID, std::optional<QString> displayUUID)
 {
-    return { x, y, std::max<qint64>(width, 1), std::max<qint64>(height, 1), displayID, std::move(displayUUID) };
+    return { x, y, std::max<qint64>(width, 1), std::max<qint64>(height, 1), displayID,
+        std::move(displayUUID) };
 }
 
 QString ScreenCaptureRegion::rectArgument() const
@@ -45,7 +38,8 @@ QString ScreenCaptureRegion::rectArgument() const
 std::optional<ScreenCaptureRegion> ScreenCaptureRegion::fromAppKitSelection(
     const ScreenSelectionRect& selection, const ScreenCaptureDisplay& display, double minimumPointSize)
 {
-    if (!(std::fabs(selection.width) >= minimumPointSize) || !(std::fabs(selection.height) >= minimumPointSize))
+    if (!(std::fabs(selection.width) >= minimumPointSize)
+        || !(std::fabs(selection.height) >= minimumPointSize))
         return std::nullopt;
     const bool onDisplay = display.captureDisplayID.has_value();
     const ScreenSelectionRect& reference = onDisplay ? display.frame : display.desktopFrame;

@@ -1,8 +1,9 @@
 #include "capture/ScreenCaptureSelectionGeometry.h"
 
+#include "capture/PointRounding.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace quorvel {
 namespace {
@@ -27,7 +28,8 @@ struct Bounds {
     }
 };
 
-ScreenSelectionRect boundsClamp(double x, double y, double width, double height, const Bounds& b, double minimum)
+ScreenSelectionRect boundsClamp(
+    double x, double y, double width, double height, const Bounds& b, double minimum)
 {
     const double minSide = std::max(1.0, minimum);
     const double w = clamp(width, std::min(b.w, minSide), b.w);
@@ -35,9 +37,9 @@ ScreenSelectionRect boundsClamp(double x, double y, double width, double height,
     return { clamp(x, b.x0, b.x1 - w), clamp(y, b.y0, b.y1 - h), w, h };
 }
 
-qint64 wholeAtLeastOne(double value)
+int wholeAtLeastOne(double value)
 {
-    return std::max<qint64>(qint64(std::round(value)), 1);
+    return std::max(roundedWhole<int>(value), 1);
 }
 
 } // namespace
@@ -84,11 +86,12 @@ std::optional<ScreenSelectionRect> ScreenCaptureSelectionGeometry::selectionRect
 }
 
 ScreenSelectionRect ScreenCaptureSelectionGeometry::adjusted(const ScreenSelectionRect& rect, double deltaX,
-    double deltaY, double deltaWidth, double deltaHeight, const ScreenSelectionRect& bounds, double minimumPointSize)
+    double deltaY, double deltaWidth, double deltaHeight, const ScreenSelectionRect& bounds,
+    double minimumPointSize)
 {
     const ScreenSelectionRect r = rect.normalized();
-    return boundsClamp(
-        r.x + deltaX, r.y + deltaY, r.width + deltaWidth, r.height + deltaHeight, Bounds(bounds), minimumPointSize);
+    return boundsClamp(r.x + deltaX, r.y + deltaY, r.width + deltaWidth, r.height + deltaHeight,
+        Bounds(bounds), minimumPointSize);
 }
 
 ScreenSelectionRect ScreenCaptureSelectionGeometry::resizedToPixelSize(const ScreenSelectionRect& rect,
@@ -97,8 +100,8 @@ ScreenSelectionRect ScreenCaptureSelectionGeometry::resizedToPixelSize(const Scr
 {
     const double scale = std::max(display.scale, 1.0);
     const ScreenSelectionRect r = rect.normalized();
-    return boundsClamp(r.x, r.y, std::max(pixelWidth, 1) / scale, std::max(pixelHeight, 1) / scale, Bounds(bounds),
-        minimumPointSize);
+    return boundsClamp(r.x, r.y, std::max(pixelWidth, 1) / scale, std::max(pixelHeight, 1) / scale,
+        Bounds(bounds), minimumPointSize);
 }
 
 ScreenSelectionRect ScreenCaptureSelectionGeometry::resizedToAspectRatio(const ScreenSelectionRect& rect,
@@ -116,25 +119,28 @@ ScreenSelectionRect ScreenCaptureSelectionGeometry::resizedToAspectRatio(const S
     return boundsClamp(r.x, r.y, width, height, Bounds(bounds), minimumPointSize);
 }
 
-QSize ScreenCaptureSelectionGeometry::pixelSize(const ScreenSelectionRect& rect, const ScreenCaptureDisplay& display)
+QSize ScreenCaptureSelectionGeometry::pixelSize(
+    const ScreenSelectionRect& rect, const ScreenCaptureDisplay& display)
 {
     const double scale = std::max(display.scale, 1.0);
-    const auto side = [&](double points) {
-        return int(std::min<qint64>(wholeAtLeastOne(std::fabs(points) * scale), std::numeric_limits<int>::max()));
-    };
-    return { side(rect.width), side(rect.height) };
+    return { wholeAtLeastOne(std::fabs(rect.width) * scale),
+        wholeAtLeastOne(std::fabs(rect.height) * scale) };
 }
 
-QRect ScreenCaptureSelectionGeometry::cropPixelRect(const ScreenSelectionRect& viewRect, double boundsHeight, double scale)
+QRect ScreenCaptureSelectionGeometry::cropPixelRect(
+    const ScreenSelectionRect& viewRect, double boundsHeight, double scale)
 {
     const ScreenSelectionRect r = viewRect.normalized();
     const double left = r.x * scale;
     const double top = (boundsHeight - (r.y + r.height)) * scale;
     const double right = left + r.width * scale;
     const double bottom = top + r.height * scale;
-    const int x0 = int(std::floor(left));
-    const int y0 = int(std::floor(top));
-    return QRect(x0, y0, int(std::ceil(right)) - x0, int(std::ceil(bottom)) - y0);
+    // Far beyond any screen, and small enough that QRect's edge arithmetic cannot overflow.
+    constexpr qint64 limit = qint64(1) << 30;
+    const auto pixel = [&](double value) { return std::clamp<qint64>(roundedWhole<qint64>(value), -limit, limit); };
+    const qint64 x0 = pixel(std::floor(left));
+    const qint64 y0 = pixel(std::floor(top));
+    return QRect(int(x0), int(y0), int(pixel(std::ceil(right)) - x0), int(pixel(std::ceil(bottom)) - y0));
 }
 
 } // namespace quorvel

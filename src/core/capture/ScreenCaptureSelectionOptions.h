@@ -15,7 +15,8 @@ struct ScreenCaptureSelectionOptions {
     // An ordinary region capture.
     static ScreenCaptureSelectionOptions rectangle() { return {}; }
 
-    friend bool operator==(const ScreenCaptureSelectionOptions&, const ScreenCaptureSelectionOptions&) = default;
+    friend bool operator==(const ScreenCaptureSelectionOptions&, const ScreenCaptureSelectionOptions&)
+        = default;
 };
 
 } // namespace quorvel

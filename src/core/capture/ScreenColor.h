@@ -11,15 +11,15 @@ struct ScreenColor {
     quint8 blue = 0;
 
     // "#0AABFF" for red 10, green 171, blue 255.
-    QString hexString() const
-    {
-        return QStringLiteral("#%1%2%3").arg(hex(red), hex(green), hex(blue));
-    }
+    QString hexString() const { return QStringLiteral("#%1%2%3").arg(hex(red), hex(green), hex(blue)); }
 
     friend bool operator==(const ScreenColor&, const ScreenColor&) = default;
 
 private:
-    static QString hex(quint8 value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
+    static QString hex(quint8 value)
+    {
+        return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    }
 };
 
 } // namespace quorvel

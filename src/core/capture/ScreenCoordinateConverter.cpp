@@ -2,13 +2,15 @@
 
 namespace quorvel {
 
-ScreenCoordinateConverter::ScreenCoordinateConverter(const QRectF& primaryGeometry, const QRectF& desktopGeometry)
+ScreenCoordinateConverter::ScreenCoordinateConverter(
+    const QRectF& primaryGeometry, const QRectF& desktopGeometry)
     : m_primary(primaryGeometry)
     , m_desktop(desktopGeometry)
 {
 }
 
-ScreenCoordinateConverter ScreenCoordinateConverter::forScreens(const QList<QRectF>& geometries, qsizetype primaryIndex)
+ScreenCoordinateConverter ScreenCoordinateConverter::forScreens(
+    const QList<QRectF>& geometries, qsizetype primaryIndex)
 {
     if (geometries.isEmpty())
         return { QRectF(), QRectF() };
@@ -39,14 +41,15 @@ ScreenSelectionRect ScreenCoordinateConverter::toCore(const QRectF& globalRect) 
 QRectF ScreenCoordinateConverter::toQt(const ScreenSelectionRect& rect) const
 {
     const ScreenSelectionRect r = rect.normalized();
-    return { r.x + m_primary.left(), m_primary.top() + m_primary.height() - (r.y + r.height), r.width, r.height };
+    return { r.x + m_primary.left(), m_primary.top() + m_primary.height() - (r.y + r.height), r.width,
+        r.height };
 }
 
 ScreenCaptureDisplay ScreenCoordinateConverter::display(const QRectF& screenGeometry, double devicePixelRatio,
     std::optional<qint64> captureDisplayID, std::optional<QString> displayUUID) const
 {
-    return ScreenCaptureDisplay::make(
-        toCore(screenGeometry), devicePixelRatio, captureDisplayID, std::move(displayUUID), toCore(m_desktop));
+    return ScreenCaptureDisplay::make(toCore(screenGeometry), devicePixelRatio, captureDisplayID,
+        std::move(displayUUID), toCore(m_desktop));
 }
 
 ScreenSelectionPoint ScreenCoordinateConverter::toView(const QPointF& widgetPoint, double viewHeight)

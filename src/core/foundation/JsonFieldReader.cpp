@@ -65,25 +65,29 @@ std::optional<qint64> JsonFieldReader::integer(const QString& key)
 
 std::optional<QString> JsonFieldReader::text(const QString& key)
 {
-    const std::optional<QJsonValue> value = accepted(key, "a string", [](const QJsonValue& v) { return v.isString(); });
+    const std::optional<QJsonValue> value
+        = accepted(key, "a string", [](const QJsonValue& v) { return v.isString(); });
     return value ? std::optional<QString>(value->toString()) : std::nullopt;
 }
 
 std::optional<bool> JsonFieldReader::flag(const QString& key)
 {
-    const std::optional<QJsonValue> value = accepted(key, "true or false", [](const QJsonValue& v) { return v.isBool(); });
+    const std::optional<QJsonValue> value
+        = accepted(key, "true or false", [](const QJsonValue& v) { return v.isBool(); });
     return value ? std::optional<bool>(value->toBool()) : std::nullopt;
 }
 
 std::optional<QJsonObject> JsonFieldReader::object(const QString& key)
 {
-    const std::optional<QJsonValue> value = accepted(key, "an object", [](const QJsonValue& v) { return v.isObject(); });
+    const std::optional<QJsonValue> value
+        = accepted(key, "an object", [](const QJsonValue& v) { return v.isObject(); });
     return value ? std::optional<QJsonObject>(value->toObject()) : std::nullopt;
 }
 
 std::optional<QJsonArray> JsonFieldReader::array(const QString& key)
 {
-    const std::optional<QJsonValue> value = accepted(key, "an array", [](const QJsonValue& v) { return v.isArray(); });
+    const std::optional<QJsonValue> value
+        = accepted(key, "an array", [](const QJsonValue& v) { return v.isArray(); });
     return value ? std::optional<QJsonArray>(value->toArray()) : std::nullopt;
 }
 

@@ -89,7 +89,8 @@ TEST(AnnotationDocument, EditsFindTheRightElement)
     EXPECT_FALSE(document.elements.at(0).point);
     EXPECT_EQ(document.elements.at(1).point, (AnnotationPoint { 9, 9 }));
     EXPECT_FALSE(document.moveStepNumber("missing", { 1, 1 }));
-    EXPECT_TRUE(document.replaceElement("same", Element::line("L", { 0, 0 }, { 1, 1 }, AnnotationColor::green)));
+    EXPECT_TRUE(
+        document.replaceElement("same", Element::line("L", { 0, 0 }, { 1, 1 }, AnnotationColor::green)));
     EXPECT_EQ(document.elements.at(0).kind, Element::Kind::line);
     EXPECT_EQ(document.removeLastElement()->kind, Element::Kind::stepNumber);
     EXPECT_TRUE(document.removeLastElement());

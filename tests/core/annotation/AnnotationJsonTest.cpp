@@ -24,7 +24,8 @@ TEST(AnnotationJson, WritesOnlyPresentKeysAndReadsThemBack)
     const QJsonObject stepJson
         = ScreenshotAnnotationJson::toJson(Element::stepNumber("s", { 1, 2 }, 3, AnnotationColor::red));
     EXPECT_EQ(stepJson.keys(), (QStringList { "color", "id", "kind", "number", "point" }));
-    EXPECT_EQ(ScreenshotAnnotationJson::toJson(Element::rectangle("r", { 0, 0, 1, 1 }, AnnotationColor::red)).keys(),
+    EXPECT_EQ(ScreenshotAnnotationJson::toJson(Element::rectangle("r", { 0, 0, 1, 1 }, AnnotationColor::red))
+                  .keys(),
         (QStringList { "color", "id", "kind", "rect" }));
 
     const ScreenshotAnnotationDocument document { { 1920.5, 1080 },
@@ -33,7 +34,8 @@ TEST(AnnotationJson, WritesOnlyPresentKeysAndReadsThemBack)
             Element::textBox("t", { 1, 2, 3, 4 }, QStringLiteral("你好\n\"/"), AnnotationColor::green),
             Element::freehand("f", { { 1, 2 }, { 3, 4 } }, AnnotationColor::theme),
             Element::stepNumber("s", { 5, 6 }, 42, AnnotationColor::red) } };
-    const ScreenshotAnnotationJson::Decoded decoded = ScreenshotAnnotationJson::decode(ScreenshotAnnotationJson::encode(document));
+    const ScreenshotAnnotationJson::Decoded decoded
+        = ScreenshotAnnotationJson::decode(ScreenshotAnnotationJson::encode(document));
     ASSERT_TRUE(decoded.document) << decoded.error.toStdString();
     EXPECT_EQ(*decoded.document, document);
 }
@@ -46,14 +48,16 @@ TEST(AnnotationJson, ReadsLeniencyAndRefusesWrongValues)
     };
     const Case cases[] = {
         { documentWith(R"({"id":"a","kind":"rectangle"})"), true },
-        { documentWith(R"({"id":"a","kind":"rectangle","color":null,"dashed":null,"extra":{"deep":[1]}})"), true },
+        { documentWith(R"({"id":"a","kind":"rectangle","color":null,"dashed":null,"extra":{"deep":[1]}})"),
+            true },
         { documentWith(R"({"id":"a","kind":"rectangle","color":"purple"})"), false },
         { documentWith(R"({"id":"a","kind":"blob"})"), false },
         { documentWith(R"({"id":"a","kind":"line","dashed":"yes"})"), false },
         { documentWith(R"({"kind":"line"})"), false },
         { documentWith(R"({"id":"a","kind":"stepNumber","number":1.5})"), false },
         { documentWith(R"({"id":"a","kind":"freehand","path":[{"x":1}]})"), false },
-        { documentWith(R"({"id":"a","kind":"mosaic","rect":{"x":1,"y":2,"width":1e999,"height":1}})"), false },
+        { documentWith(R"({"id":"a","kind":"mosaic","rect":{"x":1,"y":2,"width":1e999,"height":1}})"),
+            false },
         { documentWith("7"), false },
         { R"({"canvasSize":{"width":0,"height":0},"elements":[]})", true },
         { R"({"canvasSize":{"width":0,"height":0}})", false },
@@ -67,7 +71,8 @@ TEST(AnnotationJson, ReadsLeniencyAndRefusesWrongValues)
         EXPECT_EQ(decoded.document.has_value(), c.readable) << c.json.left(120).toStdString();
         EXPECT_EQ(decoded.error.isEmpty(), c.readable) << c.json.left(120).toStdString();
     }
-    const auto colourless = ScreenshotAnnotationJson::decode(documentWith(R"({"id":"a","kind":"text","text":"x"})"));
+    const auto colourless
+        = ScreenshotAnnotationJson::decode(documentWith(R"({"id":"a","kind":"text","text":"x"})"));
     ASSERT_TRUE(colourless.document);
     EXPECT_EQ(colourless.document->elements.at(0).color, AnnotationColor::theme);
     EXPECT_EQ(colourless.document->canvasSize, (AnnotationSize { 10, 10 }));
@@ -79,7 +84,8 @@ TEST(AnnotationJson, RefusesHostileSizesWithAReason)
     const QJsonObject element { { "id", "a" }, { "kind", "line" } };
     for (qsizetype i = 0; i <= ScreenshotAnnotationJson::maximumElementCount; ++i)
         many.append(element);
-    const QJsonObject tooMany { { "canvasSize", QJsonObject { { "width", 1 }, { "height", 1 } } }, { "elements", many } };
+    const QJsonObject tooMany { { "canvasSize", QJsonObject { { "width", 1 }, { "height", 1 } } },
+        { "elements", many } };
     const ScreenshotAnnotationJson::Decoded decoded = ScreenshotAnnotationJson::fromJson(tooMany);
     EXPECT_FALSE(decoded.document);
     EXPECT_TRUE(decoded.error.contains("elements")) << decoded.error.toStdString();
@@ -88,29 +94,34 @@ TEST(AnnotationJson, RefusesHostileSizesWithAReason)
     for (qsizetype i = 0; i <= ScreenshotAnnotationJson::maximumPathPointCount; ++i)
         points.append(QJsonObject { { "x", 1 }, { "y", 2 } });
     const QJsonObject longStroke { { "canvasSize", QJsonObject { { "width", 1 }, { "height", 1 } } },
-        { "elements", QJsonArray { QJsonObject { { "id", "f" }, { "kind", "freehand" }, { "path", points } } } } };
+        { "elements",
+            QJsonArray { QJsonObject { { "id", "f" }, { "kind", "freehand" }, { "path", points } } } } };
     EXPECT_FALSE(ScreenshotAnnotationJson::fromJson(longStroke).document);
 }
 
 TEST(ScreenshotExportOptions, JsonAndStoredSwitches)
 {
-    EXPECT_EQ(ScreenshotExportOptions::fromJson({}), (ScreenshotExportOptions { false, false, ScreenshotExportOptions::Background::plate }));
+    EXPECT_EQ(ScreenshotExportOptions::fromJson({}),
+        (ScreenshotExportOptions { false, false, ScreenshotExportOptions::Background::plate }));
     EXPECT_FALSE(ScreenshotExportOptions::fromJson({ { "background", "glass" } }));
     EXPECT_FALSE(ScreenshotExportOptions::fromJson({ { "shadow", 1 } }));
-    EXPECT_EQ(ScreenshotExportOptions::fromJson(ScreenshotExportOptions::none().toJson()), ScreenshotExportOptions::none());
+    EXPECT_EQ(ScreenshotExportOptions::fromJson(ScreenshotExportOptions::none().toJson()),
+        ScreenshotExportOptions::none());
 
     PreferenceStore preferences;
     const ScreenshotExportOptions loaded = ScreenshotExportOptionsDefaults::load(preferences);
     EXPECT_TRUE(loaded.isIdentity());
     EXPECT_NE(loaded, ScreenshotExportOptions::none());
-    ScreenshotExportOptionsDefaults::save({ true, true, ScreenshotExportOptions::Background::transparent }, preferences);
+    ScreenshotExportOptionsDefaults::save(
+        { true, true, ScreenshotExportOptions::Background::transparent }, preferences);
     EXPECT_EQ(ScreenshotExportOptionsDefaults::load(preferences),
         (ScreenshotExportOptions { true, true, ScreenshotExportOptions::Background::plate }));
 
     ScreenshotExportOptionsDefaults::migratePlainDefaultIfNeeded(preferences);
     EXPECT_TRUE(ScreenshotExportOptionsDefaults::load(preferences).isIdentity());
     EXPECT_EQ(preferences.boolValue(ScreenshotExportOptionsDefaults::plainMigrationKey), true);
-    ScreenshotExportOptionsDefaults::save({ true, false, ScreenshotExportOptions::Background::plate }, preferences);
+    ScreenshotExportOptionsDefaults::save(
+        { true, false, ScreenshotExportOptions::Background::plate }, preferences);
     ScreenshotExportOptionsDefaults::migratePlainDefaultIfNeeded(preferences);
     EXPECT_TRUE(ScreenshotExportOptionsDefaults::load(preferences).roundedCorners);
 

@@ -21,9 +21,13 @@ namespace {
 class AnnotationLibraryTest : public ::testing::Test {
 protected:
     QString folder() const { return QDir(root.path()).filePath("annotation-library"); }
-    AnnotationLibrary open(int capacity = 50) { return AnnotationLibrary(folder(), capacity, [this] { return tick(); }); }
+    AnnotationLibrary open(int capacity = 50)
+    {
+        return AnnotationLibrary(folder(), capacity, [this] { return tick(); });
+    }
     QDateTime tick() { return QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(++seconds); }
-    AnnotationLibraryEntry save(AnnotationLibrary& library, std::optional<QString> id = std::nullopt, qint64 width = 30)
+    AnnotationLibraryEntry save(
+        AnnotationLibrary& library, std::optional<QString> id = std::nullopt, qint64 width = 30)
     {
         return library.save(id, QByteArray("png bytes"), width, 20, { { 30, 20 }, {} }, Source::capture);
     }
@@ -83,7 +87,8 @@ TEST_F(AnnotationLibraryTest, SavingByIdUpdatesInPlace)
     const AnnotationLibraryEntry first = save(library);
     const AnnotationLibraryEntry other = save(library);
     library.setPinned(true, first.id);
-    const AnnotationLibraryEntry updated = library.save(first.id, "new", 99, 77, { { 99, 77 }, {} }, Source::clipboard);
+    const AnnotationLibraryEntry updated
+        = library.save(first.id, "new", 99, 77, { { 99, 77 }, {} }, Source::clipboard);
     EXPECT_EQ(updated.id, first.id);
     EXPECT_EQ(updated.createdAt, first.createdAt);
     EXPECT_GT(updated.updatedAt, first.updatedAt);
@@ -96,7 +101,8 @@ TEST_F(AnnotationLibraryTest, SavingByIdUpdatesInPlace)
     EXPECT_EQ(stored.at(0).toObject().keys().size(), 7);
     EXPECT_EQ(stored.at(1).toObject().value("id").toString(), other.id);
 
-    const AnnotationLibraryEntry fresh = save(library, QStringLiteral("0A1B2C3D-0000-4000-8000-000000000000"));
+    const AnnotationLibraryEntry fresh
+        = save(library, QStringLiteral("0A1B2C3D-0000-4000-8000-000000000000"));
     EXPECT_NE(fresh.id, QStringLiteral("0A1B2C3D-0000-4000-8000-000000000000"));
     EXPECT_TRUE(AnnotationLibraryEntry::isValidID(fresh.id));
     EXPECT_EQ(fresh.id, fresh.id.toUpper());
@@ -105,7 +111,8 @@ TEST_F(AnnotationLibraryTest, SavingByIdUpdatesInPlace)
 TEST_F(AnnotationLibraryTest, ReadingEntriesAndTheirFiles)
 {
     AnnotationLibrary library = open();
-    const AnnotationLibraryEntry zero = library.save(std::nullopt, "png", 0, 0, { { 5, 5 }, {} }, Source::imported);
+    const AnnotationLibraryEntry zero
+        = library.save(std::nullopt, "png", 0, 0, { { 5, 5 }, {} }, Source::imported);
     QFile::remove(QDir(folder()).filePath(zero.id + ".annotations.json"));
     EXPECT_EQ(library.document(zero.id), (ScreenshotAnnotationDocument { { 1, 1 }, {} }));
     const AnnotationLibraryEntry sized = save(library, std::nullopt, 30);
@@ -135,13 +142,16 @@ TEST_F(AnnotationLibraryTest, ReadingEntriesAndTheirFiles)
 
 TEST_F(AnnotationLibraryTest, FilesArePrivateAndDatesCountFrom2001)
 {
-    AnnotationLibrary library(folder(), 50, [] { return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC); });
+    AnnotationLibrary library(
+        folder(), 50, [] { return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC); });
     const AnnotationLibraryEntry entry = save(library);
-    EXPECT_EQ(QJsonDocument::fromJson(indexBytes()).array().at(0).toObject().value("createdAt").toDouble(-1), 0);
-    struct stat info {};
+    EXPECT_EQ(
+        QJsonDocument::fromJson(indexBytes()).array().at(0).toObject().value("createdAt").toDouble(-1), 0);
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    for (const QString& name : QStringList { entry.id + ".png", entry.id + ".annotations.json", "index.json" }) {
+    for (const QString& name :
+        QStringList { entry.id + ".png", entry.id + ".annotations.json", "index.json" }) {
         ASSERT_EQ(::stat(QFile::encodeName(QDir(folder()).filePath(name)).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u) << name.toStdString();
     }
@@ -220,7 +230,8 @@ TEST(AnnotationLibraryEntry, OnlyUuidShapedIdsAreAccepted)
 {
     for (const char* id : { "0A1B2C3D-0000-4000-8000-000000000000", "0a1b2c3d-0000-4000-8000-00000000000f" })
         EXPECT_TRUE(AnnotationLibraryEntry::isValidID(id)) << id;
-    for (const char* id : { "", "../x", "0A1B2C3D-0000-4000-8000-00000000000", "0A1B2C3D-0000-4000-8000-000000000000\n",
-             "0A1B2C3D/0000-4000-8000-000000000000", "GA1B2C3D-0000-4000-8000-000000000000" })
+    for (const char* id :
+        { "", "../x", "0A1B2C3D-0000-4000-8000-00000000000", "0A1B2C3D-0000-4000-8000-000000000000\n",
+            "0A1B2C3D/0000-4000-8000-000000000000", "GA1B2C3D-0000-4000-8000-000000000000" })
         EXPECT_FALSE(AnnotationLibraryEntry::isValidID(id)) << id;
 }

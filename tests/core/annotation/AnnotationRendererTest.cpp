@@ -25,7 +25,8 @@ QImage render(const QImage& base, const QList<Element>& elements, ScreenshotExpo
     std::optional<AnnotationSize> canvas = std::nullopt)
 {
     const ScreenshotAnnotationDocument document { canvas.value_or(Renderer::canvasSize(base)), elements };
-    return QImage::fromData(Renderer::pngData(base, document, options)).convertToFormat(QImage::Format_ARGB32);
+    return QImage::fromData(Renderer::pngData(base, document, options))
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 // A pixel addressed in canvas units (y up) of a picture without margin.
@@ -63,9 +64,13 @@ TEST(AnnotationRenderer, PictureSizesFollowTheCanvas)
     for (const Case& c : cases)
         EXPECT_EQ(render(base, {}, c.options, c.canvas).size(), c.expected) << c.canvas.width;
 
-    EXPECT_EQ(failure([&] { render(base, {}, plain, AnnotationSize { 1e9, 10 }); }),
+    EXPECT_EQ(failure([&] {
+        render(base, {}, plain, AnnotationSize { 1e9, 10 });
+    }),
         ScreenshotAnnotationRendererError::Case::invalidBaseImage);
-    EXPECT_EQ(failure([&] { render(base, {}, plain, AnnotationSize { 16384, 16384 }); }),
+    EXPECT_EQ(failure([&] {
+        render(base, {}, plain, AnnotationSize { 16384, 16384 });
+    }),
         ScreenshotAnnotationRendererError::Case::invalidBaseImage);
     EXPECT_TRUE(Renderer::pictureSize({ 7680, 4320 }));
     EXPECT_EQ(failure([] { Renderer::pngData(QByteArray("not an image"), plain); }),
@@ -100,8 +105,10 @@ TEST(AnnotationRenderer, BackgroundCornersAndShadow)
     const QImage throughHole = render(holed, {}, { true, true, Background::transparent });
     const QImage opaque = render(solid(300, 200, Qt::white), {}, { true, true, Background::transparent });
     EXPECT_GT(throughHole.pixelColor(28 + 150, 28 + 100).alpha(), 70);
-    for (const QPoint point : { QPoint(178, 236), QPoint(30, 30), QPoint(330, 250), QPoint(5, 128), QPoint(350, 10) })
-        EXPECT_NEAR(throughHole.pixelColor(point).alpha(), opaque.pixelColor(point).alpha(), 1) << point.x() << "," << point.y();
+    for (const QPoint point :
+        { QPoint(178, 236), QPoint(30, 30), QPoint(330, 250), QPoint(5, 128), QPoint(350, 10) })
+        EXPECT_NEAR(throughHole.pixelColor(point).alpha(), opaque.pixelColor(point).alpha(), 1)
+            << point.x() << "," << point.y();
 }
 
 TEST(AnnotationRenderer, StrokesLandWhereTheCanvasSaysAndSkipIncompleteElements)
@@ -132,7 +139,8 @@ TEST(AnnotationRenderer, StrokesLandWhereTheCanvasSaysAndSkipIncompleteElements)
     EXPECT_EQ(at(stepped, 50 - 10, 50), QColor(0, 122, 255)); // inside the badge, beside the label
     EXPECT_EQ(at(stepped, 50 - 20, 50), QColor(Qt::white));
 
-    const QImage texted = render(base, { Element::textBox("t", { 10, 10, 80, 40 }, QStringLiteral("Hi"), AnnotationColor::red) });
+    const QImage texted = render(
+        base, { Element::textBox("t", { 10, 10, 80, 40 }, QStringLiteral("Hi"), AnnotationColor::red) });
     EXPECT_NE(texted, unchanged);
     EXPECT_EQ(at(texted, 50, 70), QColor(Qt::white)); // outside the plate
 }
@@ -140,8 +148,9 @@ TEST(AnnotationRenderer, StrokesLandWhereTheCanvasSaysAndSkipIncompleteElements)
 TEST(AnnotationRenderer, HighlightsDimOutsideAndAlternateWhereTheyOverlap)
 {
     const QImage base = solid(100, 100, Qt::white);
-    const QImage dimmed = render(base, { Element::highlight("a", { 10, 10, 40, 40 }, AnnotationColor::red),
-                                           Element::highlight("b", { 30, 30, 40, 40 }, AnnotationColor::red) });
+    const QImage dimmed = render(base,
+        { Element::highlight("a", { 10, 10, 40, 40 }, AnnotationColor::red),
+            Element::highlight("b", { 30, 30, 40, 40 }, AnnotationColor::red) });
     EXPECT_EQ(at(dimmed, 15, 15), QColor(Qt::white));
     EXPECT_EQ(at(dimmed, 65, 65), QColor(Qt::white));
     EXPECT_NEAR(at(dimmed, 40, 40).red(), 138, 2); // covered twice: dimmed again
@@ -153,7 +162,8 @@ TEST(AnnotationRenderer, MosaicBlocksTakeOneColourEach)
     struct Case {
         int width, height, expected;
     };
-    for (const Case& c : { Case { 10, 200, 4 }, Case { 100, 100, 20 }, Case { 131, 400, 26 }, Case { 300, 400, 32 } })
+    for (const Case& c :
+        { Case { 10, 200, 4 }, Case { 100, 100, 20 }, Case { 131, 400, 26 }, Case { 300, 400, 32 } })
         EXPECT_EQ(MosaicPixelation::blockSize(c.width, c.height), c.expected) << c.width << "x" << c.height;
 
     // A horizontal gradient: after pixelation each 20-pixel block is one colour.
@@ -162,13 +172,37 @@ TEST(AnnotationRenderer, MosaicBlocksTakeOneColourEach)
         for (int y = 0; y < 100; ++y)
             gradient.setPixelColor(x, y, QColor(x * 2, y * 2, 0));
     }
-    const QImage pixelated = render(gradient, { Element::mosaic("m", { 0, 0, 100, 100 }, AnnotationColor::red) });
+    const QImage pixelated
+        = render(gradient, { Element::mosaic("m", { 0, 0, 100, 100 }, AnnotationColor::red) });
     EXPECT_EQ(pixelated.pixelColor(0, 0), pixelated.pixelColor(19, 19));
     EXPECT_EQ(pixelated.pixelColor(0, 0), gradient.pixelColor(10, 10)); // the block's centre
     EXPECT_NE(pixelated.pixelColor(19, 0), pixelated.pixelColor(20, 0));
-    const QImage outside = render(gradient, { Element::mosaic("m", { 200, 200, 50, 50 }, AnnotationColor::red) });
+    const QImage outside
+        = render(gradient, { Element::mosaic("m", { 200, 200, 50, 50 }, AnnotationColor::red) });
     EXPECT_EQ(outside, gradient.convertToFormat(QImage::Format_ARGB32));
-    EXPECT_EQ(Renderer::mosaicBaseImage(gradient, { { 100, 100 }, { Element::mosaic("m", { 0, 0, 100, 100 }, AnnotationColor::red) } })
+    EXPECT_EQ(Renderer::mosaicBaseImage(gradient,
+                  { { 100, 100 }, { Element::mosaic("m", { 0, 0, 100, 100 }, AnnotationColor::red) } })
                   ->convertToFormat(QImage::Format_ARGB32),
         pixelated);
+}
+
+TEST(AnnotationRenderer, HostileGeometryDrawsWithoutHarm)
+{
+    const QImage base = solid(64, 64, Qt::white);
+    const double huge = 1e300;
+    QList<AnnotationPoint> longStroke;
+    for (int i = 0; i < 20000; ++i)
+        longStroke.append({ double(i % 64), i % 2 ? huge : -huge });
+    const QList<Element> elements {
+        Element::rectangle("r", { -huge, -huge, 2 * huge, huge }, AnnotationColor::red, true),
+        Element::ellipse("e", { huge, huge, huge, huge }, AnnotationColor::red),
+        Element::arrow("a", { -huge, 0 }, { huge, 1 }, AnnotationColor::red, true),
+        Element::textBox("t", { 0, 0, huge, huge }, QString(5000, QLatin1Char('w')), AnnotationColor::red),
+        Element::stepNumber("s", { huge, -huge }, std::numeric_limits<qint64>::max(), AnnotationColor::red),
+        Element::highlight("h", { -huge, -huge, huge, huge }, AnnotationColor::red),
+        Element::mosaic("m", { -huge, -huge, 2 * huge, 2 * huge }, AnnotationColor::red),
+        Element::mosaic("n", { 1, 1, huge, huge }, AnnotationColor::red),
+        Element::freehand("f", longStroke, AnnotationColor::red),
+    };
+    EXPECT_EQ(render(base, elements).size(), QSize(64, 64));
 }

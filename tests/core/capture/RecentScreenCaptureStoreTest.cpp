@@ -1,5 +1,5 @@
-#include "capture/PinnedScreenshotService.h"
 #include "capture/RecentScreenCaptureStore.h"
+#include "capture/PinnedScreenshotService.h"
 #include "settings/PreferenceStore.h"
 
 #include <QJsonArray>
@@ -47,7 +47,8 @@ TEST(RecentScreenCaptureStore, KeepsTheFiveMostRecentRegionsOnce)
         (QList<ScreenCaptureRegion> { region(5, "OTHER"), region(4), region(6), region(5), region(3) }));
     EXPECT_EQ(recorded, 8);
     EXPECT_EQ(preferences.value(RecentScreenCaptureStore::recentRegionsKey)->toArray().size(), 5);
-    EXPECT_EQ(ScreenCaptureRegion::fromJson(*preferences.value(RecentScreenCaptureStore::lastRegionKey)), region(5, "OTHER"));
+    EXPECT_EQ(ScreenCaptureRegion::fromJson(*preferences.value(RecentScreenCaptureStore::lastRegionKey)),
+        region(5, "OTHER"));
 
     // Without a region only the latest capture changes.
     store.record(captureOf(std::nullopt), QByteArray("colour"));
@@ -67,7 +68,8 @@ TEST(RecentScreenCaptureStore, LoadsOnlyWholeListsOfDisplayBoundRegions)
         QList<ScreenCaptureRegion> expected;
     };
     const Case cases[] = {
-        { "seven valid", regionsJson({ region(1), region(2), region(3), region(4), region(5), region(6), region(7) }),
+        { "seven valid",
+            regionsJson({ region(1), region(2), region(3), region(4), region(5), region(6), region(7) }),
             std::nullopt, { region(1), region(2), region(3), region(4), region(5) } },
         { "none bound, falls back", regionsJson({ unbound }), region(8).toJson(), { region(8) } },
         { "one bad element, falls back", withBadElement, region(8).toJson(), { region(8) } },
@@ -110,7 +112,8 @@ TEST(PinnedScreenshotService, NeedsALatestCaptureWithBytes)
         return std::nullopt;
     };
     EXPECT_EQ(failure(), PinnedScreenshotServiceError::Case::noRecentScreenshot);
-    EXPECT_EQ(PinnedScreenshotServiceError(PinnedScreenshotServiceError::Case::noRecentScreenshot).description(),
+    EXPECT_EQ(
+        PinnedScreenshotServiceError(PinnedScreenshotServiceError::Case::noRecentScreenshot).description(),
         "Capture a screen region before pinning.");
     store.record(captureOf(region(1)), std::nullopt);
     EXPECT_EQ(failure(), PinnedScreenshotServiceError::Case::noScreenshotImageData);

@@ -1,5 +1,5 @@
-#include "capture/ScreenCaptureRegion.h"
 #include "capture/ScreenCoordinateConverter.h"
+#include "capture/ScreenCaptureRegion.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ TEST(ScreenCoordinateConverter, MapsMultiScreenLayouts)
     };
     const Case cases[] = {
         { "single", { QRectF(0, 0, 1920, 1080) }, QPointF(100, 80), { 100, 1000 }, { { 0, 0, 1920, 1080 } } },
-        { "second screen above", { QRectF(0, 1080, 1920, 1080), QRectF(320, 0, 1280, 1080) }, QPointF(400, 100),
-            { 400, 2060 }, { { 0, 0, 1920, 1080 }, { 320, 1080, 1280, 1080 } } },
+        { "second screen above", { QRectF(0, 1080, 1920, 1080), QRectF(320, 0, 1280, 1080) },
+            QPointF(400, 100), { 400, 2060 }, { { 0, 0, 1920, 1080 }, { 320, 1080, 1280, 1080 } } },
         { "second screen left", { QRectF(1280, 0, 1920, 1080), QRectF(0, 200, 1280, 720) }, QPointF(10, 300),
             { -1270, 780 }, { { 0, 0, 1920, 1080 }, { -1280, 160, 1280, 720 } } },
     };
@@ -37,12 +37,13 @@ TEST(ScreenCoordinateConverter, MapsMultiScreenLayouts)
 TEST(ScreenCoordinateConverter, RegionsRoundTripOnEveryScreenWithItsOwnScale)
 {
     // Primary 1920x1080 at scale 1; a 2x screen above it and one to the left.
-    const QList<QRectF> screens { QRectF(1280, 1080, 1920, 1080), QRectF(1600, 0, 1280, 1080), QRectF(0, 1200, 1280, 720) };
+    const QList<QRectF> screens { QRectF(1280, 1080, 1920, 1080), QRectF(1600, 0, 1280, 1080),
+        QRectF(0, 1200, 1280, 720) };
     const QList<double> scales { 1, 2, 1 };
     const ScreenCoordinateConverter converter = ScreenCoordinateConverter::forScreens(screens, 0);
     for (qsizetype index = 0; index < screens.size(); ++index) {
-        const ScreenCaptureDisplay display
-            = converter.display(screens.at(index), scales.at(index), index + 1, QStringLiteral("D%1").arg(index));
+        const ScreenCaptureDisplay display = converter.display(
+            screens.at(index), scales.at(index), index + 1, QStringLiteral("D%1").arg(index));
         EXPECT_EQ(display.desktopFrame, converter.toCore(QRectF(0, 0, 3200, 2160)));
         EXPECT_EQ(display.scale, scales.at(index));
         // 100 pixels right of and 50 below the screen's top-left corner, 200 x 100.
@@ -50,7 +51,8 @@ TEST(ScreenCoordinateConverter, RegionsRoundTripOnEveryScreenWithItsOwnScale)
         const std::optional<ScreenCaptureRegion> region
             = ScreenCaptureRegion::fromAppKitSelection(converter.toCore(qtSelection), display, 4);
         ASSERT_TRUE(region);
-        EXPECT_EQ(*region, (ScreenCaptureRegion { 100, 50, 200, 100, index + 1, QStringLiteral("D%1").arg(index) }));
+        EXPECT_EQ(*region,
+            (ScreenCaptureRegion { 100, 50, 200, 100, index + 1, QStringLiteral("D%1").arg(index) }));
         EXPECT_EQ(converter.toQt(region->appKitSelection(display)), qtSelection);
 
         // Without a display id: x global from the primary's left, y from the union's top.
@@ -68,6 +70,8 @@ TEST(ScreenCoordinateConverter, ViewPointsFlipWithinTheView)
 {
     EXPECT_EQ(ScreenCoordinateConverter::toView(QPointF(10, 20), 600), (ScreenSelectionPoint { 10, 580 }));
     EXPECT_EQ(ScreenCoordinateConverter::fromView(ScreenSelectionPoint { 10, 580 }, 600), QPointF(10, 20));
-    EXPECT_EQ(ScreenCoordinateConverter::toView(QRectF(10, 20, 30, 40), 600), (ScreenSelectionRect { 10, 540, 30, 40 }));
-    EXPECT_EQ(ScreenCoordinateConverter::fromView(ScreenSelectionRect { 10, 540, 30, 40 }, 600), QRectF(10, 20, 30, 40));
+    EXPECT_EQ(ScreenCoordinateConverter::toView(QRectF(10, 20, 30, 40), 600),
+        (ScreenSelectionRect { 10, 540, 30, 40 }));
+    EXPECT_EQ(ScreenCoordinateConverter::fromView(ScreenSelectionRect { 10, 540, 30, 40 }, 600),
+        QRectF(10, 20, 30, 40));
 }

@@ -33,7 +33,8 @@ TEST(WindowCandidateFilter, KeepsVisibleWindowsOfTheCapturableLayers)
         { 101, 0.02, 100, 100, true },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CaptureWindowCandidateFilter::isCapturable(c.layer, c.alpha, c.width, c.height), c.expected) << c.layer;
+        EXPECT_EQ(CaptureWindowCandidateFilter::isCapturable(c.layer, c.alpha, c.width, c.height), c.expected)
+            << c.layer;
 }
 
 TEST(WindowHitTester, PicksTheFrontmostWindowWithClosedEdges)
@@ -80,7 +81,8 @@ TEST(OverlayToolbar, SitsAboveBelowOrOverTheSelection)
         { { 0, 0, 10, 10 }, { 0, 0, 10, 800 }, { 8, 18, 1, 40 } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CaptureOverlayToolbar::frame(c.selection, toolbar, c.bounds, 8, 8), c.expected) << c.selection.y;
+        EXPECT_EQ(CaptureOverlayToolbar::frame(c.selection, toolbar, c.bounds, 8, 8), c.expected)
+            << c.selection.y;
     EXPECT_EQ(CaptureOverlayToolbar::actions.front(), CaptureOverlayAction::copy);
     EXPECT_EQ(CaptureOverlayToolbar::actions.back(), CaptureOverlayAction::cancel);
 }
