@@ -1,0 +1,27 @@
+#pragma once
+
+#include "capture/ScreenCaptureRegion.h"
+#include "capture/ScreenSelectionRect.h"
+
+#include <optional>
+
+namespace quorvel {
+
+// A window the overlay offers to capture whole.
+struct CaptureOverlayWindowCandidate {
+    quint32 windowID = 0;
+    ScreenSelectionRect frame; // global AppKit-style points, the pointer's space
+    std::optional<ScreenCaptureRegion> captureRegion;
+    qint64 zIndex = 0; // 0 is the frontmost window
+
+    // Front-most first; equal stacking by the smaller window number.
+    static bool isBefore(const CaptureOverlayWindowCandidate& a, const CaptureOverlayWindowCandidate& b)
+    {
+        return a.zIndex != b.zIndex ? a.zIndex < b.zIndex : a.windowID < b.windowID;
+    }
+
+    friend bool operator==(const CaptureOverlayWindowCandidate&, const CaptureOverlayWindowCandidate&)
+        = default;
+};
+
+} // namespace quorvel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "capture/ScreenCaptureAspectLock.h"
+#include "capture/ScreenCaptureShape.h"
+
+#include <optional>
+
+namespace quorvel {
+
+// What an interactive capture asks of the overlay.
+struct ScreenCaptureSelectionOptions {
+    ScreenCaptureShape shape = ScreenCaptureShape::rectangle;
+    std::optional<ScreenCaptureAspectLock> aspectLock;
+
+    // An ordinary region capture.
+    static ScreenCaptureSelectionOptions rectangle() { return {}; }
+
+    friend bool operator==(const ScreenCaptureSelectionOptions&, const ScreenCaptureSelectionOptions&)
+        = default;
+};
+
+} // namespace quorvel

@@ -1,0 +1,237 @@
+#include "annotation/AnnotationLibrary.h"
+#include "annotation/AnnotationLibraryError.h"
+#include "annotation/AnnotationLibraryIndex.h"
+#include "foundation/FileError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace quorvel;
+using Source = AnnotationLibraryEntry::Source;
+
+namespace {
+
+class AnnotationLibraryTest : public ::testing::Test {
+protected:
+    QString folder() const { return QDir(root.path()).filePath("annotation-library"); }
+    AnnotationLibrary open(int capacity = 50)
+    {
+        return AnnotationLibrary(folder(), capacity, [this] { return tick(); });
+    }
+    QDateTime tick() { return QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(++seconds); }
+    AnnotationLibraryEntry save(
+        AnnotationLibrary& library, std::optional<QString> id = std::nullopt, qint64 width = 30)
+    {
+        return library.save(id, QByteArray("png bytes"), width, 20, { { 30, 20 }, {} }, Source::capture);
+    }
+    bool exists(const QString& name) const { return QFile::exists(QDir(folder()).filePath(name)); }
+    QByteArray indexBytes() const
+    {
+        QFile file(QDir(folder()).filePath("index.json"));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+    void writeIndex(const QByteArray& bytes)
+    {
+        QDir().mkpath(folder());
+        QFile file(QDir(folder()).filePath("index.json"));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    QStringList ids(const AnnotationLibrary& library) const
+    {
+        QStringList result;
+        for (const AnnotationLibraryEntry& entry : library.allEntries())
+            result.append(entry.id);
+        return result;
+    }
+
+    QTemporaryDir root;
+    qint64 seconds = 0;
+};
+
+} // namespace
+
+TEST_F(AnnotationLibraryTest, CapacityEvictsTheOldestUnpinnedEntries)
+{
+    AnnotationLibrary one = open(0);
+    const AnnotationLibraryEntry first = save(one);
+    const AnnotationLibraryEntry second = save(one);
+    EXPECT_EQ(ids(one), QStringList { second.id });
+    EXPECT_FALSE(exists(first.id + ".png"));
+    EXPECT_FALSE(exists(first.id + ".annotations.json"));
+    EXPECT_TRUE(exists(second.id + ".png"));
+
+    AnnotationLibrary two = open(2);
+    const QString pinnedA = save(two).id;
+    const QString pinnedB = save(two).id;
+    two.setPinned(true, pinnedA);
+    two.setPinned(true, pinnedB);
+    save(two);
+    const QString newer = save(two).id;
+    const QString newest = save(two).id;
+    EXPECT_EQ(ids(two), (QStringList { pinnedB, pinnedA, newest, newer }));
+    EXPECT_EQ(ids(open(2)), ids(two));
+}
+
+TEST_F(AnnotationLibraryTest, SavingByIdUpdatesInPlace)
+{
+    AnnotationLibrary library = open();
+    const AnnotationLibraryEntry first = save(library);
+    const AnnotationLibraryEntry other = save(library);
+    library.setPinned(true, first.id);
+    const AnnotationLibraryEntry updated
+        = library.save(first.id, "new", 99, 77, { { 99, 77 }, {} }, Source::clipboard);
+    EXPECT_EQ(updated.id, first.id);
+    EXPECT_EQ(updated.createdAt, first.createdAt);
+    EXPECT_GT(updated.updatedAt, first.updatedAt);
+    EXPECT_EQ(updated.source, Source::capture);
+    EXPECT_TRUE(updated.pinned);
+    EXPECT_EQ(updated.imageWidth, 99);
+    EXPECT_EQ(library.imageData(first.id), QByteArray("new"));
+    const QJsonArray stored = QJsonDocument::fromJson(indexBytes()).array();
+    EXPECT_EQ(stored.at(0).toObject().value("id").toString(), first.id); // position kept
+    EXPECT_EQ(stored.at(0).toObject().keys().size(), 7);
+    EXPECT_EQ(stored.at(1).toObject().value("id").toString(), other.id);
+
+    const AnnotationLibraryEntry fresh
+        = save(library, QStringLiteral("0A1B2C3D-0000-4000-8000-000000000000"));
+    EXPECT_NE(fresh.id, QStringLiteral("0A1B2C3D-0000-4000-8000-000000000000"));
+    EXPECT_TRUE(AnnotationLibraryEntry::isValidID(fresh.id));
+    EXPECT_EQ(fresh.id, fresh.id.toUpper());
+}
+
+TEST_F(AnnotationLibraryTest, ReadingEntriesAndTheirFiles)
+{
+    AnnotationLibrary library = open();
+    const AnnotationLibraryEntry zero
+        = library.save(std::nullopt, "png", 0, 0, { { 5, 5 }, {} }, Source::imported);
+    QFile::remove(QDir(folder()).filePath(zero.id + ".annotations.json"));
+    EXPECT_EQ(library.document(zero.id), (ScreenshotAnnotationDocument { { 1, 1 }, {} }));
+    const AnnotationLibraryEntry sized = save(library, std::nullopt, 30);
+    QFile damaged(QDir(folder()).filePath(sized.id + ".annotations.json"));
+    damaged.open(QIODevice::WriteOnly);
+    damaged.write("not json");
+    damaged.close();
+    EXPECT_EQ(library.document(sized.id), (ScreenshotAnnotationDocument { { 30, 20 }, {} }));
+
+    QFile::remove(QDir(folder()).filePath(sized.id + ".png"));
+    EXPECT_EQ(([&] {
+        try {
+            library.imageData(sized.id);
+        } catch (const AnnotationLibraryError& error) {
+            return error;
+        }
+        return AnnotationLibraryError(AnnotationLibraryError::Case::entryNotFound, {});
+    }()),
+        AnnotationLibraryError(AnnotationLibraryError::Case::imageDataUnreadable, sized.id));
+    EXPECT_THROW(library.document("8D1F0C2A-0000-4000-8000-000000000000"), AnnotationLibraryError);
+
+    const QByteArray before = indexBytes();
+    library.remove("8D1F0C2A-0000-4000-8000-000000000000");
+    library.setPinned(true, "8D1F0C2A-0000-4000-8000-000000000000");
+    EXPECT_EQ(indexBytes(), before);
+}
+
+TEST_F(AnnotationLibraryTest, FilesArePrivateAndDatesCountFrom2001)
+{
+    AnnotationLibrary library(
+        folder(), 50, [] { return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC); });
+    const AnnotationLibraryEntry entry = save(library);
+    EXPECT_EQ(
+        QJsonDocument::fromJson(indexBytes()).array().at(0).toObject().value("createdAt").toDouble(-1), 0);
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    for (const QString& name :
+        QStringList { entry.id + ".png", entry.id + ".annotations.json", "index.json" }) {
+        ASSERT_EQ(::stat(QFile::encodeName(QDir(folder()).filePath(name)).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name.toStdString();
+    }
+    const QDateTime precise = QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9, 123), Qt::UTC);
+    AnnotationLibraryEntry exact { entry.id, precise, precise, Source::clipboard, true, 3, 4 };
+    EXPECT_EQ(AnnotationLibraryEntry::fromJson(exact.toJson()), exact);
+}
+
+TEST_F(AnnotationLibraryTest, ADamagedIndexLosesOnlyItsBadElementsAndIsSetAside)
+{
+    AnnotationLibrary first = open();
+    const AnnotationLibraryEntry kept = save(first);
+    QJsonArray index = QJsonDocument::fromJson(indexBytes()).array();
+    QJsonObject badSource = index.at(0).toObject();
+    badSource["source"] = "scanner";
+    badSource["id"] = "11111111-2222-4333-8444-555555555555";
+    QJsonObject noPinned = index.at(0).toObject();
+    noPinned.remove("pinned");
+    noPinned["id"] = "21111111-2222-4333-8444-555555555555";
+    QJsonObject escaping = index.at(0).toObject();
+    escaping["id"] = "../../outside";
+    index.append(badSource);
+    index.append(noPinned);
+    index.append(escaping);
+    index.append(index.at(0)); // listed twice
+    const QByteArray damaged = QJsonDocument(index).toJson();
+    writeIndex(damaged);
+    QFile outside(QDir(root.path()).filePath("outside.png"));
+    outside.open(QIODevice::WriteOnly);
+    outside.write("keep me");
+    outside.close();
+
+    const AnnotationLibraryIndex::Read read = AnnotationLibraryIndex::read(damaged);
+    EXPECT_EQ(read.droppedCount, 4);
+    EXPECT_FALSE(read.error.isEmpty());
+
+    AnnotationLibrary reopened = open(1);
+    EXPECT_EQ(ids(reopened), QStringList { kept.id });
+    reopened.remove("../../outside");
+    const AnnotationLibraryEntry added = save(reopened); // evicts `kept` at capacity 1
+    EXPECT_EQ(ids(reopened), QStringList { added.id });
+    EXPECT_TRUE(QFile::exists(outside.fileName()));
+    const QStringList setAside = QDir(folder()).entryList({ "index-corrupt-*.json" });
+    ASSERT_EQ(setAside.size(), 1);
+    QFile copy(QDir(folder()).filePath(setAside.first()));
+    copy.open(QIODevice::ReadOnly);
+    EXPECT_EQ(copy.readAll(), damaged);
+
+    writeIndex("{ not json");
+    AnnotationLibrary unreadable = open();
+    EXPECT_TRUE(unreadable.allEntries().isEmpty());
+    save(unreadable);
+    EXPECT_EQ(QDir(folder()).entryList({ "index-corrupt-*.json" }).size(), 2);
+}
+
+TEST_F(AnnotationLibraryTest, AFailedSaveLeavesTheLibraryAsItWas)
+{
+    AnnotationLibrary library = open();
+    const AnnotationLibraryEntry kept = save(library);
+    const QByteArray index = indexBytes();
+    // A non-empty folder where the document file goes cannot be replaced.
+    const QString documentPath = QDir(folder()).filePath(kept.id + ".annotations.json");
+    ASSERT_TRUE(QFile::remove(documentPath));
+    ASSERT_TRUE(QDir().mkpath(documentPath + "/blocker"));
+    EXPECT_THROW(save(library, kept.id, 999), FileError);
+    EXPECT_EQ(library.allEntries(), QList<AnnotationLibraryEntry> { kept });
+    EXPECT_EQ(indexBytes(), index);
+
+    // The folder itself cannot be created: nothing changes either.
+    AnnotationLibrary blocked(QDir(folder()).filePath(kept.id + ".png/library"));
+    EXPECT_THROW(save(blocked), FileError);
+    EXPECT_TRUE(blocked.allEntries().isEmpty());
+}
+
+TEST(AnnotationLibraryEntry, OnlyUuidShapedIdsAreAccepted)
+{
+    for (const char* id : { "0A1B2C3D-0000-4000-8000-000000000000", "0a1b2c3d-0000-4000-8000-00000000000f" })
+        EXPECT_TRUE(AnnotationLibraryEntry::isValidID(id)) << id;
+    for (const char* id :
+        { "", "../x", "0A1B2C3D-0000-4000-8000-00000000000", "0A1B2C3D-0000-4000-8000-000000000000\n",
+            "0A1B2C3D/0000-4000-8000-000000000000", "GA1B2C3D-0000-4000-8000-000000000000" })
+        EXPECT_FALSE(AnnotationLibraryEntry::isValidID(id)) << id;
+}
