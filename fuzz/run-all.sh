@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Runs every fuzz target in a folder for a bounded time: run-all.sh <folder> <seconds>
+# Runs every fuzz target in a folder within one fixed time budget, shared evenly:
+# run-all.sh <folder> <total seconds>
 set -euo pipefail
 folder=$1
-seconds=$2
+budget=$2
 status=0
+targets=()
 for target in "$folder"/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] && targets+=("$target")
+done
+[ ${#targets[@]} -gt 0 ] || exit 0
+seconds=$(( budget / ${#targets[@]} ))
+[ "$seconds" -ge 1 ] || seconds=1
+for target in "${targets[@]}"; do
   name=$(basename "$target")
   corpus=$(mktemp -d)
   seeds="$(dirname "$0")/corpus/${name#fuzz_}"

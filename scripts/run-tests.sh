@@ -2,11 +2,11 @@
 # Installs what is missing, builds everything and runs every test:
 #  1. the app and all tests (labels unit, widgets, x11);
 #  2. with clang, the core and its unit tests under AddressSanitizer + UndefinedBehaviorSanitizer;
-#  3. the fuzz targets of that same build, each for a short bounded time.
+#  3. the fuzz targets of that same build, sharing one fixed time budget.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-fuzz_seconds=${QUORVEL_FUZZ_SECONDS:-15}
+fuzz_budget=${QUORVEL_FUZZ_SECONDS:-180}
 started=$(date +%s)
 
 "$root/scripts/install-deps.sh"
@@ -25,7 +25,7 @@ CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-sanitize-clang" -DQUO
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-sanitize-clang" --output-on-failure --parallel "$jobs" -L unit
 
-echo "== fuzz targets (${fuzz_seconds}s each)"
-"$root/fuzz/run-all.sh" "$root/build-sanitize-clang/fuzz" "$fuzz_seconds"
+echo "== fuzz targets (${fuzz_budget}s shared)"
+"$root/fuzz/run-all.sh" "$root/build-sanitize-clang/fuzz" "$fuzz_budget"
 
 echo "== all green in $(( $(date +%s) - started ))s"
