@@ -88,8 +88,10 @@ QList<TrackedExpiry> ExpiryStore::load() const
     // Unreadable (permissions, I/O): nothing to copy; save() refuses until it reads again.
     if (!read.bytes)
         return {};
-    if (std::optional<QList<TrackedExpiry>> items = decode(*read.bytes))
+    if (std::optional<QList<TrackedExpiry>> items = decode(*read.bytes)) {
+        m_knownGoodBytes = *read.bytes;
         return std::move(*items);
+    }
     setAside(*read.bytes, nullptr);
     return {};
 }
@@ -106,7 +108,7 @@ void ExpiryStore::save(const QList<TrackedExpiry>& items) const
         if (!read.bytes)
             throw FileError(QStringLiteral("Could not read %1 (%2), so it was left unchanged to keep the items in it.")
                                 .arg(m_filePath, read.error));
-        if (!decode(*read.bytes)) {
+        if (!isKnownGood(*read.bytes) && !decode(*read.bytes)) {
             QString error;
             if (!setAside(*read.bytes, &error))
                 throw FileError(
@@ -116,10 +118,11 @@ void ExpiryStore::save(const QList<TrackedExpiry>& items) const
         }
     }
 
-    const AtomicFile::Outcome written
-        = AtomicFile::write(m_filePath, encode(items), DataFolder::privateFilePermissions);
+    const QByteArray bytes = encode(items);
+    const AtomicFile::Outcome written = AtomicFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
     if (!written.ok)
         throw FileError(written.error);
+    m_knownGoodBytes = bytes;
 }
 
 } // namespace quorvel

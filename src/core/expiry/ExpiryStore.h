@@ -16,7 +16,8 @@ namespace quorvel {
 //
 // Saving never destroys items it could not read: while the current file cannot be read, or
 // does not decode and no set-aside copy of it could be made, save() refuses with a FileError
-// and leaves the file as it is. Blocking file operations, no threads, nothing cached.
+// and leaves the file as it is. Blocking file operations on one thread; no items are kept,
+// only the bytes last read or written whole, so that a save need not decode them again.
 class ExpiryStore {
 public:
     static inline const QString defaultFileName = QStringLiteral("expiries.json");
@@ -47,8 +48,12 @@ private:
     std::optional<QString> setAside(const QByteArray& bytes, QString* error) const;
     qint64 fileModificationEpoch() const;
 
+    // Decoding an unchanged file again to prove it holds nothing to lose would double a save's cost.
+    bool isKnownGood(const QByteArray& bytes) const { return !m_knownGoodBytes.isNull() && bytes == m_knownGoodBytes; }
+
     QString m_directory;
     QString m_filePath;
+    mutable QByteArray m_knownGoodBytes;
 };
 
 } // namespace quorvel

@@ -5,6 +5,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <cstdio>
 
 namespace quorvel::TrackedExpiryCodec {
 namespace {
@@ -67,7 +68,14 @@ template <typename Enum> std::optional<Enum> storedEnum(const QJsonObject& objec
 
 QString internetDateTime(const QDateTime& instant)
 {
-    return instant.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    // Written by hand: the pattern formatter of QDateTime costs more than the rest of an item.
+    const QDateTime utc = instant.toUTC();
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", date.year(), date.month(),
+                                     date.day(), time.hour(), time.minute(), time.second());
+    return QString::fromLatin1(text, length);
 }
 
 std::optional<QDateTime> parseInternetDateTime(QStringView text)
@@ -122,7 +130,13 @@ std::optional<QDateTime> parseInternetDateTime(QStringView text)
     const QTime time(*hour, *minute, *second, millisecond);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, QTimeZone::utc()).addSecs(-offsetSeconds);
+    // A plain UTC time spec: no time zone object to build and free for every date read.
+    const QDateTime instant = QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+    // An offset can carry a date past year 9999 or before year 1, which the stored form
+    // cannot write back.
+    if (instant.date().year() < 1 || instant.date().year() > 9999)
+        return std::nullopt;
+    return instant;
 }
 
 void write(JsonStreamWriter& out, const TrackedExpiry& item)

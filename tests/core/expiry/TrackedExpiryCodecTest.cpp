@@ -98,6 +98,8 @@ TEST(TrackedExpiryCodec, DecodesStrictlyButToleratesNullsAndExtraKeys)
         {"offset beyond 64 bits", itemJson(",\"reminderOffsets\":[1e30]"), false},
         {"muted as number", itemJson(",\"notificationsMuted\":1"), false},
         {"impossible day", itemJson(",\"startDate\":\"2025-02-30T00:00:00Z\""), false},
+        {"offset past year 9999", itemJson(",\"startDate\":\"9999-12-31T23:00:00-02:00\""), false},
+        {"offset before year 1", itemJson(",\"startDate\":\"0001-01-01T00:30:00+01:00\""), false},
         {"element not an object", "[1]", false},
         {"object instead of array", "{}", false},
         {"empty bytes", "", false},
