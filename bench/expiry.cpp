@@ -1,5 +1,7 @@
 // The renewal e-mail parser on a long mail, and the expiries.json store with 1,000 items.
 #include "expiry/ExpiryEmailParser.h"
+#include "expiry/ExpiryList.h"
+#include "expiry/ExpiryReminderPlan.h"
 #include "expiry/ExpiryStore.h"
 #include "expiry/MonthDayDateDetector.h"
 
@@ -113,5 +115,19 @@ void StoreSaveUnknownFile(benchmark::State& state)
         ExpiryStore(dir.path()).save(items);
 }
 BENCHMARK(StoreSaveUnknownFile)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The badge and reminder work of one monitoring cycle, with every item far enough behind to
+// take all 1200 roll-forward steps.
+void AttentionAndRemindersOfAncientItems(benchmark::State& state)
+{
+    QList<TrackedExpiry> items = manyItems(static_cast<int>(state.range(0)));
+    for (TrackedExpiry& item : items)
+        item.expiryDate = QDateTime(QDate(1800, 1, 31), QTime(9, 0), QTimeZone::utc());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ExpiryList::attentionSummary(items, asOf, 7, calendar));
+        benchmark::DoNotOptimize(ExpiryReminderPlan::reminders(items, asOf, calendar));
+    }
+}
+BENCHMARK(AttentionAndRemindersOfAncientItems)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

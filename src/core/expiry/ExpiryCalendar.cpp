@@ -74,12 +74,12 @@ std::optional<QDateTime> ExpiryCalendar::at(QDate day, QTime time) const
     return std::nullopt;
 }
 
-std::optional<QDateTime> ExpiryCalendar::adding(const QDateTime& instant, int months, qint64 days) const
+std::optional<QDateTime> ExpiryCalendar::adding(const QDateTime& instant, int months) const
 {
     if (!instant.isValid())
         return std::nullopt;
     const QDateTime local = instant.toTimeZone(m_zone);
-    const QDate moved = local.date().addMonths(months).addDays(days);
+    const QDate moved = local.date().addMonths(months);
     return at(moved, local.time());
 }
 

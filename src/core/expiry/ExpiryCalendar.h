@@ -31,9 +31,9 @@ public:
     // daylight-saving gap) gives the first time after the gap; a repeated time the first of the two.
     std::optional<QDateTime> at(QDate day, QTime time) const;
 
-    // The instant moved by whole months (and days) on the wall clock of this zone: the day of
-    // the month stays, or becomes the last day of a shorter month; the time of day stays.
-    std::optional<QDateTime> adding(const QDateTime& instant, int months, qint64 days = 0) const;
+    // The instant moved by whole months on the wall clock of this zone: the day of the month
+    // stays, or becomes the last day of a shorter month; the time of day stays.
+    std::optional<QDateTime> adding(const QDateTime& instant, int months) const;
 
     // Year, month and day as written, where a day beyond the month's end runs on into the next
     // month (31 April is 1 May), at the given hour. Nothing outside the calendar's range.

@@ -1,5 +1,6 @@
 #include "expiry/ExpiryCycle.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace quorvel::ExpiryCycles {
@@ -31,6 +32,50 @@ std::optional<QDateTime> nextDate(ExpiryCycle cycle, const QDateTime& date, cons
     if (!step)
         return std::nullopt;
     return advanced(*step, date, 1, calendar);
+}
+
+namespace {
+
+// Once a chained step can no longer lower the day of the month, the remaining steps are plain
+// month arithmetic and can be jumped over at once.
+bool dayCanStillDrop(int dayOfMonth, int unchangedForMonths)
+{
+    // Every month has 28 days; and a day that stayed put through four years of steps has met
+    // every month the steps visit, a February outside a leap year included.
+    return dayOfMonth > 28 && unchangedForMonths < 48;
+}
+
+qint64 monthsFrom(QDate from, QDate to)
+{
+    return qint64(to.year() - from.year()) * 12 + (to.month() - from.month());
+}
+
+} // namespace
+
+QDate steppedDay(QDate day, ExpiryCycleStep step, QDate until, int minimumSteps, int maximumSteps)
+{
+    const int months = step.inMonths();
+    int taken = 0;
+    int unchangedForMonths = 0;
+    while (taken < maximumSteps && (taken < minimumSteps || day < until)) {
+        if (!dayCanStillDrop(day.day(), unchangedForMonths) && taken >= minimumSteps) {
+            // Jump to just before `until`, then step the last one or two by hand.
+            const qint64 jump = std::clamp<qint64>(monthsFrom(day, until) / months - 1, 0, maximumSteps - taken);
+            const QDate landed = day.addMonths(static_cast<int>(jump * months));
+            if (jump > 0 && landed.isValid()) {
+                day = landed;
+                taken += static_cast<int>(jump);
+                continue;
+            }
+        }
+        const QDate next = day.addMonths(months);
+        if (!next.isValid())
+            break;
+        unchangedForMonths = next.day() == day.day() ? unchangedForMonths + months : 0;
+        day = next;
+        ++taken;
+    }
+    return day;
 }
 
 } // namespace quorvel::ExpiryCycles

@@ -40,6 +40,11 @@ std::optional<QDateTime> nextDate(ExpiryCycle cycle, const QDateTime& date, cons
 // `date` plus `count` cycles, counted from `date` itself.
 std::optional<QDateTime> advanced(ExpiryCycleStep step, const QDateTime& date, qint64 count,
                                   const ExpiryCalendar& calendar);
+// The day reached by chained cycle steps from `day` (each from the day before, so a day of the
+// month lowered by a short month stays lowered) until it is on or after `until`: at least
+// `minimumSteps`, at most `maximumSteps` (the day then reached, even if still before `until`).
+// Stops early at the last day the calendar can step to.
+QDate steppedDay(QDate day, ExpiryCycleStep step, QDate until, int minimumSteps, int maximumSteps);
 } // namespace ExpiryCycles
 
 } // namespace quorvel

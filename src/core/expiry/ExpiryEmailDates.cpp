@@ -236,15 +236,7 @@ std::optional<QDateTime> resolveExpiryDate(const QList<DatedMatch>& matches, std
     if (!step)
         return std::nullopt;
     // A purchase (or a past neutral) day and the cycle: the first renewal from today on.
-    QDate renewal = latest;
-    for (int added = 0; added < TrackedExpiry::maxRollForwardSteps; ++added) {
-        const QDate next = renewal.addMonths(step->inMonths());
-        if (!next.isValid())
-            break;
-        renewal = next;
-        if (renewal >= today)
-            break;
-    }
+    const QDate renewal = ExpiryCycles::steppedDay(latest, *step, today, 1, TrackedExpiry::maxRollForwardSteps);
     return calendar.startOfDay(renewal);
 }
 

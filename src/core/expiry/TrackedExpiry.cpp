@@ -5,18 +5,17 @@ namespace quorvel {
 TrackedExpiry TrackedExpiry::rolledForward(const QDateTime& asOf, const ExpiryCalendar& calendar) const
 {
     TrackedExpiry rolled = *this;
-    if (cycle == ExpiryCycle::oneTime)
-        return rolled;
+    const std::optional<ExpiryCycleStep> step = ExpiryCycles::stepUnit(cycle);
     const QDate today = calendar.day(asOf);
-    QDateTime date = expiryDate;
-    // Each step starts from the previous date, so a day lowered by a short month stays lowered.
-    for (int step = 0; step < maxRollForwardSteps && calendar.day(date) < today; ++step) {
-        const std::optional<QDateTime> next = ExpiryCycles::nextDate(cycle, date, calendar);
-        if (!next)
-            break;
-        date = *next;
-    }
-    rolled.expiryDate = date;
+    const QDateTime local = expiryDate.toTimeZone(calendar.timeZone());
+    QDate day = local.date();
+    if (!step || !day.isValid() || day >= today)
+        return rolled;
+    // Stepping whole days and placing the time of day once at the end keeps the steps free of
+    // time zone lookups.
+    day = ExpiryCycles::steppedDay(day, *step, today, 0, maxRollForwardSteps);
+    if (const std::optional<QDateTime> moved = calendar.at(day, local.time()))
+        rolled.expiryDate = *moved;
     return rolled;
 }
 

@@ -141,6 +141,16 @@ TEST_F(ExpiryStoreTest, SavingOverADamagedFileKeepsItsCopy)
     EXPECT_EQ(contents(corruptCopies().first()), "{\"newer\": true}");
 }
 
+TEST_F(ExpiryStoreTest, AFileDamagedAfterTheLoadIsStillSetAside)
+{
+    store.save(sampleItems(2));
+    EXPECT_EQ(store.load().size(), 2);
+    writeRaw("[{\"hand\": \"edited\"}]");
+    store.save(sampleItems(1));
+    ASSERT_EQ(corruptCopies().size(), 1);
+    EXPECT_EQ(contents(corruptCopies().first()), "[{\"hand\": \"edited\"}]");
+}
+
 TEST_F(ExpiryStoreTest, RefusesToReplaceAFileItCannotRead)
 {
     // A folder where the file should be cannot be read, not even by root.

@@ -126,3 +126,30 @@ TEST(ExpiryCalendar, WallClockTimesInAGapTakeTheFirstTimeAfterIt)
     EXPECT_EQ(ExpiryCycles::nextDate(ExpiryCycle::oneTime, berlinTime(2026, 1, 1), calendar), std::nullopt);
     EXPECT_EQ(ExpiryCycles::nextDate(ExpiryCycle::monthly, berlinTime(2026, 1, 31), calendar), berlinTime(2026, 2, 28));
 }
+
+TEST(ExpiryCalendar, SteppedDayMatchesStepByStepChaining)
+{
+    const auto naive = [](QDate day, ExpiryCycleStep step, QDate until, int minimum, int maximum) {
+        for (int taken = 0; taken < maximum && (taken < minimum || day < until); ++taken)
+            day = day.addMonths(step.inMonths());
+        return day;
+    };
+    const QDate untils[] = {{2026, 12, 14}, {2024, 2, 29}, {2100, 3, 1}, {1999, 1, 31}};
+    for (const ExpiryCycle cycle : allCases<ExpiryCycle>()) {
+        const std::optional<ExpiryCycleStep> step = ExpiryCycles::stepUnit(cycle);
+        if (!step)
+            continue;
+        for (QDate start(1890, 1, 25); start <= QDate(1890, 3, 5); start = start.addDays(1)) {
+            for (const QDate from : {start, start.addYears(130), start.addYears(205)}) {
+                for (const QDate until : untils) {
+                    for (const auto& [minimum, maximum] : {std::pair {0, 1200}, std::pair {1, 1200}, std::pair {0, 7}}) {
+                        ASSERT_EQ(ExpiryCycles::steppedDay(from, *step, until, minimum, maximum),
+                                  naive(from, *step, until, minimum, maximum))
+                            << storedName(cycle).toStdString() << " from " << from.toString(Qt::ISODate).toStdString()
+                            << " until " << until.toString(Qt::ISODate).toStdString() << " " << minimum << "/" << maximum;
+                    }
+                }
+            }
+        }
+    }
+}
