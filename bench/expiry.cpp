@@ -20,10 +20,12 @@ const QDateTime asOf(QDate(2026, 12, 13), QTime(15, 0), QTimeZone("Europe/Berlin
 // A receipt with a long quoted thread and legal footer, mixed Chinese and English, about 10 KiB.
 QString longRenewalMail()
 {
-    QString mail = u"From: billing@example.net\nDate: Tue, 8 Dec 2026 09:12:00 +0000\nSubject: 续费提醒\n\n"
-                   "【爱奇艺】会员到期提醒\n尊敬的用户：您的爱奇艺黄金VIP会员将于2027年01月08日到期，续费价格 ¥25/月。\n"_qs;
+    QString mail
+        = u"From: billing@example.net\nDate: Tue, 8 Dec 2026 09:12:00 +0000\nSubject: 续费提醒\n\n"
+          "【爱奇艺】会员到期提醒\n尊敬的用户：您的爱奇艺黄金VIP会员将于2027年01月08日到期，续费价格 ¥25/月。\n"_qs;
     const QString paragraph
-        = u"> On 2026-11-%1 you wrote: thanks for the invoice, the plan is fine and we will keep it for now.\n"
+        = u"> On 2026-11-%1 you wrote: thanks for the invoice, the plan is fine and we will keep it for "
+          u"now.\n"
           "Terms: the subscription renews automatically unless cancelled before the next billing date. "
           "Prices include VAT where applicable; 价格含税，如有疑问请联系客服。Order #%1-88412.\n"_qs;
     for (int i = 10; mail.toUtf8().size() < 10 * 1024; ++i)
@@ -64,7 +66,7 @@ QList<TrackedExpiry> manyItems(int count)
         item.currency = u"CNY"_qs;
         item.note = u"Renew through the website; card ending 1234."_qs;
         item.startDate = QDateTime(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc());
-        item.reminderOffsets = QList<qint64> {30, 7, 1};
+        item.reminderOffsets = QList<qint64> { 30, 7, 1 };
         items.append(item);
     }
     return items;

@@ -52,7 +52,7 @@ std::optional<QDateTime> ExpiryCalendar::at(QDate day, QTime time) const
     // (two when the clocks go back) the first is taken.
     const QDateTime wantedWallClock(day, time, QTimeZone::utc());
     std::optional<QDateTime> earliest;
-    for (const int shift : {-86400, 0, 86400}) {
+    for (const int shift : { -86400, 0, 86400 }) {
         const int offset = m_zone.offsetFromUtc(wantedWallClock.addSecs(shift));
         const QDateTime candidate = wantedWallClock.addSecs(-offset);
         if (m_zone.offsetFromUtc(candidate) == offset && (!earliest || candidate < *earliest))

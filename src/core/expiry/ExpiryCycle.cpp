@@ -8,17 +8,22 @@ namespace quorvel::ExpiryCycles {
 std::optional<ExpiryCycleStep> stepUnit(ExpiryCycle cycle)
 {
     switch (cycle) {
-    case ExpiryCycle::oneTime: return std::nullopt;
-    case ExpiryCycle::monthly: return ExpiryCycleStep {ExpiryCycleStep::Unit::month, 1};
-    case ExpiryCycle::quarterly: return ExpiryCycleStep {ExpiryCycleStep::Unit::month, 3};
-    case ExpiryCycle::halfYearly: return ExpiryCycleStep {ExpiryCycleStep::Unit::month, 6};
-    case ExpiryCycle::yearly: return ExpiryCycleStep {ExpiryCycleStep::Unit::year, 1};
+    case ExpiryCycle::oneTime:
+        return std::nullopt;
+    case ExpiryCycle::monthly:
+        return ExpiryCycleStep { ExpiryCycleStep::Unit::month, 1 };
+    case ExpiryCycle::quarterly:
+        return ExpiryCycleStep { ExpiryCycleStep::Unit::month, 3 };
+    case ExpiryCycle::halfYearly:
+        return ExpiryCycleStep { ExpiryCycleStep::Unit::month, 6 };
+    case ExpiryCycle::yearly:
+        return ExpiryCycleStep { ExpiryCycleStep::Unit::year, 1 };
     }
     return std::nullopt;
 }
 
-std::optional<QDateTime> advanced(ExpiryCycleStep step, const QDateTime& date, qint64 count,
-                                  const ExpiryCalendar& calendar)
+std::optional<QDateTime> advanced(
+    ExpiryCycleStep step, const QDateTime& date, qint64 count, const ExpiryCalendar& calendar)
 {
     const qint64 months = count * step.inMonths();
     if (months > std::numeric_limits<int>::max() || months < std::numeric_limits<int>::min())
@@ -60,7 +65,8 @@ QDate steppedDay(QDate day, ExpiryCycleStep step, QDate until, int minimumSteps,
     while (taken < maximumSteps && (taken < minimumSteps || day < until)) {
         if (!dayCanStillDrop(day.day(), unchangedForMonths) && taken >= minimumSteps) {
             // Jump to just before `until`, then step the last one or two by hand.
-            const qint64 jump = std::clamp<qint64>(monthsFrom(day, until) / months - 1, 0, maximumSteps - taken);
+            const qint64 jump
+                = std::clamp<qint64>(monthsFrom(day, until) / months - 1, 0, maximumSteps - taken);
             const QDate landed = day.addMonths(static_cast<int>(jump * months));
             if (jump > 0 && landed.isValid()) {
                 day = landed;

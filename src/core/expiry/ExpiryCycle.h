@@ -13,13 +13,13 @@ namespace quorvel {
 enum class ExpiryCycle { oneTime, monthly, quarterly, halfYearly, yearly };
 
 template <> struct EnumCases<ExpiryCycle> {
-    static constexpr std::array<EnumCase<ExpiryCycle>, 5> cases {{
-        {ExpiryCycle::oneTime, "oneTime"},
-        {ExpiryCycle::monthly, "monthly"},
-        {ExpiryCycle::quarterly, "quarterly"},
-        {ExpiryCycle::halfYearly, "halfYearly"},
-        {ExpiryCycle::yearly, "yearly"},
-    }};
+    static constexpr std::array<EnumCase<ExpiryCycle>, 5> cases { {
+        { ExpiryCycle::oneTime, "oneTime" },
+        { ExpiryCycle::monthly, "monthly" },
+        { ExpiryCycle::quarterly, "quarterly" },
+        { ExpiryCycle::halfYearly, "halfYearly" },
+        { ExpiryCycle::yearly, "yearly" },
+    } };
 };
 
 // One cycle as a calendar step: a number of months or of years.
@@ -38,8 +38,8 @@ std::optional<ExpiryCycleStep> stepUnit(ExpiryCycle cycle);
 // `date` plus one cycle; nothing for a one-time item or when the calendar has no such date.
 std::optional<QDateTime> nextDate(ExpiryCycle cycle, const QDateTime& date, const ExpiryCalendar& calendar);
 // `date` plus `count` cycles, counted from `date` itself.
-std::optional<QDateTime> advanced(ExpiryCycleStep step, const QDateTime& date, qint64 count,
-                                  const ExpiryCalendar& calendar);
+std::optional<QDateTime> advanced(
+    ExpiryCycleStep step, const QDateTime& date, qint64 count, const ExpiryCalendar& calendar);
 // The day reached by chained cycle steps from `day` (each from the day before, so a day of the
 // month lowered by a short month stays lowered) until it is on or after `until`: at least
 // `minimumSteps`, at most `maximumSteps` (the day then reached, even if still before `until`).

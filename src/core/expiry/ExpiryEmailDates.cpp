@@ -33,14 +33,16 @@ std::vector<Keyword> keywords(std::initializer_list<QString> texts)
             if (!pattern->isValid())
                 pattern.reset();
         }
-        built.push_back({text, std::move(pattern)});
+        built.push_back({ text, std::move(pattern) });
     }
     return built;
 }
 
 struct DatePatterns {
-    IcuRegex headerLine {u"(?im)^[ \\t]*(?:date|sent|received|reply-to|发送时间|发件时间)[ \\t]*[:：].*$"_qs};
-    IcuRegex numericDate {u"(\\d{4})\\s*[-/年.]\\s*(\\d{1,2})\\s*[-/月.]\\s*(\\d{1,2})"_qs};
+    IcuRegex headerLine {
+        u"(?im)^[ \\t]*(?:date|sent|received|reply-to|发送时间|发件时间)[ \\t]*[:：].*$"_qs
+    };
+    IcuRegex numericDate { u"(\\d{4})\\s*[-/年.]\\s*(\\d{1,2})\\s*[-/月.]\\s*(\\d{1,2})"_qs };
     struct EnglishRow {
         IcuRegex pattern;
         int monthGroup;
@@ -49,24 +51,69 @@ struct DatePatterns {
     };
     std::vector<EnglishRow> englishDates;
     std::vector<Keyword> expiryKeywords = keywords({
-        u"到期"_qs, u"过期"_qs, u"有效期"_qs, u"截止"_qs, u"续费"_qs, u"下次"_qs, u"下一次"_qs, u"到期日"_qs,
-        u"有效期至"_qs, u"结束"_qs, u"expire"_qs, u"expires"_qs, u"expiry"_qs, u"renew"_qs, u"renewal"_qs,
-        u"valid until"_qs, u"valid through"_qs, u"due"_qs, u"next billing"_qs, u"next payment"_qs,
-        u"next charge"_qs, u"ends on"_qs, u"ends"_qs,
+        u"到期"_qs,
+        u"过期"_qs,
+        u"有效期"_qs,
+        u"截止"_qs,
+        u"续费"_qs,
+        u"下次"_qs,
+        u"下一次"_qs,
+        u"到期日"_qs,
+        u"有效期至"_qs,
+        u"结束"_qs,
+        u"expire"_qs,
+        u"expires"_qs,
+        u"expiry"_qs,
+        u"renew"_qs,
+        u"renewal"_qs,
+        u"valid until"_qs,
+        u"valid through"_qs,
+        u"due"_qs,
+        u"next billing"_qs,
+        u"next payment"_qs,
+        u"next charge"_qs,
+        u"ends on"_qs,
+        u"ends"_qs,
     });
     std::vector<Keyword> purchaseKeywords = keywords({
-        u"购买"_qs, u"下单"_qs, u"订单"_qs, u"开通"_qs, u"生效"_qs, u"订阅日期"_qs, u"订阅时间"_qs, u"订购"_qs,
-        u"购买日期"_qs, u"下单日期"_qs, u"付款日期"_qs, u"支付日期"_qs, u"交易时间"_qs, u"交易日期"_qs,
-        u"已购买"_qs, u"注册"_qs, u"开始"_qs, u"order date"_qs, u"ordered"_qs, u"purchased"_qs, u"purchase"_qs,
-        u"bought"_qs, u"billed on"_qs, u"charged on"_qs, u"paid on"_qs, u"invoice date"_qs, u"start date"_qs,
-        u"starts"_qs, u"member since"_qs,
+        u"购买"_qs,
+        u"下单"_qs,
+        u"订单"_qs,
+        u"开通"_qs,
+        u"生效"_qs,
+        u"订阅日期"_qs,
+        u"订阅时间"_qs,
+        u"订购"_qs,
+        u"购买日期"_qs,
+        u"下单日期"_qs,
+        u"付款日期"_qs,
+        u"支付日期"_qs,
+        u"交易时间"_qs,
+        u"交易日期"_qs,
+        u"已购买"_qs,
+        u"注册"_qs,
+        u"开始"_qs,
+        u"order date"_qs,
+        u"ordered"_qs,
+        u"purchased"_qs,
+        u"purchase"_qs,
+        u"bought"_qs,
+        u"billed on"_qs,
+        u"charged on"_qs,
+        u"paid on"_qs,
+        u"invoice date"_qs,
+        u"start date"_qs,
+        u"starts"_qs,
+        u"member since"_qs,
     });
 
     DatePatterns()
     {
         const QString month = u"(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\\.?"_qs;
-        englishDates.push_back({IcuRegex(u"(?i)\\b"_qs + month + u"\\s+(\\d{1,2}),?\\s+(\\d{4})"_qs), 1, 2, 3});
-        englishDates.push_back({IcuRegex(u"(?i)\\b(\\d{1,2})\\s+"_qs + month + u",?\\s+(\\d{4})"_qs), 2, 1, 3});
+        englishDates.push_back(
+            { IcuRegex(u"(?i)\\b"_qs + month + u"\\s+(\\d{1,2}),?\\s+(\\d{4})"_qs), 1, 2, 3 });
+        englishDates.push_back(
+            { IcuRegex(u"(?i)\\b(\\d{1,2})\\s+"_qs + month + u",?\\s+(\\d{4})"_qs), 2, 1, 3 });
     }
 };
 
@@ -79,8 +126,18 @@ const DatePatterns& patterns()
 int monthNumber(QStringView name)
 {
     static const QMap<QString, int> englishMonths = {
-        {u"jan"_qs, 1}, {u"feb"_qs, 2}, {u"mar"_qs, 3}, {u"apr"_qs, 4},  {u"may"_qs, 5},  {u"jun"_qs, 6},
-        {u"jul"_qs, 7}, {u"aug"_qs, 8}, {u"sep"_qs, 9}, {u"oct"_qs, 10}, {u"nov"_qs, 11}, {u"dec"_qs, 12},
+        { u"jan"_qs, 1 },
+        { u"feb"_qs, 2 },
+        { u"mar"_qs, 3 },
+        { u"apr"_qs, 4 },
+        { u"may"_qs, 5 },
+        { u"jun"_qs, 6 },
+        { u"jul"_qs, 7 },
+        { u"aug"_qs, 8 },
+        { u"sep"_qs, 9 },
+        { u"oct"_qs, 10 },
+        { u"nov"_qs, 11 },
+        { u"dec"_qs, 12 },
     };
     return englishMonths.value(name.toString().toLower().first(std::min<qsizetype>(3, name.size())), 0);
 }
@@ -123,12 +180,12 @@ QString withoutHeaderLines(const QString& text)
 }
 
 void collect(std::vector<FoundDate>& found, const ExpiryCalendar& calendar, std::optional<int> year,
-             std::optional<int> month, std::optional<int> day, const IcuRegex::Span& whole)
+    std::optional<int> month, std::optional<int> day, const IcuRegex::Span& whole)
 {
     if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
         return;
     if (const std::optional<QDateTime> date = calendar.lenientDate(*year, *month, *day, dateHour))
-        found.push_back({calendar.day(*date), whole.start, whole.length});
+        found.push_back({ calendar.day(*date), whole.start, whole.length });
 }
 
 bool windowContains(QStringView window, const Keyword& keyword)
@@ -144,7 +201,8 @@ DateContext context(const FoundDate& date, const QString& text)
     const qsizetype to = std::min(date.start + date.length + contextReach, text.size());
     const QString window = text.sliced(from, to - from).toLower();
     const auto mentions = [&window](const std::vector<Keyword>& list) {
-        return std::any_of(list.begin(), list.end(), [&window](const Keyword& k) { return windowContains(window, k); });
+        return std::any_of(
+            list.begin(), list.end(), [&window](const Keyword& k) { return windowContains(window, k); });
     };
     if (mentions(patterns().expiryKeywords))
         return DateContext::expiry;
@@ -161,23 +219,23 @@ bool isStronger(DateContext candidate, DateContext current)
 
 } // namespace
 
-QList<DatedMatch> datedMatches(const QString& input, const ExpiryCalendar& calendar,
-                               const FreeTextDateDetector& dateDetector)
+QList<DatedMatch> datedMatches(
+    const QString& input, const ExpiryCalendar& calendar, const FreeTextDateDetector& dateDetector)
 {
     const QString text = withoutHeaderLines(ExpiryEmailText::bounded(input, maxInputLength));
     const DatePatterns& compiled = patterns();
     std::vector<FoundDate> found;
     compiled.numericDate.forEachMatch(text, [&](const IcuRegex::Match& match) {
         collect(found, calendar, decimal(match.group(1, text)), decimal(match.group(2, text)),
-                decimal(match.group(3, text)), match.whole);
+            decimal(match.group(3, text)), match.whole);
         return true;
     });
     for (const DatePatterns::EnglishRow& row : compiled.englishDates) {
         row.pattern.forEachMatch(text, [&](const IcuRegex::Match& match) {
             const int month = monthNumber(match.group(row.monthGroup, text));
             collect(found, calendar, decimal(match.group(row.yearGroup, text)),
-                    month == 0 ? std::nullopt : std::optional<int>(month), decimal(match.group(row.dayGroup, text)),
-                    match.whole);
+                month == 0 ? std::nullopt : std::optional<int>(month),
+                decimal(match.group(row.dayGroup, text)), match.whole);
             return true;
         });
     }
@@ -186,7 +244,7 @@ QList<DatedMatch> datedMatches(const QString& input, const ExpiryCalendar& calen
             const bool inText = detected.start >= 0 && detected.length >= 0 && detected.start <= text.size()
                 && detected.length <= text.size() - detected.start;
             if (detected.day.isValid() && inText)
-                found.push_back({detected.day, detected.start, detected.length});
+                found.push_back({ detected.day, detected.start, detected.length });
         }
     }
 
@@ -202,12 +260,12 @@ QList<DatedMatch> datedMatches(const QString& input, const ExpiryCalendar& calen
     QList<DatedMatch> matches;
     matches.reserve(contexts.size());
     for (auto entry = contexts.constBegin(); entry != contexts.constEnd(); ++entry)
-        matches.append({calendar.startOfDay(entry.key()), entry.value()});
+        matches.append({ calendar.startOfDay(entry.key()), entry.value() });
     return matches;
 }
 
 std::optional<QDateTime> resolveExpiryDate(const QList<DatedMatch>& matches, std::optional<ExpiryCycle> cycle,
-                                           const QDateTime& asOf, const ExpiryCalendar& calendar)
+    const QDateTime& asOf, const ExpiryCalendar& calendar)
 {
     if (matches.isEmpty())
         return std::nullopt;
@@ -228,25 +286,27 @@ std::optional<QDateTime> resolveExpiryDate(const QList<DatedMatch>& matches, std
         }
     }
     if (const std::optional<QDate> chosen = earliestFutureExpiry ? earliestFutureExpiry
-            : earliestFutureNeutral                             ? earliestFutureNeutral
-                                                                : latestExpiry)
+            : earliestFutureNeutral                              ? earliestFutureNeutral
+                                                                 : latestExpiry)
         return calendar.startOfDay(*chosen);
 
     const std::optional<ExpiryCycleStep> step = cycle ? ExpiryCycles::stepUnit(*cycle) : std::nullopt;
     if (!step)
         return std::nullopt;
     // A purchase (or a past neutral) day and the cycle: the first renewal from today on.
-    const QDate renewal = ExpiryCycles::steppedDay(latest, *step, today, 1, TrackedExpiry::maxRollForwardSteps);
+    const QDate renewal
+        = ExpiryCycles::steppedDay(latest, *step, today, 1, TrackedExpiry::maxRollForwardSteps);
     return calendar.startOfDay(renewal);
 }
 
-std::optional<QDateTime> resolveStartDate(const QList<DatedMatch>& matches, const std::optional<QDateTime>& expiry,
-                                          const QDateTime& asOf, const ExpiryCalendar& calendar)
+std::optional<QDateTime> resolveStartDate(const QList<DatedMatch>& matches,
+    const std::optional<QDateTime>& expiry, const QDateTime& asOf, const ExpiryCalendar& calendar)
 {
     std::optional<QDate> earliestPurchase;
     for (const DatedMatch& match : matches) {
         if (match.context == DateContext::purchase)
-            earliestPurchase = std::min(earliestPurchase.value_or(calendar.day(match.day)), calendar.day(match.day));
+            earliestPurchase
+                = std::min(earliestPurchase.value_or(calendar.day(match.day)), calendar.day(match.day));
     }
     if (!earliestPurchase || *earliestPurchase > calendar.day(asOf))
         return std::nullopt;
@@ -256,15 +316,13 @@ std::optional<QDateTime> resolveStartDate(const QList<DatedMatch>& matches, cons
 }
 
 std::optional<QDateTime> resolveExpiryDate(const QString& text, std::optional<ExpiryCycle> cycle,
-                                           const QDateTime& asOf, const ExpiryCalendar& calendar,
-                                           const FreeTextDateDetector& dateDetector)
+    const QDateTime& asOf, const ExpiryCalendar& calendar, const FreeTextDateDetector& dateDetector)
 {
     return resolveExpiryDate(datedMatches(text, calendar, dateDetector), cycle, asOf, calendar);
 }
 
 std::optional<QDateTime> resolveStartDate(const QString& text, const std::optional<QDateTime>& expiry,
-                                          const QDateTime& asOf, const ExpiryCalendar& calendar,
-                                          const FreeTextDateDetector& dateDetector)
+    const QDateTime& asOf, const ExpiryCalendar& calendar, const FreeTextDateDetector& dateDetector)
 {
     return resolveStartDate(datedMatches(text, calendar, dateDetector), expiry, asOf, calendar);
 }

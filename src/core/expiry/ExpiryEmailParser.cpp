@@ -5,7 +5,7 @@
 namespace quorvel::ExpiryEmailParser {
 
 ParsedExpiryDraft parse(const QString& input, const QDateTime& asOf, const ExpiryCalendar& calendar,
-                        const FreeTextDateDetector& dateDetector)
+    const FreeTextDateDetector& dateDetector)
 {
     const QString text = ExpiryEmailText::bounded(input, maxInputLength);
     ParsedExpiryDraft draft;

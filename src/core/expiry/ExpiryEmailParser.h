@@ -41,7 +41,7 @@ struct DatedMatch {
 
 // The whole pipeline: cycle, expiry date, start date, amount, category, name.
 ParsedExpiryDraft parse(const QString& text, const QDateTime& asOf, const ExpiryCalendar& calendar,
-                        const FreeTextDateDetector& dateDetector);
+    const FreeTextDateDetector& dateDetector);
 
 // Category and brand by the first keyword the lower-cased text contains.
 std::optional<Hit> classify(const QString& text);
@@ -49,19 +49,17 @@ std::optional<Hit> classify(const QString& text);
 std::optional<QString> extractName(const QString& text, const std::optional<QString>& knownBrand);
 
 // One entry per distinct day written in the text, with what the words around it say it means.
-QList<DatedMatch> datedMatches(const QString& text, const ExpiryCalendar& calendar,
-                               const FreeTextDateDetector& dateDetector);
+QList<DatedMatch> datedMatches(
+    const QString& text, const ExpiryCalendar& calendar, const FreeTextDateDetector& dateDetector);
 std::optional<QDateTime> resolveExpiryDate(const QString& text, std::optional<ExpiryCycle> cycle,
-                                           const QDateTime& asOf, const ExpiryCalendar& calendar,
-                                           const FreeTextDateDetector& dateDetector);
+    const QDateTime& asOf, const ExpiryCalendar& calendar, const FreeTextDateDetector& dateDetector);
 std::optional<QDateTime> resolveStartDate(const QString& text, const std::optional<QDateTime>& expiry,
-                                          const QDateTime& asOf, const ExpiryCalendar& calendar,
-                                          const FreeTextDateDetector& dateDetector);
+    const QDateTime& asOf, const ExpiryCalendar& calendar, const FreeTextDateDetector& dateDetector);
 // The same, over dated matches found once.
 std::optional<QDateTime> resolveExpiryDate(const QList<DatedMatch>& matches, std::optional<ExpiryCycle> cycle,
-                                           const QDateTime& asOf, const ExpiryCalendar& calendar);
-std::optional<QDateTime> resolveStartDate(const QList<DatedMatch>& matches, const std::optional<QDateTime>& expiry,
-                                          const QDateTime& asOf, const ExpiryCalendar& calendar);
+    const QDateTime& asOf, const ExpiryCalendar& calendar);
+std::optional<QDateTime> resolveStartDate(const QList<DatedMatch>& matches,
+    const std::optional<QDateTime>& expiry, const QDateTime& asOf, const ExpiryCalendar& calendar);
 
 // The largest amount written, with its currency.
 std::optional<Money> extractAmount(const QString& text);

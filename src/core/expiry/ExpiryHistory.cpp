@@ -2,8 +2,8 @@
 
 namespace quorvel::ExpiryHistory {
 
-qint64 paymentsToDate(const QDateTime& start, ExpiryCycle cycle, const QDateTime& asOf,
-                      const ExpiryCalendar& calendar)
+qint64 paymentsToDate(
+    const QDateTime& start, ExpiryCycle cycle, const QDateTime& asOf, const ExpiryCalendar& calendar)
 {
     const QDate today = calendar.day(asOf);
     const QDate first = calendar.day(start);
@@ -24,14 +24,15 @@ qint64 paymentsToDate(const QDateTime& start, ExpiryCycle cycle, const QDateTime
     return count;
 }
 
-std::optional<Cumulative> cumulative(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar)
+std::optional<Cumulative> cumulative(
+    const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar)
 {
     if (!item.startDate || !item.amount)
         return std::nullopt;
     const qint64 payments = paymentsToDate(*item.startDate, item.cycle, asOf, calendar);
     if (payments == 0)
         return std::nullopt;
-    return Cumulative {payments, *item.amount * static_cast<double>(payments), item.currency};
+    return Cumulative { payments, *item.amount * static_cast<double>(payments), item.currency };
 }
 
 } // namespace quorvel::ExpiryHistory

@@ -21,11 +21,12 @@ inline constexpr qint64 maxPayments = 6000;
 
 // Payment days from `start` up to and including asOf's day, each counted from `start` itself
 // (a start on the 31st pays on 28 February and again on 31 March). One-time: 1 once started.
-qint64 paymentsToDate(const QDateTime& start, ExpiryCycle cycle, const QDateTime& asOf,
-                      const ExpiryCalendar& calendar);
+qint64 paymentsToDate(
+    const QDateTime& start, ExpiryCycle cycle, const QDateTime& asOf, const ExpiryCalendar& calendar);
 
 // Nothing without a start date or an amount, before the start, or with no payment yet.
-std::optional<Cumulative> cumulative(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar);
+std::optional<Cumulative> cumulative(
+    const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar);
 
 } // namespace ExpiryHistory
 } // namespace quorvel

@@ -7,7 +7,7 @@
 namespace quorvel::ExpiryList {
 
 ExpiryAttentionSummary attentionSummary(const QList<TrackedExpiry>& items, const QDateTime& asOf,
-                                        qint64 thresholdDays, const ExpiryCalendar& calendar)
+    qint64 thresholdDays, const ExpiryCalendar& calendar)
 {
     qint64 expired = 0;
     qint64 dueSoon = 0;
@@ -18,17 +18,17 @@ ExpiryAttentionSummary attentionSummary(const QList<TrackedExpiry>& items, const
         else if (days <= thresholdDays)
             ++dueSoon;
     }
-    return {expired, dueSoon};
+    return { expired, dueSoon };
 }
 
 qint64 attentionCount(const QList<TrackedExpiry>& items, const QDateTime& asOf, qint64 thresholdDays,
-                      const ExpiryCalendar& calendar)
+    const ExpiryCalendar& calendar)
 {
     return attentionSummary(items, asOf, thresholdDays, calendar).totalCount();
 }
 
-QList<TrackedExpiry> prepared(const QList<TrackedExpiry>& items, const QDateTime& asOf,
-                              const ExpiryCalendar& calendar)
+QList<TrackedExpiry> prepared(
+    const QList<TrackedExpiry>& items, const QDateTime& asOf, const ExpiryCalendar& calendar)
 {
     std::vector<std::pair<qint64, TrackedExpiry>> keyed;
     keyed.reserve(items.size());
@@ -38,7 +38,7 @@ QList<TrackedExpiry> prepared(const QList<TrackedExpiry>& items, const QDateTime
         keyed.emplace_back(days, std::move(rolled));
     }
     std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
+        [](const auto& left, const auto& right) { return left.first < right.first; });
     QList<TrackedExpiry> ordered;
     ordered.reserve(items.size());
     for (auto& entry : keyed)
@@ -46,8 +46,8 @@ QList<TrackedExpiry> prepared(const QList<TrackedExpiry>& items, const QDateTime
     return ordered;
 }
 
-std::optional<TrackedExpiry> next(const QList<TrackedExpiry>& items, const QDateTime& asOf,
-                                  const ExpiryCalendar& calendar)
+std::optional<TrackedExpiry> next(
+    const QList<TrackedExpiry>& items, const QDateTime& asOf, const ExpiryCalendar& calendar)
 {
     const QList<TrackedExpiry> ordered = prepared(items, asOf, calendar);
     if (ordered.isEmpty())

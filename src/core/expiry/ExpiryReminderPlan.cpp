@@ -45,8 +45,8 @@ QList<qint64> effectiveOffsets(const TrackedExpiry& item)
     return descendingUnique(std::move(inRange));
 }
 
-QList<ExpiryReminder> reminders(const QList<TrackedExpiry>& items, const QDateTime& asOf,
-                                const ExpiryCalendar& calendar)
+QList<ExpiryReminder> reminders(
+    const QList<TrackedExpiry>& items, const QDateTime& asOf, const ExpiryCalendar& calendar)
 {
     QList<ExpiryReminder> result;
     for (const TrackedExpiry& item : items) {
@@ -59,15 +59,15 @@ QList<ExpiryReminder> reminders(const QList<TrackedExpiry>& items, const QDateTi
             const std::optional<QDateTime> fire = fireTime(expiryDay, offset, calendar);
             if (!fire || *fire <= asOf)
                 continue;
-            result.append({identifierPrefix + item.id + QLatin1Char('-') + QString::number(offset), *fire,
-                           item.name, offset});
+            result.append({ identifierPrefix + item.id + QLatin1Char('-') + QString::number(offset), *fire,
+                item.name, offset });
         }
     }
     return result;
 }
 
-std::optional<ExpiryReminder> catchUpReminder(const TrackedExpiry& item, const QDateTime& asOf,
-                                              const ExpiryCalendar& calendar)
+std::optional<ExpiryReminder> catchUpReminder(
+    const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar)
 {
     if (item.isMuted())
         return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<ExpiryReminder> catchUpReminder(const TrackedExpiry& item, const Q
     for (const qint64 offset : effectiveOffsets(item)) {
         const std::optional<QDateTime> fire = fireTime(expiryDay, offset, calendar);
         if (fire && *fire <= asOf)
-            return ExpiryReminder {catchUpIdentifierPrefix + item.id, asOf, item.name, daysLeft};
+            return ExpiryReminder { catchUpIdentifierPrefix + item.id, asOf, item.name, daysLeft };
     }
     return std::nullopt;
 }
@@ -107,8 +107,8 @@ std::optional<QString> itemID(const QString& identifier)
     return rest.first(dash).toString();
 }
 
-std::optional<QList<qint64>> reconciledSelection(const QList<qint64>& chips,
-                                                 const std::optional<QList<qint64>>& previous)
+std::optional<QList<qint64>> reconciledSelection(
+    const QList<qint64>& chips, const std::optional<QList<qint64>>& previous)
 {
     QList<qint64> custom;
     for (const qint64 offset : previous.value_or(QList<qint64>())) {

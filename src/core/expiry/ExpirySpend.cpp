@@ -5,11 +5,16 @@ namespace quorvel::ExpirySpend {
 std::optional<double> cyclesPerYear(ExpiryCycle cycle)
 {
     switch (cycle) {
-    case ExpiryCycle::oneTime: return std::nullopt;
-    case ExpiryCycle::monthly: return 12;
-    case ExpiryCycle::quarterly: return 4;
-    case ExpiryCycle::halfYearly: return 2;
-    case ExpiryCycle::yearly: return 1;
+    case ExpiryCycle::oneTime:
+        return std::nullopt;
+    case ExpiryCycle::monthly:
+        return 12;
+    case ExpiryCycle::quarterly:
+        return 4;
+    case ExpiryCycle::halfYearly:
+        return 2;
+    case ExpiryCycle::yearly:
+        return 1;
     }
     return std::nullopt;
 }
@@ -40,10 +45,10 @@ QList<std::pair<QString, double>> orderedCurrencies(const YearlyTotals& totals)
     QList<std::pair<QString, double>> ordered;
     const QString yuan = QStringLiteral("CNY");
     if (const auto found = totals.constFind(yuan); found != totals.constEnd())
-        ordered.append({yuan, found.value()});
+        ordered.append({ yuan, found.value() });
     for (auto entry = totals.constBegin(); entry != totals.constEnd(); ++entry) {
         if (entry.key() != yuan)
-            ordered.append({entry.key(), entry.value()});
+            ordered.append({ entry.key(), entry.value() });
     }
     return ordered;
 }

@@ -54,11 +54,11 @@ ExpiryStore::Read ExpiryStore::readFile() const
 {
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, file.errorString()};
+        return { std::nullopt, file.errorString() };
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, file.errorString()};
-    return {std::move(bytes), {}};
+        return { std::nullopt, file.errorString() };
+    return { std::move(bytes), {} };
 }
 
 qint64 ExpiryStore::fileModificationEpoch() const
@@ -106,20 +106,22 @@ void ExpiryStore::save(const QList<TrackedExpiry>& items) const
         // in the file, replacing the file would lose them.
         const Read read = readFile();
         if (!read.bytes)
-            throw FileError(QStringLiteral("Could not read %1 (%2), so it was left unchanged to keep the items in it.")
-                                .arg(m_filePath, read.error));
+            throw FileError(
+                QStringLiteral("Could not read %1 (%2), so it was left unchanged to keep the items in it.")
+                    .arg(m_filePath, read.error));
         if (!isKnownGood(*read.bytes) && !decode(*read.bytes)) {
             QString error;
             if (!setAside(*read.bytes, &error))
-                throw FileError(
-                    QStringLiteral("%1 could not be decoded and could not be copied aside (%2), so it was left "
-                                   "unchanged to keep the items in it.")
-                        .arg(m_filePath, error));
+                throw FileError(QStringLiteral(
+                    "%1 could not be decoded and could not be copied aside (%2), so it was left "
+                    "unchanged to keep the items in it.")
+                                    .arg(m_filePath, error));
         }
     }
 
     const QByteArray bytes = encode(items);
-    const AtomicFile::Outcome written = AtomicFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
+    const AtomicFile::Outcome written
+        = AtomicFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
     if (!written.ok)
         throw FileError(written.error);
     m_knownGoodBytes = bytes;

@@ -49,7 +49,10 @@ private:
     qint64 fileModificationEpoch() const;
 
     // Decoding an unchanged file again to prove it holds nothing to lose would double a save's cost.
-    bool isKnownGood(const QByteArray& bytes) const { return !m_knownGoodBytes.isNull() && bytes == m_knownGoodBytes; }
+    bool isKnownGood(const QByteArray& bytes) const
+    {
+        return !m_knownGoodBytes.isNull() && bytes == m_knownGoodBytes;
+    }
 
     QString m_directory;
     QString m_filePath;

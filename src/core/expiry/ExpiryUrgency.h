@@ -10,12 +10,12 @@ namespace quorvel {
 enum class ExpiryUrgency { expired, critical, soon, ok };
 
 template <> struct EnumCases<ExpiryUrgency> {
-    static constexpr std::array<EnumCase<ExpiryUrgency>, 4> cases {{
-        {ExpiryUrgency::expired, "expired"},
-        {ExpiryUrgency::critical, "critical"},
-        {ExpiryUrgency::soon, "soon"},
-        {ExpiryUrgency::ok, "ok"},
-    }};
+    static constexpr std::array<EnumCase<ExpiryUrgency>, 4> cases { {
+        { ExpiryUrgency::expired, "expired" },
+        { ExpiryUrgency::critical, "critical" },
+        { ExpiryUrgency::soon, "soon" },
+        { ExpiryUrgency::ok, "ok" },
+    } };
 };
 
 namespace ExpiryUrgencies {

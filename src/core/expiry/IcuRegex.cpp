@@ -17,8 +17,8 @@ IcuRegex::IcuRegex(const QString& pattern)
 {
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError {};
-    const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(pattern.utf16()),
-                                    static_cast<int32_t>(pattern.size()));
+    const icu::UnicodeString source(
+        false, reinterpret_cast<const UChar*>(pattern.utf16()), static_cast<int32_t>(pattern.size()));
     std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(source, 0, parseError, status));
     if (U_SUCCESS(status))
         m_pattern = std::move(compiled);
@@ -34,7 +34,8 @@ void IcuRegex::forEachMatch(QStringView text, const std::function<bool(const Mat
         return;
     UErrorCode status = U_ZERO_ERROR;
     // Reads the caller's UTF-16 in place: no copy, and offsets stay QString offsets.
-    UText* input = utext_openUChars(nullptr, reinterpret_cast<const UChar*>(text.utf16()), text.size(), &status);
+    UText* input
+        = utext_openUChars(nullptr, reinterpret_cast<const UChar*>(text.utf16()), text.size(), &status);
     std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(status));
     if (U_FAILURE(status) || !matcher) {
         utext_close(input);
@@ -46,11 +47,11 @@ void IcuRegex::forEachMatch(QStringView text, const std::function<bool(const Mat
     Match match;
     match.groups.resize(static_cast<size_t>(groupCount));
     while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status)) {
-        match.whole = {matcher->start(status), matcher->end(status) - matcher->start(status)};
+        match.whole = { matcher->start(status), matcher->end(status) - matcher->start(status) };
         for (int32_t group = 1; group <= groupCount; ++group) {
             const int64_t start = matcher->start64(group, status);
             const int64_t end = matcher->end64(group, status);
-            match.groups[static_cast<size_t>(group - 1)] = start < 0 ? Span {} : Span {start, end - start};
+            match.groups[static_cast<size_t>(group - 1)] = start < 0 ? Span {} : Span { start, end - start };
         }
         if (U_FAILURE(status) || !visit(match))
             break;

@@ -25,7 +25,10 @@ public:
     struct Span {
         qsizetype start = -1; // -1 when the group took no part in the match
         qsizetype length = 0;
-        QStringView in(QStringView text) const { return start < 0 ? QStringView() : text.sliced(start, length); }
+        QStringView in(QStringView text) const
+        {
+            return start < 0 ? QStringView() : text.sliced(start, length);
+        }
     };
     struct Match {
         Span whole;

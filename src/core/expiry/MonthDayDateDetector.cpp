@@ -20,13 +20,14 @@ const std::vector<Row>& rows()
         std::vector<Row> built;
         const QString month = QStringLiteral("(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\\.?");
         const QString day = QStringLiteral("(\\d{1,2})(?:st|nd|rd|th)?");
-        built.push_back({IcuRegex(QStringLiteral("(?i)\\b") + month + QStringLiteral("\\s+") + day
-                                  + QStringLiteral("(?![\\d:])")),
-                         1, 2});
-        built.push_back({IcuRegex(QStringLiteral("(?i)(?<![\\d.:/-])\\b") + day
-                                  + QStringLiteral("(?:\\s+of)?\\s+") + month + QStringLiteral("(?![a-z])")),
-                         2, 1});
-        built.push_back({IcuRegex(QStringLiteral("(?<!\\d)(\\d{1,2})\\s*月\\s*(\\d{1,2})\\s*[日号]")), 1, 2, true});
+        built.push_back({ IcuRegex(QStringLiteral("(?i)\\b") + month + QStringLiteral("\\s+") + day
+                              + QStringLiteral("(?![\\d:])")),
+            1, 2 });
+        built.push_back({ IcuRegex(QStringLiteral("(?i)(?<![\\d.:/-])\\b") + day
+                              + QStringLiteral("(?:\\s+of)?\\s+") + month + QStringLiteral("(?![a-z])")),
+            2, 1 });
+        built.push_back(
+            { IcuRegex(QStringLiteral("(?<!\\d)(\\d{1,2})\\s*月\\s*(\\d{1,2})\\s*[日号]")), 1, 2, true });
         return built;
     }();
     return table;
@@ -34,8 +35,8 @@ const std::vector<Row>& rows()
 
 int monthNumber(QStringView name)
 {
-    static const QStringList abbreviations = {u"jan"_qs, u"feb"_qs, u"mar"_qs, u"apr"_qs, u"may"_qs, u"jun"_qs,
-                                              u"jul"_qs, u"aug"_qs, u"sep"_qs, u"oct"_qs, u"nov"_qs, u"dec"_qs};
+    static const QStringList abbreviations = { u"jan"_qs, u"feb"_qs, u"mar"_qs, u"apr"_qs, u"may"_qs,
+        u"jun"_qs, u"jul"_qs, u"aug"_qs, u"sep"_qs, u"oct"_qs, u"nov"_qs, u"dec"_qs };
     return static_cast<int>(abbreviations.indexOf(name.first(3).toString().toLower())) + 1;
 }
 
@@ -62,7 +63,8 @@ QDate MonthDayDateDetector::nearest(int month, int day, QDate today) const
     QDate best;
     for (int year = today.year() - 1; year <= today.year() + 1; ++year) {
         const QDate candidate(year, month, day);
-        if (candidate.isValid() && (!best.isValid() || qAbs(today.daysTo(candidate)) < qAbs(today.daysTo(best))))
+        if (candidate.isValid()
+            && (!best.isValid() || qAbs(today.daysTo(candidate)) < qAbs(today.daysTo(best))))
             best = candidate;
     }
     return best;
@@ -81,7 +83,7 @@ QList<FreeTextDateDetector::Detected> MonthDayDateDetector::detect(QStringView t
             const int day = asciiNumber(match.group(row.dayGroup, text));
             if (month >= 1 && month <= 12 && day >= 1 && day <= 31) {
                 if (const QDate date = nearest(month, day, today); date.isValid())
-                    found.append({date, match.whole.start, match.whole.length});
+                    found.append({ date, match.whole.start, match.whole.length });
             }
             return found.size() < 64;
         });

@@ -73,8 +73,8 @@ QString internetDateTime(const QDateTime& instant)
     const QDate date = utc.date();
     const QTime time = utc.time();
     char text[32];
-    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", date.year(), date.month(),
-                                     date.day(), time.hour(), time.minute(), time.second());
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", date.year(),
+        date.month(), date.day(), time.hour(), time.minute(), time.second());
     return QString::fromLatin1(text, length);
 }
 
@@ -196,7 +196,8 @@ std::optional<TrackedExpiry> read(const QJsonValue& value)
     if (field(object, QLatin1StringView("name"), QJsonValue::String, member) != Field::present)
         return std::nullopt;
     item.name = member.toString();
-    const std::optional<ExpiryCategory> category = storedEnum<ExpiryCategory>(object, QLatin1StringView("category"));
+    const std::optional<ExpiryCategory> category
+        = storedEnum<ExpiryCategory>(object, QLatin1StringView("category"));
     const std::optional<ExpiryCycle> cycle = storedEnum<ExpiryCycle>(object, QLatin1StringView("cycle"));
     if (!category || !cycle)
         return std::nullopt;
@@ -210,29 +211,40 @@ std::optional<TrackedExpiry> read(const QJsonValue& value)
     item.expiryDate = *expiryDate;
 
     switch (field(object, QLatin1StringView("amount"), QJsonValue::Double, member)) {
-    case Field::wrongType: return std::nullopt;
-    case Field::present: item.amount = member.toDouble(); break;
-    case Field::absent: break;
+    case Field::wrongType:
+        return std::nullopt;
+    case Field::present:
+        item.amount = member.toDouble();
+        break;
+    case Field::absent:
+        break;
     }
-    for (const auto& [key, target] : {std::pair {QLatin1StringView("currency"), &item.currency},
-                                      std::pair {QLatin1StringView("note"), &item.note}}) {
+    for (const auto& [key, target] : { std::pair { QLatin1StringView("currency"), &item.currency },
+             std::pair { QLatin1StringView("note"), &item.note } }) {
         switch (field(object, key, QJsonValue::String, member)) {
-        case Field::wrongType: return std::nullopt;
-        case Field::present: *target = member.toString(); break;
-        case Field::absent: break;
+        case Field::wrongType:
+            return std::nullopt;
+        case Field::present:
+            *target = member.toString();
+            break;
+        case Field::absent:
+            break;
         }
     }
     switch (field(object, QLatin1StringView("startDate"), QJsonValue::String, member)) {
-    case Field::wrongType: return std::nullopt;
+    case Field::wrongType:
+        return std::nullopt;
     case Field::present:
         item.startDate = parseInternetDateTime(member.toString());
         if (!item.startDate)
             return std::nullopt;
         break;
-    case Field::absent: break;
+    case Field::absent:
+        break;
     }
     switch (field(object, QLatin1StringView("reminderOffsets"), QJsonValue::Array, member)) {
-    case Field::wrongType: return std::nullopt;
+    case Field::wrongType:
+        return std::nullopt;
     case Field::present: {
         QList<qint64> offsets;
         const QJsonArray array = member.toArray();
@@ -246,12 +258,17 @@ std::optional<TrackedExpiry> read(const QJsonValue& value)
         item.reminderOffsets = std::move(offsets);
         break;
     }
-    case Field::absent: break;
+    case Field::absent:
+        break;
     }
     switch (field(object, QLatin1StringView("notificationsMuted"), QJsonValue::Bool, member)) {
-    case Field::wrongType: return std::nullopt;
-    case Field::present: item.notificationsMuted = member.toBool(); break;
-    case Field::absent: break;
+    case Field::wrongType:
+        return std::nullopt;
+    case Field::present:
+        item.notificationsMuted = member.toBool();
+        break;
+    case Field::absent:
+        break;
     }
     return item;
 }

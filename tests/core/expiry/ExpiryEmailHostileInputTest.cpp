@@ -36,19 +36,19 @@ TEST(ExpiryEmailHostileInput, HugeAndRepetitiveTextIsAnsweredQuickly)
     const QDateTime asOf = berlinTime(2026, 12, 13, 15);
     const MonthDayDateDetector detector([] { return QDate(2026, 12, 13); });
     const QList<std::pair<const char*, QString>> inputs = {
-        {"digits", QString(oneMebibyte, u'7')},
-        {"digits and commas", repeated(u"1,"_qs, oneMebibyte)},
-        {"yen then digits", u"¥"_qs + QString(oneMebibyte, u'9')},
-        {"dates", repeated(u"到期 2027-01-05 "_qs, oneMebibyte)},
-        {"english dates", repeated(u"renews Jan 5, 2027 "_qs, oneMebibyte)},
-        {"month names", repeated(u"March 5 "_qs, oneMebibyte)},
-        {"your and spaces", u"Your "_qs + QString(oneMebibyte, u' ') + u"A"_qs},
-        {"brackets", repeated(u"【"_qs, oneMebibyte)},
-        {"han", repeated(u"会员订阅服务"_qs, oneMebibyte)},
-        {"header lines", repeated(u"Date: x\n"_qs, oneMebibyte)},
-        {"lone surrogates", repeated(QString(QChar(0xD800)), oneMebibyte)},
-        {"random UTF-16", randomUtf16(oneMebibyte)},
-        {"one line of letters", QString(oneMebibyte, u'a')},
+        { "digits", QString(oneMebibyte, u'7') },
+        { "digits and commas", repeated(u"1,"_qs, oneMebibyte) },
+        { "yen then digits", u"¥"_qs + QString(oneMebibyte, u'9') },
+        { "dates", repeated(u"到期 2027-01-05 "_qs, oneMebibyte) },
+        { "english dates", repeated(u"renews Jan 5, 2027 "_qs, oneMebibyte) },
+        { "month names", repeated(u"March 5 "_qs, oneMebibyte) },
+        { "your and spaces", u"Your "_qs + QString(oneMebibyte, u' ') + u"A"_qs },
+        { "brackets", repeated(u"【"_qs, oneMebibyte) },
+        { "han", repeated(u"会员订阅服务"_qs, oneMebibyte) },
+        { "header lines", repeated(u"Date: x\n"_qs, oneMebibyte) },
+        { "lone surrogates", repeated(QString(QChar(0xD800)), oneMebibyte) },
+        { "random UTF-16", randomUtf16(oneMebibyte) },
+        { "one line of letters", QString(oneMebibyte, u'a') },
     };
     for (const auto& [name, text] : inputs) {
         QElapsedTimer timer;
@@ -65,11 +65,11 @@ TEST(ExpiryEmailHostileInput, OnlyTheFirst64KiBAreRead)
     const ExpiryCalendar calendar = berlin();
     const NullDateDetector noDetector;
     const QString padding(ExpiryEmailParser::maxInputLength, u' ');
-    const ParsedExpiryDraft beyond = ExpiryEmailParser::parse(padding + u"到期 2030-01-01 ¥99"_qs,
-                                                              berlinTime(2026, 12, 13), calendar, noDetector);
+    const ParsedExpiryDraft beyond = ExpiryEmailParser::parse(
+        padding + u"到期 2030-01-01 ¥99"_qs, berlinTime(2026, 12, 13), calendar, noDetector);
     EXPECT_TRUE(beyond.isEmpty());
-    const ParsedExpiryDraft within = ExpiryEmailParser::parse(u"到期 2030-01-01 ¥99"_qs + padding,
-                                                              berlinTime(2026, 12, 13), calendar, noDetector);
+    const ParsedExpiryDraft within = ExpiryEmailParser::parse(
+        u"到期 2030-01-01 ¥99"_qs + padding, berlinTime(2026, 12, 13), calendar, noDetector);
     EXPECT_EQ(within.amount, 99);
     EXPECT_EQ(within.date, calendar.startOfDay(QDate(2030, 1, 1)));
 }

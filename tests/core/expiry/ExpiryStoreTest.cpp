@@ -1,5 +1,5 @@
-#include "ExpiryTestSupport.h"
 #include "expiry/ExpiryStore.h"
+#include "ExpiryTestSupport.h"
 #include "foundation/FileError.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ QList<TrackedExpiry> sampleItems(int count)
     QList<TrackedExpiry> items;
     for (int i = 0; i < count; ++i) {
         TrackedExpiry tracked = item(QString::number(i), ExpiryCycle::monthly,
-                                     QDateTime(QDate(2026, 1, 1).addDays(i), QTime(9, 0), QTimeZone::utc()));
+            QDateTime(QDate(2026, 1, 1).addDays(i), QTime(9, 0), QTimeZone::utc()));
         tracked.amount = 9.9 + i;
         tracked.currency = u"CNY"_qs;
         items.append(tracked);
@@ -46,13 +46,14 @@ protected:
     }
     static void setModified(const QString& file, qint64 seconds, long nanoseconds)
     {
-        const timespec times[2] = {{static_cast<time_t>(seconds), nanoseconds},
-                                   {static_cast<time_t>(seconds), nanoseconds}};
+        const timespec times[2] = { { static_cast<time_t>(seconds), nanoseconds },
+            { static_cast<time_t>(seconds), nanoseconds } };
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
     }
     QStringList corruptCopies() const
     {
-        return QDir(dir.path()).entryList({ExpiryStore::corruptCopyPrefix + u"*"_qs}, QDir::Files, QDir::Name);
+        return QDir(dir.path())
+            .entryList({ ExpiryStore::corruptCopyPrefix + u"*"_qs }, QDir::Files, QDir::Name);
     }
     QByteArray contents(const QString& name) const
     {
@@ -61,7 +62,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    ExpiryStore store {dir.path()};
+    ExpiryStore store { dir.path() };
 };
 
 } // namespace
@@ -78,7 +79,7 @@ TEST_F(ExpiryStoreTest, SavesOwnerOnlyIntoNewFoldersAndLoadsInOrder)
     const QList<TrackedExpiry> items = sampleItems(3);
     nested.save(items);
     EXPECT_EQ(nested.load(), items);
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat(QFile::encodeName(nested.filePath()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     nested.save({});
@@ -88,16 +89,18 @@ TEST_F(ExpiryStoreTest, SavesOwnerOnlyIntoNewFoldersAndLoadsInOrder)
 
 TEST_F(ExpiryStoreTest, UndecodableFilesAreSetAsideOnceAndReadAsEmpty)
 {
-    const QByteArray unknownCycle
-        = "[" + ExpiryStore::encode(sampleItems(2)).mid(1).chopped(1) + ",{\"id\":\"x\",\"name\":\"x\","
+    const QByteArray unknownCycle = "[" + ExpiryStore::encode(sampleItems(2)).mid(1).chopped(1)
+        + ",{\"id\":\"x\",\"name\":\"x\","
           "\"category\":\"domain\",\"expiryDate\":\"2025-01-05T00:00:00Z\",\"cycle\":\"fortnightly\"}]";
-    for (const QByteArray& damaged : {QByteArray(), QByteArray("{}"), QByteArray("[{\"id\":"), unknownCycle}) {
+    for (const QByteArray& damaged :
+        { QByteArray(), QByteArray("{}"), QByteArray("[{\"id\":"), unknownCycle }) {
         for (const QString& copy : corruptCopies())
             QFile::remove(path(copy));
         writeRaw(damaged, 1700000000);
         EXPECT_TRUE(store.load().isEmpty());
         EXPECT_TRUE(store.load().isEmpty());
-        EXPECT_EQ(corruptCopies(), QStringList {u"expiries-corrupt-1700000000.json"_qs}) << damaged.constData();
+        EXPECT_EQ(corruptCopies(), QStringList { u"expiries-corrupt-1700000000.json"_qs })
+            << damaged.constData();
         EXPECT_EQ(contents(corruptCopies().first()), damaged);
         EXPECT_EQ(contents(u"expiries.json"_qs), damaged) << "the damaged file stays until a save";
     }
@@ -118,13 +121,13 @@ TEST_F(ExpiryStoreTest, CopyNameUsesTruncatedSecondsAndACounterWhenTaken)
     QFile::copy(path(u"expiries.json"_qs), path(u"elsewhere.json"_qs));
     setModified(path(u"elsewhere.json"_qs), 1700000000, 900000000);
     store.load();
-    EXPECT_EQ(corruptCopies(), QStringList {u"expiries-corrupt-1700000000.json"_qs});
+    EXPECT_EQ(corruptCopies(), QStringList { u"expiries-corrupt-1700000000.json"_qs });
 
     // Different damage within the same second keeps both.
     writeRaw("also not json", 1700000000);
     store.load();
     EXPECT_EQ(corruptCopies(),
-              (QStringList {u"expiries-corrupt-1700000000-2.json"_qs, u"expiries-corrupt-1700000000.json"_qs}));
+        (QStringList { u"expiries-corrupt-1700000000-2.json"_qs, u"expiries-corrupt-1700000000.json"_qs }));
     EXPECT_EQ(contents(u"expiries-corrupt-1700000000-2.json"_qs), "also not json");
     otherName.load(); // same bytes as the first copy: nothing new
     EXPECT_EQ(corruptCopies().size(), 2);
@@ -209,7 +212,8 @@ TEST_F(ExpiryStoreTest, KillingASaveLeavesTheOldOrTheNewFileWhole)
         int status = 0;
         ::waitpid(child, &status, 0);
         const QList<TrackedExpiry> loaded = store.load();
-        EXPECT_TRUE(loaded == before || loaded == after) << "attempt " << attempt << ": " << loaded.size() << " items";
+        EXPECT_TRUE(loaded == before || loaded == after)
+            << "attempt " << attempt << ": " << loaded.size() << " items";
         EXPECT_TRUE(corruptCopies().isEmpty());
     }
 }

@@ -23,18 +23,25 @@ TEST(TrackedExpiry, RollsForwardByCalendarStepsAndCountsWholeDays)
 {
     const ExpiryCalendar calendar = berlin();
     const RollCase cases[] = {
-        {"due today is not moved", ExpiryCycle::monthly, {2026, 3, 29}, {2026, 3, 29}, {2026, 3, 29}, 0},
-        {"month end clamps and stays lowered", ExpiryCycle::monthly, {2025, 1, 31}, {2025, 3, 15}, {2025, 3, 28}, 13},
-        {"leap day yearly", ExpiryCycle::yearly, {2024, 2, 29}, {2024, 3, 1}, {2025, 2, 28}, 364},
-        {"quarterly on its day", ExpiryCycle::quarterly, {2026, 1, 10}, {2026, 4, 10}, {2026, 4, 10}, 0},
-        {"quarterly a day later", ExpiryCycle::quarterly, {2026, 1, 10}, {2026, 4, 11}, {2026, 7, 10}, 90},
-        {"one-time stays past", ExpiryCycle::oneTime, {2026, 1, 10}, {2026, 1, 15}, {2026, 1, 10}, -5},
-        {"half-yearly", ExpiryCycle::halfYearly, {2025, 8, 31}, {2026, 3, 1}, {2026, 8, 28}, 180},
-        {"beyond 1200 steps stays expired", ExpiryCycle::monthly, {1900, 1, 5}, {2026, 12, 14}, {2000, 1, 5}, -9840},
+        { "due today is not moved", ExpiryCycle::monthly, { 2026, 3, 29 }, { 2026, 3, 29 }, { 2026, 3, 29 },
+            0 },
+        { "month end clamps and stays lowered", ExpiryCycle::monthly, { 2025, 1, 31 }, { 2025, 3, 15 },
+            { 2025, 3, 28 }, 13 },
+        { "leap day yearly", ExpiryCycle::yearly, { 2024, 2, 29 }, { 2024, 3, 1 }, { 2025, 2, 28 }, 364 },
+        { "quarterly on its day", ExpiryCycle::quarterly, { 2026, 1, 10 }, { 2026, 4, 10 }, { 2026, 4, 10 },
+            0 },
+        { "quarterly a day later", ExpiryCycle::quarterly, { 2026, 1, 10 }, { 2026, 4, 11 }, { 2026, 7, 10 },
+            90 },
+        { "one-time stays past", ExpiryCycle::oneTime, { 2026, 1, 10 }, { 2026, 1, 15 }, { 2026, 1, 10 },
+            -5 },
+        { "half-yearly", ExpiryCycle::halfYearly, { 2025, 8, 31 }, { 2026, 3, 1 }, { 2026, 8, 28 }, 180 },
+        { "beyond 1200 steps stays expired", ExpiryCycle::monthly, { 1900, 1, 5 }, { 2026, 12, 14 },
+            { 2000, 1, 5 }, -9840 },
     };
     for (const RollCase& c : cases) {
         // The expiry keeps an evening time of day through every step; asOf is in the morning.
-        const TrackedExpiry tracked = item(u"a"_qs, c.cycle, QDateTime(c.expiry, QTime(23, 30), calendar.timeZone()));
+        const TrackedExpiry tracked
+            = item(u"a"_qs, c.cycle, QDateTime(c.expiry, QTime(23, 30), calendar.timeZone()));
         const QDateTime asOf(c.asOf, QTime(8, 0), calendar.timeZone());
         const TrackedExpiry rolled = tracked.rolledForward(asOf, calendar);
         EXPECT_EQ(calendar.day(rolled.expiryDate), c.rolledDay) << c.name;
@@ -64,8 +71,12 @@ TEST(TrackedExpiry, DaysAcrossDaylightSavingChangesAreWhole)
 TEST(TrackedExpiry, UrgencyByDaysRemaining)
 {
     const std::pair<qint64, ExpiryUrgency> cases[] = {
-        {-1, ExpiryUrgency::expired}, {0, ExpiryUrgency::critical}, {7, ExpiryUrgency::critical},
-        {8, ExpiryUrgency::soon},     {30, ExpiryUrgency::soon},    {31, ExpiryUrgency::ok},
+        { -1, ExpiryUrgency::expired },
+        { 0, ExpiryUrgency::critical },
+        { 7, ExpiryUrgency::critical },
+        { 8, ExpiryUrgency::soon },
+        { 30, ExpiryUrgency::soon },
+        { 31, ExpiryUrgency::ok },
     };
     for (const auto& [days, urgency] : cases)
         EXPECT_EQ(ExpiryUrgencies::from(days), urgency) << days;
@@ -81,7 +92,7 @@ TEST(ExpiryList, AttentionCountsRolledItemsMutedIncluded)
     const QList<TrackedExpiry> items = {
         item(u"past-once"_qs, ExpiryCycle::oneTime, berlinTime(2026, 12, 1)),
         item(u"rolled-soon"_qs, ExpiryCycle::monthly, berlinTime(2026, 11, 16)), // rolls to 16 Dec
-        item(u"rolled-far"_qs, ExpiryCycle::monthly, berlinTime(2026, 11, 13)),  // rolls to 13 Jan
+        item(u"rolled-far"_qs, ExpiryCycle::monthly, berlinTime(2026, 11, 13)), // rolls to 13 Jan
         item(u"eight-days"_qs, ExpiryCycle::oneTime, berlinTime(2026, 12, 22)),
         item(u"ancient"_qs, ExpiryCycle::monthly, berlinTime(1900, 1, 1)),
         muted, // 7 days away
@@ -108,7 +119,7 @@ TEST(ExpiryList, PreparedOrdersByDaysRemainingKeepingTies)
     QStringList order;
     for (const TrackedExpiry& prepared : ExpiryList::prepared(items, asOf, calendar))
         order.append(prepared.id);
-    EXPECT_EQ(order, (QStringList {u"once"_qs, u"yearly"_qs, u"monthly"_qs}));
+    EXPECT_EQ(order, (QStringList { u"once"_qs, u"yearly"_qs, u"monthly"_qs }));
     EXPECT_EQ(ExpiryList::next(items, asOf, calendar)->id, u"once"_qs);
     EXPECT_EQ(ExpiryList::next({}, asOf, calendar), std::nullopt);
 }
@@ -124,7 +135,8 @@ TEST(ExpiryCalendar, WallClockTimesInAGapTakeTheFirstTimeAfterIt)
     EXPECT_EQ(repeated->toUTC(), QDateTime(QDate(2026, 10, 25), QTime(0, 30), QTimeZone::utc()));
     EXPECT_EQ(calendar.lenientDate(2025, 4, 31, 12).value().date(), QDate(2025, 5, 1));
     EXPECT_EQ(ExpiryCycles::nextDate(ExpiryCycle::oneTime, berlinTime(2026, 1, 1), calendar), std::nullopt);
-    EXPECT_EQ(ExpiryCycles::nextDate(ExpiryCycle::monthly, berlinTime(2026, 1, 31), calendar), berlinTime(2026, 2, 28));
+    EXPECT_EQ(ExpiryCycles::nextDate(ExpiryCycle::monthly, berlinTime(2026, 1, 31), calendar),
+        berlinTime(2026, 2, 28));
 }
 
 TEST(ExpiryCalendar, SteppedDayMatchesStepByStepChaining)
@@ -134,19 +146,21 @@ TEST(ExpiryCalendar, SteppedDayMatchesStepByStepChaining)
             day = day.addMonths(step.inMonths());
         return day;
     };
-    const QDate untils[] = {{2026, 12, 14}, {2024, 2, 29}, {2100, 3, 1}, {1999, 1, 31}};
+    const QDate untils[] = { { 2026, 12, 14 }, { 2024, 2, 29 }, { 2100, 3, 1 }, { 1999, 1, 31 } };
     for (const ExpiryCycle cycle : allCases<ExpiryCycle>()) {
         const std::optional<ExpiryCycleStep> step = ExpiryCycles::stepUnit(cycle);
         if (!step)
             continue;
         for (QDate start(1890, 1, 25); start <= QDate(1890, 3, 5); start = start.addDays(1)) {
-            for (const QDate from : {start, start.addYears(130), start.addYears(205)}) {
+            for (const QDate from : { start, start.addYears(130), start.addYears(205) }) {
                 for (const QDate until : untils) {
-                    for (const auto& [minimum, maximum] : {std::pair {0, 1200}, std::pair {1, 1200}, std::pair {0, 7}}) {
+                    for (const auto& [minimum, maximum] :
+                        { std::pair { 0, 1200 }, std::pair { 1, 1200 }, std::pair { 0, 7 } }) {
                         ASSERT_EQ(ExpiryCycles::steppedDay(from, *step, until, minimum, maximum),
-                                  naive(from, *step, until, minimum, maximum))
-                            << storedName(cycle).toStdString() << " from " << from.toString(Qt::ISODate).toStdString()
-                            << " until " << until.toString(Qt::ISODate).toStdString() << " " << minimum << "/" << maximum;
+                            naive(from, *step, until, minimum, maximum))
+                            << storedName(cycle).toStdString() << " from "
+                            << from.toString(Qt::ISODate).toStdString() << " until "
+                            << until.toString(Qt::ISODate).toStdString() << " " << minimum << "/" << maximum;
                     }
                 }
             }
