@@ -79,6 +79,8 @@ TEST(ExpiryEmailParser, ExpiryAndStartDates)
         { u"购买日期 2025-01-05，年付"_qs, day(2027, 1, 5), day(2025, 1, 5) },
         { u"购买日期 2027-02-01，月付"_qs, day(2027, 3, 1), std::nullopt },
         { u"购买 2025-01-05 到期 2026-01-05"_qs, day(2026, 1, 5), std::nullopt },
+        { u"expired 2025-03-01 ............ purchased 2025-06-01"_qs, day(2025, 3, 1), std::nullopt },
+        { u"expired 2025-03-01 ............ purchased 2025-01-10"_qs, day(2025, 3, 1), day(2025, 1, 10) },
         { u"on 2027-01-20 ............ and 2028-01-01"_qs, day(2027, 1, 20), std::nullopt },
         { u"on 2026-01-20, monthly"_qs, day(2026, 12, 20), std::nullopt },
         { u"Date: Mon, 5 Jan 2026 10:00\nHello"_qs, std::nullopt, std::nullopt },
