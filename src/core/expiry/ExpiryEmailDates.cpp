@@ -123,25 +123,6 @@ const DatePatterns& patterns()
     return compiled;
 }
 
-int monthNumber(QStringView name)
-{
-    static const QMap<QString, int> englishMonths = {
-        { u"jan"_qs, 1 },
-        { u"feb"_qs, 2 },
-        { u"mar"_qs, 3 },
-        { u"apr"_qs, 4 },
-        { u"may"_qs, 5 },
-        { u"jun"_qs, 6 },
-        { u"jul"_qs, 7 },
-        { u"aug"_qs, 8 },
-        { u"sep"_qs, 9 },
-        { u"oct"_qs, 10 },
-        { u"nov"_qs, 11 },
-        { u"dec"_qs, 12 },
-    };
-    return englishMonths.value(name.toString().toLower().first(std::min<qsizetype>(3, name.size())), 0);
-}
-
 // Decimal ASCII digits only: \d also accepts other scripts' digits, which no date here uses.
 std::optional<int> decimal(QStringView digits)
 {
@@ -232,7 +213,7 @@ QList<DatedMatch> datedMatches(
     });
     for (const DatePatterns::EnglishRow& row : compiled.englishDates) {
         row.pattern.forEachMatch(text, [&](const IcuRegex::Match& match) {
-            const int month = monthNumber(match.group(row.monthGroup, text));
+            const int month = ExpiryEmailText::englishMonthNumber(match.group(row.monthGroup, text));
             collect(found, calendar, decimal(match.group(row.yearGroup, text)),
                 month == 0 ? std::nullopt : std::optional<int>(month),
                 decimal(match.group(row.dayGroup, text)), match.whole);

@@ -1,6 +1,9 @@
 #include "expiry/ExpiryEmailText.h"
 
+#include <QStringList>
 #include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace quorvel::ExpiryEmailText {
 namespace {
@@ -29,6 +32,15 @@ QStringView trimmedSpaces(QStringView text)
     while (!text.isEmpty() && isSpaceOrTab(text.back()))
         text.chop(1);
     return text;
+}
+
+int englishMonthNumber(QStringView name)
+{
+    static const QStringList abbreviations = { u"jan"_qs, u"feb"_qs, u"mar"_qs, u"apr"_qs, u"may"_qs,
+        u"jun"_qs, u"jul"_qs, u"aug"_qs, u"sep"_qs, u"oct"_qs, u"nov"_qs, u"dec"_qs };
+    return static_cast<int>(
+               abbreviations.indexOf(name.first(std::min<qsizetype>(3, name.size())).toString().toLower()))
+        + 1;
 }
 
 qsizetype graphemeCount(QStringView text)

@@ -11,6 +11,9 @@ QString bounded(const QString& text, qsizetype limit);
 // Spaces (any space separator) and tabs removed at both ends; line breaks stay.
 QStringView trimmedSpaces(QStringView text);
 
+// 1 to 12 for a name whose first three letters are an English month's ("Sept." is 9), else 0.
+int englishMonthNumber(QStringView name);
+
 // User-perceived characters.
 qsizetype graphemeCount(QStringView text);
 

@@ -1,5 +1,6 @@
 #include "expiry/MonthDayDateDetector.h"
 
+#include "expiry/ExpiryEmailText.h"
 #include "expiry/IcuRegex.h"
 
 #include <QDate>
@@ -31,13 +32,6 @@ const std::vector<Row>& rows()
         return built;
     }();
     return table;
-}
-
-int monthNumber(QStringView name)
-{
-    static const QStringList abbreviations = { u"jan"_qs, u"feb"_qs, u"mar"_qs, u"apr"_qs, u"may"_qs,
-        u"jun"_qs, u"jul"_qs, u"aug"_qs, u"sep"_qs, u"oct"_qs, u"nov"_qs, u"dec"_qs };
-    return static_cast<int>(abbreviations.indexOf(name.first(3).toString().toLower())) + 1;
 }
 
 int asciiNumber(QStringView digits)
@@ -79,7 +73,8 @@ QList<FreeTextDateDetector::Detected> MonthDayDateDetector::detect(QStringView t
     for (const Row& row : rows()) {
         row.pattern.forEachMatch(text, [&](const IcuRegex::Match& match) {
             const QStringView monthText = match.group(row.monthGroup, text);
-            const int month = row.numericMonth ? asciiNumber(monthText) : monthNumber(monthText);
+            const int month
+                = row.numericMonth ? asciiNumber(monthText) : ExpiryEmailText::englishMonthNumber(monthText);
             const int day = asciiNumber(match.group(row.dayGroup, text));
             if (month >= 1 && month <= 12 && day >= 1 && day <= 31) {
                 if (const QDate date = nearest(month, day, today); date.isValid())
