@@ -142,6 +142,12 @@ void JsonStreamWriter::value(double number)
         m_out += QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
+void JsonStreamWriter::integerValue(qint64 number)
+{
+    beforeValue();
+    m_out += QByteArray::number(number);
+}
+
 void JsonStreamWriter::nullValue()
 {
     beforeValue();

@@ -26,6 +26,8 @@ public:
     void value(QStringView text);
     void value(bool flag);
     void value(double number);
+    // Every 64-bit integer exactly, where a double would round those beyond 2^53.
+    void integerValue(qint64 number);
     void nullValue();
 
     const QByteArray& bytes() const { return m_out; }

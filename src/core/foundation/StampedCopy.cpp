@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace quorvel::StampedCopy {
 
 QString stamp(const QDateTime& time)
@@ -13,26 +15,43 @@ QString stamp(const QDateTime& time)
 
 Outcome write(const QString& folder, const QString& prefix, const QDateTime& time, const QByteArray& bytes)
 {
-    const QString stem = QDir(folder).filePath(prefix + stamp(time));
-    // Far more than one second can need; the bound keeps a full folder from looping for long.
+    return writeNumbered(QDir(folder).filePath(prefix + stamp(time)), bytes);
+}
+
+namespace {
+
+bool holdsExactly(const QString& path, const QByteArray& bytes)
+{
+    QFile existing(path);
+    return existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes;
+}
+
+} // namespace
+
+Outcome writeNumbered(const QString& stem, const QByteArray& bytes, bool reuseIdentical)
+{
+    // Far more than one name can need; the bound keeps a full folder from looping for long.
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const QString counter = attempt == 1 ? QString() : QLatin1Char('-') + QString::number(attempt);
         const QString path = stem + counter + QStringLiteral(".json");
         QFile copy(path);
         if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path))
-                continue;
-            return {std::nullopt, QStringLiteral("Could not create %1: %2").arg(path, copy.errorString())};
+            if (!QFileInfo::exists(path))
+                return {std::nullopt, QStringLiteral("Could not create %1: %2").arg(path, copy.errorString())};
+            if (reuseIdentical && holdsExactly(path, bytes))
+                return {path, {}};
+            continue;
         }
         copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (copy.write(bytes) != bytes.size() || !copy.flush()) {
+        // On disk before anything replaces the file it preserves.
+        if (copy.write(bytes) != bytes.size() || !copy.flush() || ::fsync(copy.handle()) != 0) {
             const QString reason = copy.errorString();
             copy.remove();
             return {std::nullopt, QStringLiteral("Could not write %1: %2").arg(path, reason)};
         }
         return {path, {}};
     }
-    return {std::nullopt, QStringLiteral("Too many copies named %1 within one second.").arg(stem)};
+    return {std::nullopt, QStringLiteral("Too many copies named %1.").arg(stem)};
 }
 
 } // namespace quorvel::StampedCopy

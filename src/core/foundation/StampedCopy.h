@@ -19,6 +19,11 @@ struct Outcome {
     QString error; // why there is none
 };
 Outcome write(const QString& folder, const QString& prefix, const QDateTime& time, const QByteArray& bytes);
+
+// "<stem>.json", or "<stem>-2.json", "<stem>-3.json"… when the name is taken, owner-only. With
+// `reuseIdentical`, a taken name that already holds exactly these bytes is the copy and nothing
+// new is written, so copying the same content twice leaves one copy.
+Outcome writeNumbered(const QString& stem, const QByteArray& bytes, bool reuseIdentical = false);
 } // namespace StampedCopy
 
 } // namespace quorvel

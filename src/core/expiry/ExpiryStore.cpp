@@ -1,0 +1,130 @@
+#include "expiry/ExpiryStore.h"
+
+#include "expiry/TrackedExpiryCodec.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/DataFolder.h"
+#include "foundation/FileError.h"
+#include "foundation/JsonReader.h"
+#include "foundation/JsonStreamWriter.h"
+#include "foundation/StampedCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace quorvel {
+
+ExpiryStore::ExpiryStore(const QString& directory, const QString& fileName)
+    : m_directory(directory)
+    , m_filePath(QDir(directory).filePath(fileName))
+{
+}
+
+QByteArray ExpiryStore::encode(const QList<TrackedExpiry>& items)
+{
+    JsonStreamWriter out(JsonStreamWriter::Form::pretty, items.size() * 300 + 16);
+    out.beginArray();
+    for (const TrackedExpiry& item : items)
+        TrackedExpiryCodec::write(out, item);
+    out.endArray();
+    return out.bytes();
+}
+
+std::optional<QList<TrackedExpiry>> ExpiryStore::decode(const QByteArray& bytes)
+{
+    const JsonReader::Result parsed = JsonReader::parse(bytes);
+    if (!parsed.value || !parsed.value->isArray())
+        return std::nullopt;
+    const QJsonArray array = parsed.value->toArray();
+    QList<TrackedExpiry> items;
+    items.reserve(array.size());
+    for (const QJsonValue& element : array) {
+        std::optional<TrackedExpiry> item = TrackedExpiryCodec::read(element);
+        if (!item)
+            return std::nullopt;
+        items.append(std::move(*item));
+    }
+    return items;
+}
+
+ExpiryStore::Read ExpiryStore::readFile() const
+{
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return { std::nullopt, file.errorString() };
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return { std::nullopt, file.errorString() };
+    return { std::move(bytes), {} };
+}
+
+qint64 ExpiryStore::fileModificationEpoch() const
+{
+    const QDateTime modified = QFileInfo(m_filePath).lastModified();
+    if (!modified.isValid())
+        return 0;
+    // Whole seconds, truncated toward zero also before 1970.
+    return static_cast<qint64>(std::trunc(modified.toMSecsSinceEpoch() / 1000.0));
+}
+
+std::optional<QString> ExpiryStore::setAside(const QByteArray& bytes, QString* error) const
+{
+    const QString stem = QDir(QFileInfo(m_filePath).absolutePath())
+                             .filePath(corruptCopyPrefix + QString::number(fileModificationEpoch()));
+    const StampedCopy::Outcome copy = StampedCopy::writeNumbered(stem, bytes, /*reuseIdentical=*/true);
+    if (!copy.path && error)
+        *error = copy.error;
+    return copy.path;
+}
+
+QList<TrackedExpiry> ExpiryStore::load() const
+{
+    if (!QFileInfo::exists(m_filePath))
+        return {};
+    const Read read = readFile();
+    // Unreadable (permissions, I/O): nothing to copy; save() refuses until it reads again.
+    if (!read.bytes)
+        return {};
+    if (std::optional<QList<TrackedExpiry>> items = decode(*read.bytes)) {
+        m_knownGoodBytes = *read.bytes;
+        return std::move(*items);
+    }
+    setAside(*read.bytes, nullptr);
+    return {};
+}
+
+void ExpiryStore::save(const QList<TrackedExpiry>& items) const
+{
+    if (!DataFolder::ensureExists(m_directory))
+        throw FileError(QStringLiteral("Could not create the folder %1.").arg(m_directory));
+
+    if (QFileInfo::exists(m_filePath)) {
+        // The list being saved was built from a load; when that load could not see the items
+        // in the file, replacing the file would lose them.
+        const Read read = readFile();
+        if (!read.bytes)
+            throw FileError(
+                QStringLiteral("Could not read %1 (%2), so it was left unchanged to keep the items in it.")
+                    .arg(m_filePath, read.error));
+        if (!isKnownGood(*read.bytes) && !decode(*read.bytes)) {
+            QString error;
+            if (!setAside(*read.bytes, &error))
+                throw FileError(QStringLiteral(
+                    "%1 could not be decoded and could not be copied aside (%2), so it was left "
+                    "unchanged to keep the items in it.")
+                                    .arg(m_filePath, error));
+        }
+    }
+
+    const QByteArray bytes = encode(items);
+    const AtomicFile::Outcome written
+        = AtomicFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
+    if (!written.ok)
+        throw FileError(written.error);
+    m_knownGoodBytes = bytes;
+}
+
+} // namespace quorvel
