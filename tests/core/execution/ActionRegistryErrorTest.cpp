@@ -9,6 +9,7 @@
 #include "execution/UnavailableTextTranslator.h"
 #include "foundation/FileError.h"
 #include "l10n/L10n.h"
+#include "LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +17,9 @@
 
 using namespace quorvel;
 using Case = ActionRegistryError::Case;
+using fakes::LanguageScope;
 
 namespace {
-
-class LanguageScope {
-public:
-    explicit LanguageScope(ResolvedAppLanguage language)
-        : m_previous(L10n::current())
-    {
-        L10n::setCurrent(language);
-    }
-    ~LanguageScope() { L10n::setCurrent(m_previous); }
-
-private:
-    ResolvedAppLanguage m_previous;
-};
 
 ActionRegistryError thrownBy(const std::function<void()>& call)
 {

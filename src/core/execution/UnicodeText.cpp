@@ -1,0 +1,89 @@
+#include "execution/UnicodeText.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <limits>
+#include <memory>
+
+namespace quorvel::UnicodeText {
+namespace {
+
+// Creating a break iterator loads its rules; one per thread is reused.
+icu::BreakIterator* characterIterator()
+{
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> created(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(created) : nullptr;
+    }();
+    return iterator.get();
+}
+
+} // namespace
+
+QString normalizedNewlines(const QString& text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype index = 0; index < size; ++index) {
+        const QChar c = text[index];
+        if (c == u'\r') {
+            result += u'\n';
+            if (index + 1 < size && text[index + 1] == u'\n')
+                ++index;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString foldedWhiteSpace(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool pendingSpace = false;
+    for (const QChar c : text) {
+        if (isWhiteSpaceOrNewline(c)) {
+            pendingSpace = !result.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
+            result += u' ';
+        pendingSpace = false;
+        result += c;
+    }
+    return result;
+}
+
+qsizetype graphemePrefixLength(QStringView text, qsizetype count)
+{
+    if (count <= 0)
+        return 0;
+    if (text.size() <= count)
+        return text.size(); // every character takes at least one unit
+    icu::BreakIterator* iterator = characterIterator();
+    if (!iterator || text.size() > std::numeric_limits<int32_t>::max())
+        return text.size();
+    UErrorCode status = U_ZERO_ERROR;
+    UText utext = UTEXT_INITIALIZER;
+    utext_openUChars(&utext, reinterpret_cast<const UChar*>(text.utf16()), text.size(), &status);
+    iterator->setText(&utext, status);
+    qsizetype end = text.size();
+    if (U_SUCCESS(status)) {
+        int32_t boundary = iterator->first();
+        for (qsizetype taken = 0; taken < count && boundary != icu::BreakIterator::DONE; ++taken)
+            boundary = iterator->next();
+        if (boundary != icu::BreakIterator::DONE)
+            end = boundary;
+    }
+    utext_close(&utext);
+    return end;
+}
+
+} // namespace quorvel::UnicodeText

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace quorvel::UnicodeText {
+
+// White space and line ends as trimming sees them: spaces of every kind (a no-break space and an
+// ideographic space too), tab, LF, VT, FF, CR, NEL and the line and paragraph separators.
+inline bool isWhiteSpaceOrNewline(QChar c)
+{
+    return c.isSpace();
+}
+
+// CR LF, then every remaining CR, become LF.
+QString normalizedNewlines(const QString& text);
+
+// The text split at white space and line ends, empty pieces dropped, joined by single spaces.
+QString foldedWhiteSpace(QStringView text);
+
+// How many UTF-16 units the first `count` user-perceived characters take; the whole length when
+// the text has no more than that.
+qsizetype graphemePrefixLength(QStringView text, qsizetype count);
+
+// True when the text holds no lone surrogate, so it has a UTF-8 form.
+inline bool isEncodable(QStringView text)
+{
+    return text.isValidUtf16();
+}
+
+} // namespace quorvel::UnicodeText
