@@ -1,28 +1,12 @@
 #include "execution/UnicodeText.h"
 
-#include <unicode/brkiter.h>
+#include "foundation/CharacterBreaks.h"
+
 #include <unicode/utext.h>
 
 #include <limits>
-#include <memory>
 
 namespace quorvel::UnicodeText {
-namespace {
-
-// Creating a break iterator loads its rules; one per thread is reused.
-icu::BreakIterator* characterIterator()
-{
-    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> created(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(created) : nullptr;
-    }();
-    return iterator.get();
-}
-
-} // namespace
-
 QString normalizedNewlines(const QString& text)
 {
     if (!text.contains(u'\r'))
@@ -67,7 +51,7 @@ qsizetype graphemePrefixLength(QStringView text, qsizetype count)
         return 0;
     if (text.size() <= count)
         return text.size(); // every character takes at least one unit
-    icu::BreakIterator* iterator = characterIterator();
+    icu::BreakIterator* iterator = CharacterBreaks::threadIterator();
     if (!iterator || text.size() > std::numeric_limits<int32_t>::max())
         return text.size();
     UErrorCode status = U_ZERO_ERROR;

@@ -223,6 +223,7 @@ struct FakeWorld {
     std::shared_ptr<FakeCaptureStore> store = std::make_shared<FakeCaptureStore>();
     std::shared_ptr<FakeRunningApps> apps = std::make_shared<FakeRunningApps>();
     std::shared_ptr<FakeShellRunner> shell = std::make_shared<FakeShellRunner>();
+    std::shared_ptr<AppGroupSession> session = std::make_shared<AppGroupSession>();
     AppGroupRetriggerBehavior groupBehavior = AppGroupRetriggerBehavior::toggleHide;
     bool appRetriggerHides = true;
 
@@ -236,6 +237,7 @@ struct FakeWorld {
         registry.screenCapturePostProcessor = post;
         registry.recentScreenCaptureStore = store;
         registry.runningApps = apps;
+        registry.appGroupSession = session;
         registry.appGroupRetrigger = [this] { return groupBehavior; };
         registry.appRetriggerHides = [this] { return appRetriggerHides; };
         registry.shellRunner = shell;
