@@ -2,8 +2,7 @@
 
 #include "execution/ActionRegistryError.h"
 #include "execution/UnicodeText.h"
-#include "foundation/JsonReader.h"
-#include "foundation/JsonWriter.h"
+#include "execution/JsonReformatter.h"
 
 #include <unicode/casemap.h>
 #include <unicode/coll.h>
@@ -82,47 +81,49 @@ QString reserializeJSON(const QString& text, bool pretty)
     using Case = ActionRegistryError::Case;
     if (!UnicodeText::isEncodable(text))
         throw ActionRegistryError::withReason(Case::transformFailed, L10nKey::actionErrorInvalidUTF8);
-    const JsonReader::Result parsed = JsonReader::parse(text.toUtf8());
-    if (!parsed.value)
+    std::optional<QString> written = JsonReformatter::reformatted(text, pretty);
+    if (!written)
         throw ActionRegistryError::withReason(Case::transformFailed, L10nKey::actionErrorInvalidJSON);
-    const QByteArray written = pretty ? JsonWriter::pretty(*parsed.value) : JsonWriter::compact(*parsed.value);
-    return QString::fromUtf8(written);
+    return *std::move(written);
 }
 
 } // namespace
 
 QString cleanText(const QString& text)
 {
-    const QString normalized = UnicodeText::normalizedNewlines(text);
-    QString out;
-    out.reserve(normalized.size());
-    bool hasLine = false;
+    // The output is never longer than the input, so it is written straight into one buffer.
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* target = out.data();
+    qsizetype written = 0;
     bool previousWasEmpty = false;
-    qsizetype pendingEmptyLines = 0; // written only when a non-empty line follows
-    for (const QStringView line : QStringView(normalized).tokenize(u'\n')) {
-        const QStringView trimmed = line.trimmed();
-        if (trimmed.isEmpty()) {
-            if (hasLine && !previousWasEmpty)
-                ++pendingEmptyLines;
+    bool pendingEmptyLine = false; // written only when a non-empty line follows
+    for (const QStringView untrimmed : UnicodeText::lines(text)) {
+        const QStringView line = untrimmed.trimmed();
+        if (line.isEmpty()) {
+            pendingEmptyLine = pendingEmptyLine || (written > 0 && !previousWasEmpty);
             previousWasEmpty = true;
             continue;
         }
-        if (hasLine)
-            out += u'\n';
-        for (; pendingEmptyLines > 0; --pendingEmptyLines)
-            out += u'\n';
-        bool firstPiece = true;
-        for (const QStringView piece : trimmed.tokenize(u' ', Qt::SkipEmptyParts)) {
-            for (const QStringView word : piece.tokenize(u'\t', Qt::SkipEmptyParts)) {
-                if (!firstPiece)
-                    out += u' ';
-                out += word;
-                firstPiece = false;
-            }
-        }
-        hasLine = true;
+        if (written > 0)
+            target[written++] = u'\n';
+        if (pendingEmptyLine)
+            target[written++] = u'\n';
+        pendingEmptyLine = false;
         previousWasEmpty = false;
+        // Only spaces and tabs fold; other white space inside the line stays as it is.
+        bool inGap = false;
+        for (const QChar c : line) {
+            if (c == u' ' || c == u'\t') {
+                inGap = true;
+                continue;
+            }
+            if (inGap)
+                target[written++] = u' ';
+            inGap = false;
+            target[written++] = c;
+        }
     }
+    out.truncate(written);
     return out;
 }
 
@@ -162,34 +163,30 @@ QString titleCased(const QString& text)
 
 QString sortedLines(const QString& text)
 {
-    const QString normalized = UnicodeText::normalizedNewlines(text);
-    const QList<QStringView> lines = QStringView(normalized).split(u'\n');
+    const QList<QStringView> lines = UnicodeText::lines(text);
     UErrorCode status = U_ZERO_ERROR;
     // The user's own collation order; secondary strength tells accents apart but not case.
     std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getDefault(), status));
     if (U_FAILURE(status) || !collator)
-        return normalized;
+        return text;
     collator->setStrength(icu::Collator::SECONDARY);
 
-    // Sort keys compare like the collator, so each line is collated once, not once per comparison.
-    std::vector<std::string> keys(size_t(lines.size()));
-    std::string buffer(256, '\0');
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        const QStringView line = lines[index];
-        const icu::UnicodeString unicode(false, units(line), int32_t(std::min<qsizetype>(line.size(), INT32_MAX)));
-        int32_t length = collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(buffer.data()), int32_t(buffer.size()));
-        if (length > int32_t(buffer.size())) {
-            buffer.resize(size_t(length));
-            length = collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(buffer.data()), int32_t(buffer.size()));
-        }
-        keys[size_t(index)].assign(buffer.data(), size_t(length));
-    }
+    // Most lines differ within a few characters, and the collator skips a shared prefix quickly,
+    // so comparing pairs is cheaper than building a full sort key for every line.
     std::vector<qsizetype> order(size_t(lines.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    const auto collated = [&](qsizetype a, qsizetype b) {
+        UErrorCode compareStatus = U_ZERO_ERROR;
+        const QStringView left = lines[a];
+        const QStringView right = lines[b];
+        return collator->compare(units(left), int32_t(std::min<qsizetype>(left.size(), INT32_MAX)), units(right),
+                   int32_t(std::min<qsizetype>(right.size(), INT32_MAX)), compareStatus)
+            == UCOL_LESS;
+    };
+    std::stable_sort(order.begin(), order.end(), collated);
 
     QString out;
-    out.reserve(normalized.size());
+    out.reserve(text.size());
     for (size_t position = 0; position < order.size(); ++position) {
         if (position > 0)
             out += u'\n';

@@ -41,8 +41,9 @@ std::unique_ptr<icu::RegexPattern> compiled(const char16_t* pattern)
     return U_SUCCESS(status) ? std::move(result) : nullptr;
 }
 
+// Every match replaced by `replacement`, or by the first group followed by it when `keepsGroup`.
 // A compiled pattern is immutable and may be shared by threads; each call makes its own matcher.
-QString replacedAll(const icu::RegexPattern* pattern, const QString& text, const char16_t* replacement)
+QString replacedAll(const icu::RegexPattern* pattern, const QString& text, QStringView replacement, bool keepsGroup = false)
 {
     if (!pattern || text.isEmpty() || text.size() > std::numeric_limits<int32_t>::max())
         return text;
@@ -51,10 +52,27 @@ QString replacedAll(const icu::RegexPattern* pattern, const QString& text, const
     std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
     if (U_FAILURE(status))
         return text;
-    const icu::UnicodeString output = matcher->replaceAll(icu::UnicodeString(replacement), status);
-    if (U_FAILURE(status))
+    QString out;
+    qsizetype copied = 0;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        const int32_t start = matcher->start(status);
+        const int32_t end = matcher->end(status);
+        if (out.isEmpty())
+            out.reserve(text.size());
+        out += QStringView(text).sliced(copied, start - copied);
+        if (keepsGroup) {
+            const int32_t groupStart = matcher->start(1, status);
+            const int32_t groupEnd = matcher->end(1, status);
+            if (groupStart >= 0)
+                out += QStringView(text).sliced(groupStart, groupEnd - groupStart);
+        }
+        out += replacement;
+        copied = end;
+    }
+    if (U_FAILURE(status) || copied == 0)
         return text;
-    return QString(reinterpret_cast<const QChar*>(output.getBuffer()), output.length());
+    out += QStringView(text).sliced(copied);
+    return out;
 }
 
 const icu::RegexPattern* secretPattern()
@@ -192,14 +210,14 @@ QString redactByExpressions(const QString& text)
     static const std::unique_ptr<icu::RegexPattern> email = compiled(u"[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,}");
     static const std::unique_ptr<icu::RegexPattern> phone = compiled(u"(?<!\\d)(?:\\+?\\d[\\d .()/-]{7,}\\d)(?!\\d)");
     QString result = replacedAll(email.get(), text, u"[email]");
-    result = replacedAll(secretPattern(), result, u"$1=[redacted]");
+    result = replacedAll(secretPattern(), result, u"=[redacted]", true);
     return replacedAll(phone.get(), result, u"[phone]");
 }
 
 QString redact(const QString& text)
 {
     QString result = redactEmailAddresses(text);
-    result = replacedAll(secretPattern(), result, u"$1=[redacted]");
+    result = replacedAll(secretPattern(), result, u"=[redacted]", true);
     return redactPhoneNumbers(result);
 }
 

@@ -7,23 +7,22 @@
 #include <limits>
 
 namespace quorvel::UnicodeText {
-QString normalizedNewlines(const QString& text)
+QList<QStringView> lines(QStringView text)
 {
-    if (!text.contains(u'\r'))
-        return text;
-    QString result;
-    result.reserve(text.size());
+    QList<QStringView> result;
     const qsizetype size = text.size();
+    const QChar* units = text.data();
+    qsizetype lineStart = 0;
     for (qsizetype index = 0; index < size; ++index) {
-        const QChar c = text[index];
-        if (c == u'\r') {
-            result += u'\n';
-            if (index + 1 < size && text[index + 1] == u'\n')
-                ++index;
-        } else {
-            result += c;
-        }
+        const QChar c = units[index];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        result.append(text.sliced(lineStart, index - lineStart));
+        if (c == u'\r' && index + 1 < size && units[index + 1] == u'\n')
+            ++index;
+        lineStart = index + 1;
     }
+    result.append(text.sliced(lineStart));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -12,8 +13,9 @@ inline bool isWhiteSpaceOrNewline(QChar c)
     return c.isSpace();
 }
 
-// CR LF, then every remaining CR, become LF.
-QString normalizedNewlines(const QString& text);
+// The text's lines, empty ones included, as if CR LF and then every remaining CR had become LF
+// and the text were split at LF: "a\r\nb\n" gives "a", "b" and "".
+QList<QStringView> lines(QStringView text);
 
 // The text split at white space and line ends, empty pieces dropped, joined by single spaces.
 QString foldedWhiteSpace(QStringView text);

@@ -146,6 +146,10 @@ TEST(ClipboardTextTransformsTest, JSONComesBackWithSortedKeysAndEscapedSlashes)
         {u"{ \"b\": 1, \"a\": [true, null, \"x/y\"] }", u"{\"a\":[true,null,\"x\\/y\"],\"b\":1}"},
         {u" [ ] ", u"[]"},
         {u"{\"n\": 1.5e3, \"s\": \"中\"}", u"{\"n\":1500,\"s\":\"中\"}"},
+        // Integers keep every digit, even beyond what a double holds.
+        {u"[12345678901234567890123, -0, 0.1, 2E-3]", u"[12345678901234567890123,-0,0.1,0.002]"},
+        {u"{\"k\": 1, \"k\": 2, \"\\u0061\": \"\\u00e9\\ud83d\\ude00\\/\\t\"}", u"{\"a\":\"é😀\\/\\t\",\"k\":2}"},
+        {u" \r\n{}\t", u"{}"},
     });
     expectRows(prettyPrintedJSON, {
         {u"{\"b\":{\"d\":1,\"c\":2},\"a\":[]}", u"{\n  \"a\" : [],\n  \"b\" : {\n    \"c\" : 2,\n    \"d\" : 1\n  }\n}"},
@@ -158,7 +162,10 @@ TEST(ClipboardTextTransformsTest, JSONRejectsScalarsBadSyntaxDeepNestingAndLoneS
     const auto invalidJSON = ActionRegistryError(ActionRegistryError::Case::transformFailed,
         QStringLiteral("Clipboard does not contain valid JSON."));
     for (const QString& input : {QStringLiteral("42"), QStringLiteral("\"text\""), QStringLiteral("{\"a\":}"),
-             QStringLiteral("[1,]"), QStringLiteral("[1] x"), QString(QStringLiteral("[").repeated(100000))}) {
+             QStringLiteral("[1,]"), QStringLiteral("[1] x"), QString(QStringLiteral("[").repeated(100000)),
+             QStringLiteral("[01]"), QStringLiteral("[1e400]"), QStringLiteral("[\"\\ud800\"]"), QStringLiteral("[\"a\tb\"]"),
+             QStringLiteral("[\"\\x\"]"), QStringLiteral("[tru]"), QStringLiteral("{\"a\" 1}"), QStringLiteral("[.5]"),
+             QStringLiteral("// c\n[]"), QStringLiteral("[1.]")}) {
         EXPECT_EQ(thrownBy(prettyPrintedJSON, input), invalidJSON) << input.left(20).toStdString();
         EXPECT_EQ(thrownBy(minifiedJSON, input), invalidJSON);
     }
