@@ -23,9 +23,10 @@ QString repeatedTo(const QString& unit, qsizetype bytes)
 
 const QString& mixedText()
 {
-    static const QString text = repeatedTo(QStringLiteral(
-        "  Meeting notes\t for Zoë: mail jane.doe@example.com or call +1 (555) 123-4567.\r\n"
-        "token = abc123  and the password: hunter2 stay here; 中文段落也在这里，直到结束。\n\n\n"),
+    static const QString text = repeatedTo(
+        QStringLiteral(
+            "  Meeting notes\t for Zoë: mail jane.doe@example.com or call +1 (555) 123-4567.\r\n"
+            "token = abc123  and the password: hunter2 stay here; 中文段落也在这里，直到结束。\n\n\n"),
         oneMiB);
     return text;
 }
@@ -41,7 +42,9 @@ const QString& jsonText()
     static const QString text = [] {
         QString json = QStringLiteral("[");
         for (int index = 0; json.size() < oneMiB / 2; ++index)
-            json += QStringLiteral(R"({"name": "item %1", "path": "/usr/share/item/%1", "tags": ["a", "b"], "size": %1.5, "ok": true},)").arg(index);
+            json += QStringLiteral(
+                R"({"name": "item %1", "path": "/usr/share/item/%1", "tags": ["a", "b"], "size": %1.5, "ok": true},)")
+                        .arg(index);
         json.chop(1);
         json += u']';
         return json;
@@ -57,16 +60,25 @@ void transform(benchmark::State& state, QString (*function)(const QString&), con
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * 2);
 }
 
-BENCHMARK_CAPTURE(transform, clean, ClipboardTextTransforms::cleanText, mixedText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transform, clean, ClipboardTextTransforms::cleanText, mixedText)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(transform, redact, SensitiveTextRedactor::redact, mixedText)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transform, uppercase, ClipboardTextTransforms::uppercased, mixedText)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transform, lowercase, ClipboardTextTransforms::lowercased, mixedText)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transform, titleCase, ClipboardTextTransforms::titleCased, mixedText)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transform, sortLines, ClipboardTextTransforms::sortedLines, mixedText)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transform, urlEncode, ClipboardTextTransforms::urlEncoded, mixedText)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transform, urlDecode, ClipboardTextTransforms::urlDecoded, encodedText)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transform, prettyJSON, ClipboardTextTransforms::prettyPrintedJSON, jsonText)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transform, minifyJSON, ClipboardTextTransforms::minifiedJSON, jsonText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transform, uppercase, ClipboardTextTransforms::uppercased, mixedText)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transform, lowercase, ClipboardTextTransforms::lowercased, mixedText)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transform, titleCase, ClipboardTextTransforms::titleCased, mixedText)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transform, sortLines, ClipboardTextTransforms::sortedLines, mixedText)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transform, urlEncode, ClipboardTextTransforms::urlEncoded, mixedText)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transform, urlDecode, ClipboardTextTransforms::urlDecoded, encodedText)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transform, prettyJSON, ClipboardTextTransforms::prettyPrintedJSON, jsonText)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transform, minifyJSON, ClipboardTextTransforms::minifiedJSON, jsonText)
+    ->Unit(benchmark::kMillisecond);
 
 class CountingOpener final : public URLOpening {
 public:
@@ -105,7 +117,8 @@ ActionBinding builtInBinding(const QString& kind, const QString& target)
 void registryAlone(benchmark::State& state)
 {
     const ActionRegistry registry = benchRegistry();
-    const ActionBinding binding = builtInBinding(QStringLiteral("url"), QStringLiteral("https://example.com/"));
+    const ActionBinding binding
+        = builtInBinding(QStringLiteral("url"), QStringLiteral("https://example.com/"));
     for (auto _ : state)
         benchmark::DoNotOptimize(registry.execute(binding));
 }
@@ -114,9 +127,11 @@ BENCHMARK(registryAlone)->Unit(benchmark::kMicrosecond);
 void executorAtOnce(benchmark::State& state)
 {
     ActionExecutor executor(benchRegistry(), {});
-    const ActionBinding binding = builtInBinding(QStringLiteral("url"), QStringLiteral("https://example.com/"));
+    const ActionBinding binding
+        = builtInBinding(QStringLiteral("url"), QStringLiteral("https://example.com/"));
     for (auto _ : state)
-        executor.execute(binding, nullptr, [](const ActionOutcome& outcome) { benchmark::DoNotOptimize(outcome.succeeded()); });
+        executor.execute(binding, nullptr,
+            [](const ActionOutcome& outcome) { benchmark::DoNotOptimize(outcome.succeeded()); });
 }
 BENCHMARK(executorAtOnce)->Unit(benchmark::kMicrosecond);
 
@@ -126,7 +141,7 @@ void executorQueued(benchmark::State& state)
 {
     static int argc = 1;
     static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     static QCoreApplication application(argc, argv);
     ActionExecutor executor(benchRegistry(), {});
     const ActionBinding binding = builtInBinding(QString(), QStringLiteral("ocrClipboardImage"));

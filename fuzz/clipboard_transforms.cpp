@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString preview = ActionReceiptFormatter::preview(text, 60);
     require(preview.size() <= text.size() + 3);
     const QString target = TranslationTargetResolver::targetLanguageIdentifier(text);
-    require(target == TranslationTargetResolver::english || target == TranslationTargetResolver::simplifiedChinese);
+    require(target == TranslationTargetResolver::english
+        || target == TranslationTargetResolver::simplifiedChinese);
     return 0;
 }

@@ -13,8 +13,8 @@ struct ScreenCaptureAspectLock {
     int width = 1;
     int height = 1;
 
-    static ScreenCaptureAspectLock ratio(int width, int height) { return {Kind::ratio, width, height}; }
-    static ScreenCaptureAspectLock square() { return {Kind::square, 1, 1}; }
+    static ScreenCaptureAspectLock ratio(int width, int height) { return { Kind::ratio, width, height }; }
+    static ScreenCaptureAspectLock square() { return { Kind::square, 1, 1 }; }
 
     friend bool operator==(const ScreenCaptureAspectLock&, const ScreenCaptureAspectLock&) = default;
 };
@@ -26,7 +26,8 @@ struct ScreenCaptureSelectionOptions {
 
     bool isPlainRectangle() const { return shape == ScreenCaptureShape::rectangle && !aspectLock; }
 
-    friend bool operator==(const ScreenCaptureSelectionOptions&, const ScreenCaptureSelectionOptions&) = default;
+    friend bool operator==(const ScreenCaptureSelectionOptions&, const ScreenCaptureSelectionOptions&)
+        = default;
 };
 
 } // namespace quorvel

@@ -2,7 +2,8 @@
 
 namespace quorvel {
 
-ActionExecutor::ActionExecutor(ActionRegistry registry, std::weak_ptr<ActionExecutorAppKitBoundary> appKitBoundary)
+ActionExecutor::ActionExecutor(
+    ActionRegistry registry, std::weak_ptr<ActionExecutorAppKitBoundary> appKitBoundary)
     : m_registry(std::move(registry))
     , m_appKitBoundary(std::move(appKitBoundary))
 {
@@ -21,6 +22,8 @@ ActionOutcome ActionExecutor::runCaught(const ActionRegistry& registry, const Ac
 
 bool ActionExecutor::execute(const ActionBinding& binding, StartCallback onStart, Completion completion)
 {
+    if (!completion)
+        completion = [](const ActionOutcome&) {};
     if (!ActionRegistry::isLongRunningBuiltInAction(binding)) {
         completion(runCaught(m_registry, binding));
         return true;
@@ -35,8 +38,8 @@ bool ActionExecutor::execute(const ActionBinding& binding, StartCallback onStart
         boundary->prepareForBackgroundExecution(binding);
 
     // The job takes its own copy of the registry: it shares only the service objects.
-    m_queue.post<ActionOutcome>(
-        [registry = m_registry, binding] { return runCaught(registry, binding); }, &m_deliveryContext,
+    m_queue.post<ActionOutcome>([registry = m_registry, binding] { return runCaught(registry, binding); },
+        &m_deliveryContext,
         [this, binding, completion = std::move(completion)](ActionOutcome outcome) {
             if (const std::shared_ptr<ActionExecutorAppKitBoundary> boundary = m_appKitBoundary.lock())
                 outcome = boundary->finishBackgroundExecution(binding, std::move(outcome));

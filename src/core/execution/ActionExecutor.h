@@ -46,7 +46,7 @@ private:
     std::weak_ptr<ActionExecutorAppKitBoundary> m_appKitBoundary;
     bool m_isRunningLongAction = false;
     QObject m_deliveryContext; // queued results come back on its (the main) thread
-    SerialQueue m_queue {queueLabel}; // last: destroyed, and so joined, first
+    SerialQueue m_queue { queueLabel }; // last: destroyed, and so joined, first
 };
 
 } // namespace quorvel

@@ -24,7 +24,7 @@ std::optional<ActionReceipt> successReceipt(const ActionBinding& binding, const 
         text = title + u'\uFF1A' + detail; // full-width colon, no spaces, in both languages
     if (text.isEmpty())
         return std::nullopt;
-    return ActionReceipt {QStringLiteral("\u2713 ") + text};
+    return ActionReceipt { QStringLiteral("\u2713 ") + text };
 }
 
 std::optional<ActionReceipt> failureReceipt(const ActionFailure& failure)
@@ -35,7 +35,7 @@ std::optional<ActionReceipt> failureReceipt(const ActionFailure& failure)
     const QString text = failure.localizedDescription().trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    return ActionReceipt {QStringLiteral("\u26A0 ") + text};
+    return ActionReceipt { QStringLiteral("\u26A0 ") + text };
 }
 
 } // namespace quorvel::ActionFeedbackPolicy

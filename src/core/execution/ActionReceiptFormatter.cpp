@@ -19,12 +19,12 @@ QString preview(const QString& text, int limit)
 
 ActionReceipt recognizedTextReceipt(const QString& text, int limit)
 {
-    return ActionReceipt {preview(text, limit)};
+    return ActionReceipt { preview(text, limit) };
 }
 
 ActionReceipt colorReceipt(const QString& colorText)
 {
-    return ActionReceipt {colorText.trimmed()};
+    return ActionReceipt { colorText.trimmed() };
 }
 
 } // namespace quorvel::ActionReceiptFormatter

@@ -4,6 +4,7 @@
 #include "actions/BuiltInActionID.h"
 #include "actions/BuiltInActions.h"
 #include "actions/LauncherPath.h"
+#include "actions/UnavailableRunningAppController.h"
 #include "execution/ActionRegistryError.h"
 #include "execution/BuiltInActionRunner.h"
 #include "execution/ClipboardTextTransforms.h"
@@ -14,7 +15,6 @@
 #include "execution/UnavailableShellScriptRunner.h"
 #include "execution/UnavailableTextRecognizer.h"
 #include "execution/UnavailableTextTranslator.h"
-#include "actions/UnavailableRunningAppController.h"
 #include "l10n/L10n.h"
 
 namespace quorvel {
@@ -22,12 +22,13 @@ namespace {
 
 ActionResult titled(L10nKey title, const ActionBinding& binding)
 {
-    return ActionResult {L10n::tr(title), binding.title, std::nullopt};
+    return ActionResult { L10n::tr(title), binding.title, std::nullopt };
 }
 
 } // namespace
 
-ActionRegistry::ActionRegistry(std::shared_ptr<URLOpening> opener, std::shared_ptr<ClipboardAccessing> clipboard)
+ActionRegistry::ActionRegistry(
+    std::shared_ptr<URLOpening> opener, std::shared_ptr<ClipboardAccessing> clipboard)
     : opener(std::move(opener))
     , clipboard(std::move(clipboard))
     , recognizer(std::make_shared<UnavailableTextRecognizer>())
@@ -48,12 +49,18 @@ ActionResult ActionRegistry::execute(const ActionBinding& binding) const
     if (binding.target.trimmed().isEmpty())
         throw ActionRegistryError(ActionRegistryError::Case::missingTarget);
     switch (binding.kind) {
-    case ActionBindingKind::app: return openApp(binding);
-    case ActionBindingKind::folder: return openFolder(binding);
-    case ActionBindingKind::url: return openURL(binding);
-    case ActionBindingKind::shellScript: return runShellScript(binding);
-    case ActionBindingKind::appGroup: return runAppGroup(binding);
-    case ActionBindingKind::builtInAction: return BuiltInActionRunner(*this).run(binding.target);
+    case ActionBindingKind::app:
+        return openApp(binding);
+    case ActionBindingKind::folder:
+        return openFolder(binding);
+    case ActionBindingKind::url:
+        return openURL(binding);
+    case ActionBindingKind::shellScript:
+        return runShellScript(binding);
+    case ActionBindingKind::appGroup:
+        return runAppGroup(binding);
+    case ActionBindingKind::builtInAction:
+        return BuiltInActionRunner(*this).run(binding.target);
     }
     throw ActionRegistryError(ActionRegistryError::Case::missingTarget);
 }
@@ -73,16 +80,26 @@ std::optional<ClipboardTextTransform> ActionRegistry::textTransform(const QStrin
         QLatin1StringView id;
         ClipboardTextTransform transform;
     } table[] = {
-        {BuiltInActionID::cleanClipboardText, {Transforms::cleanText, L10nKey::actionDetailCleanedClipboardText}},
-        {BuiltInActionID::redactClipboardText, {SensitiveTextRedactor::redact, L10nKey::actionDetailRedactedClipboardText}},
-        {BuiltInActionID::uppercaseClipboardText, {Transforms::uppercased, L10nKey::actionDetailUppercasedClipboardText}},
-        {BuiltInActionID::lowercaseClipboardText, {Transforms::lowercased, L10nKey::actionDetailLowercasedClipboardText}},
-        {BuiltInActionID::titleCaseClipboardText, {Transforms::titleCased, L10nKey::actionDetailTitleCasedClipboardText}},
-        {BuiltInActionID::sortClipboardLines, {Transforms::sortedLines, L10nKey::actionDetailSortedClipboardLines}},
-        {BuiltInActionID::urlEncodeClipboardText, {Transforms::urlEncoded, L10nKey::actionDetailURLEncodedClipboardText}},
-        {BuiltInActionID::urlDecodeClipboardText, {Transforms::urlDecoded, L10nKey::actionDetailURLDecodedClipboardText}},
-        {BuiltInActionID::prettyPrintJSONClipboard, {Transforms::prettyPrintedJSON, L10nKey::actionDetailFormattedJSON}},
-        {BuiltInActionID::minifyJSONClipboard, {Transforms::minifiedJSON, L10nKey::actionDetailMinifiedJSON}},
+        { BuiltInActionID::cleanClipboardText,
+            { Transforms::cleanText, L10nKey::actionDetailCleanedClipboardText } },
+        { BuiltInActionID::redactClipboardText,
+            { SensitiveTextRedactor::redact, L10nKey::actionDetailRedactedClipboardText } },
+        { BuiltInActionID::uppercaseClipboardText,
+            { Transforms::uppercased, L10nKey::actionDetailUppercasedClipboardText } },
+        { BuiltInActionID::lowercaseClipboardText,
+            { Transforms::lowercased, L10nKey::actionDetailLowercasedClipboardText } },
+        { BuiltInActionID::titleCaseClipboardText,
+            { Transforms::titleCased, L10nKey::actionDetailTitleCasedClipboardText } },
+        { BuiltInActionID::sortClipboardLines,
+            { Transforms::sortedLines, L10nKey::actionDetailSortedClipboardLines } },
+        { BuiltInActionID::urlEncodeClipboardText,
+            { Transforms::urlEncoded, L10nKey::actionDetailURLEncodedClipboardText } },
+        { BuiltInActionID::urlDecodeClipboardText,
+            { Transforms::urlDecoded, L10nKey::actionDetailURLDecodedClipboardText } },
+        { BuiltInActionID::prettyPrintJSONClipboard,
+            { Transforms::prettyPrintedJSON, L10nKey::actionDetailFormattedJSON } },
+        { BuiltInActionID::minifyJSONClipboard,
+            { Transforms::minifiedJSON, L10nKey::actionDetailMinifiedJSON } },
     };
     for (const auto& row : table)
         if (builtInID == row.id)
@@ -157,7 +174,7 @@ ActionResult ActionRegistry::runAppGroup(const ActionBinding& binding) const
             asked += runningApps->quit(path) ? 1 : 0;
         appGroupSession->markClosed(binding.id);
         ActionResult result = titled(L10nKey::actionTitleGroupClosed, binding);
-        result.receipt = ActionReceipt {L10n::tr(L10nKey::appGroupClosedReceiptFormat, asked)};
+        result.receipt = ActionReceipt { L10n::tr(L10nKey::appGroupClosedReceiptFormat, asked) };
         return result;
     }
     return openGroupMembers(binding, members);

@@ -43,8 +43,14 @@ public:
     // A payload given to a case without one is dropped.
     explicit ActionRegistryError(Case errorCase, QString payload = {});
 
-    static ActionRegistryError invalidURL(const QString& target) { return ActionRegistryError(Case::invalidURL, target); }
-    static ActionRegistryError openFailed(const QString& target) { return ActionRegistryError(Case::openFailed, target); }
+    static ActionRegistryError invalidURL(const QString& target)
+    {
+        return ActionRegistryError(Case::invalidURL, target);
+    }
+    static ActionRegistryError openFailed(const QString& target)
+    {
+        return ActionRegistryError(Case::openFailed, target);
+    }
     static ActionRegistryError unsupportedBuiltInAction(const QString& id)
     {
         return ActionRegistryError(Case::unsupportedBuiltInAction, id);

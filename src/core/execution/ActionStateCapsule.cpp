@@ -13,9 +13,9 @@ std::optional<QString> workingMessage(const ActionBinding& binding)
         QLatin1StringView id;
         L10nKey key;
     } messages[] = {
-        {BuiltInActionID::ocrClipboardImage, L10nKey::panelWorkingRecognizing},
-        {BuiltInActionID::translateClipboardText, L10nKey::panelWorkingTranslating},
-        {BuiltInActionID::scanQRCodeFromScreenshot, L10nKey::panelWorkingScanningQR},
+        { BuiltInActionID::ocrClipboardImage, L10nKey::panelWorkingRecognizing },
+        { BuiltInActionID::translateClipboardText, L10nKey::panelWorkingTranslating },
+        { BuiltInActionID::scanQRCodeFromScreenshot, L10nKey::panelWorkingScanningQR },
     };
     for (const auto& message : messages)
         if (binding.target == message.id)

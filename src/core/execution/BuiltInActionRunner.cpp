@@ -13,9 +13,10 @@ namespace {
 
 using Case = ActionRegistryError::Case;
 
-ActionResult resultOf(L10nKey title, const QString& detail, std::optional<ActionReceipt> receipt = std::nullopt)
+ActionResult resultOf(
+    L10nKey title, const QString& detail, std::optional<ActionReceipt> receipt = std::nullopt)
 {
-    return ActionResult {L10n::tr(title), detail, std::move(receipt)};
+    return ActionResult { L10n::tr(title), detail, std::move(receipt) };
 }
 
 ActionResult resultOf(L10nKey title, L10nKey detail, std::optional<ActionReceipt> receipt = std::nullopt)
@@ -69,18 +70,22 @@ ActionResult BuiltInActionRunner::run(const QString& id) const
     using Shape = ScreenCaptureShape;
     using Lock = ScreenCaptureAspectLock;
     static const ShapedCapture shaped[] = {
-        {ID::captureScreenEllipse, {Shape::ellipse, std::nullopt}, L10nKey::actionDetailEllipseScreenshotCopied},
-        {ID::captureScreenSquare, {Shape::rectangle, Lock::square()}, L10nKey::actionDetailSquareScreenshotCopied},
-        {ID::captureScreenAspect16x9, {Shape::rectangle, Lock::ratio(16, 9)}, L10nKey::actionDetailAspect16x9ScreenshotCopied},
-        {ID::captureScreenAspect4x3, {Shape::rectangle, Lock::ratio(4, 3)}, L10nKey::actionDetailAspect4x3ScreenshotCopied},
+        { ID::captureScreenEllipse, { Shape::ellipse, std::nullopt },
+            L10nKey::actionDetailEllipseScreenshotCopied },
+        { ID::captureScreenSquare, { Shape::rectangle, Lock::square() },
+            L10nKey::actionDetailSquareScreenshotCopied },
+        { ID::captureScreenAspect16x9, { Shape::rectangle, Lock::ratio(16, 9) },
+            L10nKey::actionDetailAspect16x9ScreenshotCopied },
+        { ID::captureScreenAspect4x3, { Shape::rectangle, Lock::ratio(4, 3) },
+            L10nKey::actionDetailAspect4x3ScreenshotCopied },
     };
     for (const ShapedCapture& row : shaped)
         if (id == row.id)
             return captureShaped(row.options, row.copiedDetail);
 
     if (id == ID::captureScreenRegionAndRecognize) {
-        const CapturedScreenshot captured = confirmed(
-            m_registry.screenCapturer->capture(ScreenCaptureTarget::region, CaptureOverlayAction::recognizeText));
+        const CapturedScreenshot captured = confirmed(m_registry.screenCapturer->capture(
+            ScreenCaptureTarget::region, CaptureOverlayAction::recognizeText));
         return finishCapturedScreenshot(
             captured.result, captured.imageData, L10n::tr(L10nKey::actionDetailScreenshotCopied));
     }
@@ -88,10 +93,13 @@ ActionResult BuiltInActionRunner::run(const QString& id) const
         return captureRegionToRemember();
 
     static const PlainCapture plain[] = {
-        {ID::captureScreenWindow, ScreenCaptureTarget::window, L10nKey::actionDetailWindowScreenshotCopied},
-        {ID::captureFullScreen, ScreenCaptureTarget::fullScreen, L10nKey::actionDetailFullScreenScreenshotCopied},
-        {ID::captureDelayedScreen, ScreenCaptureTarget::delayed, L10nKey::actionDetailDelayedScreenshotCopied},
-        {ID::captureSystemInteractive, ScreenCaptureTarget::systemInteractive, L10nKey::actionDetailSystemScreenshotCopied},
+        { ID::captureScreenWindow, ScreenCaptureTarget::window, L10nKey::actionDetailWindowScreenshotCopied },
+        { ID::captureFullScreen, ScreenCaptureTarget::fullScreen,
+            L10nKey::actionDetailFullScreenScreenshotCopied },
+        { ID::captureDelayedScreen, ScreenCaptureTarget::delayed,
+            L10nKey::actionDetailDelayedScreenshotCopied },
+        { ID::captureSystemInteractive, ScreenCaptureTarget::systemInteractive,
+            L10nKey::actionDetailSystemScreenshotCopied },
     };
     for (const PlainCapture& row : plain)
         if (id == row.id)
@@ -113,9 +121,11 @@ ActionResult BuiltInActionRunner::capture(ScreenCaptureTarget target, L10nKey co
     return finishCapturedScreenshot(captured.result, captured.imageData, L10n::tr(copiedDetail));
 }
 
-ActionResult BuiltInActionRunner::captureShaped(const ScreenCaptureSelectionOptions& options, L10nKey copiedDetail) const
+ActionResult BuiltInActionRunner::captureShaped(
+    const ScreenCaptureSelectionOptions& options, L10nKey copiedDetail) const
 {
-    const CapturedScreenshot captured = confirmed(m_registry.screenCapturer->captureShapedRegionSelection(options));
+    const CapturedScreenshot captured
+        = confirmed(m_registry.screenCapturer->captureShapedRegionSelection(options));
     return finishCapturedScreenshot(captured.result, captured.imageData, L10n::tr(copiedDetail));
 }
 
@@ -128,8 +138,8 @@ ActionResult BuiltInActionRunner::captureRegionToRemember() const
         captured.result, captured.imageData, L10n::tr(L10nKey::actionDetailScreenshotRegionRemembered));
 }
 
-ActionResult BuiltInActionRunner::finishCapturedScreenshot(
-    const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData, const QString& copiedDetail) const
+ActionResult BuiltInActionRunner::finishCapturedScreenshot(const ScreenCaptureResult& result,
+    const std::optional<QByteArray>& imageData, const QString& copiedDetail) const
 {
     // A picked colour wins over whatever action the overlay showed.
     if (result.pickedColorHex) {
@@ -148,7 +158,8 @@ ActionResult BuiltInActionRunner::finishCapturedScreenshot(
     // to the last-screenshot actions and to QR scanning.
     record(result, imageData);
     switch (result.action) {
-    case CaptureOverlayAction::cancel: throw ActionRegistryError(Case::screenCaptureCancelled);
+    case CaptureOverlayAction::cancel:
+        throw ActionRegistryError(Case::screenCaptureCancelled);
     case CaptureOverlayAction::translate:
         if (!m_registry.translator->isAvailable())
             throw ActionRegistryError(Case::textTranslationUnavailable);
@@ -156,8 +167,10 @@ ActionResult BuiltInActionRunner::finishCapturedScreenshot(
             throw noImageCaptured();
         m_registry.screenCapturePostProcessor->translateScreenshot(*imageData, result.region);
         return resultOf(L10nKey::actionTitleTranslated,
-            result.region ? L10nKey::actionDetailTranslatedInPlace : L10nKey::actionDetailScreenshotTranslated);
-    default: break;
+            result.region ? L10nKey::actionDetailTranslatedInPlace
+                          : L10nKey::actionDetailScreenshotTranslated);
+    default:
+        break;
     }
     if (!imageData)
         throw noImageCaptured();
@@ -174,12 +187,14 @@ ActionResult BuiltInActionRunner::finishCapturedScreenshot(
     case CaptureOverlayAction::recognizeText: {
         const QString text = m_registry.recognizer->recognizeText(*imageData);
         if (isBlank(text))
-            throw ActionRegistryError::withReason(Case::textRecognitionFailed, L10nKey::actionErrorNoTextInScreenshot);
+            throw ActionRegistryError::withReason(
+                Case::textRecognitionFailed, L10nKey::actionErrorNoTextInScreenshot);
         m_registry.clipboard->writeString(text);
         return resultOf(L10nKey::actionTitleCopied, L10nKey::actionDetailRecognizedTextFromScreenshot,
             ActionReceiptFormatter::recognizedTextReceipt(text));
     }
-    default: break;
+    default:
+        break;
     }
     throw noImageCaptured(); // copy, cancel and translate were handled above
 }
@@ -204,16 +219,19 @@ ActionResult BuiltInActionRunner::translateClipboardText() const
         throw ActionRegistryError(Case::clipboardEmpty);
     const TranslationTargetResolver::LanguagePair pair = TranslationTargetResolver::resolve(*text);
     const int snapshot = m_registry.clipboard->changeCount();
-    const QString translation = m_registry.translator->translate(*text, pair.sourceIdentifier, pair.targetIdentifier);
+    const QString translation
+        = m_registry.translator->translate(*text, pair.sourceIdentifier, pair.targetIdentifier);
     if (isBlank(translation))
-        throw ActionRegistryError::withReason(Case::textTranslationFailed, L10nKey::actionErrorTranslationEmptyResult);
+        throw ActionRegistryError::withReason(
+            Case::textTranslationFailed, L10nKey::actionErrorTranslationEmptyResult);
     const L10nKey detail = pair.targetIdentifier == TranslationTargetResolver::english
         ? L10nKey::actionDetailTranslatedToEnglish
         : L10nKey::actionDetailTranslatedToChinese;
     return finishTranslation(translation, snapshot, detail);
 }
 
-ActionResult BuiltInActionRunner::finishTranslation(const QString& translation, int clipboardSnapshot, L10nKey detailKey) const
+ActionResult BuiltInActionRunner::finishTranslation(
+    const QString& translation, int clipboardSnapshot, L10nKey detailKey) const
 {
     const ActionReceipt receipt = ActionReceiptFormatter::recognizedTextReceipt(translation);
     // Newer clipboard content is never overwritten by a translation of older content.
@@ -221,18 +239,20 @@ ActionResult BuiltInActionRunner::finishTranslation(const QString& translation, 
         m_registry.clipboard->writeString(translation);
         return resultOf(L10nKey::actionTitleCopied, detailKey, receipt);
     }
-    return resultOf(L10nKey::actionTitleTranslated, L10nKey::actionDetailClipboardChangedNotOverwritten, receipt);
+    return resultOf(
+        L10nKey::actionTitleTranslated, L10nKey::actionDetailClipboardChangedNotOverwritten, receipt);
 }
 
 ActionResult BuiltInActionRunner::captureScreenRegionAndTranslate() const
 {
     if (!m_registry.translator->isAvailable())
         throw ActionRegistryError(Case::textTranslationUnavailable);
-    const CapturedScreenshot captured
-        = confirmed(m_registry.screenCapturer->capture(ScreenCaptureTarget::region, CaptureOverlayAction::recognizeText));
+    const CapturedScreenshot captured = confirmed(
+        m_registry.screenCapturer->capture(ScreenCaptureTarget::region, CaptureOverlayAction::recognizeText));
     const ScreenCaptureResult& result = captured.result;
     if (result.pickedColorHex || result.action != CaptureOverlayAction::recognizeText)
-        return finishCapturedScreenshot(result, captured.imageData, L10n::tr(L10nKey::actionDetailScreenshotCopied));
+        return finishCapturedScreenshot(
+            result, captured.imageData, L10n::tr(L10nKey::actionDetailScreenshotCopied));
     if (!captured.imageData)
         throw noImageCaptured();
     record(result, captured.imageData);
@@ -273,13 +293,16 @@ ActionResult BuiltInActionRunner::scanQRCodeFromScreenshot() const
             payloads.append(trimmed);
     }
     if (payloads.isEmpty())
-        throw ActionRegistryError::withReason(Case::barcodeRecognitionFailed, L10nKey::actionErrorNoQRCodeInImage);
+        throw ActionRegistryError::withReason(
+            Case::barcodeRecognitionFailed, L10nKey::actionErrorNoQRCodeInImage);
     // Copied only: nothing is opened, not even a URL.
     const QString joined = payloads.join(u'\n');
     m_registry.clipboard->writeString(joined);
-    const QString detail = payloads.size() == 1 ? L10n::tr(L10nKey::actionDetailScannedQRText)
-                                                : L10n::tr(L10nKey::actionDetailScannedQRValuesFormat, payloads.size());
-    return resultOf(L10nKey::actionTitleCopied, detail, ActionReceiptFormatter::recognizedTextReceipt(joined));
+    const QString detail = payloads.size() == 1
+        ? L10n::tr(L10nKey::actionDetailScannedQRText)
+        : L10n::tr(L10nKey::actionDetailScannedQRValuesFormat, payloads.size());
+    return resultOf(
+        L10nKey::actionTitleCopied, detail, ActionReceiptFormatter::recognizedTextReceipt(joined));
 }
 
 ActionResult BuiltInActionRunner::copyFilesAsMarkdownLinks() const
@@ -288,8 +311,9 @@ ActionResult BuiltInActionRunner::copyFilesAsMarkdownLinks() const
     if (urls.isEmpty())
         throw ActionRegistryError(Case::clipboardNoFiles);
     m_registry.clipboard->writeString(MarkdownLinkFormatter::markdown(urls));
-    const QString detail = urls.size() == 1 ? L10n::tr(L10nKey::actionDetailCopiedOneFileMarkdown)
-                                            : L10n::tr(L10nKey::actionDetailCopiedFilesMarkdownFormat, urls.size());
+    const QString detail = urls.size() == 1
+        ? L10n::tr(L10nKey::actionDetailCopiedOneFileMarkdown)
+        : L10n::tr(L10nKey::actionDetailCopiedFilesMarkdownFormat, urls.size());
     return resultOf(L10nKey::actionTitleCopied, detail);
 }
 
@@ -308,7 +332,8 @@ ActionResult BuiltInActionRunner::transformClipboardText(const QString& id) cons
     return resultOf(L10nKey::actionTitleCopied, transform->detailKey);
 }
 
-void BuiltInActionRunner::record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) const
+void BuiltInActionRunner::record(
+    const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) const
 {
     if (m_registry.recentScreenCaptureStore)
         m_registry.recentScreenCaptureStore->record(result, imageData);

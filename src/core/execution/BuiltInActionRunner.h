@@ -32,12 +32,13 @@ private:
     ActionResult capture(ScreenCaptureTarget target, L10nKey copiedDetail) const;
     ActionResult captureShaped(const ScreenCaptureSelectionOptions& options, L10nKey copiedDetail) const;
     ActionResult captureRegionToRemember() const;
-    ActionResult finishCapturedScreenshot(
-        const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData, const QString& copiedDetail) const;
+    ActionResult finishCapturedScreenshot(const ScreenCaptureResult& result,
+        const std::optional<QByteArray>& imageData, const QString& copiedDetail) const;
     ActionResult translateCapture(const ScreenCaptureResult& result, const QByteArray& imageData) const;
     ActionResult recognizeClipboardImage() const;
     ActionResult translateClipboardText() const;
-    ActionResult finishTranslation(const QString& translation, int clipboardSnapshot, L10nKey detailKey) const;
+    ActionResult finishTranslation(
+        const QString& translation, int clipboardSnapshot, L10nKey detailKey) const;
     ActionResult captureScreenRegionAndTranslate() const;
     ActionResult recaptureLastScreenRegion() const;
     ActionResult scanQRCodeFromScreenshot() const;

@@ -1,8 +1,8 @@
 #include "execution/ClipboardTextTransforms.h"
 
 #include "execution/ActionRegistryError.h"
-#include "execution/UnicodeText.h"
 #include "execution/JsonReformatter.h"
+#include "execution/UnicodeText.h"
 
 #include <unicode/casemap.h>
 #include <unicode/coll.h>
@@ -49,18 +49,19 @@ QString titleCasedWord(QStringView word)
 {
     // The whole word is one title-casing unit and its first character is the one changed, even
     // when it is no letter, so "(hello" stays "(hello".
-    return mapped(word, [](const char16_t* source, int32_t length, char16_t* target, int32_t capacity, UErrorCode& status) {
-        return icu::CaseMap::toTitle("", U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_BREAK_ADJUSTMENT, nullptr,
-            source, length, target, capacity, nullptr, status);
-    });
+    return mapped(word,
+        [](const char16_t* source, int32_t length, char16_t* target, int32_t capacity, UErrorCode& status) {
+            return icu::CaseMap::toTitle("", U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_BREAK_ADJUSTMENT,
+                nullptr, source, length, target, capacity, nullptr, status);
+        });
 }
 
 bool isAllowedInURL(char32_t codePoint)
 {
     if (codePoint < 0x80) {
         const char c = char(codePoint);
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-            || c == '_' || c == '~';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '.' || c == '_' || c == '~';
     }
     return (U_GET_GC_MASK(UChar32(codePoint)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
 }
@@ -129,16 +130,18 @@ QString cleanText(const QString& text)
 
 QString uppercased(const QString& text)
 {
-    return mapped(text, [](const char16_t* source, int32_t length, char16_t* target, int32_t capacity, UErrorCode& status) {
-        return icu::CaseMap::toUpper("", 0, source, length, target, capacity, nullptr, status);
-    });
+    return mapped(text,
+        [](const char16_t* source, int32_t length, char16_t* target, int32_t capacity, UErrorCode& status) {
+            return icu::CaseMap::toUpper("", 0, source, length, target, capacity, nullptr, status);
+        });
 }
 
 QString lowercased(const QString& text)
 {
-    return mapped(text, [](const char16_t* source, int32_t length, char16_t* target, int32_t capacity, UErrorCode& status) {
-        return icu::CaseMap::toLower("", 0, source, length, target, capacity, nullptr, status);
-    });
+    return mapped(text,
+        [](const char16_t* source, int32_t length, char16_t* target, int32_t capacity, UErrorCode& status) {
+            return icu::CaseMap::toLower("", 0, source, length, target, capacity, nullptr, status);
+        });
 }
 
 QString titleCased(const QString& text)
@@ -179,8 +182,8 @@ QString sortedLines(const QString& text)
         UErrorCode compareStatus = U_ZERO_ERROR;
         const QStringView left = lines[a];
         const QStringView right = lines[b];
-        return collator->compare(units(left), int32_t(std::min<qsizetype>(left.size(), INT32_MAX)), units(right),
-                   int32_t(std::min<qsizetype>(right.size(), INT32_MAX)), compareStatus)
+        return collator->compare(units(left), int32_t(std::min<qsizetype>(left.size(), INT32_MAX)),
+                   units(right), int32_t(std::min<qsizetype>(right.size(), INT32_MAX)), compareStatus)
             == UCOL_LESS;
     };
     std::stable_sort(order.begin(), order.end(), collated);

@@ -21,16 +21,16 @@ struct ScriptLanguage {
 // Scripts used by one main language each. A letter of an alphabet carries less than a Han
 // character or a Hangul syllable, so alphabets count a quarter per letter.
 constexpr std::array<ScriptLanguage, 10> alphabetLanguages { {
-    {USCRIPT_LATIN, nullptr},
-    {USCRIPT_CYRILLIC, "ru"},
-    {USCRIPT_GREEK, "el"},
-    {USCRIPT_ARABIC, "ar"},
-    {USCRIPT_HEBREW, "he"},
-    {USCRIPT_THAI, "th"},
-    {USCRIPT_DEVANAGARI, "hi"},
-    {USCRIPT_ARMENIAN, "hy"},
-    {USCRIPT_GEORGIAN, "ka"},
-    {USCRIPT_HANGUL, "ko"},
+    { USCRIPT_LATIN, nullptr },
+    { USCRIPT_CYRILLIC, "ru" },
+    { USCRIPT_GREEK, "el" },
+    { USCRIPT_ARABIC, "ar" },
+    { USCRIPT_HEBREW, "he" },
+    { USCRIPT_THAI, "th" },
+    { USCRIPT_DEVANAGARI, "hi" },
+    { USCRIPT_ARMENIAN, "hy" },
+    { USCRIPT_GEORGIAN, "ka" },
+    { USCRIPT_HANGUL, "ko" },
 } };
 
 // Creating a transliterator loads its rules; one per thread is reused.
@@ -63,12 +63,12 @@ const char* latinLanguage(QStringView text)
             const char* language;
             const char* words;
         } lists[] = {
-            {"en", "the and of to is in that it you for was with are this have not be on"},
-            {"fr", "le la les de des et est un une que qui dans pour pas sur du au ce il je vous nous"},
-            {"de", "der die das und ist nicht ein eine ich zu den mit von sie es auf dem des auch"},
-            {"es", "el los las y es en que un una por con para no se del lo como su al"},
-            {"it", "il di che e la per un una non sono gli con del della ho lo le"},
-            {"pt", "o os as e que do da em um uma para com não se dos das é ao"},
+            { "en", "the and of to is in that it you for was with are this have not be on" },
+            { "fr", "le la les de des et est un une que qui dans pour pas sur du au ce il je vous nous" },
+            { "de", "der die das und ist nicht ein eine ich zu den mit von sie es auf dem des auch" },
+            { "es", "el los las y es en que un una por con para no se del lo como su al" },
+            { "it", "il di che e la per un una non sono gli con del della ho lo le" },
+            { "pt", "o os as e que do da em um uma para com não se dos das é ao" },
         };
         QHash<QString, const char*> table;
         for (const auto& list : lists) {
@@ -151,7 +151,8 @@ std::optional<QString> identify(QStringView text)
     if (kanaCount > 0)
         consider(4 * (kanaCount + hanCount), QStringLiteral("ja"));
     else if (hanCount > 0)
-        consider(4 * hanCount, hasTraditionalOnlyCharacters(han) ? QStringLiteral("zh-Hant") : QStringLiteral("zh-Hans"));
+        consider(4 * hanCount,
+            hasTraditionalOnlyCharacters(han) ? QStringLiteral("zh-Hant") : QStringLiteral("zh-Hans"));
     for (size_t entry = 0; entry < alphabetLanguages.size(); ++entry) {
         const int weight = entry == hangul ? 4 * alphabetCounts[entry] : alphabetCounts[entry];
         const char* language = alphabetLanguages[entry].language;

@@ -51,13 +51,20 @@ private:
         if (m_at >= m_text.size())
             return false;
         switch (m_text[m_at].unicode()) {
-        case u'{': return parseContainer(Node::Kind::object, u'}', depth);
-        case u'[': return parseContainer(Node::Kind::array, u']', depth);
-        case u'"': return parseString();
-        case u't': return parseWord(u"true", Node::Kind::trueValue);
-        case u'f': return parseWord(u"false", Node::Kind::falseValue);
-        case u'n': return parseWord(u"null", Node::Kind::null);
-        default: return parseNumber();
+        case u'{':
+            return parseContainer(Node::Kind::object, u'}', depth);
+        case u'[':
+            return parseContainer(Node::Kind::array, u']', depth);
+        case u'"':
+            return parseString();
+        case u't':
+            return parseWord(u"true", Node::Kind::trueValue);
+        case u'f':
+            return parseWord(u"false", Node::Kind::falseValue);
+        case u'n':
+            return parseWord(u"null", Node::Kind::null);
+        default:
+            return parseNumber();
         }
     }
 
@@ -66,7 +73,7 @@ private:
         if (depth >= maximumDepth)
             return false;
         const size_t index = nodes.size();
-        nodes.push_back(Node {kind});
+        nodes.push_back(Node { kind });
         ++m_at;
         skipWhiteSpace();
         if (m_at < m_text.size() && m_text[m_at] == closing) {
@@ -102,7 +109,7 @@ private:
     bool parseString()
     {
         ++m_at; // the opening quote
-        Node node {Node::Kind::string, m_at};
+        Node node { Node::Kind::string, m_at };
         while (m_at < m_text.size()) {
             const char16_t c = m_text[m_at].unicode();
             if (c == u'"') {
@@ -167,7 +174,7 @@ private:
         if (!m_text.sliced(m_at).startsWith(word))
             return false;
         m_at += word.size();
-        nodes.push_back(Node {kind});
+        nodes.push_back(Node { kind });
         return true;
     }
 
@@ -202,7 +209,7 @@ private:
         const QByteArray literal = m_text.sliced(begin, m_at - begin).toLatin1();
         if (!std::isfinite(std::strtod(literal.constData(), nullptr)))
             return false;
-        nodes.push_back(Node {Node::Kind::number, begin, m_at});
+        nodes.push_back(Node { Node::Kind::number, begin, m_at });
         return true;
     }
 
@@ -225,7 +232,8 @@ public:
     Writer(QStringView text, const std::vector<Node>& nodes, bool pretty)
         : m_text(text)
         , m_nodes(nodes)
-        , m_out(pretty ? JsonStreamWriter::Form::pretty : JsonStreamWriter::Form::compact, text.size() + text.size() / 2)
+        , m_out(pretty ? JsonStreamWriter::Form::pretty : JsonStreamWriter::Form::compact,
+              text.size() + text.size() / 2)
     {
     }
 
@@ -251,13 +259,28 @@ private:
             }
             const char16_t escaped = raw[++at].unicode();
             switch (escaped) {
-            case u'b': result += u'\b'; break;
-            case u'f': result += u'\f'; break;
-            case u'n': result += u'\n'; break;
-            case u'r': result += u'\r'; break;
-            case u't': result += u'\t'; break;
-            case u'u': result += QChar(char16_t(raw.sliced(at + 1, 4).toUShort(nullptr, 16))); at += 4; break;
-            default: result += QChar(escaped); break;
+            case u'b':
+                result += u'\b';
+                break;
+            case u'f':
+                result += u'\f';
+                break;
+            case u'n':
+                result += u'\n';
+                break;
+            case u'r':
+                result += u'\r';
+                break;
+            case u't':
+                result += u'\t';
+                break;
+            case u'u':
+                result += QChar(char16_t(raw.sliced(at + 1, 4).toUShort(nullptr, 16)));
+                at += 4;
+                break;
+            default:
+                result += QChar(escaped);
+                break;
             }
         }
         return result;
@@ -276,11 +299,21 @@ private:
     {
         const Node& node = m_nodes[size_t(index)];
         switch (node.kind) {
-        case Node::Kind::string: writeString(node); break;
-        case Node::Kind::trueValue: m_out.value(true); break;
-        case Node::Kind::falseValue: m_out.value(false); break;
-        case Node::Kind::null: m_out.nullValue(); break;
-        case Node::Kind::number: writeNumber(node); break;
+        case Node::Kind::string:
+            writeString(node);
+            break;
+        case Node::Kind::trueValue:
+            m_out.value(true);
+            break;
+        case Node::Kind::falseValue:
+            m_out.value(false);
+            break;
+        case Node::Kind::null:
+            m_out.nullValue();
+            break;
+        case Node::Kind::number:
+            writeNumber(node);
+            break;
         case Node::Kind::array: {
             m_out.beginArray();
             qsizetype child = index + 1;
@@ -289,7 +322,9 @@ private:
             m_out.endArray();
             break;
         }
-        case Node::Kind::object: writeObject(index, node); break;
+        case Node::Kind::object:
+            writeObject(index, node);
+            break;
         }
         return index + node.subtreeSize;
     }
@@ -305,10 +340,11 @@ private:
         qsizetype child = index + 1;
         for (qsizetype count = 0; count < node.childCount; ++count) {
             const qsizetype value = child + 1;
-            members.push_back(Member {decoded(m_nodes[size_t(child)]), value});
+            members.push_back(Member { decoded(m_nodes[size_t(child)]), value });
             child = value + m_nodes[size_t(value)].subtreeSize;
         }
-        std::stable_sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
+        std::stable_sort(
+            members.begin(), members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
         m_out.beginObject();
         for (size_t position = 0; position < members.size(); ++position) {
             // Of repeated keys the last one written counts, as when the document is read.

@@ -5,7 +5,8 @@
 
 namespace quorvel {
 
-std::optional<CapturedScreenshot> ScreenCapturing::capture(ScreenCaptureTarget target, CaptureOverlayAction defaultAction)
+std::optional<CapturedScreenshot> ScreenCapturing::capture(
+    ScreenCaptureTarget target, CaptureOverlayAction defaultAction)
 {
     std::optional<CapturedScreenshot> captured = capture(target);
     if (captured)
@@ -13,14 +14,16 @@ std::optional<CapturedScreenshot> ScreenCapturing::capture(ScreenCaptureTarget t
     return captured;
 }
 
-std::optional<CapturedScreenshot> ScreenCapturing::captureShapedRegionSelection(const ScreenCaptureSelectionOptions& options)
+std::optional<CapturedScreenshot> ScreenCapturing::captureShapedRegionSelection(
+    const ScreenCaptureSelectionOptions& options)
 {
     if (options.isPlainRectangle())
         return captureRegionSelection();
     throw ActionRegistryError(ActionRegistryError::Case::screenCaptureUnavailable);
 }
 
-void ScreenCapturePostProcessing::translateScreenshot(const QByteArray&, const std::optional<ScreenCaptureRegion>&)
+void ScreenCapturePostProcessing::translateScreenshot(
+    const QByteArray&, const std::optional<ScreenCaptureRegion>&)
 {
     throw ActionRegistryError(ActionRegistryError::Case::textTranslationUnavailable);
 }

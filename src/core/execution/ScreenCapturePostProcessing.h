@@ -19,7 +19,8 @@ public:
     virtual void saveScreenshotPNG(const QByteArray& imageData) = 0;
     // Recognizes and translates the image's text and shows it, over the region when given.
     // Without an implementation translation is unavailable.
-    virtual void translateScreenshot(const QByteArray& imageData, const std::optional<ScreenCaptureRegion>& region);
+    virtual void translateScreenshot(
+        const QByteArray& imageData, const std::optional<ScreenCaptureRegion>& region);
 
 protected:
     ScreenCapturePostProcessing() = default;

@@ -20,17 +20,25 @@ public:
     virtual std::optional<CapturedScreenshot> capture(ScreenCaptureTarget target) = 0;
     // The overlay offers `defaultAction` first. Without an implementation: a plain capture whose
     // action is then replaced by the default.
-    virtual std::optional<CapturedScreenshot> capture(ScreenCaptureTarget target, CaptureOverlayAction defaultAction);
+    virtual std::optional<CapturedScreenshot> capture(
+        ScreenCaptureTarget target, CaptureOverlayAction defaultAction);
     // A plain rectangle: no shape, no aspect lock.
     virtual std::optional<CapturedScreenshot> captureRegionSelection() = 0;
     // Without an implementation only the plain rectangle is possible; anything else is
     // screenCaptureUnavailable.
-    virtual std::optional<CapturedScreenshot> captureShapedRegionSelection(const ScreenCaptureSelectionOptions& options);
+    virtual std::optional<CapturedScreenshot> captureShapedRegionSelection(
+        const ScreenCaptureSelectionOptions& options);
     // The given region, without any interaction.
     virtual CapturedScreenshot captureRegion(const ScreenCaptureRegion& region) = 0;
 
-    std::optional<CapturedScreenshot> captureInteractiveRegion() { return capture(ScreenCaptureTarget::region); }
-    std::optional<CapturedScreenshot> captureInteractiveWindow() { return capture(ScreenCaptureTarget::window); }
+    std::optional<CapturedScreenshot> captureInteractiveRegion()
+    {
+        return capture(ScreenCaptureTarget::region);
+    }
+    std::optional<CapturedScreenshot> captureInteractiveWindow()
+    {
+        return capture(ScreenCaptureTarget::window);
+    }
     std::optional<CapturedScreenshot> captureFullScreen() { return capture(ScreenCaptureTarget::fullScreen); }
     std::optional<CapturedScreenshot> captureDelayedScreen() { return capture(ScreenCaptureTarget::delayed); }
 

@@ -43,7 +43,8 @@ std::unique_ptr<icu::RegexPattern> compiled(const char16_t* pattern)
 
 // Every match replaced by `replacement`, or by the first group followed by it when `keepsGroup`.
 // A compiled pattern is immutable and may be shared by threads; each call makes its own matcher.
-QString replacedAll(const icu::RegexPattern* pattern, const QString& text, QStringView replacement, bool keepsGroup = false)
+QString replacedAll(
+    const icu::RegexPattern* pattern, const QString& text, QStringView replacement, bool keepsGroup = false)
 {
     if (!pattern || text.isEmpty() || text.size() > std::numeric_limits<int32_t>::max())
         return text;
@@ -87,8 +88,8 @@ std::pair<char32_t, qsizetype> codePointAt(const QString& text, qsizetype index)
 {
     const QChar c = text[index];
     if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
-        return {QChar::surrogateToUcs4(c, text[index + 1]), 2};
-    return {c.unicode(), 1};
+        return { QChar::surrogateToUcs4(c, text[index + 1]), 2 };
+    return { c.unicode(), 1 };
 }
 
 bool isDigitBefore(const QString& text, qsizetype index)
@@ -115,7 +116,8 @@ qsizetype addressEnd(const QString& text, qsizetype at)
     while (domainEnd < size && isDomainCharacter(text[domainEnd].unicode()))
         ++domainEnd;
     for (qsizetype dot = domainEnd - 3; dot >= at + 2; --dot) {
-        if (text[dot] != u'.' || !isCaseClosedLetter(text[dot + 1].unicode()) || !isCaseClosedLetter(text[dot + 2].unicode()))
+        if (text[dot] != u'.' || !isCaseClosedLetter(text[dot + 1].unicode())
+            || !isCaseClosedLetter(text[dot + 2].unicode()))
             continue;
         qsizetype end = dot + 3;
         while (end < size && isCaseClosedLetter(text[end].unicode()))
@@ -165,7 +167,8 @@ QString redactPhoneNumbers(const QString& text)
     while (index < size) {
         const qsizetype start = index;
         qsizetype firstDigit = start + (text[start] == u'+' ? 1 : 0);
-        if (firstDigit >= size || isDigitBefore(text, start) || !u_isdigit(UChar32(codePointAt(text, firstDigit).first))) {
+        if (firstDigit >= size || isDigitBefore(text, start)
+            || !u_isdigit(UChar32(codePointAt(text, firstDigit).first))) {
             index += codePointAt(text, start).second;
             continue;
         }
@@ -207,8 +210,10 @@ QString redactPhoneNumbers(const QString& text)
 
 QString redactByExpressions(const QString& text)
 {
-    static const std::unique_ptr<icu::RegexPattern> email = compiled(u"[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,}");
-    static const std::unique_ptr<icu::RegexPattern> phone = compiled(u"(?<!\\d)(?:\\+?\\d[\\d .()/-]{7,}\\d)(?!\\d)");
+    static const std::unique_ptr<icu::RegexPattern> email
+        = compiled(u"[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,}");
+    static const std::unique_ptr<icu::RegexPattern> phone
+        = compiled(u"(?<!\\d)(?:\\+?\\d[\\d .()/-]{7,}\\d)(?!\\d)");
     QString result = replacedAll(email.get(), text, u"[email]");
     result = replacedAll(secretPattern(), result, u"=[redacted]", true);
     return replacedAll(phone.get(), result, u"[phone]");

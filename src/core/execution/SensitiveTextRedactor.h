@@ -7,7 +7,8 @@ namespace quorvel::SensitiveTextRedactor {
 // Three rules, in order, each replacing every match in the whole text, matched without regard
 // to case:
 //  1. an e-mail address            [A-Z0-9._%+-]+@[A-Z0-9.-]+\.[A-Z]{2,}        -> "[email]"
-//  2. a keyword with its value     \b(api[_-]?key|token|secret|password)\s*[:=]\s*[^\s]+ -> "<keyword>=[redacted]"
+//  2. a keyword with its value     \b(api[_-]?key|token|secret|password)\s*[:=]\s*[^\s]+ ->
+//  "<keyword>=[redacted]"
 //  3. a phone-like run of digits   (?<!\d)(?:\+?\d[\d .()/-]{7,}\d)(?!\d)      -> "[phone]"
 QString redact(const QString& text);
 

@@ -10,9 +10,9 @@ LanguagePair resolve(const QString& text)
     const QStringView prefix = QStringView(text).first(UnicodeText::graphemePrefixLength(text, 512));
     const std::optional<QString> language = DominantLanguage::identify(prefix);
     if (!language)
-        return {std::nullopt, simplifiedChinese};
+        return { std::nullopt, simplifiedChinese };
     const bool chinese = *language == QLatin1String("zh-Hans") || *language == QLatin1String("zh-Hant");
-    return {language, chinese ? english : simplifiedChinese};
+    return { language, chinese ? english : simplifiedChinese };
 }
 
 QString targetLanguageIdentifier(const QString& text)

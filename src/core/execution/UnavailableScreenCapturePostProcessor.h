@@ -12,7 +12,10 @@ public:
     {
         throw failed(L10nKey::actionErrorScreenshotAnnotationUnavailable);
     }
-    void pinScreenshot(const QByteArray&) override { throw failed(L10nKey::actionErrorScreenshotPinningUnavailable); }
+    void pinScreenshot(const QByteArray&) override
+    {
+        throw failed(L10nKey::actionErrorScreenshotPinningUnavailable);
+    }
     void saveScreenshotPNG(const QByteArray&) override
     {
         throw failed(L10nKey::actionErrorScreenshotSavingUnavailable);

@@ -9,9 +9,13 @@ namespace quorvel {
 class UnavailableScreenCapturer final : public ScreenCapturing {
 public:
     std::optional<CapturedScreenshot> capture(ScreenCaptureTarget) override { throw unavailable(); }
-    std::optional<CapturedScreenshot> capture(ScreenCaptureTarget, CaptureOverlayAction) override { throw unavailable(); }
+    std::optional<CapturedScreenshot> capture(ScreenCaptureTarget, CaptureOverlayAction) override
+    {
+        throw unavailable();
+    }
     std::optional<CapturedScreenshot> captureRegionSelection() override { throw unavailable(); }
-    std::optional<CapturedScreenshot> captureShapedRegionSelection(const ScreenCaptureSelectionOptions&) override
+    std::optional<CapturedScreenshot> captureShapedRegionSelection(
+        const ScreenCaptureSelectionOptions&) override
     {
         throw unavailable();
     }

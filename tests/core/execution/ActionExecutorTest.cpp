@@ -31,7 +31,10 @@ class FakeBoundary final : public ActionExecutorAppKitBoundary {
 public:
     QStringList calls;
     std::optional<ActionResult> replacement;
-    void prepareForBackgroundExecution(const ActionBinding& binding) override { calls.append("prepare " + binding.target); }
+    void prepareForBackgroundExecution(const ActionBinding& binding) override
+    {
+        calls.append("prepare " + binding.target);
+    }
     ActionOutcome finishBackgroundExecution(const ActionBinding& binding, ActionOutcome outcome) override
     {
         calls.append("finish " + binding.target);
@@ -126,20 +129,22 @@ TEST_F(ActionExecutorTest, OneLongRunAtATimeWhileOrdinaryRunsGoOn)
     EXPECT_EQ(first.starts, 1);
     EXPECT_TRUE(first.outcomes.isEmpty());
     EXPECT_TRUE(executor.isRunningLongAction());
-    EXPECT_EQ(boundary->calls, QStringList {"prepare ocrClipboardImage"});
+    EXPECT_EQ(boundary->calls, QStringList { "prepare ocrClipboardImage" });
 
     Recorder refused;
-    EXPECT_FALSE(executor.execute(builtIn("scanQRCodeFromScreenshot"), refused.start(), refused.completion()));
+    EXPECT_FALSE(
+        executor.execute(builtIn("scanQRCodeFromScreenshot"), refused.start(), refused.completion()));
     Recorder ordinary;
-    EXPECT_TRUE(executor.execute(binding(ActionBindingKind::url, "https://example.com"), ordinary.start(), ordinary.completion()));
+    EXPECT_TRUE(executor.execute(
+        binding(ActionBindingKind::url, "https://example.com"), ordinary.start(), ordinary.completion()));
     EXPECT_EQ(ordinary.outcomes.size(), 1);
 
     recognizer->gate.set_value();
     waitForOutcomes(first, 1);
     ASSERT_EQ(first.outcomes.size(), 1);
     EXPECT_EQ(*first.outcomes[0].result(),
-        (ActionResult {"Copied", "Recognized text from image", ActionReceipt {"recognized"}}));
-    EXPECT_EQ(boundary->calls, (QStringList {"prepare ocrClipboardImage", "finish ocrClipboardImage"}));
+        (ActionResult { "Copied", "Recognized text from image", ActionReceipt { "recognized" } }));
+    EXPECT_EQ(boundary->calls, (QStringList { "prepare ocrClipboardImage", "finish ocrClipboardImage" }));
     EXPECT_FALSE(executor.isRunningLongAction());
     EXPECT_EQ(refused.starts + refused.outcomes.size(), 0);
 
@@ -154,7 +159,7 @@ TEST_F(ActionExecutorTest, OneLongRunAtATimeWhileOrdinaryRunsGoOn)
 TEST_F(ActionExecutorTest, TheBoundaryMayChangeTheOutcomeAndMayBeGone)
 {
     recognizer->gate.set_value();
-    boundary->replacement = ActionResult {"Changed", "by the boundary", std::nullopt};
+    boundary->replacement = ActionResult { "Changed", "by the boundary", std::nullopt };
     {
         ActionExecutor executor(gatedRegistry(), boundary);
         Recorder recorder;

@@ -1,5 +1,6 @@
-#include "execution/ActionFailure.h"
 #include "execution/ActionRegistryError.h"
+#include "LanguageScope.h"
+#include "execution/ActionFailure.h"
 #include "execution/ScreenCapturing.h"
 #include "execution/UnavailableBarcodeRecognizer.h"
 #include "execution/UnavailableScreenCapturePostProcessor.h"
@@ -9,7 +10,6 @@
 #include "execution/UnavailableTextTranslator.h"
 #include "foundation/FileError.h"
 #include "l10n/L10n.h"
-#include "LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,8 @@ TEST(ActionRegistryErrorTest, DescriptionFillsThePayloadIntoTheCurrentLanguage)
     }
     LanguageScope chinese(ResolvedAppLanguage::simplifiedChinese);
     EXPECT_EQ(error.errorDescription(), QStringLiteral("无法打开：/opt/x.desktop"));
-    EXPECT_EQ(ActionRegistryError(Case::screenCaptureCancelled).errorDescription(), QStringLiteral("已取消截图。"));
+    EXPECT_EQ(
+        ActionRegistryError(Case::screenCaptureCancelled).errorDescription(), QStringLiteral("已取消截图。"));
 }
 
 TEST(ActionRegistryErrorTest, AReasonKeepsTheLanguageItWasCreatedIn)
@@ -54,7 +55,8 @@ TEST(ActionRegistryErrorTest, AReasonKeepsTheLanguageItWasCreatedIn)
         error = ActionRegistryError::withReason(Case::transformFailed, L10nKey::actionErrorInvalidJSON);
     }
     LanguageScope english(ResolvedAppLanguage::english);
-    EXPECT_EQ(error->errorDescription(), QStringLiteral("Could not transform text: 剪贴板中没有有效的 JSON。"));
+    EXPECT_EQ(
+        error->errorDescription(), QStringLiteral("Could not transform text: 剪贴板中没有有效的 JSON。"));
 }
 
 TEST(ActionRegistryErrorTest, PayloadInsertedVerbatim)
@@ -81,7 +83,8 @@ TEST(ActionRegistryErrorTest, EveryCaseHasTextsInBothLanguages)
         const QString chinese = error.description(ResolvedAppLanguage::simplifiedChinese);
         EXPECT_FALSE(english.isEmpty());
         EXPECT_NE(english, chinese) << english.toStdString();
-        EXPECT_EQ(english.contains(u'P'), ActionRegistryError::hasPayload(Case(index))) << english.toStdString();
+        EXPECT_EQ(english.contains(u'P'), ActionRegistryError::hasPayload(Case(index)))
+            << english.toStdString();
         EXPECT_FALSE(english.contains(QStringLiteral("%@")));
         EXPECT_FALSE(english.contains(QStringLiteral("macOS")));
     }
@@ -133,23 +136,28 @@ TEST(UnavailableServicesTest, EachReportsItsOwnUnavailability)
         std::function<void()> call;
         ActionRegistryError expected;
     } rows[] = {
-        {[&] { shell.run(QUrl("file:///s.sh"), true); }, ActionRegistryError(Case::shellScriptUnavailable)},
-        {[&] { recognizer.recognizeText(png); }, ActionRegistryError(Case::textRecognitionUnavailable)},
-        {[&] { barcodes.recognizeBarcodes(png); }, ActionRegistryError(Case::barcodeRecognitionUnavailable)},
-        {[&] { translator.translate({}, std::nullopt, "en"); }, ActionRegistryError(Case::textTranslationUnavailable)},
-        {[&] { capturer.capture(ScreenCaptureTarget::region); }, ActionRegistryError(Case::screenCaptureUnavailable)},
-        {[&] { capturer.capture(ScreenCaptureTarget::window, CaptureOverlayAction::pin); },
-            ActionRegistryError(Case::screenCaptureUnavailable)},
-        {[&] { capturer.captureRegionSelection(); }, ActionRegistryError(Case::screenCaptureUnavailable)},
-        {[&] { capturer.captureShapedRegionSelection({}); }, ActionRegistryError(Case::screenCaptureUnavailable)},
-        {[&] { capturer.captureRegion({}); }, ActionRegistryError(Case::screenCaptureUnavailable)},
-        {[&] { post.annotateScreenshot(png); },
-            ActionRegistryError(Case::screenCaptureFailed, "Screenshot annotation is not available.")},
-        {[&] { post.pinScreenshot(png); },
-            ActionRegistryError(Case::screenCaptureFailed, "Screenshot pinning is not available.")},
-        {[&] { post.saveScreenshotPNG(png); },
-            ActionRegistryError(Case::screenCaptureFailed, "Screenshot saving is not available.")},
-        {[&] { post.translateScreenshot(png, std::nullopt); }, ActionRegistryError(Case::textTranslationUnavailable)},
+        { [&] { shell.run(QUrl("file:///s.sh"), true); }, ActionRegistryError(Case::shellScriptUnavailable) },
+        { [&] { recognizer.recognizeText(png); }, ActionRegistryError(Case::textRecognitionUnavailable) },
+        { [&] { barcodes.recognizeBarcodes(png); },
+            ActionRegistryError(Case::barcodeRecognitionUnavailable) },
+        { [&] { translator.translate({}, std::nullopt, "en"); },
+            ActionRegistryError(Case::textTranslationUnavailable) },
+        { [&] { capturer.capture(ScreenCaptureTarget::region); },
+            ActionRegistryError(Case::screenCaptureUnavailable) },
+        { [&] { capturer.capture(ScreenCaptureTarget::window, CaptureOverlayAction::pin); },
+            ActionRegistryError(Case::screenCaptureUnavailable) },
+        { [&] { capturer.captureRegionSelection(); }, ActionRegistryError(Case::screenCaptureUnavailable) },
+        { [&] { capturer.captureShapedRegionSelection({}); },
+            ActionRegistryError(Case::screenCaptureUnavailable) },
+        { [&] { capturer.captureRegion({}); }, ActionRegistryError(Case::screenCaptureUnavailable) },
+        { [&] { post.annotateScreenshot(png); },
+            ActionRegistryError(Case::screenCaptureFailed, "Screenshot annotation is not available.") },
+        { [&] { post.pinScreenshot(png); },
+            ActionRegistryError(Case::screenCaptureFailed, "Screenshot pinning is not available.") },
+        { [&] { post.saveScreenshotPNG(png); },
+            ActionRegistryError(Case::screenCaptureFailed, "Screenshot saving is not available.") },
+        { [&] { post.translateScreenshot(png, std::nullopt); },
+            ActionRegistryError(Case::textTranslationUnavailable) },
     };
     for (const auto& row : rows)
         EXPECT_EQ(thrownBy(row.call), row.expected) << row.expected.what();
@@ -164,7 +172,8 @@ public:
     int plainSelections = 0;
     std::optional<CapturedScreenshot> capture(ScreenCaptureTarget) override
     {
-        return CapturedScreenshot {ScreenCaptureResult {std::nullopt, CaptureOverlayAction::copy, {}}, QByteArray("i")};
+        return CapturedScreenshot { ScreenCaptureResult { std::nullopt, CaptureOverlayAction::copy, {} },
+            QByteArray("i") };
     }
     using ScreenCapturing::capture;
     std::optional<CapturedScreenshot> captureRegionSelection() override
@@ -180,14 +189,34 @@ public:
 TEST(ScreenCapturingTest, DefaultsReplaceTheActionAndAllowOnlyAPlainRectangle)
 {
     MinimalCapturer capturer;
-    EXPECT_EQ(capturer.capture(ScreenCaptureTarget::region, CaptureOverlayAction::recognizeText)->result.action,
+    EXPECT_EQ(
+        capturer.capture(ScreenCaptureTarget::region, CaptureOverlayAction::recognizeText)->result.action,
         CaptureOverlayAction::recognizeText);
     EXPECT_FALSE(capturer.captureShapedRegionSelection({}));
     EXPECT_EQ(capturer.plainSelections, 1);
-    const ScreenCaptureSelectionOptions ellipse {ScreenCaptureShape::ellipse, std::nullopt};
-    const ScreenCaptureSelectionOptions square {ScreenCaptureShape::rectangle, ScreenCaptureAspectLock::square()};
+    const ScreenCaptureSelectionOptions ellipse { ScreenCaptureShape::ellipse, std::nullopt };
+    const ScreenCaptureSelectionOptions square { ScreenCaptureShape::rectangle,
+        ScreenCaptureAspectLock::square() };
     EXPECT_EQ(thrownBy([&] { capturer.captureShapedRegionSelection(ellipse); }),
         ActionRegistryError(Case::screenCaptureUnavailable));
     EXPECT_EQ(thrownBy([&] { capturer.captureShapedRegionSelection(square); }),
         ActionRegistryError(Case::screenCaptureUnavailable));
+}
+
+namespace {
+
+class TranslatorWithoutAvailability final : public TextTranslating {
+public:
+    QString translate(const QString& text, const std::optional<QString>&, const QString&) override
+    {
+        return text;
+    }
+};
+
+} // namespace
+
+TEST(TextTranslatingTest, AnImplementationIsAvailableUnlessItSaysOtherwise)
+{
+    EXPECT_TRUE(TranslatorWithoutAvailability().isAvailable());
+    EXPECT_FALSE(UnavailableTextTranslator().isAvailable());
 }

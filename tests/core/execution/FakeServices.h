@@ -110,7 +110,7 @@ public:
 class FakeShellRunner final : public ShellScriptRunning {
 public:
     QList<std::pair<QUrl, bool>> runs;
-    void run(const QUrl& scriptURL, bool inTerminal) override { runs.append({scriptURL, inTerminal}); }
+    void run(const QUrl& scriptURL, bool inTerminal) override { runs.append({ scriptURL, inTerminal }); }
 };
 
 // Answers every capture with `next`; nothing when it is empty (the user cancelled).
@@ -123,7 +123,8 @@ public:
         calls.append(QStringLiteral("capture %1").arg(int(target)));
         return next;
     }
-    std::optional<CapturedScreenshot> capture(ScreenCaptureTarget target, CaptureOverlayAction action) override
+    std::optional<CapturedScreenshot> capture(
+        ScreenCaptureTarget target, CaptureOverlayAction action) override
     {
         calls.append(QStringLiteral("capture %1 default %2").arg(int(target)).arg(int(action)));
         std::optional<CapturedScreenshot> result = next;
@@ -134,7 +135,8 @@ public:
         calls.append(QStringLiteral("selection"));
         return next;
     }
-    std::optional<CapturedScreenshot> captureShapedRegionSelection(const ScreenCaptureSelectionOptions& options) override
+    std::optional<CapturedScreenshot> captureShapedRegionSelection(
+        const ScreenCaptureSelectionOptions& options) override
     {
         calls.append(QStringLiteral("shaped %1 %2 %3:%4")
                          .arg(int(options.shape))
@@ -170,7 +172,7 @@ public:
     void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) override
     {
         ++records;
-        latest = RecentScreenCapture {result.region, imageData, {}};
+        latest = RecentScreenCapture { result.region, imageData, {} };
         if (result.region) {
             regions.removeAll(*result.region);
             regions.prepend(*result.region);
@@ -245,7 +247,8 @@ struct FakeWorld {
     }
 };
 
-inline ActionBinding binding(ActionBindingKind kind, const QString& target, const QString& title = QStringLiteral("T"))
+inline ActionBinding binding(
+    ActionBindingKind kind, const QString& target, const QString& title = QStringLiteral("T"))
 {
     ActionBinding result;
     result.id = QStringLiteral("b1");

@@ -19,8 +19,9 @@ struct RegistryOutcome {
 inline std::ostream& operator<<(std::ostream& out, const RegistryOutcome& outcome)
 {
     if (outcome.result)
-        out << "result '" << outcome.result->title.toStdString() << "' / '" << outcome.result->detail.toStdString()
-            << "' / '" << (outcome.result->receipt ? outcome.result->receipt->message.toStdString() : "-") << "'";
+        out << "result '" << outcome.result->title.toStdString() << "' / '"
+            << outcome.result->detail.toStdString() << "' / '"
+            << (outcome.result->receipt ? outcome.result->receipt->message.toStdString() : "-") << "'";
     if (outcome.error)
         out << "error " << outcome.error->what();
     return out;
@@ -29,9 +30,9 @@ inline std::ostream& operator<<(std::ostream& out, const RegistryOutcome& outcom
 inline RegistryOutcome runRegistry(const ActionRegistry& registry, const ActionBinding& binding)
 {
     try {
-        return {registry.execute(binding), std::nullopt};
+        return { registry.execute(binding), std::nullopt };
     } catch (const ActionRegistryError& error) {
-        return {std::nullopt, error};
+        return { std::nullopt, error };
     }
 }
 
