@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace quorvel::JsonReformatter {
@@ -15,13 +16,13 @@ constexpr int maximumDepth = 512;
 // (for an object: key, value, key, value, ...), each with the size of its subtree so that a
 // writer can step over it.
 struct Node {
-    enum class Kind { object, array, string, number, trueValue, falseValue, null };
+    enum class Kind : std::uint8_t { object, array, string, number, trueValue, falseValue, null };
     Kind kind;
+    bool hasEscapes = false;
+    std::uint32_t childCount = 0;
     qsizetype begin = 0; // source span: a string without its quotes, a number's literal
     qsizetype end = 0;
-    bool hasEscapes = false;
     qsizetype subtreeSize = 1; // this node and everything inside it
-    qsizetype childCount = 0;
 };
 
 class Parser {
@@ -29,6 +30,8 @@ public:
     explicit Parser(QStringView text)
         : m_text(text)
     {
+        // Every value takes at least two characters with its separator; most take many more.
+        nodes.reserve(size_t(text.size() / 8 + 16));
     }
 
     bool parseDocument()
@@ -109,7 +112,8 @@ private:
     bool parseString()
     {
         ++m_at; // the opening quote
-        Node node { Node::Kind::string, m_at };
+        Node node { Node::Kind::string };
+        node.begin = m_at;
         while (m_at < m_text.size()) {
             const char16_t c = m_text[m_at].unicode();
             if (c == u'"') {
@@ -209,7 +213,10 @@ private:
         const QByteArray literal = m_text.sliced(begin, m_at - begin).toLatin1();
         if (!std::isfinite(std::strtod(literal.constData(), nullptr)))
             return false;
-        nodes.push_back(Node { Node::Kind::number, begin, m_at });
+        Node node { Node::Kind::number };
+        node.begin = begin;
+        node.end = m_at;
+        nodes.push_back(node);
         return true;
     }
 
@@ -317,7 +324,7 @@ private:
         case Node::Kind::array: {
             m_out.beginArray();
             qsizetype child = index + 1;
-            for (qsizetype count = 0; count < node.childCount; ++count)
+            for (std::uint32_t count = 0; count < node.childCount; ++count)
                 child = write(child);
             m_out.endArray();
             break;
@@ -338,7 +345,7 @@ private:
         std::vector<Member> members;
         members.reserve(size_t(node.childCount));
         qsizetype child = index + 1;
-        for (qsizetype count = 0; count < node.childCount; ++count) {
+        for (std::uint32_t count = 0; count < node.childCount; ++count) {
             const qsizetype value = child + 1;
             members.push_back(Member { decoded(m_nodes[size_t(child)]), value });
             child = value + m_nodes[size_t(value)].subtreeSize;
