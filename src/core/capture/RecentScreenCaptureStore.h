@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/RecentScreenCapture.h"
+#include "capture/RecentScreenCaptureRecording.h"
 #include "capture/ScreenCaptureResult.h"
 
 #include <QByteArray>
@@ -18,7 +19,7 @@ class PreferenceStore;
 
 // The latest capture (memory only) and up to five reusable regions, most recent first, kept in
 // the preferences. Safe from any thread: the action queue records while the overlay reads.
-class RecentScreenCaptureStore {
+class RecentScreenCaptureStore final : public RecentScreenCaptureRecording {
 public:
     using Clock = std::function<QDateTime()>;
     using RecordedCallback
@@ -36,9 +37,9 @@ public:
     // before captures begin.
     RecordedCallback onRecorded;
 
-    void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData);
-    std::optional<RecentScreenCapture> snapshot() const;
-    std::optional<ScreenCaptureRegion> lastRegion() const;
+    void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) override;
+    std::optional<RecentScreenCapture> snapshot() const override;
+    std::optional<ScreenCaptureRegion> lastRegion() const override;
     QList<ScreenCaptureRegion> recentRegions() const;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -28,6 +29,9 @@ public:
     void value(double number);
     // Every 64-bit integer exactly, where a double would round those beyond 2^53.
     void integerValue(qint64 number);
+    // A number literal written exactly as given; the caller has checked its JSON grammar. Keeps
+    // integers that a double cannot hold.
+    void numberLiteral(QLatin1StringView literal);
     void nullValue();
 
     const QByteArray& bytes() const { return m_out; }
