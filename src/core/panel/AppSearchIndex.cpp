@@ -2,134 +2,127 @@
 
 #include "panel/Pinyin.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cstring>
 
 namespace quorvel {
 namespace {
 
-// Separates keys in the shared buffer; no name or query that reaches the index holds it.
-constexpr QChar keySeparator = QChar(0);
+// Separates keys in the buffer; no key and no searchable query holds it.
+constexpr char keySeparator = '\0';
 
-bool anyEquals(const QStringList& keys, const QString& query)
+QString normalized(const QString& text)
 {
-    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& key) { return key == query; });
+    return text.toLower().normalized(QString::NormalizationForm_C);
 }
 
-bool anyStartsWith(const QStringList& keys, const QString& query)
+std::string queryBytes(const QString& query)
 {
-    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& key) { return key.startsWith(query); });
+    return normalized(query.trimmed()).toStdString();
 }
 
-bool anyContains(const QStringList& keys, const QString& query)
+int ruleScore(bool equal, bool prefix, int equalScore, int prefixScore, int containsScore)
 {
-    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& key) { return key.contains(query); });
-}
-
-QStringList distinct(QStringList keys)
-{
-    keys.removeDuplicates();
-    return keys;
+    return equal ? equalScore : prefix ? prefixScore : containsScore;
 }
 
 } // namespace
 
 AppSearchIndex::AppSearchIndex(const QList<Entry>& apps)
+    : m_entries(apps)
 {
-    m_indexed.reserve(apps.size());
-    m_keyStarts.reserve(apps.size() + 1);
-    for (const Entry& app : apps) {
-        Indexed indexed { app, {}, {}, {} };
+    m_firstKeyOfEntry.reserve(apps.size() + 1);
+    for (qsizetype position = 0; position < apps.size(); ++position) {
+        const auto entry = std::uint32_t(position);
+        m_firstKeyOfEntry.push_back(m_keyTable.size());
+        const QString& name = apps.at(position).name;
         // Unlike a query, a name is not trimmed.
-        indexed.lowerName = app.name.toLower().normalized(QString::NormalizationForm_C).remove(keySeparator);
-        for (const Pinyin::Romanization& romanization : Pinyin::romanizations(app.name)) {
-            indexed.fullPinyin.append(romanization.full);
-            indexed.initials.append(romanization.initials);
+        addKey(normalized(name), KeyKind::name, entry);
+        QSet<QString> initials;
+        for (const Pinyin::Romanization& romanization : Pinyin::romanizations(name)) {
+            addKey(romanization.full, KeyKind::fullPinyin, entry);
+            if (!initials.contains(romanization.initials)) {
+                initials.insert(romanization.initials);
+                addKey(romanization.initials, KeyKind::initials, entry);
+            }
         }
-        indexed.initials = distinct(indexed.initials);
-        appendKeys(indexed);
-        m_indexed.push_back(std::move(indexed));
     }
-    m_keyStarts.push_back(m_keys.size());
+    m_firstKeyOfEntry.push_back(m_keyTable.size());
 }
 
-void AppSearchIndex::appendKeys(const Indexed& indexed)
+void AppSearchIndex::addKey(const QString& text, KeyKind kind, std::uint32_t entry)
 {
-    m_keyStarts.push_back(m_keys.size());
-    m_keys += indexed.lowerName;
+    const auto begin = std::uint32_t(m_keys.size());
+    std::string bytes = text.toStdString();
+    std::erase(bytes, keySeparator);
+    m_keys += bytes;
+    m_keyTable.push_back({ begin, std::uint32_t(m_keys.size()), entry, kind });
     m_keys += keySeparator;
-    for (const QStringList* keys : { &indexed.fullPinyin, &indexed.initials }) {
-        for (const QString& key : *keys) {
-            m_keys += key;
-            m_keys += keySeparator;
-        }
-    }
 }
 
-QString AppSearchIndex::normalizedQuery(const QString& query)
+std::vector<AppSearchIndex::Hit> AppSearchIndex::hits(
+    const std::string& needle, std::size_t from, std::size_t to, std::size_t firstKey) const
 {
-    return query.trimmed().toLower().normalized(QString::NormalizationForm_C);
-}
-
-int AppSearchIndex::score(qsizetype position, const QString& q) const
-{
-    const Indexed& indexed = m_indexed.at(position);
-    if (q == indexed.lowerName || anyEquals(indexed.fullPinyin, q) || anyEquals(indexed.initials, q))
-        return 100;
-    if (indexed.lowerName.startsWith(q))
-        return 80;
-    if (anyStartsWith(indexed.fullPinyin, q))
-        return 70;
-    if (anyStartsWith(indexed.initials, q))
-        return 60;
-    if (indexed.lowerName.contains(q))
-        return 40;
-    if (anyContains(indexed.fullPinyin, q))
-        return 30;
-    if (anyContains(indexed.initials, q))
-        return 20;
-    return 0;
-}
-
-// Every hit contains the query in one of its keys, so one scan of the shared buffer finds the
-// only entries worth scoring.
-QList<qsizetype> AppSearchIndex::candidates(const QString& q) const
-{
-    QList<qsizetype> found;
-    if (q.contains(keySeparator)) {
-        // A query holding the separator could match across keys; it matches no key at all.
+    std::vector<Hit> found;
+    if (needle.empty() || needle.find(keySeparator) != std::string::npos)
         return found;
-    }
-    qsizetype from = 0;
-    while ((from = m_keys.indexOf(q, from)) >= 0) {
-        const auto next = std::upper_bound(m_keyStarts.cbegin(), m_keyStarts.cend(), from);
-        found.append(qsizetype(next - m_keyStarts.cbegin()) - 1);
-        from = *next;
+    std::size_t key = firstKey;
+    std::size_t at = from;
+    while (at < to) {
+        const void* match = memmem(m_keys.data() + at, to - at, needle.data(), needle.size());
+        if (!match)
+            break;
+        const std::size_t begin = static_cast<const char*>(match) - m_keys.data();
+        const std::size_t end = begin + needle.size();
+        // No occurrence crosses a separator, so the first key ending at or after it holds it.
+        while (m_keyTable[key].end < end)
+            ++key;
+        const Key& holder = m_keyTable[key];
+        const bool equal = begin == holder.begin && end == holder.end;
+        const bool prefix = begin == holder.begin;
+        int score = 0;
+        switch (holder.kind) {
+        case KeyKind::name: score = ruleScore(equal, prefix, 100, 80, 40); break;
+        case KeyKind::fullPinyin: score = ruleScore(equal, prefix, 100, 70, 30); break;
+        case KeyKind::initials: score = ruleScore(equal, prefix, 100, 60, 20); break;
+        }
+        if (!found.empty() && found.back().position == holder.entry)
+            found.back().score = std::max(found.back().score, score);
+        else
+            found.push_back({ score, holder.entry });
+        at = begin + 1;
     }
     return found;
 }
 
+int AppSearchIndex::score(qsizetype position, const QString& query) const
+{
+    if (position < 0 || position >= m_entries.size())
+        return 0;
+    const std::size_t firstKey = m_firstKeyOfEntry[position];
+    const std::size_t lastKey = m_firstKeyOfEntry[position + 1];
+    if (firstKey == lastKey)
+        return 0;
+    const std::vector<Hit> found = hits(queryBytes(query), m_keyTable[firstKey].begin, m_keyTable[lastKey - 1].end, firstKey);
+    return found.empty() ? 0 : found.front().score;
+}
+
 QList<AppSearchIndex::Entry> AppSearchIndex::search(const QString& query, int limit) const
 {
-    const QString q = normalizedQuery(query);
-    if (q.isEmpty() || limit <= 0)
+    if (limit <= 0 || m_keyTable.empty())
         return {};
-    struct Hit {
-        int score;
-        qsizetype position;
-    };
-    std::vector<Hit> hits;
-    for (const qsizetype position : candidates(q)) {
-        if (const int value = score(position, q); value > 0)
-            hits.push_back({ value, position });
-    }
+    std::vector<Hit> found = hits(queryBytes(query), 0, m_keys.size(), 0);
     const auto better = [](const Hit& a, const Hit& b) {
         return a.score != b.score ? a.score > b.score : a.position < b.position;
     };
-    const auto kept = hits.begin() + std::min<qsizetype>(limit, qsizetype(hits.size()));
-    std::partial_sort(hits.begin(), kept, hits.end(), better);
+    const auto kept = found.begin() + std::min<qsizetype>(limit, qsizetype(found.size()));
+    std::partial_sort(found.begin(), kept, found.end(), better);
     QList<Entry> results;
-    for (auto hit = hits.begin(); hit != kept; ++hit)
-        results.append(m_indexed.at(hit->position).entry);
+    results.reserve(kept - found.begin());
+    for (auto hit = found.begin(); hit != kept; ++hit)
+        results.append(m_entries.at(hit->position));
     return results;
 }
 

@@ -2,8 +2,9 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quorvel {
@@ -23,32 +24,40 @@ public:
     AppSearchIndex() = default;
     explicit AppSearchIndex(const QList<Entry>& apps);
 
-    qsizetype size() const { return qsizetype(m_indexed.size()); }
+    qsizetype size() const { return m_entries.size(); }
 
     // At most `limit` applications, best first; ties keep the catalogue's order. A blank query
     // finds nothing. The query itself is not romanized: Chinese in the query matches names only.
+    // Scores: 100 the query equals the lower-cased name, a full pinyin or initials; 80, 70, 60 it
+    // begins the name, a full pinyin, initials; 40, 30, 20 it occurs inside them.
     QList<Entry> search(const QString& query, int limit) const;
 
-    // The score of the best rule an entry meets, 0 for no hit; exposed for tests.
-    int score(qsizetype position, const QString& normalizedQuery) const;
-    static QString normalizedQuery(const QString& query);
+    // The score of one entry for a query, 0 for no hit; for tests.
+    int score(qsizetype position, const QString& query) const;
 
 private:
-    struct Indexed {
-        Entry entry;
-        QString lowerName;
-        QStringList fullPinyin; // every reading, the usual one first
-        QStringList initials;
+    enum class KeyKind : std::uint8_t { name, fullPinyin, initials };
+    struct Key {
+        std::uint32_t begin; // byte range of the key in m_keys
+        std::uint32_t end;
+        std::uint32_t entry;
+        KeyKind kind;
+    };
+    struct Hit {
+        int score;
+        qsizetype position;
     };
 
-    // Every key of every entry in one text, so that a keystroke is a few scans of one buffer
-    // instead of thousands of small comparisons; each entry's keys end with a separator.
-    void appendKeys(const Indexed& indexed);
-    QList<qsizetype> candidates(const QString& normalizedQuery) const;
+    void addKey(const QString& text, KeyKind kind, std::uint32_t entry);
+    // Every hit whose keys lie in the byte range, in entry order, with its best score.
+    std::vector<Hit> hits(const std::string& needle, std::size_t from, std::size_t to, std::size_t firstKey) const;
 
-    std::vector<Indexed> m_indexed;
-    QString m_keys;
-    std::vector<qsizetype> m_keyStarts; // where each entry's keys begin in m_keys
+    QList<Entry> m_entries;
+    // Every key of every entry in one UTF-8 text, each followed by a separator, so that a
+    // keystroke is one fast scan of one buffer; where an occurrence sits tells the rule it meets.
+    std::string m_keys;
+    std::vector<Key> m_keyTable; // in buffer order
+    std::vector<std::size_t> m_firstKeyOfEntry;
 };
 
 } // namespace quorvel

@@ -26,6 +26,26 @@ QStringList searchTexts(const ActionBinding& binding)
     return texts;
 }
 
+QString joinedSearchText(const ActionBinding& binding)
+{
+    QString text;
+    text.reserve(binding.title.size() + binding.subtitle.size() + binding.trigger.size() + 32);
+    text += binding.title;
+    text += u' ';
+    text += binding.subtitle;
+    text += u' ';
+    text += binding.trigger;
+    text += u' ';
+    text += binding.directKey.value_or(QString());
+    text += u' ';
+    text += ActionBindingKinds::storedName(binding.kind);
+    for (const QString& localized : localizedSearchTexts(binding)) {
+        text += u' ';
+        text += localized;
+    }
+    return text.toLower();
+}
+
 QStringList localizedSearchTexts(const ActionBinding& binding)
 {
     if (binding.kind != ActionBindingKind::builtInAction)

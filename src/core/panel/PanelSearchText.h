@@ -19,6 +19,9 @@ bool isBlank(const QString& query);
 // The words a binding is found by: title, subtitle, trigger, direct key, kind name, then its
 // localized texts.
 QStringList searchTexts(const ActionBinding& binding);
+// The search texts joined by single spaces and lower-cased: what every query token is looked
+// for in.
+QString joinedSearchText(const ActionBinding& binding);
 // The Chinese title of the built-in action a binding runs (the English one when no Chinese
 // exists); empty for other kinds and for unknown actions.
 QStringList localizedSearchTexts(const ActionBinding& binding);

@@ -11,6 +11,15 @@
 namespace quorvel {
 namespace {
 
+QStringList searchTextsOf(const QList<ActionBinding>& bindings)
+{
+    QStringList texts;
+    texts.reserve(bindings.size());
+    for (const ActionBinding& binding : bindings)
+        texts.append(PanelSearchText::joinedSearchText(binding));
+    return texts;
+}
+
 // Applications are compared by where they are, however the path was spelled.
 QString comparisonKey(const ActionBinding& binding)
 {
@@ -27,7 +36,8 @@ PanelState::PanelState(QList<ActionBinding> bindings, QString query, FeatureModu
     , query(std::move(query))
 {
     visibleBindings = FeatureModules::visibleBindings(allBindings, this->featureModuleState);
-    filteredBindings = filter(visibleBindings, this->query);
+    m_visibleSearchTexts = searchTextsOf(visibleBindings);
+    filteredBindings = filter(visibleBindings, m_visibleSearchTexts, this->query);
 }
 
 std::optional<ActionBinding> PanelState::selectedBinding() const
@@ -52,7 +62,8 @@ void PanelState::updateFeatureModuleState(FeatureModuleState state)
 void PanelState::rebuildVisibleRows()
 {
     visibleBindings = FeatureModules::visibleBindings(allBindings, featureModuleState);
-    filteredBindings = filter(visibleBindings, query);
+    m_visibleSearchTexts = searchTextsOf(visibleBindings);
+    filteredBindings = filter(visibleBindings, m_visibleSearchTexts, query);
     if (filteredBindings.isEmpty())
         selectedIndex = 0;
     else
@@ -64,7 +75,7 @@ void PanelState::updateQuery(const QString& newQuery, const QList<ActionBinding>
 {
     query = newQuery;
     const bool blank = PanelSearchText::isBlank(query);
-    filteredBindings = combine(filter(visibleBindings, query), blank ? QList<ActionBinding>() : builtInResults,
+    filteredBindings = combine(filter(visibleBindings, m_visibleSearchTexts, query), blank ? QList<ActionBinding>() : builtInResults,
         appResults, blank);
     calculatorResult = ExpressionCalculator::evaluate(query, committedCalculatorValue, clipboardNumber);
     userDidNavigate = false;
@@ -98,17 +109,25 @@ void PanelState::resetCalculatorSession()
 
 QList<ActionBinding> PanelState::filter(const QList<ActionBinding>& bindings, const QString& query)
 {
+    if (PanelSearchText::isBlank(query))
+        return bindings;
+    return filter(bindings, searchTextsOf(bindings), query);
+}
+
+QList<ActionBinding> PanelState::filter(
+    const QList<ActionBinding>& bindings, const QStringList& searchTexts, const QString& query)
+{
     const QString normalized = PanelSearchText::normalizedQuery(query);
     if (normalized.isEmpty())
         return bindings;
     const QStringList tokens = normalized.split(u' ', Qt::SkipEmptyParts);
     QList<ActionBinding> kept;
-    for (const ActionBinding& binding : bindings) {
-        const QString words = PanelSearchText::searchTexts(binding).join(u' ').toLower();
+    for (qsizetype at = 0; at < bindings.size(); ++at) {
+        const QString& words = searchTexts.at(at);
         const bool matches = std::all_of(tokens.cbegin(), tokens.cend(),
             [&](const QString& token) { return words.contains(token, Qt::CaseSensitive); });
         if (matches)
-            kept.append(binding);
+            kept.append(bindings.at(at));
     }
     return kept;
 }

@@ -55,6 +55,12 @@ public:
 
 private:
     void rebuildVisibleRows();
+    static QList<ActionBinding> filter(
+        const QList<ActionBinding>& bindings, const QStringList& searchTexts, const QString& query);
+
+    // The joined, lower-cased search text of each visible binding: they change only with the
+    // bindings, so a keystroke does not build them again.
+    QStringList m_visibleSearchTexts;
 };
 
 } // namespace quorvel

@@ -16,7 +16,7 @@ AppSearchIndex indexOf(std::initializer_list<const char*> names)
 
 int scoreOf(const AppSearchIndex& index, const char* query)
 {
-    return index.score(0, AppSearchIndex::normalizedQuery(QString::fromUtf8(query)));
+    return index.score(0, QString::fromUtf8(query));
 }
 
 QStringList namesFound(const AppSearchIndex& index, const char* query, int limit = 30)

@@ -1,3 +1,4 @@
+#include "panel/PanelResultRows.h"
 #include "panel/RecentAppLaunches.h"
 
 #include "PanelTestBindings.h"
@@ -120,4 +121,34 @@ TEST(RecentAppLaunches, LoadingNormalizesOrForgetsWhatWasStored)
     }
     preferences.removeValue(RecentAppLaunches::preferenceKey);
     EXPECT_TRUE(RecentAppLaunches::load(preferences).entries().isEmpty());
+}
+
+TEST(RecentAppLaunches, RowsNameTheKeyOfABindingToTheSameApplication)
+{
+    const QString toolPath = QDir::homePath() + "/apps/tool.desktop";
+    const RecentAppLaunches::Entry entry { "Tool", "~/apps/./tool.desktop", start };
+    struct Case {
+        QList<ActionBinding> bindings;
+        const char* subtitle;
+    };
+    const Case cases[] = {
+        { {}, "Recent" },
+        { { panelBinding(ActionBindingKind::app, "Keyless", toolPath),
+              panelBinding(ActionBindingKind::app, "Keyed", "~/apps/tool.desktop", {}, " T ") },
+            "T · Recent" },
+        { { panelBinding(ActionBindingKind::folder, "Folder", toolPath, {}, "f") }, "Recent" },
+        { { panelBinding(ActionBindingKind::app, "Bad key", toolPath, {}, "ab") }, "Recent" },
+    };
+    for (const Case& c : cases) {
+        const ActionBinding row = PanelResultRows::recentBinding(entry, c.bindings);
+        EXPECT_EQ(row.subtitle, QString::fromUtf8(c.subtitle));
+        EXPECT_EQ(row.id, "recent-app:" + toolPath);
+        EXPECT_EQ(row.target, toolPath);
+        EXPECT_EQ(row.kind, ActionBindingKind::app);
+        EXPECT_EQ(row.title, QStringLiteral("Tool"));
+    }
+    const ActionBinding found = PanelResultRows::appSearchBinding({ "音乐", "/usr/share/applications/music.desktop" });
+    EXPECT_EQ(found.id, QStringLiteral("app-search:/usr/share/applications/music.desktop"));
+    EXPECT_EQ(found.subtitle, QStringLiteral("Application"));
+    EXPECT_EQ(found.trigger, QStringLiteral("音乐"));
 }
