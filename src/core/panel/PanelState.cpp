@@ -120,7 +120,8 @@ QList<ActionBinding> PanelState::filter(
     const QString normalized = PanelSearchText::normalizedQuery(query);
     if (normalized.isEmpty())
         return bindings;
-    const QStringList tokens = normalized.split(u' ', Qt::SkipEmptyParts);
+    QStringList tokens = normalized.split(u' ', Qt::SkipEmptyParts);
+    tokens.removeDuplicates(); // a pasted wall of repeated words costs one check per word
     QList<ActionBinding> kept;
     for (qsizetype at = 0; at < bindings.size(); ++at) {
         const QString& words = searchTexts.at(at);

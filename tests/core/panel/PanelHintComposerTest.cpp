@@ -17,10 +17,10 @@ TEST(PanelHintComposer, SummonHintFollowsTheWayThePanelOpens)
         const char* chinese;
     };
     const Case cases[] = {
-        { { M::control, M::option }, true, false, "Tap \u2756 / \u2387 to summon", "轻按 \u2756 / \u2387 唤出" },
-        { { M::command }, true, false, "Tap \u2388 to summon", "轻按 \u2388 唤出" },
-        { {}, true, false, "Tap \u2756 to summon", "轻按 \u2756 唤出" },
-        { { M::shift }, false, false, "A global hotkey summons the panel", "全局快捷键可唤出面板" },
+        { { M::control, M::option }, true, false, "Tap \u2756 / \u2387 to summon", "单击 \u2756 / \u2387 唤出面板" },
+        { { M::command }, true, false, "Tap \u2388 to summon", "单击 \u2388 唤出面板" },
+        { {}, true, false, "Tap \u2756 to summon", "单击 \u2756 唤出面板" },
+        { { M::shift }, false, false, "A global hotkey summons the panel", "全局快捷键唤出面板" },
         { { M::shift }, false, true, "Ctrl+Space summons the panel", "Ctrl+Space 唤出面板" },
         { { M::control }, true, true, "Ctrl+Space summons the panel", "Ctrl+Space 唤出面板" },
     };
