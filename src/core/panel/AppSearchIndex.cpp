@@ -34,6 +34,8 @@ AppSearchIndex::AppSearchIndex(const QList<Entry>& apps)
     : m_entries(apps)
 {
     m_firstKeyOfEntry.reserve(apps.size() + 1);
+    m_keyTable.reserve(apps.size() * 4);
+    m_keys.reserve(apps.size() * 96);
     for (qsizetype position = 0; position < apps.size(); ++position) {
         const auto entry = std::uint32_t(position);
         m_firstKeyOfEntry.push_back(m_keyTable.size());
