@@ -18,11 +18,13 @@ namespace {
 
 using namespace quorvel;
 
-const QStringList latinWords { "Sky", "Photo", "Studio", "Text", "Editor", "Terminal", "Music", "Player", "Office",
-    "Writer", "Mail", "Chat", "Video", "Maps", "Notes", "Disk", "Usage", "System", "Monitor", "Settings", "Image",
-    "Viewer", "Code", "Calc", "Draw", "Paint", "Audio", "Recorder", "Backup", "Archive" };
-const QStringList chineseWords { "音乐", "播放器", "银行", "长城", "重庆", "地图", "文本", "编辑器", "终端", "邮件", "视频",
-    "设置", "系统", "监视器", "图片", "查看器", "办公", "文档", "浏览器", "计算器", "录音机", "备份", "压缩", "行长" };
+const QStringList latinWords { "Sky", "Photo", "Studio", "Text", "Editor", "Terminal", "Music", "Player",
+    "Office", "Writer", "Mail", "Chat", "Video", "Maps", "Notes", "Disk", "Usage", "System", "Monitor",
+    "Settings", "Image", "Viewer", "Code", "Calc", "Draw", "Paint", "Audio", "Recorder", "Backup",
+    "Archive" };
+const QStringList chineseWords { "音乐", "播放器", "银行", "长城", "重庆", "地图", "文本", "编辑器", "终端",
+    "邮件", "视频", "设置", "系统", "监视器", "图片", "查看器", "办公", "文档", "浏览器", "计算器", "录音机",
+    "备份", "压缩", "行长" };
 
 // A mixed machine: three Latin names in four, one Chinese; two to four words each.
 QList<AppSearchIndex::Entry> syntheticApps(int count)
@@ -73,7 +75,8 @@ void keystroke(benchmark::State& state, const char16_t* query)
     PanelState panel(bindings, {}, {});
     const QString text = QString::fromUtf16(query);
     for (auto _ : state) {
-        const QList<ActionBinding> builtIns = BuiltInSearchResults::unboundSearchBindings(text, bindings, panel.featureModuleState);
+        const QList<ActionBinding> builtIns
+            = BuiltInSearchResults::unboundSearchBindings(text, bindings, panel.featureModuleState);
         const QList<ActionBinding> apps = PanelResultRows::appSearchBindings(index.search(text, 30));
         panel.updateQuery(text, builtIns, apps, std::nullopt);
         benchmark::DoNotOptimize(panel.filteredBindings);
@@ -97,11 +100,15 @@ void catalogueLoad(benchmark::State& state)
         QFile file(folder.path() + QStringLiteral("/app%1.desktop").arg(i));
         if (!file.open(QIODevice::WriteOnly))
             state.SkipWithError("cannot write the fixture");
-        file.write("[Desktop Entry]\nType=Application\nName=" + apps.at(i).name.toUtf8() + "\nName[de]=Anwendung\n"
-            "Comment=An application of the benchmark\nExec=app" + QByteArray::number(i) + " %U\nIcon=app\n"
-            "Categories=Utility;\nTerminal=false\n\n[Desktop Action new]\nName=New\nExec=app --new\n");
+        file.write("[Desktop Entry]\nType=Application\nName=" + apps.at(i).name.toUtf8()
+            + "\nName[de]=Anwendung\n"
+              "Comment=An application of the benchmark\nExec=app"
+            + QByteArray::number(i)
+            + " %U\nIcon=app\n"
+              "Categories=Utility;\nTerminal=false\n\n[Desktop Action new]\nName=New\nExec=app --new\n");
     }
-    const AppCatalog::Environment environment { { folder.path() }, { QStringLiteral("GNOME") }, QStringLiteral("en_US") };
+    const AppCatalog::Environment environment { { folder.path() }, { QStringLiteral("GNOME") },
+        QStringLiteral("en_US") };
     for (auto _ : state) {
         const InstalledAppList installed = AppCatalog::installedApps(environment);
         QList<AppSearchIndex::Entry> entries;

@@ -55,7 +55,8 @@ AppCatalog::Environment AppCatalog::Environment::fromProcess(
 
 QString AppCatalog::localeFor(ResolvedAppLanguage language)
 {
-    return language == ResolvedAppLanguage::simplifiedChinese ? QStringLiteral("zh_CN") : QStringLiteral("en_US");
+    return language == ResolvedAppLanguage::simplifiedChinese ? QStringLiteral("zh_CN")
+                                                              : QStringLiteral("en_US");
 }
 
 InstalledAppList AppCatalog::installedApps(const Environment& environment)
@@ -80,8 +81,8 @@ void AppCatalog::scanFolder(
     // Symbolic links to files are followed (packages install them); links to folders are not,
     // so a loop of links cannot trap the scan.
     std::map<QString, QString> pathsByID; // sorted, so that the order never depends on the disk
-    QDirIterator files(folder, { QStringLiteral("*.desktop") }, QDir::Files | QDir::Readable | QDir::CaseSensitive,
-        QDirIterator::Subdirectories);
+    QDirIterator files(folder, { QStringLiteral("*.desktop") },
+        QDir::Files | QDir::Readable | QDir::CaseSensitive, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         QString id = root.relativeFilePath(path);
@@ -98,7 +99,8 @@ void AppCatalog::scanFolder(
         seenIDs.insert(id);
         if (!entry->isListedApplication(environment.currentDesktops))
             continue;
-        apps.append(InstalledApp { entry->localizedName(environment.locale).trimmed(), path, entry->icon, id });
+        apps.append(
+            InstalledApp { entry->localizedName(environment.locale).trimmed(), path, entry->icon, id });
     }
 }
 

@@ -86,9 +86,15 @@ std::vector<AppSearchIndex::Hit> AppSearchIndex::hits(
         const bool prefix = begin == holder.begin;
         int score = 0;
         switch (holder.kind) {
-        case KeyKind::name: score = ruleScore(equal, prefix, 100, 80, 40); break;
-        case KeyKind::fullPinyin: score = ruleScore(equal, prefix, 100, 70, 30); break;
-        case KeyKind::initials: score = ruleScore(equal, prefix, 100, 60, 20); break;
+        case KeyKind::name:
+            score = ruleScore(equal, prefix, 100, 80, 40);
+            break;
+        case KeyKind::fullPinyin:
+            score = ruleScore(equal, prefix, 100, 70, 30);
+            break;
+        case KeyKind::initials:
+            score = ruleScore(equal, prefix, 100, 60, 20);
+            break;
         }
         if (!found.empty() && found.back().position == holder.entry)
             found.back().score = std::max(found.back().score, score);
@@ -107,7 +113,8 @@ int AppSearchIndex::score(qsizetype position, const QString& query) const
     const std::size_t lastKey = m_firstKeyOfEntry[position + 1];
     if (firstKey == lastKey)
         return 0;
-    const std::vector<Hit> found = hits(queryBytes(query), m_keyTable[firstKey].begin, m_keyTable[lastKey - 1].end, firstKey);
+    const std::vector<Hit> found
+        = hits(queryBytes(query), m_keyTable[firstKey].begin, m_keyTable[lastKey - 1].end, firstKey);
     return found.empty() ? 0 : found.front().score;
 }
 

@@ -50,7 +50,8 @@ private:
 
     void addKey(const QString& text, KeyKind kind, std::uint32_t entry);
     // Every hit whose keys lie in the byte range, in entry order, with its best score.
-    std::vector<Hit> hits(const std::string& needle, std::size_t from, std::size_t to, std::size_t firstKey) const;
+    std::vector<Hit> hits(
+        const std::string& needle, std::size_t from, std::size_t to, std::size_t firstKey) const;
 
     QList<Entry> m_entries;
     // Every key of every entry in one UTF-8 text, each followed by a separator, so that a

@@ -30,17 +30,29 @@ QString unescaped(QStringView value, bool keepListSeparatorEscape)
         }
         const QChar next = value.at(++at);
         switch (next.unicode()) {
-        case u's': text.append(u' '); break;
-        case u'n': text.append(u'\n'); break;
-        case u't': text.append(u'\t'); break;
-        case u'r': text.append(u'\r'); break;
-        case u'\\': text.append(u'\\'); break;
+        case u's':
+            text.append(u' ');
+            break;
+        case u'n':
+            text.append(u'\n');
+            break;
+        case u't':
+            text.append(u'\t');
+            break;
+        case u'r':
+            text.append(u'\r');
+            break;
+        case u'\\':
+            text.append(u'\\');
+            break;
         case u';':
             if (keepListSeparatorEscape)
                 text.append(u'\\');
             text.append(u';');
             break;
-        default: text.append(u'\\').append(next); break;
+        default:
+            text.append(u'\\').append(next);
+            break;
         }
     }
     return text;
@@ -156,7 +168,8 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& bytes)
         else if (key == u"Name")
             entry.name = unescaped(value, false).left(longestName);
         else if (key.startsWith(u"Name[") && key.endsWith(u']'))
-            entry.localizedNames.insert(key.sliced(5).chopped(1).toString(), unescaped(value, false).left(longestName));
+            entry.localizedNames.insert(
+                key.sliced(5).chopped(1).toString(), unescaped(value, false).left(longestName));
         else if (key == u"Icon")
             entry.icon = unescaped(value, false);
         else if (key == u"Exec")

@@ -37,7 +37,8 @@ QList<QLatin1StringView> of(char32_t codePoint)
     const std::size_t index = codePoint - firstCodePoint;
     if (index + 1 >= starts.size())
         return {};
-    const QLatin1StringView line(readingLines + starts[index], qsizetype(starts[index + 1] - starts[index] - 1));
+    const QLatin1StringView line(
+        readingLines + starts[index], qsizetype(starts[index + 1] - starts[index] - 1));
     QList<QLatin1StringView> readings;
     for (const QLatin1StringView reading : line.tokenize(u' ', Qt::SkipEmptyParts))
         readings.append(reading);

@@ -23,7 +23,8 @@ ActionBinding appBinding(const QString& id, const QString& name, const QString& 
 
 ActionBinding appSearchBinding(const AppSearchIndex::Entry& app)
 {
-    return appBinding(QStringLiteral("app-search:") + app.path, app.name, QStringLiteral("Application"), app.path);
+    return appBinding(
+        QStringLiteral("app-search:") + app.path, app.name, QStringLiteral("Application"), app.path);
 }
 
 QList<ActionBinding> appSearchBindings(const QList<AppSearchIndex::Entry>& apps)
@@ -40,7 +41,8 @@ ActionBinding recentBinding(const RecentAppLaunches::Entry& entry, const QList<A
     const QString path = PanelSearchText::standardizedPath(entry.path);
     QString subtitle = L10n::tr(L10nKey::searchRecentSubtitle);
     for (const ActionBinding& binding : bindings) {
-        if (binding.kind != ActionBindingKind::app || PanelSearchText::standardizedPath(binding.target) != path)
+        if (binding.kind != ActionBindingKind::app
+            || PanelSearchText::standardizedPath(binding.target) != path)
             continue;
         if (const std::optional<QString> key = DirectTriggerResolver::normalizedKey(binding.directKey)) {
             subtitle = key->toUpper() + QStringLiteral(" · ") + subtitle;

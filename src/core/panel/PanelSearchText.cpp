@@ -20,8 +20,8 @@ bool isBlank(const QString& query)
 
 QStringList searchTexts(const ActionBinding& binding)
 {
-    QStringList texts { binding.title, binding.subtitle, binding.trigger, binding.directKey.value_or(QString()),
-        ActionBindingKinds::storedName(binding.kind) };
+    QStringList texts { binding.title, binding.subtitle, binding.trigger,
+        binding.directKey.value_or(QString()), ActionBindingKinds::storedName(binding.kind) };
     texts += localizedSearchTexts(binding);
     return texts;
 }

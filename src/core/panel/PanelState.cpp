@@ -75,8 +75,8 @@ void PanelState::updateQuery(const QString& newQuery, const QList<ActionBinding>
 {
     query = newQuery;
     const bool blank = PanelSearchText::isBlank(query);
-    filteredBindings = combine(filter(visibleBindings, m_visibleSearchTexts, query), blank ? QList<ActionBinding>() : builtInResults,
-        appResults, blank);
+    filteredBindings = combine(filter(visibleBindings, m_visibleSearchTexts, query),
+        blank ? QList<ActionBinding>() : builtInResults, appResults, blank);
     calculatorResult = ExpressionCalculator::evaluate(query, committedCalculatorValue, clipboardNumber);
     userDidNavigate = false;
     selectedIndex = 0;
@@ -134,7 +134,8 @@ QList<ActionBinding> PanelState::filter(
 }
 
 QList<ActionBinding> PanelState::combine(const QList<ActionBinding>& filtered,
-    const QList<ActionBinding>& builtInResults, const QList<ActionBinding>& appResults, bool prependAppResults)
+    const QList<ActionBinding>& builtInResults, const QList<ActionBinding>& appResults,
+    bool prependAppResults)
 {
     if (prependAppResults) {
         if (appResults.isEmpty())

@@ -47,8 +47,9 @@ public:
     // Keeps the bindings whose words contain every space-separated token of the query; a blank
     // query keeps all.
     static QList<ActionBinding> filter(const QList<ActionBinding>& bindings, const QString& query);
-    static QList<ActionBinding> combine(const QList<ActionBinding>& filtered, const QList<ActionBinding>& builtInResults,
-        const QList<ActionBinding>& appResults, bool prependAppResults);
+    static QList<ActionBinding> combine(const QList<ActionBinding>& filtered,
+        const QList<ActionBinding>& builtInResults, const QList<ActionBinding>& appResults,
+        bool prependAppResults);
     static QStringList localizedSearchTexts(const ActionBinding& binding);
 
     friend bool operator==(const PanelState&, const PanelState&) = default;

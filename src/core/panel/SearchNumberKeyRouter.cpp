@@ -10,7 +10,8 @@ namespace {
 
 bool isExpressionCharacter(char32_t codePoint)
 {
-    static const std::u32string characters = U"0123456789.+-*/%^()\uFF08\uFF09\u00D7\u00F7\uFF0D\uFF0B ,\uFF0C";
+    static const std::u32string characters
+        = U"0123456789.+-*/%^()\uFF08\uFF09\u00D7\u00F7\uFF0D\uFF0B ,\uFF0C";
     return characters.find(codePoint) != std::u32string::npos;
 }
 
@@ -53,7 +54,8 @@ SearchNumberKeyIntent intent(const QString& query, int digit, const QStringList&
         const QString typedWord = *prefix + numeral;
         for (const QString& text : candidateTexts) {
             const QStringList words = PanelSearchText::words(text.toLower());
-            if (std::any_of(words.cbegin(), words.cend(), [&](const QString& word) { return word.startsWith(typedWord); }))
+            if (std::any_of(words.cbegin(), words.cend(),
+                    [&](const QString& word) { return word.startsWith(typedWord); }))
                 return SearchNumberKeyIntent::insertDigit();
         }
     }

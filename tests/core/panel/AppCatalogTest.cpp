@@ -13,7 +13,8 @@ namespace {
 
 const QString fixtures = QStringLiteral(QUORVEL_TEST_DATA "/panel/applications");
 
-AppCatalog::Environment fixtureEnvironment(const QString& locale, QStringList desktops = { QStringLiteral("GNOME") })
+AppCatalog::Environment fixtureEnvironment(
+    const QString& locale, QStringList desktops = { QStringLiteral("GNOME") })
 {
     return { { fixtures + QStringLiteral("/home"), fixtures + QStringLiteral("/system") }, desktops, locale };
 }
@@ -37,18 +38,21 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 TEST(AppCatalog, ListsTheFirstFolderCopyOfEachListedApplicationSortedByName)
 {
-    const InstalledAppList apps = AppCatalog::installedApps(fixtureEnvironment(QStringLiteral("en_US.UTF-8")));
+    const InstalledAppList apps
+        = AppCatalog::installedApps(fixtureEnvironment(QStringLiteral("en_US.UTF-8")));
     // My Editor hides the system Text Editor; the home vendor/tool.desktop shadows the system
     // vendor-tool.desktop; the home broken.desktop is no entry, so the system copy shows.
     EXPECT_EQ(names(apps),
         (QStringList { "Bank", "Gnome Only", "Great Wall", "Music", "Not On KDE", "Recovered", "Terminal",
             "Vendor Tool", "重庆 地图", "音乐播放器" }));
-    const auto music = std::find_if(apps.cbegin(), apps.cend(), [](const InstalledApp& app) { return app.name == u"Music"; });
+    const auto music = std::find_if(
+        apps.cbegin(), apps.cend(), [](const InstalledApp& app) { return app.name == u"Music"; });
     ASSERT_NE(music, apps.cend());
     EXPECT_EQ(music->path, fixtures + QStringLiteral("/home/music.desktop"));
     EXPECT_EQ(music->icon, QStringLiteral("music"));
     EXPECT_EQ(music->desktopFileID, QStringLiteral("music.desktop"));
-    const auto tool = std::find_if(apps.cbegin(), apps.cend(), [](const InstalledApp& app) { return app.name == u"Vendor Tool"; });
+    const auto tool = std::find_if(
+        apps.cbegin(), apps.cend(), [](const InstalledApp& app) { return app.name == u"Vendor Tool"; });
     ASSERT_NE(tool, apps.cend());
     EXPECT_EQ(tool->desktopFileID, QStringLiteral("vendor-tool.desktop"));
 }
@@ -68,9 +72,12 @@ TEST(AppCatalog, HonoursTheCurrentDesktop)
         { {}, false, true },
     };
     for (const Case& c : cases) {
-        const QStringList listed = names(AppCatalog::installedApps(fixtureEnvironment(QStringLiteral("en_US"), c.desktops)));
-        EXPECT_EQ(listed.contains(QStringLiteral("Gnome Only")), c.gnomeOnlyListed) << c.desktops.join(u':').toStdString();
-        EXPECT_EQ(listed.contains(QStringLiteral("Not On KDE")), c.notOnKDEListed) << c.desktops.join(u':').toStdString();
+        const QStringList listed
+            = names(AppCatalog::installedApps(fixtureEnvironment(QStringLiteral("en_US"), c.desktops)));
+        EXPECT_EQ(listed.contains(QStringLiteral("Gnome Only")), c.gnomeOnlyListed)
+            << c.desktops.join(u':').toStdString();
+        EXPECT_EQ(listed.contains(QStringLiteral("Not On KDE")), c.notOnKDEListed)
+            << c.desktops.join(u':').toStdString();
     }
 }
 
@@ -86,19 +93,11 @@ TEST(AppCatalog, ChineseNamesAreFoundByPinyinAndInitials)
         QStringList expected;
     };
     const Case cases[] = {
-        { "yinyue", { "音乐", "音乐播放器" } },
-        { "yy", { "音乐", "音乐播放器" } },
-        { "yinyueb", { "音乐播放器" } },
-        { "yinhang", { "银行" } },
-        { "yh", { "银行" } },
-        { "changcheng", { "长城" } },
-        { "cc", { "长城" } },
-        { "chongqing", { "重庆 地图" } },
-        { "cqdt", { "重庆 地图" } },
-        { "zhongd", { "终端" } },
-        { "音乐", { "音乐", "音乐播放器" } },
-        { "vendor", { "Vendor Tool" } },
-        { "vt", { "Vendor Tool" } },
+        { "yinyue", { "音乐", "音乐播放器" } }, { "yy", { "音乐", "音乐播放器" } },
+        { "yinyueb", { "音乐播放器" } }, { "yinhang", { "银行" } }, { "yh", { "银行" } },
+        { "changcheng", { "长城" } }, { "cc", { "长城" } }, { "chongqing", { "重庆 地图" } },
+        { "cqdt", { "重庆 地图" } }, { "zhongd", { "终端" } }, { "音乐", { "音乐", "音乐播放器" } },
+        { "vendor", { "Vendor Tool" } }, { "vt", { "Vendor Tool" } },
         { "music", {} }, // the Chinese session shows and finds the Chinese name
     };
     for (const Case& c : cases) {
@@ -115,13 +114,15 @@ TEST(AppCatalog, DefaultFoldersFollowTheXDGVariables)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("/home/u/data"));
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/opt/share/::relative:/usr/share"));
     environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("ubuntu:GNOME"));
-    const AppCatalog::Environment chosen = AppCatalog::Environment::fromProcess(environment, ResolvedAppLanguage::simplifiedChinese);
+    const AppCatalog::Environment chosen
+        = AppCatalog::Environment::fromProcess(environment, ResolvedAppLanguage::simplifiedChinese);
     EXPECT_EQ(chosen.applicationFolders,
         (QStringList { "/home/u/data/applications", "/opt/share/applications", "/usr/share/applications" }));
     EXPECT_EQ(chosen.currentDesktops, (QStringList { "ubuntu", "GNOME" }));
     EXPECT_EQ(chosen.locale, QStringLiteral("zh_CN"));
 
-    const AppCatalog::Environment defaults = AppCatalog::Environment::fromProcess({}, ResolvedAppLanguage::english);
+    const AppCatalog::Environment defaults
+        = AppCatalog::Environment::fromProcess({}, ResolvedAppLanguage::english);
     EXPECT_EQ(defaults.applicationFolders,
         (QStringList { QDir::homePath() + "/.local/share/applications", "/usr/local/share/applications",
             "/usr/share/applications" }));
@@ -142,7 +143,8 @@ TEST(AppCatalog, MalformedFilesAreSkippedWithoutHarm)
     writeFile(root + "/huge.desktop",
         "[Desktop Entry]\nType=Application\nExec=h\nName=Huge " + QByteArray(1024 * 1024, 'x') + "\n");
     writeFile(root + "/twice.desktop",
-        "[Desktop Entry]\nType=Application\nName=First\nName=Second\nExec=t\nExec=\n[Desktop Entry]\nName=Third\n");
+        "[Desktop Entry]\nType=Application\nName=First\nName=Second\nExec=t\nExec=\n[Desktop "
+        "Entry]\nName=Third\n");
     writeFile(root + "/empty.desktop", "");
     ASSERT_TRUE(QDir(root).mkdir("loop"));
     ASSERT_TRUE(QFile::link(root, root + "/loop/back"));

@@ -14,7 +14,8 @@ namespace {
 
 InstalledAppList appsNamed(const QString& name)
 {
-    return { InstalledApp { name, QStringLiteral("/apps/") + name + QStringLiteral(".desktop"), {}, name + QStringLiteral(".desktop") } };
+    return { InstalledApp { name, QStringLiteral("/apps/") + name + QStringLiteral(".desktop"), {},
+        name + QStringLiteral(".desktop") } };
 }
 
 // Runs the event loop until the loader installs a result (or a generous safety limit passes).
@@ -38,7 +39,8 @@ TEST(AppIndexLoader, BuildsAtMostOnceAMinute)
 {
     std::atomic<int> scans = 0;
     auto now = std::chrono::steady_clock::time_point();
-    AppIndexLoader loader([&] { return appsNamed(QStringLiteral("Scan %1").arg(++scans)); }, [&] { return now; });
+    AppIndexLoader loader(
+        [&] { return appsNamed(QStringLiteral("Scan %1").arg(++scans)); }, [&] { return now; });
     EXPECT_FALSE(loader.index());
     EXPECT_TRUE(loader.buildIfNeeded());
     EXPECT_FALSE(loader.buildIfNeeded()); // a build under way counts

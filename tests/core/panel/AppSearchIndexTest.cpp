@@ -10,7 +10,8 @@ AppSearchIndex indexOf(std::initializer_list<const char*> names)
 {
     QList<AppSearchIndex::Entry> entries;
     for (const char* name : names)
-        entries.append({ QString::fromUtf8(name), QStringLiteral("/apps/") + QString::fromUtf8(name) + QStringLiteral(".desktop") });
+        entries.append({ QString::fromUtf8(name),
+            QStringLiteral("/apps/") + QString::fromUtf8(name) + QStringLiteral(".desktop") });
     return AppSearchIndex(entries);
 }
 

@@ -12,7 +12,8 @@ using test::panelBinding;
 
 namespace {
 
-QStringList offered(const char* query, const QList<ActionBinding>& bindings = {}, const FeatureModuleState& state = {})
+QStringList offered(
+    const char* query, const QList<ActionBinding>& bindings = {}, const FeatureModuleState& state = {})
 {
     return idsOf(BuiltInSearchResults::unboundSearchBindings(QString::fromUtf8(query), bindings, state));
 }
@@ -27,12 +28,13 @@ TEST(BuiltInSearchResults, OffersUnboundActionsMatchingTheQuery)
     };
     const Case cases[] = {
         { "lunar", { "built-in-search:openCalendar" } },
-        { "pin", { "built-in-search:pinLastScreenshot", "built-in-search:togglePinnedScreenshots", "built-in-search:windowMaximize" } },
-        { "截图", { "built-in-search:captureScreenRegionAndRecognize", "built-in-search:captureScreenRegion",
-                      "built-in-search:pinLastScreenshot", "built-in-search:annotateLastScreenshot" } },
-        { " \t\n", {} },
-        { "", {} },
-        { "settings", {} }, // not offered in search
+        { "pin",
+            { "built-in-search:pinLastScreenshot", "built-in-search:togglePinnedScreenshots",
+                "built-in-search:windowMaximize" } },
+        { "截图",
+            { "built-in-search:captureScreenRegionAndRecognize", "built-in-search:captureScreenRegion",
+                "built-in-search:pinLastScreenshot", "built-in-search:annotateLastScreenshot" } },
+        { " \t\n", {} }, { "", {} }, { "settings", {} }, // not offered in search
     };
     for (const Case& c : cases)
         EXPECT_EQ(offered(c.query), c.ids) << c.query;
@@ -40,7 +42,8 @@ TEST(BuiltInSearchResults, OffersUnboundActionsMatchingTheQuery)
 
 TEST(BuiltInSearchResults, ResultRowsCarryTheActionAndTheLocalizedSubtitle)
 {
-    const QList<ActionBinding> rows = BuiltInSearchResults::unboundSearchBindings(QStringLiteral("lunar"), {}, {});
+    const QList<ActionBinding> rows
+        = BuiltInSearchResults::unboundSearchBindings(QStringLiteral("lunar"), {}, {});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().title, QStringLiteral("Calendar"));
     EXPECT_EQ(rows.first().target, QStringLiteral("openCalendar"));
@@ -50,7 +53,8 @@ TEST(BuiltInSearchResults, ResultRowsCarryTheActionAndTheLocalizedSubtitle)
     EXPECT_FALSE(rows.first().globalTrigger);
 
     L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
-    const QList<ActionBinding> chinese = BuiltInSearchResults::unboundSearchBindings(QStringLiteral("lunar"), {}, {});
+    const QList<ActionBinding> chinese
+        = BuiltInSearchResults::unboundSearchBindings(QStringLiteral("lunar"), {}, {});
     L10n::setCurrent(ResolvedAppLanguage::english);
     ASSERT_EQ(chinese.size(), 1);
     EXPECT_EQ(chinese.first().subtitle, QStringLiteral("内置动作"));
@@ -58,9 +62,11 @@ TEST(BuiltInSearchResults, ResultRowsCarryTheActionAndTheLocalizedSubtitle)
 
 TEST(BuiltInSearchResults, BoundAndDisabledActionsAreNotOffered)
 {
-    const QList<ActionBinding> calendarBound { panelBinding(ActionBindingKind::builtInAction, "Mine", "openCalendar") };
+    const QList<ActionBinding> calendarBound { panelBinding(
+        ActionBindingKind::builtInAction, "Mine", "openCalendar") };
     EXPECT_TRUE(offered("lunar", calendarBound).isEmpty());
-    const QList<ActionBinding> urlNamedLikeAction { panelBinding(ActionBindingKind::url, "Mine", "openCalendar") };
+    const QList<ActionBinding> urlNamedLikeAction { panelBinding(
+        ActionBindingKind::url, "Mine", "openCalendar") };
     EXPECT_EQ(offered("lunar", urlNamedLikeAction), QStringList { "built-in-search:openCalendar" });
     EXPECT_TRUE(offered("lunar", {}, FeatureModuleState::fromDisabledRawValues({ "calendar" })).isEmpty());
     EXPECT_EQ(offered("screenshot", SeedBindings::seedBindings()),

@@ -23,15 +23,17 @@ TEST(DesktopEntry, ReadsTheMainGroupOnly)
 
 TEST(DesktopEntry, RejectsWhatIsNoDesktopEntry)
 {
-    for (const QByteArray& bytes : { QByteArray(), QByteArray("Name=X\nExec=x\n"), QByteArray("[Desktop Entry\nName=X\n"),
-             QByteArray("[Desktop Entry]\nName=\xff\xfe\n"), QByteArray("[Desktop Entry]\nName=A\0B\n", 25) })
+    for (const QByteArray& bytes :
+        { QByteArray(), QByteArray("Name=X\nExec=x\n"), QByteArray("[Desktop Entry\nName=X\n"),
+            QByteArray("[Desktop Entry]\nName=\xff\xfe\n"), QByteArray("[Desktop Entry]\nName=A\0B\n", 25) })
         EXPECT_FALSE(DesktopEntry::parse(bytes)) << bytes.toStdString();
 }
 
 TEST(DesktopEntry, LocalizedNameFallsBackFromTheMostSpecificLocale)
 {
-    const std::optional<DesktopEntry> entry = DesktopEntry::parse("[Desktop Entry]\nName=Music\nName[zh_CN]=音乐\n"
-                                                                  "Name[zh]=音乐（中文）\nName[sr@latin]=Muzika\nName[de_DE]=  \n");
+    const std::optional<DesktopEntry> entry
+        = DesktopEntry::parse("[Desktop Entry]\nName=Music\nName[zh_CN]=音乐\n"
+                              "Name[zh]=音乐（中文）\nName[sr@latin]=Muzika\nName[de_DE]=  \n");
     ASSERT_TRUE(entry);
     struct Case {
         const char* locale;
@@ -71,7 +73,8 @@ TEST(DesktopEntry, ListsOnlyDisplayableApplications)
         { "Type=Application\nName=A\nExec=a\nNotShowIn=XFCE;\n", false },
     };
     for (const Case& c : cases) {
-        const std::optional<DesktopEntry> entry = DesktopEntry::parse(QByteArray("[Desktop Entry]\n") + c.text);
+        const std::optional<DesktopEntry> entry
+            = DesktopEntry::parse(QByteArray("[Desktop Entry]\n") + c.text);
         ASSERT_TRUE(entry) << c.text;
         EXPECT_EQ(entry->isListedApplication({ QStringLiteral("XFCE") }), c.listed) << c.text;
     }

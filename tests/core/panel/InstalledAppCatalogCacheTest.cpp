@@ -8,7 +8,8 @@ TEST(InstalledAppCatalogCache, KeepsAListForItsMaximumAgeThenForgetsIt)
 {
     QDateTime now(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC);
     InstalledAppCatalogCache cache(300, [&] { return now; });
-    const InstalledAppList apps { { "Terminal", "/usr/share/applications/terminal.desktop", "utilities-terminal", "terminal.desktop" } };
+    const InstalledAppList apps { { "Terminal", "/usr/share/applications/terminal.desktop",
+        "utilities-terminal", "terminal.desktop" } };
     EXPECT_FALSE(cache.snapshot());
     cache.store(apps);
     now = now.addSecs(-30); // the clock moved back

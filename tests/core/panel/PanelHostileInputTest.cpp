@@ -15,8 +15,10 @@ namespace {
 // One keystroke as the panel handles it.
 QList<ActionBinding> rowsFor(PanelState& state, const AppSearchIndex& index, const QString& query)
 {
-    const QList<ActionBinding> builtIns = BuiltInSearchResults::unboundSearchBindings(query, state.allBindings, state.featureModuleState);
-    state.updateQuery(query, builtIns, PanelResultRows::appSearchBindings(index.search(query, 30)), std::nullopt);
+    const QList<ActionBinding> builtIns
+        = BuiltInSearchResults::unboundSearchBindings(query, state.allBindings, state.featureModuleState);
+    state.updateQuery(
+        query, builtIns, PanelResultRows::appSearchBindings(index.search(query, 30)), std::nullopt);
     return state.filteredBindings;
 }
 
@@ -24,9 +26,10 @@ QList<ActionBinding> rowsFor(PanelState& state, const AppSearchIndex& index, con
 
 TEST(PanelHostileInput, LongAndOddQueriesGiveSaneRows)
 {
-    const AppSearchIndex index({ { "مشغل الموسيقى", "/a/arabic.desktop" }, { "🎵 Music 🎶", "/a/emoji.desktop" },
-        { "โปรแกรมเล่นเพลง", "/a/thai.desktop" }, { "音乐", "/a/music.desktop" }, { QString(QChar(0xDC00)) + "x", "/a/lone.desktop" },
-        { QString(), "/a/empty.desktop" } });
+    const AppSearchIndex index(
+        { { "مشغل الموسيقى", "/a/arabic.desktop" }, { "🎵 Music 🎶", "/a/emoji.desktop" },
+            { "โปรแกรมเล่นเพลง", "/a/thai.desktop" }, { "音乐", "/a/music.desktop" },
+            { QString(QChar(0xDC00)) + "x", "/a/lone.desktop" }, { QString(), "/a/empty.desktop" } });
     PanelState state({ test::panelBinding(ActionBindingKind::url, "Docs", "https://example.org") }, {}, {});
 
     struct Case {
@@ -48,6 +51,8 @@ TEST(PanelHostileInput, LongAndOddQueriesGiveSaneRows)
         EXPECT_EQ(test::titlesOf(rowsFor(state, index, c.query)), c.titles) << c.query.left(20).toStdString();
 
     const QString longQuery = QStringLiteral("x").repeated(10000);
-    EXPECT_EQ(SearchNumberKeyRouter::intent(longQuery, 1, { "X Viewer" }), SearchNumberKeyIntent::runResult(0));
-    EXPECT_EQ(SearchNumberKeyRouter::intent(QStringLiteral("1+").repeated(5000), 1, {}), SearchNumberKeyIntent::insertDigit());
+    EXPECT_EQ(
+        SearchNumberKeyRouter::intent(longQuery, 1, { "X Viewer" }), SearchNumberKeyIntent::runResult(0));
+    EXPECT_EQ(SearchNumberKeyRouter::intent(QStringLiteral("1+").repeated(5000), 1, {}),
+        SearchNumberKeyIntent::insertDigit());
 }

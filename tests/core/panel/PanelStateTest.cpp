@@ -12,7 +12,8 @@ using test::titlesOf;
 
 namespace {
 
-const ActionBinding viewer = panelBinding(ActionBindingKind::app, "Skyview", "/usr/share/applications/skyview.desktop", "Browser", "s");
+const ActionBinding viewer = panelBinding(
+    ActionBindingKind::app, "Skyview", "/usr/share/applications/skyview.desktop", "Browser", "s");
 const ActionBinding docs = panelBinding(ActionBindingKind::url, "Docs", "https://example.org/docs");
 const ActionBinding home = panelBinding(ActionBindingKind::folder, "Home", "~", {}, "q");
 const ActionBinding tabbed = panelBinding(ActionBindingKind::url, "a\tb site", "https://example.org/tab");
@@ -51,13 +52,16 @@ TEST(PanelState, FilterKeepsBindingsContainingEveryToken)
         { "  CALENDAR  ", { "Calendar" } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(titlesOf(PanelState::filter(allBindings(), QString::fromUtf8(c.query))), c.titles) << c.query;
+        EXPECT_EQ(titlesOf(PanelState::filter(allBindings(), QString::fromUtf8(c.query))), c.titles)
+            << c.query;
 }
 
 TEST(PanelState, BlankQueryPutsRecentApplicationsFirstAndDropsTheirBindings)
 {
-    const ActionBinding recentTool = panelBinding(ActionBindingKind::app, "Tool (recent)", QDir::homePath() + "/Apps/./x/../tool.desktop/");
-    const ActionBinding ignoredBuiltIn = panelBinding(ActionBindingKind::builtInAction, "Ignored", "openSettings");
+    const ActionBinding recentTool = panelBinding(
+        ActionBindingKind::app, "Tool (recent)", QDir::homePath() + "/Apps/./x/../tool.desktop/");
+    const ActionBinding ignoredBuiltIn
+        = panelBinding(ActionBindingKind::builtInAction, "Ignored", "openSettings");
     PanelState state(allBindings(), {}, {});
     state.updateQuery(QStringLiteral("  "), { ignoredBuiltIn }, { recentTool }, std::nullopt);
     EXPECT_EQ(titlesOf(state.filteredBindings),
@@ -66,15 +70,20 @@ TEST(PanelState, BlankQueryPutsRecentApplicationsFirstAndDropsTheirBindings)
 
 TEST(PanelState, QueryRowsDropBuiltInsAndAppsAlreadyShownByTarget)
 {
-    const ActionBinding calendarRow = panelBinding(ActionBindingKind::builtInAction, "Calendar row", "openCalendar");
-    const ActionBinding settingsRow = panelBinding(ActionBindingKind::builtInAction, "Settings row", "openSettings");
-    const ActionBinding sameViewer = panelBinding(ActionBindingKind::app, "Skyview app", "/usr/share/applications/skyview.desktop");
+    const ActionBinding calendarRow
+        = panelBinding(ActionBindingKind::builtInAction, "Calendar row", "openCalendar");
+    const ActionBinding settingsRow
+        = panelBinding(ActionBindingKind::builtInAction, "Settings row", "openSettings");
+    const ActionBinding sameViewer
+        = panelBinding(ActionBindingKind::app, "Skyview app", "/usr/share/applications/skyview.desktop");
     const ActionBinding settingsApp = panelBinding(ActionBindingKind::app, "Settings app", "openSettings");
-    const ActionBinding toolApp = panelBinding(ActionBindingKind::app, "Tool app", QDir::homePath() + "/Apps/tool.desktop");
-    const QList<ActionBinding> rows = PanelState::combine({ viewer, calendar, homeApp }, { calendarRow, settingsRow, settingsRow },
-        { sameViewer, settingsApp, toolApp }, false);
+    const ActionBinding toolApp
+        = panelBinding(ActionBindingKind::app, "Tool app", QDir::homePath() + "/Apps/tool.desktop");
+    const QList<ActionBinding> rows = PanelState::combine({ viewer, calendar, homeApp },
+        { calendarRow, settingsRow, settingsRow }, { sameViewer, settingsApp, toolApp }, false);
     // Texts are compared as written: the expanded path of Tool stays beside its "~/" binding.
-    EXPECT_EQ(titlesOf(rows), (QStringList { "Skyview", "Calendar", "Tool", "Settings row", "Settings row", "Tool app" }));
+    EXPECT_EQ(titlesOf(rows),
+        (QStringList { "Skyview", "Calendar", "Tool", "Settings row", "Settings row", "Tool app" }));
 }
 
 TEST(PanelState, QueryChangeResetsSelectionAndEvaluatesTheCalculator)
@@ -111,7 +120,8 @@ TEST(PanelState, SelectionStopsAtBothEnds)
         int delta;
         int expected;
     };
-    const Case cases[] = { { 6, 1, 6 }, { 0, -1, 0 }, { 2, 3, 5 }, { 3, -100, 0 }, { 0, INT_MAX, 6 }, { 6, INT_MIN, 0 } };
+    const Case cases[]
+        = { { 6, 1, 6 }, { 0, -1, 0 }, { 2, 3, 5 }, { 3, -100, 0 }, { 0, INT_MAX, 6 }, { 6, INT_MIN, 0 } };
     for (const Case& c : cases) {
         PanelState state(allBindings(), {}, {});
         state.selectedIndex = c.start;

@@ -59,7 +59,8 @@ TEST(Pinyin, EveryCommonReadingOfAPolyphonicNameIsKept)
     for (const Case& c : cases) {
         const QString name = QString::fromUtf8(c.name);
         EXPECT_TRUE(keys(name, &Pinyin::Romanization::full).contains(QString::fromUtf8(c.full))) << c.name;
-        EXPECT_TRUE(keys(name, &Pinyin::Romanization::initials).contains(QString::fromUtf8(c.initials))) << c.name;
+        EXPECT_TRUE(keys(name, &Pinyin::Romanization::initials).contains(QString::fromUtf8(c.initials)))
+            << c.name;
     }
 }
 

@@ -1,5 +1,5 @@
-#include "panel/PanelResultRows.h"
 #include "panel/RecentAppLaunches.h"
+#include "panel/PanelResultRows.h"
 
 #include "PanelTestBindings.h"
 #include "settings/PreferenceStore.h"
@@ -35,10 +35,13 @@ TEST(RecentAppLaunches, KeepsTheEightNewestWithoutRepeats)
     RecentAppLaunches launches;
     for (int i = 1; i <= 9; ++i)
         launches.record(QStringLiteral("App %1").arg(i), appPath(i), start.addSecs(i));
-    EXPECT_EQ(pathsOf(launches), (QStringList { appPath(9), appPath(8), appPath(7), appPath(6), appPath(5), appPath(4), appPath(3), appPath(2) }));
+    EXPECT_EQ(pathsOf(launches),
+        (QStringList { appPath(9), appPath(8), appPath(7), appPath(6), appPath(5), appPath(4), appPath(3),
+            appPath(2) }));
     launches.record(QStringLiteral("Five again"), appPath(5), start.addSecs(100));
     EXPECT_EQ(launches.entries().size(), 8);
-    EXPECT_EQ(launches.entries().first(), (RecentAppLaunches::Entry { "Five again", appPath(5), start.addSecs(100) }));
+    EXPECT_EQ(launches.entries().first(),
+        (RecentAppLaunches::Entry { "Five again", appPath(5), start.addSecs(100) }));
     EXPECT_EQ(launches.entries().count(launches.entries().first()), 1);
     launches.record(QStringLiteral("App 1"), appPath(1), start.addSecs(101));
     EXPECT_EQ(pathsOf(launches).first(), appPath(1));
@@ -67,11 +70,13 @@ TEST(RecentAppLaunches, RecordsOnlyApplicationRuns)
     };
     for (const Case& c : cases) {
         RecentAppLaunches launches;
-        EXPECT_EQ(launches.recordLaunchIfApplication(panelBinding(c.kind, "A", c.target), start), c.recorded) << c.target;
+        EXPECT_EQ(launches.recordLaunchIfApplication(panelBinding(c.kind, "A", c.target), start), c.recorded)
+            << c.target;
         EXPECT_EQ(launches.entries().size(), c.recorded ? 1 : 0) << c.target;
     }
     RecentAppLaunches launches;
-    launches.recordLaunchIfApplication(panelBinding(ActionBindingKind::app, "Tool", "~/apps/../apps/tool.desktop"), start);
+    launches.recordLaunchIfApplication(
+        panelBinding(ActionBindingKind::app, "Tool", "~/apps/../apps/tool.desktop"), start);
     EXPECT_EQ(pathsOf(launches), QStringList { QDir::homePath() + "/apps/tool.desktop" });
 }
 
@@ -89,7 +94,8 @@ TEST(RecentAppLaunches, RoundTripsThroughThePreference)
 TEST(RecentAppLaunches, LoadingNormalizesOrForgetsWhatWasStored)
 {
     const auto entry = [](const QString& path, double seconds) {
-        return QJsonObject { { "name", path.section(u'/', -1) }, { "path", path }, { "lastUsedAt", seconds } };
+        return QJsonObject { { "name", path.section(u'/', -1) }, { "path", path },
+            { "lastUsedAt", seconds } };
     };
     PreferenceStore preferences;
     QJsonArray ten;
@@ -99,7 +105,8 @@ TEST(RecentAppLaunches, LoadingNormalizesOrForgetsWhatWasStored)
     EXPECT_EQ(RecentAppLaunches::load(preferences).entries().size(), 8);
     EXPECT_EQ(pathsOf(RecentAppLaunches::load(preferences)).first(), appPath(0));
 
-    const QJsonArray spelledTwice { entry("~/Apps/Tool.desktop", 5), entry(QDir::homePath() + "/Apps/Tool.desktop", 9) };
+    const QJsonArray spelledTwice { entry("~/Apps/Tool.desktop", 5),
+        entry(QDir::homePath() + "/Apps/Tool.desktop", 9) };
     preferences.setValue(RecentAppLaunches::preferenceKey, QJsonObject { { "entries", spelledTwice } });
     const RecentAppLaunches collapsed = RecentAppLaunches::load(preferences);
     ASSERT_EQ(collapsed.entries().size(), 1);
@@ -110,7 +117,8 @@ TEST(RecentAppLaunches, LoadingNormalizesOrForgetsWhatWasStored)
     missingDate.remove("lastUsedAt");
     const QJsonValue unreadable[] = {
         QJsonObject { { "entries", QJsonArray { entry(appPath(2), 2), missingDate } } },
-        QJsonObject { { "entries", QJsonArray { QJsonObject { { "name", 1 }, { "path", "p" }, { "lastUsedAt", 1 } } } } },
+        QJsonObject { { "entries",
+            QJsonArray { QJsonObject { { "name", 1 }, { "path", "p" }, { "lastUsedAt", 1 } } } } },
         QJsonObject { { "entries", QJsonArray { entry(appPath(3), 1e300) } } },
         QJsonObject {},
         QJsonValue(QStringLiteral("{\"entries\":[]}")),
@@ -147,7 +155,8 @@ TEST(RecentAppLaunches, RowsNameTheKeyOfABindingToTheSameApplication)
         EXPECT_EQ(row.kind, ActionBindingKind::app);
         EXPECT_EQ(row.title, QStringLiteral("Tool"));
     }
-    const ActionBinding found = PanelResultRows::appSearchBinding({ "音乐", "/usr/share/applications/music.desktop" });
+    const ActionBinding found
+        = PanelResultRows::appSearchBinding({ "音乐", "/usr/share/applications/music.desktop" });
     EXPECT_EQ(found.id, QStringLiteral("app-search:/usr/share/applications/music.desktop"));
     EXPECT_EQ(found.subtitle, QStringLiteral("Application"));
     EXPECT_EQ(found.trigger, QStringLiteral("音乐"));

@@ -37,7 +37,8 @@ TEST(SearchNumberKeyRouter, DigitsContinueCalculationsAndWordsOrRunRows)
         { "app", 9, { "app9-beta" }, type },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SearchNumberKeyRouter::intent(QString::fromUtf8(c.query), c.digit, c.candidates), c.expected)
+        EXPECT_EQ(
+            SearchNumberKeyRouter::intent(QString::fromUtf8(c.query), c.digit, c.candidates), c.expected)
             << c.query << " + " << c.digit;
 }
 
@@ -47,15 +48,16 @@ TEST(SearchNumberKeyRouter, ExpressionPrefixes)
         const char* text;
         bool expected;
     };
-    const Case cases[] = { { "", false }, { " ", true }, { "3×(4＋5)", true }, { "3x4", false }, { "1,234.5 - 6%", true },
-        { "3\u0301", false }, { "３", false } };
+    const Case cases[] = { { "", false }, { " ", true }, { "3×(4＋5)", true }, { "3x4", false },
+        { "1,234.5 - 6%", true }, { "3\u0301", false }, { "３", false } };
     for (const Case& c : cases)
         EXPECT_EQ(SearchNumberKeyRouter::isExpressionPrefix(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
 TEST(SearchNumberKeyRouter, CandidateTextsAreTheSearchedWords)
 {
-    ActionBinding binding = test::panelBinding(ActionBindingKind::builtInAction, "Calendar", "openCalendar", "Tool", "c");
+    ActionBinding binding
+        = test::panelBinding(ActionBindingKind::builtInAction, "Calendar", "openCalendar", "Tool", "c");
     binding.trigger = QStringLiteral("lunar");
     EXPECT_EQ(SearchNumberKeyRouter::candidateTexts(binding),
         (QStringList { "Calendar", "Tool", "lunar", "c", "builtInAction", "日历" }));
