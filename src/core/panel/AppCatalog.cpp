@@ -15,7 +15,7 @@ namespace quorvel {
 namespace {
 
 // Desktop files are a few kilobytes; anything far larger is no application entry.
-constexpr qint64 largestDesktopFile = 4 * 1024 * 1024;
+constexpr qint64 largestDesktopFile = qint64(4) * 1024 * 1024;
 
 QStringList nonEmptyPaths(const QString& list)
 {

@@ -114,7 +114,7 @@ QStringList localeCandidates(const QString& locale)
 QString DesktopEntry::localizedName(const QString& locale) const
 {
     for (const QString& candidate : localeCandidates(locale)) {
-        const QString localized = localizedNames.value(candidate).trimmed();
+        QString localized = localizedNames.value(candidate).trimmed();
         if (!localized.isEmpty())
             return localized;
     }

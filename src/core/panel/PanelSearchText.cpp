@@ -77,7 +77,7 @@ QStringList words(const QString& text)
 
 QString standardizedPath(const QString& path)
 {
-    const QString expanded = LauncherPath::expand(path);
+    QString expanded = LauncherPath::expand(path);
     if (expanded.isEmpty())
         return expanded;
     // cleanPath keeps a leading "//" and resolves ".." lexically, as a file URL's standardization

@@ -96,7 +96,7 @@ std::optional<RecentAppLaunches> RecentAppLaunches::fromJson(const QJsonValue& v
     if (!value.isObject() || !entries.isArray())
         return std::nullopt;
     QList<Entry> decoded;
-    for (const QJsonValue& element : entries.toArray()) {
+    for (const QJsonValue element : entries.toArray()) {
         std::optional<Entry> entry = entryFromJson(element);
         if (!entry)
             return std::nullopt;
