@@ -25,7 +25,8 @@ QStringList nonEmptyPaths(const QString& list)
 std::optional<DesktopEntry> readEntry(const QString& path)
 {
     QFile file(path);
-    if (file.size() > largestDesktopFile || !file.open(QIODevice::ReadOnly))
+    // An unreadable file fails to open, which is all the check it needs.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > largestDesktopFile)
         return std::nullopt;
     return DesktopEntry::parse(file.read(largestDesktopFile));
 }
@@ -82,7 +83,7 @@ void AppCatalog::scanFolder(
     // so a loop of links cannot trap the scan.
     std::map<QString, QString> pathsByID; // sorted, so that the order never depends on the disk
     QDirIterator files(folder, { QStringLiteral("*.desktop") },
-        QDir::Files | QDir::Readable | QDir::CaseSensitive, QDirIterator::Subdirectories);
+        QDir::Files | QDir::CaseSensitive, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         QString id = root.relativeFilePath(path);
