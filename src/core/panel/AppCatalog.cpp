@@ -82,8 +82,8 @@ void AppCatalog::scanFolder(
     // Symbolic links to files are followed (packages install them); links to folders are not,
     // so a loop of links cannot trap the scan.
     std::map<QString, QString> pathsByID; // sorted, so that the order never depends on the disk
-    QDirIterator files(folder, { QStringLiteral("*.desktop") },
-        QDir::Files | QDir::CaseSensitive, QDirIterator::Subdirectories);
+    QDirIterator files(folder, { QStringLiteral("*.desktop") }, QDir::Files | QDir::CaseSensitive,
+        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         QString id = root.relativeFilePath(path);
