@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/GenerationCounter.h"
+#include "foundation/SerialQueue.h"
+#include "panel/AppSearchIndex.h"
+#include "panel/InstalledApp.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+// Scans the installed applications and builds their search index on a background queue, then
+// hands the result to the thread that owns the loader (the main thread). Each build carries a
+// generation: a build that finishes after a newer one was asked for is dropped, so a late scan
+// never replaces fresher results.
+class AppIndexLoader : public QObject {
+    Q_OBJECT
+
+public:
+    using Scan = std::function<InstalledAppList()>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    static constexpr std::chrono::seconds maximumAge { 60 };
+
+    // `scan` runs on the background queue; the clock is for tests.
+    explicit AppIndexLoader(Scan scan, Clock clock = {}, QObject* parent = nullptr);
+    ~AppIndexLoader() override;
+
+    // Starts a build when there is no index yet or the last build began more than a minute ago;
+    // the panel calls it each time it is shown. Returns whether a build started.
+    bool buildIfNeeded();
+    // Starts a build now, for instance after the interface language changed the names.
+    void rebuild();
+
+    // Null until the first build has finished.
+    std::shared_ptr<const AppSearchIndex> index() const { return m_index; }
+    const InstalledAppList& apps() const { return m_apps; }
+
+signals:
+    // A newer catalogue and index are installed.
+    void indexChanged();
+
+private:
+    struct Build {
+        GenerationCounter::Generation generation = 0;
+        InstalledAppList apps;
+        std::shared_ptr<const AppSearchIndex> index;
+    };
+
+    void install(Build build);
+
+    Scan m_scan;
+    Clock m_clock;
+    std::optional<std::chrono::steady_clock::time_point> m_lastBuildStartedAt;
+    // Shared with queued work, which may still look at it after the loader is gone.
+    std::shared_ptr<GenerationCounter> m_generation = std::make_shared<GenerationCounter>();
+    std::shared_ptr<const AppSearchIndex> m_index;
+    InstalledAppList m_apps;
+    SerialQueue m_queue { QStringLiteral("com.quorvel.app-index") };
+};
+
+} // namespace quorvel

@@ -1,0 +1,157 @@
+#include "panel/AppCatalog.h"
+#include "panel/AppSearchIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace quorvel;
+
+namespace {
+
+const QString fixtures = QStringLiteral(QUORVEL_TEST_DATA "/panel/applications");
+
+AppCatalog::Environment fixtureEnvironment(
+    const QString& locale, QStringList desktops = { QStringLiteral("GNOME") })
+{
+    return { { fixtures + QStringLiteral("/home"), fixtures + QStringLiteral("/system") }, desktops, locale };
+}
+
+QStringList names(const InstalledAppList& apps)
+{
+    QStringList found;
+    for (const InstalledApp& app : apps)
+        found.append(app.name);
+    return found;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(AppCatalog, ListsTheFirstFolderCopyOfEachListedApplicationSortedByName)
+{
+    const InstalledAppList apps
+        = AppCatalog::installedApps(fixtureEnvironment(QStringLiteral("en_US.UTF-8")));
+    // My Editor hides the system Text Editor; the home vendor/tool.desktop shadows the system
+    // vendor-tool.desktop; the home broken.desktop is no entry, so the system copy shows.
+    EXPECT_EQ(names(apps),
+        (QStringList { "Bank", "Gnome Only", "Great Wall", "Music", "Not On KDE", "Recovered", "Terminal",
+            "Vendor Tool", "重庆 地图", "音乐播放器" }));
+    const auto music = std::find_if(
+        apps.cbegin(), apps.cend(), [](const InstalledApp& app) { return app.name == u"Music"; });
+    ASSERT_NE(music, apps.cend());
+    EXPECT_EQ(music->path, fixtures + QStringLiteral("/home/music.desktop"));
+    EXPECT_EQ(music->icon, QStringLiteral("music"));
+    EXPECT_EQ(music->desktopFileID, QStringLiteral("music.desktop"));
+    const auto tool = std::find_if(
+        apps.cbegin(), apps.cend(), [](const InstalledApp& app) { return app.name == u"Vendor Tool"; });
+    ASSERT_NE(tool, apps.cend());
+    EXPECT_EQ(tool->desktopFileID, QStringLiteral("vendor-tool.desktop"));
+}
+
+TEST(AppCatalog, HonoursTheCurrentDesktop)
+{
+    struct Case {
+        QStringList desktops;
+        bool gnomeOnlyListed;
+        bool notOnKDEListed;
+    };
+    const Case cases[] = {
+        { { "GNOME" }, true, true },
+        { { "ubuntu", "GNOME" }, true, true },
+        { { "KDE" }, false, false },
+        { { "gnome" }, false, true }, // desktop names are case-sensitive
+        { {}, false, true },
+    };
+    for (const Case& c : cases) {
+        const QStringList listed
+            = names(AppCatalog::installedApps(fixtureEnvironment(QStringLiteral("en_US"), c.desktops)));
+        EXPECT_EQ(listed.contains(QStringLiteral("Gnome Only")), c.gnomeOnlyListed)
+            << c.desktops.join(u':').toStdString();
+        EXPECT_EQ(listed.contains(QStringLiteral("Not On KDE")), c.notOnKDEListed)
+            << c.desktops.join(u':').toStdString();
+    }
+}
+
+TEST(AppCatalog, ChineseNamesAreFoundByPinyinAndInitials)
+{
+    const InstalledAppList apps = AppCatalog::installedApps(fixtureEnvironment(QStringLiteral("zh_CN")));
+    QList<AppSearchIndex::Entry> entries;
+    for (const InstalledApp& app : apps)
+        entries.append({ app.name, app.path });
+    const AppSearchIndex index(entries);
+    struct Case {
+        const char* query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "yinyue", { "音乐", "音乐播放器" } }, { "yy", { "音乐", "音乐播放器" } },
+        { "yinyueb", { "音乐播放器" } }, { "yinhang", { "银行" } }, { "yh", { "银行" } },
+        { "changcheng", { "长城" } }, { "cc", { "长城" } }, { "chongqing", { "重庆 地图" } },
+        { "cqdt", { "重庆 地图" } }, { "zhongd", { "终端" } }, { "音乐", { "音乐", "音乐播放器" } },
+        { "vendor", { "Vendor Tool" } }, { "vt", { "Vendor Tool" } },
+        { "music", {} }, // the Chinese session shows and finds the Chinese name
+    };
+    for (const Case& c : cases) {
+        QStringList found;
+        for (const AppSearchIndex::Entry& entry : index.search(QString::fromUtf8(c.query), 30))
+            found.append(entry.name);
+        EXPECT_EQ(found, c.expected) << c.query;
+    }
+}
+
+TEST(AppCatalog, DefaultFoldersFollowTheXDGVariables)
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("/home/u/data"));
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/opt/share/::relative:/usr/share"));
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("ubuntu:GNOME"));
+    const AppCatalog::Environment chosen
+        = AppCatalog::Environment::fromProcess(environment, ResolvedAppLanguage::simplifiedChinese);
+    EXPECT_EQ(chosen.applicationFolders,
+        (QStringList { "/home/u/data/applications", "/opt/share/applications", "/usr/share/applications" }));
+    EXPECT_EQ(chosen.currentDesktops, (QStringList { "ubuntu", "GNOME" }));
+    EXPECT_EQ(chosen.locale, QStringLiteral("zh_CN"));
+
+    const AppCatalog::Environment defaults
+        = AppCatalog::Environment::fromProcess({}, ResolvedAppLanguage::english);
+    EXPECT_EQ(defaults.applicationFolders,
+        (QStringList { QDir::homePath() + "/.local/share/applications", "/usr/local/share/applications",
+            "/usr/share/applications" }));
+    EXPECT_TRUE(defaults.currentDesktops.isEmpty());
+    EXPECT_EQ(defaults.locale, QStringLiteral("en_US"));
+}
+
+TEST(AppCatalog, MalformedFilesAreSkippedWithoutHarm)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString root = folder.path();
+    QByteArray binary(4096, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char(i * 37 % 256);
+    writeFile(root + "/binary.desktop", "[Desktop Entry]\nType=Application\nName=Binary\nExec=b\n" + binary);
+    writeFile(root + "/latin1.desktop", "[Desktop Entry]\nType=Application\nName=Caf\xe9\nExec=c\n");
+    writeFile(root + "/huge.desktop",
+        "[Desktop Entry]\nType=Application\nExec=h\nName=Huge " + QByteArray(1024 * 1024, 'x') + "\n");
+    writeFile(root + "/twice.desktop",
+        "[Desktop Entry]\nType=Application\nName=First\nName=Second\nExec=t\nExec=\n[Desktop "
+        "Entry]\nName=Third\n");
+    writeFile(root + "/empty.desktop", "");
+    ASSERT_TRUE(QDir(root).mkdir("loop"));
+    ASSERT_TRUE(QFile::link(root, root + "/loop/back"));
+
+    const InstalledAppList apps = AppCatalog::installedApps({ { root, root + "/missing" }, {}, "en_US" });
+    ASSERT_EQ(apps.size(), 2);
+    EXPECT_EQ(apps.at(0).name, QStringLiteral("First"));
+    EXPECT_TRUE(apps.at(1).name.startsWith(QStringLiteral("Huge xxx")));
+    EXPECT_LE(apps.at(1).name.size(), 1024);
+}
