@@ -15,6 +15,8 @@ struct ScreenCaptureSelectionOptions {
     // An ordinary region capture.
     static ScreenCaptureSelectionOptions rectangle() { return {}; }
 
+    bool isPlainRectangle() const { return shape == ScreenCaptureShape::rectangle && !aspectLock; }
+
     friend bool operator==(const ScreenCaptureSelectionOptions&, const ScreenCaptureSelectionOptions&)
         = default;
 };
