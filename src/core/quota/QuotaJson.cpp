@@ -1,10 +1,9 @@
 #include "quota/QuotaJson.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include "foundation/JsonReader.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
-#include <QStringDecoder>
 
 #include <cmath>
 
@@ -33,16 +32,10 @@ std::optional<std::int64_t> boundedIntegerValue(const QJsonValue& value)
 
 std::optional<QJsonObject> object(const QByteArray& line)
 {
-    // QJsonDocument replaces invalid UTF-8 silently; such a line is not ours to read.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)QString(decoder(line));
-    if (decoder.hasError())
+    const JsonReader::Result parsed = JsonReader::parse(line);
+    if (!parsed.value || !parsed.value->isObject())
         return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
+    return parsed.value->toObject();
 }
 
 std::optional<QDateTime> isoDateTime(const QJsonValue& value)
