@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quorvel {
 
@@ -84,13 +87,29 @@ LinuxMachineReaders::LinuxMachineReaders(QString root)
 
 std::optional<QByteArray> LinuxMachineReaders::readSmallFile(const QString& path)
 {
-    // /proc files report a size of 0, so read until the end rather than by size.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Plain system calls: these files are read every second, and /proc files report a size of
+    // 0, so they are read until the end rather than by size.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    QByteArray bytes;
+    qsizetype used = 0;
+    for (;;) {
+        if (bytes.size() - used < 4096)
+            bytes.resize(used + 16384);
+        const ssize_t got = ::read(descriptor, bytes.data() + used, size_t(bytes.size() - used));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        used += got;
+    }
+    ::close(descriptor);
+    bytes.truncate(used);
     return bytes;
 }
 
