@@ -20,7 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <pthread.h>
 #include <sys/resource.h>
+#include <time.h>
 
 using namespace quorvel;
 
@@ -126,30 +129,49 @@ void applicationMemoryRefreshOnThisMachine(benchmark::State& state)
 }
 BENCHMARK(applicationMemoryRefreshOnThisMachine)->Unit(benchmark::kMillisecond);
 
-// The sampler's thread at 1 Hz with the full scope, while nothing else runs: CPU share of one core.
-void samplerAtOneHertzForAMinute(benchmark::State& state)
+// The sampler at 1 Hz for a minute while nothing else runs: the CPU share of one core taken by
+// its thread (the wake-up, the readers and the hand-over), and by the whole process.
+void samplerAtOneHertzForAMinute(benchmark::State& state, SystemStatsSamplingScope scope)
 {
     application();
     for (auto _ : state) {
-        SystemStatsService service(1.0, LiveSystemStatsReaders::make());
+        SystemStatsReaders readers = LiveSystemStatsReaders::make();
+        std::atomic<pthread_t> samplingThread {};
+        readers.uptime = [inner = readers.uptime, &samplingThread] {
+            samplingThread = pthread_self();
+            return inner();
+        };
+        readers.memoryUsedFraction = [inner = readers.memoryUsedFraction, &samplingThread] {
+            samplingThread = pthread_self();
+            return inner();
+        };
+        SystemStatsService service(1.0, readers);
         int snapshots = 0;
         service.onSnapshot = [&](const SystemStatsSnapshot&) { ++snapshots; };
         rusage before {};
         getrusage(RUSAGE_SELF, &before);
-        service.start(SystemStatsSamplingScope::full());
+        service.start(scope);
         QEventLoop loop;
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         loop.exec();
+        double threadSeconds = 0;
+        clockid_t clock {};
+        timespec used {};
+        if (pthread_getcpuclockid(samplingThread.load(), &clock) == 0 && clock_gettime(clock, &used) == 0)
+            threadSeconds = double(used.tv_sec) + double(used.tv_nsec) / 1e9;
         service.stop();
         rusage after {};
         getrusage(RUSAGE_SELF, &after);
         auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
         const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
-        state.counters["cpu_percent_of_core"] = cpu / 60.0 * 100.0;
+        state.counters["thread_percent_of_core"] = threadSeconds / 60.0 * 100.0;
+        state.counters["process_percent_of_core"] = cpu / 60.0 * 100.0;
         state.counters["snapshots"] = snapshots;
     }
 }
-BENCHMARK(samplerAtOneHertzForAMinute)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(samplerAtOneHertzForAMinute, tileDefault,
+    SystemStatsSamplingScope::selected({ StatsMetric::cpu, StatsMetric::network }))->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(samplerAtOneHertzForAMinute, full, SystemStatsSamplingScope::full())->Iterations(1)->Unit(benchmark::kSecond);
 
 // The session-log reader over 100 files where only the fifth-newest holds a reading.
 void codexSessionLogs(benchmark::State& state)

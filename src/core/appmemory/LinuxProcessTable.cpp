@@ -1,36 +1,16 @@
 #include "appmemory/LinuxProcessTable.h"
 
+#include "foundation/KernelTextFile.h"
+
 #include <QDir>
 #include <QFile>
 
-#include <charconv>
 #include <climits>
 #include <unistd.h>
 
 namespace quorvel {
 
 namespace {
-
-std::optional<QByteArray> readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
-template <typename Number> std::optional<Number> number(QByteArrayView text)
-{
-    text = text.trimmed();
-    Number value {};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.isEmpty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 // The first whitespace-separated word after `key` on the line that starts with it.
 QByteArrayView valueOf(QByteArrayView text, QByteArrayView key)
@@ -92,9 +72,9 @@ std::optional<LinuxProcessTable::ProcessStat> LinuxProcessTable::parseStat(QByte
     }
     if (fields.size() < 13)
         return std::nullopt;
-    const std::optional<qint32> parent = number<qint32>(fields[1]);
-    const std::optional<std::uint64_t> user = number<std::uint64_t>(fields[11]);
-    const std::optional<std::uint64_t> system = number<std::uint64_t>(fields[12]);
+    const std::optional<qint32> parent = KernelTextFile::number<qint32>(fields[1]);
+    const std::optional<std::uint64_t> user = KernelTextFile::number<std::uint64_t>(fields[11]);
+    const std::optional<std::uint64_t> system = KernelTextFile::number<std::uint64_t>(fields[12]);
     if (!parent || !user || !system)
         return std::nullopt;
     return ProcessStat { *parent, *user + *system };
@@ -102,12 +82,12 @@ std::optional<LinuxProcessTable::ProcessStat> LinuxProcessTable::parseStat(QByte
 
 std::optional<uint> LinuxProcessTable::parseRealUser(QByteArrayView status)
 {
-    return number<uint>(valueOf(status, "Uid:"));
+    return KernelTextFile::number<uint>(valueOf(status, "Uid:"));
 }
 
 std::optional<std::uint64_t> LinuxProcessTable::parseProportionalBytes(QByteArrayView smapsRollup)
 {
-    const std::optional<std::uint64_t> kilobytes = number<std::uint64_t>(valueOf(smapsRollup, "Pss:"));
+    const std::optional<std::uint64_t> kilobytes = KernelTextFile::number<std::uint64_t>(valueOf(smapsRollup, "Pss:"));
     if (!kilobytes || *kilobytes > UINT64_MAX / 1024)
         return std::nullopt;
     return *kilobytes * 1024;
@@ -167,11 +147,11 @@ QList<ApplicationProcessFootprint> LinuxProcessTable::footprints(const QList<App
         if (!numeric || pid <= 1 || processes.contains(pid))
             continue;
         if (m_user) {
-            const std::optional<QByteArray> status = readFile(procPath(pid, "status"));
+            const std::optional<QByteArray> status = KernelTextFile::read(procPath(pid, "status"));
             if (!status || parseRealUser(*status) != m_user)
                 continue; // another user's, or gone
         }
-        const std::optional<QByteArray> stat = readFile(procPath(pid, "stat"));
+        const std::optional<QByteArray> stat = KernelTextFile::read(procPath(pid, "stat"));
         const std::optional<ProcessStat> parsed = stat ? parseStat(*stat) : std::nullopt;
         if (!parsed)
             continue;
@@ -182,7 +162,7 @@ QList<ApplicationProcessFootprint> LinuxProcessTable::footprints(const QList<App
     // Application scopes of the window processes, for helpers started outside their tree.
     QHash<QString, QString> ownerOfScope;
     for (auto it = ownerOfWindowProcess.begin(); it != ownerOfWindowProcess.end(); ++it) {
-        if (const std::optional<QByteArray> cgroup = readFile(procPath(it.key(), "cgroup"))) {
+        if (const std::optional<QByteArray> cgroup = KernelTextFile::read(procPath(it.key(), "cgroup"))) {
             const QString scope = applicationScope(*cgroup);
             if (!scope.isEmpty())
                 ownerOfScope.insert(scope, it.value());
@@ -218,7 +198,7 @@ QList<ApplicationProcessFootprint> LinuxProcessTable::footprints(const QList<App
     for (qint32 pid : order) {
         std::optional<QString> owner = ownerByAncestry(pid);
         if (!owner && !ownerOfScope.isEmpty()) {
-            if (const std::optional<QByteArray> cgroup = readFile(procPath(pid, "cgroup"))) {
+            if (const std::optional<QByteArray> cgroup = KernelTextFile::read(procPath(pid, "cgroup"))) {
                 const auto scoped = ownerOfScope.constFind(applicationScope(*cgroup));
                 if (scoped != ownerOfScope.constEnd())
                     owner = *scoped;
@@ -226,7 +206,7 @@ QList<ApplicationProcessFootprint> LinuxProcessTable::footprints(const QList<App
         }
         if (!owner)
             continue;
-        const std::optional<QByteArray> rollup = readFile(procPath(pid, "smaps_rollup"));
+        const std::optional<QByteArray> rollup = KernelTextFile::read(procPath(pid, "smaps_rollup"));
         const std::uint64_t ticks = processes[pid].stat.cpuTicks;
         result.append({
             pid,

@@ -1,31 +1,20 @@
 #include "status/LinuxMachineReaders.h"
 
+#include "foundation/KernelTextFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
-#include <cerrno>
-#include <charconv>
-#include <fcntl.h>
-#include <unistd.h>
+
 
 namespace quorvel {
 
 namespace {
 
-QByteArrayView trimmed(QByteArrayView text)
-{
-    return text.trimmed();
-}
-
 std::optional<std::uint64_t> unsignedNumber(QByteArrayView text)
 {
-    text = trimmed(text);
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.isEmpty())
-        return std::nullopt;
-    return value;
+    return KernelTextFile::number<std::uint64_t>(text);
 }
 
 // Splits at runs of spaces and tabs.
@@ -61,13 +50,13 @@ template <typename Visit> void forEachLine(QByteArrayView text, Visit visit)
 
 std::optional<std::uint64_t> fileNumber(const QString& path)
 {
-    const std::optional<QByteArray> text = LinuxMachineReaders::readSmallFile(path);
+    const std::optional<QByteArray> text = KernelTextFile::read(path);
     return text ? unsignedNumber(*text) : std::nullopt;
 }
 
 QByteArray fileWord(const QString& path)
 {
-    const std::optional<QByteArray> text = LinuxMachineReaders::readSmallFile(path);
+    const std::optional<QByteArray> text = KernelTextFile::read(path);
     return text ? text->trimmed() : QByteArray();
 }
 
@@ -83,34 +72,6 @@ LinuxMachineReaders::LinuxMachineReaders(QString root)
 {
     if (!m_root.endsWith(u'/'))
         m_root += u'/';
-}
-
-std::optional<QByteArray> LinuxMachineReaders::readSmallFile(const QString& path)
-{
-    // Plain system calls: these files are read every second, and /proc files report a size of
-    // 0, so they are read until the end rather than by size.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    QByteArray bytes;
-    qsizetype used = 0;
-    for (;;) {
-        if (bytes.size() - used < 4096)
-            bytes.resize(used + 16384);
-        const ssize_t got = ::read(descriptor, bytes.data() + used, size_t(bytes.size() - used));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(descriptor);
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        used += got;
-    }
-    ::close(descriptor);
-    bytes.truncate(used);
-    return bytes;
 }
 
 std::optional<CPUTickReading> LinuxMachineReaders::parseCPUTicks(QByteArrayView procStat)
@@ -175,7 +136,7 @@ NetByteCounters LinuxMachineReaders::parseNetBytes(QByteArrayView procNetDev)
         const qsizetype colon = line.indexOf(':');
         if (colon < 0)
             return true;
-        const QByteArrayView name = trimmed(line.first(colon));
+        const QByteArrayView name = line.first(colon).trimmed();
         if (!isCountedInterface(name))
             return true;
         const QList<QByteArrayView> parts = fields(line.sliced(colon + 1));
@@ -194,19 +155,19 @@ NetByteCounters LinuxMachineReaders::parseNetBytes(QByteArrayView procNetDev)
 
 std::optional<CPUTickReading> LinuxMachineReaders::cpuTicks() const
 {
-    const std::optional<QByteArray> text = readSmallFile(m_root + QStringLiteral("proc/stat"));
+    const std::optional<QByteArray> text = KernelTextFile::read(m_root + QStringLiteral("proc/stat"));
     return text ? parseCPUTicks(*text) : std::nullopt;
 }
 
 std::optional<double> LinuxMachineReaders::memoryUsedFraction() const
 {
-    const std::optional<QByteArray> text = readSmallFile(m_root + QStringLiteral("proc/meminfo"));
+    const std::optional<QByteArray> text = KernelTextFile::read(m_root + QStringLiteral("proc/meminfo"));
     return text ? parseMemoryUsedFraction(*text) : std::nullopt;
 }
 
 NetByteCounters LinuxMachineReaders::netBytes() const
 {
-    const std::optional<QByteArray> text = readSmallFile(m_root + QStringLiteral("proc/net/dev"));
+    const std::optional<QByteArray> text = KernelTextFile::read(m_root + QStringLiteral("proc/net/dev"));
     return text ? parseNetBytes(*text) : NetByteCounters {};
 }
 

@@ -33,9 +33,6 @@ public:
     // bridges, veth pairs and container interfaces do not, so traffic is not counted twice.
     static bool isCountedInterface(QByteArrayView name);
 
-    // The whole of a small file, or nothing when it cannot be read.
-    static std::optional<QByteArray> readSmallFile(const QString& path);
-
 private:
     QString m_root;
 };
