@@ -146,26 +146,34 @@ void samplerAtOneHertzForAMinute(benchmark::State& state, SystemStatsSamplingSco
             return inner();
         };
         SystemStatsService service(1.0, readers);
+        // Measured from the first snapshot on, so that starting the thread does not count.
+        auto threadCPU = [&] {
+            clockid_t clock {};
+            timespec used {};
+            if (pthread_getcpuclockid(samplingThread.load(), &clock) != 0 || clock_gettime(clock, &used) != 0)
+                return 0.0;
+            return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+        };
         int snapshots = 0;
-        service.onSnapshot = [&](const SystemStatsSnapshot&) { ++snapshots; };
+        double threadAtFirst = 0;
+        service.onSnapshot = [&](const SystemStatsSnapshot&) {
+            if (++snapshots == 1)
+                threadAtFirst = threadCPU();
+        };
         rusage before {};
         getrusage(RUSAGE_SELF, &before);
         service.start(scope);
         QEventLoop loop;
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(61000, &loop, &QEventLoop::quit);
         loop.exec();
-        double threadSeconds = 0;
-        clockid_t clock {};
-        timespec used {};
-        if (pthread_getcpuclockid(samplingThread.load(), &clock) == 0 && clock_gettime(clock, &used) == 0)
-            threadSeconds = double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+        const double threadSeconds = threadCPU() - threadAtFirst;
         service.stop();
         rusage after {};
         getrusage(RUSAGE_SELF, &after);
         auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
         const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
         state.counters["thread_percent_of_core"] = threadSeconds / 60.0 * 100.0;
-        state.counters["process_percent_of_core"] = cpu / 60.0 * 100.0;
+        state.counters["process_percent_of_core"] = cpu / 61.0 * 100.0;
         state.counters["snapshots"] = snapshots;
     }
 }

@@ -10,7 +10,11 @@
 
 #include <atomic>
 #include <future>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorvel;
 
@@ -25,7 +29,8 @@ struct FakeAppServer {
     QTemporaryDir dir;
     QString path = dir.filePath("codex");
 
-    explicit FakeAppServer(const QByteArray& onInitialize, const QByteArray& onRead = goodRead, const QByteArray& onStart = {})
+    explicit FakeAppServer(const QByteArray& onInitialize, const QByteArray& onRead = goodRead, const QByteArray& onStart = {},
+        const QByteArray& onEnd = {})
     {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
@@ -40,7 +45,7 @@ struct FakeAppServer {
             + onInitialize
             + " ;;\n"
               "    *'\"method\":\"account/rateLimits/read\"'*) id=$(printf '%s' \"$line\" | sed -n 's/.*\"id\":\\([0-9]*\\).*/\\1/p'); "
-            + onRead + " ;;\n  esac\ndone\n");
+            + onRead + " ;;\n  esac\ndone\n" + onEnd + "\n");
         file.close();
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
@@ -206,6 +211,29 @@ TEST(CodexAppServerQuotaClient, PushedUpdatesGoToOnUpdateOnly)
     EXPECT_EQ(pushedAnswer.get().weeklyUsedPercent, 90);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->weeklyUsedPercent, 40);
+}
+
+TEST(CodexAppServerQuotaClient, AnIdleProcessIsStoppedWithoutCountingAsAFailure)
+{
+    // The server tells a pipe when it is asked to end, by its input closing or by a terminate
+    // request.
+    const QByteArray tellEnded = R"(echo end > "$(dirname "$0")/ended"; exit 0)";
+    FakeAppServer server(goodHandshake, goodRead, "trap '" + tellEnded + "' TERM", tellEnded);
+    const QByteArray ended = QFile::encodeName(server.dir.filePath("ended"));
+    ASSERT_EQ(::mkfifo(ended.constData(), 0600), 0);
+    const int endedPipe = ::open(ended.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(endedPipe, 0);
+    ManualClock clock;
+    CodexAppServerQuotaClient::Options options = optionsFor(server, clock);
+    options.idleStopSeconds = 0.05;
+    CodexAppServerQuotaClient client(options);
+    ASSERT_TRUE(refreshAndWait(client));
+    pollfd wait { endedPipe, POLLIN, 0 };
+    ASSERT_EQ(::poll(&wait, 1, 10000), 1);
+    ::close(endedPipe);
+    // No back-off: the next refresh starts the tool again at once.
+    ASSERT_TRUE(refreshAndWait(client));
+    EXPECT_EQ(server.starts(), 2);
 }
 
 TEST(CodexAppServerQuotaClient, NoExecutableMeansNothingUntilTheBackOffEnds)
