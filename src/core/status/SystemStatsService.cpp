@@ -1,61 +1,29 @@
 #include "status/SystemStatsService.h"
 
 #include "status/SystemStatsSampler.h"
+#include "status/SystemStatsSamplingThread.h"
 
 #include <QPointer>
-#include <QTimer>
+#include <QThread>
 
 #include <cmath>
 #include <memory>
 
 namespace quorvel {
 
-// Lives on the sampling thread and owns the run's timer there, so the sampler is only ever
-// touched on that thread.
-class SystemStatsSamplingWorker : public QObject {
-public:
-    void beginRun(std::shared_ptr<SystemStatsSampler> sampler, SystemStatsSamplingScope scope, int intervalMs,
-        std::function<void(const SystemStatsSnapshot&)> deliver)
-    {
-        endRun();
-        // The baseline comes before the timer, whose first deadline is one interval away.
-        sampler->prime(scope);
-        m_timer = new QTimer(this);
-        // A coarse timer lets the system batch our wake-ups with others.
-        m_timer->setTimerType(intervalMs >= 20 ? Qt::CoarseTimer : Qt::PreciseTimer);
-        m_timer->setInterval(intervalMs);
-        connect(m_timer, &QTimer::timeout, this,
-            [sampler, scope = std::move(scope), deliver = std::move(deliver)] { deliver(sampler->sample(scope)); });
-        m_timer->start();
-    }
-
-    void endRun()
-    {
-        delete m_timer;
-        m_timer = nullptr;
-    }
-
-private:
-    QTimer* m_timer = nullptr;
-};
-
 SystemStatsService::SystemStatsService(double intervalSeconds, SystemStatsReaders readers, QObject* parent)
     : QObject(parent)
     , m_interval(intervalSeconds > 0.001 ? intervalSeconds : 0.001)
     , m_readers(std::move(readers))
 {
-    m_thread.setObjectName(QLatin1StringView(threadName));
-    m_worker = new SystemStatsSamplingWorker;
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start(QThread::LowPriority);
+    m_samplingThread = std::make_unique<SystemStatsSamplingThread>(
+        threadName, std::chrono::microseconds(std::llround(m_interval * 1e6)));
 }
 
 SystemStatsService::~SystemStatsService()
 {
-    // The worker and its timer go with the thread's event loop; nothing is posted to us after.
-    m_thread.quit();
-    m_thread.wait();
+    // Joins the thread: nothing is posted to us after this.
+    m_samplingThread.reset();
 }
 
 void SystemStatsService::start(const SystemStatsSamplingScope& scope)
@@ -71,7 +39,6 @@ void SystemStatsService::start(const SystemStatsSamplingScope& scope)
     m_running = true;
 
     auto sampler = std::make_shared<SystemStatsSampler>(m_readers);
-    const int intervalMs = std::max(1, int(std::lround(m_interval * 1000)));
     QPointer<SystemStatsService> self(this);
     auto deliver = [self, run](const SystemStatsSnapshot& snapshot) {
         // Runs on the sampling thread: only the pointer is carried across, the service is
@@ -84,16 +51,14 @@ void SystemStatsService::start(const SystemStatsSamplingScope& scope)
             },
             Qt::QueuedConnection);
     };
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, sampler, scope, intervalMs, deliver] { worker->beginRun(sampler, scope, intervalMs, deliver); },
-        Qt::QueuedConnection);
+    m_samplingThread->beginRun(std::move(sampler), scope, std::move(deliver));
 }
 
 void SystemStatsService::stop()
 {
     Q_ASSERT(QThread::currentThread() == thread());
     if (m_running)
-        QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->endRun(); }, Qt::QueuedConnection);
+        m_samplingThread->endRun();
     m_running = false;
     m_activeScope.reset();
     ++m_generation;

@@ -5,15 +5,15 @@
 #include "status/SystemStatsSnapshot.h"
 
 #include <QObject>
-#include <QThread>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorvel {
 
-class SystemStatsSamplingWorker;
+class SystemStatsSamplingThread;
 
 // Samples the machine on its own thread ("Quorvel.SystemStats") at a fixed interval while a
 // scope is active, and hands each snapshot to the thread that owns the service (the main
@@ -45,8 +45,7 @@ private:
 
     double m_interval;
     SystemStatsReaders m_readers;
-    QThread m_thread;
-    SystemStatsSamplingWorker* m_worker = nullptr; // lives on m_thread
+    std::unique_ptr<SystemStatsSamplingThread> m_samplingThread;
     bool m_running = false;
     std::uint64_t m_generation = 0;
     std::optional<SystemStatsSamplingScope> m_activeScope;
