@@ -159,16 +159,24 @@ TEST(CodexAppServerQuotaClient, HostileOrBrokenServersAnswerNothingAndBackOff)
         FakeAppServer server(c.onInitialize, c.onRead, c.onStart);
         ManualClock clock;
         {
-            CodexAppServerQuotaClient client(optionsFor(server, clock, 0.3));
+            // Launches are counted where the client looks for the tool: on a loaded machine a
+            // silent server may be given up on before its script has logged its start.
+            auto launches = std::make_shared<std::atomic<int>>(0);
+            CodexAppServerQuotaClient::Options options = optionsFor(server, clock, 0.3);
+            options.executableLocator = [launches, path = server.path] {
+                ++*launches;
+                return std::optional<QString>(path);
+            };
+            CodexAppServerQuotaClient client(options);
             EXPECT_EQ(refreshAndWait(client), std::nullopt);
             // Within the back-off nothing is started.
             clock.offsetSeconds = 59;
             EXPECT_EQ(refreshAndWait(client), std::nullopt);
-            EXPECT_EQ(server.starts(), 1);
+            EXPECT_EQ(launches->load(), 1);
             // After it, the tool is tried again.
             clock.offsetSeconds = 61;
             EXPECT_EQ(refreshAndWait(client), std::nullopt);
-            EXPECT_EQ(server.starts(), 2);
+            EXPECT_EQ(launches->load(), 2);
         }
         for (pid_t pid : server.pids())
             EXPECT_TRUE(processGone(pid)) << pid;
