@@ -14,8 +14,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -44,7 +44,8 @@ QGuiApplication& application()
 void fastSample(benchmark::State& state)
 {
     SystemStatsSampler sampler(LiveSystemStatsReaders::make());
-    const auto scope = SystemStatsSamplingScope::selected({ StatsMetric::cpu, StatsMetric::memory, StatsMetric::network });
+    const auto scope
+        = SystemStatsSamplingScope::selected({ StatsMetric::cpu, StatsMetric::memory, StatsMetric::network });
     sampler.prime(scope);
     for (auto _ : state)
         benchmark::DoNotOptimize(sampler.sample(scope));
@@ -74,8 +75,9 @@ void tileRender(benchmark::State& state)
     snapshot.disk = 0.48;
     snapshot.downBytesPerSecond = 123456;
     snapshot.codexWeekPercent = 0.58;
-    const QList<StatsSegment> segments = SystemStatsFormatter::menuBarSegments(
-        snapshot, { StatsMetric::cpu, StatsMetric::memory, StatsMetric::gpu, StatsMetric::disk, StatsMetric::network, StatsMetric::codex });
+    const QList<StatsSegment> segments = SystemStatsFormatter::menuBarSegments(snapshot,
+        { StatsMetric::cpu, StatsMetric::memory, StatsMetric::gpu, StatsMetric::disk, StatsMetric::network,
+            StatsMetric::codex });
     for (auto _ : state)
         benchmark::DoNotOptimize(renderer.renderTile(segments, StatsTileDensity::full, std::nullopt));
 }
@@ -94,9 +96,14 @@ void applicationMemoryRefresh(benchmark::State& state)
             file.open(QIODevice::WriteOnly);
             file.write(text);
         };
-        put("stat", QByteArray::number(pid) + " (proc) S " + QByteArray::number(parent) + " 1 1 0 -1 4194560 1 0 0 0 1234 567 0 0 20 0 1 0 500 1000 200\n");
-        put("status", "Name:\tproc\nUmask:\t0022\nState:\tS\nTgid:\t1\nPPid:\t1\nUid:\t1000\t1000\t1000\t1000\nGid:\t1000\n");
-        put("smaps_rollup", "00400000-7fff [rollup]\nRss:  10000 kB\nPss:  8000 kB\nPss_Anon: 100 kB\nShared_Clean: 1 kB\n");
+        put("stat",
+            QByteArray::number(pid) + " (proc) S " + QByteArray::number(parent)
+                + " 1 1 0 -1 4194560 1 0 0 0 1234 567 0 0 20 0 1 0 500 1000 200\n");
+        put("status",
+            "Name:\tproc\nUmask:\t0022\nState:\tS\nTgid:\t1\nPPid:\t1\nUid:\t1000\t1000\t1000\t1000\nGid:"
+            "\t1000\n");
+        put("smaps_rollup",
+            "00400000-7fff [rollup]\nRss:  10000 kB\nPss:  8000 kB\nPss_Anon: 100 kB\nShared_Clean: 1 kB\n");
         put("cgroup", "0::/user.slice/user-1000.slice/session-2.scope\n");
         QFile::link(QString("/usr/bin/app%1").arg(application), folder + "/exe");
     };
@@ -104,7 +111,8 @@ void applicationMemoryRefresh(benchmark::State& state)
     for (int app = 0; app < 10; ++app) {
         const int window = pid++;
         write(window, 1, app);
-        candidates.append({ QString("App %1").arg(app), QString("app%1").arg(app), QString("/usr/bin/app%1").arg(app), true, { window } });
+        candidates.append({ QString("App %1").arg(app), QString("app%1").arg(app),
+            QString("/usr/bin/app%1").arg(app), true, { window } });
         for (int helper = 0; helper < 5; ++helper)
             write(pid++, window, app);
     }
@@ -112,7 +120,8 @@ void applicationMemoryRefresh(benchmark::State& state)
         write(pid++, 1, 99);
     const LinuxProcessTable table(root.path(), 1000u, 100);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ApplicationMemoryAggregator::aggregate(candidates, table.footprints(candidates), "self"));
+        benchmark::DoNotOptimize(
+            ApplicationMemoryAggregator::aggregate(candidates, table.footprints(candidates), "self"));
 }
 BENCHMARK(applicationMemoryRefresh)->Unit(benchmark::kMillisecond);
 
@@ -120,11 +129,15 @@ BENCHMARK(applicationMemoryRefresh)->Unit(benchmark::kMillisecond);
 void applicationMemoryRefreshOnThisMachine(benchmark::State& state)
 {
     const LinuxProcessTable table = LinuxProcessTable::live();
-    const QList<ApplicationMemoryCandidate> candidates { { "Self", "self", "/self", true, { qint32(::getpid()) } } };
+    const QList<ApplicationMemoryCandidate> candidates { { "Self", "self", "/self", true,
+        { qint32(::getpid()) } } };
     int processes = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(table.footprints(candidates));
-    processes = int(QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(QRegularExpression("^[0-9]+$")).size());
+    processes = int(QDir("/proc")
+                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                        .filter(QRegularExpression("^[0-9]+$"))
+                        .size());
     state.counters["processes"] = processes;
 }
 BENCHMARK(applicationMemoryRefreshOnThisMachine)->Unit(benchmark::kMillisecond);
@@ -171,28 +184,36 @@ void samplerAtOneHertzForAMinute(benchmark::State& state, SystemStatsSamplingSco
         rusage after {};
         getrusage(RUSAGE_SELF, &after);
         auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-        const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+        const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime)
+            - seconds(before.ru_stime);
         state.counters["thread_percent_of_core"] = threadSeconds / 60.0 * 100.0;
         state.counters["process_percent_of_core"] = cpu / 61.0 * 100.0;
         state.counters["snapshots"] = snapshots;
     }
 }
 BENCHMARK_CAPTURE(samplerAtOneHertzForAMinute, tileDefault,
-    SystemStatsSamplingScope::selected({ StatsMetric::cpu, StatsMetric::network }))->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(samplerAtOneHertzForAMinute, full, SystemStatsSamplingScope::full())->Iterations(1)->Unit(benchmark::kSecond);
+    SystemStatsSamplingScope::selected({ StatsMetric::cpu, StatsMetric::network }))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(samplerAtOneHertzForAMinute, full, SystemStatsSamplingScope::full())
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // The session-log reader over 100 files where only the fifth-newest holds a reading.
 void codexSessionLogs(benchmark::State& state)
 {
     QTemporaryDir root;
-    const QByteArray filler = QByteArray(R"({"type":"response_item","payload":{"text":")") + QByteArray(400, 'x') + "\"}}\n";
+    const QByteArray filler
+        = QByteArray(R"({"type":"response_item","payload":{"text":")") + QByteArray(400, 'x') + "\"}}\n";
     for (int i = 0; i < 100; ++i) {
         QFile file(root.filePath(QString("s%1.jsonl").arg(i)));
         file.open(QIODevice::WriteOnly);
         for (int line = 0; line < 700; ++line) // about 300 KiB, more than the tail read
             file.write(filler);
         if (i == 4)
-            file.write(R"({"timestamp":"2026-12-14T10:00:00Z","payload":{"rate_limits":{"limit_id":"codex","primary":{"used_percent":5,"window_minutes":300}}}})" "\n");
+            file.write(
+                R"({"timestamp":"2026-12-14T10:00:00Z","payload":{"rate_limits":{"limit_id":"codex","primary":{"used_percent":5,"window_minutes":300}}}})"
+                "\n");
         file.close();
         file.open(QIODevice::ReadWrite);
         file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60 * i), QFileDevice::FileModificationTime);

@@ -23,15 +23,15 @@ struct StoredMembers {
             return value.isBool();
         }
         static constexpr std::pair<std::u16string_view, std::optional<QString> StoredMembers::*> texts[] = {
-            {u"id", &StoredMembers::id},
-            {u"title", &StoredMembers::title},
-            {u"subtitle", &StoredMembers::subtitle},
-            {u"trigger", &StoredMembers::trigger},
-            {u"kind", &StoredMembers::kind},
-            {u"target", &StoredMembers::target},
-            {u"directKey", &StoredMembers::directKey},
-            {u"doubleTapModifier", &StoredMembers::doubleTapModifier},
-            {u"shellMode", &StoredMembers::shellMode},
+            { u"id", &StoredMembers::id },
+            { u"title", &StoredMembers::title },
+            { u"subtitle", &StoredMembers::subtitle },
+            { u"trigger", &StoredMembers::trigger },
+            { u"kind", &StoredMembers::kind },
+            { u"target", &StoredMembers::target },
+            { u"directKey", &StoredMembers::directKey },
+            { u"doubleTapModifier", &StoredMembers::doubleTapModifier },
+            { u"shellMode", &StoredMembers::shellMode },
         };
         for (const auto& [memberName, slot] : texts) {
             if (name == QStringView(memberName)) {
@@ -95,8 +95,8 @@ std::optional<ActionBinding> ActionBinding::fromJson(const QJsonValue& value)
     const std::optional<ActionBindingKind> kind = ActionBindingKinds::fromStoredName(*stored.kind);
     if (!kind)
         return std::nullopt;
-    return ActionBinding{*stored.id, *stored.title, *stored.subtitle, *stored.trigger, stored.directKey,
-                         stored.globalTrigger, stored.doubleTapModifier, stored.shellMode, *kind, *stored.target};
+    return ActionBinding { *stored.id, *stored.title, *stored.subtitle, *stored.trigger, stored.directKey,
+        stored.globalTrigger, stored.doubleTapModifier, stored.shellMode, *kind, *stored.target };
 }
 
 namespace ActionBindingList {

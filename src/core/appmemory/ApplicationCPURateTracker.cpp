@@ -2,7 +2,8 @@
 
 namespace quorvel {
 
-QHash<QString, double> ApplicationCPURateTracker::update(const QList<ApplicationMemoryRecord>& records, const QDateTime& now)
+QHash<QString, double> ApplicationCPURateTracker::update(
+    const QList<ApplicationMemoryRecord>& records, const QDateTime& now)
 {
     QHash<QString, double> rates;
     QHash<QString, Baseline> next;
@@ -15,7 +16,8 @@ QHash<QString, double> ApplicationCPURateTracker::update(const QList<Application
             continue;
         const double seconds = double(previous->at.msecsTo(now)) / 1000.0;
         if (seconds > 0.2 && *record.cpuTimeNanos >= previous->cpuNanos)
-            rates.insert(record.bundlePath, double(*record.cpuTimeNanos - previous->cpuNanos) / 1e9 / seconds * 100.0);
+            rates.insert(
+                record.bundlePath, double(*record.cpuTimeNanos - previous->cpuNanos) / 1e9 / seconds * 100.0);
     }
     m_previous = std::move(next);
     return rates;

@@ -3,8 +3,8 @@
 #include "appmemory/MemoryManagementQuitPolicy.h"
 
 #include <QCollator>
-#include <QLocale>
 #include <QDir>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -48,7 +48,8 @@ QList<ApplicationMemoryRecord> aggregate(const QList<ApplicationMemoryCandidate>
     QStringList keys; // in candidate order
     QHash<QString, Totals> byKey;
     for (const ApplicationMemoryCandidate& candidate : candidates) {
-        if (!candidate.isRegular || candidate.bundlePath.isEmpty() || candidate.bundleIdentifier == selfBundleIdentifier)
+        if (!candidate.isRegular || candidate.bundlePath.isEmpty()
+            || candidate.bundleIdentifier == selfBundleIdentifier)
             continue;
         const QString key = normalizedBundlePath(candidate.bundlePath);
         auto found = byKey.find(key);
@@ -69,7 +70,8 @@ QList<ApplicationMemoryRecord> aggregate(const QList<ApplicationMemoryCandidate>
 
     // Longer bundle paths first, so a bundle nested in another listed one keeps its processes.
     QStringList byLength = keys;
-    std::stable_sort(byLength.begin(), byLength.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::stable_sort(byLength.begin(), byLength.end(),
+        [](const QString& a, const QString& b) { return a.size() > b.size(); });
 
     for (const ApplicationProcessFootprint& process : processes) {
         if (process.ownerBundlePath) {
@@ -97,7 +99,8 @@ QList<ApplicationMemoryRecord> aggregate(const QList<ApplicationMemoryCandidate>
             key,
             totals.merged.processIdentifiers,
             totals.hasBytes ? std::optional<std::uint64_t>(totals.bytes) : std::nullopt,
-            !MemoryManagementQuitPolicy::protectedBundleIdentifiers().contains(totals.merged.bundleIdentifier),
+            !MemoryManagementQuitPolicy::protectedBundleIdentifiers().contains(
+                totals.merged.bundleIdentifier),
             totals.hasCPU ? std::optional<std::uint64_t>(totals.cpu) : std::nullopt,
         });
     }
@@ -108,16 +111,17 @@ QList<ApplicationMemoryRecord> aggregate(const QList<ApplicationMemoryCandidate>
     QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English) : system);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(records.begin(), records.end(), [&](const ApplicationMemoryRecord& x, const ApplicationMemoryRecord& y) {
-        if (x.physicalFootprintBytes.has_value() != y.physicalFootprintBytes.has_value())
-            return x.physicalFootprintBytes.has_value();
-        if (x.physicalFootprintBytes && *x.physicalFootprintBytes != *y.physicalFootprintBytes)
-            return *x.physicalFootprintBytes > *y.physicalFootprintBytes;
-        const int names = collator.compare(x.name, y.name);
-        if (names != 0)
-            return names < 0;
-        return x.bundlePath < y.bundlePath;
-    });
+    std::stable_sort(records.begin(), records.end(),
+        [&](const ApplicationMemoryRecord& x, const ApplicationMemoryRecord& y) {
+            if (x.physicalFootprintBytes.has_value() != y.physicalFootprintBytes.has_value())
+                return x.physicalFootprintBytes.has_value();
+            if (x.physicalFootprintBytes && *x.physicalFootprintBytes != *y.physicalFootprintBytes)
+                return *x.physicalFootprintBytes > *y.physicalFootprintBytes;
+            const int names = collator.compare(x.name, y.name);
+            if (names != 0)
+                return names < 0;
+            return x.bundlePath < y.bundlePath;
+        });
     return records;
 }
 

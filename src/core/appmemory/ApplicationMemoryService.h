@@ -22,11 +22,11 @@ class ApplicationMemoryService : public QObject {
     Q_OBJECT
 public:
     // An interval of 0.01 s or less becomes 0.01 s.
-    ApplicationMemoryService(double intervalSeconds, ApplicationMemoryReaders readers, QString selfBundleIdentifier,
-        QObject* parent = nullptr);
+    ApplicationMemoryService(double intervalSeconds, ApplicationMemoryReaders readers,
+        QString selfBundleIdentifier, QObject* parent = nullptr);
     ~ApplicationMemoryService() override;
 
-    void start();   // samples at once and then every interval; nothing when already running
+    void start(); // samples at once and then every interval; nothing when already running
     void refresh(); // one sample now; nothing while stopped
     void stop();
 

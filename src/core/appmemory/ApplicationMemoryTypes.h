@@ -25,7 +25,7 @@ struct ApplicationMemoryCandidate {
 struct ApplicationProcessFootprint {
     qint32 pid = 0;
     std::optional<QString> executablePath;
-    std::optional<std::uint64_t> bytes;        // proportional set size; nothing when unreadable
+    std::optional<std::uint64_t> bytes; // proportional set size; nothing when unreadable
     std::optional<std::uint64_t> cpuTimeNanos; // user + system
     // The application the process was found to belong to (its own window process, an ancestor of
     // it, or a process of the same application scope); nothing to attribute by executable path.
@@ -51,7 +51,8 @@ struct ApplicationMemoryRecord {
 // sampling thread), as functions so that tests substitute them.
 struct ApplicationMemoryReaders {
     std::function<QList<ApplicationMemoryCandidate>()> applicationCandidates;
-    std::function<QList<ApplicationProcessFootprint>(const QList<ApplicationMemoryCandidate>&)> footprintsForCandidates;
+    std::function<QList<ApplicationProcessFootprint>(const QList<ApplicationMemoryCandidate>&)>
+        footprintsForCandidates;
 };
 
 } // namespace quorvel

@@ -4,9 +4,11 @@
 
 namespace quorvel {
 
-void ApplicationQuitStateTracker::record(const QString& bundlePath, const ApplicationQuitRequestOutcome& outcome, const QDateTime& now)
+void ApplicationQuitStateTracker::record(
+    const QString& bundlePath, const ApplicationQuitRequestOutcome& outcome, const QDateTime& now)
 {
-    m_states.insert(bundlePath, outcome.accepted ? ApplicationQuitState::requesting(now) : ApplicationQuitState::requestFailed());
+    m_states.insert(bundlePath,
+        outcome.accepted ? ApplicationQuitState::requesting(now) : ApplicationQuitState::requestFailed());
     if (outcome.processIdentifiers.isEmpty())
         m_requestedProcessIdentifiers.remove(bundlePath);
     else

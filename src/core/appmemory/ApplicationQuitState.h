@@ -30,18 +30,20 @@ struct ApplicationQuitRequestOutcome {
     bool accepted = false;
 
     static ApplicationQuitRequestOutcome rejected() { return {}; }
-    friend bool operator==(const ApplicationQuitRequestOutcome&, const ApplicationQuitRequestOutcome&) = default;
+    friend bool operator==(const ApplicationQuitRequestOutcome&, const ApplicationQuitRequestOutcome&)
+        = default;
 };
 
 // The requests in progress, by bundle path, followed until every asked instance has ended.
 class ApplicationQuitStateTracker {
 public:
-    void record(const QString& bundlePath, const ApplicationQuitRequestOutcome& outcome, const QDateTime& now);
+    void record(
+        const QString& bundlePath, const ApplicationQuitRequestOutcome& outcome, const QDateTime& now);
     ApplicationQuitState state(const QString& bundlePath) const { return m_states.value(bundlePath); }
     // The bundle paths whose requests have finished, in ascending order. A request still alive
     // `timeoutSeconds` after it was made becomes stillRunning.
-    QStringList reconcile(const QHash<QString, QSet<qint32>>& activeProcessIdentifiersByBundlePath, const QDateTime& now,
-        double timeoutSeconds);
+    QStringList reconcile(const QHash<QString, QSet<qint32>>& activeProcessIdentifiersByBundlePath,
+        const QDateTime& now, double timeoutSeconds);
     void clear();
 
     const QHash<QString, ApplicationQuitState>& states() const { return m_states; }

@@ -87,7 +87,8 @@ std::optional<uint> LinuxProcessTable::parseRealUser(QByteArrayView status)
 
 std::optional<std::uint64_t> LinuxProcessTable::parseProportionalBytes(QByteArrayView smapsRollup)
 {
-    const std::optional<std::uint64_t> kilobytes = KernelTextFile::number<std::uint64_t>(valueOf(smapsRollup, "Pss:"));
+    const std::optional<std::uint64_t> kilobytes
+        = KernelTextFile::number<std::uint64_t>(valueOf(smapsRollup, "Pss:"));
     if (!kilobytes || *kilobytes > UINT64_MAX / 1024)
         return std::nullopt;
     return *kilobytes * 1024;
@@ -113,7 +114,8 @@ QString LinuxProcessTable::applicationScope(QByteArrayView cgroup)
 std::optional<QString> LinuxProcessTable::executablePath(qint32 pid) const
 {
     char target[PATH_MAX];
-    const ssize_t length = ::readlink(QFile::encodeName(procPath(pid, "exe")).constData(), target, sizeof target - 1);
+    const ssize_t length
+        = ::readlink(QFile::encodeName(procPath(pid, "exe")).constData(), target, sizeof target - 1);
     if (length <= 0)
         return std::nullopt;
     QString path = QFile::decodeName(QByteArray(target, length));
@@ -123,7 +125,8 @@ std::optional<QString> LinuxProcessTable::executablePath(qint32 pid) const
     return path;
 }
 
-QList<ApplicationProcessFootprint> LinuxProcessTable::footprints(const QList<ApplicationMemoryCandidate>& candidates) const
+QList<ApplicationProcessFootprint> LinuxProcessTable::footprints(
+    const QList<ApplicationMemoryCandidate>& candidates) const
 {
     QHash<qint32, QString> ownerOfWindowProcess;
     for (const ApplicationMemoryCandidate& candidate : candidates) {
@@ -140,7 +143,8 @@ QList<ApplicationProcessFootprint> LinuxProcessTable::footprints(const QList<App
     };
     QHash<qint32, Process> processes;
     QList<qint32> order;
-    const QStringList entries = QDir(m_root + QStringLiteral("proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = QDir(m_root + QStringLiteral("proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool numeric = false;
         const qint32 pid = entry.toInt(&numeric);
@@ -180,7 +184,8 @@ QList<ApplicationProcessFootprint> LinuxProcessTable::footprints(const QList<App
                 break;
             }
             walked.append(at);
-            if (const auto window = ownerOfWindowProcess.constFind(at); window != ownerOfWindowProcess.constEnd()) {
+            if (const auto window = ownerOfWindowProcess.constFind(at);
+                window != ownerOfWindowProcess.constEnd()) {
                 owner = *window;
                 break;
             }

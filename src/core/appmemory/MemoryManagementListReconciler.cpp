@@ -28,7 +28,8 @@ QList<ApplicationMemoryRecord> reconcile(const QList<ApplicationMemoryRecord>& p
         }
         const ApplicationQuitState::Kind state = quitState(row.bundlePath).kind;
         if (activeBundlePaths.contains(row.bundlePath)
-            && (state == ApplicationQuitState::Kind::requesting || state == ApplicationQuitState::Kind::stillRunning)) {
+            && (state == ApplicationQuitState::Kind::requesting
+                || state == ApplicationQuitState::Kind::stillRunning)) {
             rows.append(row);
             placed.insert(row.bundlePath);
         }

@@ -82,8 +82,9 @@ QList<ActionBinding> BindingStore::loadBindings() const
     const JsonReader::Result parsed = JsonReader::parse(bytes);
     if (!parsed.value || !parsed.value->isArray()) {
         backupIgnoringErrors();
-        throw FileError(parsed.value ? QStringLiteral("bindings.json does not hold a list of bindings.")
-                                     : QStringLiteral("bindings.json could not be read. %1").arg(parsed.error));
+        throw FileError(parsed.value
+                ? QStringLiteral("bindings.json does not hold a list of bindings.")
+                : QStringLiteral("bindings.json could not be read. %1").arg(parsed.error));
     }
     const QJsonArray array = parsed.value->toArray();
     ActionBindingList::Decoded decoded = ActionBindingList::fromJson(array);
@@ -115,8 +116,8 @@ QList<ActionBinding> BindingStore::loadOrCreateBindings() const
         backupIgnoringErrors();
         throw;
     }
-    const QList<ActionBinding> final = BindingTriggerResolver::canonicalizedBindings(
-        mergingMissingSeedBindings(canonical));
+    const QList<ActionBinding> final
+        = BindingTriggerResolver::canonicalizedBindings(mergingMissingSeedBindings(canonical));
     if (final == loaded)
         return final;
     saveBindings(final);
@@ -132,11 +133,13 @@ QList<ActionBinding> BindingStore::canonicalAndValid(const QList<ActionBinding>&
 
 void BindingStore::saveBindings(const QList<ActionBinding>& bindings) const
 {
-    const QList<ActionBinding> canonical = canonicalAndValid(BuiltInBindingMigration::canonicalizing(bindings));
+    const QList<ActionBinding> canonical
+        = canonicalAndValid(BuiltInBindingMigration::canonicalizing(bindings));
     if (!QDir().mkpath(m_directory))
         throw FileError(QStringLiteral("Could not create the folder %1.").arg(m_directory));
     const QByteArray bytes = ActionBindingList::prettyJson(canonical);
-    const AtomicFile::Outcome written = AtomicFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
+    const AtomicFile::Outcome written
+        = AtomicFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
     if (!written.ok)
         throw FileError(written.error);
 }
@@ -150,8 +153,8 @@ std::optional<QString> BindingStore::backupCurrentFile() const
 {
     if (!fileExists())
         return std::nullopt;
-    const StampedCopy::Outcome copy = StampedCopy::write(QFileInfo(m_filePath).absolutePath(), backupPrefix,
-                                                         m_clock(), readFile());
+    const StampedCopy::Outcome copy
+        = StampedCopy::write(QFileInfo(m_filePath).absolutePath(), backupPrefix, m_clock(), readFile());
     if (!copy.path)
         throw FileError(copy.error);
     return copy.path;

@@ -45,7 +45,7 @@ std::optional<LunarMonthTable> LunarMonthTable::build(int gregorianYear)
     firstMonth.day = 1;
 
     LunarMonthTable table;
-    table.m_months.push_back({firstDay - (first->day - 1), firstMonth});
+    table.m_months.push_back({ firstDay - (first->day - 1), firstMonth });
     // Every step moves at least 29 days on, so the loop ends after some 14 months.
     for (;;) {
         const std::optional<Month> next = monthAfter(calendar, table.m_months.back().firstDay);
@@ -62,7 +62,8 @@ std::optional<LunarMonthTable> LunarMonthTable::build(int gregorianYear)
 
 // A lunar month lasts 29 or 30 days, so 30 days after its start lies on the first or second day
 // of the next month: one reading finds where that month starts and what it is.
-std::optional<LunarMonthTable::Month> LunarMonthTable::monthAfter(ChineseCalendarReader& calendar, qint64 monthStart)
+std::optional<LunarMonthTable::Month> LunarMonthTable::monthAfter(
+    ChineseCalendarReader& calendar, qint64 monthStart)
 {
     const qint64 probe = monthStart + 30;
     std::optional<LunarDayNumbers> numbers = calendar.numbersOn(QDate::fromJulianDay(probe));
@@ -70,7 +71,7 @@ std::optional<LunarMonthTable::Month> LunarMonthTable::monthAfter(ChineseCalenda
         return std::nullopt;
     const qint64 firstDay = probe - (numbers->day - 1);
     numbers->day = 1;
-    return Month{firstDay, *numbers};
+    return Month { firstDay, *numbers };
 }
 
 void LunarMonthTable::correctMonthStarts(qint64 yearStart, qint64 yearEnd)

@@ -66,7 +66,7 @@ std::optional<NamedDay> SolarTerms::nextTerm(const QDateTime& instant)
         if (!dayStart.isValid())
             return std::nullopt;
         if (std::optional<QString> name = term(dayStart))
-            return NamedDay{*name, dayStart};
+            return NamedDay { *name, dayStart };
     }
     return std::nullopt;
 }
@@ -78,7 +78,8 @@ double SolarTerms::solarLongitude(double julianDay)
     const double meanLongitude = 280.46646 + 36000.76983 * t + 0.0003032 * t * t;
     const double meanAnomaly = 357.52911 + 35999.05029 * t - 0.0001537 * t * t;
     const double centre = (1.914602 - 0.004817 * t - 0.000014 * t * t) * sinDegrees(meanAnomaly)
-        + (0.019993 - 0.000101 * t) * sinDegrees(2.0 * meanAnomaly) + 0.000289 * sinDegrees(3.0 * meanAnomaly);
+        + (0.019993 - 0.000101 * t) * sinDegrees(2.0 * meanAnomaly)
+        + 0.000289 * sinDegrees(3.0 * meanAnomaly);
     const double ascendingNode = 125.04 - 1934.136 * t;
     const double apparent = meanLongitude + centre - 0.00569 - 0.00478 * sinDegrees(ascendingNode);
     double reduced = std::fmod(apparent, 360.0);

@@ -16,7 +16,8 @@ std::optional<UsageEntry> parseUsageLine(const QString& line, const QDateTime& c
     const std::optional<QJsonObject> record = QuotaJson::object(line.toUtf8());
     if (!record)
         return std::nullopt;
-    const std::optional<QDateTime> timestamp = QuotaJson::isoDateTime(record->value(QLatin1StringView("timestamp")));
+    const std::optional<QDateTime> timestamp
+        = QuotaJson::isoDateTime(record->value(QLatin1StringView("timestamp")));
     if (!timestamp || *timestamp < cutoff)
         return std::nullopt;
     const QJsonValue message = record->value(QLatin1StringView("message"));
@@ -25,17 +26,20 @@ std::optional<UsageEntry> parseUsageLine(const QString& line, const QDateTime& c
     const QJsonObject usage = message.toObject().value(QLatin1StringView("usage")).toObject();
     std::int64_t tokens = 0;
     for (const char* key : { "input_tokens", "output_tokens", "cache_creation_input_tokens" }) {
-        const std::int64_t count = QuotaJson::boundedIntegerValue(usage.value(QLatin1StringView(key))).value_or(0);
+        const std::int64_t count
+            = QuotaJson::boundedIntegerValue(usage.value(QLatin1StringView(key))).value_or(0);
         if (__builtin_add_overflow(tokens, count, &tokens))
             return std::nullopt;
     }
     if (tokens <= 0)
         return std::nullopt;
     const QJsonValue id = message.toObject().value(QLatin1StringView("id"));
-    return UsageEntry { tokens, *timestamp, id.isString() ? std::optional<QString>(id.toString()) : std::nullopt };
+    return UsageEntry { tokens, *timestamp,
+        id.isString() ? std::optional<QString>(id.toString()) : std::nullopt };
 }
 
-std::optional<QuotaSignal> latestSignal(const QString& projectsRoot, const QDateTime& now, const QuotaLogFiles::TailReader& tailReader)
+std::optional<QuotaSignal> latestSignal(
+    const QString& projectsRoot, const QDateTime& now, const QuotaLogFiles::TailReader& tailReader)
 {
     if (!QFileInfo(projectsRoot).isDir())
         return std::nullopt;
@@ -55,8 +59,9 @@ std::optional<QuotaSignal> latestSignal(const QString& projectsRoot, const QDate
             const std::optional<UsageEntry> entry = parseUsageLine(line, cutoff);
             if (!entry)
                 continue;
-            const QString key = entry->id.value_or(
-                QStringLiteral("ts:") + QString::number(entry->timestamp.toSecsSinceEpoch()) + u':' + QString::number(entry->tokens));
+            const QString key = entry->id.value_or(QStringLiteral("ts:")
+                + QString::number(entry->timestamp.toSecsSinceEpoch()) + u':'
+                + QString::number(entry->tokens));
             if (seen.contains(key))
                 continue;
             seen.insert(key);

@@ -32,32 +32,38 @@ CodexAppServerQuotaClient::CodexAppServerQuotaClient(Options options)
 CodexAppServerQuotaClient::~CodexAppServerQuotaClient()
 {
     // The session ends its process on its own thread; then the thread goes.
-    QMetaObject::invokeMethod(m_session, [session = m_session] { delete session; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_session, [session = m_session] { delete session; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
 
 QStringList CodexAppServerQuotaClient::arguments()
 {
-    return { QStringLiteral("app-server"), QStringLiteral("--disable"), QStringLiteral("plugins"), QStringLiteral("--disable"),
-        QStringLiteral("remote_plugin"), QStringLiteral("--listen"), QStringLiteral("stdio://") };
+    return { QStringLiteral("app-server"), QStringLiteral("--disable"), QStringLiteral("plugins"),
+        QStringLiteral("--disable"), QStringLiteral("remote_plugin"), QStringLiteral("--listen"),
+        QStringLiteral("stdio://") };
 }
 
 void CodexAppServerQuotaClient::setOnUpdate(std::function<void(const QuotaSignal&)> onUpdate)
 {
     QMetaObject::invokeMethod(
-        m_session, [session = m_session, onUpdate = std::move(onUpdate)] { session->onUpdate = onUpdate; }, Qt::QueuedConnection);
+        m_session, [session = m_session, onUpdate = std::move(onUpdate)] { session->onUpdate = onUpdate; },
+        Qt::QueuedConnection);
 }
 
 void CodexAppServerQuotaClient::refresh(Completion completion)
 {
     QMetaObject::invokeMethod(
-        m_session, [session = m_session, completion = std::move(completion)] { session->refresh(completion); }, Qt::QueuedConnection);
+        m_session,
+        [session = m_session, completion = std::move(completion)] { session->refresh(completion); },
+        Qt::QueuedConnection);
 }
 
 void CodexAppServerQuotaClient::stop()
 {
-    QMetaObject::invokeMethod(m_session, [session = m_session] { session->stop(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_session, [session = m_session] { session->stop(); }, Qt::QueuedConnection);
 }
 
 } // namespace quorvel

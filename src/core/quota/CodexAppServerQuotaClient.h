@@ -18,7 +18,7 @@ struct CodexAppServerOptions {
     qsizetype maximumFrameBytes = 1048576;
     double idleStopSeconds = 300;
     std::function<QDateTime()> now; // default: the current time
-    QString clientVersion;          // default: the application's version or "development"
+    QString clientVersion; // default: the application's version or "development"
 };
 
 // Asks the locally installed tool, started in its app-server mode, for the account's rate

@@ -12,8 +12,8 @@ std::optional<QJsonObject> canonicalSnapshot(const QJsonObject& message)
     if (result.isObject() && result.toObject().value(rateLimits).isObject())
         return result.toObject().value(rateLimits).toObject();
     const QJsonValue params = message.value(QLatin1StringView("params"));
-    if (message.value(QLatin1StringView("method")) == QJsonValue(QLatin1StringView(updateMethod)) && params.isObject()
-        && params.toObject().value(rateLimits).isObject())
+    if (message.value(QLatin1StringView("method")) == QJsonValue(QLatin1StringView(updateMethod))
+        && params.isObject() && params.toObject().value(rateLimits).isObject())
         return params.toObject().value(rateLimits).toObject();
     return std::nullopt;
 }
@@ -27,8 +27,9 @@ std::optional<QuotaSignal> parse(const QJsonObject& message, const QDateTime& sa
     if (limitID.isString() && limitID.toString() != QLatin1StringView("codex"))
         return std::nullopt;
     auto window = [&](const char* key) {
-        return CodexLimitWindow::fromJson(snapshot->value(QLatin1StringView(key)), QLatin1StringView("usedPercent"),
-            QLatin1StringView("windowDurationMins"), QLatin1StringView("resetsAt"));
+        return CodexLimitWindow::fromJson(snapshot->value(QLatin1StringView(key)),
+            QLatin1StringView("usedPercent"), QLatin1StringView("windowDurationMins"),
+            QLatin1StringView("resetsAt"));
     };
     return codexSignal(window("primary"), window("secondary"), sampledAt, UnsizedSecondaryWindow::ignored);
 }

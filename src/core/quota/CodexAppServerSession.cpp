@@ -22,7 +22,9 @@ QJsonObject handshakeRequest(const QString& version)
         { "method", "initialize" },
         { "id", 1 },
         { "params",
-            QJsonObject { { "clientInfo", QJsonObject { { "name", "ombril" }, { "title", "Ombril" }, { "version", version } } },
+            QJsonObject {
+                { "clientInfo",
+                    QJsonObject { { "name", "ombril" }, { "title", "Ombril" }, { "version", version } } },
                 { "capabilities", QJsonObject { { "experimentalApi", true } } } } },
     };
 }
@@ -55,7 +57,8 @@ int CodexAppServerSession::milliseconds(double seconds) const
 void CodexAppServerSession::refresh(CodexQuotaSnapshotSource::Completion completion)
 {
     ++m_idleGeneration;
-    if (m_lastFailureAt && m_lastFailureAt->msecsTo(m_options.now()) < milliseconds(m_options.retryBackoffSeconds)) {
+    if (m_lastFailureAt
+        && m_lastFailureAt->msecsTo(m_options.now()) < milliseconds(m_options.retryBackoffSeconds)) {
         completion(std::nullopt);
         return;
     }
@@ -182,7 +185,8 @@ void CodexAppServerSession::handle(const QByteArray& line)
     const std::optional<QJsonObject> message = QuotaJson::object(line);
     if (!message)
         return;
-    const std::optional<std::int64_t> id = CodexAppServerQuotaParser::integer(message->value(QLatin1StringView("id")));
+    const std::optional<std::int64_t> id
+        = CodexAppServerQuotaParser::integer(message->value(QLatin1StringView("id")));
     const bool hasError = message->contains(QLatin1StringView("error"));
     if (id == 1) {
         if (!message->contains(QLatin1StringView("result")) || hasError) {
@@ -196,8 +200,10 @@ void CodexAppServerSession::handle(const QByteArray& line)
             requestSnapshotIfNeeded();
         return;
     }
-    if (message->value(QLatin1StringView("method")) == QJsonValue(QLatin1StringView(CodexAppServerQuotaParser::updateMethod))) {
-        if (const std::optional<QuotaSignal> signal = CodexAppServerQuotaParser::parse(*message, m_options.now())) {
+    if (message->value(QLatin1StringView("method"))
+        == QJsonValue(QLatin1StringView(CodexAppServerQuotaParser::updateMethod))) {
+        if (const std::optional<QuotaSignal> signal
+            = CodexAppServerQuotaParser::parse(*message, m_options.now())) {
             if (onUpdate)
                 onUpdate(*signal);
             return;

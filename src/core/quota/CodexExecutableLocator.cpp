@@ -18,7 +18,7 @@ QStringList candidates(const QString& homeDirectory)
 
 bool isTrustedExecutable(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     // Follows a symbolic link: what runs is the file it names.
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return false;

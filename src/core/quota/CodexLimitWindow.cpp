@@ -8,8 +8,8 @@
 
 namespace quorvel {
 
-std::optional<CodexLimitWindow> CodexLimitWindow::fromJson(
-    const QJsonValue& value, QLatin1StringView usedKey, QLatin1StringView minutesKey, QLatin1StringView resetsKey)
+std::optional<CodexLimitWindow> CodexLimitWindow::fromJson(const QJsonValue& value, QLatin1StringView usedKey,
+    QLatin1StringView minutesKey, QLatin1StringView resetsKey)
 {
     if (!value.isObject())
         return std::nullopt;
@@ -35,7 +35,8 @@ std::optional<QuotaSignal> codexSignal(const std::optional<CodexLimitWindow>& pr
         weekly = &*primary;
     else if (secondary && secondary->isWeekly())
         weekly = &*secondary;
-    else if (unsizedSecondary == UnsizedSecondaryWindow::weekly && primary && secondary && !secondary->windowMinutes)
+    else if (unsizedSecondary == UnsizedSecondaryWindow::weekly && primary && secondary
+        && !secondary->windowMinutes)
         weekly = &*secondary;
 
     const CodexLimitWindow* shortWindow = nullptr;

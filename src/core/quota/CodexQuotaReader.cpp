@@ -31,14 +31,17 @@ std::optional<QuotaSignal> parseRateLimitLine(const QString& line)
     if (!limits || limits->value(QLatin1StringView("limit_id")) != QJsonValue(QStringLiteral("codex")))
         return std::nullopt;
     auto window = [&](const char* key) {
-        return CodexLimitWindow::fromJson(limits->value(QLatin1StringView(key)), QLatin1StringView("used_percent"),
-            QLatin1StringView("window_minutes"), QLatin1StringView("resets_at"));
+        return CodexLimitWindow::fromJson(limits->value(QLatin1StringView(key)),
+            QLatin1StringView("used_percent"), QLatin1StringView("window_minutes"),
+            QLatin1StringView("resets_at"));
     };
     return codexSignal(window("primary"), window("secondary"),
-        QuotaJson::isoDateTime(record->value(QLatin1StringView("timestamp"))), UnsizedSecondaryWindow::weekly);
+        QuotaJson::isoDateTime(record->value(QLatin1StringView("timestamp"))),
+        UnsizedSecondaryWindow::weekly);
 }
 
-std::optional<QuotaSignal> latestSignal(const QString& sessionsRoot, const QuotaLogFiles::TailReader& tailReader)
+std::optional<QuotaSignal> latestSignal(
+    const QString& sessionsRoot, const QuotaLogFiles::TailReader& tailReader)
 {
     const QStringList files = QuotaLogFiles::newestFiles(sessionsRoot, QStringLiteral("jsonl"), fileLimit);
     std::optional<QuotaSignal> best;
@@ -56,7 +59,8 @@ std::optional<QuotaSignal> latestSignal(const QString& sessionsRoot, const Quota
         }
         if (!reading)
             continue;
-        const QDateTime bestTime = best && best->sampledAt ? *best->sampledAt : QDateTime::fromMSecsSinceEpoch(LLONG_MIN / 2);
+        const QDateTime bestTime
+            = best && best->sampledAt ? *best->sampledAt : QDateTime::fromMSecsSinceEpoch(LLONG_MIN / 2);
         if (!best || (reading->sampledAt && *reading->sampledAt > bestTime))
             best = reading;
         if (i >= 2)

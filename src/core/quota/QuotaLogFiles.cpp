@@ -24,9 +24,11 @@ QStringList newestFiles(const QString& folder, const QString& extension, int lim
         if (!info.isFile() || info.suffix() != extension)
             continue;
         const QDateTime modified = info.lastModified();
-        entries.push_back({ info.filePath(), modified.isValid() ? modified : QDateTime::fromMSecsSinceEpoch(0) });
+        entries.push_back(
+            { info.filePath(), modified.isValid() ? modified : QDateTime::fromMSecsSinceEpoch(0) });
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.modified > b.modified; });
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const Entry& a, const Entry& b) { return a.modified > b.modified; });
     QStringList paths;
     for (const Entry& entry : entries) {
         if (paths.size() >= limit)

@@ -80,7 +80,8 @@ struct QuotaMonitorService::State {
     {
         QList<QuotaSignal> kept;
         for (const QuotaSignal& signal : cachedSignals) {
-            if (signal.provenance == QuotaSignalProvenance::live || isFresh(signal.sampledAt, at, localFallbackFreshnessSeconds))
+            if (signal.provenance == QuotaSignalProvenance::live
+                || isFresh(signal.sampledAt, at, localFallbackFreshnessSeconds))
                 kept.append(signal);
         }
         return kept;
@@ -88,14 +89,16 @@ struct QuotaMonitorService::State {
 
     std::optional<QuotaSignal> recentSignalForTransientFailure(const QDateTime& at) const
     {
-        if (cachedSignals.isEmpty() || !isFresh(cachedSignals.first().sampledAt, at, localFallbackFreshnessSeconds))
+        if (cachedSignals.isEmpty()
+            || !isFresh(cachedSignals.first().sampledAt, at, localFallbackFreshnessSeconds))
             return std::nullopt;
         QuotaSignal recent = cachedSignals.first();
         recent.provenance = QuotaSignalProvenance::cached;
         return recent;
     }
 
-    void deliver(const QHash<QString, QuotaProvider>& providerByKey, const Completion& completion, const QList<QuotaSignal>& signalList)
+    void deliver(const QHash<QString, QuotaProvider>& providerByKey, const Completion& completion,
+        const QList<QuotaSignal>& signalList)
     {
         const QHash<QString, QuotaLevel> levels = QuotaMonitorService::levels(providerByKey, signalList);
         std::function<QDateTime()> now = options.now;
@@ -129,7 +132,8 @@ struct QuotaMonitorService::State {
             onMainThread(service, [additionalCompletion] { additionalCompletion({}, std::nullopt, {}); });
     }
 
-    void finishRefresh(const std::optional<QuotaSignal>& official, std::int64_t capturedState, std::int64_t capturedPush)
+    void finishRefresh(
+        const std::optional<QuotaSignal>& official, std::int64_t capturedState, std::int64_t capturedPush)
     {
         if (capturedState != stateGeneration || !moduleEnabled())
             return;
@@ -177,7 +181,8 @@ struct QuotaMonitorService::State {
             signal.sampledAt = options.now();
         if (!cachedSignals.isEmpty()) {
             const QuotaSignal& current = cachedSignals.first();
-            if (current.provenance == QuotaSignalProvenance::live && current.sampledAt && *signal.sampledAt < *current.sampledAt)
+            if (current.provenance == QuotaSignalProvenance::live && current.sampledAt
+                && *signal.sampledAt < *current.sampledAt)
                 return; // an older reading never replaces a newer live one
         }
         ++pushGeneration;
@@ -201,7 +206,8 @@ QuotaMonitorService::QuotaMonitorService(Options options, QObject* parent)
     if (options.codexSessionsRoot.isEmpty())
         options.codexSessionsRoot = QDir::homePath() + QStringLiteral("/.codex/sessions");
     if (!options.localFallbackLoader)
-        options.localFallbackLoader = [](const QString& root, const QDateTime&) { return CodexQuotaReader::latestSignal(root); };
+        options.localFallbackLoader
+            = [](const QString& root, const QDateTime&) { return CodexQuotaReader::latestSignal(root); };
     if (!options.now)
         options.now = [] { return QDateTime::currentDateTimeUtc(); };
     m_state->options = std::move(options);
@@ -273,7 +279,8 @@ void QuotaMonitorService::refresh(const QList<ActionBinding>& bindings, bool for
         const QDateTime now = state->options.now();
         state->cachedSignals = state->validCachedSignals(now);
         if (!force && state->lastRefreshAt
-            && state->lastRefreshAt->msecsTo(now) < qint64(state->options.minimumRefreshIntervalSeconds * 1000)) {
+            && state->lastRefreshAt->msecsTo(now)
+                < qint64(state->options.minimumRefreshIntervalSeconds * 1000)) {
             state->deliver(providerByKey, completion, state->cachedSignals);
             return;
         }
@@ -283,12 +290,13 @@ void QuotaMonitorService::refresh(const QList<ActionBinding>& bindings, bool for
         state->refreshInFlight = true;
         const std::int64_t capturedState = state->stateGeneration;
         const std::int64_t capturedPush = state->pushGeneration;
-        state->options.codexSource->refresh([weak, gate, capturedState, capturedPush](std::optional<QuotaSignal> official) {
-            gate->post([weak, official, capturedState, capturedPush] {
-                if (const std::shared_ptr<State> s = weak.lock())
-                    s->finishRefresh(official, capturedState, capturedPush);
+        state->options.codexSource->refresh(
+            [weak, gate, capturedState, capturedPush](std::optional<QuotaSignal> official) {
+                gate->post([weak, official, capturedState, capturedPush] {
+                    if (const std::shared_ptr<State> s = weak.lock())
+                        s->finishRefresh(official, capturedState, capturedPush);
+                });
             });
-        });
     });
 }
 

@@ -29,13 +29,14 @@ public:
         const std::optional<QString>& statusLine, const QList<QuotaSignal>& signalList)>;
 
     struct Options {
-        std::function<bool()> isModuleEnabled;                     // read on the service's queue
-        std::shared_ptr<CodexQuotaSnapshotSource> codexSource;     // default: the app-server client
-        QString codexSessionsRoot;                                 // default: ~/.codex/sessions
+        std::function<bool()> isModuleEnabled; // read on the service's queue
+        std::shared_ptr<CodexQuotaSnapshotSource> codexSource; // default: the app-server client
+        QString codexSessionsRoot; // default: ~/.codex/sessions
         double minimumRefreshIntervalSeconds = 60;
         // Reads the newest session-log reading; default: the session-log reader.
-        std::function<std::optional<QuotaSignal>(const QString& sessionsRoot, const QDateTime& now)> localFallbackLoader;
-        std::function<QDateTime()> now;                            // default: the current time
+        std::function<std::optional<QuotaSignal>(const QString& sessionsRoot, const QDateTime& now)>
+            localFallbackLoader;
+        std::function<QDateTime()> now; // default: the current time
     };
 
     explicit QuotaMonitorService(Options options, QObject* parent = nullptr);
@@ -51,8 +52,8 @@ public:
 
     // Key → tool of the bindings whose direct key opens a tool; a later binding wins a key.
     static QHash<QString, QuotaProvider> providerKeyMap(const QList<ActionBinding>& bindings);
-    static QHash<QString, QuotaLevel> levels(const QHash<QString, QuotaProvider>& providerByKey,
-        const QList<QuotaSignal>& signalList);
+    static QHash<QString, QuotaLevel> levels(
+        const QHash<QString, QuotaProvider>& providerByKey, const QList<QuotaSignal>& signalList);
 
     static constexpr double localFallbackFreshnessSeconds = 300;
     static constexpr const char* queueLabel = "Quorvel.QuotaMonitor";

@@ -33,10 +33,10 @@ enum class QuotaSignalProvenance { live, cached };
 // One reading of one tool's rate limits or token use. Percentages are finite, 0…100.
 struct QuotaSignal {
     QuotaProvider provider = QuotaProvider::codexCLI;
-    std::optional<double> usedPercent;      // the short window (Codex: 5 hours)
+    std::optional<double> usedPercent; // the short window (Codex: 5 hours)
     std::optional<std::int64_t> windowMinutes;
     std::optional<double> weeklyUsedPercent;
-    std::optional<QDateTime> resetsAt;      // the short window's reset, else the weekly one's
+    std::optional<QDateTime> resetsAt; // the short window's reset, else the weekly one's
     std::optional<std::int64_t> tokensInWindow;
     std::optional<QDateTime> sampledAt;
     QuotaSignalProvenance provenance = QuotaSignalProvenance::live;

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-
-
 namespace quorvel {
 
 namespace {
@@ -179,7 +177,8 @@ std::optional<double> LinuxMachineReaders::gpuUtilization() const
     for (const QString& entry : sortedEntries(drm)) {
         if (!cardName.match(entry).hasMatch())
             continue;
-        if (const std::optional<std::uint64_t> percent = fileNumber(drm + entry + QStringLiteral("/device/gpu_busy_percent")))
+        if (const std::optional<std::uint64_t> percent
+            = fileNumber(drm + entry + QStringLiteral("/device/gpu_busy_percent")))
             return double(*percent) / 100.0;
     }
     return std::nullopt;
@@ -191,15 +190,18 @@ std::optional<BatteryReading> LinuxMachineReaders::batteryState() const
     for (const QString& entry : sortedEntries(supplies)) {
         const QString folder = supplies + entry + u'/';
         // Peripheral batteries (mice, headsets) carry the scope "Device"; the machine's own do not.
-        if (fileWord(folder + QStringLiteral("type")) != "Battery" || fileWord(folder + QStringLiteral("scope")) == "Device")
+        if (fileWord(folder + QStringLiteral("type")) != "Battery"
+            || fileWord(folder + QStringLiteral("scope")) == "Device")
             continue;
         std::optional<double> fraction;
         if (const std::optional<std::uint64_t> capacity = fileNumber(folder + QStringLiteral("capacity"))) {
             fraction = double(*capacity) / 100.0;
         } else {
             for (const char* kind : { "energy", "charge" }) {
-                const std::optional<std::uint64_t> now = fileNumber(folder + QLatin1StringView(kind) + QStringLiteral("_now"));
-                const std::optional<std::uint64_t> full = fileNumber(folder + QLatin1StringView(kind) + QStringLiteral("_full"));
+                const std::optional<std::uint64_t> now
+                    = fileNumber(folder + QLatin1StringView(kind) + QStringLiteral("_now"));
+                const std::optional<std::uint64_t> full
+                    = fileNumber(folder + QLatin1StringView(kind) + QStringLiteral("_full"));
                 if (now && full && *full > 0) {
                     fraction = double(*now) / double(*full);
                     break;
@@ -208,7 +210,8 @@ std::optional<BatteryReading> LinuxMachineReaders::batteryState() const
         }
         if (!fraction)
             continue;
-        return BatteryReading { std::clamp(*fraction, 0.0, 1.0), fileWord(folder + QStringLiteral("status")) == "Charging" };
+        return BatteryReading { std::clamp(*fraction, 0.0, 1.0),
+            fileWord(folder + QStringLiteral("status")) == "Charging" };
     }
     return std::nullopt;
 }

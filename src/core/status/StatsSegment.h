@@ -9,11 +9,11 @@ struct StatsSegment {
     enum class Kind { metric, network, codex };
 
     Kind kind = Kind::metric;
-    QString symbol;        // metric: the symbol image's name
+    QString symbol; // metric: the symbol image's name
     QString fallbackLabel; // metric: short capital label drawn where no image is available
-    QString value;         // metric: the value text; codex: the weekly quota text
-    QString down;          // network
-    QString up;            // network
+    QString value; // metric: the value text; codex: the weekly quota text
+    QString down; // network
+    QString up; // network
 
     static StatsSegment metric(QString symbol, QString fallbackLabel, QString value)
     {

@@ -75,7 +75,8 @@ std::optional<QImage> StatsTileRenderer::symbolImage(const QString& name, double
 {
     if (name.isEmpty())
         return std::nullopt;
-    const QString key = name + u'|' + QString::number(pointSize, 'f', 1) + u'|' + QString::number(weight, 'f', 1);
+    const QString key
+        = name + u'|' + QString::number(pointSize, 'f', 1) + u'|' + QString::number(weight, 'f', 1);
     if (const QImage* cached = m_symbolCache.object(key))
         return *cached;
     ++m_symbolLookups;
@@ -121,7 +122,8 @@ StatsTileImage StatsTileRenderer::renderTile(const QList<StatsSegment>& segments
             m.gpuGlyph = segment.symbol == QLatin1StringView("custom.gpu");
             if (!m.gpuGlyph)
                 m.icon = symbolImage(segment.symbol, l.iconSize);
-            const double lead = (m.gpuGlyph || m.icon) ? l.iconSize : ceilWidth(segment.fallbackLabel, l.valueFont);
+            const double lead
+                = (m.gpuGlyph || m.icon) ? l.iconSize : ceilWidth(segment.fallbackLabel, l.valueFont);
             m.width = l.gap + lead + ceilWidth(segment.value, l.valueFont);
             break;
         }
@@ -133,7 +135,8 @@ StatsTileImage StatsTileRenderer::renderTile(const QList<StatsSegment>& segments
     double overlayWidth = 0;
     double overlayGap = 0;
     if (overlay) {
-        overlayWidth = ceilWidth(recordingDot, l.dotFont) + 2 + ceilWidth(overlay->elapsedText, l.elapsedFont);
+        overlayWidth
+            = ceilWidth(recordingDot, l.dotFont) + 2 + ceilWidth(overlay->elapsedText, l.elapsedFont);
         overlayGap = segments.isEmpty() ? 0 : l.spacing;
     }
     const double spacings = segments.size() > 1 ? l.spacing * double(segments.size() - 1) : 0;
@@ -155,7 +158,8 @@ StatsTileImage StatsTileRenderer::renderTile(const QList<StatsSegment>& segments
     auto drawInBand = [&](const QString& text, double x, double top, double bandWidth, double bandHeight) {
         painter.setFont(l.smallFont);
         painter.setPen(ink);
-        painter.drawText(QRectF(x, top, bandWidth, bandHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
+        painter.drawText(
+            QRectF(x, top, bandWidth, bandHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
     };
 
     double x = l.gap;
@@ -224,7 +228,9 @@ StatsTileImage StatsTileRenderer::renderMinimalTile()
         return result;
     const QSizeF size = gauge->deviceIndependentSize();
     QPainter painter(&result.image);
-    painter.drawImage(QRectF((minimalWidth - size.width()) / 2, (m_barHeight - size.height()) / 2, size.width(), size.height()), *gauge);
+    painter.drawImage(QRectF((minimalWidth - size.width()) / 2, (m_barHeight - size.height()) / 2,
+                          size.width(), size.height()),
+        *gauge);
     return result;
 }
 

@@ -50,7 +50,8 @@ public:
     explicit StatsTileRenderer(double barHeight = 22, SymbolProvider symbols = {}, double scale = 1);
 
     StatsTileImage renderTile(const QList<StatsSegment>& segments, StatsTileDensity density,
-        const std::optional<RecordingOverlay>& overlay, const std::optional<StatsTileAppearance>& appearance = {});
+        const std::optional<RecordingOverlay>& overlay,
+        const std::optional<StatsTileAppearance>& appearance = {});
     // A 20-point gauge symbol, or an empty image when no gauge symbol exists.
     StatsTileImage renderMinimalTile();
 

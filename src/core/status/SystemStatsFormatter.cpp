@@ -136,12 +136,13 @@ QList<StatsSegment> menuBarSegments(const SystemStatsSnapshot& s, const QList<St
             break;
         case StatsMetric::battery:
             if (s.battery)
-                segments.append(StatsSegment::metric(batterySymbol(*s.battery, s.batteryCharging.value_or(false)),
-                    QStringLiteral("BAT"), percentLabelFixed(*s.battery)));
+                segments.append(
+                    StatsSegment::metric(batterySymbol(*s.battery, s.batteryCharging.value_or(false)),
+                        QStringLiteral("BAT"), percentLabelFixed(*s.battery)));
             break;
         case StatsMetric::network:
-            segments.append(StatsSegment::network(
-                throughputCompactValueFixed(s.downBytesPerSecond), throughputCompactValueFixed(s.upBytesPerSecond)));
+            segments.append(StatsSegment::network(throughputCompactValueFixed(s.downBytesPerSecond),
+                throughputCompactValueFixed(s.upBytesPerSecond)));
             break;
         case StatsMetric::codex:
             if (s.codexWeekPercent)

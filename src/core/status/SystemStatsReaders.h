@@ -29,7 +29,7 @@ struct SystemStatsReaders {
     std::function<std::optional<double>()> diskUsedFraction;
     std::function<std::optional<BatteryReading>()> batteryState;
     std::function<NetByteCounters()> netBytes; // (0, 0) when unreadable
-    std::function<double()> uptime;            // seconds since the machine started
+    std::function<double()> uptime; // seconds since the machine started
 
     // Readers that read nothing: every value absent, counters 0.
     static SystemStatsReaders unavailable();

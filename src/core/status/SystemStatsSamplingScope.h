@@ -11,7 +11,10 @@ class SystemStatsSamplingScope {
 public:
     enum class Kind { selected, full, memoryOnly };
 
-    static SystemStatsSamplingScope selected(QList<StatsMetric> metrics) { return { Kind::selected, std::move(metrics) }; }
+    static SystemStatsSamplingScope selected(QList<StatsMetric> metrics)
+    {
+        return { Kind::selected, std::move(metrics) };
+    }
     static SystemStatsSamplingScope full() { return { Kind::full, {} }; }
     static SystemStatsSamplingScope memoryOnly() { return { Kind::memoryOnly, {} }; }
 

@@ -25,7 +25,8 @@ SystemStatsSamplingThread::~SystemStatsSamplingThread()
     m_thread.join();
 }
 
-void SystemStatsSamplingThread::beginRun(std::shared_ptr<SystemStatsSampler> sampler, SystemStatsSamplingScope scope, Deliver deliver)
+void SystemStatsSamplingThread::beginRun(
+    std::shared_ptr<SystemStatsSampler> sampler, SystemStatsSamplingScope scope, Deliver deliver)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -50,7 +51,8 @@ void SystemStatsSamplingThread::loop(const char* name)
     QThread::currentThread()->setObjectName(QLatin1StringView(name));
 #if defined(__linux__)
     // The leeway: the kernel may defer our wake-ups by this much to coalesce them.
-    ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(std::chrono::nanoseconds(m_interval).count() / 5), 0, 0, 0);
+    ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(std::chrono::nanoseconds(m_interval).count() / 5),
+        0, 0, 0);
 #endif
     using Clock = std::chrono::steady_clock;
     std::optional<Run> run;

@@ -23,7 +23,8 @@ public:
     SystemStatsSamplingThread(const char* name, std::chrono::microseconds interval);
     ~SystemStatsSamplingThread(); // ends the run and joins
 
-    void beginRun(std::shared_ptr<SystemStatsSampler> sampler, SystemStatsSamplingScope scope, Deliver deliver);
+    void beginRun(
+        std::shared_ptr<SystemStatsSampler> sampler, SystemStatsSamplingScope scope, Deliver deliver);
     void endRun();
 
 private:

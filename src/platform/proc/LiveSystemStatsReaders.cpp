@@ -11,7 +11,7 @@ namespace quorvel::LiveSystemStatsReaders {
 
 std::optional<double> diskUsedFraction(const QString& mountPoint)
 {
-    struct statvfs info {};
+    struct statvfs info { };
     if (::statvfs(QFile::encodeName(mountPoint).constData(), &info) != 0)
         return std::nullopt;
     if (info.f_blocks == 0 || info.f_bavail > info.f_blocks)

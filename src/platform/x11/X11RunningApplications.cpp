@@ -66,7 +66,8 @@ quint32 X11RunningApplications::atom(const char* name)
     const QByteArray key(name);
     if (const auto cached = m_atoms.constFind(key); cached != m_atoms.constEnd())
         return *cached;
-    auto reply = owned(xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, quint16(key.size()), name), nullptr));
+    auto reply = owned(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, quint16(key.size()), name), nullptr));
     const quint32 value = reply ? reply->atom : XCB_ATOM_NONE;
     m_atoms.insert(key, value);
     return value;
@@ -78,7 +79,8 @@ QList<X11RunningApplications::Client> X11RunningApplications::clients()
     if (!m_connection)
         return result;
     auto property = [this](quint32 window, quint32 name, quint32 type, quint32 longs) {
-        return owned(xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, longs), nullptr));
+        return owned(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, longs), nullptr));
     };
     auto list = property(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096);
     if (!list || list->format != 32)
@@ -101,22 +103,26 @@ QList<X11RunningApplications::Client> X11RunningApplications::clients()
             continue;
 
         client.isRegular = true;
-        if (auto types = property(client.window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32); types && types->format == 32) {
+        if (auto types = property(client.window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32);
+            types && types->format == 32) {
             const auto* values = static_cast<const quint32*>(xcb_get_property_value(types.get()));
             const int n = xcb_get_property_value_length(types.get()) / 4;
             // The first type the client names is the one it means; none means normal.
             if (n > 0)
                 client.isRegular = values[0] == atom("_NET_WM_WINDOW_TYPE_NORMAL");
         }
-        if (auto states = property(client.window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32); states && states->format == 32) {
+        if (auto states = property(client.window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32);
+            states && states->format == 32) {
             const auto* values = static_cast<const quint32*>(xcb_get_property_value(states.get()));
             const int n = xcb_get_property_value_length(states.get()) / 4;
             if (std::find(values, values + n, atom("_NET_WM_STATE_SKIP_TASKBAR")) != values + n)
                 client.isRegular = false;
         }
-        if (auto wmClass = property(client.window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256); wmClass && wmClass->format == 8) {
+        if (auto wmClass = property(client.window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+            wmClass && wmClass->format == 8) {
             // "instance\0class\0"
-            const QByteArray raw(static_cast<const char*>(xcb_get_property_value(wmClass.get())), xcb_get_property_value_length(wmClass.get()));
+            const QByteArray raw(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
+                xcb_get_property_value_length(wmClass.get()));
             const QList<QByteArray> parts = raw.split('\0');
             if (parts.size() >= 2)
                 client.className = QString::fromUtf8(parts[1]);
@@ -131,8 +137,8 @@ QList<ApplicationMemoryCandidate> X11RunningApplications::candidates()
     QList<ApplicationMemoryCandidate> result;
     for (const Client& client : clients()) {
         const QString executableName = QFileInfo(client.executable).fileName();
-        result.append({ client.className.isEmpty() ? executableName : client.className, executableName, client.executable,
-            client.isRegular, { client.pid } });
+        result.append({ client.className.isEmpty() ? executableName : client.className, executableName,
+            client.executable, client.isRegular, { client.pid } });
     }
     return result;
 }
@@ -144,8 +150,10 @@ void X11RunningApplications::askToClose(quint32 window)
     event.format = 32;
     const bool managed = atom("_NET_SUPPORTING_WM_CHECK") != XCB_ATOM_NONE
         && owned(xcb_get_property_reply(m_connection,
-                     xcb_get_property(m_connection, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr))
-               ->value_len
+                     xcb_get_property(
+                         m_connection, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+                     nullptr))
+                ->value_len
             > 0;
     if (managed) {
         // Through the window manager, as its close button does (source: a pager or task list).
@@ -153,7 +161,8 @@ void X11RunningApplications::askToClose(quint32 window)
         event.type = atom("_NET_CLOSE_WINDOW");
         event.data.data32[0] = XCB_CURRENT_TIME;
         event.data.data32[1] = 2;
-        xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        xcb_send_event(m_connection, 0, m_root,
+            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
             reinterpret_cast<const char*>(&event));
     } else {
         // Without a window manager, the window's own delete protocol.
@@ -161,14 +170,17 @@ void X11RunningApplications::askToClose(quint32 window)
         event.type = atom("WM_PROTOCOLS");
         event.data.data32[0] = atom("WM_DELETE_WINDOW");
         event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_send_event(
+            m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     }
 }
 
-ApplicationQuitRequestOutcome X11RunningApplications::requestNormalQuit(const QString& bundlePath, const QString& selfBundlePath)
+ApplicationQuitRequestOutcome X11RunningApplications::requestNormalQuit(
+    const QString& bundlePath, const QString& selfBundlePath)
 {
     const QString path = ApplicationMemoryAggregator::normalizedBundlePath(bundlePath);
-    if (!m_connection || path.isEmpty() || path == ApplicationMemoryAggregator::normalizedBundlePath(selfBundlePath))
+    if (!m_connection || path.isEmpty()
+        || path == ApplicationMemoryAggregator::normalizedBundlePath(selfBundlePath))
         return ApplicationQuitRequestOutcome::rejected();
     QList<Client> matching;
     for (const Client& client : clients()) {
@@ -191,11 +203,14 @@ ApplicationQuitRequestOutcome X11RunningApplications::requestNormalQuit(const QS
     return outcome;
 }
 
-ApplicationMemoryReaders X11RunningApplications::liveReaders(std::shared_ptr<X11RunningApplications> applications)
+ApplicationMemoryReaders X11RunningApplications::liveReaders(
+    std::shared_ptr<X11RunningApplications> applications)
 {
     return {
         [applications] { return applications->candidates(); },
-        [](const QList<ApplicationMemoryCandidate>& candidates) { return LinuxProcessTable::live().footprints(candidates); },
+        [](const QList<ApplicationMemoryCandidate>& candidates) {
+            return LinuxProcessTable::live().footprints(candidates);
+        },
     };
 }
 

@@ -1,5 +1,5 @@
-#include "appmemory/ApplicationCPURateTracker.h"
 #include "appmemory/ApplicationMemoryAggregator.h"
+#include "appmemory/ApplicationCPURateTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,8 @@ using namespace quorvel;
 
 namespace {
 
-ApplicationMemoryCandidate app(const char* name, const char* path, QList<qint32> pids, bool regular = true, const char* id = nullptr)
+ApplicationMemoryCandidate app(
+    const char* name, const char* path, QList<qint32> pids, bool regular = true, const char* id = nullptr)
 {
     return { name, id ? QString(id) : QString(name).toLower(), path, regular, pids };
 }
@@ -50,8 +51,11 @@ TEST(ApplicationMemoryAggregator, MergesInstancesAndAttributesHelpers)
         process(70, "/usr/bin/xterm", 30, 4, "/usr/bin/xterm/"),
         process(72, "/usr/bin/less", 5, 1, "/usr/bin/not-listed"),
     };
-    const QList<ApplicationMemoryRecord> records = ApplicationMemoryAggregator::aggregate(candidates, processes, "self");
-    ASSERT_EQ(paths(records), QStringList({ "/Applications/A.app", "/Applications/A.app/Contents/Applications/B.app", "/usr/bin/xterm" }));
+    const QList<ApplicationMemoryRecord> records
+        = ApplicationMemoryAggregator::aggregate(candidates, processes, "self");
+    ASSERT_EQ(paths(records),
+        QStringList(
+            { "/Applications/A.app", "/Applications/A.app/Contents/Applications/B.app", "/usr/bin/xterm" }));
     EXPECT_EQ(records[0].name, "A");
     EXPECT_EQ(records[0].processIdentifiers, QList<qint32>({ 10, 30 }));
     EXPECT_EQ(records[0].physicalFootprintBytes, 150u);
@@ -65,10 +69,15 @@ TEST(ApplicationMemoryAggregator, MergesInstancesAndAttributesHelpers)
 TEST(ApplicationMemoryAggregator, OrderProtectionAndPaths)
 {
     const QList<ApplicationMemoryCandidate> candidates {
-        app("zeta", "/z", { 1 }), app("Alpha", "/b", { 2 }), app("alpha", "/a", { 3 }), app("Shell", "/usr/bin/gnome-shell", { 4 }, true, "gnome-shell"),
-        app("App 10", "/p10", { 5 }), app("App 9", "/p9", { 6 }),
+        app("zeta", "/z", { 1 }),
+        app("Alpha", "/b", { 2 }),
+        app("alpha", "/a", { 3 }),
+        app("Shell", "/usr/bin/gnome-shell", { 4 }, true, "gnome-shell"),
+        app("App 10", "/p10", { 5 }),
+        app("App 9", "/p9", { 6 }),
     };
-    const QList<ApplicationProcessFootprint> processes { process(1, "/z", 500, {}, "/z"), process(4, "/s", 500, {}, "/usr/bin/gnome-shell") };
+    const QList<ApplicationProcessFootprint> processes { process(1, "/z", 500, {}, "/z"),
+        process(4, "/s", 500, {}, "/usr/bin/gnome-shell") };
     const auto records = ApplicationMemoryAggregator::aggregate(candidates, processes, "self");
     // Largest footprint first, equal footprints and no footprint by name, then by path.
     EXPECT_EQ(paths(records), QStringList({ "/usr/bin/gnome-shell", "/z", "/a", "/b", "/p9", "/p10" }));
@@ -76,7 +85,8 @@ TEST(ApplicationMemoryAggregator, OrderProtectionAndPaths)
     EXPECT_EQ(records[2].physicalFootprintBytes, std::nullopt);
     EXPECT_EQ(records[2].cpuTimeNanos, std::nullopt);
 
-    EXPECT_EQ(ApplicationMemoryAggregator::normalizedBundlePath("/Applications/A.app/"), "/Applications/A.app");
+    EXPECT_EQ(
+        ApplicationMemoryAggregator::normalizedBundlePath("/Applications/A.app/"), "/Applications/A.app");
     EXPECT_EQ(ApplicationMemoryAggregator::normalizedBundlePath("/"), "/");
     EXPECT_EQ(ApplicationMemoryAggregator::normalizedBundlePath("/usr//bin/../bin/xterm"), "/usr/bin/xterm");
 }
@@ -93,7 +103,8 @@ TEST(ApplicationCPURateTracker, RatesFromSuccessiveSamples)
     ApplicationCPURateTracker tracker;
     EXPECT_TRUE(tracker.update({ record(1000000000) }, t0).isEmpty());
     EXPECT_DOUBLE_EQ(tracker.update({ record(2500000000) }, t0.addSecs(3)).value("/usr/bin/xterm"), 50);
-    EXPECT_TRUE(tracker.update({ record(2600000000) }, t0.addMSecs(3100)).isEmpty()); // 0.1 s: no rate, new baseline
+    EXPECT_TRUE(
+        tracker.update({ record(2600000000) }, t0.addMSecs(3100)).isEmpty()); // 0.1 s: no rate, new baseline
     EXPECT_DOUBLE_EQ(tracker.update({ record(4600000000) }, t0.addMSecs(4100)).value("/usr/bin/xterm"), 200);
     EXPECT_TRUE(tracker.update({ record(100) }, t0.addSecs(10)).isEmpty()); // went back
     EXPECT_TRUE(tracker.update({ record(std::nullopt) }, t0.addSecs(20)).isEmpty());

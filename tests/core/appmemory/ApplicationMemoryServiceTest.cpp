@@ -28,14 +28,16 @@ struct HeldReaders {
         return {
             [this] {
                 ++candidateCalls;
-                return QList<ApplicationMemoryCandidate> { { "XTerm", "xterm", "/usr/bin/xterm", true, { 10 } } };
+                return QList<ApplicationMemoryCandidate> { { "XTerm", "xterm", "/usr/bin/xterm", true,
+                    { 10 } } };
             },
             [this](const QList<ApplicationMemoryCandidate>&) {
                 std::unique_lock lock(mutex);
                 const int mine = ++started;
                 changed.notify_all();
                 changed.wait(lock, [&] { return released >= mine; });
-                return QList<ApplicationProcessFootprint> { { 10, "/usr/bin/xterm", std::uint64_t(mine), {}, "/usr/bin/xterm" } };
+                return QList<ApplicationProcessFootprint> { { 10, "/usr/bin/xterm", std::uint64_t(mine), {},
+                    "/usr/bin/xterm" } };
             },
         };
     }
@@ -128,12 +130,14 @@ TEST(LinuxProcessTable, OddFilesGiveNothing)
 {
     EXPECT_EQ(LinuxProcessTable::parseStat("12 (x) S"), std::nullopt);
     EXPECT_EQ(LinuxProcessTable::parseStat("garbage"), std::nullopt);
-    EXPECT_EQ(LinuxProcessTable::parseStat("1 (a) b) S 7 1 1 0 -1 0 0 0 0 0 3 4"), (LinuxProcessTable::ProcessStat { 7, 7 }));
+    EXPECT_EQ(LinuxProcessTable::parseStat("1 (a) b) S 7 1 1 0 -1 0 0 0 0 0 3 4"),
+        (LinuxProcessTable::ProcessStat { 7, 7 }));
     EXPECT_EQ(LinuxProcessTable::parseRealUser("Uid:\t1000\t0\t0\t0"), 1000u);
     EXPECT_EQ(LinuxProcessTable::parseRealUser("Gid:\t1000"), std::nullopt);
     EXPECT_EQ(LinuxProcessTable::parseProportionalBytes("Rss: 8 kB\nPss: 4 kB"), 4096u);
     EXPECT_EQ(LinuxProcessTable::parseProportionalBytes("Pss: -4 kB"), std::nullopt);
-    EXPECT_EQ(LinuxProcessTable::applicationScope("0::/user.slice/user@1000.service/app.slice/app-firefox-12.scope\n"),
+    EXPECT_EQ(LinuxProcessTable::applicationScope(
+                  "0::/user.slice/user@1000.service/app.slice/app-firefox-12.scope\n"),
         "/user.slice/user@1000.service/app.slice/app-firefox-12.scope");
     EXPECT_EQ(LinuxProcessTable::applicationScope("0::/user.slice/user-1000.slice/session-2.scope"), "");
     EXPECT_EQ(LinuxProcessTable::applicationScope("1:name=systemd:/app-x.scope"), "");

@@ -25,12 +25,16 @@ TEST(ApplicationQuitStateTracker, FollowsRequestsUntilTheAskedInstancesEnd)
     EXPECT_EQ(tracker.state("/nothing"), ApplicationQuitState::idle());
 
     // Exactly at the timeout, a request still alive becomes stillRunning.
-    EXPECT_TRUE(tracker.reconcile({ { "/a", { 10 } }, { "/b", { 20 } }, { "/c", { 30 } }, { "/d", { 40 } } }, t0.addSecs(5), 5).isEmpty());
+    EXPECT_TRUE(tracker
+                    .reconcile({ { "/a", { 10 } }, { "/b", { 20 } }, { "/c", { 30 } }, { "/d", { 40 } } },
+                        t0.addSecs(5), 5)
+                    .isEmpty());
     EXPECT_EQ(tracker.state("/a"), ApplicationQuitState::stillRunning());
     EXPECT_EQ(tracker.state("/c"), ApplicationQuitState::requestFailed());
 
     // A new instance does not keep the request open; finished ones come sorted.
-    EXPECT_EQ(tracker.reconcile({ { "/a", { 11 } }, { "/c", { 30 } }, { "/d", { 40 } } }, t0.addSecs(6), 5), QStringList({ "/a", "/b" }));
+    EXPECT_EQ(tracker.reconcile({ { "/a", { 11 } }, { "/c", { 30 } }, { "/d", { 40 } } }, t0.addSecs(6), 5),
+        QStringList({ "/a", "/b" }));
     EXPECT_EQ(tracker.state("/a"), ApplicationQuitState::idle());
     // A refused request leaves without a report once nothing runs.
     EXPECT_TRUE(tracker.reconcile({ { "/d", { 40 } } }, t0.addSecs(7), 5).isEmpty());
@@ -72,8 +76,10 @@ TEST(MemoryManagementListReconciler, KeepsRowsInPlace)
         r.physicalFootprintBytes = bytes;
         return r;
     };
-    const QList<ApplicationMemoryRecord> previous { row("/a", 1), row("/b", 2), row("/c", 3), row("/d", 4), row("/e", 5) };
-    const QList<ApplicationMemoryRecord> sampled { row("/new", 9), row("/b", 20), row("/a", 10), row("/ghost", 7), row("/a", 99) };
+    const QList<ApplicationMemoryRecord> previous { row("/a", 1), row("/b", 2), row("/c", 3), row("/d", 4),
+        row("/e", 5) };
+    const QList<ApplicationMemoryRecord> sampled { row("/new", 9), row("/b", 20), row("/a", 10),
+        row("/ghost", 7), row("/a", 99) };
     const QSet<QString> active { "/a", "/b", "/c", "/e", "/new" };
     auto states = [](const QString& path) {
         if (path == "/c" || path == "/d")
@@ -82,9 +88,11 @@ TEST(MemoryManagementListReconciler, KeepsRowsInPlace)
             return ApplicationQuitState::requestFailed();
         return ApplicationQuitState::idle();
     };
-    const QList<ApplicationMemoryRecord> rows = MemoryManagementListReconciler::reconcile(previous, sampled, active, states);
+    const QList<ApplicationMemoryRecord> rows
+        = MemoryManagementListReconciler::reconcile(previous, sampled, active, states);
     // /c is being quit and still runs though the sample missed it; /d stopped; /e is not being
     // quit; /ghost does not run.
-    const QList<ApplicationMemoryRecord> expected { row("/a", 10), row("/b", 20), row("/c", 3), row("/new", 9) };
+    const QList<ApplicationMemoryRecord> expected { row("/a", 10), row("/b", 20), row("/c", 3),
+        row("/new", 9) };
     EXPECT_EQ(rows, expected);
 }

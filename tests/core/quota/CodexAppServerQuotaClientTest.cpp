@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <future>
 #include <fcntl.h>
+#include <future>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -20,7 +20,8 @@ using namespace quorvel;
 
 namespace {
 
-const QByteArray goodRead = R"(printf '{"id":%s,"result":{"rateLimits":{"limitId":"codex","primary":{"usedPercent":12,"windowDurationMins":300},"secondary":{"usedPercent":40,"windowDurationMins":10080}}}}\n' "$id")";
+const QByteArray goodRead
+    = R"(printf '{"id":%s,"result":{"rateLimits":{"limitId":"codex","primary":{"usedPercent":12,"windowDurationMins":300},"secondary":{"usedPercent":40,"windowDurationMins":10080}}}}\n' "$id")";
 const QByteArray goodHandshake = R"(printf '{"id":1,"result":{}}\n')";
 
 // A stand-in for the tool's app-server: a shell script that logs its start (with its process id)
@@ -29,8 +30,8 @@ struct FakeAppServer {
     QTemporaryDir dir;
     QString path = dir.filePath("codex");
 
-    explicit FakeAppServer(const QByteArray& onInitialize, const QByteArray& onRead = goodRead, const QByteArray& onStart = {},
-        const QByteArray& onEnd = {})
+    explicit FakeAppServer(const QByteArray& onInitialize, const QByteArray& onRead = goodRead,
+        const QByteArray& onStart = {}, const QByteArray& onEnd = {})
     {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
@@ -44,7 +45,8 @@ struct FakeAppServer {
               "    *'\"method\":\"initialize\"'*) "
             + onInitialize
             + " ;;\n"
-              "    *'\"method\":\"account/rateLimits/read\"'*) id=$(printf '%s' \"$line\" | sed -n 's/.*\"id\":\\([0-9]*\\).*/\\1/p'); "
+              "    *'\"method\":\"account/rateLimits/read\"'*) id=$(printf '%s' \"$line\" | sed -n "
+              "'s/.*\"id\":\\([0-9]*\\).*/\\1/p'); "
             + onRead + " ;;\n  esac\ndone\n" + onEnd + "\n");
         file.close();
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -72,11 +74,14 @@ struct ManualClock {
     std::atomic<qint64> offsetSeconds { 0 };
     std::function<QDateTime()> now()
     {
-        return [this] { return QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC).addSecs(offsetSeconds.load()); };
+        return [this] {
+            return QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC).addSecs(offsetSeconds.load());
+        };
     }
 };
 
-CodexAppServerQuotaClient::Options optionsFor(const FakeAppServer& server, ManualClock& clock, double timeout = 5)
+CodexAppServerQuotaClient::Options optionsFor(
+    const FakeAppServer& server, ManualClock& clock, double timeout = 5)
 {
     CodexAppServerQuotaClient::Options options;
     QString path = server.path;
@@ -128,7 +133,8 @@ TEST(CodexAppServerQuotaClient, RefreshesInARowShareOneProcessAndOneRead)
         const QStringList log = server.log();
         EXPECT_EQ(server.starts(), 1);
         EXPECT_EQ(log[0].section(' ', 2), CodexAppServerQuotaClient::arguments().join(' '));
-        EXPECT_TRUE(log[1].contains(R"("clientInfo":{"name":"ombril","title":"Ombril","version":"test"})")) << log[1].toStdString();
+        EXPECT_TRUE(log[1].contains(R"("clientInfo":{"name":"ombril","title":"Ombril","version":"test"})"))
+            << log[1].toStdString();
         EXPECT_TRUE(log[2].contains(R"("method":"initialized")"));
         EXPECT_FALSE(log[2].contains(R"("id")"));
         EXPECT_TRUE(log[3].contains(R"("id":2)") && log[3].contains("account/rateLimits/read"));
@@ -185,7 +191,8 @@ TEST(CodexAppServerQuotaClient, HostileOrBrokenServersAnswerNothingAndBackOff)
 
 TEST(CodexAppServerQuotaClient, JunkLinesAreSkippedAndSplitMessagesJoined)
 {
-    FakeAppServer server(R"(printf 'garbage\n[1,2]\n\n\377\n{"id":99,"result":{}}\n{"id":1,'; sleep 0.1; printf '"result":{}}\n')");
+    FakeAppServer server(
+        R"(printf 'garbage\n[1,2]\n\n\377\n{"id":99,"result":{}}\n{"id":1,'; sleep 0.1; printf '"result":{}}\n')");
     ManualClock clock;
     CodexAppServerQuotaClient client(optionsFor(server, clock));
     const std::optional<QuotaSignal> signal = refreshAndWait(client);
@@ -213,7 +220,8 @@ TEST(CodexAppServerQuotaClient, PushedUpdatesGoToOnUpdateOnly)
     auto pushed = std::make_shared<std::promise<QuotaSignal>>();
     auto pushedAnswer = pushed->get_future();
     auto once = std::make_shared<std::once_flag>();
-    client.setOnUpdate([pushed, once](const QuotaSignal& s) { std::call_once(*once, [&] { pushed->set_value(s); }); });
+    client.setOnUpdate(
+        [pushed, once](const QuotaSignal& s) { std::call_once(*once, [&] { pushed->set_value(s); }); });
     const std::optional<QuotaSignal> read = refreshAndWait(client);
     ASSERT_EQ(pushedAnswer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(pushedAnswer.get().weeklyUsedPercent, 90);
@@ -279,9 +287,11 @@ TEST(CodexExecutableLocator, OnlyFixedPlacesAndFilesNobodyElseCanWrite)
     EXPECT_TRUE(CodexExecutableLocator::isTrustedExecutable(path));
     if (!QFile::exists("/usr/local/bin/codex") && !QFile::exists("/usr/bin/codex"))
         EXPECT_EQ(CodexExecutableLocator::locate(home.path()), path);
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::WriteOther);
+    file.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::WriteOther);
     EXPECT_FALSE(CodexExecutableLocator::isTrustedExecutable(path));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::WriteGroup);
+    file.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::WriteGroup);
     EXPECT_FALSE(CodexExecutableLocator::isTrustedExecutable(path));
     EXPECT_FALSE(CodexExecutableLocator::isTrustedExecutable(home.path())); // a folder
 }
@@ -295,13 +305,19 @@ TEST(CodexAppServerQuotaParser, MessagesAndIds)
         bool found;
     };
     const Case cases[] = {
-        { R"({"id":2,"result":{"rateLimits":{"limitId":"codex","primary":{"usedPercent":5,"windowDurationMins":10080}}}})", 5, true },
-        { R"({"id":2,"result":{"rateLimits":{"primary":{"usedPercent":5,"windowDurationMins":10080}}}})", 5, true },
-        { R"({"id":2,"result":{"rateLimits":{"limitId":"other","primary":{"usedPercent":5}}}})", std::nullopt, false },
-        { R"({"method":"account/rateLimits/updated","params":{"rateLimits":{"secondary":{"usedPercent":7,"windowDurationMins":10080}}}})", 7, true },
-        { R"({"method":"other","params":{"rateLimits":{"secondary":{"usedPercent":7}}}})", std::nullopt, false },
+        { R"({"id":2,"result":{"rateLimits":{"limitId":"codex","primary":{"usedPercent":5,"windowDurationMins":10080}}}})",
+            5, true },
+        { R"({"id":2,"result":{"rateLimits":{"primary":{"usedPercent":5,"windowDurationMins":10080}}}})", 5,
+            true },
+        { R"({"id":2,"result":{"rateLimits":{"limitId":"other","primary":{"usedPercent":5}}}})", std::nullopt,
+            false },
+        { R"({"method":"account/rateLimits/updated","params":{"rateLimits":{"secondary":{"usedPercent":7,"windowDurationMins":10080}}}})",
+            7, true },
+        { R"({"method":"other","params":{"rateLimits":{"secondary":{"usedPercent":7}}}})", std::nullopt,
+            false },
         // Without a length the secondary window is not taken as weekly here.
-        { R"({"result":{"rateLimits":{"primary":{"usedPercent":5,"windowDurationMins":300},"secondary":{"usedPercent":7}}}})", std::nullopt, true },
+        { R"({"result":{"rateLimits":{"primary":{"usedPercent":5,"windowDurationMins":300},"secondary":{"usedPercent":7}}}})",
+            std::nullopt, true },
         { R"({"result":{"rateLimits":{"primary":{"usedPercent":-1}}}})", std::nullopt, false },
         { R"({"result":{}})", std::nullopt, false },
         { "not json", std::nullopt, false },

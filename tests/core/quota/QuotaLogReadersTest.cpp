@@ -28,7 +28,8 @@ void writeFile(const QString& path, const QByteArray& bytes, int minutesAgo = 0)
 
 QByteArray rateLimitRecord(const char* time, double weeklyUsed, const char* limitID = "codex")
 {
-    QByteArray record = R"({"type":"event_msg","payload":{"type":"token_count","rate_limits":{"limit_id":")" + QByteArray(limitID)
+    QByteArray record = R"({"type":"event_msg","payload":{"type":"token_count","rate_limits":{"limit_id":")"
+        + QByteArray(limitID)
         + R"(","primary":{"used_percent":12,"window_minutes":300,"resets_at":1765700000},"secondary":{"used_percent":)"
         + QByteArray::number(weeklyUsed) + R"(,"window_minutes":10080}}})";
     if (time)
@@ -59,7 +60,8 @@ TEST(CodexQuotaReader, TheLastUsableRecordOfAFileCounts)
 {
     QTemporaryDir root;
     writeFile(root.filePath("2026/12/14/a.jsonl"),
-        rateLimitRecord("2026-12-14T09:00:00Z", 10) + "{\"other\":1}\n" + rateLimitRecord("2026-12-14T09:30:00Z", 20)
+        rateLimitRecord("2026-12-14T09:00:00Z", 10) + "{\"other\":1}\n"
+            + rateLimitRecord("2026-12-14T09:30:00Z", 20)
             + rateLimitRecord("2026-12-14T09:40:00Z", 99, "someone-else") + "not json\n");
     const auto signal = CodexQuotaReader::latestSignal(root.path());
     ASSERT_TRUE(signal);
@@ -105,7 +107,8 @@ TEST(CodexQuotaReader, ATailWithoutALineFeedContributesNothing)
     QByteArray bytes = rateLimitRecord("2026-12-14T10:00:00Z", 10);
     bytes += QByteArray(CodexQuotaReader::tailBytes + 10, 'x');
     writeFile(root.filePath("big.jsonl"), bytes);
-    EXPECT_EQ(QuotaLogFiles::tailLines(root.filePath("big.jsonl"), CodexQuotaReader::tailBytes), QStringList {});
+    EXPECT_EQ(
+        QuotaLogFiles::tailLines(root.filePath("big.jsonl"), CodexQuotaReader::tailBytes), QStringList {});
     EXPECT_EQ(CodexQuotaReader::latestSignal(root.path()), std::nullopt);
 
     writeFile(root.filePath("invalid.jsonl"), "\xff\xfe\n");
@@ -123,7 +126,8 @@ TEST(CodexQuotaReader, RecordShapes)
         bool found;
     };
     const auto nested = [](int levels) {
-        QByteArray inner = R"({"rate_limits":{"limit_id":"codex","primary":{"used_percent":5,"window_minutes":10080}}})";
+        QByteArray inner
+            = R"({"rate_limits":{"limit_id":"codex","primary":{"used_percent":5,"window_minutes":10080}}})";
         for (int i = 0; i < levels; ++i)
             inner = "{\"n\":" + inner + "}";
         return inner;
@@ -132,13 +136,17 @@ TEST(CodexQuotaReader, RecordShapes)
     const Case cases[] = {
         { level5.constData(), 5, true },
         { level6.constData(), std::nullopt, false },
-        { R"({"a":[{"rate_limits":{"limit_id":"codex","primary":{"used_percent":5}}}]})", std::nullopt, false },
+        { R"({"a":[{"rate_limits":{"limit_id":"codex","primary":{"used_percent":5}}}]})", std::nullopt,
+            false },
         { R"({"rate_limits":{"primary":{"used_percent":5}}})", std::nullopt, false },
         { R"({"rate_limits":{"limit_id":7,"primary":{"used_percent":5}}})", std::nullopt, false },
-        { R"({"rate_limits":{"limit_id":"codex","primary":{"used_percent":101},"secondary":{}}})", std::nullopt, false },
+        { R"({"rate_limits":{"limit_id":"codex","primary":{"used_percent":101},"secondary":{}}})",
+            std::nullopt, false },
         { R"({"rate_limits":{"limit_id":"codex","primary":{"used_percent":"5"}}})", std::nullopt, false },
-        { R"({"rate_limits":{"limit_id":"codex","primary":{"used_percent":5,"window_minutes":60},"secondary":{"used_percent":77}}})", 77, true },
-        { R"({"rate_limits":{"limit_id":"codex","secondary":{"used_percent":true,"window_minutes":20160.7}}})", 1, true },
+        { R"({"rate_limits":{"limit_id":"codex","primary":{"used_percent":5,"window_minutes":60},"secondary":{"used_percent":77}}})",
+            77, true },
+        { R"({"rate_limits":{"limit_id":"codex","secondary":{"used_percent":true,"window_minutes":20160.7}}})",
+            1, true },
         { R"({"rate_limits":)", std::nullopt, false },
         { R"([1,2])", std::nullopt, false },
     };
@@ -155,16 +163,19 @@ TEST(ClaudeTokenReader, SumsTheLastFiveHoursOnce)
     QTemporaryDir root;
     const auto usage = [](const char* time, const char* id, int input, int output, int cache) -> QByteArray {
         QByteArray idPart = id ? R"("id":")" + QByteArray(id) + "\"," : QByteArray();
-        return R"({"timestamp":")" + QByteArray(time) + R"(","message":{)" + idPart + R"("usage":{"input_tokens":)"
-            + QByteArray::number(input) + R"(,"output_tokens":)" + QByteArray::number(output)
-            + R"(,"cache_creation_input_tokens":)" + QByteArray::number(cache) + R"(,"cache_read_input_tokens":1000000}}})" + "\n";
+        return R"({"timestamp":")" + QByteArray(time) + R"(","message":{)" + idPart
+            + R"("usage":{"input_tokens":)" + QByteArray::number(input) + R"(,"output_tokens":)"
+            + QByteArray::number(output) + R"(,"cache_creation_input_tokens":)" + QByteArray::number(cache)
+            + R"(,"cache_read_input_tokens":1000000}}})" + "\n";
     };
     writeFile(root.filePath("p/one.jsonl"),
-        usage("2026-12-14T11:00:00Z", "m1", 100, 50, 10) + usage("2026-12-14T11:00:00Z", "m1", 100, 50, 10) // repeated id
+        usage("2026-12-14T11:00:00Z", "m1", 100, 50, 10)
+            + usage("2026-12-14T11:00:00Z", "m1", 100, 50, 10) // repeated id
             + usage("2026-12-14T07:00:00Z", "m2", 5, 5, 5) // exactly at the cutoff
             + usage("2026-12-14T06:59:59Z", "m3", 1000, 0, 0) // before it
             + usage("2026-12-14T11:30:00Z", nullptr, 7, 0, 0)
-            + R"({"timestamp":"2026-12-14T11:40:00Z","message":{"usage":{}}})" "\n",
+            + R"({"timestamp":"2026-12-14T11:40:00Z","message":{"usage":{}}})"
+              "\n",
         10);
     writeFile(root.filePath("p/old.jsonl"), usage("2026-12-14T11:50:00Z", "m9", 999, 0, 0), 400);
     const auto signal = ClaudeTokenReader::latestSignal(root.path(), noon);

@@ -25,9 +25,10 @@ QuotaSignal codex(std::optional<double> weekly, std::optional<double> used = {})
 
 TEST(QuotaLevel, ThresholdsAreInclusive)
 {
-    const std::pair<double, QuotaLevel> cases[] = { { 100, QuotaLevel::critical }, { 85, QuotaLevel::critical },
-        { 84.99, QuotaLevel::caution }, { 60, QuotaLevel::caution }, { 59.99, QuotaLevel::comfortable },
-        { 0, QuotaLevel::comfortable }, { std::nan(""), QuotaLevel::comfortable } };
+    const std::pair<double, QuotaLevel> cases[]
+        = { { 100, QuotaLevel::critical }, { 85, QuotaLevel::critical }, { 84.99, QuotaLevel::caution },
+              { 60, QuotaLevel::caution }, { 59.99, QuotaLevel::comfortable }, { 0, QuotaLevel::comfortable },
+              { std::nan(""), QuotaLevel::comfortable } };
     for (const auto& [percent, level] : cases)
         EXPECT_EQ(quotaLevel(percent), level) << percent;
 }
@@ -40,8 +41,8 @@ TEST(QuotaStatusFormatter, NumbersRoundHalvesAwayFromZero)
     EXPECT_EQ(QuotaStatusFormatter::remainingPercent(130), 0);
     EXPECT_EQ(QuotaStatusFormatter::remainingPercent(INFINITY), std::nullopt);
     EXPECT_EQ(QuotaStatusFormatter::remainingPercent(std::nan("")), std::nullopt);
-    const std::pair<std::int64_t, const char*> tokens[] = { { 0, "0" }, { 999, "999" }, { -5, "-5" }, { 1500, "2k" },
-        { 999499, "999k" }, { 999500, "1000k" }, { 2340000, "2.3M" } };
+    const std::pair<std::int64_t, const char*> tokens[] = { { 0, "0" }, { 999, "999" }, { -5, "-5" },
+        { 1500, "2k" }, { 999499, "999k" }, { 999500, "1000k" }, { 2340000, "2.3M" } };
     for (const auto& [count, label] : tokens)
         EXPECT_EQ(QuotaStatusFormatter::tokenLabel(count), label) << count;
 }
@@ -68,7 +69,8 @@ TEST(QuotaStatusFormatter, StatusLineTextsSuffixesAndJoins)
         std::optional<qint64> secondsAgo;
         bool suffixed;
     };
-    for (const Age& age : { Age { 1800, false }, Age { 1801, true }, Age { -60, false }, Age { std::nullopt, false } }) {
+    for (const Age& age :
+        { Age { 1800, false }, Age { 1801, true }, Age { -60, false }, Age { std::nullopt, false } }) {
         QuotaSignal s = codex(42);
         if (age.secondsAgo)
             s.sampledAt = noon.addSecs(-*age.secondsAgo);
@@ -79,7 +81,8 @@ TEST(QuotaStatusFormatter, StatusLineTextsSuffixesAndJoins)
     stale.sampledAt = noon.addSecs(-7200);
     stale.provenance = QuotaSignalProvenance::cached;
     EXPECT_EQ(QuotaStatusFormatter::statusLine({ stale, claude }, noon),
-        "Codex week 58% left (" + QuotaStatusFormatter::timeText(*stale.sampledAt) + ") · cached  ·  Claude 5h ≈12k tok");
+        "Codex week 58% left (" + QuotaStatusFormatter::timeText(*stale.sampledAt)
+            + ") · cached  ·  Claude 5h ≈12k tok");
 }
 
 TEST(QuotaProviderMatcher, MatchesTheToolsDesktopFilesExecutablesAndBundles)
@@ -111,8 +114,8 @@ TEST(QuotaProviderMatcher, MatchesTheToolsDesktopFilesExecutablesAndBundles)
     group.target = AppGroupTarget::encode({ "/usr/share/applications/firefox.desktop",
         "/usr/share/applications/claude.desktop", "/usr/share/applications/codex.desktop" });
     EXPECT_EQ(QuotaProviderMatcher::provider(group), QuotaProvider::claudeCode);
-    for (ActionBindingKind kind : { ActionBindingKind::folder, ActionBindingKind::url, ActionBindingKind::shellScript,
-             ActionBindingKind::builtInAction }) {
+    for (ActionBindingKind kind : { ActionBindingKind::folder, ActionBindingKind::url,
+             ActionBindingKind::shellScript, ActionBindingKind::builtInAction }) {
         ActionBinding other;
         other.kind = kind;
         other.target = "/usr/share/applications/codex.desktop";
@@ -122,10 +125,12 @@ TEST(QuotaProviderMatcher, MatchesTheToolsDesktopFilesExecutablesAndBundles)
 
 TEST(CodexLimitWindow, WindowAssignment)
 {
-    const auto window = [](double used, std::optional<std::int64_t> minutes, std::optional<qint64> resets = {}) {
-        return CodexLimitWindow { used, minutes,
-            resets ? std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(*resets, Qt::UTC)) : std::nullopt };
-    };
+    const auto window
+        = [](double used, std::optional<std::int64_t> minutes, std::optional<qint64> resets = {}) {
+              return CodexLimitWindow { used, minutes,
+                  resets ? std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(*resets, Qt::UTC))
+                         : std::nullopt };
+          };
     using U = UnsizedSecondaryWindow;
     const auto both = codexSignal(window(12, 300, 100), window(40, 10080, 200), noon, U::ignored);
     ASSERT_TRUE(both);
@@ -144,8 +149,11 @@ TEST(CodexLimitWindow, WindowAssignment)
     const auto unsized = codexSignal(window(10, std::nullopt), window(50, std::nullopt), noon, U::ignored);
     EXPECT_EQ(unsized->usedPercent, 10);
     EXPECT_EQ(unsized->weeklyUsedPercent, std::nullopt);
-    EXPECT_EQ(codexSignal(window(10, std::nullopt), window(50, std::nullopt), noon, U::weekly)->weeklyUsedPercent, 50);
+    EXPECT_EQ(
+        codexSignal(window(10, std::nullopt), window(50, std::nullopt), noon, U::weekly)->weeklyUsedPercent,
+        50);
     // 10079 minutes is not yet a week.
-    EXPECT_EQ(codexSignal(window(10, 10079), std::nullopt, noon, U::ignored)->weeklyUsedPercent, std::nullopt);
+    EXPECT_EQ(
+        codexSignal(window(10, 10079), std::nullopt, noon, U::ignored)->weeklyUsedPercent, std::nullopt);
     EXPECT_EQ(codexSignal(std::nullopt, std::nullopt, noon, U::weekly), std::nullopt);
 }

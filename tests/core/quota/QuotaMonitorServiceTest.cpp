@@ -135,12 +135,14 @@ struct Harness {
         std::vector<Answer> answers;
         QEventLoop loop;
         for (int i = 0; i < count; ++i)
-            service->refresh(bindings, force, [&](const QHash<QString, QuotaLevel>& l, const std::optional<QString>& line, const QList<QuotaSignal>& s) {
-                EXPECT_EQ(QThread::currentThread(), qApp->thread());
-                answers.push_back({ l, line, s });
-                if (int(answers.size()) == count)
-                    loop.quit();
-            });
+            service->refresh(bindings, force,
+                [&](const QHash<QString, QuotaLevel>& l, const std::optional<QString>& line,
+                    const QList<QuotaSignal>& s) {
+                    EXPECT_EQ(QThread::currentThread(), qApp->thread());
+                    answers.push_back({ l, line, s });
+                    if (int(answers.size()) == count)
+                        loop.quit();
+                });
         if (whileWaiting)
             whileWaiting();
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -246,7 +248,8 @@ TEST(QuotaMonitorService, AFresherSessionLogReadingWinsAndFutureOnesAreRejected)
         std::lock_guard lock(future.sessionLogMutex);
         future.sessionLog = codex(10, future.now().addSecs(5));
     }
-    EXPECT_TRUE(future.request(1, true, [&] { future.source->answer(std::nullopt); })[0].signalList.isEmpty());
+    EXPECT_TRUE(
+        future.request(1, true, [&] { future.source->answer(std::nullopt); })[0].signalList.isEmpty());
 }
 
 TEST(QuotaMonitorService, APushDuringARefreshWinsAndAnEqualPushChangesNothingVisible)
@@ -277,10 +280,14 @@ TEST(QuotaMonitorService, APushDuringARefreshWinsAndAnEqualPushChangesNothingVis
 TEST(QuotaMonitorService, KeysAndLevels)
 {
     const QList<ActionBinding> bindings { appBinding(" C ", "/usr/share/applications/codex.desktop"),
-        appBinding("c", "/usr/share/applications/claude.desktop"), appBinding("x", "/usr/share/applications/codex.desktop"),
-        appBinding("ab", "/usr/share/applications/codex.desktop"), appBinding("f", "/usr/share/applications/firefox.desktop") };
+        appBinding("c", "/usr/share/applications/claude.desktop"),
+        appBinding("x", "/usr/share/applications/codex.desktop"),
+        appBinding("ab", "/usr/share/applications/codex.desktop"),
+        appBinding("f", "/usr/share/applications/firefox.desktop") };
     const QHash<QString, QuotaProvider> map = QuotaMonitorService::providerKeyMap(bindings);
-    EXPECT_EQ(map, (QHash<QString, QuotaProvider> { { "c", QuotaProvider::claudeCode }, { "x", QuotaProvider::codexCLI } }));
+    EXPECT_EQ(map,
+        (QHash<QString, QuotaProvider> {
+            { "c", QuotaProvider::claudeCode }, { "x", QuotaProvider::codexCLI } }));
 
     QuotaSignal codexSignal = codex(85);
     codexSignal.usedPercent = 10;
@@ -290,7 +297,8 @@ TEST(QuotaMonitorService, KeysAndLevels)
     claude.weeklyUsedPercent = 99;
     EXPECT_EQ(QuotaMonitorService::levels(map, { codexSignal, claude }),
         (QHash<QString, QuotaLevel> { { "x", QuotaLevel::critical }, { "c", QuotaLevel::caution } }));
-    EXPECT_EQ(QuotaMonitorService::levels(map, { codexSignal }), (QHash<QString, QuotaLevel> { { "x", QuotaLevel::critical } }));
+    EXPECT_EQ(QuotaMonitorService::levels(map, { codexSignal }),
+        (QHash<QString, QuotaLevel> { { "x", QuotaLevel::critical } }));
     claude.usedPercent.reset();
     EXPECT_TRUE(QuotaMonitorService::levels(map, { claude }).isEmpty());
 }

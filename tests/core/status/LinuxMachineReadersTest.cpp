@@ -23,13 +23,14 @@ TEST(LinuxMachineReaders, ReadsEachMachineShape)
     };
     const Case cases[] = {
         // busy = user + nice + system + irq + softirq + steal; total adds idle and iowait.
-        { "laptop", CPUTickReading { 4705 + 150 + 1120 + 30 + 45 + 5, 4705 + 150 + 1120 + 30 + 45 + 5 + 16250 + 520 },
+        { "laptop",
+            CPUTickReading { 4705 + 150 + 1120 + 30 + 45 + 5, 4705 + 150 + 1120 + 30 + 45 + 5 + 16250 + 520 },
             0.625, { 1000000 + 5000 + 4000, 200000 + 3000 + 1000 }, 0.37, BatteryReading { 0.8, true } },
         // Files without a final line feed; a kernel line with only four counters; no battery.
         { "desktop", CPUTickReading { 200, 1000 }, 0.75, { 300, 700 }, std::nullopt, std::nullopt },
         { "odd", std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt },
-        { "energy", CPUTickReading { 1 + 2 + 3 + 6 + 7 + 8, 1 + 2 + 3 + 6 + 7 + 8 + 4 + 5 }, 0.75, {}, std::nullopt,
-            BatteryReading { 0.5, false } },
+        { "energy", CPUTickReading { 1 + 2 + 3 + 6 + 7 + 8, 1 + 2 + 3 + 6 + 7 + 8 + 4 + 5 }, 0.75, {},
+            std::nullopt, BatteryReading { 0.5, false } },
         { "missing", std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
@@ -52,8 +53,9 @@ TEST(LinuxMachineReaders, CountsPhysicalAndVPNInterfacesOnly)
 
 TEST(LinuxMachineReaders, OddTextNeverFails)
 {
-    const char* texts[] = { "", "cpu", "cpu 1 2 3", "cpu 1 2 3 x", "cpu -1 2 3 4", "cpu 99999999999999999999999 1 1 1",
-        "MemTotal:", "MemTotal: 5\nMemAvailable: 9", ":::", "eth0:", "\n\n\n" };
+    const char* texts[]
+        = { "", "cpu", "cpu 1 2 3", "cpu 1 2 3 x", "cpu -1 2 3 4", "cpu 99999999999999999999999 1 1 1",
+              "MemTotal:", "MemTotal: 5\nMemAvailable: 9", ":::", "eth0:", "\n\n\n" };
     for (const char* text : texts) {
         EXPECT_EQ(LinuxMachineReaders::parseCPUTicks(text), std::nullopt) << text;
         EXPECT_EQ(LinuxMachineReaders::parseMemoryUsedFraction(text), std::nullopt) << text;

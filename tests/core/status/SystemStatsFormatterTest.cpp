@@ -1,5 +1,5 @@
-#include "status/CPUTickReading.h"
 #include "status/SystemStatsFormatter.h"
+#include "status/CPUTickReading.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,10 @@ namespace F = quorvel::SystemStatsFormatter;
 
 namespace {
 const QString fs = QString(QChar(0x2007));
-QString pad(int n) { return QString(n, QChar(0x2007)); }
+QString pad(int n)
+{
+    return QString(n, QChar(0x2007));
+}
 } // namespace
 
 TEST(CPUTickReading, BusyFractionOnlyWhenTheCountersMovedForward)
@@ -18,14 +21,14 @@ TEST(CPUTickReading, BusyFractionOnlyWhenTheCountersMovedForward)
         std::optional<double> expected;
     };
     const Case cases[] = {
-        { { 10, 100 }, { 60, 200 }, 0.5 },
-        { { 10, 100 }, { 10, 200 }, 0.0 },
+        { { 10, 100 }, { 60, 200 }, 0.5 }, { { 10, 100 }, { 10, 200 }, 0.0 },
         { { 10, 100 }, { 20, 100 }, std::nullopt }, // total stood still
-        { { 10, 100 }, { 5, 200 }, std::nullopt },  // busy went back
-        { { 10, 100 }, { 20, 50 }, std::nullopt },  // total went back
+        { { 10, 100 }, { 5, 200 }, std::nullopt }, // busy went back
+        { { 10, 100 }, { 20, 50 }, std::nullopt }, // total went back
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CPUTickReading::busyFraction(c.older, c.newer), c.expected) << c.newer.busy << "/" << c.newer.total;
+        EXPECT_EQ(CPUTickReading::busyFraction(c.older, c.newer), c.expected)
+            << c.newer.busy << "/" << c.newer.total;
 }
 
 TEST(NetByteDelta, RateIsZeroForBackwardCountersOrNoTime)
@@ -98,8 +101,14 @@ TEST(SystemStatsFormatter, ThroughputSteps)
 TEST(SystemStatsFormatter, BatterySymbolFollowsTheUnroundedLevel)
 {
     const std::pair<double, const char*> cases[] = {
-        { 0.12, "battery.0" }, { 0.13, "battery.25" }, { 0.37, "battery.25" }, { 0.38, "battery.50" },
-        { 0.62, "battery.50" }, { 0.63, "battery.75" }, { 0.87, "battery.75" }, { 0.88, "battery.100" },
+        { 0.12, "battery.0" },
+        { 0.13, "battery.25" },
+        { 0.37, "battery.25" },
+        { 0.38, "battery.50" },
+        { 0.62, "battery.50" },
+        { 0.63, "battery.75" },
+        { 0.87, "battery.75" },
+        { 0.88, "battery.100" },
     };
     for (const auto& [fraction, symbol] : cases)
         EXPECT_EQ(F::batterySymbol(fraction, false), symbol) << fraction;
@@ -115,8 +124,8 @@ TEST(SystemStatsFormatter, MenuBarSegmentsFollowTheUsersOrderAndSkipAbsentValues
     s.batteryCharging = true;
     s.downBytesPerSecond = 2048;
     s.codexWeekPercent = 0.58;
-    const QList<StatsMetric> all { StatsMetric::network, StatsMetric::memory, StatsMetric::cpu, StatsMetric::gpu,
-        StatsMetric::disk, StatsMetric::battery, StatsMetric::codex };
+    const QList<StatsMetric> all { StatsMetric::network, StatsMetric::memory, StatsMetric::cpu,
+        StatsMetric::gpu, StatsMetric::disk, StatsMetric::battery, StatsMetric::codex };
     const QList<StatsSegment> expected {
         StatsSegment::network(pad(2) + "2K", pad(2) + "0K"),
         StatsSegment::metric("cpu", "CPU", fs + "42%"),
@@ -148,7 +157,8 @@ TEST(SystemStatsFormatter, TitleAndDetailLine)
     s.batteryCharging = true;
     s.codexWeekPercent = 0.5;
     EXPECT_EQ(F::menuBarTitle(s,
-                  { StatsMetric::memory, StatsMetric::gpu, StatsMetric::disk, StatsMetric::battery, StatsMetric::codex }),
+                  { StatsMetric::memory, StatsMetric::gpu, StatsMetric::disk, StatsMetric::battery,
+                      StatsMetric::codex }),
         QString("M61% G3% D48% 80%") + QChar(0x26A1) + " Cx50%");
     EXPECT_EQ(F::detailLine(s, "RAM", "Disk", "Battery"),
         QString("CPU 12% · RAM 61% · GPU 3% · Disk 48% · Battery 80%") + QChar(0x26A1) + " · ↓2K ↑0K");

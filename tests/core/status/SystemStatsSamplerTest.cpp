@@ -20,13 +20,34 @@ struct ScriptedMachine {
     SystemStatsReaders readers()
     {
         return {
-            [this] { ++calls["cpu"]; return ticks; },
-            [this] { ++calls["memory"]; return memory; },
-            [this] { ++calls["gpu"]; return gpu; },
-            [this] { ++calls["disk"]; return disk; },
-            [this] { ++calls["battery"]; return battery; },
-            [this] { ++calls["net"]; return net; },
-            [this] { ++calls["uptime"]; return uptime; },
+            [this] {
+                ++calls["cpu"];
+                return ticks;
+            },
+            [this] {
+                ++calls["memory"];
+                return memory;
+            },
+            [this] {
+                ++calls["gpu"];
+                return gpu;
+            },
+            [this] {
+                ++calls["disk"];
+                return disk;
+            },
+            [this] {
+                ++calls["battery"];
+                return battery;
+            },
+            [this] {
+                ++calls["net"];
+                return net;
+            },
+            [this] {
+                ++calls["uptime"];
+                return uptime;
+            },
         };
     }
 };
@@ -153,8 +174,10 @@ TEST(SystemStatsSampler, ReadsOnlyWhatTheScopeHolds)
 TEST(SystemStatsSamplingScope, SelectionsCompareInOrder)
 {
     using S = SystemStatsSamplingScope;
-    EXPECT_EQ(S::selected({ StatsMetric::cpu, StatsMetric::network }), S::selected({ StatsMetric::cpu, StatsMetric::network }));
-    EXPECT_NE(S::selected({ StatsMetric::cpu, StatsMetric::network }), S::selected({ StatsMetric::network, StatsMetric::cpu }));
+    EXPECT_EQ(S::selected({ StatsMetric::cpu, StatsMetric::network }),
+        S::selected({ StatsMetric::cpu, StatsMetric::network }));
+    EXPECT_NE(S::selected({ StatsMetric::cpu, StatsMetric::network }),
+        S::selected({ StatsMetric::network, StatsMetric::cpu }));
     EXPECT_NE(S::full(), S::memoryOnly());
     EXPECT_TRUE(S::memoryOnly().includes(StatsMetric::memory));
     EXPECT_FALSE(S::memoryOnly().includes(StatsMetric::cpu));

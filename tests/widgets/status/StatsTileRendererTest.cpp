@@ -61,10 +61,12 @@ TEST(StatsTileRenderer, TheNetworkColumnKeepsItsWidthWhateverTheRates)
     StatsTileRenderer renderer;
     const int slow = width(renderer, { StatsSegment::network(pad2 + "0K", pad2 + "0K") });
     EXPECT_EQ(width(renderer, { StatsSegment::network("999G", "999G") }), slow);
-    EXPECT_EQ(width(renderer, { StatsSegment::codex(pad2 + "0%") }), width(renderer, { StatsSegment::codex("100%") }));
+    EXPECT_EQ(width(renderer, { StatsSegment::codex(pad2 + "0%") }),
+        width(renderer, { StatsSegment::codex("100%") }));
 
     // Both lines are drawn inside the middle 18 points: download above, upload below.
-    const StatsTileImage tile = renderer.renderTile({ StatsSegment::network("999G", "999G") }, StatsTileDensity::full, {});
+    const StatsTileImage tile
+        = renderer.renderTile({ StatsSegment::network("999G", "999G") }, StatsTileDensity::full, {});
     EXPECT_EQ(tile.image.height(), 22);
     EXPECT_GT(inkedPixels(tile.image, 2, 11), 0);
     EXPECT_GT(inkedPixels(tile.image, 11, 20), 0);
@@ -76,7 +78,9 @@ TEST(StatsTileRenderer, TheNetworkColumnKeepsItsWidthWhateverTheRates)
 TEST(StatsTileRenderer, SpacingAndInsetsFollowTheDensity)
 {
     StatsTileRenderer renderer;
-    const auto combined = [&](StatsTileDensity d) { return width(renderer, { cpu, disk }, d) - width(renderer, { cpu }, d) - width(renderer, { disk }, d); };
+    const auto combined = [&](StatsTileDensity d) {
+        return width(renderer, { cpu, disk }, d) - width(renderer, { cpu }, d) - width(renderer, { disk }, d);
+    };
     EXPECT_EQ(combined(StatsTileDensity::full), 6 - 2 * 2);
     EXPECT_EQ(combined(StatsTileDensity::compact), 3 - 2 * 1);
     EXPECT_EQ(width(renderer, {}), 4);
@@ -122,7 +126,8 @@ TEST(StatsTileRenderer, AnOverlayIsDrawnInColourAndOnlyItsOwnWidth)
 TEST(StatsTileRenderer, MinimalDensityDrawsTheGaugeWhateverTheSegments)
 {
     StatsTileRenderer noGauge;
-    const StatsTileImage empty = noGauge.renderTile({ cpu, disk }, StatsTileDensity::minimal, RecordingOverlay { "0:01", true });
+    const StatsTileImage empty
+        = noGauge.renderTile({ cpu, disk }, StatsTileDensity::minimal, RecordingOverlay { "0:01", true });
     EXPECT_EQ(empty.image.width(), 20);
     EXPECT_TRUE(empty.isTemplate);
     EXPECT_EQ(inkedPixels(empty.image, 0, 22), 0);

@@ -50,7 +50,10 @@ TEST(X11RunningApplications, ListsWindowedApplicationsAndQuitsThemNormally)
     xterm.start(xtermPath, { "-e", "sleep", "600" });
     ASSERT_TRUE(xclock.waitForStarted() && xterm.waitForStarted());
 
-    ASSERT_TRUE(waitUntil([&] { return candidateOf(*applications, xclock.processId()) && candidateOf(*applications, xterm.processId()); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return candidateOf(*applications, xclock.processId())
+            && candidateOf(*applications, xterm.processId());
+    }));
     const ApplicationMemoryCandidate clock = *candidateOf(*applications, xclock.processId());
     EXPECT_EQ(clock.name, "XClock");
     EXPECT_EQ(clock.bundleIdentifier, "xclock");
@@ -62,8 +65,8 @@ TEST(X11RunningApplications, ListsWindowedApplicationsAndQuitsThemNormally)
     // Footprints come from the kernel; xterm's shell command counts for xterm.
     const ApplicationMemoryReaders readers = X11RunningApplications::liveReaders(applications);
     const QList<ApplicationMemoryCandidate> candidates = readers.applicationCandidates();
-    const QList<ApplicationMemoryRecord> records
-        = ApplicationMemoryAggregator::aggregate(candidates, readers.footprintsForCandidates(candidates), "self");
+    const QList<ApplicationMemoryRecord> records = ApplicationMemoryAggregator::aggregate(
+        candidates, readers.footprintsForCandidates(candidates), "self");
     bool sawClock = false;
     for (const ApplicationMemoryRecord& record : records) {
         if (record.bundlePath == clock.bundlePath) {
@@ -74,8 +77,10 @@ TEST(X11RunningApplications, ListsWindowedApplicationsAndQuitsThemNormally)
     }
     EXPECT_TRUE(sawClock);
 
-    EXPECT_EQ(applications->requestNormalQuit(clock.bundlePath, clock.bundlePath), ApplicationQuitRequestOutcome::rejected());
-    EXPECT_EQ(applications->requestNormalQuit("/usr/bin/not-running", "/self"), ApplicationQuitRequestOutcome::rejected());
+    EXPECT_EQ(applications->requestNormalQuit(clock.bundlePath, clock.bundlePath),
+        ApplicationQuitRequestOutcome::rejected());
+    EXPECT_EQ(applications->requestNormalQuit("/usr/bin/not-running", "/self"),
+        ApplicationQuitRequestOutcome::rejected());
 
     const ApplicationQuitRequestOutcome outcome = applications->requestNormalQuit(clock.bundlePath, "/self");
     EXPECT_TRUE(outcome.accepted);
