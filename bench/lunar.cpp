@@ -42,8 +42,7 @@ void readEveryYear()
 }
 
 // Asks `question` of one random instant per iteration.
-template <typename Question>
-void askOfRandomInstants(benchmark::State& state, Question question)
+template <typename Question> void askOfRandomInstants(benchmark::State& state, Question question)
 {
     const std::vector<QDateTime>& instants = randomInstants();
     std::size_t next = 0;
@@ -54,8 +53,8 @@ void askOfRandomInstants(benchmark::State& state, Question question)
 void LunarDateOfAnyDayOnceItsYearIsKept(benchmark::State& state)
 {
     readEveryYear();
-    askOfRandomInstants(
-        state, [](const QDateTime& instant) { return ChineseLunar::date(instant, ChineseLunar::timeZone()); });
+    askOfRandomInstants(state,
+        [](const QDateTime& instant) { return ChineseLunar::date(instant, ChineseLunar::timeZone()); });
 }
 BENCHMARK(LunarDateOfAnyDayOnceItsYearIsKept);
 

@@ -1,0 +1,217 @@
+#include "platform/x11/X11RunningApplications.h"
+
+#include "appmemory/ApplicationMemoryAggregator.h"
+#include "appmemory/LinuxProcessTable.h"
+#include "appmemory/MemoryManagementQuitPolicy.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace quorvel {
+
+namespace {
+
+template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply> ReplyPointer<Reply> owned(Reply* reply)
+{
+    return ReplyPointer<Reply>(reply, &std::free);
+}
+
+// The real user of a process, read from the kernel's table.
+std::optional<uint> processOwner(qint32 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return LinuxProcessTable::parseRealUser(status.readAll());
+}
+
+} // namespace
+
+X11RunningApplications::X11RunningApplications()
+{
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem) {
+        xcb_disconnect(connection);
+        return;
+    }
+    m_connection = connection;
+    m_root = screens.data->root;
+}
+
+X11RunningApplications::~X11RunningApplications()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+quint32 X11RunningApplications::atom(const char* name)
+{
+    const QByteArray key(name);
+    if (const auto cached = m_atoms.constFind(key); cached != m_atoms.constEnd())
+        return *cached;
+    auto reply = owned(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, quint16(key.size()), name), nullptr));
+    const quint32 value = reply ? reply->atom : XCB_ATOM_NONE;
+    m_atoms.insert(key, value);
+    return value;
+}
+
+QList<X11RunningApplications::Client> X11RunningApplications::clients()
+{
+    QList<Client> result;
+    if (!m_connection)
+        return result;
+    auto property = [this](quint32 window, quint32 name, quint32 type, quint32 longs) {
+        return owned(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, longs), nullptr));
+    };
+    auto list = property(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096);
+    if (!list || list->format != 32)
+        return result;
+    const auto* windows = static_cast<const quint32*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+    const uint user = uint(::getuid());
+    for (int i = 0; i < count; ++i) {
+        Client client;
+        client.window = windows[i];
+        auto pid = property(client.window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
+        if (!pid || pid->format != 32 || xcb_get_property_value_length(pid.get()) < 4)
+            continue;
+        client.pid = qint32(*static_cast<const quint32*>(xcb_get_property_value(pid.get())));
+        // Another user's client, or one whose process is gone, is none of ours to list.
+        if (client.pid <= 1 || processOwner(client.pid) != user)
+            continue;
+        client.executable = LinuxProcessTable::live().executablePath(client.pid).value_or(QString());
+        if (client.executable.isEmpty())
+            continue;
+
+        client.isRegular = true;
+        if (auto types = property(client.window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32);
+            types && types->format == 32) {
+            const auto* values = static_cast<const quint32*>(xcb_get_property_value(types.get()));
+            const int n = xcb_get_property_value_length(types.get()) / 4;
+            // The first type the client names is the one it means; none means normal.
+            if (n > 0)
+                client.isRegular = values[0] == atom("_NET_WM_WINDOW_TYPE_NORMAL");
+        }
+        if (auto states = property(client.window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32);
+            states && states->format == 32) {
+            const auto* values = static_cast<const quint32*>(xcb_get_property_value(states.get()));
+            const int n = xcb_get_property_value_length(states.get()) / 4;
+            if (std::find(values, values + n, atom("_NET_WM_STATE_SKIP_TASKBAR")) != values + n)
+                client.isRegular = false;
+        }
+        if (auto wmClass = property(client.window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+            wmClass && wmClass->format == 8) {
+            // "instance\0class\0"
+            const QByteArray raw(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
+                xcb_get_property_value_length(wmClass.get()));
+            const QList<QByteArray> parts = raw.split('\0');
+            if (parts.size() >= 2)
+                client.className = QString::fromUtf8(parts[1]);
+        }
+        result.append(client);
+    }
+    return result;
+}
+
+QList<ApplicationMemoryCandidate> X11RunningApplications::candidates()
+{
+    QList<ApplicationMemoryCandidate> result;
+    for (const Client& client : clients()) {
+        const QString executableName = QFileInfo(client.executable).fileName();
+        result.append({ client.className.isEmpty() ? executableName : client.className, executableName,
+            client.executable, client.isRegular, { client.pid } });
+    }
+    return result;
+}
+
+void X11RunningApplications::askToClose(quint32 window)
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    const bool managed = atom("_NET_SUPPORTING_WM_CHECK") != XCB_ATOM_NONE
+        && owned(xcb_get_property_reply(m_connection,
+                     xcb_get_property(
+                         m_connection, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+                     nullptr))
+                ->value_len
+            > 0;
+    if (managed) {
+        // Through the window manager, as its close button does (source: a pager or task list).
+        event.window = window;
+        event.type = atom("_NET_CLOSE_WINDOW");
+        event.data.data32[0] = XCB_CURRENT_TIME;
+        event.data.data32[1] = 2;
+        xcb_send_event(m_connection, 0, m_root,
+            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+            reinterpret_cast<const char*>(&event));
+    } else {
+        // Without a window manager, the window's own delete protocol.
+        event.window = window;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(
+            m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    }
+}
+
+ApplicationQuitRequestOutcome X11RunningApplications::requestNormalQuit(
+    const QString& bundlePath, const QString& selfBundlePath)
+{
+    const QString path = ApplicationMemoryAggregator::normalizedBundlePath(bundlePath);
+    if (!m_connection || path.isEmpty()
+        || path == ApplicationMemoryAggregator::normalizedBundlePath(selfBundlePath))
+        return ApplicationQuitRequestOutcome::rejected();
+    QList<Client> matching;
+    for (const Client& client : clients()) {
+        if (ApplicationMemoryAggregator::normalizedBundlePath(client.executable) == path)
+            matching.append(client);
+    }
+    if (matching.isEmpty())
+        return ApplicationQuitRequestOutcome::rejected();
+    if (MemoryManagementQuitPolicy::protectedBundleIdentifiers().contains(QFileInfo(path).fileName()))
+        return ApplicationQuitRequestOutcome::rejected();
+
+    ApplicationQuitRequestOutcome outcome;
+    for (const Client& client : matching) {
+        askToClose(client.window);
+        if (!outcome.processIdentifiers.contains(client.pid))
+            outcome.processIdentifiers.append(client.pid);
+    }
+    outcome.accepted = xcb_flush(m_connection) > 0 && !xcb_connection_has_error(m_connection);
+    std::sort(outcome.processIdentifiers.begin(), outcome.processIdentifiers.end());
+    return outcome;
+}
+
+ApplicationMemoryReaders X11RunningApplications::liveReaders(
+    std::shared_ptr<X11RunningApplications> applications)
+{
+    return {
+        [applications] { return applications->candidates(); },
+        [](const QList<ApplicationMemoryCandidate>& candidates) {
+            return LinuxProcessTable::live().footprints(candidates);
+        },
+    };
+}
+
+} // namespace quorvel

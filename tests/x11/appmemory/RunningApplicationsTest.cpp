@@ -1,0 +1,94 @@
+#include "appmemory/ApplicationMemoryAggregator.h"
+#include "platform/x11/X11RunningApplications.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+// Waits (handling events) until `ready` holds or five seconds pass.
+bool waitUntil(const std::function<bool()>& ready)
+{
+    QDeadlineTimer deadline(5000);
+    while (!ready()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+std::optional<ApplicationMemoryCandidate> candidateOf(X11RunningApplications& applications, qint64 pid)
+{
+    for (const ApplicationMemoryCandidate& candidate : applications.candidates()) {
+        if (candidate.processIdentifiers.contains(qint32(pid)))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(X11RunningApplications, ListsWindowedApplicationsAndQuitsThemNormally)
+{
+    const QString xclockPath = QStandardPaths::findExecutable("xclock");
+    const QString xtermPath = QStandardPaths::findExecutable("xterm");
+    if (xclockPath.isEmpty() || xtermPath.isEmpty())
+        GTEST_SKIP() << "xclock and xterm are needed (Debian packages x11-apps, xterm)";
+
+    auto applications = std::make_shared<X11RunningApplications>();
+    ASSERT_TRUE(applications->isAvailable());
+    QProcess xclock;
+    QProcess xterm;
+    xclock.start(xclockPath, {});
+    xterm.start(xtermPath, { "-e", "sleep", "600" });
+    ASSERT_TRUE(xclock.waitForStarted() && xterm.waitForStarted());
+
+    ASSERT_TRUE(waitUntil([&] {
+        return candidateOf(*applications, xclock.processId())
+            && candidateOf(*applications, xterm.processId());
+    }));
+    const ApplicationMemoryCandidate clock = *candidateOf(*applications, xclock.processId());
+    EXPECT_EQ(clock.name, "XClock");
+    EXPECT_EQ(clock.bundleIdentifier, "xclock");
+    EXPECT_EQ(clock.bundlePath, QFileInfo(xclockPath).canonicalFilePath());
+    EXPECT_TRUE(clock.isRegular);
+    const ApplicationMemoryCandidate term = *candidateOf(*applications, xterm.processId());
+    EXPECT_EQ(term.name, "XTerm");
+
+    // Footprints come from the kernel; xterm's shell command counts for xterm.
+    const ApplicationMemoryReaders readers = X11RunningApplications::liveReaders(applications);
+    const QList<ApplicationMemoryCandidate> candidates = readers.applicationCandidates();
+    const QList<ApplicationMemoryRecord> records = ApplicationMemoryAggregator::aggregate(
+        candidates, readers.footprintsForCandidates(candidates), "self");
+    bool sawClock = false;
+    for (const ApplicationMemoryRecord& record : records) {
+        if (record.bundlePath == clock.bundlePath) {
+            sawClock = true;
+            EXPECT_GT(record.physicalFootprintBytes.value_or(0), 0u);
+            EXPECT_EQ(record.processIdentifiers, QList<qint32>({ qint32(xclock.processId()) }));
+        }
+    }
+    EXPECT_TRUE(sawClock);
+
+    EXPECT_EQ(applications->requestNormalQuit(clock.bundlePath, clock.bundlePath),
+        ApplicationQuitRequestOutcome::rejected());
+    EXPECT_EQ(applications->requestNormalQuit("/usr/bin/not-running", "/self"),
+        ApplicationQuitRequestOutcome::rejected());
+
+    const ApplicationQuitRequestOutcome outcome = applications->requestNormalQuit(clock.bundlePath, "/self");
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.processIdentifiers, QList<qint32>({ qint32(xclock.processId()) }));
+    ASSERT_TRUE(xclock.waitForFinished(5000));
+    EXPECT_EQ(xclock.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(xterm.state() == QProcess::Running);
+
+    xterm.kill();
+    xterm.waitForFinished();
+}
