@@ -13,6 +13,14 @@ namespace {
 // Each thumbnail costs at least this much, so the byte bound also caps the count at 24.
 constexpr qint64 minimumCost = ClipboardImagePreviewLoader::cacheByteLimit / ClipboardImagePreviewLoader::cacheCountLimit;
 
+// A decoded image whose file states no resolution keeps the one every new QImage gets; that
+// value is therefore read as "not stated".
+double statedDotsPerInch(int dotsPerMeter)
+{
+    static const int unstated = QImage(1, 1, QImage::Format_Mono).dotsPerMeterX();
+    return dotsPerMeter == unstated ? 0.0 : dotsPerMeter * 0.0254;
+}
+
 bool turnsQuarter(QImageIOHandler::Transformations transformation)
 {
     return transformation.testFlag(QImageIOHandler::TransformationRotate90);
@@ -52,8 +60,8 @@ std::optional<ClipboardLoadedOriginalImage> decodeOriginal(const QString& path, 
     // The image is already upright; its stored size (before the turn) gives the resolution.
     const qint64 storedWidth = quarterTurn ? image.height() : image.width();
     const qint64 storedHeight = quarterTurn ? image.width() : image.height();
-    const double width = ClipboardImagePreviewLoader::pointDimension(storedWidth, image.dotsPerMeterX() * 0.0254);
-    const double height = ClipboardImagePreviewLoader::pointDimension(storedHeight, image.dotsPerMeterY() * 0.0254);
+    const double width = ClipboardImagePreviewLoader::pointDimension(storedWidth, statedDotsPerInch(image.dotsPerMeterX()));
+    const double height = ClipboardImagePreviewLoader::pointDimension(storedHeight, statedDotsPerInch(image.dotsPerMeterY()));
     const QSizeF points = quarterTurn ? QSizeF(height, width) : QSizeF(width, height);
     return ClipboardLoadedOriginalImage{image, points};
 }
@@ -79,8 +87,9 @@ double ClipboardImagePreviewLoader::pointDimension(qint64 pixels, double dotsPer
 {
     if (!std::isfinite(dotsPerInch) || dotsPerInch <= 0)
         dotsPerInch = 72.0;
-    // Resolutions are stored per metre and come back a hair off; 72 must give the pixel size.
-    dotsPerInch = std::round(dotsPerInch * 100.0) / 100.0;
+    // Resolutions are stored in whole dots per metre and come back a hair off (144 as 143.99);
+    // a tenth of a dot per inch is finer than any real resolution.
+    dotsPerInch = std::round(dotsPerInch * 10.0) / 10.0;
     return static_cast<double>(pixels) * 72.0 / dotsPerInch;
 }
 
