@@ -17,13 +17,19 @@ bool isRepeat(const ClipboardEntry& entry, ClipboardItemKind kind, const QString
     return ClipboardText::canonicallyEqual(entry.content, content);
 }
 
-bool matches(const ClipboardEntry& entry, const QString& query)
+// A character no query holds (queries come from typing), so no match can span the two parts.
+constexpr QChar searchSeparator(0xFFFF);
+
+// The preview, then the content of texts and files or the digest of images (an image's
+// relative path is not searched).
+QString searchText(const ClipboardEntry& entry)
 {
-    if (ClipboardText::searchForm(entry.preview).contains(query))
-        return true;
+    QString searched;
     if (entry.kind == ClipboardItemKind::image)
-        return entry.imageAsset && ClipboardText::searchForm(entry.imageAsset->sha256).contains(query);
-    return ClipboardText::searchForm(entry.content).contains(query);
+        searched = entry.imageAsset ? entry.imageAsset->sha256 : QString();
+    else
+        searched = entry.content;
+    return ClipboardText::searchForm(entry.preview) + searchSeparator + ClipboardText::searchForm(searched);
 }
 
 } // namespace
@@ -35,6 +41,9 @@ ClipboardHistoryStore::ClipboardHistoryStore(ClipboardEntryList entries, qint64 
     , m_imageCapacity(std::max<qint64>(imageCapacity, 1))
     , m_imageByteLimit(std::max<qint64>(imageByteLimit, 1))
 {
+    m_searchTexts.reserve(m_entries.size());
+    for (const ClipboardEntry& entry : std::as_const(m_entries))
+        m_searchTexts.append(searchText(entry));
     evictOverflowingUnpinnedEntries();
     evictOverflowingImages();
 }
@@ -51,19 +60,19 @@ bool ClipboardHistoryStore::record(ClipboardItemKind kind, const QString& conten
     if (kind == ClipboardItemKind::image && !imageAsset)
         return false;
 
-    const auto repeat = std::find_if(m_entries.begin(), m_entries.end(), [&](const ClipboardEntry& entry) {
+    const auto repeat = std::find_if(m_entries.cbegin(), m_entries.cend(), [&](const ClipboardEntry& entry) {
         return isRepeat(entry, kind, content, imageAsset);
     });
-    if (repeat != m_entries.end()) {
-        ClipboardEntry moved = std::move(*repeat);
-        m_entries.erase(repeat);
+    if (repeat != m_entries.cend()) {
+        ClipboardEntry moved = *repeat;
+        removeAt(repeat - m_entries.cbegin());
         moved.content = content;
         moved.preview = preview;
         moved.imageAsset = imageAsset;
         moved.createdAt = createdAt;
-        m_entries.prepend(std::move(moved));
+        prepend(std::move(moved));
     } else {
-        m_entries.prepend(ClipboardEntry{id, kind, content, preview, false, createdAt, imageAsset});
+        prepend(ClipboardEntry{id, kind, content, preview, false, createdAt, imageAsset});
     }
     evictOverflowingUnpinnedEntries();
     evictOverflowingImages();
@@ -94,10 +103,15 @@ ClipboardEntryList ClipboardHistoryStore::displayEntries() const
 ClipboardEntryList ClipboardHistoryStore::filtered(const QString& query) const
 {
     const QString needle = ClipboardText::searchQuery(query);
-    ClipboardEntryList shown = displayEntries();
     if (needle.isEmpty())
-        return shown;
-    shown.removeIf([&needle](const ClipboardEntry& entry) { return !matches(entry, needle); });
+        return displayEntries();
+    ClipboardEntryList shown;
+    for (const bool pinned : {true, false}) {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].pinned == pinned && m_searchTexts[i].contains(needle))
+                shown.append(m_entries[i]);
+        }
+    }
     return shown;
 }
 
@@ -124,17 +138,37 @@ void ClipboardHistoryStore::togglePin(const QString& id)
 
 void ClipboardHistoryStore::remove(const QString& id)
 {
-    m_entries.removeIf([&id](const ClipboardEntry& entry) { return entry.id == id; });
+    removeWhere([&id](const ClipboardEntry& entry) { return entry.id == id; });
 }
 
 void ClipboardHistoryStore::remove(const QSet<QString>& ids)
 {
-    m_entries.removeIf([&ids](const ClipboardEntry& entry) { return ids.contains(entry.id); });
+    removeWhere([&ids](const ClipboardEntry& entry) { return ids.contains(entry.id); });
 }
 
 void ClipboardHistoryStore::clearUnpinned()
 {
-    m_entries.removeIf([](const ClipboardEntry& entry) { return !entry.pinned; });
+    removeWhere([](const ClipboardEntry& entry) { return !entry.pinned; });
+}
+
+void ClipboardHistoryStore::prepend(ClipboardEntry entry)
+{
+    m_searchTexts.prepend(searchText(entry));
+    m_entries.prepend(std::move(entry));
+}
+
+void ClipboardHistoryStore::removeAt(qsizetype index)
+{
+    m_entries.removeAt(index);
+    m_searchTexts.removeAt(index);
+}
+
+template <typename Predicate> void ClipboardHistoryStore::removeWhere(Predicate predicate)
+{
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        if (predicate(m_entries[i]))
+            removeAt(i);
+    }
 }
 
 std::optional<QString> ClipboardHistoryStore::combinedText(const ClipboardEntryList& entries)
@@ -156,7 +190,7 @@ void ClipboardHistoryStore::evictOverflowingUnpinnedEntries()
         - m_capacity;
     for (qsizetype i = m_entries.size() - 1; i >= 0 && excess > 0; --i) {
         if (!m_entries[i].pinned) {
-            m_entries.removeAt(i);
+            removeAt(i);
             --excess;
         }
     }
@@ -183,7 +217,7 @@ void ClipboardHistoryStore::evictOverflowingImages()
         if (isUnpinnedImage(m_entries[i])) {
             --count;
             bytes -= bytesOf(m_entries[i]);
-            m_entries.removeAt(i);
+            removeAt(i);
         }
     }
 }

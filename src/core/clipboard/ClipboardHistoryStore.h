@@ -61,13 +61,23 @@ public:
     // is no text entry.
     static std::optional<QString> combinedText(const ClipboardEntryList& entries);
 
-    bool operator==(const ClipboardHistoryStore&) const = default;
+    bool operator==(const ClipboardHistoryStore& other) const
+    {
+        return m_entries == other.m_entries && m_capacity == other.m_capacity
+            && m_imageCapacity == other.m_imageCapacity && m_imageByteLimit == other.m_imageByteLimit;
+    }
 
 private:
     void evictOverflowingUnpinnedEntries();
     void evictOverflowingImages();
+    void prepend(ClipboardEntry entry);
+    void removeAt(qsizetype index);
+    template <typename Predicate> void removeWhere(Predicate predicate);
 
     ClipboardEntryList m_entries;
+    // What search compares against, one per entry in the same order: lower-cased and decomposed
+    // once when the entry arrives rather than on every keystroke.
+    QStringList m_searchTexts;
     qint64 m_capacity;
     qint64 m_imageCapacity;
     qint64 m_imageByteLimit;
