@@ -24,8 +24,8 @@ using namespace quorvel;
 
 namespace {
 
-const QStringList words = {"meeting", "notes", "deploy", "error", "report", "budget", "kernel", "会议", "记录",
-                           "invoice", "https://example.com/path", "café", "résumé", "TODO", "fix", "release"};
+const QStringList words = { "meeting", "notes", "deploy", "error", "report", "budget", "kernel", "会议",
+    "记录", "invoice", "https://example.com/path", "café", "résumé", "TODO", "fix", "release" };
 
 // 1,000 entries, 200 of them images; everything beyond the 200 unpinned ones is pinned, so the
 // whole list survives the store's limits.
@@ -40,7 +40,8 @@ ClipboardEntryList fullHistory()
         entry.createdAt = start.addSecs(-i * 37);
         entry.pinned = i >= 200;
         if (i % 5 == 0) {
-            const QString sha = QString::fromLatin1(QByteArray::number(i).toHex()).leftJustified(64, QLatin1Char('0'));
+            const QString sha
+                = QString::fromLatin1(QByteArray::number(i).toHex()).leftJustified(64, QLatin1Char('0'));
             const ClipboardImageAsset asset = ClipboardImageAsset::make(
                 "clipboard-history-assets/" + sha + ".png", 1920, 1080, 400'000 + i, sha, "public.png");
             entry.kind = ClipboardItemKind::image;
@@ -69,7 +70,7 @@ QByteArray screenshot4K()
     QRandomGenerator random(7);
     for (int i = 0; i < 4000; ++i)
         painter.fillRect(int(random.bounded(3800)), int(random.bounded(2140)), 5 + int(random.bounded(300)),
-                         3 + int(random.bounded(30)), QColor::fromRgb(random.generate()));
+            3 + int(random.bounded(30)), QColor::fromRgb(random.generate()));
     painter.end();
     // A photo or a gradient in part of the screen: pixels that do not compress.
     for (int y = 0; y < 1080; ++y) {
@@ -88,10 +89,12 @@ void SaveFullHistory(benchmark::State& state)
 {
     QTemporaryDir dir;
     const ClipboardEntryList entries = fullHistory();
-    ClipboardHistoryPersistence persistence(ClipboardHistoryFolder(dir.filePath("clipboard-history.json")), {});
+    ClipboardHistoryPersistence persistence(
+        ClipboardHistoryFolder(dir.filePath("clipboard-history.json")), {});
     quint64 revision = 0;
     for (auto _ : state)
-        persistence.persist({++revision, entries, ClipboardHistoryStore(entries).referencedImageRelativePaths()});
+        persistence.persist(
+            { ++revision, entries, ClipboardHistoryStore(entries).referencedImageRelativePaths() });
     state.counters["bytes"] = double(QFile(dir.filePath("clipboard-history.json")).size());
 }
 BENCHMARK(SaveFullHistory)->Unit(benchmark::kMillisecond);
@@ -114,7 +117,8 @@ void LoadFullHistory(benchmark::State& state)
     const qint64 before = residentBytes();
     std::optional<ClipboardHistoryStore> kept;
     for (auto _ : state) {
-        ClipboardHistoryFile::Loaded loaded = ClipboardHistoryFile::load(folder, QDateTime::currentDateTimeUtc());
+        ClipboardHistoryFile::Loaded loaded
+            = ClipboardHistoryFile::load(folder, QDateTime::currentDateTimeUtc());
         kept.emplace(std::move(loaded.entries));
         benchmark::DoNotOptimize(kept->entries().size());
     }
@@ -126,7 +130,7 @@ BENCHMARK(LoadFullHistory)->Unit(benchmark::kMillisecond);
 void SearchKeystroke(benchmark::State& state)
 {
     const ClipboardHistoryStore store(fullHistory());
-    const QStringList queries = {"m", "me", "mee", "meet", "café", "会议", "3e"};
+    const QStringList queries = { "m", "me", "mee", "meet", "café", "会议", "3e" };
     qsizetype found = 0;
     int i = 0;
     for (auto _ : state)
@@ -144,7 +148,8 @@ void RecordLargeImageOnWorkQueue(benchmark::State& state)
     const ClipboardImageAssetWriter writer = ClipboardImageAssetWriter::live();
     QDir().mkpath(dir.filePath("clipboard-history-assets"));
     for (auto _ : state) {
-        const std::optional<ClipboardProcessedImage> processed = processor.process(png, ClipboardImageFormat::png);
+        const std::optional<ClipboardProcessedImage> processed
+            = processor.process(png, ClipboardImageFormat::png);
         const QString destination = dir.filePath(processed->relativePath());
         QFile::remove(destination); // a first copy, not a repeat
         benchmark::DoNotOptimize(writer.write(*processed, destination));
@@ -161,9 +166,10 @@ void RecordImageOnMainThread(benchmark::State& state)
     for (auto _ : state) {
         const QString sha = QString::number(i++).rightJustified(64, QLatin1Char('f'));
         store.recordImage(ClipboardImageAsset::make("clipboard-history-assets/" + sha + ".png", 3840, 2160,
-                                                    3'000'000, sha, "public.png"),
-                          "Image 3840x2160 PNG", sha, QDateTime::currentDateTimeUtc());
-        const ClipboardPersistenceSnapshot snapshot{quint64(i), store.entries(), store.referencedImageRelativePaths()};
+                              3'000'000, sha, "public.png"),
+            "Image 3840x2160 PNG", sha, QDateTime::currentDateTimeUtc());
+        const ClipboardPersistenceSnapshot snapshot { quint64(i), store.entries(),
+            store.referencedImageRelativePaths() };
         benchmark::DoNotOptimize(snapshot.entries.size());
     }
 }
@@ -180,7 +186,7 @@ void ThumbnailOf4KScreenshot(benchmark::State& state)
     // Results come back through the event loop of the main thread.
     static int argc = 1;
     static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     static QCoreApplication application(argc, argv);
     for (auto _ : state) {
         ClipboardImagePreviewLoader loader; // a fresh cache each time

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
 
-    const std::optional<ClipboardEntryList> reread = ClipboardHistoryCodec::decode(ClipboardHistoryCodec::encode(*entries));
+    const std::optional<ClipboardEntryList> reread
+        = ClipboardHistoryCodec::decode(ClipboardHistoryCodec::encode(*entries));
     if (!reread || *reread != *entries)
         std::abort();
     return 0;

@@ -14,8 +14,8 @@ struct AutoPasteDecision {
     Action action = Action::copyOnly;
     AutoPasteCopyOnlyReason reason = AutoPasteCopyOnlyReason::disabled; // meaningful for copyOnly
 
-    static AutoPasteDecision copyOnly(AutoPasteCopyOnlyReason reason) { return {Action::copyOnly, reason}; }
-    static AutoPasteDecision postPasteKeystroke() { return {Action::postPasteKeystroke, {}}; }
+    static AutoPasteDecision copyOnly(AutoPasteCopyOnlyReason reason) { return { Action::copyOnly, reason }; }
+    static AutoPasteDecision postPasteKeystroke() { return { Action::postPasteKeystroke, {} }; }
 
     bool operator==(const AutoPasteDecision& other) const
     {
@@ -31,7 +31,8 @@ struct AutoPasteExecutionOutcome {
 namespace AutoPasteDecisionMatrix {
 // Auto-paste off wins over everything, then a missing trust; only then does the activation
 // decide.
-AutoPasteDecision decide(bool isEnabled, bool isAccessibilityTrusted, AutoPasteActivationResult activationResult);
+AutoPasteDecision decide(
+    bool isEnabled, bool isAccessibilityTrusted, AutoPasteActivationResult activationResult);
 } // namespace AutoPasteDecisionMatrix
 
 } // namespace quorvel

@@ -5,15 +5,15 @@
 namespace quorvel {
 
 AutoPasteExecutor::AutoPasteExecutor(const SettingsModel& settings,
-                                     const AutoPasteAccessibilityTrustChecking& trustChecker,
-                                     AutoPasteKeyPosting& keyPoster)
+    const AutoPasteAccessibilityTrustChecking& trustChecker, AutoPasteKeyPosting& keyPoster)
     : m_settings(settings)
     , m_trustChecker(trustChecker)
     , m_keyPoster(keyPoster)
 {
 }
 
-AutoPasteExecutionOutcome AutoPasteExecutor::completeAfterActivation(AutoPasteActivationResult activationResult)
+AutoPasteExecutionOutcome AutoPasteExecutor::completeAfterActivation(
+    AutoPasteActivationResult activationResult)
 {
     const bool enabled = m_settings.autoPasteAfterClick();
     // Asked also when auto-paste is off, so that every pick sees the same queries.
@@ -21,7 +21,7 @@ AutoPasteExecutionOutcome AutoPasteExecutor::completeAfterActivation(AutoPasteAc
     const AutoPasteDecision decision = AutoPasteDecisionMatrix::decide(enabled, trusted, activationResult);
     if (decision.action == AutoPasteDecision::Action::postPasteKeystroke)
         m_keyPoster.postPasteKeystroke();
-    return {decision};
+    return { decision };
 }
 
 } // namespace quorvel

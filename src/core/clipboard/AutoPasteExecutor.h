@@ -13,7 +13,7 @@ class SettingsModel;
 class AutoPasteExecutor {
 public:
     AutoPasteExecutor(const SettingsModel& settings, const AutoPasteAccessibilityTrustChecking& trustChecker,
-                      AutoPasteKeyPosting& keyPoster);
+        AutoPasteKeyPosting& keyPoster);
 
     // Posts the keystroke exactly once when the decision says so.
     AutoPasteExecutionOutcome completeAfterActivation(AutoPasteActivationResult activationResult);

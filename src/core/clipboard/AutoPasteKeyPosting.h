@@ -13,7 +13,7 @@ public:
 // never asks it to.
 class UnavailableAutoPasteKeyPoster final : public AutoPasteKeyPosting {
 public:
-    void postPasteKeystroke() override {}
+    void postPasteKeystroke() override { }
 };
 
 } // namespace quorvel

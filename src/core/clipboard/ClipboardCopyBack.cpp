@@ -20,8 +20,8 @@ void ClipboardCopyBack::ImageRequest::cancel()
     cancelled = true;
 }
 
-ClipboardCopyBack::ClipboardCopyBack(ClipboardPasteboard& pasteboard, qint64 imageByteLimit, OnSuccess onSuccess,
-                                     std::function<QDateTime()> clock)
+ClipboardCopyBack::ClipboardCopyBack(ClipboardPasteboard& pasteboard, qint64 imageByteLimit,
+    OnSuccess onSuccess, std::function<QDateTime()> clock)
     : m_pasteboard(pasteboard)
     , m_imageByteLimit(imageByteLimit)
     , m_onSuccess(std::move(onSuccess))
@@ -45,8 +45,8 @@ QList<std::pair<QString, QByteArray>> ClipboardCopyBack::fileRepresentations(con
         uriList += url + "\r\n";
         copiedFiles += '\n' + url;
     }
-    return {{QLatin1String(ClipboardCapturePolicy::uriListType), uriList},
-            {QLatin1String(ClipboardCapturePolicy::copiedFilesType), copiedFiles}};
+    return { { QLatin1String(ClipboardCapturePolicy::uriListType), uriList },
+        { QLatin1String(ClipboardCapturePolicy::copiedFilesType), copiedFiles } };
 }
 
 quint64 ClipboardCopyBack::beginRequest()
@@ -73,8 +73,8 @@ void ClipboardCopyBack::finish(bool written, quint64 requestId, const Completion
     completion(ClipboardCopyBackResult::success);
 }
 
-void ClipboardCopyBack::copyBack(const ClipboardEntry& entry, const ShouldCommit& shouldCommit,
-                                 const Completion& completion)
+void ClipboardCopyBack::copyBack(
+    const ClipboardEntry& entry, const ShouldCommit& shouldCommit, const Completion& completion)
 {
     if (!shouldCommit()) {
         completion(ClipboardCopyBackResult::superseded);
@@ -86,7 +86,7 @@ void ClipboardCopyBack::copyBack(const ClipboardEntry& entry, const ShouldCommit
         finish(m_pasteboard.writeText(entry.content), requestId, completion);
         return;
     case ClipboardItemKind::fileURL:
-        finish(m_pasteboard.writeData(fileRepresentations({entry.content})), requestId, completion);
+        finish(m_pasteboard.writeData(fileRepresentations({ entry.content })), requestId, completion);
         return;
     case ClipboardItemKind::image:
         copyImage(entry, requestId, shouldCommit, completion);
@@ -94,8 +94,8 @@ void ClipboardCopyBack::copyBack(const ClipboardEntry& entry, const ShouldCommit
     }
 }
 
-void ClipboardCopyBack::copyBack(const ClipboardEntryList& entries, const ShouldCommit& shouldCommit,
-                                 const Completion& completion)
+void ClipboardCopyBack::copyBack(
+    const ClipboardEntryList& entries, const ShouldCommit& shouldCommit, const Completion& completion)
 {
     if (entries.isEmpty()) {
         completion(ClipboardCopyBackResult::failed);
@@ -105,21 +105,21 @@ void ClipboardCopyBack::copyBack(const ClipboardEntryList& entries, const Should
         copyBack(entries.first(), shouldCommit, completion);
         return;
     }
-    const bool allTexts = std::all_of(entries.cbegin(), entries.cend(), [](const ClipboardEntry& entry) {
-        return entry.kind == ClipboardItemKind::text;
-    });
+    const bool allTexts = std::all_of(entries.cbegin(), entries.cend(),
+        [](const ClipboardEntry& entry) { return entry.kind == ClipboardItemKind::text; });
     if (allTexts) {
         const QString joined = *ClipboardHistoryStore::combinedText(entries);
         // Never recorded: it exists only to be written.
-        const ClipboardEntry combined{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
-                                      ClipboardItemKind::text, joined, joined, false, m_clock(), std::nullopt};
+        const ClipboardEntry combined { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+            ClipboardItemKind::text, joined, joined, false, m_clock(), std::nullopt };
         copyBack(combined, shouldCommit, completion);
         return;
     }
     QStringList paths;
     for (const ClipboardEntry& entry : entries) {
         if (entry.kind != ClipboardItemKind::fileURL) {
-            completion(shouldCommit() ? ClipboardCopyBackResult::failed : ClipboardCopyBackResult::superseded);
+            completion(
+                shouldCommit() ? ClipboardCopyBackResult::failed : ClipboardCopyBackResult::superseded);
             return;
         }
         paths.append(entry.content);
@@ -132,14 +132,15 @@ void ClipboardCopyBack::copyBack(const ClipboardEntryList& entries, const Should
     finish(m_pasteboard.writeData(fileRepresentations(paths)), requestId, completion);
 }
 
-void ClipboardCopyBack::copyImage(const ClipboardEntry& entry, quint64 requestId, const ShouldCommit& shouldCommit,
-                                  const Completion& completion)
+void ClipboardCopyBack::copyImage(const ClipboardEntry& entry, quint64 requestId,
+    const ShouldCommit& shouldCommit, const Completion& completion)
 {
     const std::optional<QString> path = entry.imageAsset && m_folder
         ? m_folder->readableAssetPath(entry.imageAsset->relativePath)
         : std::nullopt;
-    const std::optional<ClipboardImageFormat> format
-        = entry.imageAsset ? ClipboardImageFormats::fromPasteboardType(entry.imageAsset->uniformType) : std::nullopt;
+    const std::optional<ClipboardImageFormat> format = entry.imageAsset
+        ? ClipboardImageFormats::fromPasteboardType(entry.imageAsset->uniformType)
+        : std::nullopt;
     if (!path || !format) {
         completion(ClipboardCopyBackResult::failed);
         return;
@@ -149,18 +150,19 @@ void ClipboardCopyBack::copyImage(const ClipboardEntry& entry, quint64 requestId
     m_imageRequest = request;
     m_copyQueue.post<std::optional<PreparedClipboardImage>>(
         [path = *path, format = *format, byteLimit = m_imageByteLimit, request] {
-            return PreparedClipboardImage::prepare(path, format, byteLimit,
-                                                   [&request] { return !request->isCancelled(); });
+            return PreparedClipboardImage::prepare(
+                path, format, byteLimit, [&request] { return !request->isCancelled(); });
         },
-        this, [this, requestId, request, startCount, shouldCommit, completion](
-                  std::optional<PreparedClipboardImage> prepared) {
+        this,
+        [this, requestId, request, startCount, shouldCommit, completion](
+            std::optional<PreparedClipboardImage> prepared) {
             writeImage(prepared, requestId, request, startCount, shouldCommit, completion);
         });
 }
 
 void ClipboardCopyBack::writeImage(const std::optional<PreparedClipboardImage>& prepared, quint64 requestId,
-                                   const std::shared_ptr<ImageRequest>& request, qint64 startCount,
-                                   const ShouldCommit& shouldCommit, const Completion& completion)
+    const std::shared_ptr<ImageRequest>& request, qint64 startCount, const ShouldCommit& shouldCommit,
+    const Completion& completion)
 {
     if (m_imageRequest == request)
         m_imageRequest.reset();
@@ -173,10 +175,12 @@ void ClipboardCopyBack::writeImage(const std::optional<PreparedClipboardImage>& 
         completion(ClipboardCopyBackResult::failed);
         return;
     }
-    QList<std::pair<QString, QByteArray>> representations{
-        {ClipboardImageFormats::mimeType(prepared->primaryFormat), prepared->primaryData}};
+    QList<std::pair<QString, QByteArray>> representations {
+        { ClipboardImageFormats::mimeType(prepared->primaryFormat), prepared->primaryData }
+    };
     if (prepared->alternateData && prepared->alternateFormat)
-        representations.append({ClipboardImageFormats::mimeType(*prepared->alternateFormat), *prepared->alternateData});
+        representations.append(
+            { ClipboardImageFormats::mimeType(*prepared->alternateFormat), *prepared->alternateData });
     finish(m_pasteboard.writeData(representations), requestId, completion);
 }
 

@@ -32,17 +32,20 @@ public:
     // poll does not record the written content as new.
     using OnSuccess = std::function<void(qint64 changeCount)>;
 
-    ClipboardCopyBack(ClipboardPasteboard& pasteboard, qint64 imageByteLimit, OnSuccess onSuccess,
-                      std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); });
+    ClipboardCopyBack(
+        ClipboardPasteboard& pasteboard, qint64 imageByteLimit, OnSuccess onSuccess,
+        std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); });
     ~ClipboardCopyBack() override;
 
     // Where image files are found; without a folder image entries fail.
     void setFolder(std::optional<ClipboardHistoryFolder> folder) { m_folder = std::move(folder); }
 
-    void copyBack(const ClipboardEntry& entry, const ShouldCommit& shouldCommit, const Completion& completion);
+    void copyBack(
+        const ClipboardEntry& entry, const ShouldCommit& shouldCommit, const Completion& completion);
     // One entry: as above. Several texts: one text, joined by line feeds. Several files: one
     // write of all of them in order. Anything else fails without writing.
-    void copyBack(const ClipboardEntryList& entries, const ShouldCommit& shouldCommit, const Completion& completion);
+    void copyBack(
+        const ClipboardEntryList& entries, const ShouldCommit& shouldCommit, const Completion& completion);
 
     std::optional<QDateTime> lastCopyBackAt() const { return m_lastCopyBackAt; }
 
@@ -61,10 +64,10 @@ private:
     quint64 beginRequest();
     void finish(bool written, quint64 requestId, const Completion& completion);
     void copyImage(const ClipboardEntry& entry, quint64 requestId, const ShouldCommit& shouldCommit,
-                   const Completion& completion);
+        const Completion& completion);
     void writeImage(const std::optional<PreparedClipboardImage>& prepared, quint64 requestId,
-                    const std::shared_ptr<ImageRequest>& request, qint64 startCount, const ShouldCommit& shouldCommit,
-                    const Completion& completion);
+        const std::shared_ptr<ImageRequest>& request, qint64 startCount, const ShouldCommit& shouldCommit,
+        const Completion& completion);
 
     ClipboardPasteboard& m_pasteboard;
     qint64 m_imageByteLimit;
@@ -74,7 +77,7 @@ private:
     quint64 m_requestId = 0;
     std::shared_ptr<ImageRequest> m_imageRequest;
     std::optional<QDateTime> m_lastCopyBackAt;
-    SerialQueue m_copyQueue{QStringLiteral("com.quorvel.clipboard-copy")};
+    SerialQueue m_copyQueue { QStringLiteral("com.quorvel.clipboard-copy") };
 };
 
 } // namespace quorvel

@@ -53,7 +53,7 @@ std::optional<ClipboardEntry> ClipboardEntry::fromJson(const QJsonObject& object
     } else if (!assetValue.isUndefined() && !assetValue.isNull()) {
         return std::nullopt;
     }
-    return ClipboardEntry{*id, *kind, *content, *preview, *pinned, fromReferenceSeconds(*created), asset};
+    return ClipboardEntry { *id, *kind, *content, *preview, *pinned, fromReferenceSeconds(*created), asset };
 }
 
 void ClipboardEntry::write(JsonStreamWriter& writer) const

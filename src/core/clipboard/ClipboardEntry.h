@@ -18,8 +18,8 @@ class JsonStreamWriter;
 struct ClipboardEntry {
     QString id;
     ClipboardItemKind kind = ClipboardItemKind::text;
-    QString content;  // the text, the file path, or the image asset's relative path
-    QString preview;  // the one-line label shown in lists
+    QString content; // the text, the file path, or the image asset's relative path
+    QString preview; // the one-line label shown in lists
     bool pinned = false;
     QDateTime createdAt; // the latest capture of this content, UTC
     std::optional<ClipboardImageAsset> imageAsset;

@@ -11,7 +11,8 @@
 
 namespace quorvel {
 
-ClipboardHistoryFile::Loaded ClipboardHistoryFile::load(const ClipboardHistoryFolder& folder, const QDateTime& now)
+ClipboardHistoryFile::Loaded ClipboardHistoryFile::load(
+    const ClipboardHistoryFolder& folder, const QDateTime& now)
 {
     const QString& path = folder.historyFilePath();
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
@@ -26,26 +27,25 @@ ClipboardHistoryFile::Loaded ClipboardHistoryFile::load(const ClipboardHistoryFo
     }
     if (read) {
         if (std::optional<ClipboardEntryList> entries = ClipboardHistoryCodec::decode(bytes))
-            return {std::move(*entries), true, true};
+            return { std::move(*entries), true, true };
     }
 
     if (!read) {
         SystemLog::write(SystemLog::clipboardHistorySaveFailed,
-                         QStringLiteral("Could not read %1 (%2); the history is kept in memory only.")
-                             .arg(path, file.errorString()));
-        return {{}, false, false};
+            QStringLiteral("Could not read %1 (%2); the history is kept in memory only.")
+                .arg(path, file.errorString()));
+        return { {}, false, false };
     }
-    const StampedCopy::Outcome copy = StampedCopy::write(folder.historyDirectory(),
-                                                         QLatin1String(ClipboardHistoryFolder::corruptFilePrefix),
-                                                         now, bytes);
+    const StampedCopy::Outcome copy = StampedCopy::write(
+        folder.historyDirectory(), QLatin1String(ClipboardHistoryFolder::corruptFilePrefix), now, bytes);
     if (!copy.path) {
         SystemLog::write(SystemLog::clipboardHistorySaveFailed,
-                         QStringLiteral("%1 is unreadable and could not be set aside (%2); the history is kept "
-                                        "in memory only.")
-                             .arg(path, copy.error));
-        return {{}, false, false};
+            QStringLiteral("%1 is unreadable and could not be set aside (%2); the history is kept "
+                           "in memory only.")
+                .arg(path, copy.error));
+        return { {}, false, false };
     }
-    return {{}, false, true};
+    return { {}, false, true };
 }
 
 QSet<QString> ClipboardHistoryFile::assetNamesInSetAsideFiles(const ClipboardHistoryFolder& folder)
@@ -53,7 +53,8 @@ QSet<QString> ClipboardHistoryFile::assetNamesInSetAsideFiles(const ClipboardHis
     static const QRegularExpression assetName(QStringLiteral("[0-9a-f]{64}\\.(?:png|tiff)"));
     const QDir directory(folder.historyDirectory());
     const QStringList copies = directory.entryList(
-        {QLatin1String(ClipboardHistoryFolder::corruptFilePrefix) + QLatin1String("*.json")}, QDir::Files | QDir::Hidden);
+        { QLatin1String(ClipboardHistoryFolder::corruptFilePrefix) + QLatin1String("*.json") },
+        QDir::Files | QDir::Hidden);
     QSet<QString> names;
     for (const QString& name : copies) {
         QFile copy(directory.filePath(name));

@@ -28,7 +28,7 @@ bool isInside(const QString& path, const QString& folder)
 // lstat: a link is reported as a link, never as what it points to.
 bool isRegularFileNotLink(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -68,7 +68,7 @@ std::optional<QString> ClipboardHistoryFolder::readableAssetPath(const QString& 
 
 bool ClipboardHistoryFolder::assetsFolderIsSafe() const
 {
-    struct stat status {};
+    struct stat status { };
     if (::lstat(QFile::encodeName(m_assetsDirectory).constData(), &status) != 0)
         return errno == ENOENT;
     return S_ISDIR(status.st_mode);
@@ -96,7 +96,7 @@ void ClipboardHistoryFolder::removeUnreferencedAssets(const QSet<QString>& keptR
         return;
     if (!assetsFolderIsSafe()) {
         SystemLog::write(SystemLog::clipboardOrphanScanFailed,
-                         QStringLiteral("%1 is not a folder of its own; it is left alone.").arg(m_assetsDirectory));
+            QStringLiteral("%1 is not a folder of its own; it is left alone.").arg(m_assetsDirectory));
         return;
     }
     QSet<QString> keptNames;
@@ -106,10 +106,11 @@ void ClipboardHistoryFolder::removeUnreferencedAssets(const QSet<QString>& keptR
     QDir folder(m_assetsDirectory);
     if (!folder.isReadable()) {
         SystemLog::write(SystemLog::clipboardOrphanScanFailed,
-                         QStringLiteral("Could not list %1.").arg(m_assetsDirectory));
+            QStringLiteral("Could not list %1.").arg(m_assetsDirectory));
         return;
     }
-    const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList names
+        = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         if (keptNames.contains(name))
             continue;
@@ -119,7 +120,7 @@ void ClipboardHistoryFolder::removeUnreferencedAssets(const QSet<QString>& keptR
         QFile file(path);
         if (!file.remove())
             SystemLog::write(SystemLog::clipboardOrphanCleanupFailed,
-                             QStringLiteral("%1: %2").arg(path, file.errorString()));
+                QStringLiteral("%1: %2").arg(path, file.errorString()));
     }
 }
 
@@ -130,7 +131,8 @@ void ClipboardHistoryFolder::removeAsset(const QString& relativePath) const
         return;
     QFile file(*path);
     if (!file.remove())
-        SystemLog::write(SystemLog::clipboardOrphanCleanupFailed, QStringLiteral("%1: %2").arg(*path, file.errorString()));
+        SystemLog::write(
+            SystemLog::clipboardOrphanCleanupFailed, QStringLiteral("%1: %2").arg(*path, file.errorString()));
 }
 
 } // namespace quorvel

@@ -7,13 +7,15 @@
 
 namespace quorvel {
 
-ClipboardHistoryPersistence::ClipboardHistoryPersistence(ClipboardHistoryFolder folder, QSet<QString> alwaysKept)
+ClipboardHistoryPersistence::ClipboardHistoryPersistence(
+    ClipboardHistoryFolder folder, QSet<QString> alwaysKept)
     : m_folder(std::move(folder))
     , m_alwaysKept(std::move(alwaysKept))
 {
 }
 
-ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persist(const ClipboardPersistenceSnapshot& snapshot)
+ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persist(
+    const ClipboardPersistenceSnapshot& snapshot)
 {
     if (m_committedRevision >= snapshot.revision)
         return {};
@@ -22,9 +24,8 @@ ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persist(const 
     if (!DataFolder::ensureExists(m_folder.historyDirectory())) {
         error = QStringLiteral("Could not create the folder %1.").arg(m_folder.historyDirectory());
     } else {
-        const AtomicFile::Outcome written = AtomicFile::write(
-            m_folder.historyFilePath(), ClipboardHistoryCodec::encode(snapshot.entries),
-            DataFolder::privateFilePermissions);
+        const AtomicFile::Outcome written = AtomicFile::write(m_folder.historyFilePath(),
+            ClipboardHistoryCodec::encode(snapshot.entries), DataFolder::privateFilePermissions);
         if (!written.ok)
             error = written.error;
     }
@@ -32,7 +33,7 @@ ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persist(const 
         if (!m_pending || snapshot.revision >= m_pending->revision)
             m_pending = snapshot;
         SystemLog::write(SystemLog::clipboardHistorySaveFailed, error);
-        return {false, error};
+        return { false, error };
     }
 
     m_committedRevision = snapshot.revision;
@@ -71,7 +72,8 @@ void ClipboardHistoryPersistence::markInFlight(const QString& relativePath)
     ++m_inFlight[relativePath];
 }
 
-void ClipboardHistoryPersistence::releaseInFlight(const QString& relativePath, bool dropped, bool referencedOnMain)
+void ClipboardHistoryPersistence::releaseInFlight(
+    const QString& relativePath, bool dropped, bool referencedOnMain)
 {
     const auto found = m_inFlight.find(relativePath);
     if (found != m_inFlight.end() && --found.value() <= 0)

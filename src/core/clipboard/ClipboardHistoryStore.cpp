@@ -8,7 +8,7 @@ namespace quorvel {
 namespace {
 
 bool isRepeat(const ClipboardEntry& entry, ClipboardItemKind kind, const QString& content,
-              const std::optional<ClipboardImageAsset>& asset)
+    const std::optional<ClipboardImageAsset>& asset)
 {
     if (entry.kind != kind)
         return false;
@@ -34,8 +34,8 @@ QString searchText(const ClipboardEntry& entry)
 
 } // namespace
 
-ClipboardHistoryStore::ClipboardHistoryStore(ClipboardEntryList entries, qint64 capacity, qint64 imageCapacity,
-                                             qint64 imageByteLimit)
+ClipboardHistoryStore::ClipboardHistoryStore(
+    ClipboardEntryList entries, qint64 capacity, qint64 imageCapacity, qint64 imageByteLimit)
     : m_entries(std::move(entries))
     , m_capacity(std::max<qint64>(capacity, 1))
     , m_imageCapacity(std::max<qint64>(imageCapacity, 1))
@@ -49,8 +49,7 @@ ClipboardHistoryStore::ClipboardHistoryStore(ClipboardEntryList entries, qint64 
 }
 
 bool ClipboardHistoryStore::record(ClipboardItemKind kind, const QString& content, const QString& preview,
-                                   const std::optional<ClipboardImageAsset>& imageAsset, const QString& id,
-                                   const QDateTime& createdAt)
+    const std::optional<ClipboardImageAsset>& imageAsset, const QString& id, const QDateTime& createdAt)
 {
     if (content.isEmpty())
         return false;
@@ -60,9 +59,8 @@ bool ClipboardHistoryStore::record(ClipboardItemKind kind, const QString& conten
     if (kind == ClipboardItemKind::image && !imageAsset)
         return false;
 
-    const auto repeat = std::find_if(m_entries.cbegin(), m_entries.cend(), [&](const ClipboardEntry& entry) {
-        return isRepeat(entry, kind, content, imageAsset);
-    });
+    const auto repeat = std::find_if(m_entries.cbegin(), m_entries.cend(),
+        [&](const ClipboardEntry& entry) { return isRepeat(entry, kind, content, imageAsset); });
     if (repeat != m_entries.cend()) {
         ClipboardEntry moved = *repeat;
         removeAt(repeat - m_entries.cbegin());
@@ -72,15 +70,15 @@ bool ClipboardHistoryStore::record(ClipboardItemKind kind, const QString& conten
         moved.createdAt = createdAt;
         prepend(std::move(moved));
     } else {
-        prepend(ClipboardEntry{id, kind, content, preview, false, createdAt, imageAsset});
+        prepend(ClipboardEntry { id, kind, content, preview, false, createdAt, imageAsset });
     }
     evictOverflowingUnpinnedEntries();
     evictOverflowingImages();
     return true;
 }
 
-bool ClipboardHistoryStore::recordImage(const ClipboardImageAsset& asset, const QString& preview, const QString& id,
-                                        const QDateTime& createdAt)
+bool ClipboardHistoryStore::recordImage(
+    const ClipboardImageAsset& asset, const QString& preview, const QString& id, const QDateTime& createdAt)
 {
     return record(ClipboardItemKind::image, asset.relativePath, preview, asset, id, createdAt);
 }
@@ -106,7 +104,7 @@ ClipboardEntryList ClipboardHistoryStore::filtered(const QString& query) const
     if (needle.isEmpty())
         return displayEntries();
     ClipboardEntryList shown;
-    for (const bool pinned : {true, false}) {
+    for (const bool pinned : { true, false }) {
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
             if (m_entries[i].pinned == pinned && m_searchTexts[i].contains(needle))
                 shown.append(m_entries[i]);
@@ -127,8 +125,8 @@ QSet<QString> ClipboardHistoryStore::referencedImageRelativePaths() const
 
 void ClipboardHistoryStore::togglePin(const QString& id)
 {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&id](const ClipboardEntry& entry) { return entry.id == id; });
+    const auto found = std::find_if(
+        m_entries.begin(), m_entries.end(), [&id](const ClipboardEntry& entry) { return entry.id == id; });
     if (found == m_entries.end())
         return;
     found->pinned = !found->pinned;
@@ -185,9 +183,9 @@ std::optional<QString> ClipboardHistoryStore::combinedText(const ClipboardEntryL
 
 void ClipboardHistoryStore::evictOverflowingUnpinnedEntries()
 {
-    qint64 excess = std::count_if(m_entries.cbegin(), m_entries.cend(),
-                                  [](const ClipboardEntry& entry) { return !entry.pinned; })
-        - m_capacity;
+    qint64 excess = std::count_if(m_entries.cbegin(), m_entries.cend(), [](const ClipboardEntry& entry) {
+        return !entry.pinned;
+    }) - m_capacity;
     for (qsizetype i = m_entries.size() - 1; i >= 0 && excess > 0; --i) {
         if (!m_entries[i].pinned) {
             removeAt(i);
@@ -198,12 +196,12 @@ void ClipboardHistoryStore::evictOverflowingUnpinnedEntries()
 
 void ClipboardHistoryStore::evictOverflowingImages()
 {
-    const auto isUnpinnedImage = [](const ClipboardEntry& entry) {
-        return !entry.pinned && entry.kind == ClipboardItemKind::image;
-    };
+    const auto isUnpinnedImage
+        = [](const ClipboardEntry& entry) { return !entry.pinned && entry.kind == ClipboardItemKind::image; };
     const auto bytesOf = [](const ClipboardEntry& entry) {
         // A hostile file may hold any number; the clamp keeps 200 of them from overflowing.
-        return entry.imageAsset ? std::clamp<qint64>(entry.imageAsset->byteCount, 0, qint64(1) << 53) : qint64(0);
+        return entry.imageAsset ? std::clamp<qint64>(entry.imageAsset->byteCount, 0, qint64(1) << 53)
+                                : qint64(0);
     };
     qint64 count = 0;
     qint64 bytes = 0;
@@ -213,7 +211,8 @@ void ClipboardHistoryStore::evictOverflowingImages()
             bytes += bytesOf(entry);
         }
     }
-    for (qsizetype i = m_entries.size() - 1; i >= 0 && (count > m_imageCapacity || bytes > m_imageByteLimit); --i) {
+    for (qsizetype i = m_entries.size() - 1; i >= 0 && (count > m_imageCapacity || bytes > m_imageByteLimit);
+         --i) {
         if (isUnpinnedImage(m_entries[i])) {
             --count;
             bytes -= bytesOf(m_entries[i]);

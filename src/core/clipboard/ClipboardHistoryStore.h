@@ -28,8 +28,7 @@ public:
     // Takes the entries in order without merging duplicates; a limit below 1 becomes 1; then
     // evicts what exceeds the limits.
     explicit ClipboardHistoryStore(ClipboardEntryList entries = {}, qint64 capacity = defaultCapacity,
-                                   qint64 imageCapacity = defaultImageCapacity,
-                                   qint64 imageByteLimit = defaultImageByteLimit);
+        qint64 imageCapacity = defaultImageCapacity, qint64 imageByteLimit = defaultImageByteLimit);
 
     const ClipboardEntryList& entries() const { return m_entries; }
     qint64 capacity() const { return m_capacity; }
@@ -41,9 +40,9 @@ public:
     // `defaultTextByteLimit` UTF-8 bytes, an image without an asset. True also when the
     // eviction that follows removed the new entry again.
     bool record(ClipboardItemKind kind, const QString& content, const QString& preview,
-                const std::optional<ClipboardImageAsset>& imageAsset, const QString& id, const QDateTime& createdAt);
+        const std::optional<ClipboardImageAsset>& imageAsset, const QString& id, const QDateTime& createdAt);
     bool recordImage(const ClipboardImageAsset& asset, const QString& preview, const QString& id,
-                     const QDateTime& createdAt);
+        const QDateTime& createdAt);
 
     // Pinned entries in stored order, then unpinned ones in stored order.
     ClipboardEntryList displayEntries() const;

@@ -7,11 +7,11 @@
 
 namespace quorvel {
 
-ClipboardImageAsset ClipboardImageAsset::make(QString relativePath, qint64 width, qint64 height, qint64 byteCount,
-                                              QString sha256, QString uniformType)
+ClipboardImageAsset ClipboardImageAsset::make(
+    QString relativePath, qint64 width, qint64 height, qint64 byteCount, QString sha256, QString uniformType)
 {
-    return {std::move(relativePath), std::max<qint64>(width, 1), std::max<qint64>(height, 1),
-            std::max<qint64>(byteCount, 0), std::move(sha256), std::move(uniformType)};
+    return { std::move(relativePath), std::max<qint64>(width, 1), std::max<qint64>(height, 1),
+        std::max<qint64>(byteCount, 0), std::move(sha256), std::move(uniformType) };
 }
 
 std::optional<ClipboardImageAsset> ClipboardImageAsset::fromJson(const QJsonObject& object)
@@ -25,7 +25,7 @@ std::optional<ClipboardImageAsset> ClipboardImageAsset::fromJson(const QJsonObje
     const auto uniformType = string(object, "uniformType");
     if (!relativePath || !width || !height || !byteCount || !sha256 || !uniformType)
         return std::nullopt;
-    return ClipboardImageAsset{*relativePath, *width, *height, *byteCount, *sha256, *uniformType};
+    return ClipboardImageAsset { *relativePath, *width, *height, *byteCount, *sha256, *uniformType };
 }
 
 void ClipboardImageAsset::write(JsonStreamWriter& writer) const

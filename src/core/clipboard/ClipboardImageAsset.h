@@ -15,13 +15,13 @@ struct ClipboardImageAsset {
     qint64 width = 1;
     qint64 height = 1;
     qint64 byteCount = 0;
-    QString sha256;       // 64 lower-case hexadecimal digits
-    QString uniformType;  // "public.png" or "public.tiff"
+    QString sha256; // 64 lower-case hexadecimal digits
+    QString uniformType; // "public.png" or "public.tiff"
 
     // Raises a side below 1 to 1 and a negative byte count to 0. Values read from a file are
     // taken as stored instead.
     static ClipboardImageAsset make(QString relativePath, qint64 width, qint64 height, qint64 byteCount,
-                                    QString sha256, QString uniformType);
+        QString sha256, QString uniformType);
 
     // Every one of the six keys is required, with its JSON type; nothing otherwise.
     static std::optional<ClipboardImageAsset> fromJson(const QJsonObject& object);

@@ -13,7 +13,7 @@ namespace {
 
 bool holdsSameSizedFile(const QString& path, qint64 size)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
         && status.st_size == size;
 }
@@ -22,7 +22,8 @@ bool holdsSameSizedFile(const QString& path, qint64 size)
 
 ClipboardImageAssetWriter ClipboardImageAssetWriter::live()
 {
-    return {[](const ClipboardProcessedImage& image, const QString& destination) -> std::optional<ClipboardImageAsset> {
+    return { [](const ClipboardProcessedImage& image,
+                 const QString& destination) -> std::optional<ClipboardImageAsset> {
         if (!holdsSameSizedFile(destination, image.data.size())) {
             const AtomicFile::Outcome written
                 = AtomicFile::write(destination, image.data, DataFolder::privateFilePermissions);
@@ -32,8 +33,8 @@ ClipboardImageAssetWriter ClipboardImageAssetWriter::live()
             }
         }
         return ClipboardImageAsset::make(image.relativePath(), image.width, image.height, image.data.size(),
-                                         image.sha256, ClipboardImageFormats::pasteboardType(image.format));
-    }};
+            image.sha256, ClipboardImageFormats::pasteboardType(image.format));
+    } };
 }
 
 } // namespace quorvel

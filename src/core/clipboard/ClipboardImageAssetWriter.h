@@ -11,7 +11,8 @@ namespace quorvel {
 // Stores a captured image at its destination in the assets folder, on the work queue. Tests
 // inject their own.
 struct ClipboardImageAssetWriter {
-    std::function<std::optional<ClipboardImageAsset>(const ClipboardProcessedImage& image, const QString& destination)>
+    std::function<std::optional<ClipboardImageAsset>(
+        const ClipboardProcessedImage& image, const QString& destination)>
         write;
 
     // Writes the bytes atomically, owner-only, unless a regular file of exactly that size is

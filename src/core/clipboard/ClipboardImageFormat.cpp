@@ -1,38 +1,61 @@
 #include "clipboard/ClipboardImageFormat.h"
 
+#include <array>
+
 namespace quorvel::ClipboardImageFormats {
+namespace {
+
+struct Names {
+    ClipboardImageFormat format;
+    const char* stored;
+    const char* pasteboardType;
+    const char* mimeType;
+};
+
+constexpr std::array<Names, 2> table = { {
+    { ClipboardImageFormat::png, "png", "public.png", "image/png" },
+    { ClipboardImageFormat::tiff, "tiff", "public.tiff", "image/tiff" },
+} };
+
+const Names& namesOf(ClipboardImageFormat format)
+{
+    return format == ClipboardImageFormat::png ? table[0] : table[1];
+}
+
+std::optional<ClipboardImageFormat> find(const QString& name, const char* Names::*column)
+{
+    for (const Names& names : table) {
+        if (name == QLatin1String(names.*column))
+            return names.format;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 QString storedName(ClipboardImageFormat format)
 {
-    return format == ClipboardImageFormat::png ? QStringLiteral("png") : QStringLiteral("tiff");
+    return QLatin1String(namesOf(format).stored);
 }
 
 std::optional<ClipboardImageFormat> fromStoredName(const QString& name)
 {
-    if (name == QLatin1String("png"))
-        return ClipboardImageFormat::png;
-    if (name == QLatin1String("tiff"))
-        return ClipboardImageFormat::tiff;
-    return std::nullopt;
+    return find(name, &Names::stored);
 }
 
 QString pasteboardType(ClipboardImageFormat format)
 {
-    return format == ClipboardImageFormat::png ? QStringLiteral("public.png") : QStringLiteral("public.tiff");
+    return QLatin1String(namesOf(format).pasteboardType);
 }
 
 std::optional<ClipboardImageFormat> fromPasteboardType(const QString& type)
 {
-    if (type == QLatin1String("public.png"))
-        return ClipboardImageFormat::png;
-    if (type == QLatin1String("public.tiff"))
-        return ClipboardImageFormat::tiff;
-    return std::nullopt;
+    return find(type, &Names::pasteboardType);
 }
 
 QString mimeType(ClipboardImageFormat format)
 {
-    return format == ClipboardImageFormat::png ? QStringLiteral("image/png") : QStringLiteral("image/tiff");
+    return QLatin1String(namesOf(format).mimeType);
 }
 
 QString fileExtension(ClipboardImageFormat format)
@@ -42,7 +65,7 @@ QString fileExtension(ClipboardImageFormat format)
 
 QByteArray codecName(ClipboardImageFormat format)
 {
-    return storedName(format).toLatin1();
+    return namesOf(format).stored;
 }
 
 ClipboardImageFormat other(ClipboardImageFormat format)

@@ -38,7 +38,7 @@ std::optional<QSize> acceptedHeaderSize(QImageReader& reader)
 
 std::optional<QSize> inspectFile(const QString& path, qint64 byteLimit)
 {
-    struct stat status {};
+    struct stat status { };
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     if (status.st_size < 1 || status.st_size > byteLimit)

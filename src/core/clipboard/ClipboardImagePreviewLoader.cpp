@@ -11,7 +11,8 @@ namespace quorvel {
 namespace {
 
 // Each thumbnail costs at least this much, so the byte bound also caps the count at 24.
-constexpr qint64 minimumCost = ClipboardImagePreviewLoader::cacheByteLimit / ClipboardImagePreviewLoader::cacheCountLimit;
+constexpr qint64 minimumCost
+    = ClipboardImagePreviewLoader::cacheByteLimit / ClipboardImagePreviewLoader::cacheCountLimit;
 
 // A decoded image whose file states no resolution keeps the one every new QImage gets; that
 // value is therefore read as "not stated".
@@ -60,10 +61,12 @@ std::optional<ClipboardLoadedOriginalImage> decodeOriginal(const QString& path, 
     // The image is already upright; its stored size (before the turn) gives the resolution.
     const qint64 storedWidth = quarterTurn ? image.height() : image.width();
     const qint64 storedHeight = quarterTurn ? image.width() : image.height();
-    const double width = ClipboardImagePreviewLoader::pointDimension(storedWidth, statedDotsPerInch(image.dotsPerMeterX()));
-    const double height = ClipboardImagePreviewLoader::pointDimension(storedHeight, statedDotsPerInch(image.dotsPerMeterY()));
+    const double width
+        = ClipboardImagePreviewLoader::pointDimension(storedWidth, statedDotsPerInch(image.dotsPerMeterX()));
+    const double height
+        = ClipboardImagePreviewLoader::pointDimension(storedHeight, statedDotsPerInch(image.dotsPerMeterY()));
     const QSizeF points = quarterTurn ? QSizeF(height, width) : QSizeF(width, height);
-    return ClipboardLoadedOriginalImage{image, points};
+    return ClipboardLoadedOriginalImage { image, points };
 }
 
 } // namespace
@@ -94,7 +97,7 @@ double ClipboardImagePreviewLoader::pointDimension(qint64 pixels, double dotsPer
 }
 
 void ClipboardImagePreviewLoader::load(const QString& path, const QString& cacheKey, qint64 maxPixelSize,
-                                       qint64 byteLimit, ThumbnailCompletion completion)
+    qint64 byteLimit, ThumbnailCompletion completion)
 {
     const qint64 side = effectiveSize(maxPixelSize);
     const QString key = thumbnailKey(cacheKey, side);
@@ -118,7 +121,8 @@ void ClipboardImagePreviewLoader::load(const QString& path, const QString& cache
         });
 }
 
-void ClipboardImagePreviewLoader::loadOriginal(const QString& path, qint64 byteLimit, OriginalCompletion completion)
+void ClipboardImagePreviewLoader::loadOriginal(
+    const QString& path, qint64 byteLimit, OriginalCompletion completion)
 {
     m_originalQueue.post<std::optional<ClipboardLoadedOriginalImage>>(
         [path, byteLimit] { return decodeOriginal(path, byteLimit); }, this, std::move(completion));

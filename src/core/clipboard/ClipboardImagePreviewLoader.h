@@ -42,7 +42,7 @@ public:
     // A thumbnail whose longer side is at most `maxPixelSize` (clamped to 1…512). A cached one
     // is answered before this returns; one being decoded answers every waiting request in order.
     void load(const QString& path, const QString& cacheKey, qint64 maxPixelSize, qint64 byteLimit,
-              ThumbnailCompletion completion);
+        ThumbnailCompletion completion);
     void loadOriginal(const QString& path, qint64 byteLimit, OriginalCompletion completion);
 
     // "<cache key>|<effective size>"
@@ -58,8 +58,8 @@ private:
     QCache<QString, QImage> m_cache;
     QHash<QString, std::vector<ThumbnailCompletion>> m_inFlight;
     int m_decodesStarted = 0;
-    SerialQueue m_previewQueue{QStringLiteral("com.quorvel.clipboard-preview")};
-    SerialQueue m_originalQueue{QStringLiteral("com.quorvel.clipboard-original")};
+    SerialQueue m_previewQueue { QStringLiteral("com.quorvel.clipboard-preview") };
+    SerialQueue m_originalQueue { QStringLiteral("com.quorvel.clipboard-original") };
 };
 
 } // namespace quorvel

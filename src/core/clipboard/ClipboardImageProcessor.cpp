@@ -18,7 +18,8 @@ QString ClipboardProcessedImage::relativePath() const
 
 ClipboardImageProcessor ClipboardImageProcessor::live()
 {
-    return {[](const QByteArray& data, ClipboardImageFormat format) -> std::optional<ClipboardProcessedImage> {
+    return { [](const QByteArray& data,
+                 ClipboardImageFormat format) -> std::optional<ClipboardProcessedImage> {
         if (data.isEmpty())
             return std::nullopt;
         QBuffer buffer;
@@ -28,9 +29,10 @@ ClipboardImageProcessor ClipboardImageProcessor::live()
         const std::optional<QSize> size = ClipboardImageLimits::acceptedHeaderSize(reader);
         if (!size)
             return std::nullopt;
-        const QString digest = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
-        return ClipboardProcessedImage{data, format, size->width(), size->height(), digest};
-    }};
+        const QString digest
+            = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+        return ClipboardProcessedImage { data, format, size->width(), size->height(), digest };
+    } };
 }
 
 std::optional<QByteArray> ClipboardImageProcessor::convertedToTiff(const QByteArray& data)

@@ -11,7 +11,8 @@ namespace quorvel {
 
 // Measures and hashes captured image bytes, off the main thread. Tests inject their own.
 struct ClipboardImageProcessor {
-    std::function<std::optional<ClipboardProcessedImage>(const QByteArray& data, ClipboardImageFormat format)> process;
+    std::function<std::optional<ClipboardProcessedImage>(const QByteArray& data, ClipboardImageFormat format)>
+        process;
 
     // Reads only the header for the size (no pixel is decoded), refuses sizes out of bounds,
     // and names the bytes by their SHA-256.

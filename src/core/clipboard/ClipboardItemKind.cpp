@@ -5,9 +5,12 @@ namespace quorvel::ClipboardItemKinds {
 QString storedName(ClipboardItemKind kind)
 {
     switch (kind) {
-    case ClipboardItemKind::text: return QStringLiteral("text");
-    case ClipboardItemKind::fileURL: return QStringLiteral("fileURL");
-    case ClipboardItemKind::image: return QStringLiteral("image");
+    case ClipboardItemKind::text:
+        return QStringLiteral("text");
+    case ClipboardItemKind::fileURL:
+        return QStringLiteral("fileURL");
+    case ClipboardItemKind::image:
+        return QStringLiteral("image");
     }
     return {};
 }

@@ -11,8 +11,8 @@ namespace quorvel {
 enum class ClipboardItemKind { text, fileURL, image };
 
 namespace ClipboardItemKinds {
-inline constexpr std::array<ClipboardItemKind, 3> all = {
-    ClipboardItemKind::text, ClipboardItemKind::fileURL, ClipboardItemKind::image};
+inline constexpr std::array<ClipboardItemKind, 3> all
+    = { ClipboardItemKind::text, ClipboardItemKind::fileURL, ClipboardItemKind::image };
 QString storedName(ClipboardItemKind kind);
 // Case-sensitive: "Text" is no kind.
 std::optional<ClipboardItemKind> fromStoredName(const QString& name);

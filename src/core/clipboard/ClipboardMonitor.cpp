@@ -26,8 +26,8 @@ QString newEntryId()
 
 } // namespace
 
-ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard, std::unique_ptr<ClipboardPollTimer> pollTimer,
-                                   Configuration configuration, QObject* parent)
+ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard,
+    std::unique_ptr<ClipboardPollTimer> pollTimer, Configuration configuration, QObject* parent)
     : QObject(parent)
     , m_pasteboard(pasteboard)
     , m_pollTimer(std::move(pollTimer))
@@ -36,7 +36,8 @@ ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard, std::unique_
     , m_clock(std::move(configuration.clock))
     , m_imageByteLimit(std::max<qint64>(configuration.imageByteLimit, 1))
     , m_lastChangeCount(pasteboard.changeCount())
-    , m_copyBack(pasteboard, m_imageByteLimit, [this](qint64 changeCount) { m_lastChangeCount = changeCount; })
+    , m_copyBack(
+          pasteboard, m_imageByteLimit, [this](qint64 changeCount) { m_lastChangeCount = changeCount; })
 {
     ClipboardEntryList entries;
     if (configuration.historyFilePath) {
@@ -52,13 +53,13 @@ ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard, std::unique_
         }
         if (loaded.mayWrite && loaded.assetsMatchEntries) {
             m_workQueue.post([persistence = m_persistence,
-                              referenced = ClipboardHistoryStore(entries).referencedImageRelativePaths()] {
+                                 referenced = ClipboardHistoryStore(entries).referencedImageRelativePaths()] {
                 persistence->removeUnreferencedAssets(referenced);
             });
         }
     }
     m_store = ClipboardHistoryStore(std::move(entries), configuration.capacity,
-                                    ClipboardHistoryStore::defaultImageCapacity, m_imageByteLimit);
+        ClipboardHistoryStore::defaultImageCapacity, m_imageByteLimit);
     m_copyBack.setFolder(m_folder);
     m_pasteboard.setChangeNotice([this] {
         if (isPolling())
@@ -120,7 +121,8 @@ bool ClipboardMonitor::acceptsPasteboardGeneration(qint64 changeCount) const
     if (m_pasteboard.changeCount() != changeCount)
         return false;
     const std::optional<QStringList> types = m_pasteboard.types();
-    return m_pasteboard.changeCount() == changeCount && types && ClipboardCapturePolicy::allowsRecording(*types);
+    return m_pasteboard.changeCount() == changeCount && types
+        && ClipboardCapturePolicy::allowsRecording(*types);
 }
 
 std::optional<ClipboardMonitor::CapturedContent> ClipboardMonitor::readContent() const
@@ -133,7 +135,7 @@ std::optional<ClipboardMonitor::CapturedContent> ClipboardMonitor::readContent()
             return;
         QByteArray data = m_pasteboard.data(mime);
         if (!data.isEmpty())
-            image = ImageCapture{std::move(data), format};
+            image = ImageCapture { std::move(data), format };
     };
     offered(ClipboardImageFormat::png);
     offered(ClipboardImageFormat::tiff);
@@ -142,7 +144,7 @@ std::optional<ClipboardMonitor::CapturedContent> ClipboardMonitor::readContent()
             continue;
         QByteArray data = m_pasteboard.data(types[i]);
         if (!data.isEmpty())
-            image = ImageCapture{std::move(data), std::nullopt};
+            image = ImageCapture { std::move(data), std::nullopt };
     }
     if (image) {
         // Too large an image spoils the whole copy, even when it also offers text.
@@ -166,19 +168,21 @@ void ClipboardMonitor::enqueue(CapturedContent content, quint64 generation)
         // Nothing to prepare, but the capture keeps its place behind those already queued.
         m_workQueue.post<std::optional<PreparedCapture>>(
             [path] {
-                return std::optional(PreparedCapture{ClipboardItemKind::fileURL, path,
-                                                     ClipboardPreviewText::fileURL(path), std::nullopt});
+                return std::optional(PreparedCapture {
+                    ClipboardItemKind::fileURL, path, ClipboardPreviewText::fileURL(path), std::nullopt });
             },
-            this, [this, generation](std::optional<PreparedCapture> prepared) { commit(*prepared, generation); });
+            this,
+            [this, generation](std::optional<PreparedCapture> prepared) { commit(*prepared, generation); });
         return;
     }
     if (QString* text = std::get_if<QString>(&content)) {
         m_workQueue.post<std::optional<PreparedCapture>>(
             [text = std::move(*text)] {
-                return std::optional(
-                    PreparedCapture{ClipboardItemKind::text, text, ClipboardPreviewText::text(text), std::nullopt});
+                return std::optional(PreparedCapture {
+                    ClipboardItemKind::text, text, ClipboardPreviewText::text(text), std::nullopt });
             },
-            this, [this, generation](std::optional<PreparedCapture> prepared) { commit(*prepared, generation); });
+            this,
+            [this, generation](std::optional<PreparedCapture> prepared) { commit(*prepared, generation); });
         return;
     }
     if (!m_folder)
@@ -187,7 +191,7 @@ void ClipboardMonitor::enqueue(CapturedContent content, quint64 generation)
     const qint64 byteLimit = m_store.imageByteLimit();
     m_workQueue.post<std::optional<PreparedCapture>>(
         [image = std::move(image), byteLimit, processor = m_imageProcessor, writer = m_imageAssetWriter,
-         persistence = m_persistence]() -> std::optional<PreparedCapture> {
+            persistence = m_persistence]() -> std::optional<PreparedCapture> {
             QByteArray data = image.data;
             if (!image.format) {
                 std::optional<QByteArray> tiff = ClipboardImageProcessor::convertedToTiff(data);
@@ -212,10 +216,11 @@ void ClipboardMonitor::enqueue(CapturedContent content, quint64 generation)
             if (!asset)
                 return std::nullopt;
             persistence->markInFlight(asset->relativePath);
-            return PreparedCapture{ClipboardItemKind::image, asset->relativePath,
-                                   ClipboardPreviewText::image(*asset, format), asset};
+            return PreparedCapture { ClipboardItemKind::image, asset->relativePath,
+                ClipboardPreviewText::image(*asset, format), asset };
         },
-        this, [this, generation](std::optional<PreparedCapture> prepared) {
+        this,
+        [this, generation](std::optional<PreparedCapture> prepared) {
             if (prepared)
                 commit(*prepared, generation);
         });
@@ -225,7 +230,8 @@ void ClipboardMonitor::commit(const PreparedCapture& capture, quint64 generation
 {
     const bool current = generation == m_captureGeneration && m_enabled;
     const bool recorded = current
-        && m_store.record(capture.kind, capture.content, capture.preview, capture.asset, newEntryId(), m_clock());
+        && m_store.record(
+            capture.kind, capture.content, capture.preview, capture.asset, newEntryId(), m_clock());
     std::optional<ClipboardPersistenceSnapshot> snapshot;
     if (recorded)
         snapshot = persistenceSnapshot();
@@ -236,12 +242,13 @@ void ClipboardMonitor::commit(const PreparedCapture& capture, quint64 generation
             assetPath = capture.asset->relativePath;
             referenced = m_store.referencedImageRelativePaths().contains(*assetPath);
         }
-        m_workQueue.post([persistence = m_persistence, assetPath, recorded, referenced, snapshot = std::move(snapshot)] {
-            if (assetPath)
-                persistence->releaseInFlight(*assetPath, !recorded, referenced);
-            if (snapshot)
-                persistence->persist(*snapshot);
-        });
+        m_workQueue.post(
+            [persistence = m_persistence, assetPath, recorded, referenced, snapshot = std::move(snapshot)] {
+                if (assetPath)
+                    persistence->releaseInFlight(*assetPath, !recorded, referenced);
+                if (snapshot)
+                    persistence->persist(*snapshot);
+            });
     }
     if (recorded)
         notifyChange();
@@ -251,8 +258,8 @@ std::optional<ClipboardPersistenceSnapshot> ClipboardMonitor::persistenceSnapsho
 {
     if (!m_persistence)
         return std::nullopt;
-    return ClipboardPersistenceSnapshot{++m_nextPersistenceRevision, m_store.entries(),
-                                        m_store.referencedImageRelativePaths()};
+    return ClipboardPersistenceSnapshot { ++m_nextPersistenceRevision, m_store.entries(),
+        m_store.referencedImageRelativePaths() };
 }
 
 void ClipboardMonitor::mutate(const std::function<void(ClipboardHistoryStore&)>& change)
@@ -304,13 +311,13 @@ void ClipboardMonitor::flush(std::function<void(ClipboardHistoryPersistence::Out
 {
     m_workQueue.post<ClipboardHistoryPersistence::Outcome>(
         [persistence = m_persistence] {
-            return persistence ? persistence->flush() : ClipboardHistoryPersistence::Outcome{};
+            return persistence ? persistence->flush() : ClipboardHistoryPersistence::Outcome {};
         },
         this, std::move(completion));
 }
 
-void ClipboardMonitor::loadPreviewImage(const ClipboardEntry& entry, qint64 maxPixelSize,
-                                        std::function<void(std::optional<QImage>)> completion)
+void ClipboardMonitor::loadPreviewImage(
+    const ClipboardEntry& entry, qint64 maxPixelSize, std::function<void(std::optional<QImage>)> completion)
 {
     const std::optional<QString> path = entry.kind == ClipboardItemKind::image && entry.imageAsset && m_folder
         ? m_folder->readableAssetPath(entry.imageAsset->relativePath)
@@ -319,14 +326,16 @@ void ClipboardMonitor::loadPreviewImage(const ClipboardEntry& entry, qint64 maxP
         completion(std::nullopt);
         return;
     }
-    m_previewLoader.load(*path, entry.imageAsset->sha256, maxPixelSize, m_imageByteLimit, std::move(completion));
+    m_previewLoader.load(
+        *path, entry.imageAsset->sha256, maxPixelSize, m_imageByteLimit, std::move(completion));
 }
 
-void ClipboardMonitor::loadOriginalImage(const ClipboardEntry& entry,
-                                         std::function<void(std::optional<ClipboardLoadedOriginalImage>)> completion)
+void ClipboardMonitor::loadOriginalImage(
+    const ClipboardEntry& entry, std::function<void(std::optional<ClipboardLoadedOriginalImage>)> completion)
 {
-    const std::optional<QString> path
-        = entry.imageAsset && m_folder ? m_folder->readableAssetPath(entry.imageAsset->relativePath) : std::nullopt;
+    const std::optional<QString> path = entry.imageAsset && m_folder
+        ? m_folder->readableAssetPath(entry.imageAsset->relativePath)
+        : std::nullopt;
     if (!path) {
         completion(std::nullopt);
         return;
@@ -335,13 +344,13 @@ void ClipboardMonitor::loadOriginalImage(const ClipboardEntry& entry,
 }
 
 void ClipboardMonitor::copyBack(const ClipboardEntry& entry, ClipboardCopyBack::ShouldCommit shouldCommit,
-                                ClipboardCopyBack::Completion completion)
+    ClipboardCopyBack::Completion completion)
 {
     m_copyBack.copyBack(entry, std::move(shouldCommit), std::move(completion));
 }
 
-void ClipboardMonitor::copyBack(const ClipboardEntryList& entries, ClipboardCopyBack::ShouldCommit shouldCommit,
-                                ClipboardCopyBack::Completion completion)
+void ClipboardMonitor::copyBack(const ClipboardEntryList& entries,
+    ClipboardCopyBack::ShouldCommit shouldCommit, ClipboardCopyBack::Completion completion)
 {
     m_copyBack.copyBack(entries, std::move(shouldCommit), std::move(completion));
 }

@@ -37,7 +37,7 @@ class ClipboardMonitor : public QObject {
 public:
     enum class StartBehavior {
         captureCurrent, // the content already on the clipboard is recorded at once
-        skipCurrent,    // it is never recorded; the next change is
+        skipCurrent, // it is never recorded; the next change is
     };
 
     struct Configuration {
@@ -50,12 +50,12 @@ public:
         std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
     };
 
-    static constexpr std::chrono::milliseconds pollInterval{500};
+    static constexpr std::chrono::milliseconds pollInterval { 500 };
 
     // Reads the history file now, on this thread; the start-up clean-up of the assets goes to
     // the work queue.
     ClipboardMonitor(ClipboardPasteboard& pasteboard, std::unique_ptr<ClipboardPollTimer> pollTimer,
-                     Configuration configuration, QObject* parent = nullptr);
+        Configuration configuration, QObject* parent = nullptr);
     ~ClipboardMonitor() override;
 
     // Starting while polling does nothing at all; stopping leaves the seen change count, the
@@ -91,14 +91,14 @@ public:
     // The thumbnail (at most 512 pixels a side) or the full-size image of an image entry;
     // nothing, at once, for other entries or a file that cannot be resolved safely.
     void loadPreviewImage(const ClipboardEntry& entry, qint64 maxPixelSize,
-                          std::function<void(std::optional<QImage>)> completion);
+        std::function<void(std::optional<QImage>)> completion);
     void loadOriginalImage(const ClipboardEntry& entry,
-                           std::function<void(std::optional<ClipboardLoadedOriginalImage>)> completion);
+        std::function<void(std::optional<ClipboardLoadedOriginalImage>)> completion);
 
     void copyBack(const ClipboardEntry& entry, ClipboardCopyBack::ShouldCommit shouldCommit,
-                  ClipboardCopyBack::Completion completion);
+        ClipboardCopyBack::Completion completion);
     void copyBack(const ClipboardEntryList& entries, ClipboardCopyBack::ShouldCommit shouldCommit,
-                  ClipboardCopyBack::Completion completion);
+        ClipboardCopyBack::Completion completion);
 
 signals:
     void historyChanged();
@@ -143,7 +143,7 @@ private:
     ClipboardImagePreviewLoader m_previewLoader;
     ClipboardCopyBack m_copyBack;
     // Last, so that it is joined first: queued work finishes before the rest goes away.
-    SerialQueue m_workQueue{QStringLiteral("com.quorvel.clipboard-history")};
+    SerialQueue m_workQueue { QStringLiteral("com.quorvel.clipboard-history") };
 };
 
 } // namespace quorvel

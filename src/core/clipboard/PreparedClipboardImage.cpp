@@ -25,9 +25,7 @@ std::optional<QByteArray> encoded(const QImage& image, ClipboardImageFormat form
 } // namespace
 
 std::optional<PreparedClipboardImage> PreparedClipboardImage::prepare(const QString& path,
-                                                                      ClipboardImageFormat storedFormat,
-                                                                      qint64 byteLimit,
-                                                                      const std::function<bool()>& shouldContinue)
+    ClipboardImageFormat storedFormat, qint64 byteLimit, const std::function<bool()>& shouldContinue)
 {
     if (!shouldContinue())
         return std::nullopt;
@@ -41,7 +39,7 @@ std::optional<PreparedClipboardImage> PreparedClipboardImage::prepare(const QStr
     if (file.error() != QFileDevice::NoError || bytes.isEmpty())
         return std::nullopt;
 
-    PreparedClipboardImage prepared{bytes, storedFormat, std::nullopt, std::nullopt};
+    PreparedClipboardImage prepared { bytes, storedFormat, std::nullopt, std::nullopt };
     if (!shouldContinue()
         || qint64(size->width()) * size->height() > ClipboardImageLimits::maximumAlternatePixels)
         return prepared;

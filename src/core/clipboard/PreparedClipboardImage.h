@@ -21,8 +21,8 @@ struct PreparedClipboardImage {
     // regular file of 1 to `byteLimit` bytes with an accepted size; the file is read only after
     // those checks. The alternate is made only up to 16 Mi pixels and only while the caller
     // still wants the result; without it the file alone is offered.
-    static std::optional<PreparedClipboardImage> prepare(const QString& path, ClipboardImageFormat storedFormat,
-                                                         qint64 byteLimit, const std::function<bool()>& shouldContinue);
+    static std::optional<PreparedClipboardImage> prepare(const QString& path,
+        ClipboardImageFormat storedFormat, qint64 byteLimit, const std::function<bool()>& shouldContinue);
 };
 
 } // namespace quorvel

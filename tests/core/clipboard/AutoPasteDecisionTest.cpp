@@ -38,18 +38,18 @@ TEST(AutoPasteDecision, TheTableIsComplete)
     };
     const auto copyOnly = AutoPasteDecision::copyOnly;
     const Case cases[] = {
-        {false, false, Result::activatedTarget, copyOnly(Reason::disabled)},
-        {false, false, Result::activationFailed, copyOnly(Reason::disabled)},
-        {false, false, Result::missingTarget, copyOnly(Reason::disabled)},
-        {false, true, Result::activatedTarget, copyOnly(Reason::disabled)},
-        {false, true, Result::activationFailed, copyOnly(Reason::disabled)},
-        {false, true, Result::missingTarget, copyOnly(Reason::disabled)},
-        {true, false, Result::activatedTarget, copyOnly(Reason::accessibilityNotTrusted)},
-        {true, false, Result::activationFailed, copyOnly(Reason::accessibilityNotTrusted)},
-        {true, false, Result::missingTarget, copyOnly(Reason::accessibilityNotTrusted)},
-        {true, true, Result::activatedTarget, AutoPasteDecision::postPasteKeystroke()},
-        {true, true, Result::activationFailed, copyOnly(Reason::activationFailed)},
-        {true, true, Result::missingTarget, copyOnly(Reason::missingTarget)},
+        { false, false, Result::activatedTarget, copyOnly(Reason::disabled) },
+        { false, false, Result::activationFailed, copyOnly(Reason::disabled) },
+        { false, false, Result::missingTarget, copyOnly(Reason::disabled) },
+        { false, true, Result::activatedTarget, copyOnly(Reason::disabled) },
+        { false, true, Result::activationFailed, copyOnly(Reason::disabled) },
+        { false, true, Result::missingTarget, copyOnly(Reason::disabled) },
+        { true, false, Result::activatedTarget, copyOnly(Reason::accessibilityNotTrusted) },
+        { true, false, Result::activationFailed, copyOnly(Reason::accessibilityNotTrusted) },
+        { true, false, Result::missingTarget, copyOnly(Reason::accessibilityNotTrusted) },
+        { true, true, Result::activatedTarget, AutoPasteDecision::postPasteKeystroke() },
+        { true, true, Result::activationFailed, copyOnly(Reason::activationFailed) },
+        { true, true, Result::missingTarget, copyOnly(Reason::missingTarget) },
     };
     for (const Case& c : cases)
         EXPECT_EQ(AutoPasteDecisionMatrix::decide(c.enabled, c.trusted, c.activation), c.decision)
@@ -65,19 +65,21 @@ TEST(AutoPasteDecision, TheExecutorReadsAfreshAndPostsOncePerActivatedPick)
     AutoPasteExecutor executor(settings, trust, poster);
 
     // Never written: auto-paste is on.
-    EXPECT_EQ(executor.completeAfterActivation(Result::activatedTarget).decision, AutoPasteDecision::postPasteKeystroke());
-    EXPECT_EQ(executor.completeAfterActivation(Result::activatedTarget).decision, AutoPasteDecision::postPasteKeystroke());
+    EXPECT_EQ(executor.completeAfterActivation(Result::activatedTarget).decision,
+        AutoPasteDecision::postPasteKeystroke());
+    EXPECT_EQ(executor.completeAfterActivation(Result::activatedTarget).decision,
+        AutoPasteDecision::postPasteKeystroke());
     EXPECT_EQ(poster.posted, 2);
 
     settings.setAutoPasteAfterClick(false);
     EXPECT_EQ(executor.completeAfterActivation(Result::activatedTarget).decision,
-              AutoPasteDecision::copyOnly(Reason::disabled));
+        AutoPasteDecision::copyOnly(Reason::disabled));
     EXPECT_EQ(trust.asked, 3); // asked even when off
     EXPECT_EQ(poster.posted, 2);
 
     settings.setAutoPasteAfterClick(true);
     trust.trusted = false;
     EXPECT_EQ(executor.completeAfterActivation(Result::activatedTarget).decision,
-              AutoPasteDecision::copyOnly(Reason::accessibilityNotTrusted));
+        AutoPasteDecision::copyOnly(Reason::accessibilityNotTrusted));
     EXPECT_EQ(poster.posted, 2);
 }

@@ -13,18 +13,20 @@ namespace {
 
 const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
 
-ClipboardPersistenceSnapshot snapshot(quint64 revision, const QStringList& texts, const QSet<QString>& images = {})
+ClipboardPersistenceSnapshot snapshot(
+    quint64 revision, const QStringList& texts, const QSet<QString>& images = {})
 {
-    ClipboardPersistenceSnapshot result{revision, {}, images};
+    ClipboardPersistenceSnapshot result { revision, {}, images };
     for (const QString& text : texts)
-        result.entries.append({text, ClipboardItemKind::text, text, text, false, t0, std::nullopt});
+        result.entries.append({ text, ClipboardItemKind::text, text, text, false, t0, std::nullopt });
     return result;
 }
 
 QStringList savedTexts(const QString& path)
 {
     QStringList texts;
-    for (const ClipboardEntry& entry : ClipboardHistoryCodec::decode(readAll(path)).value_or(ClipboardEntryList()))
+    for (const ClipboardEntry& entry :
+        ClipboardHistoryCodec::decode(readAll(path)).value_or(ClipboardEntryList()))
         texts.append(entry.content);
     return texts;
 }
@@ -48,12 +50,12 @@ TEST(ClipboardHistoryPersistence, AnOlderSnapshotNeverReplacesANewerOne)
     QTemporaryDir dir;
     const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
     ClipboardHistoryPersistence persistence(folder, {});
-    EXPECT_TRUE(persistence.persist(snapshot(2, {"new"})).ok);
-    EXPECT_TRUE(persistence.persist(snapshot(1, {"old"})).ok);
-    EXPECT_EQ(savedTexts(folder.historyFilePath()), QStringList({"new"}));
+    EXPECT_TRUE(persistence.persist(snapshot(2, { "new" })).ok);
+    EXPECT_TRUE(persistence.persist(snapshot(1, { "old" })).ok);
+    EXPECT_EQ(savedTexts(folder.historyFilePath()), QStringList({ "new" }));
     EXPECT_EQ(persistence.committedRevision(), 2u);
 
-    struct stat status {};
+    struct stat status { };
     ::stat(QFile::encodeName(folder.historyFilePath()).constData(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0600);
 }
@@ -63,14 +65,14 @@ TEST(ClipboardHistoryPersistence, AFailedSaveKeepsTheFileAndIsRetriedByTheFlush)
     BlockedFolder blocked;
     const ClipboardHistoryFolder folder(blocked.historyDirectory + "/clipboard-history.json");
     ClipboardHistoryPersistence persistence(folder, {});
-    ASSERT_TRUE(persistence.persist(snapshot(1, {"first"})).ok);
+    ASSERT_TRUE(persistence.persist(snapshot(1, { "first" })).ok);
 
     QStringList logged;
     SystemLog::setSink([&logged](const QString& line) { logged.append(line); });
     QFile::remove(folder.historyFilePath());
     QDir(blocked.historyDirectory).removeRecursively();
     blocked.block();
-    const ClipboardHistoryPersistence::Outcome failed = persistence.persist(snapshot(2, {"second"}));
+    const ClipboardHistoryPersistence::Outcome failed = persistence.persist(snapshot(2, { "second" }));
     SystemLog::setSink({});
     EXPECT_FALSE(failed.ok);
     ASSERT_EQ(logged.size(), 1);
@@ -80,7 +82,7 @@ TEST(ClipboardHistoryPersistence, AFailedSaveKeepsTheFileAndIsRetriedByTheFlush)
 
     blocked.unblock();
     EXPECT_TRUE(persistence.flush().ok);
-    EXPECT_EQ(savedTexts(folder.historyFilePath()), QStringList({"second"}));
+    EXPECT_EQ(savedTexts(folder.historyFilePath()), QStringList({ "second" }));
     EXPECT_FALSE(persistence.hasPendingSnapshot());
     EXPECT_TRUE(persistence.flush().ok); // nothing left to retry
 }
@@ -92,10 +94,10 @@ TEST(ClipboardHistoryPersistence, ANewerSuccessfulSaveClearsThePendingOne)
     ClipboardHistoryPersistence persistence(folder, {});
     blocked.block();
     SystemLog::setSink([](const QString&) {});
-    EXPECT_FALSE(persistence.persist(snapshot(1, {"a"})).ok);
+    EXPECT_FALSE(persistence.persist(snapshot(1, { "a" })).ok);
     SystemLog::setSink({});
     blocked.unblock();
-    EXPECT_TRUE(persistence.persist(snapshot(2, {"b"})).ok);
+    EXPECT_TRUE(persistence.persist(snapshot(2, { "b" })).ok);
     EXPECT_FALSE(persistence.hasPendingSnapshot());
 }
 
@@ -104,8 +106,8 @@ TEST(ClipboardHistoryPersistence, CleanUpSparesFilesOfPendingAndArrivingStates)
     BlockedFolder blocked;
     const ClipboardHistoryFolder folder(blocked.historyDirectory + "/clipboard-history.json");
     const QString assets = folder.assetsDirectory();
-    ClipboardHistoryPersistence persistence(folder, {"kept-by-set-aside-copy.png"});
-    for (const char* name : {"pending.png", "arriving.png", "orphan.png", "kept-by-set-aside-copy.png"})
+    ClipboardHistoryPersistence persistence(folder, { "kept-by-set-aside-copy.png" });
+    for (const char* name : { "pending.png", "arriving.png", "orphan.png", "kept-by-set-aside-copy.png" })
         ASSERT_TRUE(writeFile(assets + "/" + name, "x"));
 
     // A capture's file is written, its snapshot (revision 2) fails to save, then an older user
@@ -114,11 +116,11 @@ TEST(ClipboardHistoryPersistence, CleanUpSparesFilesOfPendingAndArrivingStates)
     SystemLog::setSink([](const QString&) {});
     QFile::rename(blocked.historyDirectory, blocked.historyDirectory + "-moved");
     blocked.block();
-    EXPECT_FALSE(persistence.persist(snapshot(2, {"b"}, {"clipboard-history-assets/pending.png"})).ok);
+    EXPECT_FALSE(persistence.persist(snapshot(2, { "b" }, { "clipboard-history-assets/pending.png" })).ok);
     SystemLog::setSink({});
     QFile::remove(blocked.historyDirectory);
     QFile::rename(blocked.historyDirectory + "-moved", blocked.historyDirectory);
-    EXPECT_TRUE(persistence.persist(snapshot(1, {"a"})).ok);
+    EXPECT_TRUE(persistence.persist(snapshot(1, { "a" })).ok);
 
     EXPECT_TRUE(QFile::exists(assets + "/pending.png"));
     EXPECT_TRUE(QFile::exists(assets + "/arriving.png"));

@@ -29,13 +29,14 @@ TEST(ClipboardImagePreviewLoader, RequestsForOneKeyShareOneDecodeAndTheCache)
     });
     loader.load(path, "a", 72, 1 << 20, [&](std::optional<QImage>) { order.push_back(2); });
     ASSERT_TRUE(waitUntil([&] { return order.size() == 2; }));
-    EXPECT_EQ(order, std::vector<int>({1, 2}));
+    EXPECT_EQ(order, std::vector<int>({ 1, 2 }));
     EXPECT_EQ(loader.thumbnailDecodesStarted(), 1);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->size(), QSize(72, 36));
 
     bool answeredAtOnce = false;
-    loader.load(path, "a", 72, 1 << 20, [&](std::optional<QImage> image) { answeredAtOnce = image.has_value(); });
+    loader.load(
+        path, "a", 72, 1 << 20, [&](std::optional<QImage> image) { answeredAtOnce = image.has_value(); });
     EXPECT_TRUE(answeredAtOnce);
 
     // Another size is another key and another decode.
@@ -58,20 +59,24 @@ TEST(ClipboardImagePreviewLoader, UnusableFilesGiveNoImageAndAreNotCached)
         bool image;
     };
     const Case cases[] = {
-        {"ok.png", png.size(), true},       {"ok.png", png.size() - 1, false}, {"empty.png", 100, false},
-        {"folder.png", 100, false},         {"missing.png", 100, false},
+        { "ok.png", png.size(), true },
+        { "ok.png", png.size() - 1, false },
+        { "empty.png", 100, false },
+        { "folder.png", 100, false },
+        { "missing.png", 100, false },
     };
     Loader loader;
     for (const Case& c : cases) {
         std::optional<std::optional<QImage>> result;
         loader.load(dir.filePath(c.name), c.name + QString::number(c.byteLimit), 72, c.byteLimit,
-                    [&result](std::optional<QImage> image) { result = image; });
+            [&result](std::optional<QImage> image) { result = image; });
         ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
         EXPECT_EQ(result->has_value(), c.image) << c.name.toStdString() << c.byteLimit;
     }
     const int decodes = loader.thumbnailDecodesStarted();
     bool done = false;
-    loader.load(dir.filePath("missing.png"), "missing.png100", 72, 100, [&done](std::optional<QImage>) { done = true; });
+    loader.load(dir.filePath("missing.png"), "missing.png100", 72, 100,
+        [&done](std::optional<QImage>) { done = true; });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_EQ(loader.thumbnailDecodesStarted(), decodes + 1);
 }
@@ -98,9 +103,9 @@ TEST(ClipboardImagePreviewLoader, OriginalsComeUprightWithTheirSizeInPoints)
         QSizeF points;
     };
     const Case cases[] = {
-        {"retina.png", {200, 100}, {100, 50}},
-        {"plain.png", {200, 100}, {200, 100}},
-        {"turned.jpg", {100, 200}, {100, 200}},
+        { "retina.png", { 200, 100 }, { 100, 50 } },
+        { "plain.png", { 200, 100 }, { 200, 100 } },
+        { "turned.jpg", { 100, 200 }, { 100, 200 } },
     };
     Loader loader;
     for (const Case& c : cases) {

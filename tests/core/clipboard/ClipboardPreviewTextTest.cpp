@@ -1,5 +1,5 @@
-#include "clipboard/ByteCountText.h"
 #include "clipboard/ClipboardPreviewText.h"
+#include "clipboard/ByteCountText.h"
 #include "l10n/L10n.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +19,15 @@ TEST(ClipboardPreviewText, TextPreviewsCollapseSpacesAndCutAtEightyCharacters)
     for (int i = 0; i < 80; ++i)
         eightyFamilies += family;
     const Case cases[] = {
-        {"a\tb\n\nc  d", "a b c d"},
-        {"  x  ", "x"},
-        {"a\rb", "a\rb"},
-        {QString::fromUtf8("a\u00a0b"), QString::fromUtf8("a\u00a0b")},
-        {eighty, eighty},
-        {eighty + "y", eighty + QChar(0x2026)},
-        {eightyFamilies, eightyFamilies},
-        {eightyFamilies + family, eightyFamilies + QChar(0x2026)},
-        {"   ", ""},
+        { "a\tb\n\nc  d", "a b c d" },
+        { "  x  ", "x" },
+        { "a\rb", "a\rb" },
+        { QString::fromUtf8("a\u00a0b"), QString::fromUtf8("a\u00a0b") },
+        { eighty, eighty },
+        { eighty + "y", eighty + QChar(0x2026) },
+        { eightyFamilies, eightyFamilies },
+        { eightyFamilies + family, eightyFamilies + QChar(0x2026) },
+        { "   ", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClipboardPreviewText::text(c.text), c.preview) << c.text.toStdString();
@@ -45,9 +45,9 @@ TEST(ClipboardPreviewText, FileAndImagePreviews)
     L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
     const ClipboardImageAsset asset = ClipboardImageAsset::make("p", 1280, 720, 245000, "s", "public.png");
     EXPECT_EQ(ClipboardPreviewText::image(asset, ClipboardImageFormat::png),
-              QString::fromUtf8("Image 1280x720 PNG \u00b7 245 KB"));
+        QString::fromUtf8("Image 1280x720 PNG \u00b7 245 KB"));
     EXPECT_EQ(ClipboardPreviewText::image(asset, ClipboardImageFormat::tiff),
-              QString::fromUtf8("Image 1280x720 TIFF \u00b7 245 KB"));
+        QString::fromUtf8("Image 1280x720 TIFF \u00b7 245 KB"));
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
@@ -58,9 +58,16 @@ TEST(ClipboardPreviewText, ByteCountsReadAsFileSizes)
         const char* text;
     };
     const Case cases[] = {
-        {0, "Zero KB"},          {1, "1 byte"},           {999, "999 bytes"},      {1000, "1 KB"},
-        {245000, "245 KB"},      {999499, "999 KB"},      {999500, "1 MB"},        {1'250'000, "1.3 MB"},
-        {52'428'800, "52.4 MB"}, {2'050'000'000, "2.05 GB"},
+        { 0, "Zero KB" },
+        { 1, "1 byte" },
+        { 999, "999 bytes" },
+        { 1000, "1 KB" },
+        { 245000, "245 KB" },
+        { 999499, "999 KB" },
+        { 999500, "1 MB" },
+        { 1'250'000, "1.3 MB" },
+        { 52'428'800, "52.4 MB" },
+        { 2'050'000'000, "2.05 GB" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ByteCountText::fileSize(c.bytes), QString(c.text)) << c.bytes;

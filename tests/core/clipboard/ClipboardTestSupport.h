@@ -71,7 +71,7 @@ public:
     {
         if (refuseWrites)
             return false;
-        m_representations = {{QStringLiteral("text/plain"), text.toUtf8()}};
+        m_representations = { { QStringLiteral("text/plain"), text.toUtf8() } };
         ++m_changeCount;
         ++writes;
         return true;
@@ -105,7 +105,7 @@ public:
     struct State {
         bool active = false;
         int starts = 0;
-        std::chrono::milliseconds interval{0};
+        std::chrono::milliseconds interval { 0 };
         std::function<void()> tick;
     };
     explicit FakePollTimer(std::shared_ptr<State> state)
