@@ -61,9 +61,16 @@ ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard,
     m_store = ClipboardHistoryStore(std::move(entries), configuration.capacity,
         ClipboardHistoryStore::defaultImageCapacity, m_imageByteLimit);
     m_copyBack.setFolder(m_folder);
+    // Deferred: our own copy-back raises the notice from inside its write, before it has marked
+    // the new change count as seen; polling later finds it seen and records nothing.
     m_pasteboard.setChangeNotice([this] {
-        if (isPolling())
-            captureIfChanged(false);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isPolling())
+                    captureIfChanged(false);
+            },
+            Qt::QueuedConnection);
     });
 }
 

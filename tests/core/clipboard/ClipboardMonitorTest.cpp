@@ -43,6 +43,17 @@ protected:
         }
     }
     void tick() { timer->tick(); }
+    // Another application copies; the change notice is delivered before anything else happens.
+    void copy(std::map<QString, QByteArray> representations)
+    {
+        pasteboard.offer(std::move(representations));
+        QCoreApplication::processEvents();
+    }
+    void copyText(const QString& text)
+    {
+        pasteboard.offerText(text);
+        QCoreApplication::processEvents();
+    }
 
     QStringList contents(const ClipboardMonitor& monitor) const
     {
@@ -76,7 +87,7 @@ const QString png(const char* path)
 
 TEST_F(ClipboardMonitorTest, StartingCapturesTheCurrentContentOnceAndPollsEveryHalfSecond)
 {
-    pasteboard.offerText("already there");
+    copyText("already there");
     auto monitor = makeMonitor(withFile());
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
@@ -92,14 +103,14 @@ TEST_F(ClipboardMonitorTest, StartingCapturesTheCurrentContentOnceAndPollsEveryH
 
 TEST_F(ClipboardMonitorTest, SkippingLeavesTheCurrentContentAndTakesTheNext)
 {
-    pasteboard.offerText("before");
+    copyText("before");
     auto monitor = makeMonitor(withFile());
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
     tick();
     settle(*monitor);
     EXPECT_TRUE(monitor->store().entries().isEmpty());
 
-    pasteboard.offerText("next"); // the change notice polls at once
+    copyText("next"); // the change notice polls at once
     settle(*monitor);
     EXPECT_EQ(contents(*monitor), QStringList({ "next" }));
     tick(); // nothing new
@@ -119,11 +130,11 @@ TEST_F(ClipboardMonitorTest, ConcealedAndTransientCopiesLeaveNoTrace)
     auto monitor = makeMonitor(withFile());
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
     for (const auto& [marker, value] : markers) {
-        pasteboard.offer({ { "text/plain", "hunter2-password" }, { "image/png", encodedImage(4, 4, "png") },
+        copy({ { "text/plain", "hunter2-password" }, { "image/png", encodedImage(4, 4, "png") },
             { marker, value } });
         tick(); // the change is spent: a later poll does not look at it again
     }
-    pasteboard.offerText("visible");
+    copyText("visible");
     settle(*monitor);
     EXPECT_EQ(contents(*monitor), QStringList({ "visible" }));
     EXPECT_FALSE(everythingOnDisk().contains("hunter2"));
@@ -154,7 +165,7 @@ TEST_F(ClipboardMonitorTest, ContentIsReadImageFirstThenTextThenLocalFiles)
         ClipboardMonitor::Configuration configuration;
         configuration.historyFilePath = caseDir.filePath("clipboard-history.json");
         auto monitor = makeMonitor(configuration);
-        pasteboard.offer(c.offered);
+        copy(c.offered);
         monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
         settle(*monitor);
         const ClipboardEntryList& entries = monitor->store().entries();
@@ -171,10 +182,10 @@ TEST_F(ClipboardMonitorTest, AnImageIsStoredOnceUnderItsDigest)
         = QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
     auto monitor = makeMonitor(withFile());
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
-    pasteboard.offer({ { "image/png", image } });
+    copy({ { "image/png", image } });
     settle(*monitor);
-    pasteboard.offerText("between");
-    pasteboard.offer({ { "image/png", image } });
+    copyText("between");
+    copy({ { "image/png", image } });
     settle(*monitor);
 
     ASSERT_EQ(monitor->store().entries().size(), 2);
@@ -193,7 +204,7 @@ TEST_F(ClipboardMonitorTest, AnImageIsStoredOnceUnderItsDigest)
 TEST_F(ClipboardMonitorTest, OtherImageEncodingsAreStoredAsTiff)
 {
     auto monitor = makeMonitor(withFile());
-    pasteboard.offer({ { "image/bmp", encodedImage(8, 6, "bmp") } });
+    copy({ { "image/bmp", encodedImage(8, 6, "bmp") } });
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
     settle(*monitor);
     ASSERT_EQ(monitor->store().entries().size(), 1);
@@ -210,7 +221,7 @@ TEST_F(ClipboardMonitorTest, AnImageOverTheByteLimitSpoilsTheWholeCopy)
         configuration.historyFilePath = caseDir.filePath("clipboard-history.json");
         configuration.imageByteLimit = limit;
         auto monitor = makeMonitor(configuration);
-        pasteboard.offer({ { "image/png", image }, { "text/plain", "also text" } });
+        copy({ { "image/png", image }, { "text/plain", "also text" } });
         monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
         settle(*monitor);
         EXPECT_EQ(monitor->store().entries().size(), limit == image.size() ? 1 : 0) << limit;
@@ -222,9 +233,9 @@ TEST_F(ClipboardMonitorTest, TheHistorySurvivesARestart)
     {
         auto monitor = makeMonitor(withFile());
         monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
-        pasteboard.offerText("some text");
-        pasteboard.offer({ { "text/uri-list", "file:///home/u/Report%20final.pdf\r\n" } });
-        pasteboard.offer({ { "image/png", encodedImage(10, 10, "png") } });
+        copyText("some text");
+        copy({ { "text/uri-list", "file:///home/u/Report%20final.pdf\r\n" } });
+        copy({ { "image/png", encodedImage(10, 10, "png") } });
         settle(*monitor);
         monitor->togglePin(monitor->store().entries().last().id);
         settle(*monitor);
@@ -244,8 +255,8 @@ TEST_F(ClipboardMonitorTest, WithoutAFileTextsLiveInMemoryAndImagesAreNotRecorde
 {
     auto monitor = makeMonitor();
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
-    pasteboard.offer({ { "image/png", encodedImage(4, 4, "png") } });
-    pasteboard.offerText("kept in memory");
+    copy({ { "image/png", encodedImage(4, 4, "png") } });
+    copyText("kept in memory");
     bool ok = false;
     settle(*monitor);
     monitor->flush([&ok](ClipboardHistoryPersistence::Outcome outcome) { ok = outcome.ok; });
@@ -266,8 +277,8 @@ TEST_F(ClipboardMonitorTest, ClearingDuringAnImageCaptureDropsItAndItsFile)
     } };
     auto monitor = makeMonitor(configuration);
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
-    pasteboard.offerText("pinned text");
-    pasteboard.offer({ { "image/png", encodedImage(12, 12, "png") } });
+    copyText("pinned text");
+    copy({ { "image/png", encodedImage(12, 12, "png") } });
     monitor->clear();
     release.set_value();
     settle(*monitor);
@@ -279,17 +290,17 @@ TEST_F(ClipboardMonitorTest, SwitchingOffDropsWhatIsInFlightAndWhatWasCopiedMean
 {
     auto monitor = makeMonitor(withFile());
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
-    pasteboard.offerText("in flight");
+    copyText("in flight");
     monitor->setEnabled(false);
     monitor->stop();
-    pasteboard.offerText("while off");
+    copyText("while off");
     settle(*monitor);
     monitor->setEnabled(true);
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
     tick();
     settle(*monitor);
     EXPECT_TRUE(monitor->store().entries().isEmpty());
-    pasteboard.offerText("after");
+    copyText("after");
     settle(*monitor);
     EXPECT_EQ(contents(*monitor), QStringList({ "after" }));
 }
@@ -298,8 +309,8 @@ TEST_F(ClipboardMonitorTest, CommandsSaveAndNotifyEvenWhenNothingChanged)
 {
     auto monitor = makeMonitor(withFile());
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
-    pasteboard.offerText("a");
-    pasteboard.offerText("b");
+    copyText("a");
+    copyText("b");
     settle(*monitor);
     const QString a = monitor->store().entries().last().id;
     changes = 0;
@@ -319,15 +330,33 @@ TEST_F(ClipboardMonitorTest, BadClipboardContentIsNeverACrash)
     auto monitor = makeMonitor(withFile());
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
     pasteboard.ownerGone = true; // the owner died mid-transfer
-    pasteboard.offerText("lost");
+    copyText("lost");
     pasteboard.ownerGone = false;
-    pasteboard.offerText(QString(10 * 1024 * 1024, QLatin1Char('x'))); // over the text limit
-    pasteboard.offer({ { "text/plain", "bad \xff\xfe utf-8" } });
-    pasteboard.offer({ { "image/png", "\x89PNG\r\n\x1a\n not really" } });
-    pasteboard.offer({ { "image/tiff", "II*\0garbage" } });
+    copyText(QString(10 * 1024 * 1024, QLatin1Char('x'))); // over the text limit
+    copy({ { "text/plain", "bad \xff\xfe utf-8" } });
+    copy({ { "image/png", "\x89PNG\r\n\x1a\n not really" } });
+    copy({ { "image/tiff", "II*\0garbage" } });
     settle(*monitor);
     ASSERT_EQ(monitor->store().entries().size(), 1);
     EXPECT_TRUE(monitor->store().entries().first().content.startsWith("bad "));
+}
+
+TEST_F(ClipboardMonitorTest, WhatCopyBackWritesIsNotRecordedAgain)
+{
+    auto monitor = makeMonitor(withFile());
+    monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
+    copyText("older");
+    copyText("newer");
+    settle(*monitor);
+    const ClipboardEntry older = monitor->store().entries().last();
+    std::optional<ClipboardCopyBackResult> result;
+    monitor->copyBack(older, [] { return true; }, [&result](ClipboardCopyBackResult r) { result = r; });
+    tick();
+    settle(*monitor);
+    EXPECT_EQ(result, ClipboardCopyBackResult::success);
+    EXPECT_EQ(pasteboard.text(), QString("older"));
+    EXPECT_EQ(contents(*monitor), QStringList({"newer", "older"})); // not moved to the front
+    EXPECT_TRUE(monitor->lastCopyBackAt());
 }
 
 TEST(ClipboardMonitorBatch, CombinedTextNeedsTwoOrMoreTexts)

@@ -83,8 +83,7 @@ public:
         m_representations.clear();
         for (const auto& [type, bytes] : representations)
             m_representations[type] = bytes;
-        ++m_changeCount;
-        ++writes;
+        wrote();
         return true;
     }
     void setChangeNotice(std::function<void()> notice) override { m_notice = std::move(notice); }
@@ -94,6 +93,15 @@ public:
     int writes = 0;
 
 private:
+    // As on X11, our own write changes the owner and raises the notice from inside the write.
+    void wrote()
+    {
+        ++m_changeCount;
+        ++writes;
+        if (m_notice)
+            m_notice();
+    }
+
     std::map<QString, QByteArray> m_representations;
     qint64 m_changeCount = 1;
     std::function<void()> m_notice;
