@@ -72,8 +72,7 @@ public:
         if (refuseWrites)
             return false;
         m_representations = { { QStringLiteral("text/plain"), text.toUtf8() } };
-        ++m_changeCount;
-        ++writes;
+        wrote();
         return true;
     }
     bool writeData(const QList<std::pair<QString, QByteArray>>& representations) override
