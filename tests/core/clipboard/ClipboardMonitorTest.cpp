@@ -251,6 +251,31 @@ TEST_F(ClipboardMonitorTest, TheHistorySurvivesARestart)
     EXPECT_EQ(QDir(assetsPath()).entryList(QDir::Files).size(), 1); // the start-up clean-up kept it
 }
 
+TEST_F(ClipboardMonitorTest, AnUnreadableHistoryLosesNeitherItsFileNorItsImages)
+{
+    const QString digest(64, QLatin1Char('b'));
+    const QByteArray broken = "[{\"id\":\"P\",\"kind\":\"image\",\"pinned\":true,\"content\":\"clipboard-history-assets\\/"
+        + digest.toUtf8() + ".png\"},{\"kind\":\"bogus\"}]";
+    writeFile(historyPath(), broken);
+    writeFile(assetsPath() + "/" + digest + ".png", "pinned image");
+    writeFile(assetsPath() + "/orphan.png", "x");
+    {
+        auto monitor = makeMonitor(withFile());
+        monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
+        copyText("after the damage");
+        settle(*monitor);
+        EXPECT_EQ(contents(*monitor), QStringList({"after the damage"}));
+    }
+    auto reopened = makeMonitor(withFile()); // its start-up clean-up runs on a readable file
+    settle(*reopened);
+    const QStringList copies = QDir(dir.path()).entryList({"clipboard-history-corrupt-*.json"});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readAll(dir.filePath(copies[0])), broken);
+    EXPECT_EQ(readAll(assetsPath() + "/" + digest + ".png"), "pinned image");
+    EXPECT_FALSE(QFile::exists(assetsPath() + "/orphan.png"));
+    EXPECT_EQ(contents(*reopened), QStringList({"after the damage"}));
+}
+
 TEST_F(ClipboardMonitorTest, WithoutAFileTextsLiveInMemoryAndImagesAreNotRecorded)
 {
     auto monitor = makeMonitor();
