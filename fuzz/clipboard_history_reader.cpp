@@ -1,0 +1,38 @@
+// Feeds arbitrary bytes to the clipboard history reader: it must never crash, the store built
+// from what it reads must keep its limits, asset paths must stay inside the assets folder, and
+// whatever it reads must survive a write and a second read unchanged.
+#include "clipboard/ClipboardHistoryCodec.h"
+#include "clipboard/ClipboardHistoryFolder.h"
+#include "clipboard/ClipboardHistoryStore.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace quorvel;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::optional<ClipboardEntryList> entries = ClipboardHistoryCodec::decode(bytes);
+    if (!entries)
+        return 0;
+
+    const ClipboardHistoryStore store(*entries, 5, 2, 1000);
+    qint64 unpinned = 0;
+    for (const ClipboardEntry& entry : store.entries())
+        unpinned += entry.pinned ? 0 : 1;
+    if (unpinned > store.capacity())
+        std::abort();
+    (void)store.filtered(entries->isEmpty() ? QString() : entries->first().preview.left(3));
+
+    static const ClipboardHistoryFolder folder(QStringLiteral("/nonexistent/quorvel/clipboard-history.json"));
+    for (const QString& path : store.referencedImageRelativePaths()) {
+        const std::optional<QString> resolved = folder.assetPath(path);
+        if (resolved && !resolved->startsWith(folder.assetsDirectory()))
+            std::abort();
+    }
+
+    const std::optional<ClipboardEntryList> reread
+        = ClipboardHistoryCodec::decode(ClipboardHistoryCodec::encode(*entries));
+    if (!reread || *reread != *entries)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "clipboard/ClipboardImageAsset.h"
+#include "clipboard/ClipboardItemKind.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+class JsonStreamWriter;
+
+// One item of the clipboard history. Lists identify an entry by `id`.
+struct ClipboardEntry {
+    QString id;
+    ClipboardItemKind kind = ClipboardItemKind::text;
+    QString content; // the text, the file path, or the image asset's relative path
+    QString preview; // the one-line label shown in lists
+    bool pinned = false;
+    QDateTime createdAt; // the latest capture of this content, UTC
+    std::optional<ClipboardImageAsset> imageAsset;
+
+    // Every member but "imageAsset" is required with its JSON type; "imageAsset" may be
+    // missing or null. Unknown members are ignored. Nothing when the element is unreadable.
+    static std::optional<ClipboardEntry> fromJson(const QJsonObject& object);
+    void write(JsonStreamWriter& writer) const;
+
+    // The history file counts time in seconds since 2001-01-01 00:00:00 UTC.
+    static double referenceSeconds(const QDateTime& time);
+    static QDateTime fromReferenceSeconds(double seconds);
+
+    bool operator==(const ClipboardEntry&) const = default;
+};
+
+using ClipboardEntryList = QList<ClipboardEntry>;
+
+} // namespace quorvel

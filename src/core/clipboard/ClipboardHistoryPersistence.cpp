@@ -1,0 +1,91 @@
+#include "clipboard/ClipboardHistoryPersistence.h"
+
+#include "clipboard/ClipboardHistoryCodec.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/DataFolder.h"
+#include "foundation/SystemLog.h"
+
+namespace quorvel {
+
+ClipboardHistoryPersistence::ClipboardHistoryPersistence(
+    ClipboardHistoryFolder folder, QSet<QString> alwaysKept)
+    : m_folder(std::move(folder))
+    , m_alwaysKept(std::move(alwaysKept))
+{
+}
+
+ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persist(
+    const ClipboardPersistenceSnapshot& snapshot)
+{
+    if (m_committedRevision >= snapshot.revision)
+        return {};
+
+    QString error;
+    if (!DataFolder::ensureExists(m_folder.historyDirectory())) {
+        error = QStringLiteral("Could not create the folder %1.").arg(m_folder.historyDirectory());
+    } else {
+        const AtomicFile::Outcome written = AtomicFile::write(m_folder.historyFilePath(),
+            ClipboardHistoryCodec::encode(snapshot.entries), DataFolder::privateFilePermissions);
+        if (!written.ok)
+            error = written.error;
+    }
+    if (!error.isEmpty()) {
+        if (!m_pending || snapshot.revision >= m_pending->revision)
+            m_pending = snapshot;
+        SystemLog::write(SystemLog::clipboardHistorySaveFailed, error);
+        return { false, error };
+    }
+
+    m_committedRevision = snapshot.revision;
+    if (m_pending && snapshot.revision >= m_pending->revision)
+        m_pending.reset();
+    removeUnreferencedAssets(snapshot.referencedImagePaths);
+    return {};
+}
+
+ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::flush()
+{
+    if (!m_pending)
+        return {};
+    const ClipboardPersistenceSnapshot pending = *m_pending;
+    return persist(pending);
+}
+
+void ClipboardHistoryPersistence::removeUnreferencedAssets(const QSet<QString>& referenced)
+{
+    m_folder.removeUnreferencedAssets(referenced | protectedPaths());
+}
+
+QSet<QString> ClipboardHistoryPersistence::protectedPaths() const
+{
+    // A failed newer snapshot will be written later; the files it names must still be there.
+    QSet<QString> kept = m_alwaysKept;
+    if (m_pending)
+        kept |= m_pending->referencedImagePaths;
+    for (auto it = m_inFlight.cbegin(); it != m_inFlight.cend(); ++it)
+        kept.insert(it.key());
+    return kept;
+}
+
+void ClipboardHistoryPersistence::markInFlight(const QString& relativePath)
+{
+    ++m_inFlight[relativePath];
+}
+
+void ClipboardHistoryPersistence::releaseInFlight(
+    const QString& relativePath, bool dropped, bool referencedOnMain)
+{
+    const auto found = m_inFlight.find(relativePath);
+    if (found != m_inFlight.end() && --found.value() <= 0)
+        m_inFlight.erase(found);
+    if (!dropped || referencedOnMain)
+        return;
+    const QString name = relativePath.section(QLatin1Char('/'), -1);
+    for (const QString& kept : protectedPaths()) {
+        if (kept.section(QLatin1Char('/'), -1) == name)
+            return;
+    }
+    m_folder.removeAsset(relativePath);
+}
+
+} // namespace quorvel

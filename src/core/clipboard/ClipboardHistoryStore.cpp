@@ -1,0 +1,224 @@
+#include "clipboard/ClipboardHistoryStore.h"
+
+#include "clipboard/ClipboardText.h"
+
+#include <algorithm>
+
+namespace quorvel {
+namespace {
+
+bool isRepeat(const ClipboardEntry& entry, ClipboardItemKind kind, const QString& content,
+    const std::optional<ClipboardImageAsset>& asset)
+{
+    if (entry.kind != kind)
+        return false;
+    if (kind == ClipboardItemKind::image)
+        return entry.imageAsset && asset && entry.imageAsset->sha256 == asset->sha256;
+    return ClipboardText::canonicallyEqual(entry.content, content);
+}
+
+// A character no query holds (queries come from typing), so no match can span the two parts.
+constexpr QChar searchSeparator(0xFFFF);
+
+// The preview, then the content of texts and files or the digest of images (an image's
+// relative path is not searched).
+QString searchText(const ClipboardEntry& entry)
+{
+    QString searched;
+    if (entry.kind == ClipboardItemKind::image)
+        searched = entry.imageAsset ? entry.imageAsset->sha256 : QString();
+    else
+        searched = entry.content;
+    return ClipboardText::searchForm(entry.preview) + searchSeparator + ClipboardText::searchForm(searched);
+}
+
+} // namespace
+
+ClipboardHistoryStore::ClipboardHistoryStore(
+    ClipboardEntryList entries, qint64 capacity, qint64 imageCapacity, qint64 imageByteLimit)
+    : m_entries(std::move(entries))
+    , m_capacity(std::max<qint64>(capacity, 1))
+    , m_imageCapacity(std::max<qint64>(imageCapacity, 1))
+    , m_imageByteLimit(std::max<qint64>(imageByteLimit, 1))
+{
+    m_searchTexts.reserve(m_entries.size());
+    for (const ClipboardEntry& entry : std::as_const(m_entries))
+        m_searchTexts.append(searchText(entry));
+    evictOverflowingUnpinnedEntries();
+    evictOverflowingImages();
+}
+
+bool ClipboardHistoryStore::record(ClipboardItemKind kind, const QString& content, const QString& preview,
+    const std::optional<ClipboardImageAsset>& imageAsset, const QString& id, const QDateTime& createdAt)
+{
+    if (content.isEmpty())
+        return false;
+    if (kind == ClipboardItemKind::text
+        && ClipboardText::utf8Length(content, defaultTextByteLimit) > defaultTextByteLimit)
+        return false;
+    if (kind == ClipboardItemKind::image && !imageAsset)
+        return false;
+
+    const auto repeat = std::find_if(m_entries.cbegin(), m_entries.cend(),
+        [&](const ClipboardEntry& entry) { return isRepeat(entry, kind, content, imageAsset); });
+    if (repeat != m_entries.cend()) {
+        ClipboardEntry moved = *repeat;
+        removeAt(repeat - m_entries.cbegin());
+        moved.content = content;
+        moved.preview = preview;
+        moved.imageAsset = imageAsset;
+        moved.createdAt = createdAt;
+        prepend(std::move(moved));
+    } else {
+        prepend(ClipboardEntry { id, kind, content, preview, false, createdAt, imageAsset });
+    }
+    evictOverflowingUnpinnedEntries();
+    evictOverflowingImages();
+    return true;
+}
+
+bool ClipboardHistoryStore::recordImage(
+    const ClipboardImageAsset& asset, const QString& preview, const QString& id, const QDateTime& createdAt)
+{
+    return record(ClipboardItemKind::image, asset.relativePath, preview, asset, id, createdAt);
+}
+
+ClipboardEntryList ClipboardHistoryStore::displayEntries() const
+{
+    ClipboardEntryList shown;
+    shown.reserve(m_entries.size());
+    for (const ClipboardEntry& entry : m_entries) {
+        if (entry.pinned)
+            shown.append(entry);
+    }
+    for (const ClipboardEntry& entry : m_entries) {
+        if (!entry.pinned)
+            shown.append(entry);
+    }
+    return shown;
+}
+
+ClipboardEntryList ClipboardHistoryStore::filtered(const QString& query) const
+{
+    const QString needle = ClipboardText::searchQuery(query);
+    if (needle.isEmpty())
+        return displayEntries();
+    ClipboardEntryList shown;
+    for (const bool pinned : { true, false }) {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].pinned == pinned && m_searchTexts[i].contains(needle))
+                shown.append(m_entries[i]);
+        }
+    }
+    return shown;
+}
+
+QSet<QString> ClipboardHistoryStore::referencedImageRelativePaths() const
+{
+    QSet<QString> paths;
+    for (const ClipboardEntry& entry : m_entries) {
+        if (entry.imageAsset)
+            paths.insert(entry.imageAsset->relativePath);
+    }
+    return paths;
+}
+
+void ClipboardHistoryStore::togglePin(const QString& id)
+{
+    const auto found = std::find_if(
+        m_entries.begin(), m_entries.end(), [&id](const ClipboardEntry& entry) { return entry.id == id; });
+    if (found == m_entries.end())
+        return;
+    found->pinned = !found->pinned;
+    evictOverflowingUnpinnedEntries();
+    evictOverflowingImages();
+}
+
+void ClipboardHistoryStore::remove(const QString& id)
+{
+    removeWhere([&id](const ClipboardEntry& entry) { return entry.id == id; });
+}
+
+void ClipboardHistoryStore::remove(const QSet<QString>& ids)
+{
+    removeWhere([&ids](const ClipboardEntry& entry) { return ids.contains(entry.id); });
+}
+
+void ClipboardHistoryStore::clearUnpinned()
+{
+    removeWhere([](const ClipboardEntry& entry) { return !entry.pinned; });
+}
+
+void ClipboardHistoryStore::prepend(ClipboardEntry entry)
+{
+    m_searchTexts.prepend(searchText(entry));
+    m_entries.prepend(std::move(entry));
+}
+
+void ClipboardHistoryStore::removeAt(qsizetype index)
+{
+    m_entries.removeAt(index);
+    m_searchTexts.removeAt(index);
+}
+
+template <typename Predicate> void ClipboardHistoryStore::removeWhere(Predicate predicate)
+{
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        if (predicate(m_entries[i]))
+            removeAt(i);
+    }
+}
+
+std::optional<QString> ClipboardHistoryStore::combinedText(const ClipboardEntryList& entries)
+{
+    QStringList texts;
+    for (const ClipboardEntry& entry : entries) {
+        if (entry.kind == ClipboardItemKind::text)
+            texts.append(entry.content);
+    }
+    if (texts.isEmpty())
+        return std::nullopt;
+    return texts.join(QLatin1Char('\n'));
+}
+
+void ClipboardHistoryStore::evictOverflowingUnpinnedEntries()
+{
+    qint64 excess = std::count_if(m_entries.cbegin(), m_entries.cend(), [](const ClipboardEntry& entry) {
+        return !entry.pinned;
+    }) - m_capacity;
+    for (qsizetype i = m_entries.size() - 1; i >= 0 && excess > 0; --i) {
+        if (!m_entries[i].pinned) {
+            removeAt(i);
+            --excess;
+        }
+    }
+}
+
+void ClipboardHistoryStore::evictOverflowingImages()
+{
+    const auto isUnpinnedImage
+        = [](const ClipboardEntry& entry) { return !entry.pinned && entry.kind == ClipboardItemKind::image; };
+    const auto bytesOf = [](const ClipboardEntry& entry) {
+        // A hostile file may hold any number; the clamp keeps 200 of them from overflowing.
+        return entry.imageAsset ? std::clamp<qint64>(entry.imageAsset->byteCount, 0, qint64(1) << 53)
+                                : qint64(0);
+    };
+    qint64 count = 0;
+    qint64 bytes = 0;
+    for (const ClipboardEntry& entry : m_entries) {
+        if (isUnpinnedImage(entry)) {
+            ++count;
+            bytes += bytesOf(entry);
+        }
+    }
+    for (qsizetype i = m_entries.size() - 1; i >= 0 && (count > m_imageCapacity || bytes > m_imageByteLimit);
+         --i) {
+        if (isUnpinnedImage(m_entries[i])) {
+            --count;
+            bytes -= bytesOf(m_entries[i]);
+            removeAt(i);
+        }
+    }
+}
+
+} // namespace quorvel

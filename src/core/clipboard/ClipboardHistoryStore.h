@@ -1,0 +1,85 @@
+#pragma once
+
+#include "clipboard/ClipboardEntry.h"
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+// The clipboard history list and every rule about it: which captures are taken, how a repeat
+// is merged, how the list is bounded and how pinned entries escape the bounds, the order in
+// which it is shown and how it is searched. A plain value without input or output; its owner
+// keeps it on one thread.
+//
+// Position 0 of `entries()` holds the entry recorded or repeated most recently. After every
+// operation at most `capacity` unpinned entries remain, at most `imageCapacity` unpinned images,
+// and the unpinned images' `byteCount` sum to at most `imageByteLimit`. Pinned entries are never
+// counted and never evicted.
+class ClipboardHistoryStore {
+public:
+    static constexpr qint64 defaultCapacity = 200;
+    static constexpr qint64 defaultImageCapacity = 30;
+    static constexpr qint64 defaultImageByteLimit = 52'428'800;
+    static constexpr qint64 defaultTextByteLimit = 1'048'576;
+
+    // Takes the entries in order without merging duplicates; a limit below 1 becomes 1; then
+    // evicts what exceeds the limits.
+    explicit ClipboardHistoryStore(ClipboardEntryList entries = {}, qint64 capacity = defaultCapacity,
+        qint64 imageCapacity = defaultImageCapacity, qint64 imageByteLimit = defaultImageByteLimit);
+
+    const ClipboardEntryList& entries() const { return m_entries; }
+    qint64 capacity() const { return m_capacity; }
+    qint64 imageCapacity() const { return m_imageCapacity; }
+    qint64 imageByteLimit() const { return m_imageByteLimit; }
+
+    // Adds a capture at position 0, or moves the entry holding the same content there (keeping
+    // its id and pin). False when the capture is refused: empty content, a text over
+    // `defaultTextByteLimit` UTF-8 bytes, an image without an asset. True also when the
+    // eviction that follows removed the new entry again.
+    bool record(ClipboardItemKind kind, const QString& content, const QString& preview,
+        const std::optional<ClipboardImageAsset>& imageAsset, const QString& id, const QDateTime& createdAt);
+    bool recordImage(const ClipboardImageAsset& asset, const QString& preview, const QString& id,
+        const QDateTime& createdAt);
+
+    // Pinned entries in stored order, then unpinned ones in stored order.
+    ClipboardEntryList displayEntries() const;
+    // The display entries matching the query: its trimmed, lower-cased form is contained in the
+    // preview, in the content of texts and files, or in an image's digest. A blank query keeps all.
+    ClipboardEntryList filtered(const QString& query) const;
+    QSet<QString> referencedImageRelativePaths() const;
+
+    void togglePin(const QString& id);
+    void remove(const QString& id);
+    void remove(const QSet<QString>& ids);
+    void clearUnpinned();
+
+    // The texts among the entries, in the given order, joined by line feeds; nothing when there
+    // is no text entry.
+    static std::optional<QString> combinedText(const ClipboardEntryList& entries);
+
+    bool operator==(const ClipboardHistoryStore& other) const
+    {
+        return m_entries == other.m_entries && m_capacity == other.m_capacity
+            && m_imageCapacity == other.m_imageCapacity && m_imageByteLimit == other.m_imageByteLimit;
+    }
+
+private:
+    void evictOverflowingUnpinnedEntries();
+    void evictOverflowingImages();
+    void prepend(ClipboardEntry entry);
+    void removeAt(qsizetype index);
+    template <typename Predicate> void removeWhere(Predicate predicate);
+
+    ClipboardEntryList m_entries;
+    // What search compares against, one per entry in the same order: lower-cased and decomposed
+    // once when the entry arrives rather than on every keystroke.
+    QStringList m_searchTexts;
+    qint64 m_capacity;
+    qint64 m_imageCapacity;
+    qint64 m_imageByteLimit;
+};
+
+} // namespace quorvel

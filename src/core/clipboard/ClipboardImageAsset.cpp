@@ -1,0 +1,50 @@
+#include "clipboard/ClipboardImageAsset.h"
+
+#include "clipboard/JsonFields.h"
+#include "foundation/JsonStreamWriter.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+ClipboardImageAsset ClipboardImageAsset::make(
+    QString relativePath, qint64 width, qint64 height, qint64 byteCount, QString sha256, QString uniformType)
+{
+    return { std::move(relativePath), std::max<qint64>(width, 1), std::max<qint64>(height, 1),
+        std::max<qint64>(byteCount, 0), std::move(sha256), std::move(uniformType) };
+}
+
+std::optional<ClipboardImageAsset> ClipboardImageAsset::fromJson(const QJsonObject& object)
+{
+    using namespace JsonFields;
+    const auto relativePath = string(object, "relativePath");
+    const auto width = integer(object, "width");
+    const auto height = integer(object, "height");
+    const auto byteCount = integer(object, "byteCount");
+    const auto sha256 = string(object, "sha256");
+    const auto uniformType = string(object, "uniformType");
+    if (!relativePath || !width || !height || !byteCount || !sha256 || !uniformType)
+        return std::nullopt;
+    return ClipboardImageAsset { *relativePath, *width, *height, *byteCount, *sha256, *uniformType };
+}
+
+void ClipboardImageAsset::write(JsonStreamWriter& writer) const
+{
+    // Keys in ascending order, as every JSON file of the app has them.
+    writer.beginObject();
+    writer.key(u"byteCount");
+    writer.value(static_cast<double>(byteCount));
+    writer.key(u"height");
+    writer.value(static_cast<double>(height));
+    writer.key(u"relativePath");
+    writer.value(relativePath);
+    writer.key(u"sha256");
+    writer.value(sha256);
+    writer.key(u"uniformType");
+    writer.value(uniformType);
+    writer.key(u"width");
+    writer.value(static_cast<double>(width));
+    writer.endObject();
+}
+
+} // namespace quorvel

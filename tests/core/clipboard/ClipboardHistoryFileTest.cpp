@@ -1,0 +1,203 @@
+#include "ClipboardTestSupport.h"
+
+#include "clipboard/ClipboardHistoryCodec.h"
+#include "clipboard/ClipboardHistoryFile.h"
+#include "clipboard/ClipboardHistoryFolder.h"
+#include "foundation/SystemLog.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sys/stat.h>
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+namespace {
+
+const QString digest = QString(64, QLatin1Char('a'));
+
+ClipboardEntryList sampleEntries()
+{
+    const ClipboardImageAsset asset = ClipboardImageAsset::make(
+        "clipboard-history-assets/" + digest + ".png", 1280, 720, 245000, digest, "public.png");
+    return {
+        { "T", ClipboardItemKind::text, QString::fromUtf8("  x \"quoted\" / \u4e2d\u6587\n"), "x", true,
+            QDateTime::fromMSecsSinceEpoch(1'765'000'000'123, Qt::UTC), std::nullopt },
+        { "F", ClipboardItemKind::fileURL, "/home/u/Report.pdf", "Report.pdf", false,
+            QDateTime::fromMSecsSinceEpoch(978'307'200'000, Qt::UTC), std::nullopt },
+        { "I", ClipboardItemKind::image, asset.relativePath, "Image 1280x720 PNG", false,
+            QDateTime::fromMSecsSinceEpoch(978'307'199'500, Qt::UTC), asset },
+    };
+}
+
+int modeOf(const QString& path)
+{
+    struct stat status { };
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 0777;
+}
+
+} // namespace
+
+TEST(ClipboardHistoryFile, EntriesSurviveAWriteAndARead)
+{
+    const ClipboardEntryList entries = sampleEntries();
+    const QByteArray bytes = ClipboardHistoryCodec::encode(entries);
+    EXPECT_EQ(ClipboardHistoryCodec::decode(bytes), entries);
+
+    // Compact, slashes escaped, seconds since 2001, no "imageAsset" on a text.
+    EXPECT_FALSE(bytes.contains(' ') && bytes.contains("\": "));
+    EXPECT_TRUE(bytes.contains("clipboard-history-assets\\/"));
+    const QJsonArray array = QJsonDocument::fromJson(bytes).array();
+    EXPECT_DOUBLE_EQ(array[0].toObject()["createdAt"].toDouble(), 1'765'000'000.123 - 978'307'200.0);
+    EXPECT_DOUBLE_EQ(array[1].toObject()["createdAt"].toDouble(), 0.0);
+    EXPECT_FALSE(array[0].toObject().contains("imageAsset"));
+    EXPECT_EQ(array[2].toObject()["imageAsset"].toObject()["width"].toInt(), 1280);
+}
+
+TEST(ClipboardHistoryFile, ReadingIsAllOrNothing)
+{
+    const QByteArray good
+        = R"({"id":"A","kind":"text","content":"a","preview":"a","pinned":false,"createdAt":1.5,"extra":[1]})";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int entries; // -1: unreadable
+    };
+    const Case cases[] = {
+        { "empty array", "[]", 0 },
+        { "unknown keys ignored", "[" + good + "]", 1 },
+        { "imageAsset null",
+            R"([{"id":"A","kind":"text","content":"a","preview":"a","pinned":false,"createdAt":0,"imageAsset":null}])",
+            1 },
+        { "unknown kind",
+            "[" + good
+                + R"(,{"id":"B","kind":"bogus","content":"b","preview":"b","pinned":false,"createdAt":0}])",
+            -1 },
+        { "missing key", R"([{"id":"A","kind":"text","content":"a","preview":"a","createdAt":0}])", -1 },
+        { "wrong type",
+            R"([{"id":"A","kind":"text","content":"a","preview":"a","pinned":"no","createdAt":0}])", -1 },
+        { "date as text",
+            R"([{"id":"A","kind":"text","content":"a","preview":"a","pinned":false,"createdAt":"0"}])", -1 },
+        { "absurd date",
+            R"([{"id":"A","kind":"text","content":"a","preview":"a","pinned":false,"createdAt":1e300}])",
+            -1 },
+        { "asset lacks a key",
+            R"([{"id":"A","kind":"image","content":"a","preview":"a","pinned":false,"createdAt":0,"imageAsset":{"relativePath":"x","width":1,"height":1,"byteCount":1,"sha256":"s"}}])",
+            -1 },
+        { "fractional width",
+            R"([{"id":"A","kind":"image","content":"a","preview":"a","pinned":false,"createdAt":0,"imageAsset":{"relativePath":"x","width":1.5,"height":1,"byteCount":1,"sha256":"s","uniformType":"public.png"}}])",
+            -1 },
+        { "asset as a string",
+            R"([{"id":"A","kind":"text","content":"a","preview":"a","pinned":false,"createdAt":0,"imageAsset":"x"}])",
+            -1 },
+        { "element not an object", "[1]", -1 },
+        { "object at the top", "{}", -1 },
+        { "truncated", "[" + good.left(40), -1 },
+        { "invalid UTF-8", "[\"\xff\"]", -1 },
+    };
+    for (const Case& c : cases) {
+        const std::optional<ClipboardEntryList> decoded = ClipboardHistoryCodec::decode(c.bytes);
+        EXPECT_EQ(decoded ? int(decoded->size()) : -1, c.entries) << c.name;
+    }
+}
+
+TEST(ClipboardHistoryFile, AnUnreadableFileIsSetAsideAndItsImagesAreKept)
+{
+    QTemporaryDir dir;
+    const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+    const QByteArray broken = R"([{"id":"P","kind":"image","content":"clipboard-history-assets/)"
+        + digest.toUtf8() + R"(.png","pinned":true,"preview":)";
+    ASSERT_TRUE(writeFile(folder.historyFilePath(), broken));
+
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'765'000'000, Qt::UTC);
+    const ClipboardHistoryFile::Loaded loaded = ClipboardHistoryFile::load(folder, now);
+    EXPECT_TRUE(loaded.entries.isEmpty());
+    EXPECT_FALSE(loaded.assetsMatchEntries);
+    EXPECT_TRUE(loaded.mayWrite);
+    const QString copy = dir.filePath("clipboard-history-corrupt-2025-12-06T05-46-40Z.json");
+    EXPECT_EQ(readAll(copy), broken);
+    EXPECT_EQ(modeOf(copy), 0600);
+    EXPECT_EQ(ClipboardHistoryFile::assetNamesInSetAsideFiles(folder), QSet<QString> { digest + ".png" });
+
+    // A file that cannot even be read is left in place and nothing may overwrite it.
+    if (::geteuid() != 0) {
+        ::chmod(QFile::encodeName(folder.historyFilePath()).constData(), 0);
+        const ClipboardHistoryFile::Loaded unreadable = ClipboardHistoryFile::load(folder, now);
+        EXPECT_FALSE(unreadable.mayWrite);
+    }
+}
+
+TEST(ClipboardHistoryFile, AssetPathsStayInsideTheAssetsFolder)
+{
+    QTemporaryDir dir;
+    const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+    const QString assets = dir.filePath("clipboard-history-assets");
+    struct Case {
+        QString relativePath;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        { "", std::nullopt },
+        { "/tmp/x.png", std::nullopt },
+        { "clipboard-history-assets/../bindings.json", std::nullopt },
+        { "clipboard-history-assets/a/../../x", std::nullopt },
+        { "other/x.png", std::nullopt },
+        { "clipboard-history-assets-evil/x.png", std::nullopt },
+        { "clipboard-history-assets/" + digest + ".png", assets + "/" + digest + ".png" },
+        { "clipboard-history-assets", assets },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(folder.assetPath(c.relativePath), c.expected) << c.relativePath.toStdString();
+}
+
+TEST(ClipboardHistoryFile, ReadingNeverFollowsALinkOutOfTheAssetsFolder)
+{
+    QTemporaryDir dir;
+    const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+    ASSERT_TRUE(writeFile(dir.filePath("secret.txt"), "secret"));
+    ASSERT_TRUE(writeFile(folder.assetsDirectory() + "/real.png", "png"));
+    QFile::link(dir.filePath("secret.txt"), folder.assetsDirectory() + "/link.png");
+    EXPECT_TRUE(folder.readableAssetPath("clipboard-history-assets/real.png"));
+    EXPECT_FALSE(folder.readableAssetPath("clipboard-history-assets/link.png"));
+    EXPECT_FALSE(folder.readableAssetPath("clipboard-history-assets/missing.png"));
+}
+
+TEST(ClipboardHistoryFile, CleanUpDeletesUnnamedFilesButNoFoldersOrLinks)
+{
+    QTemporaryDir dir;
+    const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+    const QString assets = folder.assetsDirectory();
+    for (const char* name : { "kept.png", "orphan.png", ".hidden" })
+        ASSERT_TRUE(writeFile(assets + "/" + name, "x"));
+    ASSERT_TRUE(QDir().mkpath(assets + "/sub"));
+    ASSERT_TRUE(writeFile(dir.filePath("outside.png"), "x"));
+    QFile::link(dir.filePath("outside.png"), assets + "/link.png");
+
+    folder.removeUnreferencedAssets({ "clipboard-history-assets/kept.png" });
+    EXPECT_EQ(QDir(assets).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList({ "kept.png", "link.png", "sub" }));
+    EXPECT_TRUE(QFile::exists(dir.filePath("outside.png")));
+}
+
+TEST(ClipboardHistoryFile, ALinkedAssetsFolderIsNeverCleanedOrWritten)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(writeFile(elsewhere.filePath("precious.txt"), "x"));
+    const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder.assetsDirectory()));
+    QStringList logged;
+    SystemLog::setSink([&logged](const QString& line) { logged.append(line); });
+
+    folder.removeUnreferencedAssets({});
+    QString error;
+    EXPECT_FALSE(folder.ensureAssetsFolder(&error));
+    SystemLog::setSink({});
+
+    EXPECT_TRUE(QFile::exists(elsewhere.filePath("precious.txt")));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].startsWith("Quorvel clipboard orphan scan failed: "));
+}

@@ -1,0 +1,203 @@
+#include "clipboard/ClipboardHistoryStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+
+ClipboardEntry text(const QString& id, const QString& content, bool pinned = false)
+{
+    return { id, ClipboardItemKind::text, content, content, pinned, t0, std::nullopt };
+}
+
+ClipboardImageAsset asset(const QString& sha, qint64 bytes)
+{
+    return ClipboardImageAsset::make(
+        "clipboard-history-assets/" + sha + ".png", 10, 10, bytes, sha, "public.png");
+}
+
+ClipboardEntry image(const QString& id, const QString& sha, qint64 bytes, bool pinned = false)
+{
+    const ClipboardImageAsset a = asset(sha, bytes);
+    return { id, ClipboardItemKind::image, a.relativePath, "Image " + sha, pinned, t0, a };
+}
+
+QStringList ids(const ClipboardEntryList& entries)
+{
+    QStringList list;
+    for (const ClipboardEntry& entry : entries)
+        list.append(entry.id);
+    return list;
+}
+
+} // namespace
+
+TEST(ClipboardHistoryStore, RecordRefusesEmptyOversizedAndAssetlessCaptures)
+{
+    struct Case {
+        const char* name;
+        ClipboardItemKind kind;
+        QString content;
+        std::optional<ClipboardImageAsset> asset;
+        bool recorded;
+    };
+    const QString limit(ClipboardHistoryStore::defaultTextByteLimit, QLatin1Char('a'));
+    // "é" is two UTF-8 bytes: half as many characters reach the same byte limit.
+    const QString multiByteLimit(ClipboardHistoryStore::defaultTextByteLimit / 2, QChar(0xE9));
+    const Case cases[] = {
+        { "empty text", ClipboardItemKind::text, "", std::nullopt, false },
+        { "empty file", ClipboardItemKind::fileURL, "", std::nullopt, false },
+        { "empty image", ClipboardItemKind::image, "", asset("aa", 1), false },
+        { "text at the byte limit", ClipboardItemKind::text, limit, std::nullopt, true },
+        { "text one byte over", ClipboardItemKind::text, limit + "b", std::nullopt, false },
+        { "multi-byte text at the limit", ClipboardItemKind::text, multiByteLimit, std::nullopt, true },
+        { "multi-byte text one byte over", ClipboardItemKind::text, multiByteLimit + "b", std::nullopt,
+            false },
+        { "file path of any length", ClipboardItemKind::fileURL, "/" + limit + limit, std::nullopt, true },
+        { "image without asset", ClipboardItemKind::image, "clipboard-history-assets/x.png", std::nullopt,
+            false },
+    };
+    for (const Case& c : cases) {
+        ClipboardHistoryStore store;
+        EXPECT_EQ(store.record(c.kind, c.content, "p", c.asset, "ID", t0), c.recorded) << c.name;
+        EXPECT_EQ(store.entries().size(), c.recorded ? 1 : 0) << c.name;
+    }
+}
+
+TEST(ClipboardHistoryStore, ARepeatMovesToTheFrontKeepingIdAndPin)
+{
+    ClipboardHistoryStore store({ text("A", "a"), text("B", "b", true), text("C", "c") });
+    const QDateTime later = t0.addSecs(60);
+    ASSERT_TRUE(store.record(ClipboardItemKind::text, "b", "new preview", std::nullopt, "NEW", later));
+    EXPECT_EQ(ids(store.entries()), QStringList({ "B", "A", "C" }));
+    const ClipboardEntry& moved = store.entries().first();
+    EXPECT_TRUE(moved.pinned);
+    EXPECT_EQ(moved.preview, "new preview");
+    EXPECT_EQ(moved.createdAt, later);
+
+    // Same string as a file: another kind, another entry.
+    ASSERT_TRUE(store.record(ClipboardItemKind::fileURL, "b", "b", std::nullopt, "F", t0));
+    EXPECT_EQ(ids(store.entries()), QStringList({ "F", "B", "A", "C" }));
+}
+
+TEST(ClipboardHistoryStore, RepeatsAreFoundUnderCanonicalEquivalence)
+{
+    ClipboardHistoryStore store({ text("A", QString::fromUtf8("caf\u00e9")) });
+    ASSERT_TRUE(
+        store.record(ClipboardItemKind::text, QString::fromUtf8("cafe\u0301"), "p", std::nullopt, "N", t0));
+    EXPECT_EQ(ids(store.entries()), QStringList({ "A" }));
+    ASSERT_TRUE(store.record(ClipboardItemKind::text, "Cafe", "p", std::nullopt, "N", t0));
+    EXPECT_EQ(store.entries().size(), 2); // no case folding
+}
+
+TEST(ClipboardHistoryStore, ImagesRepeatByDigest)
+{
+    ClipboardHistoryStore store({ image("I", "abc", 10) });
+    ASSERT_TRUE(store.recordImage(asset("abc", 10), "again", "N", t0));
+    EXPECT_EQ(ids(store.entries()), QStringList({ "I" }));
+    EXPECT_EQ(store.entries().first().preview, "again");
+    // An image entry without an asset never matches.
+    ClipboardEntry bare = image("B", "def", 10);
+    bare.imageAsset.reset();
+    ClipboardHistoryStore other({ bare });
+    ASSERT_TRUE(other.recordImage(asset("def", 10), "p", "N", t0));
+    EXPECT_EQ(ids(other.entries()), QStringList({ "N", "B" }));
+}
+
+TEST(ClipboardHistoryStore, CapacityEvictsTheOldestUnpinnedEntries)
+{
+    ClipboardHistoryStore plain({ text("A", "a"), text("B", "b"), text("C", "c") }, 3);
+    plain.record(ClipboardItemKind::text, "d", "d", std::nullopt, "D", t0);
+    EXPECT_EQ(ids(plain.entries()), QStringList({ "D", "A", "B" }));
+
+    ClipboardHistoryStore pinned({ text("A", "a"), text("B", "b", true), text("C", "c") }, 3);
+    pinned.record(ClipboardItemKind::text, "d", "d", std::nullopt, "D", t0);
+    EXPECT_EQ(ids(pinned.entries()), QStringList({ "D", "A", "B", "C" }));
+
+    // Unpinning at capacity evicts the oldest unpinned entry: here the one just unpinned.
+    ClipboardHistoryStore full({ text("A", "a"), text("B", "b"), text("C", "c", true) }, 2);
+    full.togglePin("C");
+    EXPECT_EQ(ids(full.entries()), QStringList({ "A", "B" }));
+
+    ClipboardHistoryStore clamped({ text("A", "a"), text("B", "b") }, 0, -3, 0);
+    EXPECT_EQ(clamped.capacity(), 1);
+    EXPECT_EQ(clamped.imageCapacity(), 1);
+    EXPECT_EQ(clamped.imageByteLimit(), 1);
+    EXPECT_EQ(ids(clamped.entries()), QStringList({ "A" }));
+}
+
+TEST(ClipboardHistoryStore, ImageLimitsEvictTheOldestUnpinnedImagesOnly)
+{
+    ClipboardEntryList entries;
+    for (int i = 0; i < 31; ++i) {
+        entries.append(image(QString("I%1").arg(i), QString("d%1").arg(i), 1));
+        entries.append(text(QString("T%1").arg(i), QString("t%1").arg(i)));
+    }
+    ClipboardHistoryStore byCount(entries, 200, 30, 1000);
+    EXPECT_EQ(byCount.entries().size(), 61);
+    EXPECT_FALSE(ids(byCount.entries()).contains("I30"));
+    EXPECT_TRUE(ids(byCount.entries()).contains("T30"));
+
+    // Bytes: exactly the limit stays; one more evicts the oldest; pinned bytes do not count.
+    ClipboardHistoryStore byBytes(
+        { image("A", "a", 60), image("B", "b", 40), image("P", "p", 500, true) }, 200, 30, 100);
+    EXPECT_EQ(ids(byBytes.entries()), QStringList({ "A", "B", "P" }));
+    byBytes.recordImage(asset("c", 1), "c", "C", t0);
+    EXPECT_EQ(ids(byBytes.entries()), QStringList({ "C", "A", "P" }));
+}
+
+TEST(ClipboardHistoryStore, DisplayShowsPinnedFirstWithoutMovingThem)
+{
+    ClipboardHistoryStore store({ text("A", "a"), text("B", "b"), text("C", "c") });
+    store.togglePin("C");
+    store.togglePin("nobody");
+    EXPECT_EQ(ids(store.entries()), QStringList({ "A", "B", "C" }));
+    EXPECT_EQ(ids(store.displayEntries()), QStringList({ "C", "A", "B" }));
+}
+
+TEST(ClipboardHistoryStore, SearchMatchesPreviewContentAndDigest)
+{
+    ClipboardEntry withPreview = text("P", "body");
+    withPreview.preview = "xabcx";
+    ClipboardEntry file { "F", ClipboardItemKind::fileURL, "/home/u/Report.pdf", "Report.pdf", false, t0,
+        std::nullopt };
+    ClipboardEntry accented = text("E", QString::fromUtf8("Caf\u00c9 NOIR"));
+    ClipboardEntry bare = image("B", "0000", 1);
+    bare.imageAsset.reset();
+    ClipboardHistoryStore store({ withPreview, file, image("I", "9f3e77", 1), accented, bare });
+
+    struct Case {
+        QString query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "   ", { "P", "F", "I", "E", "B" } }, { " ABC\n", { "P" } }, { "home/u", { "F" } },
+        { "3E7", { "I" } }, { "clipboard-history-assets", {} }, // an image's relative path is not searched
+        { QString::fromUtf8("cafe\u0301 noir"), { "E" } },
+        { "0000", { "B" } }, // by its preview only: it has no digest
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ids(store.filtered(c.query)), c.expected) << c.query.toStdString();
+}
+
+TEST(ClipboardHistoryStore, RemovalsAndClearing)
+{
+    ClipboardHistoryStore store({ text("A", "a"), text("B", "b", true), text("A", "a2"), text("C", "c") });
+    store.remove("A");
+    EXPECT_EQ(ids(store.entries()), QStringList({ "B", "C" }));
+    store.remove(QSet<QString> { "nobody" });
+    EXPECT_EQ(ids(store.entries()), QStringList({ "B", "C" }));
+    store.clearUnpinned();
+    EXPECT_EQ(ids(store.entries()), QStringList({ "B" }));
+}
+
+TEST(ClipboardHistoryStore, CombinedTextJoinsTextsOnly)
+{
+    EXPECT_EQ(ClipboardHistoryStore::combinedText({ text("A", "a"), image("I", "d", 1), text("B", "b") }),
+        QString("a\nb"));
+    ClipboardEntry file { "F", ClipboardItemKind::fileURL, "/x", "x", false, t0, std::nullopt };
+    EXPECT_EQ(ClipboardHistoryStore::combinedText({ image("I", "d", 1), file }), std::nullopt);
+}
