@@ -23,6 +23,7 @@ AppEnvironment::AppEnvironment(SettingsModel& settings, const QProcessEnvironmen
     wireCaptureServices();
     wirePasteboard();
     wireActionExecution();
+    wireFocusReturn();
     wireTriggerResolver();
     wireEventLog();
     wireClipboardMonitor();

@@ -6,6 +6,7 @@
 #include "shell/EventLog.h"
 #include "shell/RuntimeLaunchPolicy.h"
 #include "triggers/BindingTriggerResolver.h"
+#include "windows/FocusReturnTarget.h"
 #include "windows/PanelWindow.h"
 #include "windows/ToolWindows.h"
 
@@ -43,6 +44,8 @@ public:
     std::function<QStringList(const QStringList& keys)> onGlobalTriggersChanged;
     std::function<bool()> updaterAutoCheckProvider;
     std::function<void(bool)> updaterAutoCheckSetter;
+    // Copies the support diagnostics; for the settings window's help page.
+    std::function<void()> onCopyDiagnostics;
 
     // How the bindings were obtained: "Bindings: <path>" or a seed fallback, last one shown.
     const QStringList& startupMessages() const { return m_startupMessages; }
@@ -56,6 +59,9 @@ public:
     EventLog& eventLog() { return *m_eventLog; }
     PanelWindow& panel() { return *m_panel; }
     ToolWindows& toolWindows() { return *m_toolWindows; }
+    FocusReturning& focusReturner() { return *m_focusReturner; }
+    // The application to re-activate after the action running now.
+    std::optional<FocusReturnTarget> activeActionFocusReturnTarget;
 
     QStringList installTriggerResolver(const BindingTriggerResolver& resolver);
     void setGlobalTriggerRegistrationFailures(const QStringList& keys);
@@ -102,6 +108,7 @@ private:
     void wireClipboardMonitor();       // ClipboardWiring.cpp
     void wirePanel();                  // PanelWiring.cpp
     void wireToolWindows();            // PanelWiring.cpp
+    void wireFocusReturn();            // PanelWiring.cpp
     void syncClipboardMonitorLifecycle(); // ClipboardWiring.cpp
 
     void adoptBindings(const QList<ActionBinding>& bindings, const QString& message);
@@ -121,6 +128,7 @@ private:
     std::unique_ptr<EventLog> m_eventLog;
     std::unique_ptr<PanelWindow> m_panel;
     std::unique_ptr<ToolWindows> m_toolWindows;
+    std::unique_ptr<FocusReturning> m_focusReturner;
     bool m_clipboardMonitoringAllowed = true;
     std::optional<bool> m_previousClipboardCollectionState;
 };

@@ -3,6 +3,7 @@
 #include "environment/AppEnvironment.h"
 
 #include "foundation/SystemLog.h"
+#include "platform/x11/X11FocusReturner.h"
 #include "settings/SettingsModel.h"
 
 namespace quorvel {
@@ -15,6 +16,11 @@ void AppEnvironment::wirePanel()
 void AppEnvironment::wireToolWindows()
 {
     m_toolWindows = std::make_unique<UnavailableToolWindows>();
+}
+
+void AppEnvironment::wireFocusReturn()
+{
+    m_focusReturner = X11FocusReturner::create();
 }
 
 void AppEnvironment::showSettings()

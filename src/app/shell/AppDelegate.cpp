@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "actions/FeatureModuleID.h"
+#include "feedback/FloatingFeedbackPresenter.h"
 #include "foundation/DataFolder.h"
 #include "foundation/StaleTemporaryFiles.h"
 #include "foundation/SystemLog.h"
@@ -278,6 +279,7 @@ void AppDelegate::applyMenuBarDateVisibility()
 void AppDelegate::installEnvironmentCallbacks()
 {
     m_environment->onShowOnboarding = [this] { showOnboarding(); };
+    m_environment->onCopyDiagnostics = [this] { copyDiagnostics(); };
     m_environment->onShowAbout = [] {
         auto* about = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Ombril"),
                                       QStringLiteral("Ombril %1").arg(QCoreApplication::applicationVersion()));
@@ -535,7 +537,7 @@ QString AppDelegate::diagnosticsReport() const
 void AppDelegate::copyDiagnostics()
 {
     QGuiApplication::clipboard()->setText(diagnosticsReport());
-    setStatus(L10n::tr(L10nKey::diagnosticsCopied), false);
+    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{L10n::tr(L10nKey::diagnosticsCopied)}, 2.4);
 }
 
 AppTerminationGate& AppDelegate::terminationGate()

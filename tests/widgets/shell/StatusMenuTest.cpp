@@ -20,9 +20,8 @@ struct LaunchedDelegate {
     QTemporaryDir root;
     std::unique_ptr<AppDelegate> delegate;
 
-    LaunchedDelegate()
+    explicit LaunchedDelegate(QProcessEnvironment environment = {})
     {
-        QProcessEnvironment environment;
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.filePath(QStringLiteral("bindings")));
@@ -80,4 +79,15 @@ TEST(StatusMenu, AFavouriteOfADisabledModuleLeavesTheMenu)
     launched.delegate->settings().setFeatureModule(FeatureModuleID::calendar, false);
     EXPECT_FALSE(launched.titles().contains(QStringLiteral("Calendar")));
     EXPECT_TRUE(launched.titles().contains(QStringLiteral("Calculator")));
+}
+
+TEST(StatusMenu, OnWaylandTheMenuSaysThatGlobalShortcutsNeedX11)
+{
+    QProcessEnvironment wayland;
+    wayland.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+    LaunchedDelegate launched(wayland);
+    const QAction* first = launched.delegate->statusMenu()->menu()->actions().constFirst();
+    EXPECT_EQ(first->text(), QStringLiteral("Global shortcuts need an X11 session"));
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_EQ(LaunchedDelegate().titles().constFirst(), QStringLiteral("Open Panel"));
 }
