@@ -5,11 +5,16 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace quorvel {
@@ -17,15 +22,47 @@ namespace {
 
 constexpr int answerTimeoutMs = 2000;
 constexpr int claimTimeoutMs = 3000;
+constexpr int maximumClients = 8;
 
-bool peerIsSameUser(const QLocalSocket& socket)
+bool peerIsSameUser(int descriptor)
 {
     struct ucred credentials = {};
     socklen_t length = sizeof credentials;
-    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
     return credentials.uid == ::getuid();
 }
+
+std::optional<sockaddr_un> socketAddress(const QString& path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.size() >= qsizetype(sizeof address.sun_path))
+        return std::nullopt;
+    std::memcpy(address.sun_path, encoded.constData(), static_cast<size_t>(encoded.size()));
+    return address;
+}
+
+// Waits for the descriptor to become ready for `events`; false on timeout or error.
+bool waitFor(int descriptor, short events, int timeoutMs)
+{
+    pollfd entry{descriptor, events, 0};
+    int result;
+    do {
+        result = ::poll(&entry, 1, timeoutMs);
+    } while (result < 0 && errno == EINTR);
+    return result == 1 && (entry.revents & events);
+}
+
+struct Descriptor {
+    int value;
+    ~Descriptor()
+    {
+        if (value >= 0)
+            ::close(value);
+    }
+};
 
 } // namespace
 
@@ -35,7 +72,15 @@ SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it)
+        ::close(it.key());
+    if (m_server >= 0) {
+        ::close(m_server);
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
+}
 
 QString SingleInstance::socketPath(const QString& dataFolder)
 {
@@ -72,60 +117,100 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const InstanceRequest& re
 
 bool SingleInstance::handOff(const InstanceRequest& request)
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(answerTimeoutMs) || !peerIsSameUser(socket))
+    const std::optional<sockaddr_un> address = socketAddress(m_socketPath);
+    if (!address)
         return false;
-    socket.write(request.encoded());
-    if (!socket.waitForBytesWritten(answerTimeoutMs))
+    const Descriptor socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    if (socket.value < 0
+        || ::connect(socket.value, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0
+        || !peerIsSameUser(socket.value))
         return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(answerTimeoutMs))
+    const QByteArray line = request.encoded();
+    qsizetype sent = 0;
+    while (sent < line.size()) {
+        if (!waitFor(socket.value, POLLOUT, answerTimeoutMs))
             return false;
+        const ssize_t written = ::send(socket.value, line.constData() + sent, static_cast<size_t>(line.size() - sent), MSG_NOSIGNAL);
+        if (written <= 0)
+            return false;
+        sent += written;
     }
-    return socket.readLine() == "ok\n";
+    QByteArray answer;
+    char buffer[8];
+    while (!answer.endsWith('\n') && answer.size() < 8) {
+        if (!waitFor(socket.value, POLLIN, answerTimeoutMs))
+            return false;
+        const ssize_t received = ::recv(socket.value, buffer, sizeof buffer, 0);
+        if (received <= 0)
+            return false;
+        answer.append(buffer, received);
+    }
+    return answer == "ok\n";
 }
 
 bool SingleInstance::listen()
 {
+    const std::optional<sockaddr_un> address = socketAddress(m_socketPath);
+    m_server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // A crashed instance leaves its socket file; the lock proves nobody serves it now.
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath)) {
-        SystemLog::write("Quorvel: cannot serve second launches: ", m_server->errorString());
+    ::unlink(QFile::encodeName(m_socketPath).constData());
+    const mode_t previousMask = ::umask(0077);
+    const bool bound = address && m_server >= 0
+        && ::bind(m_server, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+    ::umask(previousMask);
+    if (!bound || ::listen(m_server, maximumClients) != 0) {
+        SystemLog::write("Quorvel: cannot serve second launches: ", QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection())
-            serve(socket);
-    });
+    m_serverNotifier = new QSocketNotifier(m_server, QSocketNotifier::Read, this);
+    connect(m_serverNotifier, &QSocketNotifier::activated, this, &SingleInstance::acceptClients);
     return true;
 }
 
-void SingleInstance::serve(QLocalSocket* socket)
+void SingleInstance::acceptClients()
 {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!peerIsSameUser(*socket)) {
-        socket->abort();
+    int descriptor;
+    while ((descriptor = ::accept4(m_server, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0) {
+        if (!peerIsSameUser(descriptor) || m_clients.size() >= maximumClients) {
+            ::close(descriptor);
+            continue;
+        }
+        Client& client = m_clients[descriptor];
+        client.notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+        connect(client.notifier, &QSocketNotifier::activated, this, [this, descriptor] { readClient(descriptor); });
+    }
+}
+
+void SingleInstance::readClient(int descriptor)
+{
+    Client& client = m_clients[descriptor];
+    char buffer[4096];
+    const ssize_t received = ::recv(descriptor, buffer, sizeof buffer, 0);
+    if (received < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (received <= 0 || client.received.size() + received > InstanceRequest::maximumEncodedSize) {
+        closeClient(descriptor);
         return;
     }
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        if (socket->bytesAvailable() > InstanceRequest::maximumEncodedSize) {
-            socket->abort();
-            return;
-        }
-        if (!socket->canReadLine())
-            return;
-        const std::optional<InstanceRequest> request = InstanceRequest::decode(socket->readLine());
-        if (!request) {
-            socket->abort();
-            return;
-        }
-        socket->write("ok\n");
-        socket->disconnectFromServer();
+    client.received.append(buffer, received);
+    const qsizetype end = client.received.indexOf('\n');
+    if (end < 0)
+        return;
+    const std::optional<InstanceRequest> request = InstanceRequest::decode(client.received.left(end + 1));
+    if (request)
+        (void)::send(descriptor, "ok\n", 3, MSG_NOSIGNAL);
+    closeClient(descriptor);
+    if (request)
         emit requestReceived(*request);
-    });
+}
+
+void SingleInstance::closeClient(int descriptor)
+{
+    // Called from the notifier's own signal: it goes away once that has returned.
+    const Client client = m_clients.take(descriptor);
+    client.notifier->setEnabled(false);
+    client.notifier->deleteLater();
+    ::close(descriptor);
 }
 
 } // namespace quorvel

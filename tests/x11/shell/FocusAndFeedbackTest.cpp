@@ -91,7 +91,8 @@ TEST(FocusAndFeedback, FocusReturnsToTheApplicationThatWasInFront)
     own.resize(200, 100);
     own.show();
     own.activateWindow();
-    ASSERT_TRUE(processEventsUntil([&] { return own.isActiveWindow(); }));
+    // The window manager announces the new active window a moment after Qt sees the focus.
+    ASSERT_TRUE(processEventsUntil([&] { return activeWindow() == own.winId(); }));
     EXPECT_FALSE(returner->capture());
 
     returner->restore(*target, 0.05);
