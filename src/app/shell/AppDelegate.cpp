@@ -10,10 +10,12 @@
 #include "settings/LaunchExperiencePolicy.h"
 #include "settings/PreferenceFileStore.h"
 #include "settings/SettingsModel.h"
+#include "platform/proc/SameUserProcesses.h"
 #include "shell/DateTrayIcon.h"
 #include "shell/HookFile.h"
 #include "shell/PidFile.h"
 #include "shell/RuntimeLaunchPolicy.h"
+#include "shell/StaleSiblingPolicy.h"
 #include "shell/StatusMenu.h"
 #include "shell/StatusTrayIcon.h"
 #include "shell/SupportDiagnostics.h"
@@ -35,6 +37,10 @@ namespace {
 constexpr double clipboardFlushFallbackSeconds = 3.0;
 constexpr double recordingStopFallbackSeconds = 10.0;
 constexpr double maximumModifierTapSeconds = 0.3;
+// An old copy gets longer than its own 3.0 s clipboard flush before it is forced, so forcing it
+// never cuts its last history write short; the chords are taken over half a second later.
+constexpr double siblingForceAfterSeconds = 3.5;
+constexpr double siblingHotkeyRetryAfterSeconds = 4.0;
 constexpr int totalGridKeys = 38;
 constexpr const char* captureHotkeyRegistrationFailed = "Quorvel capture hotkey registration failed: ";
 constexpr const char* directKeysUnavailable = "Quorvel: direct-trigger keys unavailable: ";
@@ -154,6 +160,20 @@ void AppDelegate::terminateStaleSiblingInstances()
     // Several test copies may run side by side.
     if (m_processEnvironment.contains(QStringLiteral("QUORVEL_BINDINGS_DIR")))
         return;
+    const QList<qint64> stale = StaleSiblingPolicy::staleProcessIds(
+        SameUserProcesses::runningCopies(QStringLiteral("ombril"), DataFolder::path(m_processEnvironment)),
+        QCoreApplication::applicationPid());
+    if (stale.isEmpty())
+        return;
+    SystemLog::write("Quorvel: asking older copies to quit: ", QString::number(stale.size()));
+    if (!m_siblings)
+        m_siblings = std::make_unique<SameUserProcesses>();
+    m_siblings->terminate(stale, siblingForceAfterSeconds);
+    // Chords the old copies held are free once they are gone.
+    QTimer::singleShot(static_cast<int>(siblingHotkeyRetryAfterSeconds * 1000), this, [this] {
+        if (m_environment && m_hotkeyService)
+            registerLaunchHotkeys();
+    });
 }
 
 void AppDelegate::removeStaleTemporaryFiles()

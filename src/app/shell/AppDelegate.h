@@ -24,6 +24,7 @@ class SettingsModel;
 class StatusMenu;
 class StatusTrayIcon;
 class DateTrayIcon;
+class SameUserProcesses;
 
 // The spine of the running application: owns the settings, the updater, the composition root,
 // the hotkey service and the trigger monitors, the tray icon and its menu, and the quit gate,
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<StatusTrayIcon> m_statusTray;
     std::unique_ptr<StatusMenu> m_statusMenu;
     std::unique_ptr<DateTrayIcon> m_dateItem;
+    std::unique_ptr<SameUserProcesses> m_siblings;
 
     bool m_handledInitialOpenApplicationEvent = false;
     bool m_applicationSetupCompleted = false;

@@ -1,3 +1,5 @@
+#include "shell/SingleInstance.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -166,4 +168,24 @@ TEST(TrayApplication, TermAndIntGoThroughTheQuitGateAndExitZero)
         ::kill(static_cast<pid_t>(app.processId()), signalNumber);
         EXPECT_EQ(exitCodeAfter(app), 0) << signalNumber;
     }
+}
+
+TEST(TrayApplication, ALaunchAsksAnOlderCopyOfTheSameDataFolderToQuit)
+{
+    Ombril ombril;
+    // Normal launches (no QUORVEL_BINDINGS_DIR), in a data folder of the test's own.
+    ombril.environment.remove(QStringLiteral("QUORVEL_BINDINGS_DIR"));
+    QProcess older;
+    ombril.start(older);
+    // An older copy that does not serve second launches: its lock and socket are gone.
+    const QString socket = quorvel::SingleInstance::socketPath(ombril.root.filePath(QStringLiteral("data/Quorvel")));
+    ASSERT_TRUE(QFile::remove(socket + QStringLiteral(".lock")));
+    QFile::remove(socket);
+
+    QProcess newer;
+    ombril.start(newer);
+    EXPECT_EQ(exitCodeAfter(older), 0) << older.readAllStandardError().toStdString();
+    EXPECT_EQ(newer.state(), QProcess::Running);
+    newer.terminate();
+    EXPECT_EQ(exitCodeAfter(newer), 0);
 }
