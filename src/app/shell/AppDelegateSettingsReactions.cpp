@@ -1,0 +1,104 @@
+// Settings reactions: every changed preference re-applies only what it affects; the language
+// and the one dark appearance.
+#include "shell/AppDelegate.h"
+
+#include "actions/FeatureModuleID.h"
+#include "l10n/AppLanguage.h"
+#include "l10n/L10n.h"
+#include "settings/SettingsModel.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace quorvel {
+
+void AppDelegate::applyAppLanguage()
+{
+    L10n::setCurrent(AppLanguages::resolved(m_settings->appLanguage(), QLocale::system().uiLanguages()));
+    rebuildStatusItemMenu();
+    if (m_environment)
+        m_environment->reloadForLanguageChange();
+}
+
+void AppDelegate::applyAppearance()
+{
+    // The one appearance is dark, whatever the desktop's theme.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(31, 31, 31));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Base, QColor(24, 24, 24));
+    dark.setColor(QPalette::AlternateBase, QColor(38, 38, 38));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    dark.setColor(QPalette::Button, QColor(45, 45, 45));
+    dark.setColor(QPalette::ButtonText, QColor(235, 235, 235));
+    dark.setColor(QPalette::ToolTipBase, QColor(45, 45, 45));
+    dark.setColor(QPalette::ToolTipText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Highlight, QColor::fromRgbF(0.52f, 0.51f, 0.91f));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(130, 130, 130));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(130, 130, 130));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 130, 130));
+    QApplication::setPalette(dark);
+}
+
+void AppDelegate::observeSettings()
+{
+    connect(m_settings.get(), &SettingsModel::didChange, this, &AppDelegate::handleSettingsChanged);
+}
+
+void AppDelegate::handleSettingsChanged(const QString& changedKey)
+{
+    const std::optional<SettingsDefaultsKey> key = SettingsModel::defaultsKey(changedKey);
+    if (!key)
+        return;
+    if (m_environment)
+        m_environment->syncTransientCaptureMonitor();
+    switch (*key) {
+    case SettingsDefaultsKey::appearance:
+        applyAppearance();
+        break;
+    case SettingsDefaultsKey::globalTriggerModifier:
+        if (m_environment)
+            m_environment->installTriggerResolver(m_environment->bindingTriggerResolver());
+        configureModifierTapMonitor();
+        break;
+    case SettingsDefaultsKey::modifierTapOpensPanel:
+        configureModifierTapMonitor();
+        break;
+    case SettingsDefaultsKey::showMenuBarDate:
+        applyMenuBarDateVisibility();
+        break;
+    case SettingsDefaultsKey::menuBarFavoriteActionIDs:
+        rebuildStatusItemMenu();
+        break;
+    case SettingsDefaultsKey::disabledFeatureModules:
+        if (m_environment) {
+            m_environment->updateFeatureModuleState();
+            m_environment->applySystemStatsSettings();
+        }
+        (void)syncCaptureModeHotkeyForFeatureModules();
+        rebuildStatusItemMenu();
+        break;
+    case SettingsDefaultsKey::appLanguage:
+        applyAppLanguage();
+        break;
+    case SettingsDefaultsKey::spotlightStylePanelHotkey:
+        if (m_hotkeyService && !m_hotkeyService->setSearchHotkeys(m_settings->spotlightStylePanelHotkey()).isEmpty())
+            setStatus(L10n::tr(L10nKey::statusHotkeyUnavailable), true);
+        break;
+    case SettingsDefaultsKey::statsMenuBarTile:
+    case SettingsDefaultsKey::statsMenuBarMetrics:
+    case SettingsDefaultsKey::statsTileDensity:
+        if (m_environment)
+            m_environment->applySystemStatsSettings();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace quorvel

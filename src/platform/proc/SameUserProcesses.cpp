@@ -1,0 +1,102 @@
+#include "platform/proc/SameUserProcesses.h"
+
+#include "foundation/DataFolder.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+QByteArray readProcFile(qint64 processId, const char* name)
+{
+    QFile file(QStringLiteral("/proc/%1/%2").arg(processId).arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool isSameRealUser(qint64 processId)
+{
+    for (const QByteArray& line : readProcFile(processId, "status").split('\n')) {
+        if (line.startsWith("Uid:"))
+            return line.mid(4).simplified().split(' ').value(0).toUInt() == ::getuid();
+    }
+    return false;
+}
+
+int openPidfd(qint64 processId)
+{
+    return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(processId), 0));
+}
+
+bool sendThroughPidfd(int pidfd, int signalNumber)
+{
+    return ::syscall(SYS_pidfd_send_signal, pidfd, signalNumber, nullptr, 0) == 0;
+}
+
+bool hasExited(int pidfd)
+{
+    pollfd entry{pidfd, POLLIN, 0};
+    return ::poll(&entry, 1, 0) == 1;
+}
+
+} // namespace
+
+SameUserProcesses::SameUserProcesses(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QList<StaleSiblingPolicy::RunningCopy> SameUserProcesses::runningCopies(const QString& programName,
+                                                                         const QString& dataFolder)
+{
+    QList<StaleSiblingPolicy::RunningCopy> copies;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isNumber = false;
+        const qint64 processId = entry.toLongLong(&isNumber);
+        if (!isNumber || processId == ::getpid() || !isSameRealUser(processId))
+            continue;
+        if (QString::fromUtf8(readProcFile(processId, "comm")).trimmed() != programName)
+            continue;
+        QProcessEnvironment environment;
+        for (const QByteArray& variable : readProcFile(processId, "environ").split('\0')) {
+            const qsizetype equals = variable.indexOf('=');
+            if (equals > 0)
+                environment.insert(QString::fromLocal8Bit(variable.left(equals)), QString::fromLocal8Bit(variable.mid(equals + 1)));
+        }
+        if (environment.contains(QStringLiteral("QUORVEL_BINDINGS_DIR")) || DataFolder::path(environment) != dataFolder)
+            continue;
+        QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(processId)).symLinkTarget();
+        program.remove(QStringLiteral(" (deleted)"));
+        copies.append({processId, program.isEmpty() ? std::nullopt : std::optional<QString>(program)});
+    }
+    return copies;
+}
+
+void SameUserProcesses::terminate(const QList<qint64>& processIds, double forceAfterSeconds)
+{
+    for (const qint64 processId : processIds) {
+        const int pidfd = openPidfd(processId);
+        if (pidfd < 0)
+            continue;
+        if (!sendThroughPidfd(pidfd, SIGTERM)) {
+            ::close(pidfd);
+            continue;
+        }
+        QTimer::singleShot(static_cast<int>(forceAfterSeconds * 1000), this, [pidfd] {
+            if (!hasExited(pidfd))
+                (void)sendThroughPidfd(pidfd, SIGKILL);
+            ::close(pidfd);
+        });
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/StaleSiblingPolicy.h"
+
+#include <QList>
+#include <QObject>
+
+namespace quorvel {
+
+// Other running copies of this program, and asking them to quit. Only processes of the same
+// user are considered, and every signal goes through a pidfd, so a process id reused after the
+// copy ended is never signalled.
+class SameUserProcesses : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SameUserProcesses(QObject* parent = nullptr);
+
+    // Same real user, same program name, same data folder. Copies with a data folder of their
+    // own (another QUORVEL_BINDINGS_DIR or XDG_DATA_HOME) are separate instances, not siblings.
+    static QList<StaleSiblingPolicy::RunningCopy> runningCopies(const QString& programName, const QString& dataFolder);
+
+    // SIGTERM now (the copy quits through its own gate); SIGKILL after `forceAfterSeconds` to
+    // those still running.
+    void terminate(const QList<qint64>& processIds, double forceAfterSeconds);
+};
+
+} // namespace quorvel
