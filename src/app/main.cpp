@@ -1,15 +1,12 @@
+#include "shell/ApplicationShell.h"
 #include "shell/BootstrapCheck.h"
 
 #include <QProcessEnvironment>
 
-#include <cstdio>
-
-int main()
+int main(int argc, char** argv)
 {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (quorvel::BootstrapCheck::isRequested(environment))
         return quorvel::BootstrapCheck::run(environment);
-
-    std::fputs("Ombril: the application shell is not available in this build.\n", stderr);
-    return 1;
+    return quorvel::ApplicationShell::run(argc, argv, environment);
 }

@@ -13,16 +13,34 @@ struct ProcessRun {
     QByteArray standardError;
 };
 
-// Runs the real executable with a clean environment plus the given variables.
-ProcessRun runOmbril(const QStringList& variables)
+// A clean environment plus the given variables, rendering offscreen.
+QProcessEnvironment cleanEnvironment(const QStringList& variables)
 {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (const QString& variable : variables)
         environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    return environment;
+}
+
+// True once the file exists; false when the process ends first or 20 s pass.
+bool waitForFile(const QString& path, QProcess& process)
+{
+    for (int waited = 0; waited < 20000; waited += 50) {
+        if (QFileInfo::exists(path))
+            return true;
+        if (process.waitForFinished(50))
+            return false;
+    }
+    return false;
+}
+
+// Runs the real executable with a clean environment plus the given variables.
+ProcessRun runOmbril(const QStringList& variables)
+{
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(cleanEnvironment(variables));
     process.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
     if (!process.waitForFinished(20000))
         return {};
@@ -91,12 +109,23 @@ TEST(BootstrapProcess, OnlyExactlyOneRunsTheCheckAndAnEmptyDirectoryMeansTheData
     QTemporaryDir home;
     const QString dataHome = QStringLiteral("XDG_DATA_HOME=") + home.path();
     for (const char* value : {"true", "01", " 1", ""}) {
-        const ProcessRun run = runOmbril({QStringLiteral("QUORVEL_QUIT_AFTER_BOOTSTRAP=") + QLatin1String(value), dataHome,
-                                   QStringLiteral("QUORVEL_BINDINGS_DIR=") + home.path()});
-        EXPECT_NE(run.exitCode, 0) << value;
-        EXPECT_FALSE(run.standardError.contains("bootstrap")) << value;
+        // Anything but "1" starts the application itself: it becomes ready and quits on SIGTERM.
+        const QString ready = home.filePath(QStringLiteral("ready-%1").arg(QLatin1String(value).trimmed().size()));
+        QFile::remove(ready);
+        QProcess process;
+        process.setProcessEnvironment(cleanEnvironment({QStringLiteral("QUORVEL_QUIT_AFTER_BOOTSTRAP=") + QLatin1String(value),
+            dataHome, QStringLiteral("XDG_CONFIG_HOME=") + home.filePath(QStringLiteral("config")),
+            QStringLiteral("QUORVEL_BINDINGS_DIR=") + home.filePath(QStringLiteral("app")),
+            QStringLiteral("QUORVEL_APP_DELEGATE_READY_FILE=") + ready}));
+        process.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
+        ASSERT_TRUE(waitForFile(ready, process)) << value;
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(10000)) << value;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << value;
+        EXPECT_EQ(process.exitCode(), 0) << value;
+        EXPECT_FALSE(process.readAllStandardError().contains("bootstrap")) << value;
     }
-    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("bindings.json"))));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("Quorvel/bindings.json"))));
 
     const ProcessRun run = runOmbril({QStringLiteral("QUORVEL_QUIT_AFTER_BOOTSTRAP=1"), dataHome,
                                QStringLiteral("QUORVEL_BINDINGS_DIR=")});

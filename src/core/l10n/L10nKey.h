@@ -335,6 +335,7 @@ namespace quorvel {
     KEY(menuChangelog) \
     KEY(menuFeedback) \
     KEY(menuCopyDiagnostics) \
+    KEY(menuWaylandGlobalKeysNote) \
     KEY(panelMoreMenu) \
     KEY(panelHint) \
     KEY(panelHintSummonFormat) \

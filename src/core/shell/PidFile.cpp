@@ -1,22 +1,12 @@
 #include "shell/PidFile.h"
 
-#include "foundation/AtomicFile.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-
-#include <unistd.h>
+#include "shell/HookFile.h"
 
 namespace quorvel::PidFile {
 
 void writeIfRequested(const QProcessEnvironment& environment)
 {
-    const QString path = environment.value(QStringLiteral("QUORVEL_PID_FILE"));
-    if (path.isEmpty())
-        return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    (void)AtomicFile::write(path, QByteArray::number(static_cast<qint64>(::getpid())) + '\n');
+    HookFile::writeIfRequested(environment, QStringLiteral("QUORVEL_PID_FILE"), HookFile::processId() + '\n');
 }
 
 } // namespace quorvel::PidFile

@@ -1,5 +1,7 @@
 #include "shell/EventLog.h"
 
+#include "support/FileContents.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,16 +12,6 @@
 
 using namespace quorvel;
 
-namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST(EventLog, FirstRecordCreatesTheFolderAndLaterRecordsAppendInOrder)
 {
     QTemporaryDir root;
@@ -28,11 +20,11 @@ TEST(EventLog, FirstRecordCreatesTheFolderAndLaterRecordsAppendInOrder)
     EXPECT_FALSE(QFile::exists(path)); // nothing on disk before the first event
 
     log.record(EventLog::Event::openPanelRequested, 1'000'000'000);
-    EXPECT_EQ(contents(path), QByteArray("openPanel.requested 1000000000\n"));
+    EXPECT_EQ(fileContents(path), QByteArray("openPanel.requested 1000000000\n"));
 
     log.record(EventLog::Event::panelShown, 18'446'744'073'709'551'615ull);
     log.record(QStringLiteral("custom"), 0);
-    EXPECT_EQ(contents(path),
+    EXPECT_EQ(fileContents(path),
         QByteArray("openPanel.requested 1000000000\npanel.shown 18446744073709551615\ncustom 0\n"));
 }
 
@@ -75,7 +67,7 @@ TEST(EventLog, RecordsWrittenFromSeveralThreadsAreWholeLines)
         });
     for (std::thread& writer : writers)
         writer.join();
-    const QList<QByteArray> lines = contents(path).split('\n');
+    const QList<QByteArray> lines = fileContents(path).split('\n');
     ASSERT_EQ(lines.size(), 201);
     EXPECT_TRUE(lines.last().isEmpty());
     for (qsizetype i = 0; i < 200; ++i)

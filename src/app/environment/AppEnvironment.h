@@ -1,0 +1,136 @@
+#pragma once
+
+#include "actions/ActionBinding.h"
+#include "bindings/BindingStore.h"
+#include "shell/AppTerminationGate.h"
+#include "shell/EventLog.h"
+#include "shell/RuntimeLaunchPolicy.h"
+#include "triggers/BindingTriggerResolver.h"
+#include "windows/FocusReturnTarget.h"
+#include "windows/PanelWindow.h"
+#include "windows/ToolWindows.h"
+
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+class SettingsModel;
+
+// The composition root: builds, owns and wires every service, store and window of the
+// subsystems the delegate does not own, in one fixed order (the constructor reads as that
+// list). Each subsystem's wiring lives in its own file beside this one. Callbacks handed to
+// other objects hold the environment weakly through QPointer guards.
+class AppEnvironment : public QObject {
+    Q_OBJECT
+
+public:
+    AppEnvironment(SettingsModel& settings, const QProcessEnvironment& environment, QObject* parent = nullptr);
+    ~AppEnvironment() override;
+
+    // Set by the delegate after construction.
+    std::function<void(int)> onExpiryBadgeChanged;
+    std::function<void()> onShowOnboarding;
+    std::function<void()> onShowAbout;
+    std::function<void()> onOpenSupport;
+    std::function<void(bool isRecording)> onRecordingStateChanged;
+    // Registers the global direct keys; returns those that failed.
+    std::function<QStringList(const QStringList& keys)> onGlobalTriggersChanged;
+    std::function<bool()> updaterAutoCheckProvider;
+    std::function<void(bool)> updaterAutoCheckSetter;
+    // Copies the support diagnostics; for the settings window's help page.
+    std::function<void()> onCopyDiagnostics;
+
+    // How the bindings were obtained: "Bindings: <path>" or a seed fallback, last one shown.
+    const QStringList& startupMessages() const { return m_startupMessages; }
+    bool usedSeedFallback() const { return m_usedSeedFallback; }
+    const QList<ActionBinding>& bindings() const { return m_bindings; }
+    const BindingTriggerResolver& bindingTriggerResolver() const { return m_bindingTriggerResolver; }
+    const QSet<QString>& unavailableGlobalTriggerKeys() const { return m_unavailableGlobalTriggerKeys; }
+    std::optional<QString> bindingsFilePath() const;
+    // The folder of the bindings file, or the temporary folder without a store.
+    QString dataFolder() const;
+    EventLog& eventLog() { return *m_eventLog; }
+    PanelWindow& panel() { return *m_panel; }
+    ToolWindows& toolWindows() { return *m_toolWindows; }
+    FocusReturning& focusReturner() { return *m_focusReturner; }
+    // The application to re-activate after the action running now.
+    std::optional<FocusReturnTarget> activeActionFocusReturnTarget;
+
+    QStringList installTriggerResolver(const BindingTriggerResolver& resolver);
+    void setGlobalTriggerRegistrationFailures(const QStringList& keys);
+    // The panel's key-grid edits: validate, save, adopt. False (and one log line) when refused.
+    bool applyEditedBindings(const QList<ActionBinding>& bindings);
+
+    // Launch duties the delegate calls once.
+    void startExpiryNotificationRouting();
+    void startExpiryBadgeMonitoring();
+    void prewarmTextRecognition();
+    void showResourceManagement();
+    void syncTransientCaptureMonitor();
+
+    // Quitting.
+    AppTerminationGate::RecordingPhase recordingPhase() const;
+    void stopActiveRecording();
+    void flushClipboardHistory(AppTerminationGate::FlushCompletion completion);
+
+    // Requests from the tray and the delegate.
+    void showSettings();
+    void runMenuBarFavorite(const QString& builtInActionID);
+    void openMarkdownFile(const QString& path);
+    bool keepAwakeIsActive() const;
+    bool toggleKeepAwake();
+    bool desktopIconsAreHidden() const;
+    bool toggleDesktopIcons();
+    void updateFeatureModuleState();
+    void applySystemStatsSettings();
+    void reloadForLanguageChange();
+
+private:
+    // Construction steps, in order; each is defined in its subsystem's wiring file.
+    void wireSystemStatistics();       // StatusWiring.cpp
+    void wireRunningApplications();    // ActionWiring.cpp
+    void wireWindowArrangement();      // ActionWiring.cpp
+    void wireExpiryNotifications();    // ExpiryWiring.cpp
+    void wireBindingStore();           // BindingsWiring.cpp
+    void wireTextServices();           // ActionWiring.cpp
+    void wireCaptureServices();        // CaptureWiring.cpp
+    void wirePasteboard();             // ClipboardWiring.cpp
+    void wireActionExecution();        // ActionWiring.cpp
+    void wireTriggerResolver();        // BindingsWiring.cpp
+    void wireEventLog();               // BindingsWiring.cpp
+    void wireClipboardMonitor();       // ClipboardWiring.cpp
+    void wirePanel();                  // PanelWiring.cpp
+    void wireToolWindows();            // PanelWiring.cpp
+    void wireFocusReturn();            // PanelWiring.cpp
+    void syncClipboardMonitorLifecycle(); // ClipboardWiring.cpp
+
+    void adoptBindings(const QList<ActionBinding>& bindings, const QString& message);
+
+    SettingsModel& m_settings;
+    const QProcessEnvironment m_environment;
+    const RuntimeLaunchPolicy m_launchPolicy;
+
+    std::optional<BindingStore> m_store;
+    QList<ActionBinding> m_bindings;
+    QStringList m_startupMessages;
+    bool m_usedSeedFallback = false;
+    bool m_backedUpBeforeFirstSave = false;
+    BindingTriggerResolver m_bindingTriggerResolver;
+    QStringList m_directTriggerKeys;
+    QSet<QString> m_unavailableGlobalTriggerKeys;
+    std::unique_ptr<EventLog> m_eventLog;
+    std::unique_ptr<PanelWindow> m_panel;
+    std::unique_ptr<ToolWindows> m_toolWindows;
+    std::unique_ptr<FocusReturning> m_focusReturner;
+    bool m_clipboardMonitoringAllowed = true;
+    std::optional<bool> m_previousClipboardCollectionState;
+};
+
+} // namespace quorvel

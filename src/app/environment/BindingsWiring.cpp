@@ -1,0 +1,115 @@
+// The bindings file, the trigger index built from it and the event log.
+#include "environment/AppEnvironment.h"
+
+#include "foundation/SystemLog.h"
+#include "settings/SettingsModel.h"
+
+namespace quorvel {
+namespace {
+
+constexpr const char* failedToSaveBindings = "Quorvel: failed to save bindings: ";
+
+std::optional<BindingStore> makeBindingStore(const QProcessEnvironment& environment)
+{
+    const QString directory = environment.value(QStringLiteral("QUORVEL_BINDINGS_DIR"));
+    if (!directory.isEmpty())
+        return BindingStore(directory);
+    try {
+        return BindingStore::applicationSupportStore();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void AppEnvironment::wireBindingStore()
+{
+    m_store = makeBindingStore(m_environment);
+    if (!m_store) {
+        adoptBindings(BindingStore::seedBindings(),
+                      QStringLiteral("Using seed bindings. Could not open the data folder."));
+        m_usedSeedFallback = true;
+        return;
+    }
+    try {
+        const QList<ActionBinding> loaded = m_store->loadOrCreateBindings();
+        BindingStore::validateBindings(loaded);
+        adoptBindings(loaded, QStringLiteral("Bindings: ") + m_store->filePath());
+    } catch (const std::exception& error) {
+        adoptBindings(BindingStore::seedBindings(),
+                      QStringLiteral("Using seed bindings. ") + QString::fromUtf8(error.what()));
+        m_usedSeedFallback = true;
+    }
+}
+
+void AppEnvironment::adoptBindings(const QList<ActionBinding>& bindings, const QString& message)
+{
+    m_bindings = bindings;
+    m_startupMessages.append(message);
+}
+
+void AppEnvironment::wireTriggerResolver()
+{
+    try {
+        m_bindingTriggerResolver = BindingTriggerResolver(m_bindings, m_settings.featureModuleState());
+    } catch (const std::exception& error) {
+        m_startupMessages.append(QStringLiteral("Binding triggers reverted to seed bindings. ")
+                                 + QString::fromUtf8(error.what()));
+        m_bindings = BindingStore::seedBindings();
+        m_usedSeedFallback = true;
+        // The seeds have distinct keys and no double taps: failing here is a broken build.
+        m_bindingTriggerResolver = BindingTriggerResolver(m_bindings, m_settings.featureModuleState());
+    }
+    m_directTriggerKeys = m_bindingTriggerResolver.directKeys();
+}
+
+void AppEnvironment::wireEventLog()
+{
+    m_eventLog = std::make_unique<EventLog>(EventLog::filePathFromEnvironment());
+}
+
+QStringList AppEnvironment::installTriggerResolver(const BindingTriggerResolver& resolver)
+{
+    m_bindingTriggerResolver = resolver;
+    m_directTriggerKeys = resolver.directKeys();
+    const QStringList failed
+        = onGlobalTriggersChanged ? onGlobalTriggersChanged(resolver.globalDirectTriggerKeys()) : QStringList();
+    setGlobalTriggerRegistrationFailures(failed);
+    return failed;
+}
+
+void AppEnvironment::setGlobalTriggerRegistrationFailures(const QStringList& keys)
+{
+    QSet<QString> normalized;
+    for (const QString& key : keys) {
+        if (const std::optional<QString> one = DirectTriggerResolver::normalizedKey(key))
+            normalized.insert(*one);
+    }
+    m_unavailableGlobalTriggerKeys = normalized;
+}
+
+bool AppEnvironment::applyEditedBindings(const QList<ActionBinding>& bindings)
+{
+    try {
+        const BindingTriggerResolver resolver(bindings, m_settings.featureModuleState());
+        if (m_store) {
+            // After a start on the seeds the file on disk is still the user's: keep a copy
+            // before the first save can replace it with seeds plus this edit.
+            if (m_usedSeedFallback && !m_backedUpBeforeFirstSave) {
+                (void)m_store->backupCurrentFileIfNovel();
+                m_backedUpBeforeFirstSave = true;
+            }
+            m_store->saveBindings(bindings);
+        }
+        m_bindings = resolver.canonicalBindings();
+        installTriggerResolver(resolver);
+        return true;
+    } catch (const std::exception& error) {
+        SystemLog::write(failedToSaveBindings, QString::fromUtf8(error.what()));
+        m_panel->setStatus(QString::fromUtf8(error.what()), true);
+        return false;
+    }
+}
+
+} // namespace quorvel

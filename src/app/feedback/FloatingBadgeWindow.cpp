@@ -1,0 +1,118 @@
+#include "feedback/FloatingBadgeWindow.h"
+
+#include "views/SolidSurfaceView.h"
+
+#include <QCursor>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+FloatingBadgeWindow::FloatingBadgeWindow(QWidget* parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                          | Qt::X11BypassWindowManagerHint)
+    , m_background(new SolidSurfaceView(SolidSurfaceView::Style::hud, 7, this))
+    , m_label(new QLabel(m_background))
+    , m_fade(new QGraphicsOpacityEffect(m_label))
+{
+    setObjectName(QStringLiteral("QuorvelFloatingBadge"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_background);
+    auto* inner = new QVBoxLayout(m_background);
+    inner->setContentsMargins(14, 9, 14, 9);
+    inner->addWidget(m_label);
+    QFont font = m_label->font();
+    font.setPointSize(13);
+    font.setWeight(QFont::DemiBold);
+    m_label->setFont(font);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setTextFormat(Qt::RichText);
+    m_label->setAccessibleName(QStringLiteral("Ombril"));
+    m_fade->setOpacity(1);
+    m_label->setGraphicsEffect(m_fade);
+    resize(120, 44);
+}
+
+QString FloatingBadgeWindow::styledMessage(const QString& message)
+{
+    const auto colourFirst = [&](const char* colour) {
+        return QStringLiteral("<span style=\"color:%1\">%2</span>%3")
+            .arg(QLatin1String(colour), message.left(1).toHtmlEscaped(), message.mid(1).toHtmlEscaped());
+    };
+    QString html;
+    if (message.startsWith(QStringLiteral("✓ ")))
+        html = colourFirst("#8582e8");
+    else if (message.startsWith(QStringLiteral("⚠ ")))
+        html = colourFirst("#ff9500");
+    else
+        html = message.toHtmlEscaped();
+    return QStringLiteral("<span style=\"color:white; white-space:pre\">") + html + QStringLiteral("</span>");
+}
+
+QRect FloatingBadgeWindow::frame(const QSize& size, int yOffset, const QRect& availableArea)
+{
+    return QRect(availableArea.right() + 1 - size.width() - rightInset, availableArea.top() + yOffset, size.width(),
+                 size.height());
+}
+
+QRect FloatingBadgeWindow::availableAreaUnderPointer() const
+{
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 900, 700);
+}
+
+void FloatingBadgeWindow::showMessage(const QString& message, int widthLimit, int yOffset)
+{
+    // A fade still running would otherwise leave the new text invisible.
+    for (QPropertyAnimation* animation : findChildren<QPropertyAnimation*>())
+        animation->stop();
+    m_fade->setOpacity(1);
+    place(message, widthLimit, yOffset);
+}
+
+void FloatingBadgeWindow::place(const QString& message, int widthLimit, int yOffset)
+{
+    m_message = message;
+    const QFontMetrics metrics(m_label->font());
+    const int naturalWidth = metrics.horizontalAdvance(message);
+    const int width = std::min(widthLimit, std::max(naturalWidth + horizontalMargin, minimumWidth));
+    // A text too long for the width is cut at its end.
+    const QString shown = metrics.elidedText(message, Qt::ElideRight, width - horizontalMargin);
+    m_label->setText(styledMessage(shown));
+    const int height = std::max(metrics.height() + verticalMargin, minimumHeight);
+    setGeometry(frame(QSize(width, height), yOffset, availableAreaUnderPointer()));
+    show();
+    raise();
+}
+
+void FloatingBadgeWindow::transition(const QString& message, int widthLimit, int yOffset)
+{
+    if (!isVisible()) {
+        showMessage(message, widthLimit, yOffset);
+        return;
+    }
+    auto* fadeOut = new QPropertyAnimation(m_fade, "opacity", this);
+    fadeOut->setDuration(fadeMilliseconds);
+    fadeOut->setEndValue(0.0);
+    connect(fadeOut, &QPropertyAnimation::finished, this, [this, message, widthLimit, yOffset] {
+        place(message, widthLimit, yOffset);
+        auto* fadeIn = new QPropertyAnimation(m_fade, "opacity", this);
+        fadeIn->setDuration(fadeMilliseconds);
+        fadeIn->setEndValue(1.0);
+        fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+    fadeOut->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace quorvel

@@ -1,0 +1,150 @@
+#include "feedback/FloatingFeedbackPresenter.h"
+
+#include "feedback/FloatingBadgeWindow.h"
+#include "platform/x11/X11KeyState.h"
+
+#include <QAccessible>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QSemaphore>
+#include <QThread>
+
+#include <cmath>
+
+namespace quorvel {
+
+FloatingFeedbackPresenter& FloatingFeedbackPresenter::shared()
+{
+    static FloatingFeedbackPresenter* presenter = [] {
+        auto* created = new FloatingFeedbackPresenter;
+        created->setEscapeKeyProbe(X11KeyState::escapeHeldProbe());
+        return created;
+    }();
+    return *presenter;
+}
+
+FloatingFeedbackPresenter::FloatingFeedbackPresenter(QObject* parent)
+    : QObject(parent)
+    , m_receiptWindow(std::make_unique<FloatingBadgeWindow>())
+    , m_countdownWindow(std::make_unique<FloatingBadgeWindow>())
+{
+    m_receiptDismissal.setSingleShot(true);
+    connect(&m_receiptDismissal, &QTimer::timeout, m_receiptWindow.get(), &QWidget::hide);
+    m_countdownTimer.setInterval(countdownTickMilliseconds);
+    connect(&m_countdownTimer, &QTimer::timeout, this, [this] {
+        if (m_escapeHeld && m_escapeHeld()) {
+            finishCountdown(false, true);
+            return;
+        }
+        updateCountdown();
+        if (QDateTime::currentMSecsSinceEpoch() >= m_countdownDeadline)
+            finishCountdown(true, true);
+    });
+}
+
+FloatingFeedbackPresenter::~FloatingFeedbackPresenter() = default;
+
+void FloatingFeedbackPresenter::beginWorking(const QString& message)
+{
+    m_receiptDismissal.stop();
+    m_workingActive = true;
+    m_receiptWindow->showMessage(message, receiptWidthLimit, yOffset);
+    announce(message);
+}
+
+void FloatingFeedbackPresenter::endWorking(const QString& message, double durationSeconds)
+{
+    if (m_workingActive.exchange(false)) {
+        m_receiptDismissal.stop();
+        m_receiptWindow->transition(message, receiptWidthLimit, yOffset);
+        scheduleDismissal(durationSeconds);
+        announce(message);
+        return;
+    }
+    if (message.isEmpty())
+        return;
+    QMetaObject::invokeMethod(this, [this, message, durationSeconds] { showReceiptNow(message, durationSeconds); },
+                              Qt::QueuedConnection);
+}
+
+void FloatingFeedbackPresenter::showReceipt(const std::optional<ActionReceipt>& receipt, double durationSeconds)
+{
+    m_workingActive = false;
+    if (!receipt || receipt->message.isEmpty())
+        return;
+    const QString message = receipt->message;
+    QMetaObject::invokeMethod(this, [this, message, durationSeconds] { showReceiptNow(message, durationSeconds); },
+                              Qt::QueuedConnection);
+}
+
+void FloatingFeedbackPresenter::showReceiptNow(const QString& message, double durationSeconds)
+{
+    m_receiptDismissal.stop();
+    m_receiptWindow->showMessage(message, receiptWidthLimit, yOffset);
+    scheduleDismissal(durationSeconds);
+}
+
+void FloatingFeedbackPresenter::scheduleDismissal(double durationSeconds)
+{
+    m_receiptDismissal.start(static_cast<int>(std::lround(durationSeconds * 1000)));
+}
+
+void FloatingFeedbackPresenter::announce(const QString& message)
+{
+    // An alert event makes screen readers speak the badge's text without moving their focus.
+    m_receiptWindow->setAccessibleDescription(message);
+    QAccessibleEvent event(m_receiptWindow.get(), QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+}
+
+void FloatingFeedbackPresenter::startCountdown(int seconds, std::function<void(bool completed)> completion)
+{
+    finishCountdown(false, true);
+    m_countdownCompletion = std::move(completion);
+    m_countdownDeadline = QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000;
+    updateCountdown();
+    m_countdownTimer.start();
+}
+
+void FloatingFeedbackPresenter::updateCountdown()
+{
+    const qint64 left = m_countdownDeadline - QDateTime::currentMSecsSinceEpoch();
+    const qint64 remaining = std::max<qint64>(1, (left + 999) / 1000);
+    const QString text = QString::number(remaining);
+    if (text != m_countdownWindow->message() || !m_countdownWindow->isVisible())
+        m_countdownWindow->showMessage(text, countdownWidthLimit, yOffset);
+}
+
+void FloatingFeedbackPresenter::finishCountdown(bool completed, bool notify)
+{
+    m_countdownTimer.stop();
+    m_countdownWindow->hide();
+    std::function<void(bool)> completion = std::move(m_countdownCompletion);
+    m_countdownCompletion = nullptr;
+    if (notify && completion)
+        completion(completed);
+}
+
+bool FloatingFeedbackPresenter::runBlockingCountdown(int seconds)
+{
+    if (seconds <= 0)
+        return true;
+    if (QThread::currentThread() == thread()) {
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return true;
+    }
+    auto semaphore = std::make_shared<QSemaphore>();
+    auto result = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(this, [this, seconds, semaphore, result] {
+        startCountdown(seconds, [semaphore, result](bool completed) {
+            *result = completed;
+            semaphore->release();
+        });
+    }, Qt::QueuedConnection);
+    semaphore->acquire();
+    return *result;
+}
+
+} // namespace quorvel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "actions/ActionReceipt.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+class FloatingBadgeWindow;
+
+// The one owner of the floating badges: a working badge while a long action runs, a receipt
+// ("✓ " or "⚠ " and a short text) when it ends, and a countdown the user can cancel with
+// Escape. Badges never take focus. Working messages and their results are announced to
+// screen readers.
+class FloatingFeedbackPresenter : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int receiptWidthLimit = 460;
+    static constexpr int countdownWidthLimit = 96;
+    static constexpr int yOffset = 26;
+    static constexpr int countdownTickMilliseconds = 50;
+
+    // Created on first use, on the main thread.
+    static FloatingFeedbackPresenter& shared();
+
+    // Main thread.
+    void beginWorking(const QString& message);
+    void endWorking(const QString& message, double durationSeconds);
+    // Any thread: the badge work hops to the main thread.
+    void showReceipt(const std::optional<ActionReceipt>& receipt, double durationSeconds);
+    // From a worker thread: shows the countdown and blocks until it ran out (true) or was
+    // cancelled with Escape or by a newer countdown (false). On the main thread nothing is
+    // shown: it only waits, running events, and returns true.
+    bool runBlockingCountdown(int seconds);
+
+    // Reads whether Escape is held anywhere on the desktop; without one, only the countdown's
+    // own end applies.
+    void setEscapeKeyProbe(std::function<bool()> probe) { m_escapeHeld = std::move(probe); }
+
+    FloatingBadgeWindow& receiptWindow() const { return *m_receiptWindow; }
+    FloatingBadgeWindow& countdownWindow() const { return *m_countdownWindow; }
+    bool isWorking() const { return m_workingActive; }
+
+    explicit FloatingFeedbackPresenter(QObject* parent = nullptr);
+    ~FloatingFeedbackPresenter() override;
+
+    void startCountdown(int seconds, std::function<void(bool completed)> completion);
+
+private:
+    void showReceiptNow(const QString& message, double durationSeconds);
+    void scheduleDismissal(double durationSeconds);
+    void finishCountdown(bool completed, bool notify);
+    void updateCountdown();
+    void announce(const QString& message);
+
+    std::unique_ptr<FloatingBadgeWindow> m_receiptWindow;
+    std::unique_ptr<FloatingBadgeWindow> m_countdownWindow;
+    QTimer m_receiptDismissal;
+    std::atomic<bool> m_workingActive = false;
+    QTimer m_countdownTimer;
+    qint64 m_countdownDeadline = 0;
+    std::function<void(bool)> m_countdownCompletion;
+    std::function<bool()> m_escapeHeld;
+};
+
+} // namespace quorvel

@@ -1,0 +1,576 @@
+#include "shell/AppDelegate.h"
+
+#include "actions/FeatureModuleID.h"
+#include "feedback/FloatingFeedbackPresenter.h"
+#include "foundation/DataFolder.h"
+#include "foundation/StaleTemporaryFiles.h"
+#include "foundation/SystemLog.h"
+#include "l10n/AppLanguage.h"
+#include "l10n/L10n.h"
+#include "settings/LaunchExperiencePolicy.h"
+#include "settings/PreferenceFileStore.h"
+#include "settings/SettingsModel.h"
+#include "shell/DateTrayIcon.h"
+#include "shell/HookFile.h"
+#include "shell/PidFile.h"
+#include "shell/RuntimeLaunchPolicy.h"
+#include "shell/StatusMenu.h"
+#include "shell/StatusTrayIcon.h"
+#include "shell/SupportDiagnostics.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QJsonValue>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QSysInfo>
+
+namespace quorvel {
+namespace {
+
+constexpr double clipboardFlushFallbackSeconds = 3.0;
+constexpr double recordingStopFallbackSeconds = 10.0;
+constexpr double maximumModifierTapSeconds = 0.3;
+constexpr int totalGridKeys = 38;
+constexpr const char* captureHotkeyRegistrationFailed = "Quorvel capture hotkey registration failed: ";
+constexpr const char* directKeysUnavailable = "Quorvel: direct-trigger keys unavailable: ";
+constexpr const char* searchHotkeysUnavailable = "Quorvel: search-entry hotkeys unavailable: ";
+constexpr const char* clipboardFlushFailed = "Quorvel clipboard flush failed during termination: ";
+
+bool isWaylandSession(const QProcessEnvironment& environment)
+{
+    return !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
+        || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QStringLiteral("wayland");
+}
+
+// One request per key and per selected modifier on its own; an empty selection counts as control.
+QList<DirectHotkeyRequest> directHotkeyRequests(const QStringList& keys, GlobalTriggerModifierSet selected)
+{
+    if (selected.isEmpty())
+        selected = GlobalTriggerModifierSet{GlobalTriggerModifier::control};
+    QList<DirectHotkeyRequest> requests;
+    for (const QString& key : keys) {
+        for (const GlobalTriggerModifier modifier : GlobalTriggerModifiers::displayOrder) {
+            if (selected.contains(modifier))
+                requests.append({key, GlobalTriggerModifierSet{modifier}});
+        }
+    }
+    return requests;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(const QProcessEnvironment& environment, QObject* parent)
+    : QObject(parent)
+    , m_processEnvironment(environment)
+    , m_defaults(std::make_shared<PreferenceFileStore>(PreferenceFileStore::defaultPath(environment)))
+    , m_settings(std::make_unique<SettingsModel>(m_defaults, environment))
+    , m_updater(std::make_unique<UnavailableSoftwareUpdater>())
+{
+    if (RuntimeLaunchPolicy::fromEnvironment(environment).startsUpdater)
+        m_updater->start();
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
+{
+    // 1. No display of this platform has a notch.
+    m_settings->seedStatsTileDensityIfUnset(false);
+    // 2.
+    const RuntimeLaunchPolicy policy = RuntimeLaunchPolicy::fromEnvironment(m_processEnvironment);
+    // 3. The screenshot export options migration belongs to the annotation library's wiring.
+    // 4.
+    terminateStaleSiblingInstances();
+    removeStaleTemporaryFiles();
+    // 5. A tray application: closing its last window never ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // 6, 7.
+    applyAppLanguage();
+    applyAppearance();
+    // 8, 9. The date item re-arms its own midnight refresh.
+    configureStatusItem();
+    applyMenuBarDateVisibility();
+    // 10, 11.
+    m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment);
+    // 12 to 18.
+    installEnvironmentCallbacks();
+    m_environment->syncTransientCaptureMonitor();
+    m_environment->startExpiryNotificationRouting();
+    // 19.
+    m_environment->startExpiryBadgeMonitoring();
+    // 20.
+    PidFile::writeIfRequested(m_processEnvironment);
+    ReadyFile::writeIfRequested(m_processEnvironment);
+    // 21 cannot happen: the process entry ran the bootstrap check instead of launching.
+    // 22 to 26.
+    m_hotkeyService = std::make_unique<UnavailableHotkeyService>();
+    m_hotkeyService->setCallback([this](const HotkeyAction& action) { handleHotkeyAction(action); });
+    registerLaunchHotkeys();
+    configureModifierTapMonitor();
+    startDoubleTapMonitor();
+    // 27, 28.
+    observeSettings();
+    m_environment->prewarmTextRecognition();
+    // 29.
+    if (policy.opensMemoryManagementAtLaunch)
+        QTimer::singleShot(0, this, [this] { m_environment->showResourceManagement(); });
+    // 30, 31.
+    m_applicationSetupCompleted = true;
+    if (m_pendingInitialLaunchOrigin) {
+        const LaunchOrigin origin = *m_pendingInitialLaunchOrigin;
+        m_pendingInitialLaunchOrigin.reset();
+        presentInitialLaunchExperience(origin);
+    }
+
+    // The first launch is this platform's open-application event; it arrives after the
+    // sequence, like a queued event, and its files follow it.
+    const LaunchOrigin origin = m_processEnvironment.value(QStringLiteral("QUORVEL_LAUNCH_ORIGIN")) == QStringLiteral("login")
+        ? LaunchOrigin::loginItem
+        : LaunchOrigin::userInitiated;
+    QTimer::singleShot(0, this, [this, origin, files = ownRequest.files] {
+        handleInitialOpenApplication(origin);
+        openFiles(files);
+    });
+}
+
+void AppDelegate::handleInstanceRequest(const InstanceRequest& request)
+{
+    SystemLog::write("Quorvel: request from a second launch: ",
+                     request.isReopen() ? QStringLiteral("reopen")
+                                        : QStringLiteral("open %1 file(s)").arg(request.files.size()));
+    if (request.isReopen())
+        present(LaunchExperiencePolicy::reopenPresentation);
+    else
+        openFiles(request.files);
+}
+
+void AppDelegate::terminateStaleSiblingInstances()
+{
+    // Several test copies may run side by side.
+    if (m_processEnvironment.contains(QStringLiteral("QUORVEL_BINDINGS_DIR")))
+        return;
+}
+
+void AppDelegate::removeStaleTemporaryFiles()
+{
+    // This instance holds the data folder's single-instance lock, so nothing else writes
+    // there. The preferences folder is shared with test instances of other data folders:
+    // only files older than any save could take are left-overs.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QStringList removed = StaleTemporaryFiles::remove(DataFolder::path(m_processEnvironment), now);
+    removed += StaleTemporaryFiles::remove(QFileInfo(PreferenceFileStore::defaultPath(m_processEnvironment)).absolutePath(),
+                                           now.addSecs(-60));
+    if (!removed.isEmpty())
+        SystemLog::write("Quorvel: removed unfinished saves: ", removed.join(QStringLiteral(", ")));
+}
+
+void AppDelegate::applyAppLanguage()
+{
+    L10n::setCurrent(AppLanguages::resolved(m_settings->appLanguage(), QLocale::system().uiLanguages()));
+    rebuildStatusItemMenu();
+    if (m_environment)
+        m_environment->reloadForLanguageChange();
+}
+
+void AppDelegate::applyAppearance()
+{
+    // The one appearance is dark, whatever the desktop's theme.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(31, 31, 31));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Base, QColor(24, 24, 24));
+    dark.setColor(QPalette::AlternateBase, QColor(38, 38, 38));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    dark.setColor(QPalette::Button, QColor(45, 45, 45));
+    dark.setColor(QPalette::ButtonText, QColor(235, 235, 235));
+    dark.setColor(QPalette::ToolTipBase, QColor(45, 45, 45));
+    dark.setColor(QPalette::ToolTipText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Highlight, QColor::fromRgbF(0.52f, 0.51f, 0.91f));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(130, 130, 130));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(130, 130, 130));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 130, 130));
+    QApplication::setPalette(dark);
+}
+
+void AppDelegate::configureStatusItem()
+{
+    m_statusTray = std::make_unique<StatusTrayIcon>();
+    connect(m_statusTray.get(), &StatusTrayIcon::leftClicked, this, &AppDelegate::togglePanel);
+    rebuildStatusItemMenu();
+    applyStatusItemPresentation();
+    m_statusTray->show();
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        SystemLog::write("Quorvel: ", QStringLiteral("no system tray is running; the tray icon appears when one starts."));
+}
+
+void AppDelegate::rebuildStatusItemMenu()
+{
+    if (!m_statusTray)
+        return;
+    QStringList notes;
+    if (isWaylandSession(m_processEnvironment))
+        notes.append(L10n::tr(L10nKey::menuWaylandGlobalKeysNote));
+    StatusMenu::Handlers handlers;
+    handlers.openPanel = [this] { togglePanel(); };
+    handlers.togglePauseRecording = [] { };
+    handlers.stopRecording = [this] {
+        if (m_environment)
+            m_environment->stopActiveRecording();
+    };
+    handlers.openExpiryDashboard = [this] {
+        if (m_environment)
+            m_environment->runMenuBarFavorite(QStringLiteral("openExpiryDashboard"));
+    };
+    handlers.runFavorite = [this](const QString& id) {
+        if (m_environment)
+            m_environment->runMenuBarFavorite(id);
+    };
+    handlers.toggleKeepAwake = [this](bool) { return m_environment && m_environment->toggleKeepAwake(); };
+    handlers.toggleDesktopIcons = [this](bool) { return m_environment && m_environment->toggleDesktopIcons(); };
+    handlers.keepAwakeState = [this] { return m_environment && m_environment->keepAwakeIsActive(); };
+    handlers.desktopIconsHiddenState = [this] { return m_environment && m_environment->desktopIconsAreHidden(); };
+    handlers.showSettings = [this] {
+        if (m_environment)
+            m_environment->showSettings();
+    };
+    handlers.checkForUpdates = [this] { m_updater->checkForUpdates(); };
+    handlers.quit = [this] { quit(); };
+    const QList<ActionCatalogEntry> favorites
+        = m_settings->menuBarFavoriteSlots().visibleEntries(m_settings->featureModuleState());
+    auto menu = std::make_unique<StatusMenu>(favorites, notes, std::move(handlers));
+    m_statusTray->setMenu(menu->menu());
+    m_statusMenu = std::move(menu);
+}
+
+void AppDelegate::applyStatusItemPresentation()
+{
+    if (!m_statusTray)
+        return;
+    StatusItemPresentation::Input input;
+    input.recording = m_recordingIndicatorState;
+    input.working = m_isWorkingIndicatorVisible;
+    input.expiryBadgeCount = m_expiryBadgeCount;
+    input.failureMessage = m_menuBarFailureMessage;
+    input.needsAttention = m_menuBarNeedsAttention;
+    m_statusTray->apply(StatusItemPresentation::decide(input));
+}
+
+void AppDelegate::applyMenuBarDateVisibility()
+{
+    if (m_settings->showMenuBarDate() && !m_dateItem) {
+        m_dateItem = std::make_unique<DateTrayIcon>();
+        connect(m_dateItem.get(), &DateTrayIcon::clicked, this, [this] {
+            if (m_environment)
+                m_environment->runMenuBarFavorite(QStringLiteral("openCalendar"));
+        });
+    } else if (!m_settings->showMenuBarDate()) {
+        m_dateItem.reset();
+    }
+}
+
+void AppDelegate::installEnvironmentCallbacks()
+{
+    m_environment->onShowOnboarding = [this] { showOnboarding(); };
+    m_environment->onCopyDiagnostics = [this] { copyDiagnostics(); };
+    m_environment->onShowAbout = [] {
+        auto* about = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Ombril"),
+                                      QStringLiteral("Ombril %1").arg(QCoreApplication::applicationVersion()));
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->show();
+        about->activateWindow();
+    };
+    m_environment->onRecordingStateChanged = [this](bool isRecording) {
+        if (!isRecording)
+            terminationGate().recordingFinished();
+    };
+    m_environment->updaterAutoCheckProvider = [this] { return m_updater->automaticallyChecksForUpdates(); };
+    m_environment->updaterAutoCheckSetter = [this](bool value) { m_updater->setAutomaticallyChecksForUpdates(value); };
+    m_environment->onExpiryBadgeChanged = [this](int count) {
+        m_expiryBadgeCount = count;
+        applyStatusItemPresentation();
+    };
+    m_environment->onGlobalTriggersChanged = [this](const QStringList& keys) {
+        QStringList failed;
+        if (!m_hotkeyService)
+            return failed;
+        const QList<DirectHotkeyRequest> refused
+            = m_hotkeyService->setDirectKeyHotkeys(directHotkeyRequests(keys, m_settings->globalTriggerModifier()));
+        for (const DirectHotkeyRequest& request : refused) {
+            if (!failed.contains(request.key))
+                failed.append(request.key);
+        }
+        return failed;
+    };
+    // A start on the seed bindings is a problem the user should see without opening anything.
+    if (m_environment->usedSeedFallback()) {
+        m_menuBarFailureMessage = m_environment->startupMessages().constLast();
+        m_menuBarNeedsAttention = true;
+        SystemLog::write("Quorvel: ", m_environment->startupMessages().constLast());
+        applyStatusItemPresentation();
+    }
+}
+
+void AppDelegate::registerLaunchHotkeys()
+{
+    const QStringList& messages = m_environment->startupMessages();
+    QStringList pieces{messages.isEmpty() ? L10n::tr(L10nKey::statusReady)
+                                          : L10n::tr(L10nKey::statusReadyFormat, messages.constLast())};
+    bool failed = false;
+    try {
+        m_hotkeyService->registerPanelHotkey();
+    } catch (const HotkeyRegistrationError& error) {
+        SystemLog::write(SystemLog::hotkeyRegistrationFailed, QString::fromUtf8(error.what()));
+        failed = true;
+    }
+    if (!syncCaptureModeHotkeyForFeatureModules())
+        failed = true;
+    const QStringList unavailableKeys
+        = m_environment->installTriggerResolver(m_environment->bindingTriggerResolver());
+    if (!unavailableKeys.isEmpty()) {
+        SystemLog::write(directKeysUnavailable, unavailableKeys.join(QStringLiteral(", ")));
+        failed = true;
+    }
+    if (!m_hotkeyService->setSearchHotkeys(m_settings->spotlightStylePanelHotkey()).isEmpty()) {
+        SystemLog::write(searchHotkeysUnavailable, QStringLiteral("Ctrl+Space"));
+        failed = true;
+    }
+    if (failed)
+        pieces.append(L10n::tr(L10nKey::statusHotkeyUnavailable));
+    setStatus(pieces.join(QLatin1Char(' ')), failed);
+}
+
+bool AppDelegate::syncCaptureModeHotkeyForFeatureModules()
+{
+    if (!m_hotkeyService)
+        return true;
+    if (!m_settings->featureModuleState().isEnabled(FeatureModuleID::screenshot)) {
+        m_hotkeyService->unregisterCaptureModeHotkey();
+        return true;
+    }
+    try {
+        m_hotkeyService->registerCaptureModeHotkey();
+        return true;
+    } catch (const HotkeyRegistrationError& error) {
+        SystemLog::write(captureHotkeyRegistrationFailed, QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+void AppDelegate::configureModifierTapMonitor()
+{
+    if (!m_modifierTapMonitor)
+        m_modifierTapMonitor = std::make_unique<UnavailableModifierTapMonitor>();
+    m_modifierTapMonitor->stop();
+    if (m_settings->modifierTapOpensPanel()) {
+        (void)m_modifierTapMonitor->start(m_settings->globalTriggerModifier(), maximumModifierTapSeconds, [this] {
+            m_environment->eventLog().record(EventLog::Event::openPanelRequested, EventLog::now());
+            togglePanel();
+        });
+    }
+}
+
+void AppDelegate::startDoubleTapMonitor()
+{
+    m_doubleTapMonitor = std::make_unique<UnavailableModifierDoubleTapMonitor>();
+    (void)m_doubleTapMonitor->start([](GlobalTriggerModifier, std::optional<DoubleTapSide>) { });
+}
+
+void AppDelegate::observeSettings()
+{
+    connect(m_settings.get(), &SettingsModel::didChange, this, &AppDelegate::handleSettingsChanged);
+}
+
+void AppDelegate::handleSettingsChanged(const QString& changedKey)
+{
+    const std::optional<SettingsDefaultsKey> key = SettingsModel::defaultsKey(changedKey);
+    if (!key)
+        return;
+    if (m_environment)
+        m_environment->syncTransientCaptureMonitor();
+    switch (*key) {
+    case SettingsDefaultsKey::appearance:
+        applyAppearance();
+        break;
+    case SettingsDefaultsKey::globalTriggerModifier:
+        if (m_environment)
+            m_environment->installTriggerResolver(m_environment->bindingTriggerResolver());
+        configureModifierTapMonitor();
+        break;
+    case SettingsDefaultsKey::modifierTapOpensPanel:
+        configureModifierTapMonitor();
+        break;
+    case SettingsDefaultsKey::showMenuBarDate:
+        applyMenuBarDateVisibility();
+        break;
+    case SettingsDefaultsKey::menuBarFavoriteActionIDs:
+        rebuildStatusItemMenu();
+        break;
+    case SettingsDefaultsKey::disabledFeatureModules:
+        if (m_environment) {
+            m_environment->updateFeatureModuleState();
+            m_environment->applySystemStatsSettings();
+        }
+        (void)syncCaptureModeHotkeyForFeatureModules();
+        rebuildStatusItemMenu();
+        break;
+    case SettingsDefaultsKey::appLanguage:
+        applyAppLanguage();
+        break;
+    case SettingsDefaultsKey::spotlightStylePanelHotkey:
+        if (m_hotkeyService && !m_hotkeyService->setSearchHotkeys(m_settings->spotlightStylePanelHotkey()).isEmpty())
+            setStatus(L10n::tr(L10nKey::statusHotkeyUnavailable), true);
+        break;
+    case SettingsDefaultsKey::statsMenuBarTile:
+    case SettingsDefaultsKey::statsMenuBarMetrics:
+    case SettingsDefaultsKey::statsTileDensity:
+        if (m_environment)
+            m_environment->applySystemStatsSettings();
+        break;
+    default:
+        break;
+    }
+}
+
+void AppDelegate::handleInitialOpenApplication(LaunchOrigin origin)
+{
+    if (m_handledInitialOpenApplicationEvent)
+        return;
+    m_handledInitialOpenApplicationEvent = true;
+    // A test run never presents anything.
+    if (m_processEnvironment.contains(QStringLiteral("QUORVEL_BINDINGS_DIR")))
+        return;
+    if (m_applicationSetupCompleted)
+        presentInitialLaunchExperience(origin);
+    else
+        m_pendingInitialLaunchOrigin = origin;
+}
+
+void AppDelegate::presentInitialLaunchExperience(LaunchOrigin origin)
+{
+    const QJsonValue stored
+        = m_defaults->value(QLatin1StringView(LaunchExperiencePolicy::onboardingVersionDefaultsKey)).value_or(QJsonValue(0));
+    const int version = stored.toInt(0);
+    if (const std::optional<LaunchPresentation> presentation
+        = LaunchExperiencePolicy::initialPresentation(version, origin))
+        present(*presentation);
+}
+
+void AppDelegate::present(LaunchPresentation presentation)
+{
+    if (!m_environment)
+        return;
+    m_environment->panel().showPanel();
+    if (presentation == LaunchPresentation::panelWithOnboarding)
+        QTimer::singleShot(0, this, [this] { showOnboarding(); });
+}
+
+void AppDelegate::showOnboarding()
+{
+    if (m_environment)
+        (void)m_environment->toolWindows().showOnboarding();
+}
+
+void AppDelegate::openFiles(const QStringList& files)
+{
+    if (!m_environment)
+        return;
+    for (const QString& file : files) {
+        if (m_environment->panel().isVisible())
+            m_environment->panel().dismissPanel();
+        m_environment->openMarkdownFile(file);
+    }
+}
+
+void AppDelegate::handleHotkeyAction(const HotkeyAction& action)
+{
+    if (m_modifierTapMonitor)
+        m_modifierTapMonitor->noteOwnHotkeyFired();
+    if (m_doubleTapMonitor)
+        m_doubleTapMonitor->resetDetectors();
+    if (action.kind() == HotkeyAction::Kind::openPanel || action.kind() == HotkeyAction::Kind::openPanelSearch) {
+        m_environment->eventLog().record(EventLog::Event::openPanelRequested, EventLog::now());
+        togglePanel();
+    }
+}
+
+void AppDelegate::togglePanel()
+{
+    if (!m_environment)
+        return;
+    PanelWindow& panel = m_environment->panel();
+    if (panel.isVisible())
+        panel.dismissPanel();
+    else
+        panel.showPanel();
+}
+
+void AppDelegate::setStatus(const QString& text, bool settingsLink)
+{
+    if (m_environment)
+        m_environment->panel().setStatus(text, settingsLink);
+}
+
+QString AppDelegate::diagnosticsReport() const
+{
+    int boundKeys = 0;
+    if (m_environment) {
+        for (const ActionBinding& binding : m_environment->bindings()) {
+            if (DirectTriggerResolver::normalizedKey(binding.directKey))
+                ++boundKeys;
+        }
+    }
+    SupportDiagnostics::PlatformFacts facts;
+    facts.shortVersion = QCoreApplication::applicationVersion();
+    facts.buildVersion = QCoreApplication::applicationVersion();
+    facts.systemVersion = QSysInfo::prettyProductName();
+    return SupportDiagnostics::report(*m_settings, boundKeys, totalGridKeys, facts);
+}
+
+void AppDelegate::copyDiagnostics()
+{
+    QGuiApplication::clipboard()->setText(diagnosticsReport());
+    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{L10n::tr(L10nKey::diagnosticsCopied)}, 2.4);
+}
+
+AppTerminationGate& AppDelegate::terminationGate()
+{
+    if (!m_terminationGate) {
+        AppTerminationGate::Callbacks callbacks;
+        callbacks.startClipboardFlush = [this](AppTerminationGate::FlushCompletion completion) {
+            if (!m_environment) {
+                completion(std::nullopt);
+                return;
+            }
+            m_environment->flushClipboardHistory(std::move(completion));
+        };
+        callbacks.stopRecording = [this] {
+            if (m_environment)
+                m_environment->stopActiveRecording();
+        };
+        callbacks.scheduleAfter = [this](double seconds, std::function<void()> block) {
+            QTimer::singleShot(static_cast<int>(seconds * 1000), this, std::move(block));
+        };
+        callbacks.logFlushFailure = [](const QString& error) { SystemLog::write(clipboardFlushFailed, error); };
+        callbacks.reply = [this] { emit terminationApproved(); };
+        m_terminationGate = std::make_unique<AppTerminationGate>(
+            clipboardFlushFallbackSeconds, recordingStopFallbackSeconds, std::move(callbacks));
+    }
+    return *m_terminationGate;
+}
+
+void AppDelegate::quit()
+{
+    const AppTerminationGate::RecordingPhase phase
+        = m_environment ? m_environment->recordingPhase() : AppTerminationGate::RecordingPhase::idle;
+    terminationGate().requestTermination(phase);
+}
+
+} // namespace quorvel

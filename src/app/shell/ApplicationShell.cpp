@@ -1,0 +1,73 @@
+#include "shell/ApplicationShell.h"
+
+#include "foundation/DataFolder.h"
+#include "shell/AppDelegate.h"
+#include "shell/QuitSignalHandoff.h"
+#include "shell/SingleInstance.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+
+namespace quorvel {
+namespace {
+
+void printLine(const char* text)
+{
+    std::fputs(text, stderr);
+    std::fputc('\n', stderr);
+}
+
+// Global keys and the tray need X11: on a Wayland desktop the application runs on XWayland.
+// Without any display there is nothing to show, which is said plainly instead of Qt aborting.
+bool chooseDisplayPlatform(const QProcessEnvironment& environment)
+{
+    if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        return true;
+    if (environment.value(QStringLiteral("DISPLAY")).isEmpty()) {
+        printLine(environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
+                      ? "Ombril needs a graphical session: DISPLAY is not set."
+                      : "Ombril needs X11: this Wayland session offers no XWayland display (DISPLAY is not set).");
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}
+
+} // namespace
+
+int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& environment)
+{
+    if (!chooseDisplayPlatform(environment))
+        return 1;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ombril"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("ombril"));
+
+    const InstanceRequest request
+        = InstanceRequest::fromArguments(QApplication::arguments().mid(1), QDir::currentPath());
+    SingleInstance instance(DataFolder::path(environment));
+    switch (instance.claimOrHandOff(request)) {
+    case SingleInstance::Outcome::handedOff:
+        return 0;
+    case SingleInstance::Outcome::unreachable:
+        printLine("Ombril is already running but does not answer.");
+        return 1;
+    case SingleInstance::Outcome::primary:
+        break;
+    }
+
+    AppDelegate delegate(environment);
+    QObject::connect(&instance, &SingleInstance::requestReceived, &delegate, &AppDelegate::handleInstanceRequest);
+    QuitSignalHandoff signalHandoff;
+    QObject::connect(&signalHandoff, &QuitSignalHandoff::quitRequested, &delegate, [&delegate] { delegate.quit(); });
+    QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [] { QApplication::exit(0); });
+    // The session ending (logout) is one more way to quit; it goes through the same gate.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate, [&delegate] { delegate.quit(); });
+    delegate.didFinishLaunching(request);
+    return QApplication::exec();
+}
+
+} // namespace quorvel

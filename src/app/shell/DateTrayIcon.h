@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace quorvel {
+
+// The optional date item: a second tray icon with the day of the month drawn in it and the
+// full label ("12/14 周一 · 冬月十五") as its tooltip. It refreshes itself at the next local
+// midnight, so no timer runs more often than once a day.
+class DateTrayIcon : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DateTrayIcon(QObject* parent = nullptr);
+
+    void refresh();
+    QString label() const { return m_label; }
+
+signals:
+    void clicked();
+
+private:
+    void scheduleNextRefresh();
+
+    QSystemTrayIcon m_tray;
+    QTimer m_midnight;
+    QString m_label;
+};
+
+} // namespace quorvel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shell/StatusItemPresentation.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+class QMenu;
+
+namespace quorvel {
+
+// The application's permanent presence: one tray icon (StatusNotifierItem where a watcher
+// runs, XEmbed otherwise). Qt embeds the icon again when a tray host starts after us, so it is
+// shown once and left visible. A left click asks for the panel; the context menu is the
+// status menu.
+class StatusTrayIcon : public QObject {
+    Q_OBJECT
+
+public:
+    explicit StatusTrayIcon(QObject* parent = nullptr);
+
+    void show();
+    void setVisible(bool visible);
+    void apply(const StatusItemPresentation& look);
+    void setMenu(QMenu* menu);
+    const StatusItemPresentation& presentation() const { return m_look; }
+
+    // The wedge with the short text of the look drawn over it.
+    static QIcon icon(const StatusItemPresentation& look);
+
+signals:
+    void leftClicked();
+
+private:
+    QSystemTrayIcon m_tray;
+    StatusItemPresentation m_look;
+};
+
+} // namespace quorvel

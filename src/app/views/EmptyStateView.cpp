@@ -1,0 +1,52 @@
+#include "views/EmptyStateView.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+EmptyStateView::EmptyStateView(const QString& symbolName, const QString& title, const QString& hint, QWidget* parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setSpacing(6);
+    m_layout->setAlignment(Qt::AlignCenter);
+
+    auto* image = new QLabel(this);
+    image->setPixmap(QIcon::fromTheme(symbolName).pixmap(26, 26));
+    image->setAlignment(Qt::AlignCenter);
+    m_layout->addWidget(image, 0, Qt::AlignHCenter);
+    m_layout->addSpacing(4); // 10 after the image in all, with the ordinary spacing
+
+    auto* titleLabel = new QLabel(title, this);
+    QFont titleFont = titleLabel->font();
+    titleFont.setPointSize(13);
+    titleFont.setWeight(QFont::Medium);
+    titleLabel->setFont(titleFont);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_layout->addWidget(titleLabel, 0, Qt::AlignHCenter);
+
+    if (!hint.isEmpty()) {
+        auto* hintLabel = new QLabel(hint, this);
+        QFont hintFont = hintLabel->font();
+        hintFont.setPointSize(11);
+        hintLabel->setFont(hintFont);
+        hintLabel->setWordWrap(true);
+        hintLabel->setMaximumWidth(260);
+        hintLabel->setAlignment(Qt::AlignCenter);
+        hintLabel->setForegroundRole(QPalette::PlaceholderText);
+        m_layout->addWidget(hintLabel, 0, Qt::AlignHCenter);
+    }
+}
+
+int EmptyStateView::arrangedChildCount() const
+{
+    int widgets = 0;
+    for (int index = 0; index < m_layout->count(); ++index)
+        widgets += m_layout->itemAt(index)->widget() ? 1 : 0;
+    return widgets;
+}
+
+} // namespace quorvel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace quorvel {
+
+// The placeholder an empty list shows: a symbol, a title and, when given, a hint.
+class EmptyStateView : public QWidget {
+    Q_OBJECT
+
+public:
+    EmptyStateView(const QString& symbolName, const QString& title, const QString& hint = {}, QWidget* parent = nullptr);
+
+    // The image, the title and the hint when there is one.
+    int arrangedChildCount() const;
+
+private:
+    QVBoxLayout* m_layout;
+};
+
+} // namespace quorvel

@@ -1,0 +1,152 @@
+#include "shell/AppTerminationGate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace quorvel;
+using Phase = AppTerminationGate::RecordingPhase;
+
+namespace {
+
+// A gate over a fake clock: scheduled blocks run when the test advances time.
+struct GateFixture {
+    struct Scheduled {
+        double at;
+        std::function<void()> block;
+    };
+    double now = 0;
+    std::vector<Scheduled> scheduled;
+    std::vector<AppTerminationGate::FlushCompletion> flushes;
+    int stops = 0;
+    int replies = 0;
+    std::vector<QString> logged;
+    std::unique_ptr<AppTerminationGate> gate;
+
+    GateFixture()
+    {
+        AppTerminationGate::Callbacks callbacks;
+        callbacks.startClipboardFlush = [this](AppTerminationGate::FlushCompletion done) { flushes.push_back(std::move(done)); };
+        callbacks.stopRecording = [this] { ++stops; };
+        callbacks.scheduleAfter = [this](double seconds, std::function<void()> block) {
+            scheduled.push_back({now + seconds, std::move(block)});
+        };
+        callbacks.logFlushFailure = [this](const QString& error) { logged.push_back(error); };
+        callbacks.reply = [this] { ++replies; };
+        gate = std::make_unique<AppTerminationGate>(3.0, 10.0, std::move(callbacks));
+    }
+
+    void advanceTo(double time)
+    {
+        now = time;
+        std::vector<Scheduled> due;
+        std::erase_if(scheduled, [&](Scheduled& item) {
+            if (item.at > time)
+                return false;
+            due.push_back(std::move(item));
+            return true;
+        });
+        for (Scheduled& item : due)
+            item.block();
+    }
+};
+
+} // namespace
+
+TEST(AppTerminationGate, RepliesOnceTheFlushCompletesWithoutARecording)
+{
+    GateFixture f;
+    f.gate->requestTermination(Phase::idle);
+    EXPECT_EQ(f.replies, 0);
+    ASSERT_EQ(f.flushes.size(), 1u);
+    f.flushes[0](std::nullopt);
+    EXPECT_EQ(f.replies, 1);
+    f.advanceTo(5); // the fallback after the reply changes nothing
+    EXPECT_EQ(f.replies, 1);
+    EXPECT_EQ(f.stops, 0);
+}
+
+TEST(AppTerminationGate, AHangingFlushIsCutOffAfterThreeSecondsAndItsLateFailureIsNotLogged)
+{
+    GateFixture f;
+    f.gate->requestTermination(Phase::idle);
+    f.advanceTo(2.9);
+    EXPECT_EQ(f.replies, 0);
+    f.advanceTo(3.0);
+    EXPECT_EQ(f.replies, 1);
+    f.flushes[0](QStringLiteral("disk full"));
+    EXPECT_TRUE(f.logged.empty());
+    EXPECT_EQ(f.replies, 1);
+}
+
+TEST(AppTerminationGate, AFailedFlushIsLoggedAndStillQuits)
+{
+    GateFixture f;
+    f.gate->requestTermination(Phase::idle);
+    f.flushes[0](QStringLiteral("disk full"));
+    EXPECT_EQ(f.logged, std::vector<QString>{QStringLiteral("disk full")});
+    EXPECT_EQ(f.replies, 1);
+}
+
+TEST(AppTerminationGate, ARecordingIsStoppedAndWaitedForInEitherOrder)
+{
+    for (const bool recordingEndsFirst : {true, false}) {
+        GateFixture f;
+        f.gate->requestTermination(Phase::recording);
+        EXPECT_EQ(f.stops, 1);
+        if (recordingEndsFirst) {
+            f.gate->recordingFinished();
+            EXPECT_EQ(f.replies, 0);
+            f.flushes[0](std::nullopt);
+        } else {
+            f.flushes[0](std::nullopt);
+            EXPECT_EQ(f.replies, 0);
+            f.gate->recordingFinished();
+        }
+        EXPECT_EQ(f.replies, 1) << recordingEndsFirst;
+    }
+}
+
+TEST(AppTerminationGate, AStoppingRecordingIsNotAskedAgainButWaitedFor)
+{
+    GateFixture f;
+    f.gate->requestTermination(Phase::stopping);
+    EXPECT_EQ(f.stops, 0);
+    f.flushes[0](std::nullopt);
+    EXPECT_EQ(f.replies, 0);
+    f.gate->recordingFinished();
+    EXPECT_EQ(f.replies, 1);
+}
+
+TEST(AppTerminationGate, ARecordingThatNeverReportsItsEndStillLetsTheProcessQuit)
+{
+    GateFixture f;
+    f.gate->requestTermination(Phase::recording);
+    f.flushes[0](std::nullopt);
+    f.advanceTo(9.9);
+    EXPECT_EQ(f.replies, 0);
+    f.advanceTo(10.0);
+    EXPECT_EQ(f.replies, 1);
+}
+
+TEST(AppTerminationGate, OnlyTheFirstRequestCountsAndARecordingEndBeforeAnyRequestIsIgnored)
+{
+    GateFixture f;
+    f.gate->recordingFinished();
+    EXPECT_FALSE(f.gate->terminationRequested());
+    f.gate->requestTermination(Phase::recording);
+    f.gate->requestTermination(Phase::recording);
+    EXPECT_EQ(f.flushes.size(), 1u);
+    EXPECT_EQ(f.stops, 1);
+}
+
+TEST(AppTerminationGate, BlocksScheduledByAGateThatIsGoneDoNothing)
+{
+    GateFixture f;
+    f.gate->requestTermination(Phase::idle);
+    f.gate.reset();
+    f.advanceTo(3.0);
+    f.flushes[0](std::nullopt);
+    EXPECT_EQ(f.replies, 0);
+}

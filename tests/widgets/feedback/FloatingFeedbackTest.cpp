@@ -1,0 +1,119 @@
+#include "feedback/FloatingBadgeWindow.h"
+#include "feedback/FloatingFeedbackPresenter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace quorvel;
+
+namespace {
+
+// Runs queued main-thread work until the condition holds (or 5 s pass).
+template <typename Condition> bool processEventsUntil(Condition condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return condition();
+}
+
+} // namespace
+
+TEST(FloatingBadge, HangsInTheTopRightCornerOfTheAvailableArea)
+{
+    EXPECT_EQ(FloatingBadgeWindow::frame(QSize(100, 38), 26, QRect(0, 0, 1920, 1080)), QRect(1796, 26, 100, 38));
+    EXPECT_EQ(FloatingBadgeWindow::frame(QSize(64, 38), 26, QRect(1920, 30, 1280, 1024)), QRect(3112, 56, 64, 38));
+}
+
+TEST(FloatingBadge, WidthIsClampedBetweenTheMinimumAndTheLimitAndLongTextIsCut)
+{
+    FloatingBadgeWindow badge;
+    badge.showMessage(QStringLiteral("x"), 460, 26);
+    EXPECT_EQ(badge.width(), 64);
+    EXPECT_GE(badge.height(), 38);
+    badge.showMessage(QString(300, QLatin1Char('w')), 460, 26);
+    EXPECT_EQ(badge.width(), 460);
+    EXPECT_TRUE(badge.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(badge.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(badge.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST(FloatingBadge, OnlyTheResultMarkIsColoured)
+{
+    EXPECT_TRUE(FloatingBadgeWindow::styledMessage(QStringLiteral("✓ Done")).contains(QStringLiteral("#8582e8\">✓</span> Done")));
+    EXPECT_TRUE(FloatingBadgeWindow::styledMessage(QStringLiteral("⚠ <b>")).contains(QStringLiteral("#ff9500\">⚠</span> &lt;b&gt;")));
+    EXPECT_FALSE(FloatingBadgeWindow::styledMessage(QStringLiteral("Working")).contains(QStringLiteral("#")));
+}
+
+TEST(FloatingFeedback, AnEmptyReceiptShowsNothingButEndsTheWorkingState)
+{
+    FloatingFeedbackPresenter presenter;
+    presenter.beginWorking(QStringLiteral("Recognizing text..."));
+    EXPECT_TRUE(presenter.isWorking());
+    presenter.showReceipt(ActionReceipt{}, 2.4);
+    EXPECT_FALSE(presenter.isWorking());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(presenter.receiptWindow().message(), QStringLiteral("Recognizing text..."));
+}
+
+TEST(FloatingFeedback, ANewerReceiptReplacesTheTextInTheOneBadge)
+{
+    FloatingFeedbackPresenter presenter;
+    presenter.showReceipt(ActionReceipt{QStringLiteral("✓ First")}, 2.4);
+    presenter.showReceipt(ActionReceipt{QStringLiteral("✓ Second")}, 0.05);
+    ASSERT_TRUE(processEventsUntil([&] { return presenter.receiptWindow().message() == QStringLiteral("✓ Second"); }));
+    EXPECT_TRUE(presenter.receiptWindow().isVisible());
+    // The second receipt's own duration hides it.
+    EXPECT_TRUE(processEventsUntil([&] { return !presenter.receiptWindow().isVisible(); }));
+}
+
+TEST(FloatingFeedback, EndingWorkWithoutBeginningShowsAReceipt)
+{
+    FloatingFeedbackPresenter presenter;
+    presenter.endWorking(QStringLiteral("⚠ Failed"), 2.4);
+    EXPECT_TRUE(processEventsUntil([&] { return presenter.receiptWindow().isVisible(); }));
+    EXPECT_EQ(presenter.receiptWindow().message(), QStringLiteral("⚠ Failed"));
+}
+
+TEST(FloatingFeedback, EscapeHeldCancelsAWorkerCountdownAtTheFirstTick)
+{
+    FloatingFeedbackPresenter presenter;
+    presenter.setEscapeKeyProbe([] { return true; });
+    std::future<bool> result = std::async(std::launch::async, [&] { return presenter.runBlockingCountdown(3); });
+    ASSERT_TRUE(processEventsUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_FALSE(result.get());
+    EXPECT_FALSE(presenter.countdownWindow().isVisible());
+}
+
+TEST(FloatingFeedback, AWorkerCountdownShowsTheSecondsAndRunsOut)
+{
+    FloatingFeedbackPresenter presenter;
+    std::future<bool> result = std::async(std::launch::async, [&] { return presenter.runBlockingCountdown(1); });
+    ASSERT_TRUE(processEventsUntil([&] { return presenter.countdownWindow().isVisible(); }));
+    EXPECT_EQ(presenter.countdownWindow().message(), QStringLiteral("1"));
+    ASSERT_TRUE(processEventsUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_TRUE(result.get());
+}
+
+TEST(FloatingFeedback, ANewCountdownCancelsTheRunningOne)
+{
+    FloatingFeedbackPresenter presenter;
+    QList<bool> outcomes;
+    presenter.startCountdown(5, [&](bool completed) { outcomes.append(completed); });
+    presenter.startCountdown(5, [&](bool completed) { outcomes.append(completed); });
+    EXPECT_EQ(outcomes, QList<bool>{false});
+}
+
+TEST(FloatingFeedback, ZeroSecondsReturnAtOnceAndTheMainThreadOnlyWaits)
+{
+    FloatingFeedbackPresenter presenter;
+    EXPECT_TRUE(presenter.runBlockingCountdown(0));
+    EXPECT_TRUE(presenter.runBlockingCountdown(-2));
+    EXPECT_TRUE(presenter.runBlockingCountdown(1));
+    EXPECT_FALSE(presenter.countdownWindow().isVisible());
+}

@@ -1,0 +1,169 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+// The real ombril process on an X11 desktop (Xvfb + openbox) with an XEmbed tray (trayer).
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return process.readAllStandardOutput();
+}
+
+// Waits for a condition the desktop reaches asynchronously; false after `timeoutMs`.
+template <typename Condition> bool waitUntil(Condition condition, int timeoutMs = 15000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+struct Ombril {
+    QTemporaryDir root;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+
+    Ombril()
+    {
+        environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.filePath(QStringLiteral("bindings")));
+        environment.insert(QStringLiteral("QUORVEL_PID_FILE"), root.filePath(QStringLiteral("run/ombril.pid")));
+        environment.insert(QStringLiteral("QUORVEL_APP_DELEGATE_READY_FILE"), root.filePath(QStringLiteral("run/ready")));
+        environment.insert(QStringLiteral("QUORVEL_DISABLE_UPDATER"), QStringLiteral("1"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    }
+
+    QString ready() const { return root.filePath(QStringLiteral("run/ready")); }
+
+    void start(QProcess& process)
+    {
+        QFile::remove(ready());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(ready()); })) << process.readAllStandardError().toStdString();
+    }
+};
+
+// The tray icon's window: Qt names it after the application, "Ombril", class "ombril".
+QString trayIconWindow()
+{
+    static const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) \"Ombril\": \\(\"ombril\" \"Ombril\"\\)"),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool isInsideTrayer(const QString& window)
+{
+    // Qt maps the icon only once a tray embeds it; trayer's panel is the strip at the top edge.
+    const QString info = QString::fromUtf8(run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}));
+    static const QRegularExpression top(QStringLiteral("Absolute upper-left Y:\\s+(\\d+)"));
+    const QRegularExpressionMatch y = top.match(info);
+    return info.contains(QStringLiteral("IsViewable")) && y.hasMatch() && y.captured(1).toInt() < 30;
+}
+
+int exitCodeAfter(QProcess& process)
+{
+    if (!process.waitForFinished(10000))
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+} // namespace
+
+TEST(TrayApplication, ShowsItsIconWhenATrayStartsLaterAndQuitsFromTheMenu)
+{
+    Ombril ombril;
+    QProcess app;
+    ombril.start(app);
+
+    const QByteArray pid = QByteArray::number(app.processId());
+    EXPECT_EQ(readFile(ombril.ready()), "app-delegate-ready " + pid + "\n");
+    EXPECT_EQ(readFile(ombril.root.filePath(QStringLiteral("run/ombril.pid"))), pid + "\n");
+
+    QProcess tray;
+    tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                         QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request")});
+    ASSERT_TRUE(tray.waitForStarted());
+    QString icon;
+    EXPECT_TRUE(waitUntil([&] {
+        icon = trayIconWindow();
+        return !icon.isEmpty() && isInsideTrayer(icon);
+    })) << "the tray icon was not embedded";
+
+    // A right click opens the menu (one more visible window of ours); its last item is Quit,
+    // reached with Up and Return.
+    const auto visibleWindows = [] {
+        return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                               QStringLiteral("--class"), QStringLiteral("ombril")})
+            .trimmed()
+            .split('\n')
+            .size();
+    };
+    const qsizetype before = visibleWindows();
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("5"),
+                                    QStringLiteral("5"), QStringLiteral("click"), QStringLiteral("3")});
+    EXPECT_TRUE(waitUntil([&] { return visibleWindows() > before; })) << "no menu appeared";
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
+    EXPECT_EQ(exitCodeAfter(app), 0) << app.readAllStandardError().toStdString();
+
+    tray.terminate();
+    tray.waitForFinished(5000);
+}
+
+TEST(TrayApplication, ASecondLaunchHandsItsRequestToTheFirstAndExitsZero)
+{
+    Ombril ombril;
+    QProcess first;
+    ombril.start(first);
+
+    QProcess second;
+    second.setProcessEnvironment(ombril.environment);
+    second.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
+    EXPECT_EQ(exitCodeAfter(second), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(first.state() == QProcess::Running);
+    QByteArray firstErrors;
+    EXPECT_TRUE(waitUntil([&] {
+        firstErrors += first.readAllStandardError();
+        first.waitForReadyRead(50);
+        return firstErrors.contains("Quorvel: request from a second launch: reopen");
+    })) << firstErrors.toStdString();
+
+    first.terminate();
+    EXPECT_EQ(exitCodeAfter(first), 0);
+}
+
+TEST(TrayApplication, TermAndIntGoThroughTheQuitGateAndExitZero)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        Ombril ombril;
+        QProcess app;
+        ombril.start(app);
+        ::kill(static_cast<pid_t>(app.processId()), signalNumber);
+        EXPECT_EQ(exitCodeAfter(app), 0) << signalNumber;
+    }
+}
