@@ -131,6 +131,12 @@ void JsonStreamWriter::value(bool flag)
     m_out += flag ? "true" : "false";
 }
 
+void JsonStreamWriter::numberLiteral(QLatin1StringView literal)
+{
+    beforeValue();
+    m_out.append(literal.data(), literal.size());
+}
+
 void JsonStreamWriter::value(double number)
 {
     beforeValue();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -26,6 +27,9 @@ public:
     void value(QStringView text);
     void value(bool flag);
     void value(double number);
+    // A number literal written exactly as given; the caller has checked its JSON grammar. Keeps
+    // integers that a double cannot hold.
+    void numberLiteral(QLatin1StringView literal);
     void nullValue();
 
     const QByteArray& bytes() const { return m_out; }

@@ -1,5 +1,6 @@
 #include "markdown/FormulaCharacters.h"
 
+#include "foundation/CharacterBreaks.h"
 #include "markdown/UnicodeClass.h"
 
 #include <unicode/brkiter.h>
@@ -9,22 +10,6 @@
 #include <memory>
 
 namespace quorvel {
-
-namespace {
-
-// Creating a break iterator loads its rules; one per thread is reused for every formula.
-icu::BreakIterator* characterIterator()
-{
-    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> created(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(created) : nullptr;
-    }();
-    return iterator.get();
-}
-
-} // namespace
 
 FormulaCharacters::FormulaCharacters(const QString& source, qsizetype limit)
     : m_source(source)
@@ -53,7 +38,7 @@ FormulaCharacters::FormulaCharacters(const QString& source, qsizetype limit)
             if (!iterator && U_SUCCESS(status)) {
                 utext_openUChars(
                     &text, reinterpret_cast<const UChar*>(source.utf16()), source.size(), &status);
-                iterator = characterIterator();
+                iterator = CharacterBreaks::threadIterator();
                 if (iterator && U_SUCCESS(status))
                     iterator->setText(&text, status);
                 if (U_FAILURE(status))

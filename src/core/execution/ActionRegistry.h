@@ -1,0 +1,64 @@
+#pragma once
+
+#include "actions/ActionBinding.h"
+#include "actions/ActionResult.h"
+#include "actions/AppGroupRetriggerBehavior.h"
+#include "actions/AppGroupSession.h"
+#include "actions/RunningAppControlling.h"
+#include "execution/BarcodeRecognizing.h"
+#include "execution/ClipboardAccessing.h"
+#include "execution/ClipboardTextTransform.h"
+#include "execution/RecentScreenCaptureRecording.h"
+#include "execution/ScreenCapturePostProcessing.h"
+#include "execution/ScreenCapturing.h"
+#include "execution/ShellScriptRunning.h"
+#include "execution/TextRecognizing.h"
+#include "execution/TextTranslating.h"
+#include "execution/URLOpening.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+// Runs one binding: opens applications, folders, URLs and groups, starts scripts, and carries out
+// the built-in actions through the services. A value: copies share the services, the capture
+// store and the group session. It decides no threads; the executor calls it on the main thread,
+// or on its queue for long-running built-ins.
+struct ActionRegistry {
+    // Every service not given is the unavailable one; a group re-trigger toggles hiding and an
+    // application re-trigger hides, as the settings do by default.
+    ActionRegistry(std::shared_ptr<URLOpening> opener, std::shared_ptr<ClipboardAccessing> clipboard);
+
+    std::shared_ptr<URLOpening> opener;
+    std::shared_ptr<ClipboardAccessing> clipboard;
+    std::shared_ptr<TextRecognizing> recognizer;
+    std::shared_ptr<TextTranslating> translator;
+    std::shared_ptr<BarcodeRecognizing> barcodeRecognizer;
+    std::shared_ptr<ScreenCapturing> screenCapturer;
+    std::shared_ptr<ScreenCapturePostProcessing> screenCapturePostProcessor;
+    std::shared_ptr<RecentScreenCaptureRecording> recentScreenCaptureStore; // absent: nothing is remembered
+    std::shared_ptr<RunningAppControlling> runningApps;
+    std::shared_ptr<AppGroupSession> appGroupSession;
+    std::function<AppGroupRetriggerBehavior()> appGroupRetrigger;
+    std::function<bool()> appRetriggerHides;
+    std::shared_ptr<ShellScriptRunning> shellRunner;
+
+    // Throws ActionRegistryError, or a service's own error unchanged.
+    ActionResult execute(const ActionBinding& binding) const;
+
+    static bool isLongRunningBuiltInAction(const ActionBinding& binding);
+    // The clipboard text transform a built-in id names, or nothing.
+    static std::optional<ClipboardTextTransform> textTransform(const QString& builtInID);
+
+private:
+    ActionResult openApp(const ActionBinding& binding) const;
+    ActionResult openFolder(const ActionBinding& binding) const;
+    ActionResult openURL(const ActionBinding& binding) const;
+    ActionResult runShellScript(const ActionBinding& binding) const;
+    ActionResult runAppGroup(const ActionBinding& binding) const;
+    ActionResult openGroupMembers(const ActionBinding& binding, const QStringList& members) const;
+};
+
+} // namespace quorvel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace quorvel {
+
+// The clipboard as actions see it. During a background run the executor's boundary decides when
+// reads are snapshotted and writes applied.
+class ClipboardAccessing {
+public:
+    virtual ~ClipboardAccessing() = default;
+
+    virtual std::optional<QString> readString() = 0;
+    // Replaces the clipboard's contents with plain text.
+    virtual void writeString(const QString& text) = 0;
+    virtual std::optional<QByteArray> readImageData() { return std::nullopt; }
+    // Replaces the clipboard's contents with an image; true on success.
+    virtual bool writeImageData(const QByteArray& imageData) { return false; }
+    virtual QList<QUrl> readFileURLs() { return {}; }
+    // -1 when no change count is available; callers then never think the clipboard changed.
+    virtual int changeCount() { return -1; }
+
+protected:
+    ClipboardAccessing() = default;
+    ClipboardAccessing(const ClipboardAccessing&) = default;
+    ClipboardAccessing& operator=(const ClipboardAccessing&) = default;
+};
+
+} // namespace quorvel

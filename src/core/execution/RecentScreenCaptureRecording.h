@@ -1,0 +1,30 @@
+#pragma once
+
+#include "capture/RecentScreenCapture.h"
+#include "capture/ScreenCaptureRegion.h"
+#include "capture/ScreenCaptureResult.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace quorvel {
+
+// What runs need of the recent-capture store: record every capture, read the last remembered
+// region and the latest capture. Thread-safe: runs call it from the action queue.
+class RecentScreenCaptureRecording {
+public:
+    virtual ~RecentScreenCaptureRecording() = default;
+
+    // Makes this the latest capture and, when it has a region, the most recent remembered region.
+    virtual void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) = 0;
+    virtual std::optional<ScreenCaptureRegion> lastRegion() const = 0;
+    virtual std::optional<RecentScreenCapture> snapshot() const = 0;
+
+protected:
+    RecentScreenCaptureRecording() = default;
+    RecentScreenCaptureRecording(const RecentScreenCaptureRecording&) = default;
+    RecentScreenCaptureRecording& operator=(const RecentScreenCaptureRecording&) = default;
+};
+
+} // namespace quorvel

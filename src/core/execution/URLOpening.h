@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QUrl>
+
+namespace quorvel {
+
+// Opens URLs and file URLs with whatever the desktop uses for them.
+class URLOpening {
+public:
+    virtual ~URLOpening() = default;
+    // True when the desktop accepted the URL for opening. Never throws.
+    virtual bool open(const QUrl& url) = 0;
+
+protected:
+    URLOpening() = default;
+    URLOpening(const URLOpening&) = default;
+    URLOpening& operator=(const URLOpening&) = default;
+};
+
+} // namespace quorvel

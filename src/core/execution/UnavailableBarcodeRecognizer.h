@@ -1,0 +1,17 @@
+#pragma once
+
+#include "execution/ActionRegistryError.h"
+#include "execution/BarcodeRecognizing.h"
+
+namespace quorvel {
+
+// Scans nothing: QR code recognition is reported as unavailable.
+class UnavailableBarcodeRecognizer final : public BarcodeRecognizing {
+public:
+    QStringList recognizeBarcodes(const QByteArray&) override
+    {
+        throw ActionRegistryError(ActionRegistryError::Case::barcodeRecognitionUnavailable);
+    }
+};
+
+} // namespace quorvel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "execution/ActionRegistryError.h"
+#include "execution/ShellScriptRunning.h"
+
+namespace quorvel {
+
+// Runs nothing: every script reports shell scripts as unavailable.
+class UnavailableShellScriptRunner final : public ShellScriptRunning {
+public:
+    void run(const QUrl&, bool) override
+    {
+        throw ActionRegistryError(ActionRegistryError::Case::shellScriptUnavailable);
+    }
+};
+
+} // namespace quorvel

@@ -1,0 +1,185 @@
+#include "execution/ActionExecutor.h"
+#include "FakeServices.h"
+#include "LanguageScope.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace quorvel;
+using namespace quorvel::fakes;
+using Case = ActionRegistryError::Case;
+
+namespace {
+
+// Holds recognition on the action queue until the test opens the gate.
+class GatedRecognizer final : public TextRecognizing {
+public:
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    QString recognizeText(const QByteArray&) override
+    {
+        opened.wait();
+        return QStringLiteral("recognized");
+    }
+};
+
+class FakeBoundary final : public ActionExecutorAppKitBoundary {
+public:
+    QStringList calls;
+    std::optional<ActionResult> replacement;
+    void prepareForBackgroundExecution(const ActionBinding& binding) override { calls.append("prepare " + binding.target); }
+    ActionOutcome finishBackgroundExecution(const ActionBinding& binding, ActionOutcome outcome) override
+    {
+        calls.append("finish " + binding.target);
+        if (replacement)
+            return *replacement;
+        return outcome;
+    }
+};
+
+struct Recorder {
+    int starts = 0;
+    QList<ActionOutcome> outcomes;
+    std::function<void()> onCompletion;
+    ActionExecutor::StartCallback start()
+    {
+        return [this] { ++starts; };
+    }
+    ActionExecutor::Completion completion()
+    {
+        return [this](const ActionOutcome& outcome) {
+            outcomes.append(outcome);
+            if (onCompletion)
+                onCompletion();
+        };
+    }
+};
+
+// Runs the event loop until the recorder has `count` outcomes; fails rather than hangs.
+void waitForOutcomes(Recorder& recorder, int count)
+{
+    if (recorder.outcomes.size() >= count)
+        return;
+    QEventLoop loop;
+    recorder.onCompletion = [&] {
+        if (recorder.outcomes.size() >= count)
+            loop.quit();
+    };
+    QTimer::singleShot(10000, &loop, [&] {
+        ADD_FAILURE() << "no completion delivered";
+        loop.quit();
+    });
+    loop.exec();
+    recorder.onCompletion = nullptr;
+}
+
+class ActionExecutorTest : public ::testing::Test {
+protected:
+    ActionExecutorTest()
+    {
+        world.clipboard->image = QByteArray("img");
+        world.clipboard->text = QStringLiteral("  a  b ");
+    }
+    ActionRegistry gatedRegistry()
+    {
+        ActionRegistry registry = world.registry();
+        registry.recognizer = recognizer;
+        return registry;
+    }
+
+    LanguageScope english;
+    FakeWorld world;
+    std::shared_ptr<GatedRecognizer> recognizer = std::make_shared<GatedRecognizer>();
+    std::shared_ptr<FakeBoundary> boundary = std::make_shared<FakeBoundary>();
+};
+
+} // namespace
+
+TEST_F(ActionExecutorTest, OrdinaryBindingsCompleteBeforeExecuteReturns)
+{
+    ActionExecutor executor(world.registry(), boundary);
+    Recorder recorder;
+    EXPECT_TRUE(executor.execute(builtIn("cleanClipboardText"), recorder.start(), recorder.completion()));
+    ASSERT_EQ(recorder.outcomes.size(), 1);
+    EXPECT_EQ(recorder.starts, 0);
+    EXPECT_EQ(recorder.outcomes[0].result()->detail, QStringLiteral("Cleaned clipboard text"));
+    EXPECT_EQ(world.clipboard->text, QStringLiteral("a b"));
+
+    // An id without a descriptor runs at once too, and fails with the registry's error.
+    world.clipboard->text.reset();
+    EXPECT_TRUE(executor.execute(builtIn("notAnAction"), recorder.start(), recorder.completion()));
+    ASSERT_EQ(recorder.outcomes.size(), 2);
+    EXPECT_TRUE(recorder.outcomes[1].failure()->isRegistryError(Case::clipboardEmpty));
+    EXPECT_EQ(recorder.starts, 0);
+    EXPECT_TRUE(boundary->calls.isEmpty());
+}
+
+TEST_F(ActionExecutorTest, OneLongRunAtATimeWhileOrdinaryRunsGoOn)
+{
+    ActionExecutor executor(gatedRegistry(), boundary);
+    Recorder first;
+    EXPECT_TRUE(executor.execute(builtIn("ocrClipboardImage"), first.start(), first.completion()));
+    EXPECT_EQ(first.starts, 1);
+    EXPECT_TRUE(first.outcomes.isEmpty());
+    EXPECT_TRUE(executor.isRunningLongAction());
+    EXPECT_EQ(boundary->calls, QStringList {"prepare ocrClipboardImage"});
+
+    Recorder refused;
+    EXPECT_FALSE(executor.execute(builtIn("scanQRCodeFromScreenshot"), refused.start(), refused.completion()));
+    Recorder ordinary;
+    EXPECT_TRUE(executor.execute(binding(ActionBindingKind::url, "https://example.com"), ordinary.start(), ordinary.completion()));
+    EXPECT_EQ(ordinary.outcomes.size(), 1);
+
+    recognizer->gate.set_value();
+    waitForOutcomes(first, 1);
+    ASSERT_EQ(first.outcomes.size(), 1);
+    EXPECT_EQ(*first.outcomes[0].result(),
+        (ActionResult {"Copied", "Recognized text from image", ActionReceipt {"recognized"}}));
+    EXPECT_EQ(boundary->calls, (QStringList {"prepare ocrClipboardImage", "finish ocrClipboardImage"}));
+    EXPECT_FALSE(executor.isRunningLongAction());
+    EXPECT_EQ(refused.starts + refused.outcomes.size(), 0);
+
+    // Once the first has been delivered the next long run is accepted.
+    world.clipboard->image = QByteArray("img");
+    Recorder next;
+    EXPECT_TRUE(executor.execute(builtIn("ocrClipboardImage"), next.start(), next.completion()));
+    waitForOutcomes(next, 1);
+    EXPECT_EQ(next.outcomes.size(), 1);
+}
+
+TEST_F(ActionExecutorTest, TheBoundaryMayChangeTheOutcomeAndMayBeGone)
+{
+    recognizer->gate.set_value();
+    boundary->replacement = ActionResult {"Changed", "by the boundary", std::nullopt};
+    {
+        ActionExecutor executor(gatedRegistry(), boundary);
+        Recorder recorder;
+        executor.execute(builtIn("ocrClipboardImage"), recorder.start(), recorder.completion());
+        waitForOutcomes(recorder, 1);
+        ASSERT_EQ(recorder.outcomes.size(), 1);
+        EXPECT_EQ(recorder.outcomes.first().result()->title, QStringLiteral("Changed"));
+    }
+    ActionExecutor executor(gatedRegistry(), boundary);
+    boundary.reset();
+    world.clipboard->image = QByteArray("img"); // the first run replaced it with its text
+    Recorder recorder;
+    EXPECT_TRUE(executor.execute(builtIn("ocrClipboardImage"), recorder.start(), recorder.completion()));
+    waitForOutcomes(recorder, 1);
+    ASSERT_EQ(recorder.outcomes.size(), 1);
+    EXPECT_EQ(recorder.outcomes.first().result()->title, QStringLiteral("Copied"));
+}
+
+TEST_F(ActionExecutorTest, ErrorsOfAQueuedRunReachTheCompletion)
+{
+    ActionExecutor executor(world.registry(), boundary);
+    Recorder recorder;
+    EXPECT_TRUE(executor.execute(builtIn("captureFullScreen"), recorder.start(), recorder.completion()));
+    waitForOutcomes(recorder, 1);
+    ASSERT_EQ(recorder.outcomes.size(), 1);
+    EXPECT_TRUE(recorder.outcomes[0].failure()->isRegistryError(Case::screenCaptureCancelled));
+    EXPECT_FALSE(executor.isRunningLongAction());
+}

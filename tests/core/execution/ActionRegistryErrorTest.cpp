@@ -1,0 +1,193 @@
+#include "execution/ActionFailure.h"
+#include "execution/ActionRegistryError.h"
+#include "execution/ScreenCapturing.h"
+#include "execution/UnavailableBarcodeRecognizer.h"
+#include "execution/UnavailableScreenCapturePostProcessor.h"
+#include "execution/UnavailableScreenCapturer.h"
+#include "execution/UnavailableShellScriptRunner.h"
+#include "execution/UnavailableTextRecognizer.h"
+#include "execution/UnavailableTextTranslator.h"
+#include "foundation/FileError.h"
+#include "l10n/L10n.h"
+#include "LanguageScope.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quorvel;
+using Case = ActionRegistryError::Case;
+using fakes::LanguageScope;
+
+namespace {
+
+ActionRegistryError thrownBy(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const ActionRegistryError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "nothing was thrown";
+    return ActionRegistryError(Case::missingTarget);
+}
+
+} // namespace
+
+TEST(ActionRegistryErrorTest, DescriptionFillsThePayloadIntoTheCurrentLanguage)
+{
+    const ActionRegistryError error = ActionRegistryError::openFailed(QStringLiteral("/opt/x.desktop"));
+    {
+        LanguageScope english(ResolvedAppLanguage::english);
+        EXPECT_EQ(error.errorDescription(), QStringLiteral("Could not open: /opt/x.desktop"));
+    }
+    LanguageScope chinese(ResolvedAppLanguage::simplifiedChinese);
+    EXPECT_EQ(error.errorDescription(), QStringLiteral("无法打开：/opt/x.desktop"));
+    EXPECT_EQ(ActionRegistryError(Case::screenCaptureCancelled).errorDescription(), QStringLiteral("已取消截图。"));
+}
+
+TEST(ActionRegistryErrorTest, AReasonKeepsTheLanguageItWasCreatedIn)
+{
+    std::optional<ActionRegistryError> error;
+    {
+        LanguageScope chinese(ResolvedAppLanguage::simplifiedChinese);
+        error = ActionRegistryError::withReason(Case::transformFailed, L10nKey::actionErrorInvalidJSON);
+    }
+    LanguageScope english(ResolvedAppLanguage::english);
+    EXPECT_EQ(error->errorDescription(), QStringLiteral("Could not transform text: 剪贴板中没有有效的 JSON。"));
+}
+
+TEST(ActionRegistryErrorTest, PayloadInsertedVerbatim)
+{
+    LanguageScope english(ResolvedAppLanguage::english);
+    EXPECT_EQ(ActionRegistryError::invalidURL(QStringLiteral("%@ 100%d")).errorDescription(),
+        QStringLiteral("Invalid target: %@ 100%d"));
+}
+
+TEST(ActionRegistryErrorTest, EqualityComparesCaseAndPayload)
+{
+    EXPECT_EQ(ActionRegistryError::invalidURL("a"), ActionRegistryError::invalidURL("a"));
+    EXPECT_NE(ActionRegistryError::invalidURL("a"), ActionRegistryError::invalidURL("b"));
+    EXPECT_NE(ActionRegistryError::invalidURL("a"), ActionRegistryError::openFailed("a"));
+    EXPECT_EQ(ActionRegistryError(Case::missingTarget), ActionRegistryError(Case::missingTarget, "ignored"));
+    EXPECT_NE(ActionRegistryError(Case::missingTarget), ActionRegistryError(Case::clipboardEmpty));
+}
+
+TEST(ActionRegistryErrorTest, EveryCaseHasTextsInBothLanguages)
+{
+    for (int index = 0; index <= int(Case::screenCaptureRegionUnavailable); ++index) {
+        const ActionRegistryError error(Case(index), QStringLiteral("P"));
+        const QString english = error.description(ResolvedAppLanguage::english);
+        const QString chinese = error.description(ResolvedAppLanguage::simplifiedChinese);
+        EXPECT_FALSE(english.isEmpty());
+        EXPECT_NE(english, chinese) << english.toStdString();
+        EXPECT_EQ(english.contains(u'P'), ActionRegistryError::hasPayload(Case(index))) << english.toStdString();
+        EXPECT_FALSE(english.contains(QStringLiteral("%@")));
+        EXPECT_FALSE(english.contains(QStringLiteral("macOS")));
+    }
+}
+
+TEST(ActionRegistryErrorTest, OnlyACancelledScreenshotStaysOutOfTheTrayIndicator)
+{
+    EXPECT_EQ(ActionRegistryError(Case::screenCaptureCancelled).directTriggerFailurePresentation(),
+        DirectTriggerFailurePresentation::statusOnly);
+    EXPECT_EQ(ActionRegistryError(Case::screenCaptureUnavailable).directTriggerFailurePresentation(),
+        DirectTriggerFailurePresentation::statusAndMenuIndicator);
+}
+
+TEST(ActionFailureTest, KeepsTheThrownErrorAndItsDescription)
+{
+    LanguageScope english(ResolvedAppLanguage::english);
+    ActionFailure registry = [] {
+        try {
+            throw ActionRegistryError(Case::clipboardEmpty);
+        } catch (...) {
+            return ActionFailure::fromCurrentException();
+        }
+    }();
+    EXPECT_TRUE(registry.isRegistryError(Case::clipboardEmpty));
+    EXPECT_EQ(registry.localizedDescription(), QStringLiteral("Clipboard does not contain text."));
+
+    ActionFailure file = [] {
+        try {
+            throw FileError(QStringLiteral("Could not read x."));
+        } catch (...) {
+            return ActionFailure::fromCurrentException();
+        }
+    }();
+    EXPECT_FALSE(file.registryError());
+    EXPECT_EQ(file.localizedDescription(), QStringLiteral("Could not read x."));
+}
+
+TEST(UnavailableServicesTest, EachReportsItsOwnUnavailability)
+{
+    LanguageScope english(ResolvedAppLanguage::english);
+    UnavailableShellScriptRunner shell;
+    UnavailableTextRecognizer recognizer;
+    UnavailableBarcodeRecognizer barcodes;
+    UnavailableTextTranslator translator;
+    UnavailableScreenCapturer capturer;
+    UnavailableScreenCapturePostProcessor post;
+    const QByteArray png("png");
+    const struct {
+        std::function<void()> call;
+        ActionRegistryError expected;
+    } rows[] = {
+        {[&] { shell.run(QUrl("file:///s.sh"), true); }, ActionRegistryError(Case::shellScriptUnavailable)},
+        {[&] { recognizer.recognizeText(png); }, ActionRegistryError(Case::textRecognitionUnavailable)},
+        {[&] { barcodes.recognizeBarcodes(png); }, ActionRegistryError(Case::barcodeRecognitionUnavailable)},
+        {[&] { translator.translate({}, std::nullopt, "en"); }, ActionRegistryError(Case::textTranslationUnavailable)},
+        {[&] { capturer.capture(ScreenCaptureTarget::region); }, ActionRegistryError(Case::screenCaptureUnavailable)},
+        {[&] { capturer.capture(ScreenCaptureTarget::window, CaptureOverlayAction::pin); },
+            ActionRegistryError(Case::screenCaptureUnavailable)},
+        {[&] { capturer.captureRegionSelection(); }, ActionRegistryError(Case::screenCaptureUnavailable)},
+        {[&] { capturer.captureShapedRegionSelection({}); }, ActionRegistryError(Case::screenCaptureUnavailable)},
+        {[&] { capturer.captureRegion({}); }, ActionRegistryError(Case::screenCaptureUnavailable)},
+        {[&] { post.annotateScreenshot(png); },
+            ActionRegistryError(Case::screenCaptureFailed, "Screenshot annotation is not available.")},
+        {[&] { post.pinScreenshot(png); },
+            ActionRegistryError(Case::screenCaptureFailed, "Screenshot pinning is not available.")},
+        {[&] { post.saveScreenshotPNG(png); },
+            ActionRegistryError(Case::screenCaptureFailed, "Screenshot saving is not available.")},
+        {[&] { post.translateScreenshot(png, std::nullopt); }, ActionRegistryError(Case::textTranslationUnavailable)},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(thrownBy(row.call), row.expected) << row.expected.what();
+    EXPECT_FALSE(translator.isAvailable());
+}
+
+namespace {
+
+// Provides only what a capture service must; the rest comes from the interface.
+class MinimalCapturer final : public ScreenCapturing {
+public:
+    int plainSelections = 0;
+    std::optional<CapturedScreenshot> capture(ScreenCaptureTarget) override
+    {
+        return CapturedScreenshot {ScreenCaptureResult {std::nullopt, CaptureOverlayAction::copy, {}}, QByteArray("i")};
+    }
+    using ScreenCapturing::capture;
+    std::optional<CapturedScreenshot> captureRegionSelection() override
+    {
+        ++plainSelections;
+        return std::nullopt;
+    }
+    CapturedScreenshot captureRegion(const ScreenCaptureRegion&) override { return {}; }
+};
+
+} // namespace
+
+TEST(ScreenCapturingTest, DefaultsReplaceTheActionAndAllowOnlyAPlainRectangle)
+{
+    MinimalCapturer capturer;
+    EXPECT_EQ(capturer.capture(ScreenCaptureTarget::region, CaptureOverlayAction::recognizeText)->result.action,
+        CaptureOverlayAction::recognizeText);
+    EXPECT_FALSE(capturer.captureShapedRegionSelection({}));
+    EXPECT_EQ(capturer.plainSelections, 1);
+    const ScreenCaptureSelectionOptions ellipse {ScreenCaptureShape::ellipse, std::nullopt};
+    const ScreenCaptureSelectionOptions square {ScreenCaptureShape::rectangle, ScreenCaptureAspectLock::square()};
+    EXPECT_EQ(thrownBy([&] { capturer.captureShapedRegionSelection(ellipse); }),
+        ActionRegistryError(Case::screenCaptureUnavailable));
+    EXPECT_EQ(thrownBy([&] { capturer.captureShapedRegionSelection(square); }),
+        ActionRegistryError(Case::screenCaptureUnavailable));
+}
