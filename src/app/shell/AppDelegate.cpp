@@ -10,6 +10,7 @@
 #include "settings/LaunchExperiencePolicy.h"
 #include "settings/PreferenceFileStore.h"
 #include "settings/SettingsModel.h"
+#include "shell/BindingRunner.h"
 #include "shell/DateTrayIcon.h"
 #include "shell/HookFile.h"
 #include "shell/PidFile.h"
@@ -108,8 +109,7 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     ReadyFile::writeIfRequested(m_processEnvironment);
     // 21 cannot happen: the process entry ran the bootstrap check instead of launching.
     // 22 to 26.
-    m_hotkeyService = std::make_unique<UnavailableHotkeyService>();
-    m_hotkeyService->setCallback([this](const HotkeyAction& action) { handleHotkeyAction(action); });
+    createTriggerServices();
     registerLaunchHotkeys();
     configureModifierTapMonitor();
     startDoubleTapMonitor();
@@ -379,8 +379,10 @@ void AppDelegate::configureModifierTapMonitor()
 
 void AppDelegate::startDoubleTapMonitor()
 {
-    m_doubleTapMonitor = std::make_unique<UnavailableModifierDoubleTapMonitor>();
-    (void)m_doubleTapMonitor->start([](GlobalTriggerModifier, std::optional<DoubleTapSide>) { });
+    if (!m_doubleTapMonitor)
+        m_doubleTapMonitor = std::make_unique<UnavailableModifierDoubleTapMonitor>();
+    (void)m_doubleTapMonitor->start(
+        [this](GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side) { runDoubleTap(modifier, side); });
 }
 
 void AppDelegate::observeSettings()
@@ -498,6 +500,8 @@ void AppDelegate::handleHotkeyAction(const HotkeyAction& action)
     if (action.kind() == HotkeyAction::Kind::openPanel || action.kind() == HotkeyAction::Kind::openPanelSearch) {
         m_environment->eventLog().record(EventLog::Event::openPanelRequested, EventLog::now());
         togglePanel();
+    } else {
+        dispatchTriggerAction(action);
     }
 }
 

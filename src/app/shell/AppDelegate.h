@@ -24,6 +24,7 @@ class SettingsModel;
 class StatusMenu;
 class StatusTrayIcon;
 class DateTrayIcon;
+class BindingRunner;
 
 // The spine of the running application: owns the settings, the updater, the composition root,
 // the hotkey service and the trigger monitors, the tray icon and its menu, and the quit gate,
@@ -78,6 +79,11 @@ private:
     void openFiles(const QStringList& files);
 
     void handleHotkeyAction(const HotkeyAction& action);
+    // Global triggers and the bindings they run (AppDelegateTriggers.cpp).
+    void createTriggerServices();
+    void dispatchTriggerAction(const HotkeyAction& action);
+    void runDoubleTap(GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side);
+    std::optional<FocusReturnTarget> triggerFocusReturnTarget();
     void togglePanel();
     void rebuildStatusItemMenu();
     void applyStatusItemPresentation();
@@ -94,6 +100,7 @@ private:
     std::unique_ptr<HotkeyService> m_hotkeyService;
     std::unique_ptr<ModifierTapMonitoring> m_modifierTapMonitor;
     std::unique_ptr<ModifierDoubleTapMonitoring> m_doubleTapMonitor;
+    std::unique_ptr<BindingRunner> m_bindingRunner;
     std::unique_ptr<AppTerminationGate> m_terminationGate;
     std::unique_ptr<StatusTrayIcon> m_statusTray;
     std::unique_ptr<StatusMenu> m_statusMenu;
