@@ -8,6 +8,7 @@
 #include "shell/StatusItemPresentation.h"
 #include "triggers/HotkeyService.h"
 #include "triggers/ModifierMonitoring.h"
+#include "triggers/PriorityHotkeyMonitorStatus.h"
 #include "windows/SoftwareUpdater.h"
 
 #include <QObject>
@@ -84,6 +85,10 @@ private:
     void dispatchTriggerAction(const HotkeyAction& action);
     void runDoubleTap(GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side);
     std::optional<FocusReturnTarget> triggerFocusReturnTarget();
+    QStringList registerGlobalTriggers(const QStringList& keys);
+    QStringList globalTriggersChanged(const QStringList& keys);
+    QList<GlobalTriggerModifierSet> applySearchHotkeySettings(bool reportFailureInPanel);
+    PriorityHotkeyMonitorStatus syncPriorityHotkeyStatus();
     void togglePanel();
     void rebuildStatusItemMenu();
     void applyStatusItemPresentation();
@@ -101,6 +106,9 @@ private:
     std::unique_ptr<ModifierTapMonitoring> m_modifierTapMonitor;
     std::unique_ptr<ModifierDoubleTapMonitoring> m_doubleTapMonitor;
     std::unique_ptr<BindingRunner> m_bindingRunner;
+    QList<DirectHotkeyRequest> m_unavailableDirectHotkeys;
+    QList<GlobalTriggerModifierSet> m_unavailableSearchHotkeys;
+    PriorityHotkeyMonitorStatus m_priorityHotkeyStatus = PriorityHotkeyMonitorStatus::inactive;
     std::unique_ptr<AppTerminationGate> m_terminationGate;
     std::unique_ptr<StatusTrayIcon> m_statusTray;
     std::unique_ptr<StatusMenu> m_statusMenu;

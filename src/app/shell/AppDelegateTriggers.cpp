@@ -9,9 +9,12 @@
 #include "platform/x11/X11ModifierTapMonitor.h"
 #include "settings/SettingsModel.h"
 #include "shell/BindingRunner.h"
+#include "foundation/SystemLog.h"
 #include "l10n/L10n.h"
+#include "triggers/HotkeyRegistrationReport.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace quorvel {
 namespace {
@@ -21,7 +24,28 @@ constexpr const char* acceptSyntheticModifiersVariable = "QUORVEL_ACCEPT_SYNTHET
 // Timing diagnostics: when a grabbed key press was read, recorded after its dispatch.
 constexpr QLatin1StringView hotkeyReceivedEvent{"hotkey.received"};
 
+constexpr const char* directKeysUnavailable = "Quorvel: direct-trigger keys unavailable: ";
+constexpr const char* searchHotkeysUnavailable = "Quorvel: search-entry hotkeys unavailable: ";
+
 bool runsOnX11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+QList<DirectHotkeyRequest> directHotkeyRequests(const QStringList& keys, GlobalTriggerModifierSet selected)
+{
+    QList<DirectHotkeyRequest> requests;
+    for (const QString& key : keys) {
+        for (const GlobalTriggerModifierSet& entry : selected.independentEntrySets())
+            requests.append({key, entry});
+    }
+    return requests;
+}
+
+QString searchChordNames(const QList<GlobalTriggerModifierSet>& chords)
+{
+    QStringList names;
+    for (const GlobalTriggerModifierSet chord : chords)
+        names.append(HotkeyRegistrationReport::searchChordName(chord));
+    return names.join(QStringLiteral(", "));
+}
 
 } // namespace
 
@@ -69,6 +93,92 @@ void AppDelegate::createTriggerServices()
                 applyStatusItemPresentation();
             },
         });
+}
+
+void AppDelegate::registerLaunchHotkeys()
+{
+    HotkeyRegistrationReport::LaunchOutcome outcome;
+    const QStringList& messages = m_environment->startupMessages();
+    outcome.startupStatus = messages.isEmpty() ? L10n::tr(L10nKey::statusReady)
+                                               : L10n::tr(L10nKey::statusReadyFormat, messages.constLast());
+    try {
+        m_hotkeyService->registerPanelHotkey();
+    } catch (const HotkeyRegistrationError& error) {
+        SystemLog::write(SystemLog::hotkeyRegistrationFailed, QString::fromUtf8(error.what()));
+        outcome.panelRefused = true;
+    }
+    outcome.captureRefused = !syncCaptureModeHotkeyForFeatureModules();
+    // The environment registers its global keys through globalTriggersChanged and keeps the failures.
+    outcome.unavailableDirectKeys = m_environment->installTriggerResolver(m_environment->bindingTriggerResolver());
+    if (!outcome.unavailableDirectKeys.isEmpty())
+        SystemLog::write(directKeysUnavailable, outcome.unavailableDirectKeys.join(QStringLiteral(", ")));
+    outcome.unavailableSearchChords = applySearchHotkeySettings(false);
+    outcome.priorityStatus = m_priorityHotkeyStatus;
+    outcome.anyChordRefusedForPriority = !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty();
+    const HotkeyRegistrationReport::StatusLine line = HotkeyRegistrationReport::launchStatus(outcome);
+    setStatus(line.text, line.emphasised);
+}
+
+QStringList AppDelegate::registerGlobalTriggers(const QStringList& keys)
+{
+    const QList<DirectHotkeyRequest> requests = directHotkeyRequests(keys, m_settings->globalTriggerModifier());
+    m_unavailableDirectHotkeys = m_hotkeyService ? m_hotkeyService->setDirectKeyHotkeys(requests) : requests;
+    if (syncPriorityHotkeyStatus() == PriorityHotkeyMonitorStatus::active)
+        return {};
+    return HotkeyRegistrationReport::unavailableDirectKeyNames(m_unavailableDirectHotkeys);
+}
+
+QStringList AppDelegate::globalTriggersChanged(const QStringList& keys)
+{
+    const QStringList unavailable = registerGlobalTriggers(keys);
+    // At launch the joined launch status reports them; later changes report here, once.
+    if (!unavailable.isEmpty() && m_applicationSetupCompleted) {
+        SystemLog::write(directKeysUnavailable, unavailable.join(QStringLiteral(", ")));
+        QTimer::singleShot(0, this, [this, unavailable] {
+            setStatus(HotkeyRegistrationReport::refusalStatus(
+                          m_priorityHotkeyStatus,
+                          L10n::tr(L10nKey::statusDirectKeysUnavailableFormat, unavailable.join(QStringLiteral(", ")))),
+                      true);
+        });
+    }
+    return unavailable;
+}
+
+QList<GlobalTriggerModifierSet> AppDelegate::applySearchHotkeySettings(bool reportFailureInPanel)
+{
+    const qsizetype previousCount = m_unavailableSearchHotkeys.size();
+    m_unavailableSearchHotkeys = m_hotkeyService ? m_hotkeyService->setSearchHotkeys(m_settings->spotlightStylePanelHotkey())
+                                                 : QList<GlobalTriggerModifierSet>{};
+    const PriorityHotkeyMonitorStatus status = syncPriorityHotkeyStatus();
+    if (status == PriorityHotkeyMonitorStatus::active || m_unavailableSearchHotkeys.isEmpty()) {
+        if (reportFailureInPanel && previousCount > 0) {
+            const QStringList& messages = m_environment->startupMessages();
+            setStatus(messages.isEmpty() ? L10n::tr(L10nKey::statusReady)
+                                         : L10n::tr(L10nKey::statusReadyFormat, messages.constLast()),
+                      false);
+        }
+        return {};
+    }
+    const QString names = searchChordNames(m_unavailableSearchHotkeys);
+    SystemLog::write(searchHotkeysUnavailable, names);
+    if (reportFailureInPanel)
+        setStatus(HotkeyRegistrationReport::refusalStatus(status, L10n::tr(L10nKey::statusSearchHotkeyUnavailableFormat, names)),
+                  true);
+    return m_unavailableSearchHotkeys;
+}
+
+PriorityHotkeyMonitorStatus AppDelegate::syncPriorityHotkeyStatus()
+{
+    // No X11 client can take a key another client grabbed: with chords refused and the priority
+    // response on, the takeover is reported as unable to start.
+    m_priorityHotkeyStatus = HotkeyRegistrationReport::priorityStatus(
+        m_settings->priorityHotkeyResponse(), !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty());
+    if (m_environment)
+        m_environment->setGlobalTriggerRegistrationFailures(
+            m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::active
+                ? QStringList{}
+                : HotkeyRegistrationReport::unavailableDirectKeyNames(m_unavailableDirectHotkeys));
+    return m_priorityHotkeyStatus;
 }
 
 std::optional<FocusReturnTarget> AppDelegate::triggerFocusReturnTarget()
