@@ -21,8 +21,10 @@ namespace {
 
 // A test hook: accept modifier presses injected through XTEST (xdotool) as physical ones.
 constexpr const char* acceptSyntheticModifiersVariable = "QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS";
-// Timing diagnostics: when a grabbed key press was read, recorded after its dispatch.
+// Timing diagnostics, recorded after the dispatch: when a grabbed key press was read, and the
+// X server's time stamp of it (milliseconds of the server's monotonic clock, as nanoseconds).
 constexpr QLatin1StringView hotkeyReceivedEvent{"hotkey.received"};
+constexpr QLatin1StringView hotkeyServerTimeEvent{"hotkey.serverTime"};
 
 constexpr const char* directKeysUnavailable = "Quorvel: direct-trigger keys unavailable: ";
 constexpr const char* searchHotkeysUnavailable = "Quorvel: search-entry hotkeys unavailable: ";
@@ -51,16 +53,24 @@ QString searchChordNames(const QList<GlobalTriggerModifierSet>& chords)
 
 void AppDelegate::createTriggerServices()
 {
-    auto receivedAt = std::make_shared<quint64>(0);
-    const auto dispatch = [this, receivedAt](const HotkeyAction& action) {
-        const quint64 received = *receivedAt;
+    struct Receipt {
+        quint64 readAt = 0;
+        quint64 serverTime = 0;
+    };
+    auto receipt = std::make_shared<Receipt>();
+    const auto dispatch = [this, receipt](const HotkeyAction& action) {
+        const Receipt received = *receipt;
         handleHotkeyAction(action);
-        if (m_environment && received != 0)
-            m_environment->eventLog().record(hotkeyReceivedEvent, received);
+        if (m_environment && received.readAt != 0) {
+            m_environment->eventLog().record(hotkeyReceivedEvent, received.readAt);
+            m_environment->eventLog().record(hotkeyServerTimeEvent, received.serverTime);
+        }
     };
     std::unique_ptr<X11HotkeyService> x11Hotkeys = runsOnX11() ? X11HotkeyService::create() : nullptr;
     if (x11Hotkeys) {
-        x11Hotkeys->setPressObserver([receivedAt] { *receivedAt = EventLog::now(); });
+        x11Hotkeys->setPressObserver([receipt](quint32 serverTime) {
+            *receipt = {EventLog::now(), quint64(serverTime) * 1000000};
+        });
         m_hotkeyService = std::move(x11Hotkeys);
     } else {
         m_hotkeyService = std::make_unique<UnavailableHotkeyService>();

@@ -233,7 +233,7 @@ void X11HotkeyService::handleEvent(void* rawEvent)
         const bool isRepeat = key.isDown || key.releasedAt == press->time;
         key.isDown = true;
         if (!isRepeat)
-            handleKeyPress(press->detail, press->state);
+            handleKeyPress(press->detail, press->state, press->time);
         return;
     }
     case XCB_KEY_RELEASE: {
@@ -268,10 +268,10 @@ void X11HotkeyService::handleEvent(void* rawEvent)
     }
 }
 
-void X11HotkeyService::handleKeyPress(quint8 keyCode, quint16 state)
+void X11HotkeyService::handleKeyPress(quint8 keyCode, quint16 state, quint32 serverTime)
 {
     if (m_pressObserver)
-        m_pressObserver();
+        m_pressObserver(serverTime);
     const quint16 locks = XCB_MOD_MASK_LOCK | m_masks.numLock | m_masks.scrollLock;
     const quint16 pressed = state & ~locks & 0xff;
     for (const Chord& chord : std::as_const(m_chords)) {

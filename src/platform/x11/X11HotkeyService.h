@@ -35,8 +35,9 @@ public:
     QList<GlobalTriggerModifierSet> setSearchHotkeys(bool enabled) override;
     QList<DirectHotkeyRequest> setDirectKeyHotkeys(const QList<DirectHotkeyRequest>& requests) override;
 
-    // Told the moment a grabbed key press is read, before it is dispatched (timing diagnostics).
-    void setPressObserver(std::function<void()> observer) { m_pressObserver = std::move(observer); }
+    // Told the moment a grabbed key press is read, before it is dispatched, with the X server's
+    // time stamp of the press in milliseconds (timing diagnostics).
+    void setPressObserver(std::function<void(quint32 serverTime)> observer) { m_pressObserver = std::move(observer); }
 
 private:
     struct Chord {
@@ -67,14 +68,14 @@ private:
     void registerFixedChord(quint32 id, const Chord& chord);
     void readModifierMasks();
     void handleEvent(void* event);
-    void handleKeyPress(quint8 keyCode, quint16 state);
+    void handleKeyPress(quint8 keyCode, quint16 state, quint32 serverTime);
 
     std::unique_ptr<X11Connection> m_connection;
     Masks m_masks;
     QMap<quint32, Chord> m_chords;
     QHash<quint8, KeyState> m_keys;
     Callback m_callback;
-    std::function<void()> m_pressObserver;
+    std::function<void(quint32 serverTime)> m_pressObserver;
 };
 
 } // namespace quorvel

@@ -153,18 +153,23 @@ TEST(GlobalTriggers, ChordReadToDispatchLatencyOverFiftyPresses)
         ASSERT_TRUE(ombril.waitForPanelRequests(press + 1));
     }
     ASSERT_TRUE(eventually([&] { return ombril.events("hotkey.received").size() >= presses; }));
-    const QList<QByteArray> received = ombril.events("hotkey.received");
     const QList<QByteArray> requested = ombril.events("openPanel.requested");
-    std::vector<double> millis;
-    for (int index = 0; index < presses; ++index) {
-        const double start = received[index].split(' ').at(1).toDouble();
-        const double dispatched = requested[index].split(' ').at(1).toDouble();
-        EXPECT_GE(dispatched, start);
-        millis.push_back((dispatched - start) / 1e6);
-    }
-    std::sort(millis.begin(), millis.end());
-    std::cout << "X event read to openPanel.requested over " << presses << " presses: median " << millis[presses / 2]
-              << " ms, p95 " << millis[presses * 95 / 100] << " ms, max " << millis.back() << " ms\n";
+    // Milliseconds from each start event to the request it led to, sorted.
+    const auto latencies = [&](const char* start) {
+        const QList<QByteArray> starts = ombril.events(start);
+        std::vector<double> millis;
+        for (int index = 0; index < presses; ++index) {
+            const double dispatched = requested[index].split(' ').at(1).toDouble();
+            millis.push_back((dispatched - starts[index].split(' ').at(1).toDouble()) / 1e6);
+        }
+        std::sort(millis.begin(), millis.end());
+        std::cout << start << " to openPanel.requested over " << presses << " presses: median " << millis[presses / 2]
+                  << " ms, p95 " << millis[presses * 95 / 100] << " ms, max " << millis.back() << " ms\n";
+        return millis;
+    };
+    EXPECT_GE(latencies("hotkey.received").front(), 0.0);
+    // The server's clock counts whole (possibly coarse) milliseconds: an upper bound, not exact.
+    (void)latencies("hotkey.serverTime");
 }
 
 TEST(GlobalTriggers, AChordAnotherClientHoldsIsReportedRefused)
@@ -207,12 +212,27 @@ TEST(GlobalTriggers, ALoneTapRequestsThePanelButATapWithAKeyOrAClickDoesNot)
              QStringLiteral("keyup"), QStringLiteral("Super_L")});
     xdotool({QStringLiteral("key"), QStringLiteral("Super_L")});
     ASSERT_TRUE(ombril.waitForPanelRequests(3));
+    // Another client holds the keyboard (a menu, a locker): the tap opens nothing.
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    xcb_grab_keyboard_reply_t* grab = xcb_grab_keyboard_reply(
+        other, xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+    ASSERT_TRUE(grab && grab->status == XCB_GRAB_STATUS_SUCCESS);
+    std::free(grab);
+    xdotool({QStringLiteral("key"), QStringLiteral("Super_L")});
+    // The grab is a state that must outlast the tap's resolution, not work to wait for.
+    QThread::msleep(300);
+    xcb_ungrab_keyboard(other, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    xcb_disconnect(other);
+    xdotool({QStringLiteral("key"), QStringLiteral("Super_L")});
+    ASSERT_TRUE(ombril.waitForPanelRequests(4));
     // Held past the tap time.
     xdotool({QStringLiteral("keydown"), QStringLiteral("Super_L"), QStringLiteral("sleep"), QStringLiteral("0.5"),
              QStringLiteral("keyup"), QStringLiteral("Super_L")});
     xdotool({QStringLiteral("key"), QStringLiteral("Super_L")});
-    ASSERT_TRUE(ombril.waitForPanelRequests(4));
-    EXPECT_TRUE(eventually([&] { return ombril.panelRequests() == 4; }));
+    ASSERT_TRUE(ombril.waitForPanelRequests(5));
+    EXPECT_EQ(ombril.panelRequests(), 5);
 }
 
 TEST(GlobalTriggers, SuperKeyRunsItsBindingOnceAndADoubleTapRunsItOnce)
