@@ -55,6 +55,10 @@ void X11Connection::drain()
         std::free(event);
     }
     xcb_flush(m_connection);
+    // A broken connection (the server went away) reads as endlessly readable: stop watching it
+    // rather than spin.
+    if (xcb_connection_has_error(m_connection))
+        m_notifier->setEnabled(false);
 }
 
 } // namespace quorvel
