@@ -46,7 +46,7 @@ void xdotool(const QStringList& arguments)
 // (the system log lines) is collected as it runs.
 class Launcher {
 public:
-    explicit Launcher(const QByteArray& bindingsJson = {})
+    explicit Launcher(const QByteArray& bindingsJson = {}, bool acceptSyntheticModifiers = true)
     {
         const QString bindings = m_root.filePath(QStringLiteral("bindings"));
         QDir().mkpath(bindings);
@@ -65,7 +65,10 @@ public:
         put("QUORVEL_EVENT_LOG", path("events.log"));
         put("QUORVEL_OPEN_LOG", path("open.log"));
         put("QUORVEL_DISABLE_UPDATER", QStringLiteral("1"));
-        put("QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS", QStringLiteral("1"));
+        if (acceptSyntheticModifiers)
+            put("QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS", QStringLiteral("1"));
+        else
+            environment.remove(QStringLiteral("QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS"));
         m_process.setProcessEnvironment(environment);
         QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] { m_log += m_process.readAllStandardError(); });
         m_process.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
@@ -233,6 +236,15 @@ TEST(GlobalTriggers, ALoneTapRequestsThePanelButATapWithAKeyOrAClickDoesNot)
     xdotool({QStringLiteral("key"), QStringLiteral("Super_L")});
     ASSERT_TRUE(ombril.waitForPanelRequests(5));
     EXPECT_EQ(ombril.panelRequests(), 5);
+}
+
+TEST(GlobalTriggers, InjectedModifierKeysNeverTapUnlessTheTestHookAcceptsThem)
+{
+    Launcher ombril({}, false);
+    xdotool({QStringLiteral("key"), QStringLiteral("Super_L")});
+    // Nothing can mark that a tap was ignored (an own chord would cancel a pending tap), so the
+    // test gives a wrongly accepted tap ten times its resolution window to show.
+    EXPECT_FALSE(eventually([&] { return ombril.panelRequests() > 0; }, 500));
 }
 
 TEST(GlobalTriggers, SuperKeyRunsItsBindingOnceAndADoubleTapRunsItOnce)
