@@ -1,5 +1,7 @@
 #include "platform/dbus/Fcitx5InputSources.h"
 
+#include "platform/dbus/LatinKeyboardLayouts.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,14 +14,6 @@ const QString service = QStringLiteral("org.fcitx.Fcitx5");
 const QString path = QStringLiteral("/controller");
 const QString interface = QStringLiteral("org.fcitx.Fcitx.Controller1");
 constexpr int callTimeoutMs = 500;
-
-// Layouts whose base level types another script.
-const QStringList nonLatinLayouts{
-    QStringLiteral("am"), QStringLiteral("ara"), QStringLiteral("bd"), QStringLiteral("bg"), QStringLiteral("by"),
-    QStringLiteral("cn"), QStringLiteral("ge"), QStringLiteral("gr"), QStringLiteral("il"), QStringLiteral("in"),
-    QStringLiteral("ir"), QStringLiteral("jp"), QStringLiteral("kr"), QStringLiteral("kz"), QStringLiteral("mk"),
-    QStringLiteral("mn"), QStringLiteral("rs"), QStringLiteral("ru"), QStringLiteral("th"), QStringLiteral("ua"),
-};
 
 QDBusMessage call(const QString& method, const QVariantList& arguments = {})
 {
@@ -50,8 +44,7 @@ bool Fcitx5InputSources::isASCIICapable(const QString& id)
 {
     if (!id.startsWith(QStringLiteral("keyboard-")))
         return false;
-    const QString layout = id.mid(9).section(QLatin1Char('-'), 0, 0);
-    return !layout.isEmpty() && !nonLatinLayouts.contains(layout);
+    return LatinKeyboardLayouts::typesASCII(id.mid(9).section(QLatin1Char('-'), 0, 0));
 }
 
 std::optional<InputSourceSnapshot> Fcitx5InputSources::current()
