@@ -1,5 +1,6 @@
 #include "environment/AppEnvironment.h"
 
+#include "execution/ActionExecutor.h"
 #include "settings/SettingsModel.h"
 
 #include <QDir>

@@ -22,6 +22,7 @@
 namespace quorvel {
 
 class SettingsModel;
+class ActionExecutor;
 
 // The composition root: builds, owns and wires every service, store and window of the
 // subsystems the delegate does not own, in one fixed order (the constructor reads as that
@@ -60,6 +61,8 @@ public:
     PanelWindow& panel() { return *m_panel; }
     ToolWindows& toolWindows() { return *m_toolWindows; }
     FocusReturning& focusReturner() { return *m_focusReturner; }
+    // Runs bindings; nothing until action execution is wired.
+    ActionExecutor* actionExecutor() const { return m_actionExecutor.get(); }
     // The application to re-activate after the action running now.
     std::optional<FocusReturnTarget> activeActionFocusReturnTarget;
 
@@ -129,6 +132,7 @@ private:
     std::unique_ptr<PanelWindow> m_panel;
     std::unique_ptr<ToolWindows> m_toolWindows;
     std::unique_ptr<FocusReturning> m_focusReturner;
+    std::unique_ptr<ActionExecutor> m_actionExecutor;
     bool m_clipboardMonitoringAllowed = true;
     std::optional<bool> m_previousClipboardCollectionState;
 };

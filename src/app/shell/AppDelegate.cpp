@@ -10,6 +10,7 @@
 #include "settings/PreferenceFileStore.h"
 #include "settings/SettingsModel.h"
 #include "platform/proc/SameUserProcesses.h"
+#include "shell/BindingRunner.h"
 #include "shell/DateTrayIcon.h"
 #include "shell/HookFile.h"
 #include "shell/PidFile.h"
@@ -39,29 +40,12 @@ constexpr double siblingForceAfterSeconds = 3.5;
 constexpr double siblingHotkeyRetryAfterSeconds = 4.0;
 constexpr int totalGridKeys = 38;
 constexpr const char* captureHotkeyRegistrationFailed = "Quorvel capture hotkey registration failed: ";
-constexpr const char* directKeysUnavailable = "Quorvel: direct-trigger keys unavailable: ";
-constexpr const char* searchHotkeysUnavailable = "Quorvel: search-entry hotkeys unavailable: ";
 constexpr const char* clipboardFlushFailed = "Quorvel clipboard flush failed during termination: ";
 
 bool isWaylandSession(const QProcessEnvironment& environment)
 {
     return !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
         || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QStringLiteral("wayland");
-}
-
-// One request per key and per selected modifier on its own; an empty selection counts as control.
-QList<DirectHotkeyRequest> directHotkeyRequests(const QStringList& keys, GlobalTriggerModifierSet selected)
-{
-    if (selected.isEmpty())
-        selected = GlobalTriggerModifierSet{GlobalTriggerModifier::control};
-    QList<DirectHotkeyRequest> requests;
-    for (const QString& key : keys) {
-        for (const GlobalTriggerModifier modifier : GlobalTriggerModifiers::displayOrder) {
-            if (selected.contains(modifier))
-                requests.append({key, GlobalTriggerModifierSet{modifier}});
-        }
-    }
-    return requests;
 }
 
 } // namespace
@@ -110,8 +94,7 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     ReadyFile::writeIfRequested(m_processEnvironment);
     // 21 cannot happen: the process entry ran the bootstrap check instead of launching.
     // 22 to 26.
-    m_hotkeyService = std::make_unique<UnavailableHotkeyService>();
-    m_hotkeyService->setCallback([this](const HotkeyAction& action) { handleHotkeyAction(action); });
+    createTriggerServices();
     registerLaunchHotkeys();
     configureModifierTapMonitor();
     startDoubleTapMonitor();
@@ -282,18 +265,7 @@ void AppDelegate::installEnvironmentCallbacks()
         m_expiryBadgeCount = count;
         applyStatusItemPresentation();
     };
-    m_environment->onGlobalTriggersChanged = [this](const QStringList& keys) {
-        QStringList failed;
-        if (!m_hotkeyService)
-            return failed;
-        const QList<DirectHotkeyRequest> refused
-            = m_hotkeyService->setDirectKeyHotkeys(directHotkeyRequests(keys, m_settings->globalTriggerModifier()));
-        for (const DirectHotkeyRequest& request : refused) {
-            if (!failed.contains(request.key))
-                failed.append(request.key);
-        }
-        return failed;
-    };
+    m_environment->onGlobalTriggersChanged = [this](const QStringList& keys) { return globalTriggersChanged(keys); };
     // A start on the seed bindings is a problem the user should see without opening anything.
     if (m_environment->usedSeedFallback()) {
         m_menuBarFailureMessage = m_environment->startupMessages().constLast();
@@ -301,35 +273,6 @@ void AppDelegate::installEnvironmentCallbacks()
         SystemLog::write("Quorvel: ", m_environment->startupMessages().constLast());
         applyStatusItemPresentation();
     }
-}
-
-void AppDelegate::registerLaunchHotkeys()
-{
-    const QStringList& messages = m_environment->startupMessages();
-    QStringList pieces{messages.isEmpty() ? L10n::tr(L10nKey::statusReady)
-                                          : L10n::tr(L10nKey::statusReadyFormat, messages.constLast())};
-    bool failed = false;
-    try {
-        m_hotkeyService->registerPanelHotkey();
-    } catch (const HotkeyRegistrationError& error) {
-        SystemLog::write(SystemLog::hotkeyRegistrationFailed, QString::fromUtf8(error.what()));
-        failed = true;
-    }
-    if (!syncCaptureModeHotkeyForFeatureModules())
-        failed = true;
-    const QStringList unavailableKeys
-        = m_environment->installTriggerResolver(m_environment->bindingTriggerResolver());
-    if (!unavailableKeys.isEmpty()) {
-        SystemLog::write(directKeysUnavailable, unavailableKeys.join(QStringLiteral(", ")));
-        failed = true;
-    }
-    if (!m_hotkeyService->setSearchHotkeys(m_settings->spotlightStylePanelHotkey()).isEmpty()) {
-        SystemLog::write(searchHotkeysUnavailable, QStringLiteral("Ctrl+Space"));
-        failed = true;
-    }
-    if (failed)
-        pieces.append(L10n::tr(L10nKey::statusHotkeyUnavailable));
-    setStatus(pieces.join(QLatin1Char(' ')), failed);
 }
 
 bool AppDelegate::syncCaptureModeHotkeyForFeatureModules()
@@ -364,8 +307,10 @@ void AppDelegate::configureModifierTapMonitor()
 
 void AppDelegate::startDoubleTapMonitor()
 {
-    m_doubleTapMonitor = std::make_unique<UnavailableModifierDoubleTapMonitor>();
-    (void)m_doubleTapMonitor->start([](GlobalTriggerModifier, std::optional<DoubleTapSide>) { });
+    if (!m_doubleTapMonitor)
+        m_doubleTapMonitor = std::make_unique<UnavailableModifierDoubleTapMonitor>();
+    (void)m_doubleTapMonitor->start(
+        [this](GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side) { runDoubleTap(modifier, side); });
 }
 
 void AppDelegate::handleInitialOpenApplication(LaunchOrigin origin)
@@ -427,6 +372,8 @@ void AppDelegate::handleHotkeyAction(const HotkeyAction& action)
     if (action.kind() == HotkeyAction::Kind::openPanel || action.kind() == HotkeyAction::Kind::openPanelSearch) {
         m_environment->eventLog().record(EventLog::Event::openPanelRequested, EventLog::now());
         togglePanel();
+    } else {
+        dispatchTriggerAction(action);
     }
 }
 

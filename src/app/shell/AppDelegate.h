@@ -8,6 +8,7 @@
 #include "shell/StatusItemPresentation.h"
 #include "triggers/HotkeyService.h"
 #include "triggers/ModifierMonitoring.h"
+#include "triggers/PriorityHotkeyMonitorStatus.h"
 #include "windows/SoftwareUpdater.h"
 
 #include <QObject>
@@ -25,6 +26,7 @@ class StatusMenu;
 class StatusTrayIcon;
 class DateTrayIcon;
 class SameUserProcesses;
+class BindingRunner;
 
 // The spine of the running application: owns the settings, the updater, the composition root,
 // the hotkey service and the trigger monitors, the tray icon and its menu, and the quit gate,
@@ -79,6 +81,15 @@ private:
     void openFiles(const QStringList& files);
 
     void handleHotkeyAction(const HotkeyAction& action);
+    // Global triggers and the bindings they run (AppDelegateTriggers.cpp).
+    void createTriggerServices();
+    void dispatchTriggerAction(const HotkeyAction& action);
+    void runDoubleTap(GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side);
+    std::optional<FocusReturnTarget> triggerFocusReturnTarget();
+    QStringList registerGlobalTriggers(const QStringList& keys);
+    QStringList globalTriggersChanged(const QStringList& keys);
+    QList<GlobalTriggerModifierSet> applySearchHotkeySettings(bool reportFailureInPanel);
+    PriorityHotkeyMonitorStatus syncPriorityHotkeyStatus();
     void togglePanel();
     void rebuildStatusItemMenu();
     void applyStatusItemPresentation();
@@ -95,6 +106,10 @@ private:
     std::unique_ptr<HotkeyService> m_hotkeyService;
     std::unique_ptr<ModifierTapMonitoring> m_modifierTapMonitor;
     std::unique_ptr<ModifierDoubleTapMonitoring> m_doubleTapMonitor;
+    std::unique_ptr<BindingRunner> m_bindingRunner;
+    QList<DirectHotkeyRequest> m_unavailableDirectHotkeys;
+    QList<GlobalTriggerModifierSet> m_unavailableSearchHotkeys;
+    PriorityHotkeyMonitorStatus m_priorityHotkeyStatus = PriorityHotkeyMonitorStatus::inactive;
     std::unique_ptr<AppTerminationGate> m_terminationGate;
     std::unique_ptr<StatusTrayIcon> m_statusTray;
     std::unique_ptr<StatusMenu> m_statusMenu;

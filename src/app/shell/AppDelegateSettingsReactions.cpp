@@ -87,8 +87,7 @@ void AppDelegate::handleSettingsChanged(const QString& changedKey)
         applyAppLanguage();
         break;
     case SettingsDefaultsKey::spotlightStylePanelHotkey:
-        if (m_hotkeyService && !m_hotkeyService->setSearchHotkeys(m_settings->spotlightStylePanelHotkey()).isEmpty())
-            setStatus(L10n::tr(L10nKey::statusHotkeyUnavailable), true);
+        (void)applySearchHotkeySettings(true);
         break;
     case SettingsDefaultsKey::statsMenuBarTile:
     case SettingsDefaultsKey::statsMenuBarMetrics:

@@ -1,0 +1,152 @@
+#include "shell/BindingRunner.h"
+
+#include "actions/BuiltInActionID.h"
+#include "actions/BuiltInActions.h"
+#include "environment/AppEnvironment.h"
+#include "execution/ActionExecutor.h"
+#include "execution/ActionFeedbackPolicy.h"
+#include "execution/ActionStateCapsule.h"
+#include "feedback/FloatingFeedbackPresenter.h"
+#include "foundation/SystemLog.h"
+#include "l10n/L10n.h"
+#include "l10n/ResolvedAppLanguage.h"
+#include "triggers/PanelActionDismissalPolicy.h"
+
+#include <QPointer>
+
+namespace quorvel {
+namespace {
+
+constexpr double receiptSeconds = 2.4;
+constexpr double focusReturnDelaySeconds = 0.05;
+constexpr const char* executionUnavailable = "Quorvel: action execution unavailable: ";
+
+const BuiltInActionDescriptor* builtInDescriptor(const ActionBinding& binding)
+{
+    return binding.kind == ActionBindingKind::builtInAction ? BuiltInActions::descriptor(binding.target) : nullptr;
+}
+
+void dismissPanelIfVisible(AppEnvironment& environment)
+{
+    if (environment.panel().isVisible())
+        environment.panel().dismissPanel();
+}
+
+} // namespace
+
+BindingRunner::BindingRunner(AppEnvironment& environment, std::function<ActionExecutor*()> executor, TrayIndicators tray)
+    : m_environment(environment)
+    , m_executor(std::move(executor))
+    , m_tray(std::move(tray))
+{
+}
+
+bool BindingRunner::shouldReturnFocus(const ActionBinding& binding)
+{
+    if (binding.kind != ActionBindingKind::builtInAction)
+        return false;
+    const QString& id = binding.target;
+    return id == BuiltInActionID::ocrClipboardImage || id == BuiltInActionID::translateClipboardText
+        || id == BuiltInActionID::scanQRCodeFromScreenshot || BuiltInActions::screenCaptureActionIDs().contains(id);
+}
+
+QString BindingRunner::runningStatus(const ActionBinding& binding, bool refused)
+{
+    L10nKey key = refused ? L10nKey::panelStillRunning : L10nKey::panelWorkingRunning;
+    if (binding.kind == ActionBindingKind::builtInAction) {
+        if (binding.target == BuiltInActionID::scanQRCodeFromScreenshot)
+            key = refused ? L10nKey::panelStillScanning : L10nKey::panelWorkingScanningQR;
+        else if (BuiltInActions::screenCaptureActionIDs().contains(binding.target))
+            key = refused ? L10nKey::panelStillCapturing : L10nKey::panelWorkingCapturing;
+        else
+            key = refused ? L10nKey::panelStillRecognizing : L10nKey::panelWorkingRecognizing;
+    }
+    return L10n::tr(key);
+}
+
+bool BindingRunner::isNonRestoringDetail(const QString& detail, L10nKey key)
+{
+    for (const ResolvedAppLanguage language : allCases<ResolvedAppLanguage>()) {
+        if (detail == L10n::string(key, language))
+            return true;
+    }
+    return false;
+}
+
+void BindingRunner::run(const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget)
+{
+    const BuiltInActionDescriptor* descriptor = builtInDescriptor(binding);
+    if (descriptor && descriptor->kind == BuiltInActionKind::appWindow) {
+        dismissPanelIfVisible(m_environment);
+        (void)m_environment.toolWindows().runAppWindowAction(binding.target);
+        return;
+    }
+    ActionExecutor* executor = m_executor ? m_executor() : nullptr;
+    if (!executor) {
+        SystemLog::write(executionUnavailable, binding.id);
+        m_environment.panel().setStatus(QStringLiteral("%1 is not available in this build.").arg(binding.title), false);
+        return;
+    }
+
+    const PanelActionDismissalTiming timing = PanelActionDismissalPolicy::timing(binding, PanelActionSource::outsidePanel);
+    const bool restoresFocus = shouldReturnFocus(binding);
+    if (restoresFocus)
+        m_environment.activeActionFocusReturnTarget = focusReturnTarget;
+    const std::optional<QString> workingMessage = ActionStateCapsule::workingMessage(binding);
+    if (timing == PanelActionDismissalTiming::beforeExecution)
+        dismissPanelIfVisible(m_environment);
+
+    QPointer<AppEnvironment> environment(&m_environment);
+    const TrayIndicators tray = m_tray;
+    const auto onStart = [environment, tray, binding, timing, workingMessage] {
+        if (!environment)
+            return;
+        if (timing == PanelActionDismissalTiming::onExecutorStart)
+            dismissPanelIfVisible(*environment);
+        tray.setWorking(true);
+        tray.setFailure(std::nullopt, false);
+        environment->panel().setStatus(runningStatus(binding, false), false);
+        if (workingMessage)
+            FloatingFeedbackPresenter::shared().beginWorking(*workingMessage);
+    };
+    const auto completion = [environment, tray, binding, restoresFocus, focusReturnTarget,
+                             workingMessage](const ActionOutcome& outcome) {
+        if (!environment)
+            return;
+        tray.setWorking(false);
+        FloatingFeedbackPresenter& feedback = FloatingFeedbackPresenter::shared();
+        bool returnFocus = restoresFocus;
+        if (const ActionFailure* failure = outcome.failure()) {
+            const QString text = failure->localizedDescription();
+            environment->panel().setStatus(text, false);
+            const bool cancelled = failure->isRegistryError(ActionRegistryError::Case::screenCaptureCancelled);
+            if (workingMessage || !cancelled)
+                feedback.endWorking(QStringLiteral("⚠ ") + text, receiptSeconds);
+            tray.setFailure(text, !cancelled);
+        } else {
+            const ActionResult& result = *outcome.result();
+            const QString summary = result.title + QStringLiteral(": ") + result.detail;
+            environment->panel().setStatus(summary, false);
+            if (workingMessage)
+                feedback.endWorking(QStringLiteral("✓ ") + (result.receipt ? result.receipt->message : summary), receiptSeconds);
+            else
+                feedback.showReceipt(ActionFeedbackPolicy::successReceipt(binding, result), receiptSeconds);
+            tray.setFailure(std::nullopt, false);
+            // The annotation editor and a save dialog are windows of ours that keep the focus.
+            if (isNonRestoringDetail(result.detail, L10nKey::panelOpenedAnnotation)
+                || isNonRestoringDetail(result.detail, L10nKey::actionDetailChooseWhereToSaveScreenshot))
+                returnFocus = false;
+        }
+        if (returnFocus && focusReturnTarget)
+            environment->focusReturner().restore(*focusReturnTarget, focusReturnDelaySeconds);
+        if (restoresFocus)
+            environment->activeActionFocusReturnTarget.reset();
+    };
+    if (!executor->execute(binding, onStart, completion)) {
+        if (restoresFocus)
+            m_environment.activeActionFocusReturnTarget.reset();
+        m_environment.panel().setStatus(runningStatus(binding, true), false);
+    }
+}
+
+} // namespace quorvel

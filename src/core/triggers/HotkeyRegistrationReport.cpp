@@ -1,0 +1,84 @@
+#include "triggers/HotkeyRegistrationReport.h"
+
+#include "l10n/L10n.h"
+#include "triggers/ModifierDisplay.h"
+
+#include <algorithm>
+
+namespace quorvel::HotkeyRegistrationReport {
+
+StatusLine launchStatus(const LaunchOutcome& outcome)
+{
+    StatusLine line;
+    QStringList messages{outcome.panelRefused ? L10n::tr(L10nKey::statusHotkeyUnavailable) : outcome.startupStatus};
+    line.emphasised = outcome.panelRefused;
+    if (outcome.captureRefused) {
+        messages.append(L10n::tr(L10nKey::statusCaptureHotkeyUnavailable));
+        line.emphasised = true;
+    }
+    if (!outcome.unavailableDirectKeys.isEmpty()) {
+        messages.append(
+            L10n::tr(L10nKey::statusDirectKeysUnavailableFormat, outcome.unavailableDirectKeys.join(QStringLiteral(", "))));
+        line.emphasised = true;
+    }
+    if (!outcome.unavailableSearchChords.isEmpty()) {
+        QStringList names;
+        for (const GlobalTriggerModifierSet chord : outcome.unavailableSearchChords)
+            names.append(searchChordName(chord));
+        messages.append(L10n::tr(L10nKey::statusSearchHotkeyUnavailableFormat, names.join(QStringLiteral(", "))));
+        line.emphasised = true;
+    }
+    if (outcome.anyChordRefusedForPriority) {
+        if (outcome.priorityStatus == PriorityHotkeyMonitorStatus::failed) {
+            messages.append(L10n::tr(L10nKey::statusPriorityHotkeyFailed));
+            line.emphasised = true;
+        } else if (outcome.priorityStatus == PriorityHotkeyMonitorStatus::needsAccessibility) {
+            messages.append(L10n::tr(L10nKey::statusPriorityHotkeyNeedsAccessibility));
+            line.emphasised = true;
+        }
+    }
+    line.text = messages.join(QLatin1Char(' '));
+    return line;
+}
+
+QStringList unavailableDirectKeyNames(const QList<DirectHotkeyRequest>& refused)
+{
+    QStringList keys;
+    for (const DirectHotkeyRequest& request : refused) {
+        if (!keys.contains(request.key))
+            keys.append(request.key);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+QString searchChordName(GlobalTriggerModifierSet modifiers)
+{
+    QStringList parts;
+    for (const GlobalTriggerModifier modifier : modifiers.members())
+        parts.append(ModifierDisplay::name(modifier));
+    parts.append(QStringLiteral("Space"));
+    return parts.join(QLatin1Char('+'));
+}
+
+PriorityHotkeyMonitorStatus priorityStatus(bool responseEnabled, bool anyChordRefused)
+{
+    return responseEnabled && anyChordRefused ? PriorityHotkeyMonitorStatus::failed
+                                              : PriorityHotkeyMonitorStatus::inactive;
+}
+
+QString refusalStatus(PriorityHotkeyMonitorStatus status, const QString& otherwise)
+{
+    switch (status) {
+    case PriorityHotkeyMonitorStatus::needsAccessibility:
+        return L10n::tr(L10nKey::statusPriorityHotkeyNeedsAccessibility);
+    case PriorityHotkeyMonitorStatus::failed:
+        return L10n::tr(L10nKey::statusPriorityHotkeyFailed);
+    case PriorityHotkeyMonitorStatus::inactive:
+    case PriorityHotkeyMonitorStatus::active:
+        break;
+    }
+    return otherwise;
+}
+
+} // namespace quorvel::HotkeyRegistrationReport

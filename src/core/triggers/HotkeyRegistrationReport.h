@@ -1,0 +1,49 @@
+#pragma once
+
+#include "triggers/GlobalTriggerModifierSet.h"
+#include "triggers/HotkeyService.h"
+#include "triggers/PriorityHotkeyMonitorStatus.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorvel {
+
+// Words the outcome of registering the global chords for the panel's status line.
+namespace HotkeyRegistrationReport {
+
+struct LaunchOutcome {
+    QString startupStatus; // the normal status text
+    bool panelRefused = false;
+    bool captureRefused = false;
+    QStringList unavailableDirectKeys;
+    QList<GlobalTriggerModifierSet> unavailableSearchChords;
+    PriorityHotkeyMonitorStatus priorityStatus = PriorityHotkeyMonitorStatus::inactive;
+    bool anyChordRefusedForPriority = false;
+};
+
+struct StatusLine {
+    QString text;
+    bool emphasised = false;
+
+    friend bool operator==(const StatusLine&, const StatusLine&) = default;
+};
+
+// The launch status: the normal text or the panel-chord warning, then one sentence for each
+// other kind of refusal; emphasised when anything was refused.
+StatusLine launchStatus(const LaunchOutcome& outcome);
+// The keys of the refused requests, each once, ascending.
+QStringList unavailableDirectKeyNames(const QList<DirectHotkeyRequest>& refused);
+// A search chord as users see it: "Ctrl+Space".
+QString searchChordName(GlobalTriggerModifierSet modifiers);
+// The status of taking over refused chords on a system where that is impossible.
+PriorityHotkeyMonitorStatus priorityStatus(bool responseEnabled, bool anyChordRefused);
+// The emphasised warning for refused chords that are reported, given the priority status.
+QString refusalStatus(PriorityHotkeyMonitorStatus status, const QString& otherwise);
+
+} // namespace HotkeyRegistrationReport
+
+} // namespace quorvel

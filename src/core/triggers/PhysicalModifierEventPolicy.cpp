@@ -1,0 +1,17 @@
+#include "triggers/PhysicalModifierEventPolicy.h"
+
+#include "triggers/ModifierSideBits.h"
+
+namespace quorvel::PhysicalModifierEventPolicy {
+
+bool isPhysicalPress(GlobalTriggerModifier modifier, ModifierFlagWord rawFlags, const KeyStateProbe& keyStateIsDown)
+{
+    const ModifierSideBits::Bits bits = ModifierSideBits::of(modifier);
+    if ((rawFlags & (bits.left | bits.right)) != 0)
+        return true;
+    if (!keyStateIsDown)
+        return false;
+    return keyStateIsDown(bits.leftKeyCode) || keyStateIsDown(bits.rightKeyCode);
+}
+
+} // namespace quorvel::PhysicalModifierEventPolicy

@@ -1,0 +1,17 @@
+#include "platform/dbus/DesktopInputSources.h"
+
+#include "platform/dbus/Fcitx5InputSources.h"
+#include "platform/dbus/IBusInputSources.h"
+
+namespace quorvel::DesktopInputSources {
+
+std::shared_ptr<KeyboardInputSources> create()
+{
+    if (std::unique_ptr<Fcitx5InputSources> fcitx = Fcitx5InputSources::create())
+        return fcitx;
+    if (std::unique_ptr<IBusInputSources> ibus = IBusInputSources::create())
+        return ibus;
+    return std::make_shared<UnavailableKeyboardInputSources>();
+}
+
+} // namespace quorvel::DesktopInputSources

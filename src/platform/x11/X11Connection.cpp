@@ -1,0 +1,64 @@
+#include "platform/x11/X11Connection.h"
+
+#include <QSocketNotifier>
+
+#include <cstdlib>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+namespace quorvel {
+
+std::unique_ptr<X11Connection> X11Connection::open()
+{
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        return nullptr;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int index = 0; index < screenNumber && screens.rem > 0; ++index)
+        xcb_screen_next(&screens);
+    if (screens.rem == 0) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    return std::unique_ptr<X11Connection>(new X11Connection(connection, screens.data));
+}
+
+X11Connection::X11Connection(xcb_connection_t* connection, xcb_screen_t* screen)
+    : m_connection(connection)
+    , m_screen(screen)
+    , m_keySymbols(xcb_key_symbols_alloc(connection))
+    , m_notifier(std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read))
+{
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { drain(); });
+}
+
+X11Connection::~X11Connection()
+{
+    m_notifier.reset();
+    xcb_key_symbols_free(m_keySymbols);
+    xcb_disconnect(m_connection);
+}
+
+unsigned X11Connection::rootWindow() const { return m_screen->root; }
+
+void X11Connection::drain()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        if ((event->response_type & ~0x80) == XCB_MAPPING_NOTIFY)
+            xcb_refresh_keyboard_mapping(m_keySymbols, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
+        if (m_handler)
+            m_handler(event);
+        std::free(event);
+    }
+    xcb_flush(m_connection);
+    // A broken connection (the server went away) reads as endlessly readable: stop watching it
+    // rather than spin.
+    if (xcb_connection_has_error(m_connection))
+        m_notifier->setEnabled(false);
+}
+
+} // namespace quorvel

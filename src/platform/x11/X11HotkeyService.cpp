@@ -1,0 +1,286 @@
+#include "platform/x11/X11HotkeyService.h"
+
+#include "foundation/SystemLog.h"
+#include "platform/x11/X11Connection.h"
+#include "triggers/PhysicalKeyCodes.h"
+
+#include <cstdlib>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+namespace quorvel {
+namespace {
+
+constexpr quint32 panelID = 1;
+constexpr quint32 captureModeID = 2;
+constexpr quint32 firstSearchID = 3;
+constexpr quint32 firstDirectKeyID = 100;
+constexpr quint8 panelKeyCode = 46;       // L
+constexpr quint8 captureModeKeyCode = 54; // C
+
+constexpr xcb_keysym_t superLeftKeysym = 0xffeb;
+constexpr xcb_keysym_t altLeftKeysym = 0xffe9;
+constexpr xcb_keysym_t numLockKeysym = 0xff7f;
+constexpr xcb_keysym_t scrollLockKeysym = 0xff14;
+
+const GlobalTriggerModifierSet fixedChordModifiers{
+    GlobalTriggerModifier::control, GlobalTriggerModifier::option, GlobalTriggerModifier::shift};
+
+} // namespace
+
+std::unique_ptr<X11HotkeyService> X11HotkeyService::create()
+{
+    std::unique_ptr<X11Connection> connection = X11Connection::open();
+    if (!connection)
+        return nullptr;
+    return std::unique_ptr<X11HotkeyService>(new X11HotkeyService(std::move(connection)));
+}
+
+X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection)
+    : m_connection(std::move(connection))
+{
+    readModifierMasks();
+    m_connection->setEventHandler([this](xcb_generic_event_t* event) { handleEvent(event); });
+}
+
+X11HotkeyService::~X11HotkeyService()
+{
+    for (const Chord& chord : std::as_const(m_chords))
+        ungrab(chord);
+    xcb_flush(m_connection->get());
+}
+
+void X11HotkeyService::readModifierMasks()
+{
+    xcb_connection_t* connection = m_connection->get();
+    Masks masks;
+    std::unique_ptr<xcb_get_modifier_mapping_reply_t, decltype(&std::free)> mapping(
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr), &std::free);
+    if (mapping) {
+        const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping.get());
+        const int perModifier = mapping->keycodes_per_modifier;
+        // Shift, Lock and Control have fixed bits; the keys of Super, Alt and the locks sit on
+        // whichever of Mod1 to Mod5 the keymap gives them.
+        for (int modifier = 3; modifier < 8; ++modifier) {
+            for (int index = 0; index < perModifier; ++index) {
+                const xcb_keycode_t code = codes[modifier * perModifier + index];
+                if (code == 0)
+                    continue;
+                const quint16 bit = static_cast<quint16>(1u << modifier);
+                for (int column = 0; column < 4; ++column) {
+                    const xcb_keysym_t symbol = xcb_key_symbols_get_keysym(m_connection->keySymbols(), code, column);
+                    if (symbol == superLeftKeysym && !masks.super)
+                        masks.super = bit;
+                    else if (symbol == altLeftKeysym && !masks.alt)
+                        masks.alt = bit;
+                    else if (symbol == numLockKeysym)
+                        masks.numLock = bit;
+                    else if (symbol == scrollLockKeysym)
+                        masks.scrollLock = bit;
+                }
+            }
+        }
+    }
+    if (!masks.super)
+        masks.super = XCB_MOD_MASK_4;
+    if (!masks.alt)
+        masks.alt = XCB_MOD_MASK_1;
+    m_masks = masks;
+}
+
+quint16 X11HotkeyService::modifierMask(GlobalTriggerModifierSet modifiers) const
+{
+    quint16 mask = 0;
+    if (modifiers.contains(GlobalTriggerModifier::control))
+        mask |= m_masks.super;
+    if (modifiers.contains(GlobalTriggerModifier::option))
+        mask |= m_masks.alt;
+    if (modifiers.contains(GlobalTriggerModifier::shift))
+        mask |= XCB_MOD_MASK_SHIFT;
+    if (modifiers.contains(GlobalTriggerModifier::command))
+        mask |= XCB_MOD_MASK_CONTROL;
+    return mask;
+}
+
+QList<quint16> X11HotkeyService::lockCombinations() const
+{
+    QList<quint16> combinations{0};
+    for (const quint16 lock : {quint16(XCB_MOD_MASK_LOCK), m_masks.numLock, m_masks.scrollLock}) {
+        if (lock == 0)
+            continue;
+        const qsizetype count = combinations.size();
+        for (qsizetype index = 0; index < count; ++index)
+            combinations.append(combinations[index] | lock);
+    }
+    return combinations;
+}
+
+bool X11HotkeyService::grab(const Chord& chord)
+{
+    xcb_connection_t* connection = m_connection->get();
+    const quint16 mask = modifierMask(chord.modifiers);
+    QList<xcb_void_cookie_t> cookies;
+    for (const quint16 locks : lockCombinations()) {
+        cookies.append(xcb_grab_key_checked(connection, 1, m_connection->rootWindow(), mask | locks, chord.keyCode,
+                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+    bool refused = false;
+    for (const xcb_void_cookie_t cookie : cookies) {
+        // BadAccess: another client holds this combination. Any error refuses the chord.
+        if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
+            refused = true;
+            std::free(error);
+        }
+    }
+    if (refused)
+        ungrab(chord); // ungrabbing only ever releases this client's own grabs
+    return !refused;
+}
+
+void X11HotkeyService::ungrab(const Chord& chord)
+{
+    const quint16 mask = modifierMask(chord.modifiers);
+    for (const quint16 locks : lockCombinations())
+        xcb_ungrab_key(m_connection->get(), chord.keyCode, m_connection->rootWindow(), mask | locks);
+}
+
+bool X11HotkeyService::registerChord(quint32 id, const Chord& chord)
+{
+    if (!grab(chord))
+        return false;
+    m_chords.insert(id, chord);
+    xcb_flush(m_connection->get());
+    return true;
+}
+
+void X11HotkeyService::unregister(quint32 id)
+{
+    const auto found = m_chords.constFind(id);
+    if (found == m_chords.constEnd())
+        return;
+    ungrab(*found);
+    m_chords.erase(found);
+    xcb_flush(m_connection->get());
+}
+
+void X11HotkeyService::registerFixedChord(quint32 id, const Chord& chord)
+{
+    if (m_chords.contains(id))
+        return;
+    if (!registerChord(id, chord))
+        throw HotkeyRegistrationError(chordRefusedText);
+}
+
+void X11HotkeyService::registerPanelHotkey()
+{
+    registerFixedChord(panelID, {panelKeyCode, fixedChordModifiers, HotkeyAction::openPanel()});
+}
+
+void X11HotkeyService::registerCaptureModeHotkey()
+{
+    registerFixedChord(captureModeID, {captureModeKeyCode, fixedChordModifiers, HotkeyAction::openCaptureMode()});
+}
+
+void X11HotkeyService::unregisterCaptureModeHotkey() { unregister(captureModeID); }
+
+QList<GlobalTriggerModifierSet> X11HotkeyService::setSearchHotkeys(bool enabled)
+{
+    for (const quint32 id : m_chords.keys()) {
+        if (id >= firstSearchID && id < firstDirectKeyID)
+            unregister(id);
+    }
+    QList<GlobalTriggerModifierSet> refused;
+    if (!enabled)
+        return refused;
+    const QList<GlobalTriggerModifierSet> sets{GlobalTriggerModifierSet{GlobalTriggerModifier::command}};
+    for (qsizetype index = 0; index < sets.size(); ++index) {
+        if (!registerChord(firstSearchID + quint32(index), {PhysicalKeyCodes::space, sets[index], HotkeyAction::openPanelSearch()}))
+            refused.append(sets[index]);
+    }
+    return refused;
+}
+
+QList<DirectHotkeyRequest> X11HotkeyService::setDirectKeyHotkeys(const QList<DirectHotkeyRequest>& requests)
+{
+    for (const quint32 id : m_chords.keys()) {
+        if (id >= firstDirectKeyID)
+            unregister(id);
+    }
+    QList<DirectHotkeyRequest> refused;
+    quint32 nextID = firstDirectKeyID;
+    for (const DirectHotkeyRequest& request : requests) {
+        const std::optional<quint8> keyCode = PhysicalKeyCodes::forDirectKey(request.key);
+        if (!keyCode) {
+            refused.append(request);
+            continue;
+        }
+        const quint32 id = nextID++;
+        if (!registerChord(id, {*keyCode, request.modifiers, HotkeyAction::runDirectKey(request.key)}))
+            refused.append(request);
+    }
+    return refused;
+}
+
+void X11HotkeyService::handleEvent(void* rawEvent)
+{
+    auto* event = static_cast<xcb_generic_event_t*>(rawEvent);
+    switch (event->response_type & ~0x80) {
+    case XCB_KEY_PRESS: {
+        const auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
+        // Auto-repeat arrives either as further presses of a held key or, without detectable
+        // repeat, as a release and a press with the same time. Neither is a new press.
+        KeyState& key = m_keys[press->detail];
+        const bool isRepeat = key.isDown || key.releasedAt == press->time;
+        key.isDown = true;
+        if (!isRepeat)
+            handleKeyPress(press->detail, press->state, press->time);
+        return;
+    }
+    case XCB_KEY_RELEASE: {
+        const auto* release = reinterpret_cast<xcb_key_release_event_t*>(event);
+        KeyState& key = m_keys[release->detail];
+        key.isDown = false;
+        key.releasedAt = release->time;
+        return;
+    }
+    case XCB_MAPPING_NOTIFY: {
+        const auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
+        if (mapping->request == XCB_MAPPING_POINTER)
+            return;
+        // Grab again under the new modifier bits; a chord that can no longer be grabbed is
+        // dropped, as a refused one would be.
+        for (const Chord& chord : std::as_const(m_chords))
+            ungrab(chord);
+        readModifierMasks();
+        for (auto chord = m_chords.begin(); chord != m_chords.end();) {
+            if (grab(*chord))
+                ++chord;
+            else {
+                SystemLog::write(SystemLog::hotkeyRegistrationFailed, QString::fromUtf8(chordRefusedText));
+                chord = m_chords.erase(chord);
+            }
+        }
+        xcb_flush(m_connection->get());
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void X11HotkeyService::handleKeyPress(quint8 keyCode, quint16 state, quint32 serverTime)
+{
+    if (m_pressObserver)
+        m_pressObserver(serverTime);
+    const quint16 locks = XCB_MOD_MASK_LOCK | m_masks.numLock | m_masks.scrollLock;
+    const quint16 pressed = state & ~locks & 0xff;
+    for (const Chord& chord : std::as_const(m_chords)) {
+        if (chord.keyCode == keyCode && modifierMask(chord.modifiers) == pressed) {
+            if (m_callback)
+                m_callback(chord.action);
+            return;
+        }
+    }
+}
+
+} // namespace quorvel

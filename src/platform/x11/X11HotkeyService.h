@@ -1,0 +1,81 @@
+#pragma once
+
+#include "triggers/HotkeyService.h"
+
+#include <QMap>
+#include <QHash>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+class X11Connection;
+
+// Global chords as passive key grabs on the root window. Keys are physical US positions, so a
+// chord stays on its key under any layout. Each chord is grabbed with every combination of Num
+// Lock, Caps Lock and Scroll Lock so that the lock state never disables it; a grab another
+// client already holds (BadAccess) refuses the chord and undoes its partial grabs. Chords are
+// grabbed again after the keyboard mapping changes (the modifier bits of Super, Alt and the
+// locks may move). An auto-repeating key fires once per physical press. Main thread only.
+class X11HotkeyService final : public HotkeyService {
+public:
+    static constexpr const char* chordRefusedText
+        = "Could not register one Quorvel shortcut. Choose another shortcut in a later settings build.";
+
+    // Nothing when no X server answers.
+    static std::unique_ptr<X11HotkeyService> create();
+    ~X11HotkeyService() override;
+
+    void setCallback(Callback callback) override { m_callback = std::move(callback); }
+    void registerPanelHotkey() override;
+    void registerCaptureModeHotkey() override;
+    void unregisterCaptureModeHotkey() override;
+    QList<GlobalTriggerModifierSet> setSearchHotkeys(bool enabled) override;
+    QList<DirectHotkeyRequest> setDirectKeyHotkeys(const QList<DirectHotkeyRequest>& requests) override;
+
+    // Told the moment a grabbed key press is read, before it is dispatched, with the X server's
+    // time stamp of the press in milliseconds (timing diagnostics).
+    void setPressObserver(std::function<void(quint32 serverTime)> observer) { m_pressObserver = std::move(observer); }
+
+private:
+    struct Chord {
+        quint8 keyCode;
+        GlobalTriggerModifierSet modifiers;
+        HotkeyAction action;
+    };
+    struct KeyState {
+        bool isDown = false;
+        std::optional<quint32> releasedAt;
+    };
+    struct Masks {
+        quint16 super = 0;
+        quint16 alt = 0;
+        quint16 numLock = 0;
+        quint16 scrollLock = 0;
+    };
+
+    explicit X11HotkeyService(std::unique_ptr<X11Connection> connection);
+
+    quint16 modifierMask(GlobalTriggerModifierSet modifiers) const;
+    QList<quint16> lockCombinations() const;
+    // False when the server refused any combination; nothing stays grabbed then.
+    bool grab(const Chord& chord);
+    void ungrab(const Chord& chord);
+    bool registerChord(quint32 id, const Chord& chord);
+    void unregister(quint32 id);
+    void registerFixedChord(quint32 id, const Chord& chord);
+    void readModifierMasks();
+    void handleEvent(void* event);
+    void handleKeyPress(quint8 keyCode, quint16 state, quint32 serverTime);
+
+    std::unique_ptr<X11Connection> m_connection;
+    Masks m_masks;
+    QMap<quint32, Chord> m_chords;
+    QHash<quint8, KeyState> m_keys;
+    Callback m_callback;
+    std::function<void(quint32 serverTime)> m_pressObserver;
+};
+
+} // namespace quorvel

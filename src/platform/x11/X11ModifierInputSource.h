@@ -1,0 +1,65 @@
+#pragma once
+
+#include "triggers/ModifierFlags.h"
+
+#include <QList>
+#include <QSet>
+
+#include <memory>
+
+namespace quorvel {
+
+class X11Connection;
+
+// Every key and pointer button of the desktop, as XInput 2 raw events read on a private
+// connection (they arrive whichever window has focus). Modifier keys become the flag word the
+// gesture recognizers read, with left and right bits by physical key; every other key and
+// button is "other input". Events of the XTEST device (keys other programs inject, ours
+// included) carry no left or right bit, so they never count as a physical press, unless
+// synthetic modifiers are accepted (a test hook). Main thread only.
+class X11ModifierInputSource {
+public:
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void modifierFlagsChanged(ModifierFlagWord rawFlags, double at, bool otherInputDown) = 0;
+        virtual void otherKeyInput() = 0;
+        virtual void pointerInput() = 0;
+    };
+
+    // Nothing when no X server answers or it lacks XInput 2.2.
+    static std::shared_ptr<X11ModifierInputSource> create(bool acceptSyntheticModifiers);
+    ~X11ModifierInputSource();
+
+    void addObserver(Observer* observer);
+    void removeObserver(Observer* observer);
+    // Seconds on the monotonic clock the recognizers and the hotkeys share.
+    static double now();
+    // True when another client holds the keyboard grabbed (a menu, a screen locker), so a
+    // gesture must not open anything. Asks the server once.
+    bool keyboardGrabbedElsewhere() const;
+
+private:
+    struct HeldModifier {
+        ModifierFlagWord flags;
+        bool physical;
+    };
+
+    X11ModifierInputSource(std::unique_ptr<X11Connection> connection, quint8 inputOpcode, bool acceptSyntheticModifiers);
+    void readSyntheticDevices();
+    void handleEvent(void* event);
+    void handleKey(quint32 keyCode, bool down, bool synthetic);
+    void handleButton(quint32 button, bool down);
+    ModifierFlagWord flagWord() const;
+
+    std::unique_ptr<X11Connection> m_connection;
+    quint8 m_inputOpcode;
+    bool m_acceptSyntheticModifiers;
+    QSet<quint16> m_syntheticDevices;
+    QHash<quint32, HeldModifier> m_heldModifiers;
+    QSet<quint32> m_heldKeys;
+    QSet<quint32> m_heldButtons;
+    QList<Observer*> m_observers;
+};
+
+} // namespace quorvel

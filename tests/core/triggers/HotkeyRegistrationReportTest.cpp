@@ -1,0 +1,68 @@
+#include "triggers/HotkeyRegistrationReport.h"
+
+#include "l10n/L10n.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using HotkeyRegistrationReport::LaunchOutcome;
+using HotkeyRegistrationReport::StatusLine;
+
+namespace {
+
+template <typename Change> LaunchOutcome outcome(const QString& startupStatus, Change change)
+{
+    LaunchOutcome made;
+    made.startupStatus = startupStatus;
+    change(made);
+    return made;
+}
+
+} // namespace
+
+TEST(HotkeyRegistrationReport, LaunchStatusJoinsEveryRefusalAndEmphasisesIt)
+{
+    const GlobalTriggerModifierSet ctrl{GlobalTriggerModifier::command};
+    struct Case {
+        const char* name;
+        LaunchOutcome outcome;
+        StatusLine line;
+    };
+    const QString ready = QStringLiteral("Ready. Bindings: /b/bindings.json");
+    const std::vector<Case> cases{
+        {"everything registered", outcome(ready, [](LaunchOutcome&) { }), {ready, false}},
+        {"panel chord refused", outcome(ready, [](LaunchOutcome& o) { o.panelRefused = true; }), {QStringLiteral("Hotkey unavailable. Use the tray-menu fallback."), true}},
+        {"direct keys and search chord refused, priority response on",
+         outcome(ready,
+                 [&](LaunchOutcome& o) {
+                     o.unavailableDirectKeys = {QStringLiteral("a"), QStringLiteral("b")};
+                     o.unavailableSearchChords = {ctrl};
+                     o.priorityStatus = PriorityHotkeyMonitorStatus::failed;
+                     o.anyChordRefusedForPriority = true;
+                 }),
+         {ready + QStringLiteral(" Some direct keys are unavailable: a, b ")
+              + L10n::tr(L10nKey::statusSearchHotkeyUnavailableFormat, QStringLiteral("Ctrl+Space")) + QLatin1Char(' ')
+              + L10n::tr(L10nKey::statusPriorityHotkeyFailed),
+          true}},
+        {"capture chord refused",
+         outcome(ready, [](LaunchOutcome& o) { o.captureRefused = true; }),
+         {ready + QLatin1Char(' ') + L10n::tr(L10nKey::statusCaptureHotkeyUnavailable), true}},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(HotkeyRegistrationReport::launchStatus(each.outcome), each.line) << each.name;
+}
+
+TEST(HotkeyRegistrationReport, NamesRefusedKeysOnceSortedAndChordsInLinuxKeys)
+{
+    const GlobalTriggerModifierSet super{GlobalTriggerModifier::control};
+    const GlobalTriggerModifierSet alt{GlobalTriggerModifier::option};
+    EXPECT_EQ(HotkeyRegistrationReport::unavailableDirectKeyNames(
+                  {{QStringLiteral("b"), super}, {QStringLiteral("a"), super}, {QStringLiteral("b"), alt}, {QStringLiteral("a"), alt}}),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(HotkeyRegistrationReport::searchChordName({GlobalTriggerModifier::command}), QStringLiteral("Ctrl+Space"));
+    EXPECT_EQ(HotkeyRegistrationReport::searchChordName({GlobalTriggerModifier::shift, GlobalTriggerModifier::control}),
+              QStringLiteral("Super+Shift+Space"));
+    EXPECT_EQ(HotkeyRegistrationReport::priorityStatus(true, true), PriorityHotkeyMonitorStatus::failed);
+    EXPECT_EQ(HotkeyRegistrationReport::priorityStatus(true, false), PriorityHotkeyMonitorStatus::inactive);
+    EXPECT_EQ(HotkeyRegistrationReport::priorityStatus(false, true), PriorityHotkeyMonitorStatus::inactive);
+}
