@@ -3,6 +3,8 @@
 // executor. Their adapters plug in at these steps; until then the shell runs without them.
 #include "environment/AppEnvironment.h"
 
+#include "environment/DesktopServices.h"
+
 #include "foundation/SystemLog.h"
 
 namespace quorvel {
@@ -15,7 +17,7 @@ void AppEnvironment::wireTextServices() { }
 
 void AppEnvironment::wireActionExecution() { }
 
-void AppEnvironment::prewarmTextRecognition() { }
+void AppEnvironment::prewarmTextRecognition() { DesktopServices::warmUpTextRecognition(); }
 
 void AppEnvironment::runMenuBarFavorite(const QString& builtInActionID)
 {

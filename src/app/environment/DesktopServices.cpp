@@ -1,9 +1,14 @@
 #include "environment/DesktopServices.h"
 
 #include "feedback/FloatingFeedbackPresenter.h"
+#include "platform/clipboard/PasteboardClipboard.h"
 #include "platform/desktop/LoggingOpener.h"
 #include "platform/desktop/SystemShellScriptRunner.h"
 #include "platform/desktop/WorkspaceOpener.h"
+#include "platform/ocr/TesseractTextRecognizer.h"
+#include "platform/ocr/ZxingBarcodeRecognizer.h"
+
+#include <QThreadPool>
 
 namespace quorvel::DesktopServices {
 
@@ -20,6 +25,27 @@ std::shared_ptr<ShellScriptRunning> makeShellScriptRunner()
     return std::make_shared<SystemShellScriptRunner>([](const QString& message) {
         FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt {message}, 2.4);
     });
+}
+
+std::shared_ptr<PasteboardClipboard> makeClipboard(QClipboard& clipboard)
+{
+    return std::make_shared<PasteboardClipboard>(clipboard);
+}
+
+std::shared_ptr<TesseractTextRecognizer> textRecognizer()
+{
+    static const auto shared = std::make_shared<TesseractTextRecognizer>(QStringLiteral("chi_sim+eng"));
+    return shared;
+}
+
+std::shared_ptr<BarcodeRecognizing> makeBarcodeRecognizer()
+{
+    return std::make_shared<ZxingBarcodeRecognizer>();
+}
+
+void warmUpTextRecognition()
+{
+    QThreadPool::globalInstance()->start([recognizer = textRecognizer()] { recognizer->warmUp(); });
 }
 
 } // namespace quorvel::DesktopServices

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "execution/BarcodeRecognizing.h"
 #include "execution/ShellScriptRunning.h"
 #include "execution/URLOpening.h"
 
@@ -7,7 +8,12 @@
 
 #include <memory>
 
+class QClipboard;
+
 namespace quorvel {
+
+class PasteboardClipboard;
+class TesseractTextRecognizer;
 
 // The desktop adapters the action registry runs on: what replaces the unavailable services.
 namespace DesktopServices {
@@ -16,6 +22,13 @@ namespace DesktopServices {
 std::shared_ptr<URLOpening> makeURLOpener(const QProcessEnvironment& environment);
 // Failing background scripts show a receipt for 2.4 s.
 std::shared_ptr<ShellScriptRunning> makeShellScriptRunner();
+// The desktop clipboard; also the executor's boundary for background runs. Main thread.
+std::shared_ptr<PasteboardClipboard> makeClipboard(QClipboard& clipboard);
+// One engine for the whole process (Chinese and English): it is large and slow to load.
+std::shared_ptr<TesseractTextRecognizer> textRecognizer();
+std::shared_ptr<BarcodeRecognizing> makeBarcodeRecognizer();
+// Loads the text recognition engine on a background thread.
+void warmUpTextRecognition();
 
 } // namespace DesktopServices
 
