@@ -3,6 +3,7 @@
 #include "foundation/SystemLog.h"
 
 #include <QFileInfo>
+#include <QThreadPool>
 
 #undef signals
 #include <gio/gdesktopappinfo.h>
@@ -13,14 +14,18 @@ namespace quorvel {
 
 namespace {
 
-// The launch's own outcome arrives later; only a failure is worth a log line.
-void logLaunchFailure(GObject* source, GAsyncResult* result, gpointer)
+// Forking and starting the program takes tens of milliseconds; it happens off the caller's
+// thread, and only a failure is worth a log line.
+void launchInBackground(GDesktopAppInfo* info)
 {
-    GError* error = nullptr;
-    if (!g_app_info_launch_uris_finish(G_APP_INFO(source), result, &error) && error) {
-        SystemLog::write("Quorvel: application launch failed: ", QString::fromUtf8(error->message));
-        g_error_free(error);
-    }
+    QThreadPool::globalInstance()->start([info] {
+        GError* error = nullptr;
+        if (!g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error) && error) {
+            SystemLog::write("Quorvel: application launch failed: ", QString::fromUtf8(error->message));
+            g_error_free(error);
+        }
+        g_object_unref(info);
+    });
 }
 
 } // namespace
@@ -51,8 +56,7 @@ bool WorkspaceOpener::launchDesktopEntry(const QString& path)
         g_object_unref(info);
         return false;
     }
-    g_app_info_launch_uris_async(G_APP_INFO(info), nullptr, nullptr, nullptr, logLaunchFailure, nullptr);
-    g_object_unref(info); // the pending launch keeps its own reference
+    launchInBackground(info); // takes over the reference
     return true;
 }
 
