@@ -42,44 +42,35 @@ template <typename Work> auto PasteboardClipboard::onMain(Work work)
     return answer;
 }
 
-int PasteboardClipboard::changeCount()
+template <typename FromSnapshot, typename Direct> auto PasteboardClipboard::read(FromSnapshot fromSnapshot, Direct direct)
 {
     if (!onMainThread()) {
         QMutexLocker locker(&m_contextLock);
         if (m_context)
-            return m_context->initialChangeCount;
+            return fromSnapshot(*m_context);
     }
-    return m_changeCount.load();
+    return onMain(direct);
+}
+
+int PasteboardClipboard::changeCount()
+{
+    return read([](const BackgroundContext& context) { return context.initialChangeCount; }, [this] { return m_changeCount.load(); });
 }
 
 std::optional<QString> PasteboardClipboard::readString()
 {
-    if (!onMainThread()) {
-        QMutexLocker locker(&m_contextLock);
-        if (m_context)
-            return m_context->string;
-    }
-    return onMain([this] { return readStringDirect(); });
+    return read([](const BackgroundContext& context) { return context.string; }, [this] { return readStringDirect(); });
 }
 
 std::optional<QByteArray> PasteboardClipboard::readImageData()
 {
-    if (!onMainThread()) {
-        QMutexLocker locker(&m_contextLock);
-        if (m_context)
-            return m_context->imageData;
-    }
-    return onMain([this] { return readImageDataDirect(); });
+    return read([](const BackgroundContext& context) { return context.imageData; }, [this] { return readImageDataDirect(); });
 }
 
 QList<QUrl> PasteboardClipboard::readFileURLs()
 {
-    if (!onMainThread()) {
-        QMutexLocker locker(&m_contextLock);
-        if (m_context)
-            return {};
-    }
-    return onMain([this] { return readFileURLsDirect(); });
+    // A background run never reads files: its snapshot holds none.
+    return read([](const BackgroundContext&) { return QList<QUrl>(); }, [this] { return readFileURLsDirect(); });
 }
 
 void PasteboardClipboard::writeString(const QString& text)

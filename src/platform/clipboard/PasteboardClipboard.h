@@ -63,6 +63,8 @@ private:
     bool onMainThread() const;
     // Runs `work` on the main thread, waiting for it when called from another thread.
     template <typename Work> auto onMain(Work work);
+    // From the background run's snapshot when one is running, else from the clipboard itself.
+    template <typename FromSnapshot, typename Direct> auto read(FromSnapshot fromSnapshot, Direct direct);
     // True when a background run took the write.
     bool stage(PendingWrite write);
 
