@@ -7,6 +7,9 @@
 #include "platform/desktop/WorkspaceOpener.h"
 #include "platform/ocr/TesseractTextRecognizer.h"
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
+#include "platform/x11/X11Properties.h"
+#include "platform/x11/X11RunningAppController.h"
+#include "actions/UnavailableRunningAppController.h"
 
 #include <QThreadPool>
 
@@ -41,6 +44,13 @@ std::shared_ptr<TesseractTextRecognizer> textRecognizer()
 std::shared_ptr<BarcodeRecognizing> makeBarcodeRecognizer()
 {
     return std::make_shared<ZxingBarcodeRecognizer>();
+}
+
+std::shared_ptr<RunningAppControlling> makeRunningAppController()
+{
+    if (!X11Properties::ofApplication())
+        return std::make_shared<UnavailableRunningAppController>();
+    return std::make_shared<X11RunningAppController>();
 }
 
 void warmUpTextRecognition()

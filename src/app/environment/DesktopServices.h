@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/RunningAppControlling.h"
 #include "execution/BarcodeRecognizing.h"
 #include "execution/ShellScriptRunning.h"
 #include "execution/URLOpening.h"
@@ -27,6 +28,8 @@ std::shared_ptr<PasteboardClipboard> makeClipboard(QClipboard& clipboard);
 // One engine for the whole process (Chinese and English): it is large and slow to load.
 std::shared_ptr<TesseractTextRecognizer> textRecognizer();
 std::shared_ptr<BarcodeRecognizing> makeBarcodeRecognizer();
+// Running applications from the window manager's list; on X11 only (else the unavailable one).
+std::shared_ptr<RunningAppControlling> makeRunningAppController();
 // Loads the text recognition engine on a background thread.
 void warmUpTextRecognition();
 

@@ -1,7 +1,7 @@
 #include "execution/ClipboardTextTransforms.h"
 #include "platform/clipboard/PasteboardClipboard.h"
 #include "platform/x11/X11WindowArranger.h"
-#include "support/EventWait.h"
+#include "DesktopTools.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -14,19 +14,6 @@
 using namespace quorvel;
 
 namespace {
-
-// Runs a desktop tool while our clipboard keeps serving its requests; its standard output.
-QByteArray runServingEvents(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!input.isNull()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
-    processEventsUntil([&] { return process.state() == QProcess::NotRunning; });
-    return process.readAllStandardOutput();
-}
 
 // From xwininfo: xdotool's geometry counts the frame twice under a reparenting window manager.
 QRect clientGeometry(quint32 window)
@@ -89,18 +76,8 @@ TEST(WindowArrangement, MovesTheActiveWindowWithinTheWorkArea)
 {
     QProcess xterm;
     xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("arrange-target"), QStringLiteral("-geometry"), QStringLiteral("60x20+300+200")});
-    quint32 window = 0;
-    ASSERT_TRUE(processEventsUntil([&] {
-        window = QString::fromUtf8(runServingEvents(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^arrange-target$")}))
-                     .section(QLatin1Char('\n'), 0, 0)
-                     .toUInt();
-        return window != 0;
-    }));
-    ASSERT_TRUE(processEventsUntil([&] {
-        runServingEvents(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window)});
-        return runServingEvents(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed().toUInt() == window;
-    }));
+    const quint32 window = activatedWindowTitled(QStringLiteral("arrange-target"));
+    ASSERT_NE(window, 0u);
     const QList<int> extents = frameExtents(window); // left, right, top, bottom
     const QRect screen(0, 0, 1280, 800); // the session's Xvfb screen; openbox reserves no panel
 
