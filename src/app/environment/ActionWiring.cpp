@@ -3,9 +3,30 @@
 // executor. Their adapters plug in at these steps; until then the shell runs without them.
 #include "environment/AppEnvironment.h"
 
+#include "environment/DesktopServices.h"
+#include "feedback/FloatingFeedbackPresenter.h"
+#include "l10n/L10n.h"
+#include "platform/dbus/KeepAwakeService.h"
+
 #include "foundation/SystemLog.h"
 
 namespace quorvel {
+
+namespace {
+
+// Lives as long as the process: its inhibitions end with the process at the latest.
+KeepAwakeService& keepAwake()
+{
+    static KeepAwakeService service;
+    return service;
+}
+
+void showToggleReceipt(const QString& message)
+{
+    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt {message}, 2.4);
+}
+
+} // namespace
 
 void AppEnvironment::wireRunningApplications() { }
 
@@ -15,7 +36,7 @@ void AppEnvironment::wireTextServices() { }
 
 void AppEnvironment::wireActionExecution() { }
 
-void AppEnvironment::prewarmTextRecognition() { }
+void AppEnvironment::prewarmTextRecognition() { DesktopServices::warmUpTextRecognition(); }
 
 void AppEnvironment::runMenuBarFavorite(const QString& builtInActionID)
 {
@@ -25,12 +46,28 @@ void AppEnvironment::runMenuBarFavorite(const QString& builtInActionID)
     SystemLog::write("Quorvel: action unavailable: ", builtInActionID);
 }
 
-bool AppEnvironment::keepAwakeIsActive() const { return false; }
+bool AppEnvironment::keepAwakeIsActive() const { return keepAwake().isActive(); }
 
-bool AppEnvironment::toggleKeepAwake() { return false; }
+bool AppEnvironment::toggleKeepAwake()
+{
+    const bool active = keepAwake().toggle();
+    if (!keepAwake().lastFailure().isEmpty()) {
+        SystemLog::write("Quorvel: keep awake failed: ", keepAwake().lastFailure());
+        showToggleReceipt(keepAwake().lastFailure());
+    } else {
+        showToggleReceipt(L10n::tr(active ? L10nKey::receiptKeepAwakeOn : L10nKey::receiptKeepAwakeOff));
+    }
+    return active;
+}
 
 bool AppEnvironment::desktopIconsAreHidden() const { return false; }
 
-bool AppEnvironment::toggleDesktopIcons() { return false; }
+// Desktops here offer no common switch for the files on the desktop: the toggle changes nothing
+// and says so.
+bool AppEnvironment::toggleDesktopIcons()
+{
+    showToggleReceipt(L10n::tr(L10nKey::receiptDesktopToggleFailed));
+    return false;
+}
 
 } // namespace quorvel

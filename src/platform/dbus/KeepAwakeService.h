@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDBusUnixFileDescriptor>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+// Keeps the display and the system awake while on: the desktop's screen saver is inhibited
+// (org.freedesktop.ScreenSaver, session bus) and systemd-logind's idle action is blocked (login1,
+// system bus). Either one held counts as on; when neither can be had, turning on fails and says
+// so. Main thread.
+class KeepAwakeService {
+public:
+    KeepAwakeService() = default;
+    ~KeepAwakeService();
+    KeepAwakeService(const KeepAwakeService&) = delete;
+    KeepAwakeService& operator=(const KeepAwakeService&) = delete;
+
+    // The new state. Turning on that got neither inhibition answers false and sets lastFailure().
+    bool toggle();
+    bool isActive() const { return m_displayCookie.has_value() || m_idleLock.isValid(); }
+    // Why the last attempt to turn on failed; empty after a success or a turn off.
+    const QString& lastFailure() const { return m_lastFailure; }
+
+private:
+    void release();
+
+    std::optional<uint> m_displayCookie;
+    QDBusUnixFileDescriptor m_idleLock; // logind holds the inhibition while this is open
+    QString m_lastFailure;
+};
+
+} // namespace quorvel

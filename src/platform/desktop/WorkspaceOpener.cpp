@@ -1,0 +1,75 @@
+#include "platform/desktop/WorkspaceOpener.h"
+
+#include "foundation/SystemLog.h"
+
+#include <QFileInfo>
+#include <QThreadPool>
+
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#define signals Q_SIGNALS
+
+namespace quorvel {
+
+namespace {
+
+// Forking and starting the program takes tens of milliseconds; it happens off the caller's
+// thread, and only a failure is worth a log line.
+void launchInBackground(GDesktopAppInfo* info)
+{
+    QThreadPool::globalInstance()->start([info] {
+        GError* error = nullptr;
+        if (!g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error) && error) {
+            SystemLog::write("Quorvel: application launch failed: ", QString::fromUtf8(error->message));
+            g_error_free(error);
+        }
+        g_object_unref(info);
+    });
+}
+
+} // namespace
+
+bool WorkspaceOpener::isDesktopEntry(const QUrl& url)
+{
+    return url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().toLower() == QLatin1StringView("desktop");
+}
+
+bool WorkspaceOpener::open(const QUrl& url)
+{
+    if (!url.isValid() || url.isEmpty())
+        return false;
+    if (isDesktopEntry(url))
+        return launchDesktopEntry(url.toLocalFile());
+    return openWithDefaultHandler(url);
+}
+
+bool WorkspaceOpener::launchDesktopEntry(const QString& path)
+{
+    // GIO refuses entries without a usable Exec= or of the wrong type, and splits Exec= into an
+    // argument vector itself: the entry's command runs, nothing else.
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData());
+    if (!info)
+        return false;
+    // Without a command GIO would try D-Bus activation, which is not what the user bound.
+    if (!g_app_info_get_commandline(G_APP_INFO(info))) {
+        g_object_unref(info);
+        return false;
+    }
+    launchInBackground(info); // takes over the reference
+    return true;
+}
+
+bool WorkspaceOpener::openWithDefaultHandler(const QUrl& url)
+{
+    const QByteArray uri = url.toEncoded();
+    GError* error = nullptr;
+    const bool opened = g_app_info_launch_default_for_uri(uri.constData(), nullptr, &error);
+    if (error) {
+        SystemLog::write("Quorvel: no handler opened a URL: ", QString::fromUtf8(error->message));
+        g_error_free(error);
+    }
+    return opened;
+}
+
+} // namespace quorvel

@@ -1,0 +1,160 @@
+#include "platform/ocr/TesseractTextRecognizer.h"
+
+#include "execution/ActionRegistryError.h"
+#include "foundation/SystemLog.h"
+#include "platform/ocr/RecognitionImage.h"
+
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+namespace quorvel {
+
+namespace {
+
+const QString unsupportedImageData = QStringLiteral("Unsupported image data.");
+
+[[noreturn]] void fail(const QString& reason)
+{
+    throw ActionRegistryError(ActionRegistryError::Case::textRecognitionFailed, reason);
+}
+
+// An image of one shade holds no text; the engine would still make some up.
+bool isUniform(const QImage& grayscale)
+{
+    const uchar first = grayscale.constScanLine(0)[0];
+    for (int y = 0; y < grayscale.height(); ++y) {
+        const uchar* row = grayscale.constScanLine(y);
+        for (int x = 0; x < grayscale.width(); ++x) {
+            if (row[x] != first)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TesseractTextRecognizer::TesseractTextRecognizer(QString languages)
+    : m_languages(std::move(languages))
+{
+}
+
+TesseractTextRecognizer::~TesseractTextRecognizer()
+{
+    if (m_engine)
+        m_engine->End();
+}
+
+bool TesseractTextRecognizer::warmUp()
+{
+    QMutexLocker locker(&m_engineLock);
+    return ensureEngine();
+}
+
+bool TesseractTextRecognizer::ensureEngine()
+{
+    if (m_engine)
+        return true;
+    if (m_engineFailed)
+        return false;
+    auto engine = std::make_unique<tesseract::TessBaseAPI>();
+    // Quiet: the engine would otherwise print its diagnostics on standard error.
+    engine->SetVariable("debug_file", "/dev/null");
+    if (engine->Init(nullptr, m_languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) != 0) {
+        SystemLog::write("Quorvel: text recognition data missing for ", m_languages);
+        m_engineFailed = true;
+        return false;
+    }
+    m_engine = std::move(engine);
+    return true;
+}
+
+TesseractTextRecognizer::Segmentation TesseractTextRecognizer::segmentationFor(QSize imageSize)
+{
+    const int width = imageSize.width();
+    const int height = imageSize.height();
+    if (height <= 160 && width >= 2 * height)
+        return Segmentation::singleLine;
+    if (qint64(width) * height <= 800 * 600)
+        return Segmentation::singleBlock;
+    return Segmentation::page;
+}
+
+QString TesseractTextRecognizer::joinCjkRuns(const QString& line)
+{
+    static const QRegularExpression spaceBetweenCjk(QStringLiteral(
+        "(?<=[\\p{Han}\\p{Hiragana}\\p{Katakana}\\p{Hangul}\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}])\\s+"
+        "(?=[\\p{Han}\\p{Hiragana}\\p{Katakana}\\p{Hangul}\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}])"));
+    QString joined = line;
+    return joined.replace(spaceBetweenCjk, QString());
+}
+
+TesseractTextRecognizer::Recognition TesseractTextRecognizer::recognizeLines(const QByteArray& imageData)
+{
+    std::optional<QImage> decoded = RecognitionImage::decode(imageData);
+    if (!decoded)
+        fail(unsupportedImageData);
+    Recognition recognition {decoded->size(), {}};
+    const QImage image = decoded->convertToFormat(QImage::Format_Grayscale8);
+    decoded.reset();
+    if (isUniform(image))
+        return recognition;
+    const Segmentation segmentation = segmentationFor(image.size());
+
+    QMutexLocker locker(&m_engineLock);
+    if (!ensureEngine())
+        fail(QStringLiteral("The text recognition data (%1) is not installed.").arg(m_languages));
+    static constexpr tesseract::PageSegMode modes[] = {tesseract::PSM_SINGLE_LINE, tesseract::PSM_SINGLE_BLOCK, tesseract::PSM_AUTO};
+    m_engine->SetPageSegMode(modes[int(segmentation)]);
+    m_engine->SetImage(image.constBits(), image.width(), image.height(), 1, int(image.bytesPerLine()));
+    if (m_engine->Recognize(nullptr) != 0) {
+        m_engine->Clear();
+        fail(QStringLiteral("The text recognition engine failed."));
+    }
+    QList<Line>& lines = recognition.lines;
+    std::unique_ptr<tesseract::ResultIterator> iterator(m_engine->GetIterator());
+    if (iterator) {
+        do {
+            std::unique_ptr<char[]> text(iterator->GetUTF8Text(tesseract::RIL_TEXTLINE));
+            if (!text)
+                continue;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
+            QString line = QString::fromUtf8(text.get());
+            while (line.endsWith(QLatin1Char('\n')))
+                line.chop(1);
+            const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
+            lines.append({joinCjkRuns(line), box});
+        } while (iterator->Next(tesseract::RIL_TEXTLINE));
+    }
+    m_engine->Clear();
+    return recognition;
+}
+
+QString TesseractTextRecognizer::recognizeText(const QByteArray& imageData)
+{
+    QStringList texts;
+    for (const Line& line : recognizeLines(imageData).lines)
+        texts.append(line.text);
+    return texts.join(QLatin1Char('\n'));
+}
+
+QList<RecognizedTextBlock> TesseractTextRecognizer::recognizeTextBlocks(const QByteArray& imageData)
+{
+    const Recognition recognition = recognizeLines(imageData);
+    const double width = recognition.imageSize.width();
+    const double height = recognition.imageSize.height();
+    QList<RecognizedTextBlock> blocks;
+    for (const Line& line : recognition.lines) {
+        if (line.text.trimmed().isEmpty())
+            continue;
+        const QRect& box = line.box;
+        blocks.append({line.text, box.left() / width, 1.0 - (box.bottom() + 1) / height, box.width() / width, box.height() / height});
+    }
+    return blocks;
+}
+
+} // namespace quorvel

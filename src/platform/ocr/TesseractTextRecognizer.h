@@ -1,0 +1,62 @@
+#pragma once
+
+#include "execution/RecognizedTextBlock.h"
+#include "execution/TextRecognizing.h"
+
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace quorvel {
+
+// On-device text recognition with Tesseract (LSTM engine) for the given languages, such as
+// "chi_sim+eng". The engine loads once, on first use or in warmUp(); calls are serialised, so
+// any thread may use one instance. Page segmentation follows the image's shape: a one-line crop
+// is read as a single line, a small region as one block, anything larger as a page.
+class TesseractTextRecognizer final : public TextRecognizing {
+public:
+    enum class Segmentation { singleLine, singleBlock, page };
+
+    explicit TesseractTextRecognizer(QString languages = QStringLiteral("chi_sim+eng"));
+    ~TesseractTextRecognizer() override;
+
+    // The lines, joined by "\n". Throws textRecognitionFailed ("Unsupported image data." for
+    // bytes that are no image).
+    QString recognizeText(const QByteArray& imageData) override;
+    // One block per line, boxes normalised to the image with the origin at the bottom left;
+    // blank lines are left out and texts keep their spaces.
+    QList<RecognizedTextBlock> recognizeTextBlocks(const QByteArray& imageData);
+    // Loads the engine now; false when it cannot be loaded. Meant for a background thread.
+    bool warmUp();
+
+    static Segmentation segmentationFor(QSize imageSize);
+    // Tesseract separates CJK characters with spaces; a reader expects none between them.
+    static QString joinCjkRuns(const QString& line);
+
+private:
+    struct Line {
+        QString text;
+        QRect box;
+    };
+    struct Recognition {
+        QSize imageSize;
+        QList<Line> lines;
+    };
+    Recognition recognizeLines(const QByteArray& imageData);
+    bool ensureEngine();
+
+    const QString m_languages;
+    QMutex m_engineLock; // one recognition at a time on the one engine
+    std::unique_ptr<tesseract::TessBaseAPI> m_engine;
+    bool m_engineFailed = false;
+};
+
+} // namespace quorvel

@@ -1,0 +1,146 @@
+#include "platform/x11/X11RunningAppController.h"
+
+#include "l10n/L10n.h"
+#include "platform/x11/X11Properties.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#define signals Q_SIGNALS
+
+namespace quorvel {
+
+namespace {
+
+// WM_CLASS holds two NUL-terminated strings: the instance name and the class name.
+QStringList windowClass(const X11Properties& x11, xcb_window_t window)
+{
+    xcb_connection_t* connection = x11.connection();
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr),
+        &std::free);
+    if (!reply || reply->format != 8)
+        return {};
+    const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get()));
+    QStringList names;
+    for (const QByteArray& part : value.split('\0')) {
+        if (!part.isEmpty())
+            names.append(QString::fromUtf8(part).toLower());
+    }
+    return names;
+}
+
+bool isOwnWindow(const X11Properties& x11, xcb_window_t window)
+{
+    const QList<quint32> owner = x11.cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+    return !owner.isEmpty() && owner.constFirst() == quint32(::getpid());
+}
+
+bool isHidden(const X11Properties& x11, xcb_window_t window)
+{
+    return x11.cardinals(window, "_NET_WM_STATE", XCB_ATOM_ATOM).contains(x11.atom("_NET_WM_STATE_HIDDEN"));
+}
+
+} // namespace
+
+QStringList X11RunningAppController::windowClassesOf(const QString& appPath)
+{
+    QStringList names;
+    const auto add = [&names](const QString& name) {
+        if (!name.isEmpty() && !names.contains(name.toLower()))
+            names.append(name.toLower());
+    };
+    add(QFileInfo(appPath).completeBaseName());
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(QFile::encodeName(appPath).constData());
+    if (!info)
+        return names;
+    add(QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(info)));
+    if (const char* executable = g_app_info_get_executable(G_APP_INFO(info)))
+        add(QFileInfo(QString::fromUtf8(executable)).fileName());
+    g_object_unref(info);
+    return names;
+}
+
+QList<quint32> X11RunningAppController::windowsOf(const X11Properties& x11, const QString& appPath)
+{
+    const QStringList classes = windowClassesOf(appPath);
+    QList<quint32> windows;
+    for (const quint32 window : x11.cardinals(x11.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+        if (isOwnWindow(x11, window))
+            continue;
+        const QStringList names = windowClass(x11, window);
+        if (std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return classes.contains(name); }))
+            windows.append(window);
+    }
+    return windows;
+}
+
+bool X11RunningAppController::isRunning(const QString& appPath)
+{
+    const std::optional<X11Properties> x11 = X11Properties::ofApplication();
+    return x11 && !windowsOf(*x11, appPath).isEmpty();
+}
+
+bool X11RunningAppController::isFrontmost(const QString& appPath)
+{
+    const std::optional<X11Properties> x11 = X11Properties::ofApplication();
+    if (!x11)
+        return false;
+    const QList<quint32> active = x11->cardinals(x11->root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    return !active.isEmpty() && windowsOf(*x11, appPath).contains(active.constFirst());
+}
+
+bool X11RunningAppController::quit(const QString& appPath)
+{
+    const std::optional<X11Properties> x11 = X11Properties::ofApplication();
+    if (!x11)
+        return false;
+    const QList<quint32> windows = windowsOf(*x11, appPath);
+    constexpr quint32 sourceIsPager = 2;
+    for (const quint32 window : windows)
+        x11->sendToRoot(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, sourceIsPager, 0, 0, 0});
+    return !windows.isEmpty();
+}
+
+bool X11RunningAppController::hide(const QString& appPath)
+{
+    const std::optional<X11Properties> x11 = X11Properties::ofApplication();
+    if (!x11)
+        return false;
+    const QList<quint32> windows = windowsOf(*x11, appPath);
+    if (windows.isEmpty())
+        return false;
+    constexpr quint32 iconicState = 3;
+    for (const quint32 window : windows)
+        x11->sendToRoot(window, "WM_CHANGE_STATE", {iconicState, 0, 0, 0, 0});
+    // The window manager answers quickly; a short bounded wait tells whether it did.
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        QThread::msleep(20);
+        if (std::all_of(windows.cbegin(), windows.cend(), [&](quint32 window) { return isHidden(*x11, window); }))
+            return true;
+    }
+    return false;
+}
+
+bool X11RunningAppController::confirmGroupClose(const QString& groupTitle, int runningCount)
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Question);
+    box.setText(L10n::tr(L10nKey::appGroupCloseConfirmTitleFormat, groupTitle));
+    box.setInformativeText(L10n::tr(L10nKey::appGroupCloseConfirmBodyFormat, runningCount));
+    QPushButton* close = box.addButton(L10n::tr(L10nKey::appGroupCloseConfirmAction), QMessageBox::AcceptRole);
+    box.addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
+    box.setDefaultButton(close);
+    box.exec();
+    return box.clickedButton() == static_cast<QAbstractButton*>(close);
+}
+
+} // namespace quorvel

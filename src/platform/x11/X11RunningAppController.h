@@ -1,0 +1,32 @@
+#pragma once
+
+#include "actions/RunningAppControlling.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace quorvel {
+
+class X11Properties;
+
+// Running applications as the window manager lists them (EWMH _NET_CLIENT_LIST). An application
+// is its .desktop file; a window belongs to it when its WM_CLASS names the entry's
+// StartupWMClass, the entry's file name or its program. Our own windows never match. Quitting
+// asks each window to close (_NET_CLOSE_WINDOW), as its close button would; hiding iconifies.
+// Main thread.
+class X11RunningAppController final : public RunningAppControlling {
+public:
+    bool isRunning(const QString& appPath) override;
+    bool quit(const QString& appPath) override;
+    bool confirmGroupClose(const QString& groupTitle, int runningCount) override;
+    bool isFrontmost(const QString& appPath) override;
+    bool hide(const QString& appPath) override;
+
+    // The lower-cased names a window's WM_CLASS may carry for the entry at `appPath`.
+    static QStringList windowClassesOf(const QString& appPath);
+
+private:
+    static QList<quint32> windowsOf(const X11Properties& x11, const QString& appPath);
+};
+
+} // namespace quorvel

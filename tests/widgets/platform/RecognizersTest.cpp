@@ -1,0 +1,169 @@
+#include "execution/ActionRegistryError.h"
+#include "platform/ocr/RecognitionImage.h"
+#include "platform/ocr/TesseractTextRecognizer.h"
+#include "platform/ocr/ZxingBarcodeRecognizer.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#define ZX_USE_UTF8 1
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+namespace quorvel {
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format = "PNG")
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray renderedText(const QStringList& lines, QSize size, int pixelSize, const QString& family = QStringLiteral("DejaVu Sans"))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    int y = pixelSize + pixelSize / 2;
+    for (const QString& line : lines) {
+        painter.drawText(pixelSize / 2, y, line);
+        y += pixelSize * 2;
+    }
+    painter.end();
+    return encoded(image);
+}
+
+// One engine for the whole suite: loading the Chinese data takes a moment.
+TesseractTextRecognizer& recognizer()
+{
+    static TesseractTextRecognizer shared;
+    return shared;
+}
+
+QString recognizeFailure(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const ActionRegistryError& error) {
+        return error.description(ResolvedAppLanguage::english);
+    }
+    return QStringLiteral("no error");
+}
+
+TEST(TesseractTextRecognizer, ChoosesSegmentationByTheImageShape)
+{
+    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(600, 40)), TesseractTextRecognizer::Segmentation::singleLine);
+    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(400, 300)), TesseractTextRecognizer::Segmentation::singleBlock);
+    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(1920, 1080)), TesseractTextRecognizer::Segmentation::page);
+}
+
+TEST(TesseractTextRecognizer, JoinsCjkCharactersTheEngineSpacedApart)
+{
+    EXPECT_EQ(TesseractTextRecognizer::joinCjkRuns(QStringLiteral("你 好 世 界 hello world 中 文")),
+        QStringLiteral("你好世界 hello world 中文"));
+}
+
+TEST(TesseractTextRecognizer, ReadsAOneLineCropOfEnglish)
+{
+    ASSERT_TRUE(recognizer().warmUp());
+    EXPECT_EQ(recognizer().recognizeText(renderedText({QStringLiteral("Hello 123")}, QSize(600, 120), 48)),
+        QStringLiteral("Hello 123"));
+}
+
+TEST(TesseractTextRecognizer, ReadsASmallOneLineCropOfChinese)
+{
+    EXPECT_EQ(recognizer().recognizeText(
+                  renderedText({QStringLiteral("今天天气很好")}, QSize(300, 36), 24, QStringLiteral("Noto Sans CJK SC"))),
+        QStringLiteral("今天天气很好"));
+}
+
+TEST(TesseractTextRecognizer, ReadsLinesOfAPageWithBoxesFromTheBottomLeft)
+{
+    const QStringList lines {QStringLiteral("The quick brown fox"), QStringLiteral("jumps over the lazy dog")};
+    const QByteArray page = renderedText(lines, QSize(1200, 900), 40);
+    EXPECT_EQ(recognizer().recognizeText(page), lines.join(QLatin1Char('\n')));
+    const QList<RecognizedTextBlock> blocks = recognizer().recognizeTextBlocks(page);
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_EQ(blocks[0].text, lines[0]);
+    EXPECT_GT(blocks[0].y, blocks[1].y);
+    EXPECT_GT(blocks[0].y, 0.8);
+    EXPECT_NEAR(blocks[0].x, 20.0 / 1200, 0.02);
+    EXPECT_GT(blocks[0].width, 0.2);
+    EXPECT_LT(blocks[0].height, 0.1);
+}
+
+TEST(TesseractTextRecognizer, AnImageWithoutTextIsAnEmptySuccess)
+{
+    QImage blank(200, 100, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_EQ(recognizer().recognizeText(encoded(blank)), QString());
+    EXPECT_TRUE(recognizer().recognizeTextBlocks(encoded(blank)).isEmpty());
+}
+
+TEST(Recognizers, BytesThatAreNoImageAreUnsupportedImageData)
+{
+    const QByteArray notAnImage = "just some text, not an image\n";
+    EXPECT_EQ(recognizeFailure([&] { recognizer().recognizeText(notAnImage); }),
+        QStringLiteral("Could not recognize text: Unsupported image data."));
+    EXPECT_EQ(recognizeFailure([&] { ZxingBarcodeRecognizer().recognizeBarcodes(notAnImage); }).endsWith(QStringLiteral("Unsupported image data.")), true);
+}
+
+TEST(RecognitionImage, AHugeImageIsDecodedScaledDownWithinThePixelLimit)
+{
+    QImage huge(10000, 5000, QImage::Format_Grayscale8); // 50 megapixels
+    huge.fill(255);
+    const std::optional<QImage> decoded = RecognitionImage::decode(encoded(huge));
+    ASSERT_TRUE(decoded);
+    EXPECT_LE(qint64(decoded->width()) * decoded->height(), RecognitionImage::pixelLimit);
+    EXPECT_NEAR(double(decoded->width()) / decoded->height(), 2.0, 0.01);
+}
+
+QImage qrCode(const QString& text, int size)
+{
+    const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setEncoding(ZXing::CharacterSet::UTF8).setMargin(4).encode(text.toStdWString(), size, size);
+    QImage image(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < matrix.height(); ++y)
+        for (int x = 0; x < matrix.width(); ++x)
+            image.setPixel(x, y, matrix.get(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return image;
+}
+
+TEST(ZxingBarcodeRecognizer, DecodesGeneratedCodesInReadingOrder)
+{
+    QImage sheet(900, 700, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.drawImage(500, 40, qrCode(QStringLiteral("https://example.org/right"), 300));
+    painter.drawImage(40, 40, qrCode(QStringLiteral("https://example.org/left"), 300));
+    painter.drawImage(40, 380, qrCode(QStringLiteral("第三 third"), 300));
+    painter.end();
+    EXPECT_EQ(ZxingBarcodeRecognizer().recognizeBarcodes(encoded(sheet)),
+        (QStringList {QStringLiteral("https://example.org/left"), QStringLiteral("https://example.org/right"), QStringLiteral("第三 third")}));
+    QImage blank(200, 200, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_TRUE(ZxingBarcodeRecognizer().recognizeBarcodes(encoded(blank)).isEmpty());
+}
+
+TEST(ZxingBarcodeRecognizer, RowsFormWhenBottomEdgesLieWithinOneHundredth)
+{
+    using Found = ZxingBarcodeRecognizer::Found;
+    QList<Found> sameRow {{QStringLiteral("right"), QRectF(0.6, 0.500, 0.2, 0.2)}, {QStringLiteral("left"), QRectF(0.1, 0.505, 0.2, 0.2)}};
+    ZxingBarcodeRecognizer::sortInReadingOrder(sameRow);
+    EXPECT_EQ(sameRow[0].text, QStringLiteral("left"));
+    QList<Found> higherFirst {{QStringLiteral("left"), QRectF(0.1, 0.50, 0.2, 0.2)}, {QStringLiteral("higher"), QRectF(0.6, 0.52, 0.2, 0.2)}};
+    ZxingBarcodeRecognizer::sortInReadingOrder(higherFirst);
+    EXPECT_EQ(higherFirst[0].text, QStringLiteral("higher"));
+}
+
+} // namespace
+} // namespace quorvel

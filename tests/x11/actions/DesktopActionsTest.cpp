@@ -1,0 +1,117 @@
+#include "execution/ClipboardTextTransforms.h"
+#include "platform/clipboard/PasteboardClipboard.h"
+#include "platform/x11/X11WindowArranger.h"
+#include "DesktopTools.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+// From xwininfo: xdotool's geometry counts the frame twice under a reparenting window manager.
+QRect clientGeometry(quint32 window)
+{
+    const QString info = QString::fromUtf8(runServingEvents(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}));
+    const auto value = [&](const QString& label) {
+        const qsizetype at = info.indexOf(label);
+        return at < 0 ? -1 : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+    };
+    return QRect(value(QStringLiteral("Absolute upper-left X:")), value(QStringLiteral("Absolute upper-left Y:")),
+        value(QStringLiteral("Width:")), value(QStringLiteral("Height:")));
+}
+
+QList<int> frameExtents(quint32 window)
+{
+    const QString line = QString::fromUtf8(runServingEvents(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS")}));
+    QList<int> extents;
+    for (const QString& value : line.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
+        extents.append(value.trimmed().toInt());
+    return extents.size() == 4 ? extents : QList<int> {0, 0, 0, 0};
+}
+
+} // namespace
+
+TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
+{
+    PasteboardClipboard clipboard(*QApplication::clipboard());
+    const int before = clipboard.changeCount();
+    runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, "  hello   world \n\n\n");
+    ASSERT_TRUE(processEventsUntil([&] { return clipboard.changeCount() > before; }));
+    const std::optional<QString> text = clipboard.readString();
+    ASSERT_TRUE(text);
+    clipboard.writeString(ClipboardTextTransforms::cleanText(*text));
+    EXPECT_EQ(runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
+        "hello world");
+}
+
+TEST(DesktopClipboard, ReadsAnImageAnotherApplicationCopied)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("a.png"));
+    QImage image(37, 21, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    image.save(path);
+    PasteboardClipboard clipboard(*QApplication::clipboard());
+    const int before = clipboard.changeCount();
+    QProcess xclip; // stays to serve the selection until it is taken over
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                            QStringLiteral("image/png"), QStringLiteral("-i"), path});
+    ASSERT_TRUE(processEventsUntil([&] { return clipboard.changeCount() > before; }));
+    const std::optional<QByteArray> read = clipboard.readImageData();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(QImage::fromData(*read).size(), QSize(37, 21));
+    clipboard.writeString(QStringLiteral("done"));
+    xclip.waitForFinished(5000);
+}
+
+TEST(WindowArrangement, MovesTheActiveWindowWithinTheWorkArea)
+{
+    QProcess xterm;
+    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("arrange-target"), QStringLiteral("-geometry"), QStringLiteral("60x20+300+200")});
+    const quint32 window = activatedWindowTitled(QStringLiteral("arrange-target"));
+    ASSERT_NE(window, 0u);
+    const QList<int> extents = frameExtents(window); // left, right, top, bottom
+    const QRect screen(0, 0, 1280, 800); // the session's Xvfb screen; openbox reserves no panel
+
+    const struct {
+        X11WindowArranger::Arrangement arrangement;
+        QRect frame;
+    } cases[] = {
+        {X11WindowArranger::Arrangement::leftHalf, QRect(0, 0, 640, 800)},
+        {X11WindowArranger::Arrangement::rightHalf, QRect(640, 0, 640, 800)},
+        {X11WindowArranger::Arrangement::maximize, screen},
+    };
+    X11WindowArranger arranger;
+    for (const auto& testCase : cases) {
+        ASSERT_EQ(arranger.arrange(testCase.arrangement), X11WindowArranger::Outcome::arranged);
+        const QRect client = testCase.frame.adjusted(extents[0], extents[2], -extents[1], -extents[3]);
+        // xterm sizes itself in character cells, so its size may fall short by less than one cell.
+        EXPECT_TRUE(processEventsUntil([&] {
+            const QRect now = clientGeometry(window);
+            return now.topLeft() == client.topLeft() && client.width() - now.width() < 16 && client.height() - now.height() < 24
+                && now.width() <= client.width() && now.height() <= client.height();
+        }, 5000)) << int(testCase.arrangement) << " at " << clientGeometry(window).x() << "," << clientGeometry(window).y() << " "
+                  << clientGeometry(window).width() << "x" << clientGeometry(window).height();
+    }
+    xterm.kill();
+    xterm.waitForFinished(5000);
+}
+
+TEST(WindowArrangement, TargetFramesFollowTheLayout)
+{
+    using A = X11WindowArranger::Arrangement;
+    const QRect area(100, 30, 1001, 700);
+    EXPECT_EQ(X11WindowArranger::targetFrame(A::leftHalf, area, {}), QRect(100, 30, 500, 700));
+    EXPECT_EQ(X11WindowArranger::targetFrame(A::rightHalf, area, {}), QRect(600, 30, 501, 700));
+    EXPECT_EQ(X11WindowArranger::targetFrame(A::center, area, QSize(401, 300)), QRect(400, 230, 401, 300));
+    EXPECT_EQ(X11WindowArranger::targetFrame(A::center, area, QSize(3000, 300)), QRect(100, 230, 1001, 300)); // never larger
+    EXPECT_EQ(X11WindowArranger::targetFrame(A::maximize, std::nullopt, {}), std::nullopt);
+}

@@ -1,0 +1,63 @@
+#include "platform/x11/X11RunningAppController.h"
+
+#include "DesktopTools.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+QString desktopEntry(const QTemporaryDir& folder, const QString& name, const QByteArray& body)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(body);
+    return path;
+}
+
+bool windowIsIconic(quint32 window)
+{
+    return runServingEvents(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")})
+        .contains("Iconic");
+}
+
+} // namespace
+
+TEST(RunningApps, NamesWindowClassesFromTheEntry)
+{
+    QTemporaryDir folder;
+    const QString entry = desktopEntry(folder, QStringLiteral("My Term.desktop"),
+        "[Desktop Entry]\nType=Application\nName=T\nExec=/usr/bin/xterm -T x\nStartupWMClass=XTerm\n");
+    EXPECT_EQ(X11RunningAppController::windowClassesOf(entry),
+        (QStringList {QStringLiteral("my term"), QStringLiteral("xterm")}));
+}
+
+TEST(RunningApps, FindsHidesAndQuitsTheWindowsOfAnEntry)
+{
+    QTemporaryDir folder;
+    const QString entry = desktopEntry(folder, QStringLiteral("term.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Term\nExec=xterm\nStartupWMClass=XTerm\n");
+    const QString other = desktopEntry(folder, QStringLiteral("other.desktop"), "[Desktop Entry]\nType=Application\nName=O\nExec=other-app\n");
+    X11RunningAppController controller;
+    EXPECT_FALSE(controller.isRunning(entry));
+    EXPECT_FALSE(controller.quit(entry));
+
+    QProcess xterm;
+    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("running-target")});
+    const quint32 window = activatedWindowTitled(QStringLiteral("running-target"));
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(controller.isRunning(entry));
+    EXPECT_TRUE(controller.isFrontmost(entry));
+    EXPECT_FALSE(controller.isRunning(other));
+
+    EXPECT_TRUE(controller.hide(entry));
+    EXPECT_TRUE(processEventsUntil([&] { return windowIsIconic(window); }));
+
+    EXPECT_TRUE(controller.quit(entry));
+    EXPECT_TRUE(processEventsUntil([&] { return xterm.state() == QProcess::NotRunning; }));
+    EXPECT_TRUE(processEventsUntil([&] { return !controller.isRunning(entry); }));
+}
