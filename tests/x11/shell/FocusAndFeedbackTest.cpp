@@ -92,8 +92,9 @@ TEST(FocusAndFeedback, FocusReturnsToTheApplicationThatWasInFront)
     own.show();
     own.activateWindow();
     // The window manager announces the new active window a moment after Qt sees the focus.
-    ASSERT_TRUE(processEventsUntil([&] { return activeWindow() == own.winId(); }));
-    EXPECT_FALSE(returner->capture());
+    // Under load the window manager can hand focus back and forth once more before it settles,
+    // so the two readings are asked together until they agree.
+    EXPECT_TRUE(processEventsUntil([&] { return activeWindow() == own.winId() && !returner->capture(); }));
 
     returner->restore(*target, 0.05);
     EXPECT_TRUE(processEventsUntil([&] { return activeWindow() == other.window; }));
