@@ -1,7 +1,26 @@
 #include "clipboard/ClipboardText.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 namespace quorvel::ClipboardText {
 namespace {
+
+// ICU rather than QString::normalized: Qt 6.4 decomposes in place and takes seconds on a
+// megabyte of accented text, which a copied document easily is.
+QString decomposed(const QString& text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status))
+        return text;
+    const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(text.utf16()),
+        static_cast<int32_t>(text.size()));
+    const icu::UnicodeString result = nfd->normalize(source, status);
+    if (U_FAILURE(status))
+        return text;
+    return QString(reinterpret_cast<const QChar*>(result.getBuffer()), result.length());
+}
 
 bool isAscii(const QString& text)
 {
@@ -21,13 +40,13 @@ bool canonicallyEqual(const QString& a, const QString& b)
     // Plain ASCII has only one canonical form, so unequal ASCII texts are not equivalent.
     if (isAscii(a) && isAscii(b))
         return false;
-    return a.normalized(QString::NormalizationForm_D) == b.normalized(QString::NormalizationForm_D);
+    return decomposed(a) == decomposed(b);
 }
 
 QString searchForm(const QString& text)
 {
     const QString lower = text.toLower();
-    return isAscii(lower) ? lower : lower.normalized(QString::NormalizationForm_D);
+    return isAscii(lower) ? lower : decomposed(lower);
 }
 
 QString searchQuery(const QString& query)
