@@ -12,6 +12,16 @@ using namespace quorvel::expirytest;
 
 namespace {
 
+#ifndef __has_feature
+#define __has_feature(feature) 0
+#endif
+// Instrumented builds run several times slower.
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+constexpr qint64 hostileInputMilliseconds = 30000;
+#else
+constexpr qint64 hostileInputMilliseconds = 3000;
+#endif
+
 constexpr qsizetype oneMebibyte = 1024 * 1024;
 
 QString repeated(const QString& piece, qsizetype totalLength)
@@ -55,7 +65,7 @@ TEST(ExpiryEmailHostileInput, HugeAndRepetitiveTextIsAnsweredQuickly)
         timer.start();
         const ParsedExpiryDraft draft = ExpiryEmailParser::parse(text, asOf, calendar, detector);
         // Generous for a loaded machine; a search without the time limit takes minutes here.
-        EXPECT_LT(timer.elapsed(), 3000) << name;
+        EXPECT_LT(timer.elapsed(), hostileInputMilliseconds) << name;
         EXPECT_EQ(draft.amount.has_value(), draft.currency.has_value()) << name;
     }
 }
