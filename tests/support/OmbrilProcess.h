@@ -34,9 +34,10 @@ template <typename Condition> bool waitUntil(Condition condition, int timeoutMs 
     return true;
 }
 
+// The process may already have been reaped while waitUntil served events.
 inline int exitCodeAfter(QProcess& process)
 {
-    if (!process.waitForFinished(10000))
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(10000))
         return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
 }

@@ -132,7 +132,8 @@ TEST(TrayApplication, ALaunchAsksAnOlderCopyOfTheSameDataFolderToQuit)
 
     QProcess newer;
     ombril.start(newer);
-    EXPECT_EQ(exitCodeAfter(older), 0) << older.readAllStandardError().toStdString();
+    EXPECT_EQ(exitCodeAfter(older), 0) << older.readAllStandardError().toStdString()
+                                        << newer.readAllStandardError().toStdString();
     EXPECT_EQ(newer.state(), QProcess::Running);
     newer.terminate();
     EXPECT_EQ(exitCodeAfter(newer), 0);
