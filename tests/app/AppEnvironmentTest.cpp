@@ -1,8 +1,12 @@
 #include "environment/AppEnvironment.h"
 
+#include "actions/FeatureModuleID.h"
 #include "bindings/BindingStore.h"
+#include "clipboard/ClipboardMonitor.h"
+#include "expiry/ExpiryStore.h"
 #include "foundation/SystemLog.h"
 #include "settings/SettingsModel.h"
+#include "status/SystemStatsService.h"
 #include "support/FileContents.h"
 
 #include <QDir>
@@ -29,9 +33,8 @@ struct EnvironmentFixture {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    std::unique_ptr<AppEnvironment> make(const QString& bindingsDir) const
+    std::unique_ptr<AppEnvironment> make(const QString& bindingsDir, QProcessEnvironment environment = {}) const
     {
-        QProcessEnvironment environment;
         environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir);
         return std::make_unique<AppEnvironment>(const_cast<SettingsModel&>(settings), environment);
     }
@@ -111,4 +114,77 @@ TEST(AppEnvironment, FailedGlobalKeysAreKeptNormalised)
     EXPECT_EQ(failed, environment->bindingTriggerResolver().globalDirectTriggerKeys());
     environment->setGlobalTriggerRegistrationFailures({QStringLiteral(" X "), QStringLiteral("not a key")});
     EXPECT_EQ(environment->unavailableGlobalTriggerKeys(), QSet<QString>{QStringLiteral("x")});
+}
+
+TEST(AppEnvironment, ClipboardPollingFollowsTheLaunchPolicyAndTheHistoryModule)
+{
+    struct Case {
+        const char* name;
+        bool noNetworkSmoke;
+        bool moduleOn;
+        bool polling;
+    };
+    const Case cases[] = {
+        { "allowed and on", false, true, true },
+        { "module off", false, false, false },
+        { "smoke run, whatever the module says", true, true, false },
+    };
+    for (const Case& c : cases) {
+        EnvironmentFixture f;
+        if (!c.moduleOn)
+            f.settings.setFeatureModuleState(FeatureModuleState({ FeatureModuleID::clipboardHistory }));
+        QProcessEnvironment environment;
+        if (c.noNetworkSmoke)
+            environment.insert(QStringLiteral("QUORVEL_RUNTIME_NO_NETWORK_SMOKE"), QStringLiteral("1"));
+        const auto appEnvironment = f.make(f.root.path(), environment);
+        EXPECT_EQ(appEnvironment->clipboardMonitor().isPolling(), c.polling) << c.name;
+        EXPECT_EQ(appEnvironment->clipboardMonitor().isEnabled(), c.polling) << c.name;
+    }
+}
+
+TEST(AppEnvironment, SwitchingTheHistoryModuleStopsAndRestartsPolling)
+{
+    EnvironmentFixture f;
+    const auto environment = f.make(f.root.path());
+    ASSERT_TRUE(environment->clipboardMonitor().isPolling());
+    f.settings.setFeatureModuleState(FeatureModuleState({ FeatureModuleID::clipboardHistory }));
+    environment->updateFeatureModuleState();
+    EXPECT_FALSE(environment->clipboardMonitor().isPolling());
+    EXPECT_FALSE(environment->clipboardMonitor().isEnabled());
+    f.settings.setFeatureModuleState(FeatureModuleState());
+    environment->updateFeatureModuleState();
+    EXPECT_TRUE(environment->clipboardMonitor().isPolling());
+}
+
+TEST(AppEnvironment, TheExpiryBadgeCountsExpiredAndDueSoonItemsFromTheDataFolder)
+{
+    EnvironmentFixture f;
+    const auto environment = f.make(f.root.path());
+    EXPECT_EQ(environment->expiryStore().filePath(), f.root.filePath(QStringLiteral("expiries.json")));
+    std::optional<int> badge;
+    environment->onExpiryBadgeChanged = [&](int count) { badge = count; };
+    environment->startExpiryBadgeMonitoring();
+    EXPECT_EQ(badge, 0);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto item = [&](const char* id, qint64 days) {
+        TrackedExpiry expiry;
+        expiry.id = QLatin1StringView(id);
+        expiry.name = expiry.id;
+        expiry.expiryDate = now.addDays(days);
+        return expiry;
+    };
+    // Expired, due within the seven days, and far away.
+    environment->expiryStore().save({ item("gone", -3), item("soon", 2), item("later", 40) });
+    environment->startExpiryBadgeMonitoring(); // a second start refreshes at once, like the tick
+    EXPECT_EQ(badge, 2);
+}
+
+TEST(AppEnvironment, StatisticsAreNotSampledWhileNothingShowsThem)
+{
+    EnvironmentFixture f;
+    f.settings.setStatsMenuBarTile(true);
+    const auto environment = f.make(f.root.path());
+    environment->applySystemStatsSettings();
+    EXPECT_FALSE(environment->systemStats().isRunning());
 }

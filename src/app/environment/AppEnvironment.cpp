@@ -1,7 +1,14 @@
 #include "environment/AppEnvironment.h"
 
+#include "annotation/AnnotationLibrary.h"
+#include "capture/RecentScreenCaptureStore.h"
+#include "clipboard/ClipboardMonitor.h"
 #include "execution/ActionExecutor.h"
+#include "expiry/ExpiryStore.h"
+#include "platform/clipboard/QtClipboardPasteboard.h"
+#include "quota/QuotaMonitorService.h"
 #include "settings/SettingsModel.h"
+#include "status/SystemStatsService.h"
 
 #include <QDir>
 #include <QFileInfo>

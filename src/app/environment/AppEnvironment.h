@@ -5,6 +5,7 @@
 #include "shell/AppTerminationGate.h"
 #include "shell/EventLog.h"
 #include "shell/RuntimeLaunchPolicy.h"
+#include "status/SystemStatsSnapshot.h"
 #include "triggers/BindingTriggerResolver.h"
 #include "windows/FocusReturnTarget.h"
 #include "windows/PanelWindow.h"
@@ -14,7 +15,9 @@
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +26,13 @@ namespace quorvel {
 
 class SettingsModel;
 class ActionExecutor;
+class AnnotationLibrary;
+class ClipboardMonitor;
+class ExpiryStore;
+class QtClipboardPasteboard;
+class QuotaMonitorService;
+class RecentScreenCaptureStore;
+class SystemStatsService;
 
 // The composition root: builds, owns and wires every service, store and window of the
 // subsystems the delegate does not own, in one fixed order (the constructor reads as that
@@ -63,6 +73,14 @@ public:
     FocusReturning& focusReturner() { return *m_focusReturner; }
     // Runs bindings; nothing until action execution is wired.
     ActionExecutor* actionExecutor() const { return m_actionExecutor.get(); }
+    // Services and stores built at launch, for the windows and actions that use them.
+    SystemStatsService& systemStats() { return *m_systemStats; }
+    QuotaMonitorService& quotaMonitor() { return *m_quotaMonitor; }
+    RecentScreenCaptureStore& recentScreenCaptureStore() { return *m_recentScreenCaptureStore; }
+    AnnotationLibrary& annotationLibrary() { return *m_annotationLibrary; }
+    ClipboardMonitor& clipboardMonitor() { return *m_clipboardMonitor; }
+    // Built on first use, in the data folder.
+    ExpiryStore& expiryStore();
     // The application to re-activate after the action running now.
     std::optional<FocusReturnTarget> activeActionFocusReturnTarget;
 
@@ -115,10 +133,26 @@ private:
     void syncClipboardMonitorLifecycle(); // ClipboardWiring.cpp
 
     void adoptBindings(const QList<ActionBinding>& bindings, const QString& message);
+    void refreshExpiryBadge();
+    void syncQuotaModuleState();           // StatusWiring.cpp
 
     SettingsModel& m_settings;
     const QProcessEnvironment m_environment;
     const RuntimeLaunchPolicy m_launchPolicy;
+
+    // Subsystem services, declared before everything that may use them.
+    std::unique_ptr<SystemStatsService> m_systemStats;
+    std::optional<SystemStatsSnapshot> m_latestSystemStatsSnapshot;
+    bool m_panelVisibleForStats = false;
+    bool m_resourceManagementVisibleForStats = false;
+    std::unique_ptr<QuotaMonitorService> m_quotaMonitor;
+    std::shared_ptr<std::atomic<bool>> m_quotaModuleEnabled;
+    std::unique_ptr<ExpiryStore> m_expiryStore;
+    QTimer m_expiryBadgeTimer;
+    std::unique_ptr<RecentScreenCaptureStore> m_recentScreenCaptureStore;
+    std::unique_ptr<AnnotationLibrary> m_annotationLibrary;
+    std::unique_ptr<QtClipboardPasteboard> m_pasteboard;
+    std::unique_ptr<ClipboardMonitor> m_clipboardMonitor;
 
     std::optional<BindingStore> m_store;
     QList<ActionBinding> m_bindings;

@@ -47,6 +47,7 @@ void AppEnvironment::updateFeatureModuleState()
         SystemLog::write("Quorvel: ", QString::fromUtf8(error.what()));
     }
     syncClipboardMonitorLifecycle();
+    syncQuotaModuleState();
 }
 
 void AppEnvironment::reloadForLanguageChange()

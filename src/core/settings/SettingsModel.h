@@ -57,6 +57,9 @@ public:
     SettingsModel(std::shared_ptr<PreferenceStore> defaults, const QProcessEnvironment& environment,
         QObject* parent = nullptr);
 
+    // The preferences behind the settings, for the stores that keep their own keys there.
+    PreferenceStore& preferenceStore() const { return *m_defaults; }
+
     static QString keyText(DefaultsKey key);
     // Exact and case-sensitive; nothing for any text that is not one of the 26 keys.
     static std::optional<DefaultsKey> defaultsKey(const QString& text);

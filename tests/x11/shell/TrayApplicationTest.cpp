@@ -1,4 +1,5 @@
 #include "shell/SingleInstance.h"
+#include "support/OmbrilProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,12 +15,7 @@
 
 // The real ombril process on an X11 desktop (Xvfb + openbox) with an XEmbed tray (trayer).
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using namespace ombriltest;
 
 QByteArray run(const QString& program, const QStringList& arguments)
 {
@@ -28,47 +24,6 @@ QByteArray run(const QString& program, const QStringList& arguments)
     process.waitForFinished(10000);
     return process.readAllStandardOutput();
 }
-
-// Waits for a condition the desktop reaches asynchronously; false after `timeoutMs`.
-template <typename Condition> bool waitUntil(Condition condition, int timeoutMs = 15000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-struct Ombril {
-    QTemporaryDir root;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-
-    Ombril()
-    {
-        environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.filePath(QStringLiteral("bindings")));
-        environment.insert(QStringLiteral("QUORVEL_PID_FILE"), root.filePath(QStringLiteral("run/ombril.pid")));
-        environment.insert(QStringLiteral("QUORVEL_APP_DELEGATE_READY_FILE"), root.filePath(QStringLiteral("run/ready")));
-        environment.insert(QStringLiteral("QUORVEL_DISABLE_UPDATER"), QStringLiteral("1"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    }
-
-    QString ready() const { return root.filePath(QStringLiteral("run/ready")); }
-
-    void start(QProcess& process)
-    {
-        QFile::remove(ready());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
-        ASSERT_TRUE(process.waitForStarted());
-        ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(ready()); })) << process.readAllStandardError().toStdString();
-    }
-};
 
 // The tray icon's window: Qt names it after the application, "Ombril", class "ombril".
 QString trayIconWindow()
@@ -86,13 +41,6 @@ bool isInsideTrayer(const QString& window)
     static const QRegularExpression top(QStringLiteral("Absolute upper-left Y:\\s+(\\d+)"));
     const QRegularExpressionMatch y = top.match(info);
     return info.contains(QStringLiteral("IsViewable")) && y.hasMatch() && y.captured(1).toInt() < 30;
-}
-
-int exitCodeAfter(QProcess& process)
-{
-    if (!process.waitForFinished(10000))
-        return -1;
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
 }
 
 } // namespace
@@ -184,7 +132,8 @@ TEST(TrayApplication, ALaunchAsksAnOlderCopyOfTheSameDataFolderToQuit)
 
     QProcess newer;
     ombril.start(newer);
-    EXPECT_EQ(exitCodeAfter(older), 0) << older.readAllStandardError().toStdString();
+    EXPECT_EQ(exitCodeAfter(older), 0) << older.readAllStandardError().toStdString()
+                                        << newer.readAllStandardError().toStdString();
     EXPECT_EQ(newer.state(), QProcess::Running);
     newer.terminate();
     EXPECT_EQ(exitCodeAfter(newer), 0);
