@@ -1,14 +1,21 @@
 // Action execution and its platform services: running applications, window arrangement, text
 // recognition and translation, the URL opener (QUORVEL_OPEN_LOG), the action registry and the
-// executor. Their adapters plug in at these steps; until then the shell runs without them.
+// executor.
 #include "environment/AppEnvironment.h"
 
+#include "capture/RecentScreenCaptureStore.h"
 #include "environment/DesktopServices.h"
+#include "execution/ActionExecutor.h"
+#include "platform/clipboard/PasteboardClipboard.h"
+#include "platform/ocr/TesseractTextRecognizer.h"
+#include "settings/SettingsModel.h"
 #include "feedback/FloatingFeedbackPresenter.h"
 #include "l10n/L10n.h"
 #include "platform/dbus/KeepAwakeService.h"
 
 #include "foundation/SystemLog.h"
+
+#include <QGuiApplication>
 
 namespace quorvel {
 
@@ -34,7 +41,29 @@ void AppEnvironment::wireWindowArrangement() { }
 
 void AppEnvironment::wireTextServices() { }
 
-void AppEnvironment::wireActionExecution() { }
+void AppEnvironment::wireActionExecution()
+{
+    // Without a GUI application (the bootstrap and process tests) there is no clipboard to act
+    // on, and nothing runs bindings.
+    QClipboard* clipboard
+        = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    if (!clipboard)
+        return;
+    m_actionClipboard = DesktopServices::makeClipboard(*clipboard);
+    ActionRegistry registry(DesktopServices::makeURLOpener(m_environment), m_actionClipboard);
+    registry.recognizer = DesktopServices::textRecognizer();
+    registry.barcodeRecognizer = DesktopServices::makeBarcodeRecognizer();
+    registry.runningApps = DesktopServices::makeRunningAppController();
+    registry.shellRunner = DesktopServices::makeShellScriptRunner();
+    registry.appGroupSession = std::make_shared<AppGroupSession>();
+    // The store lives in this object, declared before the executor, so it outlives every run.
+    registry.recentScreenCaptureStore = std::shared_ptr<RecentScreenCaptureRecording>(
+        m_recentScreenCaptureStore.get(), [](RecentScreenCaptureRecording*) { });
+    SettingsModel* settings = &m_settings;
+    registry.appGroupRetrigger = [settings] { return settings->appGroupRetrigger(); };
+    registry.appRetriggerHides = [settings] { return settings->appRetriggerHides(); };
+    m_actionExecutor = std::make_unique<ActionExecutor>(std::move(registry), m_actionClipboard);
+}
 
 void AppEnvironment::prewarmTextRecognition() { DesktopServices::warmUpTextRecognition(); }
 

@@ -26,6 +26,7 @@ namespace quorvel {
 
 class SettingsModel;
 class ActionExecutor;
+class PasteboardClipboard;
 class AnnotationLibrary;
 class ClipboardMonitor;
 class ExpiryStore;
@@ -166,6 +167,7 @@ private:
     std::unique_ptr<PanelWindow> m_panel;
     std::unique_ptr<ToolWindows> m_toolWindows;
     std::unique_ptr<FocusReturning> m_focusReturner;
+    std::shared_ptr<PasteboardClipboard> m_actionClipboard; // the executor's clipboard boundary
     std::unique_ptr<ActionExecutor> m_actionExecutor;
     bool m_clipboardMonitoringAllowed = true;
     std::optional<bool> m_previousClipboardCollectionState;

@@ -104,13 +104,12 @@ public:
     bool waitForPanelRequests(qsizetype count) { return eventually([&] { return panelRequests() >= count; }); }
     // How often the binding ran: its URL in the open log, or, while this build runs no
     // actions yet, the log line saying so.
-    qsizetype runsOf(const QByteArray& url, const QByteArray& bindingID)
+    qsizetype runsOf(const QByteArray& url)
     {
         qsizetype opened = 0;
         for (const QByteArray& line : contents(path("open.log")).split('\n'))
             opened += line.startsWith(url) ? 1 : 0;
-        return opened
-            + log().count(QByteArray("Quorvel: action execution unavailable: " + bindingID + '\n'));
+        return opened;
     }
 
 private:
@@ -121,7 +120,7 @@ private:
 
 const QByteArray urlBinding = R"([
   {"directKey": "g", "doubleTapModifier": "command", "globalTrigger": true, "id": "site",
-   "kind": "url", "subtitle": "", "target": "https://example.org/?q=$(touch${IFS}/tmp/pwned);x", "title": "Site", "trigger": ""}
+   "kind": "url", "subtitle": "", "target": "https://example.org/?q=$(touch$IFS/tmp/pwned);x", "title": "Site", "trigger": ""}
 ])";
 const QByteArray siteURL = "https://example.org/";
 
@@ -251,20 +250,20 @@ TEST(GlobalTriggers, SuperKeyRunsItsBindingOnceAndADoubleTapRunsItOnce)
 {
     Launcher ombril(urlBinding);
     xdotool({QStringLiteral("key"), QStringLiteral("super+g")});
-    ASSERT_TRUE(eventually([&] { return ombril.runsOf(siteURL, "site") == 1; })) << ombril.log().toStdString();
+    ASSERT_TRUE(eventually([&] { return ombril.runsOf(siteURL) == 1; })) << ombril.log().toStdString();
 
     // A layout that types other letters: the key at the position of G still runs it.
     QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("ru")});
     xdotool({QStringLiteral("key"), QStringLiteral("super+Cyrillic_pe")});
     QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
-    ASSERT_TRUE(eventually([&] { return ombril.runsOf(siteURL, "site") == 2; })) << ombril.log().toStdString();
+    ASSERT_TRUE(eventually([&] { return ombril.runsOf(siteURL) == 2; })) << ombril.log().toStdString();
 
     xdotool({QStringLiteral("key"), QStringLiteral("Control_L"), QStringLiteral("sleep"), QStringLiteral("0.1"),
              QStringLiteral("key"), QStringLiteral("Control_L")});
-    ASSERT_TRUE(eventually([&] { return ombril.runsOf(siteURL, "site") == 3; })) << ombril.log().toStdString();
+    ASSERT_TRUE(eventually([&] { return ombril.runsOf(siteURL) == 3; })) << ombril.log().toStdString();
     // The panel chord, handled after the double tap's events, proves nothing more ran meanwhile.
     xdotool({QStringLiteral("key"), QStringLiteral("super+alt+shift+l")});
     ASSERT_TRUE(ombril.waitForPanelRequests(1));
-    EXPECT_EQ(ombril.runsOf(siteURL, "site"), 3);
+    EXPECT_EQ(ombril.runsOf(siteURL), 3);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/pwned")));
 }
