@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/x11/X11Properties.h"
 #include "windows/FocusReturnTarget.h"
 
 #include <QObject>
 
 #include <memory>
-
-struct xcb_connection_t;
 
 namespace quorvel {
 
@@ -23,13 +22,10 @@ public:
     void restore(const FocusReturnTarget& target, double delaySeconds) override;
 
 private:
-    X11FocusReturner(xcb_connection_t* connection, quint32 root);
+    explicit X11FocusReturner(X11Properties properties);
     void activate(const FocusReturnTarget& target);
-    quint32 atom(const char* name) const;
-    QList<quint32> cardinals(quint32 window, const char* property, quint32 type) const;
 
-    xcb_connection_t* m_connection;
-    quint32 m_root;
+    X11Properties m_x11;
 };
 
 } // namespace quorvel
