@@ -4,6 +4,8 @@
 #include "execution/JsonReformatter.h"
 #include "execution/UnicodeText.h"
 
+#include <QStringDecoder>
+
 #include <unicode/casemap.h>
 #include <unicode/coll.h>
 #include <unicode/uchar.h>
@@ -267,7 +269,9 @@ QString urlDecoded(const QString& text)
     }
     if (!QUtf8StringView(bytes).isValidUtf8())
         return text;
-    return QString::fromUtf8(bytes);
+    // QString::fromUtf8 drops a leading byte-order mark; an encoded one is the user's character.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 QString prettyPrintedJSON(const QString& text)

@@ -176,6 +176,8 @@ TEST(ClipboardTextTransformsTest, URLDecodingLeavesMalformedTextUnchanged)
             { u"%C3", u"%C3" },
             { u"中%20文", u"中 文" },
         });
+    // An encoded byte-order mark is the user's character, kept like any other.
+    EXPECT_EQ(urlDecoded(QStringLiteral("%EF%BB%BFx")), QString(QChar(0xFEFF)) + u'x');
 }
 
 TEST(ClipboardTextTransformsTest, JSONComesBackWithSortedKeysAndEscapedSlashes)
