@@ -1,6 +1,7 @@
 #include "panel/ActionCatalogMenuPresentation.h"
 
 #include "actions/ActionCatalog.h"
+#include "bindings/SeedBindings.h"
 #include "l10n/L10n.h"
 #include "l10n/LocalizedTitles.h"
 
@@ -48,13 +49,10 @@ bool allModulesEnabled(const ActionCatalogEntry& entry, const FeatureModuleState
 
 ActionBinding transientBinding(const BuiltInActionDescriptor& descriptor)
 {
-    ActionBinding binding;
-    binding.id = descriptor.seedID;
-    binding.title = descriptor.title;
-    binding.subtitle = descriptor.subtitle;
-    binding.trigger = descriptor.trigger;
-    binding.kind = ActionBindingKind::builtInAction;
-    binding.target = descriptor.id;
+    // The seeded form of the action, without the key and triggers a seed would carry.
+    ActionBinding binding = SeedBindings::bindingFor(descriptor);
+    binding.directKey.reset();
+    binding.globalTrigger.reset();
     return binding;
 }
 
