@@ -289,8 +289,11 @@ bool AppPickerPanel::eventFilter(QObject* watched, QEvent* event)
 
 void AppPickerPanel::addLinkTapped()
 {
-    const std::optional<QString> target = normalizedLink(m_linkField->text());
-    if (!target || !LauncherPath::isURLTarget(*target)) {
+    // A file path would otherwise pass as an https address ("https:///usr/bin").
+    const QString typed = m_linkField->text().trimmed();
+    const bool isPath = typed.startsWith(u'/') || typed.startsWith(u'~');
+    const std::optional<QString> target = normalizedLink(typed);
+    if (isPath || !target || !LauncherPath::isURLTarget(*target)) {
         QApplication::beep();
         return;
     }
