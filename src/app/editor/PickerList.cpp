@@ -13,9 +13,9 @@ constexpr int sectionRole = Qt::UserRole + 100;
 constexpr int symbolIconRole = Qt::UserRole + 101;
 constexpr int iconSide = 20;
 
-QFont sectionFont(QFont font)
+QFont sectionFont(const QFont& body)
 {
-    font.setPointSize(11);
+    QFont font = ProductAppearance::scaledFont(body, 11);
     font.setWeight(QFont::DemiBold);
     return font;
 }

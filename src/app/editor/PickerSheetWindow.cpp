@@ -75,9 +75,7 @@ void PickerSheetWindow::endSheet()
 QLabel* PickerSheetWindow::makeSecondaryLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSize(11);
-    label->setFont(font);
+    label->setFont(ProductAppearance::scaledFont(label->font(), 11));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, ProductAppearance::secondaryLabelColour());
     label->setPalette(palette);

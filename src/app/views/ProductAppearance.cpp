@@ -41,3 +41,17 @@ QColor tertiaryLabelColour()
 }
 
 } // namespace quorvel::ProductAppearance
+
+namespace quorvel::ProductAppearance {
+
+QFont scaledFont(QFont base, qreal size)
+{
+    constexpr qreal bodySize = 13;
+    if (base.pointSizeF() > 0)
+        base.setPointSizeF(base.pointSizeF() * size / bodySize);
+    else
+        base.setPixelSize(std::max(1, qRound(base.pixelSize() * size / bodySize)));
+    return base;
+}
+
+} // namespace quorvel::ProductAppearance

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 
 class QWidget;
@@ -18,6 +19,10 @@ void applyDark(QWidget* window);
 // summaries, list icons) and tertiary ones (section headers).
 QColor secondaryLabelColour();
 QColor tertiaryLabelColour();
+
+// `base` resized to `size` on the scale where body text is 13, the scale the layouts were drawn
+// on, so small print stays smaller than the desktop's body text whatever its size.
+QFont scaledFont(QFont base, qreal size);
 
 } // namespace ProductAppearance
 } // namespace quorvel
