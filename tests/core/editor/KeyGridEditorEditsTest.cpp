@@ -210,3 +210,39 @@ TEST(KeyGridEdits, ResetGivesTheSeedBindingsAndNoSelection)
     EXPECT_FALSE(editor.selectedKey());
     EXPECT_FALSE(editor.selectedIntent());
 }
+
+TEST(KeyGridEdits, DoubleTapValueGoesToEveryBindingOnTheKeyAndTakesOverlapsFromOthers)
+{
+    const auto withValues = [](const std::optional<QString>& a1, const std::optional<QString>& a2) {
+        return QList<ActionBinding> { binding(QStringLiteral("a1"), QStringLiteral("a"), absent, a1),
+            binding(QStringLiteral("bare"), std::nullopt, absent, QStringLiteral("command")),
+            binding(QStringLiteral("right"), std::nullopt, absent, QStringLiteral("commandRight")),
+            binding(QStringLiteral("optionLeft"), std::nullopt, absent, QStringLiteral("optionLeft")),
+            binding(QStringLiteral("a2"), QStringLiteral(" A"), absent, a2) };
+    };
+    const auto valuesOf = [](const QList<ActionBinding>& bindings) {
+        QList<std::optional<QString>> values;
+        for (const ActionBinding& binding : bindings)
+            values.append(binding.doubleTapModifier);
+        return values;
+    };
+    const std::optional<QString> none;
+    const std::optional<QString> commandLeft = QStringLiteral("commandLeft");
+
+    KeyGridEditor editor = editorOver(withValues(none, QStringLiteral("shift")));
+    const std::optional<KeyGridEditorChange> set
+        = editor.setDoubleTapModifier(QStringLiteral("  COMMANDleft\n"), QStringLiteral("a"));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(valuesOf(set->bindings),
+        QList<std::optional<QString>>({ commandLeft, none, QStringLiteral("commandRight"), QStringLiteral("optionLeft"),
+            commandLeft }));
+    EXPECT_EQ(set->affectedKey, QStringLiteral("a"));
+
+    // Clearing touches only the key's bindings.
+    KeyGridEditor clearing = editorOver(withValues(QStringLiteral("shift"), QStringLiteral("shift")));
+    const std::optional<KeyGridEditorChange> cleared = clearing.setDoubleTapModifier(std::nullopt, QStringLiteral("a"));
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(valuesOf(cleared->bindings),
+        QList<std::optional<QString>>(
+            { none, QStringLiteral("command"), QStringLiteral("commandRight"), QStringLiteral("optionLeft"), none }));
+}
