@@ -12,14 +12,16 @@ namespace quorvel {
 
 QString KeyGridEditor::makeDefaultID(const QString& key)
 {
-    return QStringLiteral("user-") + key + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
+    return QStringLiteral("user-") + key + u'-'
+        + QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
 }
 
 KeyGridEditor::KeyGridEditor(QList<ActionBinding> bindings, GlobalTriggerModifierSet globalTriggerModifier,
     const QSet<QString>& unavailableGlobalKeys, FeatureModuleState featureModuleState, IdFactory idFactory)
     : m_bindings(std::move(bindings))
-    , m_globalTriggerModifier(globalTriggerModifier.isEmpty() ? GlobalTriggerModifierSet { GlobalTriggerModifier::control }
-                                                              : globalTriggerModifier)
+    , m_globalTriggerModifier(globalTriggerModifier.isEmpty()
+              ? GlobalTriggerModifierSet { GlobalTriggerModifier::control }
+              : globalTriggerModifier)
     , m_featureModuleState(std::move(featureModuleState))
     , m_idFactory(std::move(idFactory))
 {
@@ -93,7 +95,8 @@ QString KeyGridEditor::chordPreview(const QString& key, GlobalTriggerModifierSet
     return entries.join(QStringLiteral(" / "));
 }
 
-std::optional<QString> KeyGridEditor::dangerousCombinationWarning(const QString& key, GlobalTriggerModifierSet modifiers)
+std::optional<QString> KeyGridEditor::dangerousCombinationWarning(
+    const QString& key, GlobalTriggerModifierSet modifiers)
 {
     if (normalizedKey(key) != QStringLiteral("c"))
         return std::nullopt;
@@ -110,9 +113,9 @@ std::optional<KeyGridEditorIntent> KeyGridEditor::selectKey(const QString& key)
         return std::nullopt;
     m_selectedKey = normalized;
     if (const std::optional<ActionBinding> bound = binding(*normalized)) {
-        m_selectedIntent = KeyGridEditorIntent::details({ *normalized, *bound,
-            chordPreview(*normalized, m_globalTriggerModifier), globalTriggerStatus(*normalized, *bound),
-            warning(*normalized, bound) });
+        m_selectedIntent = KeyGridEditorIntent::details(
+            { *normalized, *bound, chordPreview(*normalized, m_globalTriggerModifier),
+                globalTriggerStatus(*normalized, *bound), warning(*normalized, bound) });
     } else {
         m_selectedIntent = KeyGridEditorIntent::bindingFlow(*normalized);
     }
@@ -161,18 +164,22 @@ KeyGridGlobalTriggerStatus KeyGridEditor::globalTriggerStatus(
 {
     if (!binding.isGlobalTrigger())
         return KeyGridGlobalTriggerStatus::off();
-    if (const std::optional<QString> disabled = FeatureModules::disabledMessage(binding, m_featureModuleState))
+    if (const std::optional<QString> disabled
+        = FeatureModules::disabledMessage(binding, m_featureModuleState))
         return KeyGridGlobalTriggerStatus::unavailable(*disabled);
     if (m_unavailableGlobalKeys.contains(normalizedKey))
-        return KeyGridGlobalTriggerStatus::unavailable(L10n::tr(
-            L10nKey::keyGridGlobalTriggerUnavailableFormat, chordPreview(normalizedKey, m_globalTriggerModifier)));
+        return KeyGridGlobalTriggerStatus::unavailable(
+            L10n::tr(L10nKey::keyGridGlobalTriggerUnavailableFormat,
+                chordPreview(normalizedKey, m_globalTriggerModifier)));
     return KeyGridGlobalTriggerStatus::enabled();
 }
 
-std::optional<QString> KeyGridEditor::warning(const QString& key, const std::optional<ActionBinding>& binding) const
+std::optional<QString> KeyGridEditor::warning(
+    const QString& key, const std::optional<ActionBinding>& binding) const
 {
     if (binding) {
-        if (const std::optional<QString> disabled = FeatureModules::disabledMessage(*binding, m_featureModuleState))
+        if (const std::optional<QString> disabled
+            = FeatureModules::disabledMessage(*binding, m_featureModuleState))
             return disabled;
     }
     return dangerousCombinationWarning(key, m_globalTriggerModifier);

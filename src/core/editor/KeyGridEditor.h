@@ -70,7 +70,8 @@ public:
     // modifier's glyph and the upper-cased key, joined with " / ". An empty set means {control}.
     static QString chordPreview(const QString& key, GlobalTriggerModifierSet modifiers);
     // The warning for a chord that takes over a common shortcut (the C key with control).
-    static std::optional<QString> dangerousCombinationWarning(const QString& key, GlobalTriggerModifierSet modifiers);
+    static std::optional<QString> dangerousCombinationWarning(
+        const QString& key, GlobalTriggerModifierSet modifiers);
 
     // Nothing, and the selection unchanged, for a text that is no key.
     std::optional<KeyGridEditorIntent> selectKey(const QString& key);
@@ -88,7 +89,8 @@ public:
     std::optional<KeyGridEditorChange> setGlobalTrigger(bool on, const QString& key);
     // Gives every binding on the key the value (or clears it), taking overlapping values away
     // from other bindings; nothing for a free key or a value that does not normalise.
-    std::optional<KeyGridEditorChange> setDoubleTapModifier(const std::optional<QString>& value, const QString& key);
+    std::optional<KeyGridEditorChange> setDoubleTapModifier(
+        const std::optional<QString>& value, const QString& key);
     // Removes every binding on the key; nothing for a free key.
     std::optional<KeyGridEditorChange> removeBinding(const QString& key);
     // The seed bindings and no selection; the change names no key.
@@ -97,7 +99,8 @@ public:
     // The same edits on a const editor only compute the change; the editor stays as it is.
     std::optional<KeyGridEditorChange> bind(const KeyGridBindingDraft& draft, const QString& key) const;
     std::optional<KeyGridEditorChange> setGlobalTrigger(bool on, const QString& key) const;
-    std::optional<KeyGridEditorChange> setDoubleTapModifier(const std::optional<QString>& value, const QString& key) const;
+    std::optional<KeyGridEditorChange> setDoubleTapModifier(
+        const std::optional<QString>& value, const QString& key) const;
     std::optional<KeyGridEditorChange> removeBinding(const QString& key) const;
 
 private:
@@ -111,7 +114,8 @@ private:
     bool isOnKey(const ActionBinding& binding, const QString& normalizedKey) const;
     int indexOfBinding(const QString& normalizedKey) const;
     std::optional<BoundKey> boundKey(const QString& text) const;
-    KeyGridGlobalTriggerStatus globalTriggerStatus(const QString& normalizedKey, const ActionBinding& binding) const;
+    KeyGridGlobalTriggerStatus globalTriggerStatus(
+        const QString& normalizedKey, const ActionBinding& binding) const;
     std::optional<QString> warning(const QString& key, const std::optional<ActionBinding>& binding) const;
     KeyGridEditorChange finishEdit(const QString& normalizedKey);
     KeyGridEditorChange change(const QString& affectedKey) const;

@@ -85,7 +85,8 @@ KeyGridEditorChange KeyGridEditor::resetToSeedDefaults()
     return change(QString());
 }
 
-std::optional<KeyGridEditorChange> KeyGridEditor::bind(const KeyGridBindingDraft& draft, const QString& key) const
+std::optional<KeyGridEditorChange> KeyGridEditor::bind(
+    const KeyGridBindingDraft& draft, const QString& key) const
 {
     return KeyGridEditor(*this).bind(draft, key);
 }
@@ -116,7 +117,8 @@ KeyGridEditorChange KeyGridEditor::change(const QString& affectedKey) const
 {
     KeyGridEditorChange result { m_bindings, {}, affectedKey };
     try {
-        result.globalTriggerKeys = DirectTriggerResolver(m_bindings, m_featureModuleState).globalTriggerKeys();
+        result.globalTriggerKeys
+            = DirectTriggerResolver(m_bindings, m_featureModuleState).globalTriggerKeys();
     } catch (const DirectTriggerResolverError&) {
         // A key held twice: the owner's validation refuses the list and says why.
     }

@@ -13,13 +13,19 @@ namespace quorvel {
 class KeyGridEditorIntent {
 public:
     static KeyGridEditorIntent bindingFlow(const QString& key) { return KeyGridEditorIntent(key); }
-    static KeyGridEditorIntent details(const KeyGridBindingDetails& details) { return KeyGridEditorIntent(details); }
+    static KeyGridEditorIntent details(const KeyGridBindingDetails& details)
+    {
+        return KeyGridEditorIntent(details);
+    }
 
     bool isBindingFlow() const { return std::holds_alternative<QString>(m_value); }
     // The normalised key in either case.
     QString key() const { return isBindingFlow() ? std::get<QString>(m_value) : bindingDetails()->key; }
     // Null for the binding flow.
-    const KeyGridBindingDetails* bindingDetails() const { return std::get_if<KeyGridBindingDetails>(&m_value); }
+    const KeyGridBindingDetails* bindingDetails() const
+    {
+        return std::get_if<KeyGridBindingDetails>(&m_value);
+    }
 
     friend bool operator==(const KeyGridEditorIntent&, const KeyGridEditorIntent&) = default;
 

@@ -15,7 +15,10 @@ struct KeyGridGlobalTriggerStatus {
     State state = State::off;
     QString message; // only for unavailable
 
-    static KeyGridGlobalTriggerStatus unavailable(const QString& message) { return { State::unavailable, message }; }
+    static KeyGridGlobalTriggerStatus unavailable(const QString& message)
+    {
+        return { State::unavailable, message };
+    }
     static KeyGridGlobalTriggerStatus off() { return {}; }
     static KeyGridGlobalTriggerStatus enabled() { return { State::enabled, {} }; }
 

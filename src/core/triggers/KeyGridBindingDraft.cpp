@@ -31,7 +31,8 @@ QStringList linkMembers(const QStringList& urls)
 }
 
 // A group that carries a name of its own stays findable by its members' names.
-KeyGridBindingDraft group(const QStringList& members, const QStringList& names, const std::optional<QString>& customName)
+KeyGridBindingDraft group(
+    const QStringList& members, const QStringList& names, const std::optional<QString>& customName)
 {
     const QString defaultName = names.join(groupNameSeparator);
     const QString custom = customName.value_or(QString()).trimmed();
@@ -43,8 +44,9 @@ KeyGridBindingDraft group(const QStringList& members, const QStringList& names, 
 
 } // namespace
 
-KeyGridBindingDraft KeyGridBindingDraft::withDefaults(ActionBindingKind kind, const QString& target, const QString& title,
-    const std::optional<QString>& subtitle, const std::optional<QString>& trigger, const std::optional<QString>& shellMode)
+KeyGridBindingDraft KeyGridBindingDraft::withDefaults(ActionBindingKind kind, const QString& target,
+    const QString& title, const std::optional<QString>& subtitle, const std::optional<QString>& trigger,
+    const std::optional<QString>& shellMode)
 {
     return { kind, target, title, subtitle.value_or(defaultSubtitle(kind)), trigger.value_or(title.toLower()),
         shellMode };
@@ -79,7 +81,8 @@ KeyGridBindingDraft KeyGridBindingDraft::folder(const QString& path, const QStri
     return withDefaults(ActionBindingKind::folder, path, name);
 }
 
-KeyGridBindingDraft KeyGridBindingDraft::shellScript(const QString& path, const QString& name, bool inTerminal)
+KeyGridBindingDraft KeyGridBindingDraft::shellScript(
+    const QString& path, const QString& name, bool inTerminal)
 {
     return withDefaults(ActionBindingKind::shellScript, path, name, std::nullopt,
         (name + QStringLiteral(" shell script 脚本")).toLower(),

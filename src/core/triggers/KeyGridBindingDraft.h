@@ -23,8 +23,9 @@ struct KeyGridBindingDraft {
 
     // An absent subtitle becomes the kind's label ("Application", "Folder", ...), an absent
     // trigger the title lower-cased; the shell mode is kept as given.
-    static KeyGridBindingDraft withDefaults(ActionBindingKind kind, const QString& target, const QString& title,
-        const std::optional<QString>& subtitle = std::nullopt, const std::optional<QString>& trigger = std::nullopt,
+    static KeyGridBindingDraft withDefaults(ActionBindingKind kind, const QString& target,
+        const QString& title, const std::optional<QString>& subtitle = std::nullopt,
+        const std::optional<QString>& trigger = std::nullopt,
         const std::optional<QString>& shellMode = std::nullopt);
     static QString defaultSubtitle(ActionBindingKind kind);
 

@@ -9,7 +9,8 @@ namespace {
 QString authorityOf(const QString& urlText, qsizetype authorityStart)
 {
     qsizetype end = authorityStart;
-    while (end < urlText.size() && urlText.at(end) != u'/' && urlText.at(end) != u'?' && urlText.at(end) != u'#')
+    while (
+        end < urlText.size() && urlText.at(end) != u'/' && urlText.at(end) != u'?' && urlText.at(end) != u'#')
         ++end;
     return urlText.mid(authorityStart, end - authorityStart);
 }

@@ -44,11 +44,13 @@ TEST(KeyGridBindingDraft, TypedURLListSplitsAtAnyWhiteSpaceAndKeepsOrderAndRepea
         { "spaces, blank lines and indents separate", "a.example b.example\n\n c.example\n",
             { "https://a.example", "https://b.example", "https://c.example" } },
         { "repeats stay", "a.example\r\na.example", { "https://a.example", "https://a.example" } },
-        { "tabs and wide spaces", "\ta.example\u3000https://b.example\u2028", { "https://a.example", "https://b.example" } },
+        { "tabs and wide spaces", "\ta.example\u3000https://b.example\u2028",
+            { "https://a.example", "https://b.example" } },
         { "only blanks", " \n\n\t ", {} },
         { "nothing", "", {} },
         // Schemes are not judged here: what a URL binding may open is decided when it runs.
-        { "scheme-like text without a marker gets one", "javascript:alert(1)", { "https://javascript:alert(1)" } },
+        { "scheme-like text without a marker gets one", "javascript:alert(1)",
+            { "https://javascript:alert(1)" } },
         { "a marker anywhere keeps the text", "file:///etc/passwd javascript://%0Aalert(1)",
             { "file:///etc/passwd", "javascript://%0Aalert(1)" } },
     };
@@ -79,7 +81,8 @@ TEST(KeyGridBindingDraft, URLDraftIsTitledByTheHostAsWritten)
         const char* title;
     } cases[] = {
         { " GitHub.COM/Quorvel ", "https://GitHub.COM/Quorvel", "GitHub.COM" },
-        { "https://user:secret@Docs.Example:8443/a?b#c", "https://user:secret@Docs.Example:8443/a?b#c", "Docs.Example" },
+        { "https://user:secret@Docs.Example:8443/a?b#c", "https://user:secret@Docs.Example:8443/a?b#c",
+            "Docs.Example" },
         { "http://[::1]:8080/", "http://[::1]:8080/", "::1" },
         { "file:///home/user/notes.txt", "file:///home/user/notes.txt", "file:///home/user/notes.txt" },
         { "javascript:alert(1)", "https://javascript:alert(1)", "https://javascript:alert(1)" },
@@ -89,8 +92,9 @@ TEST(KeyGridBindingDraft, URLDraftIsTitledByTheHostAsWritten)
         const std::optional<KeyGridBindingDraft> draft = KeyGridBindingDraft::url(QString::fromUtf8(c.raw));
         ASSERT_TRUE(draft) << c.raw;
         EXPECT_EQ(*draft,
-            (KeyGridBindingDraft { ActionBindingKind::url, QString::fromUtf8(c.target), QString::fromUtf8(c.title),
-                QStringLiteral("URL"), QString::fromUtf8(c.title), std::nullopt }))
+            (KeyGridBindingDraft { ActionBindingKind::url, QString::fromUtf8(c.target),
+                QString::fromUtf8(c.title), QStringLiteral("URL"), QString::fromUtf8(c.title),
+                std::nullopt }))
             << c.raw;
     }
     EXPECT_FALSE(KeyGridBindingDraft::url(QStringLiteral(" \n ")));
@@ -112,11 +116,13 @@ TEST(KeyGridBindingDraft, GroupsAreNamedByTheirMembersUnlessGivenAName)
         { text("safari + mail"), "safari + mail", "safari + mail safari + mail" },
     };
     for (const auto& c : cases) {
-        const std::optional<KeyGridBindingDraft> draft = KeyGridBindingDraft::appGroup(paths, names, c.customName);
+        const std::optional<KeyGridBindingDraft> draft
+            = KeyGridBindingDraft::appGroup(paths, names, c.customName);
         ASSERT_TRUE(draft) << c.title;
         EXPECT_EQ(*draft,
-            (KeyGridBindingDraft { ActionBindingKind::appGroup, AppGroupTarget::encode(paths), QString::fromUtf8(c.title),
-                QStringLiteral("App group"), QString::fromUtf8(c.trigger), std::nullopt }))
+            (KeyGridBindingDraft { ActionBindingKind::appGroup, AppGroupTarget::encode(paths),
+                QString::fromUtf8(c.title), QStringLiteral("App group"), QString::fromUtf8(c.trigger),
+                std::nullopt }))
             << c.title;
     }
     EXPECT_FALSE(KeyGridBindingDraft::appGroup({}, names));
@@ -132,8 +138,8 @@ TEST(KeyGridBindingDraft, LinkGroupsNormaliseTheirMembers)
         QStringList({ QStringLiteral("https://News.Example"), QStringLiteral("https://docs.example/x") }));
     EXPECT_EQ(draft->title, QStringLiteral("News.Example + docs.example"));
     EXPECT_EQ(draft->trigger, QStringLiteral("news.example + docs.example"));
-    EXPECT_EQ(KeyGridBindingDraft::linkGroupDisplayNames({ QStringLiteral("a.example"), QStringLiteral(" "),
-                  QStringLiteral("file:///tmp/x") }),
+    EXPECT_EQ(KeyGridBindingDraft::linkGroupDisplayNames(
+                  { QStringLiteral("a.example"), QStringLiteral(" "), QStringLiteral("file:///tmp/x") }),
         QStringList({ QStringLiteral("a.example"), QStringLiteral("file:///tmp/x") }));
     EXPECT_FALSE(KeyGridBindingDraft::linkGroup({ QStringLiteral(" "), QString() }));
 }
@@ -148,19 +154,25 @@ TEST(KeyGridBindingDraft, FactoriesWriteTheFixedTexts)
         Draft expected;
     } cases[] = {
         { "app", Draft::app(QStringLiteral("/apps/Files.desktop"), QStringLiteral("Files")),
-            { ActionBindingKind::app, "/apps/Files.desktop", "Files", "Application", "files", std::nullopt } },
+            { ActionBindingKind::app, "/apps/Files.desktop", "Files", "Application", "files",
+                std::nullopt } },
         { "folder", Draft::folder(QStringLiteral("/home/u/Photos"), QStringLiteral("Photos")),
             { ActionBindingKind::folder, "/home/u/Photos", "Photos", "Folder", "photos", std::nullopt } },
-        { "background script", Draft::shellScript(QStringLiteral("/s/backup.sh"), QStringLiteral("Backup"), false),
-            { ActionBindingKind::shellScript, "/s/backup.sh", "Backup", "Shell script", "backup shell script 脚本",
-                std::nullopt } },
-        { "terminal script", Draft::shellScript(QStringLiteral("/s/Top.command"), QStringLiteral("Top"), true),
-            { ActionBindingKind::shellScript, "/s/Top.command", "Top", "Shell script", "top shell script 脚本",
-                terminal } },
-        { "defaults", Draft::withDefaults(ActionBindingKind::builtInAction, QStringLiteral("x"), QStringLiteral("Do It")),
+        { "background script",
+            Draft::shellScript(QStringLiteral("/s/backup.sh"), QStringLiteral("Backup"), false),
+            { ActionBindingKind::shellScript, "/s/backup.sh", "Backup", "Shell script",
+                "backup shell script 脚本", std::nullopt } },
+        { "terminal script",
+            Draft::shellScript(QStringLiteral("/s/Top.command"), QStringLiteral("Top"), true),
+            { ActionBindingKind::shellScript, "/s/Top.command", "Top", "Shell script",
+                "top shell script 脚本", terminal } },
+        { "defaults",
+            Draft::withDefaults(
+                ActionBindingKind::builtInAction, QStringLiteral("x"), QStringLiteral("Do It")),
             { ActionBindingKind::builtInAction, "x", "Do It", "Local action", "do it", std::nullopt } },
-        { "given texts", Draft::withDefaults(ActionBindingKind::url, QStringLiteral("u"), QStringLiteral("T"),
-                             QStringLiteral("S"), QStringLiteral("Tr"), terminal),
+        { "given texts",
+            Draft::withDefaults(ActionBindingKind::url, QStringLiteral("u"), QStringLiteral("T"),
+                QStringLiteral("S"), QStringLiteral("Tr"), terminal),
             { ActionBindingKind::url, "u", "T", "S", "Tr", terminal } },
     };
     for (const auto& c : cases)
@@ -176,6 +188,6 @@ TEST(KeyGridBindingDraft, BuiltInDraftCopiesTheDescriptor)
 {
     const BuiltInActionDescriptor& descriptor = BuiltInActions::all().first();
     EXPECT_EQ(KeyGridBindingDraft::builtInAction(descriptor),
-        (KeyGridBindingDraft { ActionBindingKind::builtInAction, descriptor.id, descriptor.title, descriptor.subtitle,
-            descriptor.trigger, std::nullopt }));
+        (KeyGridBindingDraft { ActionBindingKind::builtInAction, descriptor.id, descriptor.title,
+            descriptor.subtitle, descriptor.trigger, std::nullopt }));
 }

@@ -27,7 +27,8 @@ KeyGridEditor editorOver(const QList<ActionBinding>& bindings, FeatureModuleStat
 
 KeyGridBindingDraft appDraft()
 {
-    return KeyGridBindingDraft::app(QStringLiteral("/usr/share/applications/editor.desktop"), QStringLiteral("Editor"));
+    return KeyGridBindingDraft::app(
+        QStringLiteral("/usr/share/applications/editor.desktop"), QStringLiteral("Editor"));
 }
 
 KeyGridBindingDraft groupDraft()
@@ -57,11 +58,12 @@ TEST(KeyGridEdits, BindCarriesTheGlobalTriggerOverOrStartsGroupsOnFreeKeys)
         { "app on a free key starts absent", std::nullopt, appDraft(), absent },
         { "group over absent stays absent", binding(QStringLiteral("old"), QStringLiteral("k")), groupDraft(),
             absent },
-        { "group over false keeps false", binding(QStringLiteral("old"), QStringLiteral("k"), false), groupDraft(),
-            false },
-        { "app over true keeps true", binding(QStringLiteral("old"), QStringLiteral("k"), true), appDraft(), true },
-        { "app over false keeps false", binding(QStringLiteral("old"), QStringLiteral("k"), false), appDraft(),
-            false },
+        { "group over false keeps false", binding(QStringLiteral("old"), QStringLiteral("k"), false),
+            groupDraft(), false },
+        { "app over true keeps true", binding(QStringLiteral("old"), QStringLiteral("k"), true), appDraft(),
+            true },
+        { "app over false keeps false", binding(QStringLiteral("old"), QStringLiteral("k"), false),
+            appDraft(), false },
     };
     for (const auto& c : cases) {
         QList<ActionBinding> bindings;
@@ -81,7 +83,8 @@ TEST(KeyGridEdits, BindCarriesTheGlobalTriggerOverOrStartsGroupsOnFreeKeys)
 
 TEST(KeyGridEdits, RebindingReplacesEveryBindingOnTheKeyAndAppendsAFreshOne)
 {
-    ActionBinding first = binding(QStringLiteral("first"), QStringLiteral("K"), true, QStringLiteral("commandLeft"));
+    ActionBinding first
+        = binding(QStringLiteral("first"), QStringLiteral("K"), true, QStringLiteral("commandLeft"));
     first.shellMode = QStringLiteral("terminal");
     const ActionBinding second = binding(QStringLiteral("second"), QStringLiteral("k"));
     const ActionBinding other = binding(QStringLiteral("other"), QStringLiteral("j"));
@@ -157,7 +160,8 @@ TEST(KeyGridEdits, SetGlobalTriggerChangesOnlyTheFirstBindingAndStoresOffAsAbsen
 TEST(KeyGridEdits, RemoveTakesEveryBindingOnTheKeyAndLeavesTheKeyFree)
 {
     KeyGridEditor editor = editorOver({ binding(QStringLiteral("r1"), QStringLiteral("r")),
-        binding(QStringLiteral("x"), QStringLiteral("x"), true), binding(QStringLiteral("r2"), QStringLiteral("R")) });
+        binding(QStringLiteral("x"), QStringLiteral("x"), true),
+        binding(QStringLiteral("r2"), QStringLiteral("R")) });
 
     const std::optional<KeyGridEditorChange> change = editor.removeBinding(QStringLiteral("r"));
     ASSERT_TRUE(change);
@@ -185,11 +189,13 @@ TEST(KeyGridEdits, ConstEditorOnlyComputesTheChange)
 
 TEST(KeyGridEdits, GlobalTriggerKeysAreAscendingAndLeaveOutHiddenBuiltIns)
 {
-    ActionBinding calculator = builtIn(QStringLiteral("calc"), QStringLiteral("openCalculator"), QStringLiteral("c"));
+    ActionBinding calculator
+        = builtIn(QStringLiteral("calc"), QStringLiteral("openCalculator"), QStringLiteral("c"));
     calculator.globalTrigger = true;
-    KeyGridEditor editor = editorOver({ binding(QStringLiteral("x"), QStringLiteral("x"), true),
-                                          binding(QStringLiteral("a"), QStringLiteral("a"), true), calculator },
-        FeatureModuleState({ FeatureModuleID::calculator }));
+    KeyGridEditor editor
+        = editorOver({ binding(QStringLiteral("x"), QStringLiteral("x"), true),
+                         binding(QStringLiteral("a"), QStringLiteral("a"), true), calculator },
+            FeatureModuleState({ FeatureModuleID::calculator }));
 
     const std::optional<KeyGridEditorChange> change = editor.bind(appDraft(), QStringLiteral("7"));
     ASSERT_TRUE(change);
@@ -234,15 +240,16 @@ TEST(KeyGridEdits, DoubleTapValueGoesToEveryBindingOnTheKeyAndTakesOverlapsFromO
         = editor.setDoubleTapModifier(QStringLiteral("  COMMANDleft\n"), QStringLiteral("a"));
     ASSERT_TRUE(set);
     EXPECT_EQ(valuesOf(set->bindings),
-        QList<std::optional<QString>>({ commandLeft, none, QStringLiteral("commandRight"), QStringLiteral("optionLeft"),
-            commandLeft }));
+        QList<std::optional<QString>>({ commandLeft, none, QStringLiteral("commandRight"),
+            QStringLiteral("optionLeft"), commandLeft }));
     EXPECT_EQ(set->affectedKey, QStringLiteral("a"));
 
     // Clearing touches only the key's bindings.
     KeyGridEditor clearing = editorOver(withValues(QStringLiteral("shift"), QStringLiteral("shift")));
-    const std::optional<KeyGridEditorChange> cleared = clearing.setDoubleTapModifier(std::nullopt, QStringLiteral("a"));
+    const std::optional<KeyGridEditorChange> cleared
+        = clearing.setDoubleTapModifier(std::nullopt, QStringLiteral("a"));
     ASSERT_TRUE(cleared);
     EXPECT_EQ(valuesOf(cleared->bindings),
-        QList<std::optional<QString>>(
-            { none, QStringLiteral("command"), QStringLiteral("commandRight"), QStringLiteral("optionLeft"), none }));
+        QList<std::optional<QString>>({ none, QStringLiteral("command"), QStringLiteral("commandRight"),
+            QStringLiteral("optionLeft"), none }));
 }

@@ -34,7 +34,8 @@ QString unavailableText(const QString& chord)
 
 ActionBinding hiddenCalculator(std::optional<bool> globalTrigger)
 {
-    ActionBinding calculator = builtIn(QStringLiteral("calc"), QStringLiteral("openCalculator"), QStringLiteral("k"));
+    ActionBinding calculator
+        = builtIn(QStringLiteral("calc"), QStringLiteral("openCalculator"), QStringLiteral("k"));
     calculator.globalTrigger = globalTrigger;
     return calculator;
 }
@@ -62,8 +63,8 @@ TEST(KeyGridEditorModel, ChordPreviewNamesOneChordPerModifierInDisplayOrder)
 
 TEST(KeyGridEditorModel, ConstructionCleansModifiersAndUnavailableKeys)
 {
-    const KeyGridEditor editor({}, {},
-        { QStringLiteral(" A"), QStringLiteral("ab"), QStringLiteral("%"), QStringLiteral("7\n") });
+    const KeyGridEditor editor(
+        {}, {}, { QStringLiteral(" A"), QStringLiteral("ab"), QStringLiteral("%"), QStringLiteral("7\n") });
     EXPECT_EQ(editor.globalTriggerModifier(), Modifiers({ control }));
     EXPECT_EQ(editor.unavailableGlobalKeys(), QSet<QString>({ QStringLiteral("a"), QStringLiteral("7") }));
     EXPECT_FALSE(editor.selectedKey());
@@ -73,7 +74,8 @@ TEST(KeyGridEditorModel, ConstructionCleansModifiersAndUnavailableKeys)
 TEST(KeyGridEditorModel, DefaultIDsNameTheKeyAndAreFresh)
 {
     const QString first = KeyGridEditor::makeDefaultID(QStringLiteral("a"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^user-a-[0-9A-F]{8}$")).match(first).hasMatch()) << first.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^user-a-[0-9A-F]{8}$")).match(first).hasMatch())
+        << first.toStdString();
     EXPECT_NE(first, KeyGridEditor::makeDefaultID(QStringLiteral("a")));
 }
 
@@ -98,17 +100,20 @@ TEST(KeyGridEditorModel, SelectingAKeyLeadsToTheFlowOrToItsDetails)
     const ActionBinding bound = binding(QStringLiteral("j"), QStringLiteral("J"));
     KeyGridEditor editor({ bound });
 
-    EXPECT_EQ(editor.selectKey(QStringLiteral(" F\n")), KeyGridEditorIntent::bindingFlow(QStringLiteral("f")));
+    EXPECT_EQ(
+        editor.selectKey(QStringLiteral(" F\n")), KeyGridEditorIntent::bindingFlow(QStringLiteral("f")));
     EXPECT_EQ(editor.selectedKey(), QStringLiteral("f"));
 
     const std::optional<KeyGridEditorIntent> details = editor.selectKey(QStringLiteral("j"));
     ASSERT_TRUE(details && details->bindingDetails());
     // The details name the chord even while the global trigger is off; the cell does not.
     EXPECT_EQ(*details->bindingDetails(),
-        (KeyGridBindingDetails { QStringLiteral("j"), bound, super + u'J', KeyGridGlobalTriggerStatus::off(), {} }));
+        (KeyGridBindingDetails {
+            QStringLiteral("j"), bound, super + u'J', KeyGridGlobalTriggerStatus::off(), {} }));
     EXPECT_EQ(editor.cell(QStringLiteral("j")).chordPreview, QString());
 
-    for (const QString& unusable : { QStringLiteral("qq"), QStringLiteral("é"), QString(), QStringLiteral("-") }) {
+    for (const QString& unusable :
+        { QStringLiteral("qq"), QStringLiteral("é"), QString(), QStringLiteral("-") }) {
         EXPECT_FALSE(editor.selectKey(unusable));
         EXPECT_EQ(editor.selectedKey(), QStringLiteral("j"));
         EXPECT_EQ(editor.selectedIntent(), details);
@@ -140,23 +145,27 @@ TEST(KeyGridEditorModel, GlobalTriggerStatusAndWarningsFollowTheRules)
         QString chordPreview;
         std::optional<QString> warning;
     } cases[] = {
-        { "enabled", { onK }, "k", { control }, {}, {}, KeyGridGlobalTriggerStatus::enabled(), super + u'K', {} },
+        { "enabled", { onK }, "k", { control }, {}, {}, KeyGridGlobalTriggerStatus::enabled(), super + u'K',
+            {} },
         { "registration failed", { onK }, "k", { control }, { QStringLiteral("k") }, {},
             KeyGridGlobalTriggerStatus::unavailable(unavailableText(super + u'K')), super + u'K', {} },
         { "off although unavailable", { binding(QStringLiteral("k"), QStringLiteral("k")) }, "k", { control },
             { QStringLiteral("k") }, {}, KeyGridGlobalTriggerStatus::off(), QString(), {} },
-        { "module off wins over registration", { hiddenCalculator(true) }, "k", { control }, { QStringLiteral("k") },
-            calculatorOff, KeyGridGlobalTriggerStatus::unavailable(FeatureModules::moduleDisabledMessage()),
-            super + u'K', FeatureModules::moduleDisabledMessage() },
-        { "module off marks a switched-off trigger too", { hiddenCalculator(std::nullopt) }, "k", { control }, {},
-            calculatorOff, KeyGridGlobalTriggerStatus::off(), QString(), FeatureModules::moduleDisabledMessage() },
+        { "module off wins over registration", { hiddenCalculator(true) }, "k", { control },
+            { QStringLiteral("k") }, calculatorOff,
+            KeyGridGlobalTriggerStatus::unavailable(FeatureModules::moduleDisabledMessage()), super + u'K',
+            FeatureModules::moduleDisabledMessage() },
+        { "module off marks a switched-off trigger too", { hiddenCalculator(std::nullopt) }, "k", { control },
+            {}, calculatorOff, KeyGridGlobalTriggerStatus::off(), QString(),
+            FeatureModules::moduleDisabledMessage() },
         { "free C with control", {}, "c", { control }, {}, {}, KeyGridGlobalTriggerStatus::off(), QString(),
             controlCWarning() },
         { "free C with the empty set", {}, "c", {}, {}, {}, KeyGridGlobalTriggerStatus::off(), QString(),
             controlCWarning() },
-        { "free C with option", {}, "c", { option }, {}, {}, KeyGridGlobalTriggerStatus::off(), QString(), {} },
-        { "bound C with command and control", { binding(QStringLiteral("c"), QStringLiteral("c"), true) }, "c",
-            { command, control }, {}, {}, KeyGridGlobalTriggerStatus::enabled(),
+        { "free C with option", {}, "c", { option }, {}, {}, KeyGridGlobalTriggerStatus::off(), QString(),
+            {} },
+        { "bound C with command and control", { binding(QStringLiteral("c"), QStringLiteral("c"), true) },
+            "c", { command, control }, {}, {}, KeyGridGlobalTriggerStatus::enabled(),
             super + u'C' + QStringLiteral(" / ") + ctrl + u'C', controlCWarning() },
         { "no key", {}, "ab", { control }, {}, {}, KeyGridGlobalTriggerStatus::off(), QString(), {} },
     };
@@ -183,8 +192,10 @@ TEST(KeyGridEditorModel, SelectedIntentIsASnapshotUntilTheNextSelection)
     editor.selectKey(QStringLiteral("k"));
     editor.setUnavailableGlobalKeys({ QStringLiteral("k") });
 
-    EXPECT_EQ(editor.selectedIntent()->bindingDetails()->globalTriggerStatus, KeyGridGlobalTriggerStatus::enabled());
-    EXPECT_EQ(editor.cell(QStringLiteral("k")).globalTriggerStatus.state, KeyGridGlobalTriggerStatus::State::unavailable);
+    EXPECT_EQ(editor.selectedIntent()->bindingDetails()->globalTriggerStatus,
+        KeyGridGlobalTriggerStatus::enabled());
+    EXPECT_EQ(editor.cell(QStringLiteral("k")).globalTriggerStatus.state,
+        KeyGridGlobalTriggerStatus::State::unavailable);
     editor.selectKey(QStringLiteral("k"));
     EXPECT_EQ(editor.selectedIntent()->bindingDetails()->globalTriggerStatus.state,
         KeyGridGlobalTriggerStatus::State::unavailable);
