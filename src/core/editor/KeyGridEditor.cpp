@@ -177,12 +177,10 @@ KeyGridGlobalTriggerStatus KeyGridEditor::globalTriggerStatus(
 std::optional<QString> KeyGridEditor::warning(
     const QString& key, const std::optional<ActionBinding>& binding) const
 {
-    if (binding) {
-        if (const std::optional<QString> disabled
-            = FeatureModules::disabledMessage(*binding, m_featureModuleState))
-            return disabled;
-    }
-    return dangerousCombinationWarning(key, m_globalTriggerModifier);
+    std::optional<QString> disabled;
+    if (binding)
+        disabled = FeatureModules::disabledMessage(*binding, m_featureModuleState);
+    return disabled ? disabled : dangerousCombinationWarning(key, m_globalTriggerModifier);
 }
 
 } // namespace quorvel
