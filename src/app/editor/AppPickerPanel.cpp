@@ -1,6 +1,7 @@
 #include "editor/AppPickerPanel.h"
 
 #include "actions/LauncherPath.h"
+#include "editor/KeyGridBindingDraft.h"
 #include "editor/PickerList.h"
 #include "l10n/L10n.h"
 #include "panel/AppCatalog.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QThreadPool>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -45,22 +45,6 @@ std::shared_ptr<const AppSearchIndex> searchIndexOf(const InstalledAppList& apps
     for (const InstalledApp& app : apps)
         entries.append({ app.name, app.path });
     return std::make_shared<const AppSearchIndex>(entries);
-}
-
-// TEMPORARY stand-ins for the draft's single-URL normalisation and link naming, until the editor
-// core lands: "://" anywhere keeps the text, anything else is taken as an https address.
-std::optional<QString> normalizedLink(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed.contains(QStringLiteral("://")) ? trimmed : QStringLiteral("https://") + trimmed;
-}
-
-QString linkDisplayName(const QString& target)
-{
-    const QUrl url(target, QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty() ? url.host() : target;
 }
 
 } // namespace
@@ -292,7 +276,7 @@ void AppPickerPanel::addLinkTapped()
     // A file path would otherwise pass as an https address ("https:///usr/bin").
     const QString typed = m_linkField->text().trimmed();
     const bool isPath = typed.startsWith(u'/') || typed.startsWith(u'~');
-    const std::optional<QString> target = normalizedLink(typed);
+    const std::optional<QString> target = KeyGridBindingDraft::normalizedURLValue(typed);
     if (isPath || !target || !LauncherPath::isURLTarget(*target)) {
         QApplication::beep();
         return;
@@ -302,7 +286,7 @@ void AppPickerPanel::addLinkTapped()
     m_linkField->clear();
     if (known)
         return;
-    m_pendingLinks.append({ *target, linkDisplayName(*target) });
+    m_pendingLinks.append({ *target, KeyGridBindingDraft::linkGroupDisplayNames({ *target }).value(0, *target) });
     refreshLinksSummary();
 }
 
