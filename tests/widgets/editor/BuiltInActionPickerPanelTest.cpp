@@ -128,6 +128,12 @@ TEST(BuiltInActionPickerPanel, ArrowKeysStepOverHeadersAndReturnBindsTheSelected
     press(search, Qt::Key_Up);
     EXPECT_EQ(presented.picker.list()->currentItem()->text(), QStringLiteral("Record Screen"));
 
+    // The list itself steps over headers too.
+    press(presented.picker.list(), Qt::Key_Down);
+    EXPECT_EQ(presented.picker.list()->currentItem()->text(), QStringLiteral("Calculator"));
+    press(presented.picker.list(), Qt::Key_Up);
+    EXPECT_EQ(presented.picker.list()->currentItem()->text(), QStringLiteral("Record Screen"));
+
     press(search, Qt::Key_Return);
     EXPECT_EQ(presented.answers, QList<std::optional<QString>>({ QStringLiteral("startScreenRecording") }));
     EXPECT_FALSE(presented.picker.isVisible());
