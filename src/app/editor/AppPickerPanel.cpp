@@ -286,7 +286,8 @@ void AppPickerPanel::addLinkTapped()
     m_linkField->clear();
     if (known)
         return;
-    m_pendingLinks.append({ *target, KeyGridBindingDraft::linkGroupDisplayNames({ *target }).value(0, *target) });
+    m_pendingLinks.append(
+        { *target, KeyGridBindingDraft::linkGroupDisplayNames({ *target }).value(0, *target) });
     refreshLinksSummary();
 }
 
@@ -342,7 +343,8 @@ void AppPickerPanel::finishCombined(const InstalledAppList& apps)
             missing.append(app.name);
     }
     if (!missing.isEmpty()) {
-        m_hintLabel->setText(L10n::tr(L10nKey::appPickerAppMissingFormat, missing.join(QStringLiteral("、"))));
+        m_hintLabel->setText(
+            L10n::tr(L10nKey::appPickerAppMissingFormat, missing.join(QStringLiteral("、"))));
         QPalette palette = m_hintLabel->palette();
         palette.setColor(QPalette::WindowText, QColor(255, 159, 10));
         m_hintLabel->setPalette(palette);

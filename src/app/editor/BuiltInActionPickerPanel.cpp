@@ -86,8 +86,8 @@ void BuiltInActionPickerPanel::applyFilter(const QString& query)
         if (!row.action)
             list()->addSectionRow(row.sectionTitle);
         else
-            list()->addRow(row.action->title,
-                m_iconProvider ? m_iconProvider(row.action->binding) : QIcon(), true);
+            list()->addRow(
+                row.action->title, m_iconProvider ? m_iconProvider(row.action->binding) : QIcon(), true);
     }
     list()->clearSelection();
     list()->setCurrentRow(-1);

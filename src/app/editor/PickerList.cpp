@@ -70,15 +70,19 @@ public:
         if (!icon.isNull()) {
             QPixmap pixmap = icon.pixmap(QSize(iconSide, iconSide), painter->device()->devicePixelRatioF());
             if (index.data(symbolIconRole).toBool())
-                pixmap = tinted(pixmap, selected ? option.palette.color(QPalette::HighlightedText)
-                                                 : ProductAppearance::secondaryLabelColour());
-            const QSize drawn = pixmap.deviceIndependentSize().toSize().scaled(iconRect.size(), Qt::KeepAspectRatio);
-            painter->drawPixmap(QRect(iconRect.topLeft() + QPoint((iconSide - drawn.width()) / 2,
-                                          (iconSide - drawn.height()) / 2),
-                                    drawn),
+                pixmap = tinted(pixmap,
+                    selected ? option.palette.color(QPalette::HighlightedText)
+                             : ProductAppearance::secondaryLabelColour());
+            const QSize drawn
+                = pixmap.deviceIndependentSize().toSize().scaled(iconRect.size(), Qt::KeepAspectRatio);
+            painter->drawPixmap(
+                QRect(iconRect.topLeft()
+                        + QPoint((iconSide - drawn.width()) / 2, (iconSide - drawn.height()) / 2),
+                    drawn),
                 pixmap);
         }
-        const QRect text(iconRect.right() + 1 + 8, bounds.top(), bounds.right() - 6 - (iconRect.right() + 8), bounds.height());
+        const QRect text(iconRect.right() + 1 + 8, bounds.top(), bounds.right() - 6 - (iconRect.right() + 8),
+            bounds.height());
         painter->setFont(option.font);
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,

@@ -26,9 +26,11 @@ PickerSheetWindow::PickerSheetWindow(
     m_searchField->setPlaceholderText(searchPlaceholder);
     m_searchField->setClearButtonEnabled(true);
     m_searchField->installEventFilter(this);
-    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& query) { searchChanged(query); });
+    connect(
+        m_searchField, &QLineEdit::textChanged, this, [this](const QString& query) { searchChanged(query); });
     m_list->setObjectName(name + QStringLiteral("List"));
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { rowDoubleClicked(item); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+        [this](QListWidgetItem* item) { rowDoubleClicked(item); });
 
     setWindowTitle(title);
     setFixedSize(contentSize);

@@ -22,7 +22,8 @@ class PickerSheetWindow : public QDialog {
 
 public:
     // `name` prefixes the object names of the search field and the list.
-    PickerSheetWindow(const QString& name, const QString& title, QSize contentSize, const QString& searchPlaceholder);
+    PickerSheetWindow(
+        const QString& name, const QString& title, QSize contentSize, const QString& searchPlaceholder);
 
     // The window the sheet covers, while it exists.
     QWidget* parentSheetWindow() const { return m_parentWindow; }

@@ -54,10 +54,11 @@ std::optional<ActionCatalogMenuChoice> choiceAt(const QComboBox* popUp, int inde
     };
 }
 
-std::optional<ActionCatalogMenuSelection> selection(const QComboBox* popUp, int index, ActionCatalogSurface surface,
-    const FeatureModuleState& featureModuleState, bool allowsClear)
+std::optional<ActionCatalogMenuSelection> selection(const QComboBox* popUp, int index,
+    ActionCatalogSurface surface, const FeatureModuleState& featureModuleState, bool allowsClear)
 {
-    return ActionCatalogMenuPresentation::selection(choiceAt(popUp, index), surface, featureModuleState, allowsClear);
+    return ActionCatalogMenuPresentation::selection(
+        choiceAt(popUp, index), surface, featureModuleState, allowsClear);
 }
 
 } // namespace quorvel::ActionCatalogMenuPopUp

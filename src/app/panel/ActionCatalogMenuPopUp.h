@@ -33,8 +33,8 @@ void append(const QList<ActionCatalogMenuSectionPresentation>& sections, QComboB
 std::optional<ActionCatalogMenuChoice> choiceAt(const QComboBox* popUp, int index);
 
 // The selection the item at `index` makes now (see ActionCatalogMenuPresentation::selection).
-std::optional<ActionCatalogMenuSelection> selection(const QComboBox* popUp, int index, ActionCatalogSurface surface,
-    const FeatureModuleState& featureModuleState, bool allowsClear);
+std::optional<ActionCatalogMenuSelection> selection(const QComboBox* popUp, int index,
+    ActionCatalogSurface surface, const FeatureModuleState& featureModuleState, bool allowsClear);
 
 } // namespace ActionCatalogMenuPopUp
 } // namespace quorvel

@@ -34,7 +34,8 @@ QStringList itemTitles(const ActionCatalogMenuSectionPresentation& section)
     return titles;
 }
 
-const ActionCatalogMenuSectionPresentation* sectionOf(const Sections& sections, ActionCatalogCategory category)
+const ActionCatalogMenuSectionPresentation* sectionOf(
+    const Sections& sections, ActionCatalogCategory category)
 {
     for (const ActionCatalogMenuSectionPresentation& section : sections) {
         if (section.category == category)
@@ -82,7 +83,8 @@ TEST(ActionCatalogMenuPresentation, ItemsAreSortedByLocalizedTitleInTheInterface
     EXPECT_EQ(itemTitles(*sectionOf(chinese, ActionCatalogCategory::tools)),
         QStringList({ "到期追踪", "翻译窗口", "计算器", "日历", "Markdown 编辑器" }));
     EXPECT_EQ(itemTitles(*sectionOf(chinese, ActionCatalogCategory::windowSystem)),
-        QStringList({ "窗口:居中", "窗口:右半屏", "窗口:最大化", "窗口:左半屏", "防休眠开关", "隐藏桌面文件" }));
+        QStringList(
+            { "窗口:居中", "窗口:右半屏", "窗口:最大化", "窗口:左半屏", "防休眠开关", "隐藏桌面文件" }));
 }
 
 TEST(ActionCatalogMenuPresentation, ItemsCarryTheUnboundBindingOfTheirAction)
@@ -97,7 +99,8 @@ TEST(ActionCatalogMenuPresentation, ItemsCarryTheUnboundBindingOfTheirAction)
     EXPECT_EQ(binding.target, QStringLiteral("openCalculator"));
     EXPECT_EQ(binding.title, calculator.entry.descriptor.title);
     EXPECT_EQ(binding.trigger, calculator.entry.descriptor.trigger);
-    EXPECT_FALSE(binding.directKey || binding.globalTrigger || binding.doubleTapModifier || binding.shellMode);
+    EXPECT_FALSE(
+        binding.directKey || binding.globalTrigger || binding.doubleTapModifier || binding.shellMode);
 }
 
 TEST(ActionCatalogMenuPresentation, OnlyActionsOfferedOnTheSurfaceAreListed)
@@ -184,13 +187,16 @@ TEST(ActionCatalogMenuPresentation, SelectionMapsOnlyUsableItemsToActions)
                   withoutModules({ FeatureModuleID::calculator })),
         std::nullopt);
     // Offered in the picker but not among the favourites.
-    EXPECT_EQ(select(actionItem(QStringLiteral("windowCenter")), ActionCatalogSurface::menuBarFavorite), std::nullopt);
+    EXPECT_EQ(select(actionItem(QStringLiteral("windowCenter")), ActionCatalogSurface::menuBarFavorite),
+        std::nullopt);
 }
 
 TEST(ActionCatalogMenuPresentation, TheClearItemClearsOnlyWhereTheCallerOffersIt)
 {
-    const ActionCatalogMenuChoice none { .isEnabled = true, .tag = ActionCatalogMenuPresentation::clearItemTag };
-    EXPECT_EQ(select(none, ActionCatalogSurface::menuBarFavorite, {}, true), ActionCatalogMenuSelection::clear());
+    const ActionCatalogMenuChoice none { .isEnabled = true,
+        .tag = ActionCatalogMenuPresentation::clearItemTag };
+    EXPECT_EQ(
+        select(none, ActionCatalogSurface::menuBarFavorite, {}, true), ActionCatalogMenuSelection::clear());
     EXPECT_EQ(select(none, ActionCatalogSurface::menuBarFavorite, {}, false), std::nullopt);
     // The tag alone does not make an item the clear item when it carries an action.
     ActionCatalogMenuChoice tagged = actionItem(QStringLiteral("openCalendar"));

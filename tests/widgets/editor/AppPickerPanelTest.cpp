@@ -185,8 +185,14 @@ TEST_F(AppPickerPanelTest, FindsChineseNamesByPinyinAndInitials)
         QStringList rows;
     };
     const Case cases[] = {
-        { "weixin", { "微信" } }, { "wx", { "微信" } }, { "微", { "微信" } }, { "wyy", { "网易云音乐" } },
-        { "SAF", { "Safari" } }, { "a", { "Safari", "网易云音乐" } }, { "", { "微信", "Safari", "网易云音乐" } }, { "zzz", {} },
+        { "weixin", { "微信" } },
+        { "wx", { "微信" } },
+        { "微", { "微信" } },
+        { "wyy", { "网易云音乐" } },
+        { "SAF", { "Safari" } },
+        { "a", { "Safari", "网易云音乐" } },
+        { "", { "微信", "Safari", "网易云音乐" } },
+        { "zzz", {} },
     };
     for (const Case& c : cases) {
         picker->searchField()->setText(QString::fromUtf8(c.query));
@@ -320,7 +326,8 @@ TEST_F(AppPickerPanelTest, AnAppRemovedAfterListingIsReportedAndDroppedInsteadOf
 
     picker.bindButton()->click();
     EXPECT_TRUE(answers.isEmpty());
-    EXPECT_EQ(picker.hintLabel()->text(), QStringLiteral("“Safari” is no longer installed. The list has been refreshed."));
+    EXPECT_EQ(picker.hintLabel()->text(),
+        QStringLiteral("“Safari” is no longer installed. The list has been refreshed."));
     EXPECT_EQ(rowTexts(picker.list()), QStringList({ "Mail" }));
     ASSERT_TRUE(processEventsUntil([&] { return !picker.isLoading(); }));
     EXPECT_EQ(cache.snapshot()->size(), 1) << "the rescan replaced the cached list";

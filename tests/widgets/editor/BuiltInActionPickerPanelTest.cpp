@@ -5,8 +5,8 @@
 #include "panel/ActionCatalogMenuPresentation.h"
 
 #include <QLineEdit>
-#include <QWindow>
 #include <QPushButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -54,7 +54,8 @@ struct Presented {
     void type(const QString& text) { picker.searchField()->setText(text); }
 };
 
-const QStringList allRows { "Capture & Recording", "Screenshot", "Record Screen", "Tools", "Calculator", "Calendar" };
+const QStringList allRows { "Capture & Recording", "Screenshot", "Record Screen", "Tools", "Calculator",
+    "Calendar" };
 
 } // namespace
 
@@ -171,8 +172,9 @@ TEST(BuiltInActionPickerPanel, PresentingAgainDropsTheEarlierCompletionUncalled)
 {
     Presented presented;
     QList<QString> second;
-    presented.picker.present(&presented.owner,
-        [&](std::optional<BuiltInActionDescriptor> chosen) { second.append(chosen ? chosen->id : QStringLiteral("none")); });
+    presented.picker.present(&presented.owner, [&](std::optional<BuiltInActionDescriptor> chosen) {
+        second.append(chosen ? chosen->id : QStringLiteral("none"));
+    });
     doubleClickRow(presented.picker.list(), 1);
     EXPECT_TRUE(presented.answers.isEmpty());
     EXPECT_EQ(second, QList<QString>({ QStringLiteral("captureScreenRegion") }));

@@ -26,13 +26,15 @@ void expectNoClippedText(QWidget* window, const char* what)
 {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (button->isVisible())
-            EXPECT_GE(button->width(), button->sizeHint().width()) << what << ": " << qPrintable(button->text());
+            EXPECT_GE(button->width(), button->sizeHint().width())
+                << what << ": " << qPrintable(button->text());
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (!label->isVisible() || label->text().isEmpty())
             continue;
         if (label->wordWrap())
-            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << what << ": " << qPrintable(label->text());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << what << ": " << qPrintable(label->text());
         else
             EXPECT_GE(label->width(), label->sizeHint().width()) << what << ": " << qPrintable(label->text());
     }
@@ -59,7 +61,10 @@ protected:
         QThreadPool::globalInstance()->waitForDone();
     }
 
-    QString suffix() const { return GetParam() == ResolvedAppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh"); }
+    QString suffix() const
+    {
+        return GetParam() == ResolvedAppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh");
+    }
 
     QWidget owner;
 };

@@ -18,8 +18,9 @@ struct FavouritePopUp {
         popUp.addItem(QStringLiteral("None"));
         popUp.setItemData(0, ActionCatalogMenuPresentation::clearItemTag, ActionCatalogMenuPopUp::tagRole);
         popUp.insertSeparator(1);
-        ActionCatalogMenuPopUp::append(ActionCatalogMenuPresentation::sections(ActionCatalogSurface::menuBarFavorite,
-                                           builtUnder, includesDisabled, ResolvedAppLanguage::english),
+        ActionCatalogMenuPopUp::append(
+            ActionCatalogMenuPresentation::sections(ActionCatalogSurface::menuBarFavorite, builtUnder,
+                includesDisabled, ResolvedAppLanguage::english),
             &popUp);
     }
 
@@ -27,7 +28,8 @@ struct FavouritePopUp {
 
     std::optional<ActionCatalogMenuSelection> select(int index, const FeatureModuleState& now = {}) const
     {
-        return ActionCatalogMenuPopUp::selection(&popUp, index, ActionCatalogSurface::menuBarFavorite, now, true);
+        return ActionCatalogMenuPopUp::selection(
+            &popUp, index, ActionCatalogSurface::menuBarFavorite, now, true);
     }
 };
 
@@ -51,8 +53,10 @@ TEST(ActionCatalogMenuPopUp, ReadsBackOnlyUsableChoices)
     EXPECT_EQ(favourites.select(favourites.indexOf("Tools")), std::nullopt) << "header";
     EXPECT_EQ(favourites.select(favourites.indexOf("Calculator")),
         ActionCatalogMenuSelection::action(QStringLiteral("openCalculator")));
-    EXPECT_EQ(favourites.select(favourites.indexOf("Calculator"), FeatureModuleState({ FeatureModuleID::calculator })),
-        std::nullopt) << "its module went off after the pop-up was filled";
+    EXPECT_EQ(favourites.select(
+                  favourites.indexOf("Calculator"), FeatureModuleState({ FeatureModuleID::calculator })),
+        std::nullopt)
+        << "its module went off after the pop-up was filled";
     EXPECT_EQ(favourites.select(-1), std::nullopt);
     EXPECT_EQ(favourites.select(favourites.popUp.count()), std::nullopt);
 }
