@@ -89,8 +89,9 @@ TEST(ActionCatalogMenuPresentation, ItemsAreSortedByLocalizedTitleInTheInterface
 
 TEST(ActionCatalogMenuPresentation, ItemsCarryTheUnboundBindingOfTheirAction)
 {
+    const Sections sections = pickerSections();
     const ActionCatalogMenuItemPresentation& calculator
-        = sectionOf(pickerSections(), ActionCatalogCategory::tools)->items.first();
+        = sectionOf(sections, ActionCatalogCategory::tools)->items.first();
     EXPECT_EQ(calculator.entry.id(), QStringLiteral("openCalculator"));
     EXPECT_TRUE(calculator.isEnabled);
     const ActionBinding& binding = calculator.binding;
