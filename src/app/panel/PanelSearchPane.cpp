@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "panel/ActionIcon.h"
 #include "panel/ActionIconSymbols.h"
+#include "panel/AppCatalog.h"
 #include "panel/PanelCalculatorRow.h"
 #include "panel/PanelResultListModel.h"
 #include "panel/PanelResultRowView.h"
@@ -119,6 +120,26 @@ PanelSearchPane::PanelSearchPane(
 }
 
 PanelSearchPane::~PanelSearchPane() = default;
+
+AppIndexLoader::Scan PanelSearchPane::desktopApplicationsScan()
+{
+    return [] {
+        return AppCatalog::installedApps(
+            AppCatalog::Environment::fromProcess(QProcessEnvironment::systemEnvironment(), L10n::current()));
+    };
+}
+
+void PanelSearchPane::resetForShow()
+{
+    m_editing = false;
+    {
+        const QSignalBlocker blocker(m_searchField);
+        m_searchField->clear();
+    }
+    m_state.resetCalculatorSession();
+    m_state.updateQuery(QString(), {}, {}, std::nullopt);
+    reloadResults();
+}
 
 void PanelSearchPane::enterSearchMode(const QString& prefill)
 {
@@ -275,6 +296,9 @@ void PanelSearchPane::refreshLocalizedTexts()
 {
     m_searchField->setPlaceholderText(L10n::tr(L10nKey::panelSearchPlaceholder));
     m_calculatorRow->refreshLocalizedTexts();
+    // Application names come in the interface language: scan again once there was a scan.
+    if (m_appIndex.index())
+        m_appIndex.rebuild();
     // Titles of built-in actions and the recent subtitle follow the language.
     if (m_editing)
         recomputeResults();

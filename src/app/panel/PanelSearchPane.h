@@ -55,6 +55,13 @@ public:
     // True while the desktop asks for less motion.
     std::function<bool()> reduceMotion;
 
+    // The installed applications of this desktop, named in the interface language of the moment
+    // of the scan: what the application passes as `scanApplications`.
+    static AppIndexLoader::Scan desktopApplicationsScan();
+
+    // On every show, before choosing the mode: empty text, no answer, no continued calculation,
+    // the rows of an empty query, out of search mode.
+    void resetForShow();
     // Search mode with the text given, caret at its end, status cleared, rows rebuilt.
     void enterSearchMode(const QString& prefill);
     // After a run from search: the field lets go of the keyboard; text and rows stay.
@@ -87,6 +94,7 @@ public:
     const RecentAppLaunches& recentAppLaunches() const { return m_recentLaunches; }
     AppIndexLoader& appIndexLoader() { return m_appIndex; }
 
+    // After a language change: placeholder, hint and titles, and application names again.
     void refreshLocalizedTexts();
     static QString calculatorReceipt(const QString& copyText);
 

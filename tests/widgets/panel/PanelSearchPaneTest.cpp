@@ -346,3 +346,49 @@ TEST_F(PanelSearchPaneTest, BothLanguagesFitAndAreRenderedForReview)
     }
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
+
+TEST_F(PanelSearchPaneTest, ClickingARowCountsAsNavigationAndDoubleClickRunsIt)
+{
+    state.updateBindings({ binding(ActionBindingKind::url, "Sheet 2+2", "https://example.org/sheet"),
+        binding(ActionBindingKind::url, "Notes 2+2", "https://example.org/notes") });
+    const auto pane = makePane();
+    pane->enterSearchMode(QStringLiteral("2+2"));
+    ASSERT_TRUE(state.calculatorResult.has_value());
+    ASSERT_EQ(rowTitles(*pane), QStringList({ "Sheet 2+2", "Notes 2+2" }));
+
+    // A click is navigation: Return then runs the row instead of copying the answer.
+    pane->resultsTable()->selectRow(1);
+    EXPECT_TRUE(state.userDidNavigate);
+    EXPECT_EQ(state.selectedIndex, 1);
+    press(pane->searchField(), Qt::Key_Return);
+    EXPECT_EQ(runs, QStringList({ "Notes 2+2" }));
+    EXPECT_TRUE(copied.isEmpty());
+
+    emit pane->resultsTable()->doubleClicked(pane->resultsModel()->index(0, 0));
+    EXPECT_EQ(runs, QStringList({ "Notes 2+2", "Sheet 2+2" }));
+}
+
+TEST_F(PanelSearchPaneTest, ShowingAgainForgetsTheQueryAndTheContinuedCalculation)
+{
+    const auto pane = makePane();
+    pane->enterSearchMode(QStringLiteral("6*7"));
+    press(pane->searchField(), Qt::Key_Return);
+    ASSERT_EQ(state.committedCalculatorValue, 42.0);
+
+    pane->resetForShow();
+    EXPECT_FALSE(pane->isEditing());
+    EXPECT_TRUE(pane->searchField()->text().isEmpty());
+    EXPECT_FALSE(state.committedCalculatorValue.has_value());
+    EXPECT_FALSE(pane->calculatorRow()->isShowingResult());
+    EXPECT_EQ(rowTitles(*pane), QStringList({ "Docs", "Downloads" }));
+}
+
+TEST_F(PanelSearchPaneTest, LanguageChangeRetitlesTheChrome)
+{
+    const auto pane = makePane();
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    pane->refreshLocalizedTexts();
+    EXPECT_EQ(pane->searchField()->placeholderText(), L10n::tr(L10nKey::panelSearchPlaceholder));
+    EXPECT_EQ(pane->calculatorRow()->hintText(), QString::fromUtf8("↵ 复制"));
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}
