@@ -243,7 +243,7 @@ double PanelDataFooterView::drawRings(QPainter& painter, double x) const
     using namespace DarkAppearanceColours;
     const double h = height();
     const double m = h / 2;
-    if (const std::optional<double> width = captionWidth()) {
+    if (!m_ringsCaption.isEmpty()) {
         const double textHeight = QFontMetricsF(captionFont()).height();
         drawText(painter, m_ringsCaption, captionFont(), secondaryLabel(), x, m - textHeight / 2 + 2, h);
     }
