@@ -133,6 +133,11 @@ void PanelDataFooterView::updateRings(const QList<Ring>& rings, const QString& c
     update();
 }
 
+void PanelDataFooterView::applyQuotaSignals(const QList<QuotaSignal>& signalList)
+{
+    updateRings(QuotaRingPresentation::rings(signalList), QuotaRingPresentation::caption(signalList));
+}
+
 void PanelDataFooterView::refreshLocalizedChrome()
 {
     for (MetricActionButton* button : m_buttons)

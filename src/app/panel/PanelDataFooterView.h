@@ -54,6 +54,8 @@ public:
     // The placeholders shown while the first sample of a panel opening is on its way.
     void showAwaitingSnapshot();
     void updateRings(const QList<Ring>& rings, const QString& caption);
+    // The rings and caption of the coding-agent quota signals.
+    void applyQuotaSignals(const QList<QuotaSignal>& signalList);
     // Re-applies the buttons' accessible names; the drawn texts follow the language by themselves.
     void refreshLocalizedChrome();
 

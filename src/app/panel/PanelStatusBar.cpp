@@ -111,9 +111,14 @@ QList<PanelToolbarButton*> PanelStatusBar::buttons() const
 
 void PanelStatusBar::setStatus(const QString& text, bool settingsLink)
 {
+    setStatusText(text);
+    m_settings->setTint(settingsLink ? DarkAppearanceColours::controlAccent() : DarkAppearanceColours::secondaryLabel());
+}
+
+void PanelStatusBar::setStatusText(const QString& text)
+{
     m_status->setText(text);
     m_status->update();
-    m_settings->setTint(settingsLink ? DarkAppearanceColours::controlAccent() : DarkAppearanceColours::secondaryLabel());
 }
 
 QString PanelStatusBar::statusText() const
@@ -241,6 +246,13 @@ void PanelStatusBar::clearToolbarHoverState()
     m_tipShowTimer.stop();
     m_tipHideTimer.stop();
     hideTip();
+}
+
+void PanelStatusBar::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // However the panel went away, no tip or pending tip outlives it.
+    clearToolbarHoverState();
 }
 
 void PanelStatusBar::hideTip()

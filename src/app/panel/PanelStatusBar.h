@@ -32,6 +32,8 @@ public:
     // The status line; `settingsLink` tints the menu button in the accent colour, to point the
     // user at a setting the message asks for.
     void setStatus(const QString& text, bool settingsLink);
+    // Rewrites the text only, leaving the menu button's tint, as refreshing the results does.
+    void setStatusText(const QString& text);
     QString statusText() const;
     QLabel* statusLabel() const;
 
@@ -83,6 +85,9 @@ public:
     std::function<std::optional<bool>()> onToggleDesktopIcons;
     std::function<bool()> keepAwakeStateProvider;
     std::function<bool()> desktopHiddenStateProvider;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QList<PanelToolbarButton*> buttons() const;

@@ -5,7 +5,6 @@
 #include "panel/PanelStatusBar.h"
 #include "panel/PanelToolbarButton.h"
 #include "panel/PanelToolbarHoverTipView.h"
-#include "quota/QuotaRingPresentation.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -71,7 +70,7 @@ void render(ResolvedAppLanguage language, const QString& suffix)
     claude.windowMinutes = 300;
     claude.weeklyUsedPercent = 50;
     claude.provenance = QuotaSignalProvenance::cached;
-    band.footer->updateRings(QuotaRingPresentation::rings({ claude }), QuotaRingPresentation::caption({ claude }));
+    band.footer->applyQuotaSignals({ claude });
     for (int second = 0; second < 30; ++second)
         band.footer->updateSnapshot(sample(second));
     band.bar->showToolbarHoverTip(band.bar->expiryButton());

@@ -81,6 +81,9 @@ TEST(PanelStatusBar, ASettingsLinkTintsTheMenuButtonUntilTheNextPlainStatus)
     bar.setStatus(QStringLiteral("Grant access in Settings"), true);
     EXPECT_EQ(bar.statusText(), QStringLiteral("Grant access in Settings"));
     EXPECT_EQ(bar.statusSettingsButton()->tint(), Colours::controlAccent());
+    bar.setStatusText(QStringLiteral("3 results"));
+    EXPECT_EQ(bar.statusText(), QStringLiteral("3 results"));
+    EXPECT_EQ(bar.statusSettingsButton()->tint(), Colours::controlAccent());
     bar.setStatus(QStringLiteral("Ready"), false);
     EXPECT_EQ(bar.statusSettingsButton()->tint(), Colours::secondaryLabel());
 }
@@ -172,6 +175,12 @@ TEST(PanelStatusBar, TheHoverTipWaitsThenFollowsThePointerFromButtonToButton)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(bar.keepAwakeButton(), &press);
     EXPECT_FALSE(bar.pendingTipShow().isActive());
+    EXPECT_TRUE(tip->isHidden());
+
+    // Hiding the panel by any path drops a shown tip.
+    bar.showToolbarHoverTip(bar.calculatorButton());
+    EXPECT_FALSE(tip->isHidden());
+    shown.host.hide();
     EXPECT_TRUE(tip->isHidden());
 }
 
