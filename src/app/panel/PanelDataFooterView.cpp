@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvel {
 namespace {
@@ -72,9 +73,10 @@ PanelDataFooterView::PanelDataFooterView(QWidget* parent)
 
     QPointer<PanelDataFooterView> self(this);
     m_waveform->isOnScreen = [self] { return self && self->isOnScreen(); };
+    // The scroll repaints only the graph, 30 times a second; the rest changes with the samples.
     m_waveform->onRedrawNeeded = [self] {
         if (self)
-            self->update();
+            self->update(self->waveformRect());
     };
 
     for (const StatsMetric metric : Layout::resourceMetrics) {
@@ -226,20 +228,37 @@ QSize PanelDataFooterView::minimumSizeHint() const
     return { 0, footerHeight };
 }
 
-void PanelDataFooterView::paintEvent(QPaintEvent*)
+double PanelDataFooterView::waveformStartX() const
+{
+    const qsizetype columns = m_snapshot ? Layout::dotMetrics(*m_snapshot).size() : Layout::resourceMetrics.size();
+    return Layout::dotMetricsEndX(dotMetricsStartX(), columns) + Layout::separatorAdvance;
+}
+
+QRect PanelDataFooterView::waveformRect() const
+{
+    const int left = int(std::floor(waveformStartX()));
+    return QRect(left, 0, std::max(width() - left, 0), height());
+}
+
+void PanelDataFooterView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    double x = Layout::leadingX;
-    if (!m_rings.isEmpty())
-        x = drawSeparator(painter, drawRings(painter, x));
+    const double graphX = waveformStartX();
+    // A scroll frame repaints the graph alone.
+    const bool onlyGraph = event->rect().left() >= int(std::floor(graphX));
+    if (!m_rings.isEmpty() && !onlyGraph)
+        drawSeparator(painter, drawRings(painter, Layout::leadingX));
     if (m_snapshot) {
-        x = drawSeparator(painter, drawDotMetrics(painter, Layout::dotMetrics(*m_snapshot), x));
-        m_waveform->draw(painter, *m_snapshot, x, height());
+        const QList<FooterDotMetric> metrics = Layout::dotMetrics(*m_snapshot);
+        if (!onlyGraph)
+            drawSeparator(painter, drawDotMetrics(painter, metrics, dotMetricsStartX()));
+        m_waveform->draw(painter, *m_snapshot, graphX, height());
     } else if (m_awaitingSnapshot) {
-        x = drawSeparator(painter, drawLoadingDotMetrics(painter, x));
-        m_waveform->drawLoading(painter, x, height());
+        if (!onlyGraph)
+            drawSeparator(painter, drawLoadingDotMetrics(painter, dotMetricsStartX()));
+        m_waveform->drawLoading(painter, graphX, height());
     }
 }
 

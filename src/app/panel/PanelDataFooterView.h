@@ -72,6 +72,9 @@ public:
     NetworkWaveformView* waveform() const { return m_waveform; }
     // Where the dot metrics begin, after the rings and their separator.
     double dotMetricsStartX() const;
+    // Where the network graph begins, and the part of the footer a scroll frame repaints.
+    double waveformStartX() const;
+    QRect waveformRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -82,6 +82,8 @@ TEST(PanelDataFooterView, EachDrawnMetricGetsAButtonOverItsColumn)
     EXPECT_EQ(footer.view.metricButton(StatsMetric::cpu)->objectName(), QStringLiteral("OmbrilResourceMetricButton.cpu"));
     EXPECT_EQ(footer.view.metricButton(StatsMetric::cpu)->accessibleName(), QStringLiteral("CPU · Resource Management"));
     EXPECT_EQ(footer.view.metricButton(StatsMetric::battery)->accessibleName(), QStringLiteral("Battery"));
+    EXPECT_EQ(footer.view.waveformStartX(), 308);
+    EXPECT_EQ(footer.view.waveformRect(), QRect(308, 0, 672 - 308, 48));
 
     L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
     footer.view.refreshLocalizedChrome();
@@ -97,6 +99,7 @@ TEST(PanelDataFooterView, EachDrawnMetricGetsAButtonOverItsColumn)
     EXPECT_TRUE(footer.view.metricButton(StatsMetric::gpu)->isHidden());
     EXPECT_TRUE(footer.view.metricButton(StatsMetric::battery)->isHidden());
     EXPECT_EQ(footer.view.metricButton(StatsMetric::disk)->geometry().x(), 113);
+    EXPECT_EQ(footer.view.waveformStartX(), 192);
 }
 
 TEST(PanelDataFooterView, ClickingAMetricRequestsItAndTheGapBetweenColumnsRequestsNothing)
