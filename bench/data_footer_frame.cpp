@@ -32,7 +32,8 @@ void BM_DataFooterFrame(benchmark::State& state)
     application();
     PanelDataFooterView footer;
     footer.resize(672, 48);
-    footer.updateRings({ { 80, QStringLiteral("5h"), true }, { 50, QStringLiteral("wk"), false } }, QStringLiteral("Claude"));
+    footer.updateRings({ { 80, QStringLiteral("5h"), true }, { 50, QStringLiteral("wk"), false } },
+        QStringLiteral("Claude"));
     footer.waveform()->reduceMotionOverride = true;
     for (int second = 0; second < 30; ++second) {
         SystemStatsSnapshot snapshot;

@@ -33,7 +33,8 @@ double monotonicSeconds()
 
 QColor towardAccent(double fraction, double alpha)
 {
-    QColor colour = DarkAppearanceColours::blended(DarkAppearanceColours::label(), DarkAppearanceColours::brandAccent(), fraction);
+    QColor colour = DarkAppearanceColours::blended(
+        DarkAppearanceColours::label(), DarkAppearanceColours::brandAccent(), fraction);
     colour.setAlphaF(float(alpha));
     return colour;
 }
@@ -45,8 +46,8 @@ void drawHeader(QPainter& painter, const QString& text, const QColor& colour, do
 
 void drawTitle(QPainter& painter, double x, double height)
 {
-    drawText(painter, L10n::tr(L10nKey::statsMetricNetwork), captionFont(), DarkAppearanceColours::secondaryLabel(), x,
-        height / 2 - 22, height);
+    drawText(painter, L10n::tr(L10nKey::statsMetricNetwork), captionFont(),
+        DarkAppearanceColours::secondaryLabel(), x, height / 2 - 22, height);
 }
 
 } // namespace
@@ -75,8 +76,8 @@ bool NetworkWaveformView::reducesMotion() const
 void NetworkWaveformView::intake(double downBytesPerSecond, double upBytesPerSecond)
 {
     const bool reduce = reducesMotion();
-    m_history.intake(Motion::throughputFraction(downBytesPerSecond), Motion::throughputFraction(upBytesPerSecond),
-        reduce, clock());
+    m_history.intake(Motion::throughputFraction(downBytesPerSecond),
+        Motion::throughputFraction(upBytesPerSecond), reduce, clock());
     if (reduce)
         stopTimer();
     else
@@ -125,13 +126,15 @@ void NetworkWaveformView::tick()
         onRedrawNeeded();
 }
 
-void NetworkWaveformView::draw(QPainter& painter, const SystemStatsSnapshot& snapshot, double x, double height)
+void NetworkWaveformView::draw(
+    QPainter& painter, const SystemStatsSnapshot& snapshot, double x, double height)
 {
     using namespace DarkAppearanceColours;
     const double m = height / 2;
     drawHeader(painter,
         QStringLiteral("↓") + SystemStatsFormatter::throughputCompactValueFixed(snapshot.downBytesPerSecond)
-            + QStringLiteral(" ↑") + SystemStatsFormatter::throughputCompactValueFixed(snapshot.upBytesPerSecond),
+            + QStringLiteral(" ↑")
+            + SystemStatsFormatter::throughputCompactValueFixed(snapshot.upBytesPerSecond),
         label(), x, height);
 
     painter.save();
@@ -231,7 +234,8 @@ QGradientStops NetworkWaveformView::areaGradient(double squaredRecency, bool mir
         return *cached;
     const double fraction = level / 8.0;
     const double startAlpha = mirrored ? 0.05 + 0.03 * fraction : 0.08 + 0.04 * fraction;
-    const QGradientStops stops { { 0, towardAccent(fraction, startAlpha) }, { 1, towardAccent(fraction, 0) } };
+    const QGradientStops stops { { 0, towardAccent(fraction, startAlpha) },
+        { 1, towardAccent(fraction, 0) } };
     m_gradients.insert(key, stops);
     return stops;
 }

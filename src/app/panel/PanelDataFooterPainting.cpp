@@ -28,8 +28,8 @@ double textWidth(const QString& text, const QFont& font)
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
-void drawText(QPainter& painter, const QString& text, const QFont& font, const QColor& colour, double x, double yUp,
-    double height)
+void drawText(QPainter& painter, const QString& text, const QFont& font, const QColor& colour, double x,
+    double yUp, double height)
 {
     const QFontMetricsF metrics(font);
     painter.setFont(font);
@@ -37,8 +37,8 @@ void drawText(QPainter& painter, const QString& text, const QFont& font, const Q
     painter.drawText(QPointF(x, flippedY(yUp, height) - metrics.descent()), text);
 }
 
-void drawCentredText(QPainter& painter, const QString& text, const QFont& font, const QColor& colour, double x,
-    double yUp, double height)
+void drawCentredText(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
+    double x, double yUp, double height)
 {
     drawText(painter, text, font, colour, x - textWidth(text, font) / 2, yUp, height);
 }

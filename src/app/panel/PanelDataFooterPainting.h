@@ -20,11 +20,11 @@ QFont ringValueFont();
 
 double textWidth(const QString& text, const QFont& font);
 // Draws one line of text whose line box has its lower-left corner at (x, yUp).
-void drawText(QPainter& painter, const QString& text, const QFont& font, const QColor& colour, double x, double yUp,
-    double height);
-// The same, centred horizontally on x.
-void drawCentredText(QPainter& painter, const QString& text, const QFont& font, const QColor& colour, double x,
+void drawText(QPainter& painter, const QString& text, const QFont& font, const QColor& colour, double x,
     double yUp, double height);
+// The same, centred horizontally on x.
+void drawCentredText(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
+    double x, double yUp, double height);
 // Fills a rectangle given in upward coordinates.
 void fillRect(QPainter& painter, double x, double yUp, double width, double rectHeight, const QColor& colour,
     double height);

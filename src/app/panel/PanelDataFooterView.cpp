@@ -230,7 +230,8 @@ QSize PanelDataFooterView::minimumSizeHint() const
 
 double PanelDataFooterView::waveformStartX() const
 {
-    const qsizetype columns = m_snapshot ? Layout::dotMetrics(*m_snapshot).size() : Layout::resourceMetrics.size();
+    const qsizetype columns
+        = m_snapshot ? Layout::dotMetrics(*m_snapshot).size() : Layout::resourceMetrics.size();
     return Layout::dotMetricsEndX(dotMetricsStartX(), columns) + Layout::separatorAdvance;
 }
 
@@ -277,8 +278,8 @@ double PanelDataFooterView::drawRings(QPainter& painter, double x) const
         const Ring& ring = m_rings[i];
         centreX = firstCentre + Layout::ringPitch * double(i);
         const QPointF centre(centreX, flippedY(m + 5, h));
-        const QRectF circle(centre.x() - Layout::ringRadius, centre.y() - Layout::ringRadius, 2 * Layout::ringRadius,
-            2 * Layout::ringRadius);
+        const QRectF circle(centre.x() - Layout::ringRadius, centre.y() - Layout::ringRadius,
+            2 * Layout::ringRadius, 2 * Layout::ringRadius);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(quaternaryLabel(), 3));
         painter.drawEllipse(circle);
@@ -290,7 +291,8 @@ double PanelDataFooterView::drawRings(QPainter& painter, double x) const
         }
         painter.setFont(ringValueFont());
         painter.setPen(ring.emphasized ? label() : secondaryLabel());
-        painter.drawText(QRectF(centre.x() - 20, centre.y() - 10, 40, 20), Qt::AlignCenter, QString::number(ring.value));
+        painter.drawText(
+            QRectF(centre.x() - 20, centre.y() - 10, 40, 20), Qt::AlignCenter, QString::number(ring.value));
         drawCentredText(painter, ring.caption, captionFont(), secondaryLabel(), centreX, m - 22, h);
     }
     return centreX + 26;
@@ -298,12 +300,13 @@ double PanelDataFooterView::drawRings(QPainter& painter, double x) const
 
 double PanelDataFooterView::drawSeparator(QPainter& painter, double x) const
 {
-    fillRect(painter, x + 6, height() / 2.0 - 16, 1, 34, DarkAppearanceColours::withAlpha(DarkAppearanceColours::quaternaryLabel(), 0.6),
-        height());
+    fillRect(painter, x + 6, height() / 2.0 - 16, 1, 34,
+        DarkAppearanceColours::withAlpha(DarkAppearanceColours::quaternaryLabel(), 0.6), height());
     return x + Layout::separatorAdvance;
 }
 
-double PanelDataFooterView::drawDotMetrics(QPainter& painter, const QList<FooterDotMetric>& metrics, double x) const
+double PanelDataFooterView::drawDotMetrics(
+    QPainter& painter, const QList<FooterDotMetric>& metrics, double x) const
 {
     using namespace DarkAppearanceColours;
     const double h = height();
@@ -311,15 +314,21 @@ double PanelDataFooterView::drawDotMetrics(QPainter& painter, const QList<Footer
     for (qsizetype k = 0; k < metrics.size(); ++k) {
         const FooterDotMetric& entry = metrics[k];
         const double column = x + Layout::columnPitch * double(k);
-        const bool highlighted = PanelDataFooterAccentPolicy::resourceMetricIsHighlighted(entry.metric, m_hoveredMetric);
-        const bool warning = Layout::isWarning(entry.metric, entry.value, m_snapshot ? m_snapshot->batteryCharging : std::nullopt);
-        drawText(painter, SystemStatsFormatter::percentLabel(entry.value), valueFont(), warning ? systemRed() : label(),
-            column, m + 8, h);
+        const bool highlighted
+            = PanelDataFooterAccentPolicy::resourceMetricIsHighlighted(entry.metric, m_hoveredMetric);
+        const bool warning = Layout::isWarning(
+            entry.metric, entry.value, m_snapshot ? m_snapshot->batteryCharging : std::nullopt);
+        drawText(painter, SystemStatsFormatter::percentLabel(entry.value), valueFont(),
+            warning ? systemRed() : label(), column, m + 8, h);
         const QColor filled = warning ? systemRed() : highlighted ? brandAccent() : withAlpha(label(), 0.72);
         const int filledCount = Layout::filledDotCount(entry.value);
         for (int i = 0; i < Layout::dotCount; ++i)
-            fillDot(painter, column + 7 * (i % 5), m + 1 - 7 * (i / 5), i < filledCount ? filled : quaternaryLabel(), h);
-        drawText(painter, entry.title, captionFont(), warning ? systemRed() : highlighted ? brandAccent() : secondaryLabel(),
+            fillDot(painter, column + 7 * (i % 5), m + 1 - 7 * (i / 5),
+                i < filledCount ? filled : quaternaryLabel(), h);
+        drawText(painter, entry.title, captionFont(),
+            warning           ? systemRed()
+                : highlighted ? brandAccent()
+                              : secondaryLabel(),
             column, m - 22, h);
     }
     return Layout::dotMetricsEndX(x, metrics.size());

@@ -44,7 +44,8 @@ PanelToolbarButton* makeButton(PanelToolbarGlyphs::Glyph glyph, const char* obje
 
 QColor toggleTint(const std::function<bool()>& provider)
 {
-    return provider && provider() ? DarkAppearanceColours::controlAccent() : DarkAppearanceColours::secondaryLabel();
+    return provider && provider() ? DarkAppearanceColours::controlAccent()
+                                  : DarkAppearanceColours::secondaryLabel();
 }
 
 } // namespace
@@ -55,7 +56,8 @@ PanelStatusBar::PanelStatusBar(QWidget* parent)
     , m_calculator(makeButton(PanelToolbarGlyphs::Glyph::calculator, "QuorvelPanelCalculatorButton", this))
     , m_expiryButton(makeButton(PanelToolbarGlyphs::Glyph::hourglass, "QuorvelPanelExpiryButton", this))
     , m_keepAwake(makeButton(PanelToolbarGlyphs::Glyph::cupAndSaucer, "QuorvelPanelKeepAwakeButton", this))
-    , m_desktopIcons(makeButton(PanelToolbarGlyphs::Glyph::desktopComputer, "QuorvelPanelDesktopIconsButton", this))
+    , m_desktopIcons(
+          makeButton(PanelToolbarGlyphs::Glyph::desktopComputer, "QuorvelPanelDesktopIconsButton", this))
     , m_settings(makeButton(PanelToolbarGlyphs::Glyph::ellipsisCircle, "QuorvelPanelMenuButton", this))
     , m_tip(new PanelToolbarHoverTipView())
 {
@@ -112,7 +114,8 @@ QList<PanelToolbarButton*> PanelStatusBar::buttons() const
 void PanelStatusBar::setStatus(const QString& text, bool settingsLink)
 {
     setStatusText(text);
-    m_settings->setTint(settingsLink ? DarkAppearanceColours::controlAccent() : DarkAppearanceColours::secondaryLabel());
+    m_settings->setTint(
+        settingsLink ? DarkAppearanceColours::controlAccent() : DarkAppearanceColours::secondaryLabel());
 }
 
 void PanelStatusBar::setStatusText(const QString& text)

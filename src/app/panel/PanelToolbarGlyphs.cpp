@@ -17,7 +17,8 @@ struct Canvas {
     QPainter painter;
 
     explicit Canvas(double size)
-        : image(int(std::ceil(size * pixelRatio)), int(std::ceil(size * pixelRatio)), QImage::Format_ARGB32_Premultiplied)
+        : image(int(std::ceil(size * pixelRatio)), int(std::ceil(size * pixelRatio)),
+            QImage::Format_ARGB32_Premultiplied)
     {
         image.setDevicePixelRatio(pixelRatio);
         image.fill(Qt::transparent);
@@ -112,14 +113,16 @@ QImage calculatorGlyph(double s)
     strokeWith(p, std::max(s / 15, 1.0));
     p.drawRoundedRect(body, 0.11 * s, 0.11 * s);
     fillWith(p);
-    p.drawRoundedRect(QRectF(body.left() + 0.1 * s, body.bottom() - 0.27 * s, body.width() - 0.2 * s, 0.17 * s),
-        0.03 * s, 0.03 * s);
+    p.drawRoundedRect(
+        QRectF(body.left() + 0.1 * s, body.bottom() - 0.27 * s, body.width() - 0.2 * s, 0.17 * s), 0.03 * s,
+        0.03 * s);
     const double d = 0.085 * s;
     const double columnStep = (body.width() - 0.26 * s - d) / 2;
     const double rowStep = (body.height() - 0.44 * s - d) / 2;
     for (int column = 0; column < 3; ++column) {
         for (int row = 0; row < 3; ++row) {
-            p.drawEllipse(QRectF(body.left() + 0.13 * s + column * columnStep, body.top() + 0.13 * s + row * rowStep, d, d));
+            p.drawEllipse(QRectF(
+                body.left() + 0.13 * s + column * columnStep, body.top() + 0.13 * s + row * rowStep, d, d));
         }
     }
     p.end();

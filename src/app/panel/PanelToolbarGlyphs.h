@@ -8,13 +8,13 @@ namespace quorvel {
 // pixel density; the buttons colour them with their tint (they are template images).
 namespace PanelToolbarGlyphs {
 
-    enum class Glyph { calculator, hourglass, cupAndSaucer, desktopComputer, ellipsisCircle };
+enum class Glyph { calculator, hourglass, cupAndSaucer, desktopComputer, ellipsisCircle };
 
-    // An s × s point image.
-    QImage calculatorGlyph(double size);
-    QImage glyph(Glyph glyph, double size = 15);
-    // The template's shape filled with one colour.
-    QImage tinted(const QImage& templateImage, const QColor& colour);
+// An s × s point image.
+QImage calculatorGlyph(double size);
+QImage glyph(Glyph glyph, double size = 15);
+// The template's shape filled with one colour.
+QImage tinted(const QImage& templateImage, const QColor& colour);
 
 } // namespace PanelToolbarGlyphs
 

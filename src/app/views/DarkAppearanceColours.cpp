@@ -12,16 +12,46 @@ QColor white(double alpha)
 
 } // namespace
 
-QColor label() { return white(0.85); }
-QColor secondaryLabel() { return white(0.55); }
-QColor tertiaryLabel() { return white(0.25); }
-QColor quaternaryLabel() { return white(0.10); }
-QColor separator() { return white(0.10); }
-QColor windowBackground() { return QColor(31, 31, 31); }
-QColor controlBackground() { return QColor(30, 30, 30); }
-QColor controlAccent() { return QColor(10, 132, 255); }
-QColor systemRed() { return QColor(255, 69, 58); }
-QColor brandAccent() { return QColor::fromRgbF(0.52f, 0.51f, 0.91f, 1); }
+QColor label()
+{
+    return white(0.85);
+}
+QColor secondaryLabel()
+{
+    return white(0.55);
+}
+QColor tertiaryLabel()
+{
+    return white(0.25);
+}
+QColor quaternaryLabel()
+{
+    return white(0.10);
+}
+QColor separator()
+{
+    return white(0.10);
+}
+QColor windowBackground()
+{
+    return QColor(31, 31, 31);
+}
+QColor controlBackground()
+{
+    return QColor(30, 30, 30);
+}
+QColor controlAccent()
+{
+    return QColor(10, 132, 255);
+}
+QColor systemRed()
+{
+    return QColor(255, 69, 58);
+}
+QColor brandAccent()
+{
+    return QColor::fromRgbF(0.52f, 0.51f, 0.91f, 1);
+}
 
 QColor withAlpha(QColor colour, double alpha)
 {

@@ -20,7 +20,8 @@ QString windowCaption(const QuotaSignal& signal)
     if (!signal.windowMinutes)
         return {};
     const std::int64_t minutes = *signal.windowMinutes;
-    return minutes < 60 ? QString::number(minutes) + QLatin1Char('m') : QString::number(minutes / 60) + QLatin1Char('h');
+    return minutes < 60 ? QString::number(minutes) + QLatin1Char('m')
+                        : QString::number(minutes / 60) + QLatin1Char('h');
 }
 
 } // namespace
@@ -34,7 +35,8 @@ QList<QuotaRing> rings(const QList<QuotaSignal>& signalList)
             continue;
         result.append({ percentLeft(*used), windowCaption(signal), true });
         if (signal.provider == QuotaProvider::claudeCode && signal.weeklyUsedPercent)
-            result.append({ percentLeft(*signal.weeklyUsedPercent), L10n::tr(L10nKey::quotaWeekShort), false });
+            result.append(
+                { percentLeft(*signal.weeklyUsedPercent), L10n::tr(L10nKey::quotaWeekShort), false });
     }
     return result;
 }
@@ -44,7 +46,8 @@ QString caption(const QList<QuotaSignal>& signalList)
     for (const QuotaSignal& signal : signalList) {
         if (!signal.displayUsedPercent())
             continue;
-        QString text = signal.provider == QuotaProvider::claudeCode ? QStringLiteral("Claude") : QStringLiteral("Codex");
+        QString text = signal.provider == QuotaProvider::claudeCode ? QStringLiteral("Claude")
+                                                                    : QStringLiteral("Codex");
         if (signal.provenance == QuotaSignalProvenance::cached)
             text += QStringLiteral(" · ") + L10n::tr(L10nKey::quotaCachedShort);
         return text;

@@ -21,12 +21,12 @@ struct QuotaRing {
 // language.
 namespace QuotaRingPresentation {
 
-    // A ring per signal with a reading (Claude's short window, Codex's week), plus a second,
-    // quieter ring for Claude's week when it is known.
-    QList<QuotaRing> rings(const QList<QuotaSignal>& signalList);
-    // The tool of the first signal with a reading, marked when that reading is cached; "" when
-    // no signal has one.
-    QString caption(const QList<QuotaSignal>& signalList);
+// A ring per signal with a reading (Claude's short window, Codex's week), plus a second,
+// quieter ring for Claude's week when it is known.
+QList<QuotaRing> rings(const QList<QuotaSignal>& signalList);
+// The tool of the first signal with a reading, marked when that reading is cached; "" when
+// no signal has one.
+QString caption(const QList<QuotaSignal>& signalList);
 
 } // namespace QuotaRingPresentation
 

@@ -16,22 +16,22 @@ struct WaveformPoint {
 // The pure arithmetic of the footer's network graph, apart from any drawing.
 namespace PanelDataFooterWaveformMotion {
 
-    // Rates map logarithmically: 1 KiB/s and below are flat, 4 MiB/s and above fill the height.
-    double throughputFraction(double bytesPerSecond);
+// Rates map logarithmically: 1 KiB/s and below are flat, 4 MiB/s and above fill the height.
+double throughputFraction(double bytesPerSecond);
 
-    // Forward then backward exponential smoothing; fewer than three values come back unchanged.
-    QList<double> smoothedForDisplay(QList<double> values, double alpha);
+// Forward then backward exponential smoothing; fewer than three values come back unchanged.
+QList<double> smoothedForDisplay(QList<double> values, double alpha);
 
-    // Uniform Catmull-Rom subdivision, four points a segment plus the last point; amps never go
-    // below zero. Two points or fewer come back unchanged.
-    QList<WaveformPoint> flattenedWaveform(const QList<WaveformPoint>& points);
+// Uniform Catmull-Rom subdivision, four points a segment plus the last point; amps never go
+// below zero. Two points or fewer come back unchanged.
+QList<WaveformPoint> flattenedWaveform(const QList<WaveformPoint>& points);
 
-    // How fresh a piece of curve spanning x = a…b looks: 1 at the graph's right edge, falling to
-    // 0 four slots to the left.
-    double recency(double a, double b, double rightEdge, double slotPitch);
+// How fresh a piece of curve spanning x = a…b looks: 1 at the graph's right edge, falling to
+// 0 four slots to the left.
+double recency(double a, double b, double rightEdge, double slotPitch);
 
-    // The recency (already squared) quantised into nine levels, 0…8, for the area gradients.
-    int gradientLevel(double squaredRecency);
+// The recency (already squared) quantised into nine levels, 0…8, for the area gradients.
+int gradientLevel(double squaredRecency);
 
 } // namespace PanelDataFooterWaveformMotion
 

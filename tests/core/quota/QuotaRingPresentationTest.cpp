@@ -1,5 +1,5 @@
-#include "l10n/L10n.h"
 #include "quota/QuotaRingPresentation.h"
+#include "l10n/L10n.h"
 
 #include <gtest/gtest.h>
 
@@ -28,18 +28,20 @@ TEST(QuotaRingPresentation, RingsShowThePercentageLeftOfEachReading)
         QList<QuotaRing> rings;
         QString caption;
     } cases[] = {
-        { "codex weekly", { signalOf(QuotaProvider::codexCLI, 90, 300, 37.5) }, { { 62, "wk", true } }, "Codex" },
-        { "claude with week",
-            { signalOf(QuotaProvider::claudeCode, 20, 300, 50) },
+        { "codex weekly", { signalOf(QuotaProvider::codexCLI, 90, 300, 37.5) }, { { 62, "wk", true } },
+            "Codex" },
+        { "claude with week", { signalOf(QuotaProvider::claudeCode, 20, 300, 50) },
             { { 80, "5h", true }, { 50, "wk", false } }, "Claude" },
-        { "claude without short reading", { signalOf(QuotaProvider::claudeCode, std::nullopt, 300, 50) }, {}, "" },
+        { "claude without short reading", { signalOf(QuotaProvider::claudeCode, std::nullopt, 300, 50) }, {},
+            "" },
         { "short window in minutes", { signalOf(QuotaProvider::claudeCode, 0, 45, std::nullopt) },
             { { 100, "45m", true } }, "Claude" },
         { "no window", { signalOf(QuotaProvider::claudeCode, 150, std::nullopt, std::nullopt) },
             { { 0, "", true } }, "Claude" },
         { "cached codex after an empty claude",
             { signalOf(QuotaProvider::claudeCode, std::nullopt, 60, std::nullopt),
-                signalOf(QuotaProvider::codexCLI, std::nullopt, std::nullopt, 0.4, QuotaSignalProvenance::cached) },
+                signalOf(QuotaProvider::codexCLI, std::nullopt, std::nullopt, 0.4,
+                    QuotaSignalProvenance::cached) },
             { { 100, "wk", true } }, "Codex · cached" },
         { "none", {}, {}, "" },
     };
@@ -52,8 +54,8 @@ TEST(QuotaRingPresentation, RingsShowThePercentageLeftOfEachReading)
 TEST(QuotaRingPresentation, CaptionsFollowTheLanguage)
 {
     L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
-    const QList<QuotaSignal> cached { signalOf(QuotaProvider::codexCLI, std::nullopt, std::nullopt, 10,
-        QuotaSignalProvenance::cached) };
+    const QList<QuotaSignal> cached { signalOf(
+        QuotaProvider::codexCLI, std::nullopt, std::nullopt, 10, QuotaSignalProvenance::cached) };
     const QList<QuotaRing> rings = QuotaRingPresentation::rings(cached);
     const QString caption = QuotaRingPresentation::caption(cached);
     L10n::setCurrent(ResolvedAppLanguage::english);

@@ -1,6 +1,6 @@
+#include "status/PanelDataFooterLayout.h"
 #include "l10n/L10n.h"
 #include "status/PanelDataFooterAccentPolicy.h"
-#include "status/PanelDataFooterLayout.h"
 
 #include <gtest/gtest.h>
 

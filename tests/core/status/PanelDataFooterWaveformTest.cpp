@@ -12,7 +12,12 @@ TEST(PanelDataFooterWaveformMotion, RatesMapLogarithmicallyBetweenOneKibAndFourM
         double bytes;
         double fraction;
     } cases[] = {
-        { 0, 0 }, { 1024, 0 }, { 2048, 1.0 / 12 }, { 65536, 0.5 }, { 4194304, 1 }, { 100.0 * 1048576, 1 },
+        { 0, 0 },
+        { 1024, 0 },
+        { 2048, 1.0 / 12 },
+        { 65536, 0.5 },
+        { 4194304, 1 },
+        { 100.0 * 1048576, 1 },
         { -5, 0 },
     };
     for (const auto& c : cases)

@@ -78,17 +78,20 @@ void render(ResolvedAppLanguage language, const QString& suffix)
     const QImage live = band.background.grab().toImage();
     EXPECT_TRUE(live.save(outputPath(QStringLiteral("panel-chrome-live-%1.png").arg(suffix))));
     const QImage footer = live.copy(band.footer->geometry());
-    EXPECT_TRUE(footer.scaled(footer.size() * 2).save(outputPath(QStringLiteral("panel-footer-live-%1@2x.png").arg(suffix))));
+    EXPECT_TRUE(footer.scaled(footer.size() * 2)
+                    .save(outputPath(QStringLiteral("panel-footer-live-%1@2x.png").arg(suffix))));
 
     const QRect toolbar = QRect(band.bar->calculatorButton()->mapTo(&band.background, QPoint(0, 0)),
         band.bar->mapTo(&band.background, QPoint(band.bar->width(), band.bar->height())));
     const QImage glyphs = live.copy(toolbar);
-    EXPECT_TRUE(glyphs.scaled(glyphs.size() * 4).save(outputPath(QStringLiteral("panel-toolbar-%1@4x.png").arg(suffix))));
+    EXPECT_TRUE(glyphs.scaled(glyphs.size() * 4)
+                    .save(outputPath(QStringLiteral("panel-toolbar-%1@4x.png").arg(suffix))));
 
     band.bar->clearToolbarHoverState();
     band.footer->updateRings({}, QString());
     band.footer->showAwaitingSnapshot();
-    EXPECT_TRUE(band.background.grab().toImage().save(outputPath(QStringLiteral("panel-chrome-awaiting-%1.png").arg(suffix))));
+    EXPECT_TRUE(band.background.grab().toImage().save(
+        outputPath(QStringLiteral("panel-chrome-awaiting-%1.png").arg(suffix))));
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
 

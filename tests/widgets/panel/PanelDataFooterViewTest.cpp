@@ -1,6 +1,6 @@
+#include "panel/PanelDataFooterView.h"
 #include "l10n/L10n.h"
 #include "panel/NetworkWaveformView.h"
-#include "panel/PanelDataFooterView.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -79,8 +79,10 @@ TEST(PanelDataFooterView, EachDrawnMetricGetsAButtonOverItsColumn)
         EXPECT_FALSE(button->isHidden());
         EXPECT_EQ(button->geometry(), QRect(lefts[i], 0, 52, 48));
     }
-    EXPECT_EQ(footer.view.metricButton(StatsMetric::cpu)->objectName(), QStringLiteral("OmbrilResourceMetricButton.cpu"));
-    EXPECT_EQ(footer.view.metricButton(StatsMetric::cpu)->accessibleName(), QStringLiteral("CPU · Resource Management"));
+    EXPECT_EQ(footer.view.metricButton(StatsMetric::cpu)->objectName(),
+        QStringLiteral("OmbrilResourceMetricButton.cpu"));
+    EXPECT_EQ(footer.view.metricButton(StatsMetric::cpu)->accessibleName(),
+        QStringLiteral("CPU · Resource Management"));
     EXPECT_EQ(footer.view.metricButton(StatsMetric::battery)->accessibleName(), QStringLiteral("Battery"));
     EXPECT_EQ(footer.view.waveformStartX(), 308);
     EXPECT_EQ(footer.view.waveformRect(), QRect(308, 0, 672 - 308, 48));
@@ -88,7 +90,8 @@ TEST(PanelDataFooterView, EachDrawnMetricGetsAButtonOverItsColumn)
     L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
     footer.view.refreshLocalizedChrome();
     L10n::setCurrent(ResolvedAppLanguage::english);
-    EXPECT_EQ(footer.view.metricButton(StatsMetric::memory)->accessibleName(), QStringLiteral("内存 · 资源管理"));
+    EXPECT_EQ(
+        footer.view.metricButton(StatsMetric::memory)->accessibleName(), QStringLiteral("内存 · 资源管理"));
 
     // A desktop without GPU or battery readings: three columns, two buttons hidden.
     SystemStatsSnapshot desktop = fullSnapshot();
@@ -110,8 +113,8 @@ TEST(PanelDataFooterView, ClickingAMetricRequestsItAndTheGapBetweenColumnsReques
     EXPECT_EQ(footer.requested, QList<StatsMetric> { StatsMetric::disk });
 
     const auto release = [&](double x) {
-        QMouseEvent event(QEvent::MouseButtonRelease, QPointF(x, 24), QPointF(x, 24), Qt::LeftButton, Qt::NoButton,
-            Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonRelease, QPointF(x, 24), QPointF(x, 24), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&footer.view, &event);
     };
     release(52); // between the CPU (…49) and memory (55…) rectangles
@@ -149,7 +152,8 @@ TEST(PanelDataFooterView, RingsMoveTheMetricsRight)
 {
     Footer footer;
     footer.view.updateSnapshot(fullSnapshot());
-    footer.view.updateRings({ { 80, QStringLiteral("5h"), true }, { 50, QStringLiteral("wk"), false } }, QString());
+    footer.view.updateRings(
+        { { 80, QStringLiteral("5h"), true }, { 50, QStringLiteral("wk"), false } }, QString());
     EXPECT_EQ(footer.view.dotMetricsStartX(), 106);
     EXPECT_EQ(footer.view.metricButton(StatsMetric::cpu)->geometry().x(), 101);
     footer.view.updateRings({}, QString());
@@ -162,7 +166,8 @@ TEST(PanelDataFooterView, ALowBatteryThatIsNotChargingIsDrawnRed)
     SystemStatsSnapshot snapshot = fullSnapshot();
     snapshot.battery = 0.15;
     // The battery column starts at x = 234; its first dot covers 234…238 × 19…23.
-    for (const std::optional<bool> charging : { std::optional<bool>(), std::optional<bool>(false), std::optional<bool>(true) }) {
+    for (const std::optional<bool> charging :
+        { std::optional<bool>(), std::optional<bool>(false), std::optional<bool>(true) }) {
         snapshot.batteryCharging = charging;
         footer.view.updateSnapshot(snapshot);
         const QImage image = footer.view.grab().toImage();

@@ -1,5 +1,5 @@
-#include "l10n/L10n.h"
 #include "panel/PanelStatusBar.h"
+#include "l10n/L10n.h"
 #include "panel/PanelToolbarButton.h"
 #include "panel/PanelToolbarHoverTipView.h"
 #include "views/DarkAppearanceColours.h"
@@ -69,7 +69,8 @@ TEST(PanelStatusBar, TheExpiryButtonIsTintedAndTitledByTheAttentionCounts)
         EXPECT_EQ(bar.expiryButton()->accessibleName(), title);
     }
     L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
-    EXPECT_EQ(PanelStatusBar::expiryHoverTitle(ExpiryAttentionSummary(2, 1)), QStringLiteral("2 项已过期 · 1 项即将到期"));
+    EXPECT_EQ(PanelStatusBar::expiryHoverTitle(ExpiryAttentionSummary(2, 1)),
+        QStringLiteral("2 项已过期 · 1 项即将到期"));
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
@@ -153,7 +154,8 @@ TEST(PanelStatusBar, TheHoverTipWaitsThenFollowsThePointerFromButtonToButton)
     ASSERT_FALSE(tip->isHidden());
     EXPECT_EQ(tip->parentWidget(), &shown.host);
     EXPECT_EQ(tip->label()->text(), QStringLiteral("Calculator"));
-    const QRect button(bar.calculatorButton()->mapTo(&shown.host, QPoint(0, 0)), bar.calculatorButton()->size());
+    const QRect button(
+        bar.calculatorButton()->mapTo(&shown.host, QPoint(0, 0)), bar.calculatorButton()->size());
     EXPECT_EQ(tip->geometry().bottom() + 1, button.top() - 7);
     EXPECT_EQ(tip->height(), 26);
 
@@ -172,7 +174,8 @@ TEST(PanelStatusBar, TheHoverTipWaitsThenFollowsThePointerFromButtonToButton)
 
     // A press on a button drops the tip and whatever was pending.
     sendHover(bar.keepAwakeButton(), true);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
     QCoreApplication::sendEvent(bar.keepAwakeButton(), &press);
     EXPECT_FALSE(bar.pendingTipShow().isActive());
     EXPECT_TRUE(tip->isHidden());
@@ -188,7 +191,8 @@ TEST(PanelToolbarHoverTipView, TheTipStaysEightPointsInsideTheHostAndFlipsBelowN
 {
     const QSize host(720, 488);
     // Centred over a button in the middle.
-    EXPECT_EQ(PanelToolbarHoverTipView::frameFor(QRectF(300, 400, 20, 20), 60, host), QRect(270, 367, 80, 26));
+    EXPECT_EQ(
+        PanelToolbarHoverTipView::frameFor(QRectF(300, 400, 20, 20), 60, host), QRect(270, 367, 80, 26));
     // Near the right edge it ends 8 points inside.
     const QRect right = PanelToolbarHoverTipView::frameFor(QRectF(700, 400, 20, 20), 60, host);
     EXPECT_EQ(right.x() + right.width(), 720 - 8);
