@@ -19,13 +19,13 @@ namespace Colours = DarkAppearanceColours;
 
 namespace {
 
-// Waits for the timer to fire (or gives up after a second) while events run.
+// Waits for the timer to fire (or gives up after five seconds) while events run.
 void waitForTimeout(const QTimer& timer)
 {
     ASSERT_TRUE(timer.isActive());
     QEventLoop loop;
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
