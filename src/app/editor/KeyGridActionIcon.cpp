@@ -1,0 +1,195 @@
+#include "editor/KeyGridActionIcon.h"
+
+#include "actions/ActionCatalog.h"
+#include "actions/AppGroupTarget.h"
+#include "actions/LauncherPath.h"
+#include "editor/KeyGridColours.h"
+#include "panel/DesktopEntry.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+
+namespace quorvel::KeyGridActionIcon {
+namespace {
+
+QString expandedPath(const QString& path)
+{
+    if (path == u"~")
+        return QDir::homePath();
+    if (path.startsWith(u"~/"))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+bool isLinkGroup(const ActionBinding& binding)
+{
+    if (binding.kind != ActionBindingKind::appGroup)
+        return false;
+    const QStringList members = AppGroupTarget::decode(binding.target);
+    return !members.isEmpty() && std::all_of(members.begin(), members.end(), [](const QString& member) {
+        return LauncherPath::isURLTarget(member);
+    });
+}
+
+QIcon themeIcon(std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
+        if (!icon.isNull())
+            return icon;
+    }
+    return {};
+}
+
+// A .desktop file is read once per modification, not on every grid update.
+QIcon applicationIcon(const QString& target)
+{
+    struct Cached {
+        QDateTime modified;
+        QIcon icon;
+    };
+    static QHash<QString, Cached> cache;
+    const QString path = expandedPath(target);
+    const QFileInfo info(path);
+    const QDateTime modified = info.lastModified();
+    if (const auto found = cache.constFind(path); found != cache.cend() && found->modified == modified)
+        return found->icon;
+
+    QIcon icon;
+    QFile file(path);
+    constexpr qint64 largestDesktopFile = 256 * 1024;
+    if (info.isFile() && info.size() <= largestDesktopFile && file.open(QIODevice::ReadOnly)) {
+        if (const std::optional<DesktopEntry> entry = DesktopEntry::parse(file.readAll());
+            entry && !entry->icon.isEmpty())
+            icon = QDir::isAbsolutePath(entry->icon) ? QIcon(entry->icon) : QIcon::fromTheme(entry->icon);
+    }
+    if (icon.isNull())
+        icon = themeIcon({ "application-x-executable", "application-x-executable-symbolic" });
+    cache.insert(path, { modified, icon });
+    return icon;
+}
+
+QColor tintColour(ActionCatalogTint tint)
+{
+    namespace C = KeyGridColours;
+    switch (tint) {
+    case ActionCatalogTint::neutral:
+        return C::systemGray();
+    case ActionCatalogTint::purple:
+        return C::systemPurple();
+    case ActionCatalogTint::pink:
+        return C::systemPink();
+    case ActionCatalogTint::indigo:
+        return C::systemIndigo();
+    case ActionCatalogTint::blue:
+        return C::systemBlue();
+    case ActionCatalogTint::red:
+        return C::systemRed();
+    case ActionCatalogTint::orange:
+        return C::systemOrange();
+    case ActionCatalogTint::teal:
+        return C::systemTeal();
+    case ActionCatalogTint::green:
+        return C::systemGreen();
+    case ActionCatalogTint::yellow:
+        return C::systemYellow();
+    case ActionCatalogTint::brown:
+        return C::systemBrown();
+    }
+    return C::systemGray();
+}
+
+QString firstGrapheme(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype end = finder.toNextBoundary();
+    return end > 0 ? trimmed.left(end).toUpper() : QString();
+}
+
+} // namespace
+
+QIcon image(const ActionBinding& binding)
+{
+    switch (binding.kind) {
+    case ActionBindingKind::app:
+        return applicationIcon(binding.target);
+    case ActionBindingKind::folder:
+        return themeIcon({ "folder-symbolic", "folder" });
+    case ActionBindingKind::url:
+        return themeIcon({ "web-browser-symbolic", "applications-internet" });
+    case ActionBindingKind::appGroup:
+        return isLinkGroup(binding) ? themeIcon({ "web-browser-symbolic", "applications-internet" })
+                                    : themeIcon({ "view-app-grid-symbolic", "view-grid-symbolic" });
+    case ActionBindingKind::shellScript:
+        return themeIcon({ "utilities-terminal-symbolic", "utilities-terminal" });
+    case ActionBindingKind::builtInAction:
+        return {};
+    }
+    return {};
+}
+
+std::optional<QColor> badgeColor(const ActionBinding& binding)
+{
+    switch (binding.kind) {
+    case ActionBindingKind::app:
+        return std::nullopt;
+    case ActionBindingKind::folder:
+        return KeyGridColours::systemBlue();
+    case ActionBindingKind::url:
+        return KeyGridColours::systemTeal();
+    case ActionBindingKind::builtInAction: {
+        const ActionCatalogEntry* entry = ActionCatalog::entry(binding.target);
+        return entry ? tintColour(entry->semanticTint) : KeyGridColours::systemGray();
+    }
+    case ActionBindingKind::appGroup:
+        return isLinkGroup(binding) ? KeyGridColours::systemTeal() : KeyGridColours::systemIndigo();
+    case ActionBindingKind::shellScript:
+        return KeyGridColours::darkGray();
+    }
+    return std::nullopt;
+}
+
+void paint(QPainter& painter, const QRectF& rect, const QIcon& icon, const std::optional<QColor>& tint,
+    const QString& fallbackTitle)
+{
+    if (rect.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (icon.isNull()) {
+        QFont font = painter.font();
+        font.setPixelSize(std::max(1, qRound(rect.height() * 0.62)));
+        font.setWeight(QFont::DemiBold);
+        painter.setFont(font);
+        painter.setPen(tint.value_or(QColor(Qt::white)));
+        painter.drawText(rect, Qt::AlignCenter, firstGrapheme(fallbackTitle));
+        painter.restore();
+        return;
+    }
+    const qreal ratio
+        = painter.device() ? painter.device()->devicePixelRatioF() : qGuiApp->devicePixelRatio();
+    const QSize logical(qCeil(rect.width()), qCeil(rect.height()));
+    QPixmap pixmap = icon.pixmap(logical, ratio);
+    if (tint && !pixmap.isNull()) {
+        QPainter recolour(&pixmap);
+        recolour.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        recolour.fillRect(pixmap.rect(), *tint);
+    }
+    // Scaled proportionally, up or down, into the middle of the rectangle.
+    QSizeF drawn = pixmap.deviceIndependentSize();
+    if (!drawn.isEmpty())
+        drawn.scale(rect.size(), Qt::KeepAspectRatio);
+    const QRectF target(rect.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+    painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+    painter.restore();
+}
+
+} // namespace quorvel::KeyGridActionIcon

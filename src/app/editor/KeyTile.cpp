@@ -1,0 +1,196 @@
+#include "editor/KeyTile.h"
+
+#include "editor/KeyGridActionIcon.h"
+#include "editor/KeyGridColours.h"
+#include "l10n/L10n.h"
+#include "l10n/LocalizedTitles.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+#include <cmath>
+
+namespace quorvel {
+namespace {
+
+constexpr qreal referenceSide = 48;
+constexpr qreal badgeShare = 0.68;
+constexpr qreal iconOnBadgeShare = 0.44;
+constexpr qreal iconAloneShare = 0.82;
+constexpr qreal quotaDotSide = 6;
+
+// Halves go away from zero, as the sizes were chosen.
+int rounded(qreal value)
+{
+    return int(std::lround(value));
+}
+
+QFont systemFont(int pixelSize, QFont::Weight weight, bool monospaced = false)
+{
+    QFont font = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
+    font.setPixelSize(std::max(1, pixelSize));
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+KeyTile::KeyTile(qreal side, QWidget* parent)
+    : QWidget(parent)
+    , m_side(side)
+    , m_baseColour(KeyGridColours::withAlpha(KeyGridColours::controlBackground(), 0.5))
+    , m_backgroundColour(m_baseColour)
+    , m_borderColour(KeyGridColours::withAlpha(KeyGridColours::separator(), 0.6))
+    , m_centerFont(systemFont(rounded(scaled(17)), QFont::Medium))
+    , m_keyFont(systemFont(rounded(scaled(9)), QFont::DemiBold, true))
+    , m_nameFont(systemFont(rounded(scaled(8)), QFont::Medium))
+{
+    const int pixels = qCeil(side);
+    setFixedSize(pixels, pixels);
+}
+
+qreal KeyTile::scaled(qreal points) const
+{
+    return points * m_side / referenceSide;
+}
+
+int KeyTile::cornerRadius() const
+{
+    return rounded(scaled(10));
+}
+
+QSize KeyTile::sizeHint() const
+{
+    return { qCeil(m_side), qCeil(m_side) };
+}
+
+QRectF KeyTile::badgeRect() const
+{
+    const qreal badge = badgeShare * m_side;
+    const QPointF centre(m_side / 2, m_side / 2 + m_badgeLift);
+    return { centre - QPointF(badge / 2, badge / 2), QSizeF(badge, badge) };
+}
+
+QRectF KeyTile::iconRect() const
+{
+    const qreal icon = (m_badgeColour ? iconOnBadgeShare : iconAloneShare) * m_side;
+    return { badgeRect().center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon) };
+}
+
+void KeyTile::configure(const QString& key, const std::optional<ActionBinding>& binding, bool showsActionName)
+{
+    const ResolvedAppLanguage language = L10n::current();
+    m_key = key;
+    const QString keyName = key.toUpper();
+    if (!binding) {
+        setToolTip(QString());
+        setAccessibleName(keyName);
+        m_showsIcon = false;
+        m_icon = QIcon();
+        m_badgeColour.reset();
+        m_centerText = keyName;
+        m_keyText.clear();
+        m_nameText.clear();
+        m_badgeLift = 0;
+        m_borderColour = KeyGridColours::withAlpha(KeyGridColours::separator(), 0.4);
+        update();
+        return;
+    }
+    const QString title = L10n::displayTitle(*binding, language);
+    setToolTip(title);
+    setAccessibleName(keyName + u": " + title);
+    m_showsIcon = true;
+    m_icon = KeyGridActionIcon::image(*binding);
+    m_iconFallbackTitle = title;
+    m_badgeColour = KeyGridActionIcon::badgeColor(*binding);
+    m_centerText.clear();
+    m_keyText = keyName;
+    m_nameText = showsActionName ? L10n::tileTitle(*binding, language) : QString();
+    m_badgeLift = showsActionName ? rounded(scaled(-6)) : 0;
+    m_borderColour = KeyGridColours::separator();
+    update();
+}
+
+void KeyTile::setQuotaDot(const std::optional<QColor>& colour)
+{
+    m_quotaDot = colour;
+    update();
+}
+
+void KeyTile::flash()
+{
+    m_backgroundColour = KeyGridColours::withAlpha(KeyGridColours::accent(this), 0.55);
+    update();
+    QTimer::singleShot(flashMilliseconds, this, &KeyTile::restoreBaseColour);
+}
+
+void KeyTile::restoreBaseColour()
+{
+    m_backgroundColour = m_baseColour;
+    update();
+}
+
+void KeyTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // The one-point border lies inside the tile, as a layer border does.
+    const QRectF outline = QRectF(0, 0, m_side, m_side).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(m_borderColour, 1));
+    painter.setBrush(m_backgroundColour);
+    painter.drawRoundedRect(outline, cornerRadius() - 0.5, cornerRadius() - 0.5);
+
+    if (m_showsIcon) {
+        if (m_badgeColour) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(*m_badgeColour);
+            const qreal radius = rounded(scaled(8));
+            painter.drawRoundedRect(badgeRect(), radius, radius);
+        }
+        KeyGridActionIcon::paint(painter, iconRect(), m_icon, iconTint(), m_iconFallbackTitle);
+
+        painter.setFont(m_keyFont);
+        painter.setPen(KeyGridColours::secondaryLabel());
+        painter.drawText(QRectF(0, 3, m_side - 4, QFontMetricsF(m_keyFont).height()),
+            Qt::AlignRight | Qt::AlignTop, m_keyText);
+
+        if (!m_nameText.isEmpty()) {
+            const QFontMetricsF metrics(m_nameFont);
+            const qreal width = m_side - 4;
+            painter.setFont(m_nameFont);
+            painter.drawText(QRectF(2, m_side - 3 - metrics.height(), width, metrics.height()),
+                Qt::AlignHCenter | Qt::AlignBottom, metrics.elidedText(m_nameText, Qt::ElideRight, width));
+        }
+    } else {
+        painter.setFont(m_centerFont);
+        painter.setPen(KeyGridColours::tertiaryLabel());
+        painter.drawText(QRectF(0, 0, m_side, m_side), Qt::AlignCenter, m_centerText);
+    }
+
+    if (m_quotaDot) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*m_quotaDot);
+        painter.drawEllipse(QRectF(m_side - 4 - quotaDotSide, 4, quotaDotSide, quotaDotSide));
+    }
+}
+
+void KeyTile::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    // A copy: the callback may replace the tile's callbacks or close the window holding it.
+    std::function<void()> callback;
+    if (event->button() == Qt::LeftButton)
+        callback = onClick;
+    else if (event->button() == Qt::RightButton)
+        callback = onRightClick;
+    if (callback)
+        callback();
+}
+
+} // namespace quorvel
