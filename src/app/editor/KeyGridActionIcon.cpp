@@ -3,7 +3,7 @@
 #include "actions/ActionCatalog.h"
 #include "actions/AppGroupTarget.h"
 #include "actions/LauncherPath.h"
-#include "editor/KeyGridColours.h"
+#include "editor/KeyGridStyle.h"
 #include "panel/DesktopEntry.h"
 
 #include <QDateTime>
@@ -77,7 +77,7 @@ QIcon applicationIcon(const QString& target)
 
 QColor tintColour(ActionCatalogTint tint)
 {
-    namespace C = KeyGridColours;
+    namespace C = KeyGridStyle;
     switch (tint) {
     case ActionCatalogTint::neutral:
         return C::systemGray();
@@ -141,17 +141,17 @@ std::optional<QColor> badgeColor(const ActionBinding& binding)
     case ActionBindingKind::app:
         return std::nullopt;
     case ActionBindingKind::folder:
-        return KeyGridColours::systemBlue();
+        return KeyGridStyle::systemBlue();
     case ActionBindingKind::url:
-        return KeyGridColours::systemTeal();
+        return KeyGridStyle::systemTeal();
     case ActionBindingKind::builtInAction: {
         const ActionCatalogEntry* entry = ActionCatalog::entry(binding.target);
-        return entry ? tintColour(entry->semanticTint) : KeyGridColours::systemGray();
+        return entry ? tintColour(entry->semanticTint) : KeyGridStyle::systemGray();
     }
     case ActionBindingKind::appGroup:
-        return isLinkGroup(binding) ? KeyGridColours::systemTeal() : KeyGridColours::systemIndigo();
+        return isLinkGroup(binding) ? KeyGridStyle::systemTeal() : KeyGridStyle::systemIndigo();
     case ActionBindingKind::shellScript:
-        return KeyGridColours::darkGray();
+        return KeyGridStyle::darkGray();
     }
     return std::nullopt;
 }

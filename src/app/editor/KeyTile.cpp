@@ -1,11 +1,10 @@
 #include "editor/KeyTile.h"
 
 #include "editor/KeyGridActionIcon.h"
-#include "editor/KeyGridColours.h"
+#include "editor/KeyGridStyle.h"
 #include "l10n/L10n.h"
 #include "l10n/LocalizedTitles.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,25 +28,17 @@ int rounded(qreal value)
     return int(std::lround(value));
 }
 
-QFont systemFont(int pixelSize, QFont::Weight weight, bool monospaced = false)
-{
-    QFont font = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
-    font.setPixelSize(std::max(1, pixelSize));
-    font.setWeight(weight);
-    return font;
-}
-
 } // namespace
 
 KeyTile::KeyTile(qreal side, QWidget* parent)
     : QWidget(parent)
     , m_side(side)
-    , m_baseColour(KeyGridColours::withAlpha(KeyGridColours::controlBackground(), 0.5))
+    , m_baseColour(KeyGridStyle::withAlpha(KeyGridStyle::controlBackground(), 0.5))
     , m_backgroundColour(m_baseColour)
-    , m_borderColour(KeyGridColours::withAlpha(KeyGridColours::separator(), 0.6))
-    , m_centerFont(systemFont(rounded(scaled(17)), QFont::Medium))
-    , m_keyFont(systemFont(rounded(scaled(9)), QFont::DemiBold, true))
-    , m_nameFont(systemFont(rounded(scaled(8)), QFont::Medium))
+    , m_borderColour(KeyGridStyle::withAlpha(KeyGridStyle::separator(), 0.6))
+    , m_centerFont(KeyGridStyle::systemFont(rounded(scaled(17)), QFont::Medium))
+    , m_keyFont(KeyGridStyle::monospacedSystemFont(rounded(scaled(9)), QFont::DemiBold))
+    , m_nameFont(KeyGridStyle::systemFont(rounded(scaled(8)), QFont::Medium))
 {
     const int pixels = qCeil(side);
     setFixedSize(pixels, pixels);
@@ -96,7 +87,7 @@ void KeyTile::configure(const QString& key, const std::optional<ActionBinding>& 
         m_keyText.clear();
         m_nameText.clear();
         m_badgeLift = 0;
-        m_borderColour = KeyGridColours::withAlpha(KeyGridColours::separator(), 0.4);
+        m_borderColour = KeyGridStyle::withAlpha(KeyGridStyle::separator(), 0.4);
         update();
         return;
     }
@@ -111,7 +102,7 @@ void KeyTile::configure(const QString& key, const std::optional<ActionBinding>& 
     m_keyText = keyName;
     m_nameText = showsActionName ? L10n::tileTitle(*binding, language) : QString();
     m_badgeLift = showsActionName ? rounded(scaled(-6)) : 0;
-    m_borderColour = KeyGridColours::separator();
+    m_borderColour = KeyGridStyle::separator();
     update();
 }
 
@@ -123,7 +114,7 @@ void KeyTile::setQuotaDot(const std::optional<QColor>& colour)
 
 void KeyTile::flash()
 {
-    m_backgroundColour = KeyGridColours::withAlpha(KeyGridColours::accent(this), 0.55);
+    m_backgroundColour = KeyGridStyle::withAlpha(KeyGridStyle::accent(this), 0.55);
     update();
     QTimer::singleShot(flashMilliseconds, this, &KeyTile::restoreBaseColour);
 }
@@ -140,11 +131,8 @@ void KeyTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    // The one-point border lies inside the tile, as a layer border does.
-    const QRectF outline = QRectF(0, 0, m_side, m_side).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(m_borderColour, 1));
-    painter.setBrush(m_backgroundColour);
-    painter.drawRoundedRect(outline, cornerRadius() - 0.5, cornerRadius() - 0.5);
+    KeyGridStyle::drawTileSurface(
+        painter, QRectF(0, 0, m_side, m_side), cornerRadius(), m_backgroundColour, m_borderColour);
 
     if (m_showsIcon) {
         if (m_badgeColour) {
@@ -155,21 +143,18 @@ void KeyTile::paintEvent(QPaintEvent*)
         }
         KeyGridActionIcon::paint(painter, iconRect(), m_icon, iconTint(), m_iconFallbackTitle);
 
-        painter.setFont(m_keyFont);
-        painter.setPen(KeyGridColours::secondaryLabel());
-        painter.drawText(QRectF(0, 3, m_side - 4, QFontMetricsF(m_keyFont).height()),
-            Qt::AlignRight | Qt::AlignTop, m_keyText);
-
+        const QColor secondary = KeyGridStyle::secondaryLabel();
+        const qreal keyHeight = QFontMetricsF(m_keyFont).height();
+        KeyGridStyle::drawElidedLine(painter, QRectF(0, 3, m_side - 4, keyHeight), m_keyFont, secondary,
+            m_keyText, Qt::AlignRight | Qt::AlignTop);
         if (!m_nameText.isEmpty()) {
-            const QFontMetricsF metrics(m_nameFont);
-            const qreal width = m_side - 4;
-            painter.setFont(m_nameFont);
-            painter.drawText(QRectF(2, m_side - 3 - metrics.height(), width, metrics.height()),
-                Qt::AlignHCenter | Qt::AlignBottom, metrics.elidedText(m_nameText, Qt::ElideRight, width));
+            const qreal nameHeight = QFontMetricsF(m_nameFont).height();
+            KeyGridStyle::drawElidedLine(painter, QRectF(2, m_side - 3 - nameHeight, m_side - 4, nameHeight),
+                m_nameFont, secondary, m_nameText, Qt::AlignHCenter | Qt::AlignBottom);
         }
     } else {
         painter.setFont(m_centerFont);
-        painter.setPen(KeyGridColours::tertiaryLabel());
+        painter.setPen(KeyGridStyle::tertiaryLabel());
         painter.drawText(QRectF(0, 0, m_side, m_side), Qt::AlignCenter, m_centerText);
     }
 

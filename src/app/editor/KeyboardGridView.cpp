@@ -1,21 +1,13 @@
 #include "editor/KeyboardGridView.h"
 
-#include "editor/KeyGridColours.h"
+#include "editor/KeyGridStyle.h"
 #include "editor/KeyTile.h"
+#include "editor/KeyboardRowLayout.h"
 #include "triggers/DirectTriggerResolver.h"
 
 #include <QPointer>
 
-#include <array>
-
 namespace quorvel {
-namespace {
-
-// Each row starts further right, in units of one tile pitch, as on a keyboard.
-constexpr std::array<qreal, 4> rowIndentTiles { 0, 0.5, 0.85, 1.35 };
-constexpr qreal pitch = KeyboardGridView::tileSize + KeyboardGridView::gap;
-
-} // namespace
 
 const QList<QStringList>& KeyboardGridView::rows()
 {
@@ -38,7 +30,7 @@ KeyboardGridView::KeyboardGridView(QWidget* parent)
     for (qsizetype row = 0; row < rows().size(); ++row) {
         for (qsizetype column = 0; column < rows()[row].size(); ++column) {
             const QString& key = rows()[row][column];
-            auto* keyTile = new KeyTile(tileSize, this);
+            auto* keyTile = new KeyTile(tileSize.width(), this);
             keyTile->setObjectName(QStringLiteral("QuorvelKeyTile.") + key);
             keyTile->configure(key, std::nullopt, false);
             keyTile->onClick = [grid, key] {
@@ -50,7 +42,7 @@ KeyboardGridView::KeyboardGridView(QWidget* parent)
                     grid->onManageKey(key);
             };
             // Frames never change, so they are set once here rather than at every layout pass.
-            keyTile->move(qRound(rowIndentTiles[row] * pitch + column * pitch), qRound(row * pitch));
+            keyTile->move(KeyboardRowLayout::tileOrigin(row, column, tileSize, gap));
             m_tiles.insert(key, keyTile);
         }
     }
@@ -58,13 +50,7 @@ KeyboardGridView::KeyboardGridView(QWidget* parent)
 
 QSize KeyboardGridView::sizeHint() const
 {
-    qreal width = 0;
-    for (qsizetype row = 0; row < rows().size(); ++row) {
-        const qsizetype keys = rows()[row].size();
-        width = std::max(width, rowIndentTiles[row] * pitch + keys * tileSize + (keys - 1) * gap);
-    }
-    const qsizetype rowCount = rows().size();
-    return { qCeil(width), qCeil(rowCount * tileSize + (rowCount - 1) * gap) };
+    return KeyboardRowLayout::size(rows(), tileSize, gap);
 }
 
 void KeyboardGridView::update(const QList<ActionBinding>& visibleBindings)
@@ -85,13 +71,13 @@ QColor KeyboardGridView::quotaDotColour(QuotaLevel level)
 {
     switch (level) {
     case QuotaLevel::comfortable:
-        return KeyGridColours::systemGreen();
+        return KeyGridStyle::systemGreen();
     case QuotaLevel::caution:
-        return KeyGridColours::systemYellow();
+        return KeyGridStyle::systemYellow();
     case QuotaLevel::critical:
-        return KeyGridColours::systemRed();
+        return KeyGridStyle::systemRed();
     }
-    return KeyGridColours::systemGreen();
+    return KeyGridStyle::systemGreen();
 }
 
 void KeyboardGridView::updateQuotaLevels(const QHash<QString, QuotaLevel>& levels)

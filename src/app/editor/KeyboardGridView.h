@@ -42,7 +42,7 @@ public:
 
     static const QList<QStringList>& rows();
     static QColor quotaDotColour(QuotaLevel level);
-    static constexpr qreal tileSize = 56;
+    static constexpr QSize tileSize { 56, 56 };
     static constexpr qreal gap = 8;
 
     QSize sizeHint() const override;

@@ -1,5 +1,5 @@
 #include "editor/KeyboardGridView.h"
-#include "editor/KeyGridColours.h"
+#include "editor/KeyGridStyle.h"
 #include "editor/KeyTile.h"
 
 #include "actions/BuiltInActionID.h"
@@ -80,7 +80,7 @@ TEST(KeyboardGridView, AnEmptyListGivesEveryTileTheFreeKeyLook)
         EXPECT_TRUE(keyTile.keyText().isEmpty());
         EXPECT_FALSE(keyTile.isNameVisible());
         EXPECT_TRUE(keyTile.toolTip().isEmpty());
-        EXPECT_EQ(keyTile.borderColour(), KeyGridColours::withAlpha(KeyGridColours::separator(), 0.4));
+        EXPECT_EQ(keyTile.borderColour(), KeyGridStyle::withAlpha(KeyGridStyle::separator(), 0.4));
     }
 }
 
@@ -102,7 +102,7 @@ TEST(KeyboardGridView, AsksForNamesOnceAndMovesTheBadgeUpToMakeRoomForThem)
     EXPECT_EQ(tile.toolTip(), QStringLiteral("Screenshot"));
     EXPECT_EQ(tile.badgeLift(), -7);
     EXPECT_EQ(tile.badgeRect().center(), QPointF(28, 21));
-    EXPECT_EQ(tile.borderColour(), KeyGridColours::separator());
+    EXPECT_EQ(tile.borderColour(), KeyGridStyle::separator());
 
     names = false;
     grid.update(bindings);
@@ -134,7 +134,7 @@ TEST(KeyboardGridView, BadgedSymbolsAreSmallAndWhiteWhileApplicationsFillTheTile
     EXPECT_EQ(app.iconTint(), std::nullopt);
     EXPECT_NEAR(app.iconRect().width(), 45.92, 1e-9);
 
-    EXPECT_EQ(grid.tile(QStringLiteral("f"))->badgeColour(), KeyGridColours::systemBlue());
+    EXPECT_EQ(grid.tile(QStringLiteral("f"))->badgeColour(), KeyGridStyle::systemBlue());
 }
 
 TEST(KeyTile, SizesFollowTheSide)
@@ -163,19 +163,19 @@ TEST(KeyboardGridView, QuotaDotsFollowTheirLevelsAndOutliveReconfiguring)
         { QStringLiteral("C"), QuotaLevel::critical }, { QStringLiteral("?"), QuotaLevel::critical } });
     for (auto tile = grid.tiles().cbegin(); tile != grid.tiles().cend(); ++tile) {
         if (tile.key() == u"c")
-            EXPECT_EQ(tile.value()->quotaDotColour(), KeyGridColours::systemYellow());
+            EXPECT_EQ(tile.value()->quotaDotColour(), KeyGridStyle::systemYellow());
         else
             EXPECT_EQ(tile.value()->quotaDotColour(), std::nullopt) << tile.key().toStdString();
     }
     grid.update({ keyBinding(QStringLiteral("c"), QStringLiteral("Codex")) });
-    EXPECT_EQ(grid.tile(QStringLiteral("c"))->quotaDotColour(), KeyGridColours::systemYellow());
+    EXPECT_EQ(grid.tile(QStringLiteral("c"))->quotaDotColour(), KeyGridStyle::systemYellow());
 
     grid.updateQuotaLevels({});
     EXPECT_EQ(grid.tile(QStringLiteral("c"))->quotaDotColour(), std::nullopt);
 
-    EXPECT_EQ(KeyboardGridView::quotaDotColour(QuotaLevel::comfortable), KeyGridColours::systemGreen());
-    EXPECT_EQ(KeyboardGridView::quotaDotColour(QuotaLevel::caution), KeyGridColours::systemYellow());
-    EXPECT_EQ(KeyboardGridView::quotaDotColour(QuotaLevel::critical), KeyGridColours::systemRed());
+    EXPECT_EQ(KeyboardGridView::quotaDotColour(QuotaLevel::comfortable), KeyGridStyle::systemGreen());
+    EXPECT_EQ(KeyboardGridView::quotaDotColour(QuotaLevel::caution), KeyGridStyle::systemYellow());
+    EXPECT_EQ(KeyboardGridView::quotaDotColour(QuotaLevel::critical), KeyGridStyle::systemRed());
 }
 
 TEST(KeyboardGridView, FlashingATypedKeyTintsItsTileUntilTheRestore)
@@ -183,7 +183,7 @@ TEST(KeyboardGridView, FlashingATypedKeyTintsItsTileUntilTheRestore)
     KeyboardGridView grid;
     KeyTile& q = *grid.tile(QStringLiteral("q"));
     const QColor base = q.baseColour();
-    const QColor flashed = KeyGridColours::withAlpha(q.palette().color(QPalette::Highlight), 0.55);
+    const QColor flashed = KeyGridStyle::withAlpha(q.palette().color(QPalette::Highlight), 0.55);
 
     grid.flashKey(QStringLiteral("!"));
     grid.flashKey(QString());

@@ -1,0 +1,135 @@
+#include "editor/KeyGridStyle.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+
+namespace quorvel::KeyGridStyle {
+
+namespace {
+
+QFont sized(QFont font, int pixelSize, QFont::Weight weight)
+{
+    font.setPixelSize(std::max(1, pixelSize));
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+QFont systemFont(int pixelSize, QFont::Weight weight)
+{
+    return sized(QFont(), pixelSize, weight);
+}
+
+QFont monospacedSystemFont(int pixelSize, QFont::Weight weight)
+{
+    return sized(QFontDatabase::systemFont(QFontDatabase::FixedFont), pixelSize, weight);
+}
+
+void drawTileSurface(
+    QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& fill, const QColor& border)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    const qreal radius = std::max<qreal>(0, cornerRadius - 0.5);
+    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.restore();
+}
+
+void drawElidedLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& colour,
+    const QString& text, Qt::Alignment alignment)
+{
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(rect, alignment | Qt::TextSingleLine,
+        QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+QColor withAlpha(QColor colour, qreal alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+QColor controlBackground()
+{
+    return { 46, 46, 48 };
+}
+QColor separator()
+{
+    return { 84, 84, 88 };
+}
+
+QColor label()
+{
+    return { 255, 255, 255, 217 };
+}
+QColor secondaryLabel()
+{
+    return { 255, 255, 255, 140 };
+}
+QColor tertiaryLabel()
+{
+    return { 255, 255, 255, 64 };
+}
+
+QColor accent(const QWidget* widget)
+{
+    return widget ? widget->palette().color(QPalette::Highlight) : QPalette().color(QPalette::Highlight);
+}
+
+QColor systemGreen()
+{
+    return { 48, 209, 88 };
+}
+QColor systemYellow()
+{
+    return { 255, 214, 10 };
+}
+QColor systemRed()
+{
+    return { 255, 69, 58 };
+}
+QColor systemOrange()
+{
+    return { 255, 159, 10 };
+}
+QColor systemBlue()
+{
+    return { 10, 132, 255 };
+}
+QColor systemTeal()
+{
+    return { 64, 200, 224 };
+}
+QColor systemIndigo()
+{
+    return { 94, 92, 230 };
+}
+QColor systemPurple()
+{
+    return { 191, 90, 242 };
+}
+QColor systemPink()
+{
+    return { 255, 55, 95 };
+}
+QColor systemBrown()
+{
+    return { 172, 142, 104 };
+}
+QColor systemGray()
+{
+    return { 152, 152, 157 };
+}
+QColor darkGray()
+{
+    return { 85, 85, 85 };
+}
+
+} // namespace quorvel::KeyGridStyle

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QPainter;
+class QRectF;
+class QWidget;
+
+namespace quorvel {
+
+// The named colours and fonts of the key grids in the one dark appearance. Colours that follow
+// the user's choice (the accent) are read from the widget's palette; the rest are fixed.
+namespace KeyGridStyle {
+
+// Sizes in pixels, which are the grids' points.
+QFont systemFont(int pixelSize, QFont::Weight weight);
+QFont monospacedSystemFont(int pixelSize, QFont::Weight weight);
+
+// A tile's rounded plate with its one-pixel border drawn inside the rectangle, as a layer border is.
+void drawTileSurface(
+    QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& fill, const QColor& border);
+
+// One line of text in `rect`, shortened with an ellipsis at the end when it does not fit.
+void drawElidedLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& colour,
+    const QString& text, Qt::Alignment alignment);
+
+QColor withAlpha(QColor colour, qreal alpha);
+
+// Opaque, so that "at alpha x" means the same to every caller.
+QColor controlBackground();
+QColor separator();
+
+QColor label();
+QColor secondaryLabel();
+QColor tertiaryLabel();
+
+QColor accent(const QWidget* widget);
+
+QColor systemGreen();
+QColor systemYellow();
+QColor systemRed();
+QColor systemOrange();
+QColor systemBlue();
+QColor systemTeal();
+QColor systemIndigo();
+QColor systemPurple();
+QColor systemPink();
+QColor systemBrown();
+QColor systemGray();
+QColor darkGray();
+
+} // namespace KeyGridStyle
+} // namespace quorvel
