@@ -1,5 +1,6 @@
 #include "editor/KeyboardGridView.h"
 
+#include "editor/KeyGridEditor.h"
 #include "editor/KeyGridStyle.h"
 #include "editor/KeyTile.h"
 #include "editor/KeyboardRowLayout.h"
@@ -9,17 +10,6 @@
 
 namespace quorvel {
 
-const QList<QStringList>& KeyboardGridView::rows()
-{
-    static const QList<QStringList> keys {
-        { "1", "2", "3", "4", "5", "6", "7", "8", "9", "0" },
-        { "q", "w", "e", "r", "t", "y", "u", "i", "o", "p" },
-        { "a", "s", "d", "f", "g", "h", "j", "k", "l" },
-        { "z", "x", "c", "v", "b", "n", "m" },
-    };
-    return keys;
-}
-
 KeyboardGridView::KeyboardGridView(QWidget* parent)
     : QWidget(parent)
 {
@@ -27,9 +17,10 @@ KeyboardGridView::KeyboardGridView(QWidget* parent)
     setAccessibleName(objectName());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const QPointer<KeyboardGridView> grid(this);
-    for (qsizetype row = 0; row < rows().size(); ++row) {
-        for (qsizetype column = 0; column < rows()[row].size(); ++column) {
-            const QString& key = rows()[row][column];
+    const QList<QStringList>& rows = KeyGridEditor::keyboardRows();
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        for (qsizetype column = 0; column < rows[row].size(); ++column) {
+            const QString& key = rows[row][column];
             auto* keyTile = new KeyTile(tileSize.width(), this);
             keyTile->setObjectName(QStringLiteral("QuorvelKeyTile.") + key);
             keyTile->configure(key, std::nullopt, false);
@@ -50,7 +41,7 @@ KeyboardGridView::KeyboardGridView(QWidget* parent)
 
 QSize KeyboardGridView::sizeHint() const
 {
-    return KeyboardRowLayout::size(rows(), tileSize, gap);
+    return KeyboardRowLayout::size(KeyGridEditor::keyboardRows(), tileSize, gap);
 }
 
 void KeyboardGridView::update(const QList<ActionBinding>& visibleBindings)

@@ -40,7 +40,6 @@ public:
     KeyTile* tile(const QString& key) const { return m_tiles.value(key); }
     const QHash<QString, KeyTile*>& tiles() const { return m_tiles; }
 
-    static const QList<QStringList>& rows();
     static QColor quotaDotColour(QuotaLevel level);
     static constexpr QSize tileSize { 56, 56 };
     static constexpr qreal gap = 8;

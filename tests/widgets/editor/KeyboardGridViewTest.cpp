@@ -4,6 +4,7 @@
 
 #include "actions/BuiltInActionID.h"
 #include "bindings/SeedBindings.h"
+#include "editor/KeyGridEditor.h"
 #include "l10n/L10n.h"
 #include "support/EventWait.h"
 #include "widgets/editor/KeyGridTestSupport.h"
@@ -58,7 +59,7 @@ TEST(KeyboardGridView, IndexesBindingsByNormalisedKeyAndTheLaterOfTwoWins)
         keyBinding(QStringLiteral("7"), QStringLiteral("First seven")),
         keyBinding(QStringLiteral("7 "), QStringLiteral("Second seven")) });
     QHash<QString, QString> expected;
-    for (const QStringList& row : KeyboardGridView::rows())
+    for (const QStringList& row : KeyGridEditor::keyboardRows())
         for (const QString& key : row)
             expected.insert(key, QString());
     expected[QStringLiteral("a")] = QStringLiteral("Upper A");
