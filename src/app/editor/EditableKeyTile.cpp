@@ -135,18 +135,15 @@ void EditableKeyTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal width = m_size.width();
     const qreal height = m_size.height();
-    KeyGridStyle::drawTileSurface(
+    KeyGridStyle::drawPlate(
         painter, QRectF(0, 0, width, height), cornerRadius, m_backgroundColour, m_borderColour);
 
     const qreal keyHeight = QFontMetricsF(m_keyFont).height();
     KeyGridStyle::drawElidedLine(painter, QRectF(6, 5, width - 6 - 6 - statusDotSide - 2, keyHeight),
         m_keyFont, KeyGridStyle::secondaryLabel(), m_keyText, Qt::AlignLeft | Qt::AlignTop);
 
-    if (m_statusDotColour) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(*m_statusDotColour);
-        painter.drawEllipse(statusDotRect());
-    }
+    if (m_statusDotColour)
+        KeyGridStyle::drawPlate(painter, statusDotRect(), statusDotSide / 2, *m_statusDotColour);
 
     if (m_showsIcon)
         KeyGridActionIcon::paint(painter, iconRect(), m_icon, m_iconTint, m_titleText);

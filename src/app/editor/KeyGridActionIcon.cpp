@@ -113,6 +113,40 @@ QString firstGrapheme(const QString& text)
     return end > 0 ? trimmed.left(end).toUpper() : QString();
 }
 
+// The icon scaled proportionally, up or down, to fit `size`, and recoloured. Painting happens often
+// (every flash repaints a tile) and recolouring is a full fill, so prepared pixmaps are kept.
+QPixmap preparedPixmap(const QIcon& icon, QSizeF size, qreal ratio, const std::optional<QColor>& tint)
+{
+    const QString key
+        = QString::asprintf("%llx %.2f %.2f %.2f %08x %d", static_cast<unsigned long long>(icon.cacheKey()),
+            size.width(), size.height(), ratio, tint.value_or(Qt::transparent).rgba(), tint.has_value());
+    static QHash<QString, QPixmap> prepared;
+    if (const auto found = prepared.constFind(key); found != prepared.cend())
+        return *found;
+
+    QPixmap source = icon.pixmap(QSize(qCeil(size.width()), qCeil(size.height())), ratio);
+    QSizeF fitted = source.deviceIndependentSize();
+    if (!fitted.isEmpty())
+        fitted.scale(size, Qt::KeepAspectRatio);
+    QPixmap pixmap(qMax(1, qRound(fitted.width() * ratio)), qMax(1, qRound(fitted.height() * ratio)));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    if (!source.isNull()) {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRectF(QPointF(0, 0), fitted), source, QRectF(source.rect()));
+        if (tint) {
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(QRectF(QPointF(0, 0), fitted), *tint);
+        }
+    }
+    constexpr qsizetype mostPixmaps = 256;
+    if (prepared.size() >= mostPixmaps)
+        prepared.clear();
+    prepared.insert(key, pixmap);
+    return pixmap;
+}
+
 } // namespace
 
 QIcon image(const ActionBinding& binding)
@@ -161,10 +195,8 @@ void paint(QPainter& painter, const QRectF& rect, const QIcon& icon, const std::
 {
     if (rect.isEmpty())
         return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (icon.isNull()) {
+        painter.save();
         QFont font = painter.font();
         font.setPixelSize(std::max(1, qRound(rect.height() * 0.62)));
         font.setWeight(QFont::DemiBold);
@@ -176,20 +208,10 @@ void paint(QPainter& painter, const QRectF& rect, const QIcon& icon, const std::
     }
     const qreal ratio
         = painter.device() ? painter.device()->devicePixelRatioF() : qGuiApp->devicePixelRatio();
-    const QSize logical(qCeil(rect.width()), qCeil(rect.height()));
-    QPixmap pixmap = icon.pixmap(logical, ratio);
-    if (tint && !pixmap.isNull()) {
-        QPainter recolour(&pixmap);
-        recolour.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        recolour.fillRect(pixmap.rect(), *tint);
-    }
-    // Scaled proportionally, up or down, into the middle of the rectangle.
-    QSizeF drawn = pixmap.deviceIndependentSize();
-    if (!drawn.isEmpty())
-        drawn.scale(rect.size(), Qt::KeepAspectRatio);
-    const QRectF target(rect.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
-    painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
-    painter.restore();
+    const QPixmap pixmap = preparedPixmap(icon, rect.size(), ratio, tint);
+    const QSizeF drawn = pixmap.deviceIndependentSize();
+    painter.drawPixmap(
+        QPointF(rect.center().x() - drawn.width() / 2, rect.center().y() - drawn.height() / 2), pixmap);
 }
 
 } // namespace quorvel::KeyGridActionIcon

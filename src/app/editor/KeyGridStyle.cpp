@@ -2,8 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
 namespace quorvel::KeyGridStyle {
@@ -29,16 +31,42 @@ QFont monospacedSystemFont(int pixelSize, QFont::Weight weight)
     return sized(QFontDatabase::systemFont(QFontDatabase::FixedFont), pixelSize, weight);
 }
 
-void drawTileSurface(
-    QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& fill, const QColor& border)
+void drawPlate(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& fill,
+    const std::optional<QColor>& border)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(border, 1));
-    painter.setBrush(fill);
-    const qreal radius = std::max<qreal>(0, cornerRadius - 0.5);
-    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    painter.restore();
+    if (rect.isEmpty())
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QString key = QString::asprintf("%.2f %.2f %.2f %08x %08x %d %.2f", rect.width(), rect.height(),
+        cornerRadius, fill.rgba(), border.value_or(Qt::transparent).rgba(), border.has_value(), ratio);
+    static QHash<QString, QPixmap> plates;
+    auto cached = plates.constFind(key);
+    if (cached == plates.cend()) {
+        // Colours come from a short fixed list and the accent, so the cache stays small; the bound
+        // only guards against a caller that varies them freely.
+        constexpr qsizetype mostPlates = 256;
+        if (plates.size() >= mostPlates)
+            plates.clear();
+        QPixmap plate(qCeil(rect.width() * ratio), qCeil(rect.height() * ratio));
+        plate.setDevicePixelRatio(ratio);
+        plate.fill(Qt::transparent);
+        QPainter shape(&plate);
+        shape.setRenderHint(QPainter::Antialiasing);
+        const QRectF area(QPointF(0, 0), rect.size());
+        if (border) {
+            shape.setPen(QPen(*border, 1));
+            shape.setBrush(fill);
+            const qreal radius = std::max<qreal>(0, cornerRadius - 0.5);
+            shape.drawRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        } else {
+            shape.setPen(Qt::NoPen);
+            shape.setBrush(fill);
+            shape.drawRoundedRect(area, cornerRadius, cornerRadius);
+        }
+        shape.end();
+        cached = plates.insert(key, plate);
+    }
+    painter.drawPixmap(rect.topLeft(), *cached);
 }
 
 void drawElidedLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& colour,

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <optional>
+
 class QPainter;
 class QRectF;
 class QWidget;
@@ -17,9 +19,13 @@ namespace KeyGridStyle {
 QFont systemFont(int pixelSize, QFont::Weight weight);
 QFont monospacedSystemFont(int pixelSize, QFont::Weight weight);
 
-// A tile's rounded plate with its one-pixel border drawn inside the rectangle, as a layer border is.
-void drawTileSurface(
-    QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& fill, const QColor& border);
+// A rounded plate filling `rect`, with a one-pixel border drawn inside it when one is given (as a
+// layer border is); a dot is a plate whose radius is half its side. Plates are drawn from a small
+// cache of pixmaps: Qt's raster engine hands every antialiased fill of more than about a hundred
+// spans to its thread pool, which can cost a millisecond per tile, while copying a pixmap costs
+// microseconds.
+void drawPlate(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& fill,
+    const std::optional<QColor>& border = std::nullopt);
 
 // One line of text in `rect`, shortened with an ellipsis at the end when it does not fit.
 void drawElidedLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& colour,

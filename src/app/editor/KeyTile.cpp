@@ -131,16 +131,12 @@ void KeyTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    KeyGridStyle::drawTileSurface(
+    KeyGridStyle::drawPlate(
         painter, QRectF(0, 0, m_side, m_side), cornerRadius(), m_backgroundColour, m_borderColour);
 
     if (m_showsIcon) {
-        if (m_badgeColour) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(*m_badgeColour);
-            const qreal radius = rounded(scaled(8));
-            painter.drawRoundedRect(badgeRect(), radius, radius);
-        }
+        if (m_badgeColour)
+            KeyGridStyle::drawPlate(painter, badgeRect(), rounded(scaled(8)), *m_badgeColour);
         KeyGridActionIcon::paint(painter, iconRect(), m_icon, iconTint(), m_iconFallbackTitle);
 
         const QColor secondary = KeyGridStyle::secondaryLabel();
@@ -158,11 +154,9 @@ void KeyTile::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(0, 0, m_side, m_side), Qt::AlignCenter, m_centerText);
     }
 
-    if (m_quotaDot) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(*m_quotaDot);
-        painter.drawEllipse(QRectF(m_side - 4 - quotaDotSide, 4, quotaDotSide, quotaDotSide));
-    }
+    if (m_quotaDot)
+        KeyGridStyle::drawPlate(painter, QRectF(m_side - 4 - quotaDotSide, 4, quotaDotSide, quotaDotSide),
+            quotaDotSide / 2, *m_quotaDot);
 }
 
 void KeyTile::mousePressEvent(QMouseEvent* event)
