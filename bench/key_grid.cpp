@@ -27,6 +27,19 @@ void ensureApplication()
     }
 }
 
+// Paints the whole grid, as the panel does when it is shown.
+void paintRepeatedly(benchmark::State& state, QWidget& grid)
+{
+    grid.resize(grid.sizeHint());
+    QImage image(grid.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        grid.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+
 void buildPanelGrid(benchmark::State& state)
 {
     ensureApplication();
@@ -54,14 +67,7 @@ void paintPanelGrid(benchmark::State& state)
     KeyboardGridView grid;
     grid.showsActionNames = [] { return true; };
     grid.update(SeedBindings::seedBindings());
-    grid.resize(grid.sizeHint());
-    QImage image(grid.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    for (auto _ : state) {
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        grid.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
+    paintRepeatedly(state, grid);
 }
 BENCHMARK(paintPanelGrid)->Unit(benchmark::kMicrosecond);
 
@@ -70,14 +76,7 @@ void paintSettingsGrid(benchmark::State& state)
     ensureApplication();
     KeyGridEditorView grid;
     grid.update(KeyGridEditor(SeedBindings::seedBindings()).rows(), QStringLiteral("a"));
-    grid.resize(grid.sizeHint());
-    QImage image(grid.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    for (auto _ : state) {
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        grid.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
+    paintRepeatedly(state, grid);
 }
 BENCHMARK(paintSettingsGrid)->Unit(benchmark::kMicrosecond);
 

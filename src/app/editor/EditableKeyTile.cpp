@@ -1,9 +1,10 @@
 #include "editor/EditableKeyTile.h"
 
-#include "editor/KeyGridActionIcon.h"
 #include "editor/KeyGridStyle.h"
+#include "editor/KeyTileIcon.h"
 #include "l10n/L10n.h"
 #include "l10n/LocalizedTitles.h"
+#include "panel/ActionIcon.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -62,6 +63,12 @@ EditableKeyTile::EditableKeyTile(QSize size, QWidget* parent)
     setFixedSize(size);
 }
 
+QColor EditableKeyTile::titleColour() const
+{
+    // A free key's "Empty" is a hint, not a name.
+    return m_showsIcon ? KeyGridStyle::label(this) : KeyGridStyle::tertiaryLabel(this);
+}
+
 QRectF EditableKeyTile::iconRect() const
 {
     return { (m_size.width() - iconSide) / 2, iconTop, iconSide, iconSide };
@@ -81,14 +88,12 @@ void EditableKeyTile::configure(const KeyGridCell& cell, bool selected)
     QString toolTip;
     if (cell.binding) {
         m_titleText = L10n::displayTitle(*cell.binding, language);
-        m_titleColour = KeyGridStyle::label();
-        m_icon = KeyGridActionIcon::image(*cell.binding);
-        m_iconTint = KeyGridActionIcon::badgeColor(*cell.binding);
+        m_icon = ActionIcon::image(*cell.binding);
+        m_iconTint = ActionIcon::badgeColor(*cell.binding);
         m_showsIcon = true;
         toolTip = m_titleText;
     } else {
         m_titleText = L10n::tr(L10nKey::settingsKeyTileEmpty);
-        m_titleColour = KeyGridStyle::tertiaryLabel();
         m_icon = QIcon();
         m_iconTint.reset();
         m_showsIcon = false;
@@ -140,21 +145,21 @@ void EditableKeyTile::paintEvent(QPaintEvent*)
 
     const qreal keyHeight = QFontMetricsF(m_keyFont).height();
     KeyGridStyle::drawElidedLine(painter, QRectF(6, 5, width - 6 - 6 - statusDotSide - 2, keyHeight),
-        m_keyFont, KeyGridStyle::secondaryLabel(), m_keyText, Qt::AlignLeft | Qt::AlignTop);
+        m_keyFont, KeyGridStyle::secondaryLabel(this), m_keyText, Qt::AlignLeft | Qt::AlignTop);
 
     if (m_statusDotColour)
         KeyGridStyle::drawPlate(painter, statusDotRect(), statusDotSide / 2, *m_statusDotColour);
 
     if (m_showsIcon)
-        KeyGridActionIcon::paint(painter, iconRect(), m_icon, m_iconTint, m_titleText);
+        KeyTileIcon::paint(painter, iconRect(), m_icon, m_iconTint);
 
     const qreal titleHeight = QFontMetricsF(m_titleFont).height();
     KeyGridStyle::drawElidedLine(painter, QRectF(5, iconRect().bottom() + 1, width - 10, titleHeight),
-        m_titleFont, m_titleColour, m_titleText, Qt::AlignHCenter | Qt::AlignTop);
+        m_titleFont, titleColour(), m_titleText, Qt::AlignHCenter | Qt::AlignTop);
 
     const qreal chordHeight = QFontMetricsF(m_chordFont).height();
     KeyGridStyle::drawElidedLine(painter, QRectF(6, height - 4 - chordHeight, width - 6 - 4, chordHeight),
-        m_chordFont, KeyGridStyle::tertiaryLabel(), m_chordText, Qt::AlignLeft | Qt::AlignBottom);
+        m_chordFont, KeyGridStyle::tertiaryLabel(this), m_chordText, Qt::AlignLeft | Qt::AlignBottom);
 }
 
 void EditableKeyTile::mousePressEvent(QMouseEvent* event)

@@ -28,7 +28,7 @@ public:
     // What the tile shows, for its owner and for tests.
     QString keyText() const { return m_keyText; }
     QString titleText() const { return m_titleText; }
-    QColor titleColour() const { return m_titleColour; }
+    QColor titleColour() const;
     QString chordText() const { return m_chordText; }
     bool isIconVisible() const { return m_showsIcon; }
     std::optional<QColor> iconTint() const { return m_iconTint; }
@@ -50,7 +50,6 @@ private:
     QSize m_size;
     QString m_keyText;
     QString m_titleText;
-    QColor m_titleColour;
     QString m_chordText;
     bool m_showsIcon = false;
     QIcon m_icon;

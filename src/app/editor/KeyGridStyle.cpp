@@ -1,5 +1,8 @@
 #include "editor/KeyGridStyle.h"
 
+#include "panel/ActionIcon.h"
+#include "panel/PanelSearchPalette.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -11,6 +14,11 @@
 namespace quorvel::KeyGridStyle {
 
 namespace {
+
+QPalette palette(const QWidget* widget)
+{
+    return widget ? widget->palette() : QPalette();
+}
 
 QFont sized(QFont font, int pixelSize, QFont::Weight weight)
 {
@@ -78,12 +86,6 @@ void drawElidedLine(QPainter& painter, const QRectF& rect, const QFont& font, co
         QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
-QColor withAlpha(QColor colour, qreal alpha)
-{
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
 QColor controlBackground()
 {
     return { 46, 46, 48 };
@@ -93,71 +95,43 @@ QColor separator()
     return { 84, 84, 88 };
 }
 
-QColor label()
+QColor label(const QWidget* widget)
 {
-    return { 255, 255, 255, 217 };
+    return withAlpha(palette(widget).color(QPalette::WindowText), 0.85);
 }
-QColor secondaryLabel()
+QColor secondaryLabel(const QWidget* widget)
 {
-    return { 255, 255, 255, 140 };
+    return PanelSearchPalette::secondaryText(palette(widget));
 }
-QColor tertiaryLabel()
+QColor tertiaryLabel(const QWidget* widget)
 {
-    return { 255, 255, 255, 64 };
+    return PanelSearchPalette::tertiaryText(palette(widget));
 }
 
 QColor accent(const QWidget* widget)
 {
-    return widget ? widget->palette().color(QPalette::Highlight) : QPalette().color(QPalette::Highlight);
+    return palette(widget).color(QPalette::Highlight);
 }
 
 QColor systemGreen()
 {
-    return { 48, 209, 88 };
+    return ActionIcon::color(ActionBadgeColor::green);
 }
 QColor systemYellow()
 {
-    return { 255, 214, 10 };
+    return ActionIcon::color(ActionBadgeColor::yellow);
 }
 QColor systemRed()
 {
-    return { 255, 69, 58 };
+    return ActionIcon::color(ActionBadgeColor::red);
 }
 QColor systemOrange()
 {
-    return { 255, 159, 10 };
+    return ActionIcon::color(ActionBadgeColor::orange);
 }
 QColor systemBlue()
 {
-    return { 10, 132, 255 };
-}
-QColor systemTeal()
-{
-    return { 64, 200, 224 };
-}
-QColor systemIndigo()
-{
-    return { 94, 92, 230 };
-}
-QColor systemPurple()
-{
-    return { 191, 90, 242 };
-}
-QColor systemPink()
-{
-    return { 255, 55, 95 };
-}
-QColor systemBrown()
-{
-    return { 172, 142, 104 };
-}
-QColor systemGray()
-{
-    return { 152, 152, 157 };
-}
-QColor darkGray()
-{
-    return { 85, 85, 85 };
+    return ActionIcon::color(ActionBadgeColor::blue);
 }
 
 } // namespace quorvel::KeyGridStyle

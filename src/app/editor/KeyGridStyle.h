@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panel/PanelSearchPalette.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -11,8 +13,9 @@ class QWidget;
 
 namespace quorvel {
 
-// The named colours and fonts of the key grids in the one dark appearance. Colours that follow
-// the user's choice (the accent) are read from the widget's palette; the rest are fixed.
+// The named colours and fonts of the key grids in the one dark appearance. Text and accent
+// colours are read from the widget's palette, so they follow the palette the panel is given; the
+// plate colours are fixed.
 namespace KeyGridStyle {
 
 // Sizes in pixels, which are the grids' points.
@@ -31,15 +34,16 @@ void drawPlate(QPainter& painter, const QRectF& rect, qreal cornerRadius, const 
 void drawElidedLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& colour,
     const QString& text, Qt::Alignment alignment);
 
-QColor withAlpha(QColor colour, qreal alpha);
+using PanelSearchPalette::withAlpha;
 
 // Opaque, so that "at alpha x" means the same to every caller.
 QColor controlBackground();
 QColor separator();
 
-QColor label();
-QColor secondaryLabel();
-QColor tertiaryLabel();
+// Text levels follow the widget's text colour, as the rest of the panel's text does.
+QColor label(const QWidget* widget);
+QColor secondaryLabel(const QWidget* widget);
+QColor tertiaryLabel(const QWidget* widget);
 
 QColor accent(const QWidget* widget);
 
@@ -48,13 +52,6 @@ QColor systemYellow();
 QColor systemRed();
 QColor systemOrange();
 QColor systemBlue();
-QColor systemTeal();
-QColor systemIndigo();
-QColor systemPurple();
-QColor systemPink();
-QColor systemBrown();
-QColor systemGray();
-QColor darkGray();
 
 } // namespace KeyGridStyle
 } // namespace quorvel

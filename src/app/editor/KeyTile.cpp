@@ -1,9 +1,10 @@
 #include "editor/KeyTile.h"
 
-#include "editor/KeyGridActionIcon.h"
 #include "editor/KeyGridStyle.h"
+#include "editor/KeyTileIcon.h"
 #include "l10n/L10n.h"
 #include "l10n/LocalizedTitles.h"
+#include "panel/ActionIcon.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -95,9 +96,8 @@ void KeyTile::configure(const QString& key, const std::optional<ActionBinding>& 
     setToolTip(title);
     setAccessibleName(keyName + u": " + title);
     m_showsIcon = true;
-    m_icon = KeyGridActionIcon::image(*binding);
-    m_iconFallbackTitle = title;
-    m_badgeColour = KeyGridActionIcon::badgeColor(*binding);
+    m_icon = ActionIcon::image(*binding);
+    m_badgeColour = ActionIcon::badgeColor(*binding);
     m_centerText.clear();
     m_keyText = keyName;
     m_nameText = showsActionName ? L10n::tileTitle(*binding, language) : QString();
@@ -137,9 +137,9 @@ void KeyTile::paintEvent(QPaintEvent*)
     if (m_showsIcon) {
         if (m_badgeColour)
             KeyGridStyle::drawPlate(painter, badgeRect(), rounded(scaled(8)), *m_badgeColour);
-        KeyGridActionIcon::paint(painter, iconRect(), m_icon, iconTint(), m_iconFallbackTitle);
+        KeyTileIcon::paint(painter, iconRect(), m_icon, iconTint());
 
-        const QColor secondary = KeyGridStyle::secondaryLabel();
+        const QColor secondary = KeyGridStyle::secondaryLabel(this);
         const qreal keyHeight = QFontMetricsF(m_keyFont).height();
         KeyGridStyle::drawElidedLine(painter, QRectF(0, 3, m_side - 4, keyHeight), m_keyFont, secondary,
             m_keyText, Qt::AlignRight | Qt::AlignTop);
@@ -150,7 +150,7 @@ void KeyTile::paintEvent(QPaintEvent*)
         }
     } else {
         painter.setFont(m_centerFont);
-        painter.setPen(KeyGridStyle::tertiaryLabel());
+        painter.setPen(KeyGridStyle::tertiaryLabel(this));
         painter.drawText(QRectF(0, 0, m_side, m_side), Qt::AlignCenter, m_centerText);
     }
 

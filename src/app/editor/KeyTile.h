@@ -74,7 +74,6 @@ private:
     std::optional<QColor> m_badgeColour;
     bool m_showsIcon = false;
     QIcon m_icon;
-    QString m_iconFallbackTitle;
     QString m_centerText;
     QString m_keyText;
     QString m_nameText;

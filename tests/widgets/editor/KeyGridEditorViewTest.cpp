@@ -80,7 +80,7 @@ TEST(KeyGridEditorView, AFreeKeyOffersToBindIt)
     const EditableKeyTile& tile = *grid.tile(QStringLiteral("q"));
     EXPECT_EQ(tile.keyText(), QStringLiteral("Q"));
     EXPECT_EQ(tile.titleText(), QStringLiteral("Empty"));
-    EXPECT_EQ(tile.titleColour(), KeyGridStyle::tertiaryLabel());
+    EXPECT_EQ(tile.titleColour(), KeyGridStyle::tertiaryLabel(&tile));
     EXPECT_FALSE(tile.isIconVisible());
     EXPECT_EQ(tile.toolTip(), QStringLiteral("Bind Q"));
     EXPECT_EQ(tile.statusDotColour(), KeyGridStyle::withAlpha(KeyGridStyle::separator(), 0.8));
@@ -137,7 +137,7 @@ TEST(KeyGridEditorView, BuiltInSymbolsTakeTheirBadgeColourAndApplicationsKeepThe
     const EditableKeyTile& a = *grid.tile(QStringLiteral("a"));
     EXPECT_TRUE(a.isIconVisible());
     EXPECT_EQ(a.titleText(), QStringLiteral("Screenshot"));
-    EXPECT_EQ(a.titleColour(), KeyGridStyle::label());
+    EXPECT_EQ(a.titleColour(), KeyGridStyle::label(&a));
     EXPECT_EQ(a.toolTip(), QStringLiteral("Screenshot"));
     EXPECT_TRUE(a.iconTint().has_value());
     EXPECT_EQ(grid.tile(QStringLiteral("b"))->iconTint(), std::nullopt);
