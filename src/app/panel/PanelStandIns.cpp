@@ -25,36 +25,49 @@ constexpr int tileGap = 6;
 } // namespace
 
 StandInKeyTile::StandInKeyTile(const QString& key, QWidget* parent)
-    : QLabel(parent)
+    : QWidget(parent)
     , m_key(key)
 {
     setFixedSize(tileWidth, tileHeight);
-    setAlignment(Qt::AlignCenter);
-    setWordWrap(true);
-    applyLook(false);
 }
 
 void StandInKeyTile::configure(const std::optional<ActionBinding>& binding, bool showsActionName)
 {
     m_bound = binding.has_value();
-    const QString name = binding && showsActionName ? binding->title.left(9).toHtmlEscaped() : QString();
-    setText(QStringLiteral("<b>%1</b><br><span style=\"font-size:8pt\">%2</span>").arg(m_key.toUpper(), name));
+    m_name = binding && showsActionName ? binding->title : QString();
     setToolTip(binding ? binding->title : QString());
-    applyLook(false);
+    QWidget::update();
 }
 
 void StandInKeyTile::flash()
 {
-    applyLook(true);
-    QTimer::singleShot(300, this, [this] { applyLook(false); });
+    m_flashing = true;
+    QWidget::update();
+    QTimer::singleShot(300, this, [this] {
+        m_flashing = false;
+        QWidget::update();
+    });
 }
 
-void StandInKeyTile::applyLook(bool flashing)
+void StandInKeyTile::paintEvent(QPaintEvent*)
 {
-    const QString background = flashing ? QStringLiteral("rgba(133,130,232,140)")
-                                         : (m_bound ? QStringLiteral("#34343c") : QStringLiteral("#26262b"));
-    setStyleSheet(QStringLiteral("QLabel{background:%1;border-radius:8px;color:%2;}")
-                      .arg(background, m_bound ? QStringLiteral("#f2f2f7") : QStringLiteral("#77777f")));
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_flashing ? QColor(133, 130, 232, 140) : (m_bound ? QColor(52, 52, 60) : QColor(38, 38, 43)));
+    painter.drawRoundedRect(rect(), 8, 8);
+    painter.setPen(m_bound ? QColor(242, 242, 247) : QColor(119, 119, 127));
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(rect().adjusted(0, 6, 0, 0), Qt::AlignHCenter | Qt::AlignTop, m_key.toUpper());
+    if (!m_name.isEmpty()) {
+        font.setBold(false);
+        font.setPointSize(7);
+        painter.setFont(font);
+        const QString name = painter.fontMetrics().elidedText(m_name, Qt::ElideRight, width() - 6);
+        painter.drawText(rect().adjusted(3, 0, -3, -6), Qt::AlignHCenter | Qt::AlignBottom, name);
+    }
 }
 
 void StandInKeyTile::mousePressEvent(QMouseEvent* event)
@@ -91,7 +104,10 @@ StandInKeyGrid::StandInKeyGrid(QWidget* parent)
 
 QSize StandInKeyGrid::sizeHint() const
 {
-    return {10 * tileWidth + 9 * tileGap, 4 * tileHeight + 3 * tileGap};
+    int width = 0;
+    for (int row = 0; row < keyRows.size(); ++row)
+        width = std::max(width, int(row * tileWidth / 3 + keyRows[row].size() * (tileWidth + tileGap) - tileGap));
+    return {width, int(keyRows.size()) * (tileHeight + tileGap) - tileGap};
 }
 
 void StandInKeyGrid::update(const QList<ActionBinding>& visibleBindings)
@@ -241,10 +257,15 @@ StandInStatusBar::StandInStatusBar(QWidget* parent)
 {
     m_status->setObjectName(QStringLiteral("QuorvelStatusLabel"));
     m_status->setAccessibleName(QStringLiteral("QuorvelStatusLabel"));
-    m_status->setStyleSheet(QStringLiteral("color:#a0a0a8;font-size:11pt;"));
+    QFont font = m_status->font();
+    font.setPointSize(10);
+    m_status->setFont(font);
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText, QColor(160, 160, 168));
+    m_status->setPalette(palette);
     const QList<std::pair<QString, std::function<void()>>> buttons{
         {QStringLiteral("∑"), [this] { if (onCalculator) onCalculator(); }},
-        {QStringLiteral("⏳"), [this] { if (onExpiry) onExpiry(); }},
+        {QStringLiteral("◷"), [this] { if (onExpiry) onExpiry(); }},
         {QStringLiteral("☕"), [this] { if (onKeepAwake) onKeepAwake(); }},
         {QStringLiteral("▦"), [this] { if (onDesktopIcons) onDesktopIcons(); }},
         {QStringLiteral("☰"), [this] { if (onMenu) onMenu(m_buttons.constLast()); }},
@@ -262,12 +283,17 @@ StandInStatusBar::StandInStatusBar(QWidget* parent)
 
 void StandInStatusBar::setStatus(const QString& text, bool settingsLink)
 {
-    m_status->setText(text);
-    m_status->setStyleSheet(settingsLink ? QStringLiteral("color:#ff9f0a;font-size:11pt;")
-                                         : QStringLiteral("color:#a0a0a8;font-size:11pt;"));
+    m_text = text;
+    m_status->setText(m_status->fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, m_status->width())));
+    if (settingsLink == m_settingsLink)
+        return;
+    m_settingsLink = settingsLink;
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText, settingsLink ? QColor(255, 159, 10) : QColor(160, 160, 168));
+    m_status->setPalette(palette);
 }
 
-QString StandInStatusBar::status() const { return m_status->text(); }
+QString StandInStatusBar::status() const { return m_text; }
 
 void StandInStatusBar::setToggleStates(bool keepAwake, bool desktopHidden)
 {
@@ -291,6 +317,7 @@ void StandInStatusBar::resizeEvent(QResizeEvent*)
         right -= 10;
     }
     m_status->setGeometry(0, 0, std::max(0, right), height());
+    setStatus(m_text, m_settingsLink);
 }
 
 StandInDataFooter::StandInDataFooter(QWidget* parent)

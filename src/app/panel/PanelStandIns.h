@@ -21,7 +21,7 @@ class QToolButton;
 
 namespace quorvel {
 
-class StandInKeyTile : public QLabel {
+class StandInKeyTile : public QWidget {
     Q_OBJECT
 
 public:
@@ -34,12 +34,13 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void applyLook(bool flashing);
-
     QString m_key;
+    QString m_name;
     bool m_bound = false;
+    bool m_flashing = false;
 };
 
 class StandInKeyGrid : public QWidget {
@@ -123,6 +124,8 @@ protected:
 
 private:
     QLabel* m_status;
+    QString m_text;
+    bool m_settingsLink = false;
     QList<QToolButton*> m_buttons; // left to right
 };
 

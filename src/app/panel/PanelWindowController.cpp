@@ -195,6 +195,9 @@ bool PanelWindowController::eventFilter(QObject* watched, QEvent* event)
 
 void PanelWindowController::showPanel()
 {
+    // First of all, so that what the user types from here on waits for the panel.
+    const quint64 window = m_view->winId();
+    m_services.activation->prepare(window);
     refreshInlineToggleStates();
     m_view->searchPane()->searchField()->clear();
 
@@ -222,8 +225,6 @@ void PanelWindowController::showPanel()
     if (onVisibilityChanged)
         onVisibilityChanged(true);
 
-    const quint64 window = m_view->winId();
-    m_services.activation->prepare(window);
     m_shown = true;
     m_view->show();
     m_view->raise();

@@ -1,5 +1,7 @@
 #include "platform/x11/X11PanelActivation.h"
 
+#include "platform/x11/X11KeyboardHandoff.h"
+
 #include <QCoreApplication>
 #include <QtGlobal>
 
@@ -12,6 +14,8 @@ namespace {
 // most this long: the hotkey's grab ends when its key is released, a menu's when it closes.
 constexpr int retryMilliseconds = 2;
 constexpr int retryCount = 250;
+// Should the window manager never focus the panel, the keyboard goes back after this long.
+constexpr int longestHoldMilliseconds = 1000;
 
 } // namespace
 
@@ -27,6 +31,9 @@ X11PanelActivation::X11PanelActivation(X11Properties properties)
     : m_x11(properties)
     , m_activeWindowAtom(properties.atom("_NET_ACTIVE_WINDOW"))
 {
+    m_limit.setSingleShot(true);
+    m_limit.setInterval(longestHoldMilliseconds);
+    connect(&m_limit, &QTimer::timeout, this, [this] { release(); });
     m_retry.setInterval(retryMilliseconds);
     connect(&m_retry, &QTimer::timeout, this, [this] {
         if (tryGrab() || --m_retriesLeft <= 0)
@@ -47,6 +54,8 @@ void X11PanelActivation::prepare(quint64 window)
     release();
     m_window = static_cast<quint32>(window);
     m_redirecting = true;
+    X11KeyboardHandoff::shared().begin(m_window);
+    m_limit.start();
     if (!tryGrab()) {
         m_retriesLeft = retryCount;
         m_retry.start();
@@ -86,6 +95,7 @@ void X11PanelActivation::finish()
 
 void X11PanelActivation::release()
 {
+    m_limit.stop();
     m_retry.stop();
     m_redirecting = false;
     if (m_grabbed) {
@@ -93,6 +103,7 @@ void X11PanelActivation::release()
         xcb_flush(m_x11.connection());
         m_grabbed = false;
     }
+    X11KeyboardHandoff::shared().end();
 }
 
 bool X11PanelActivation::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

@@ -43,6 +43,7 @@ private:
     bool m_redirecting = false;
     bool m_grabbed = false;
     QTimer m_retry;
+    QTimer m_limit;
     int m_retriesLeft = 0;
 };
 

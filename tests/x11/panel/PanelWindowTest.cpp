@@ -11,7 +11,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <xcb/xcb.h>
 
 // The launcher panel of the real ombril process on an X11 desktop (Xvfb + openbox), driven by
 // xdotool: opening on the chord and on a tap, running, Escape and focus, keys typed at once
@@ -40,6 +42,22 @@ const QByteArray urlBindings = R"([
   {"directKey": "t", "id": "terminal", "kind": "app", "subtitle": "", "target": "/usr/share/applications/debian-xterm.desktop", "title": "Terminal", "trigger": ""}
 ])";
 
+// The ready file comes just before the global chords are grabbed: the panel chord is ombril's
+// once another client can no longer grab it.
+bool panelChordIsTaken()
+{
+    xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(probe)).data->root;
+    const uint16_t superAltShift = XCB_MOD_MASK_4 | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT;
+    constexpr uint8_t keyL = 46;
+    xcb_generic_error_t* error = xcb_request_check(
+        probe, xcb_grab_key_checked(probe, 1, root, superAltShift, keyL, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    const bool taken = error != nullptr;
+    std::free(error);
+    xcb_disconnect(probe); // releases a grab the probe got
+    return taken;
+}
+
 // One ombril with bindings, open log, event log and synthetic modifier taps accepted.
 class Panel {
 public:
@@ -62,6 +80,7 @@ public:
         m_ombril.environment.insert(QStringLiteral("QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS"), QStringLiteral("1"));
         m_ombril.environment.insert(QStringLiteral("QUORVEL_APP_LANGUAGE"), language);
         m_ombril.start(m_process);
+        EXPECT_TRUE(waitUntil(panelChordIsTaken));
     }
     ~Panel()
     {
@@ -75,7 +94,7 @@ public:
     {
         qsizetype found = 0;
         for (const QByteArray& line : readFile(path("events.log")).split('\n'))
-            found += line.startsWith(QByteArray(event) + ' ') ? 1 : 0;
+            found += line.startsWith(QByteArray(QByteArray(event) + ' ')) ? 1 : 0;
         return found;
     }
     qsizetype opened(const QByteArray& url) const
