@@ -258,7 +258,7 @@ StandInStatusBar::StandInStatusBar(QWidget* parent)
     m_status->setObjectName(QStringLiteral("QuorvelStatusLabel"));
     m_status->setAccessibleName(QStringLiteral("QuorvelStatusLabel"));
     QFont font = m_status->font();
-    font.setPointSize(10);
+    font.setPointSize(9);
     m_status->setFont(font);
     QPalette palette = m_status->palette();
     palette.setColor(QPalette::WindowText, QColor(160, 160, 168));
