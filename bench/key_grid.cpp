@@ -1,0 +1,93 @@
+// The panel's key grid is built once and refreshed every time the panel opens: how long the
+// refresh of all 36 tiles and one full paint take (at a device pixel ratio of 2).
+#include "bindings/SeedBindings.h"
+#include "editor/KeyGridEditor.h"
+#include "editor/KeyGridEditorView.h"
+#include "editor/KeyTile.h"
+#include "editor/KeyboardGridView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+using namespace quorvel;
+
+namespace {
+
+// Widgets need a QApplication; the offscreen platform needs no display.
+void ensureApplication()
+{
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_key_grid";
+        static char* argv[] = { name, nullptr };
+        static QApplication application(argc, argv);
+    }
+}
+
+// Paints the whole grid, as the panel does when it is shown.
+void paintRepeatedly(benchmark::State& state, QWidget& grid)
+{
+    grid.resize(grid.sizeHint());
+    QImage image(grid.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        grid.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+
+void buildPanelGrid(benchmark::State& state)
+{
+    ensureApplication();
+    for (auto _ : state) {
+        KeyboardGridView grid;
+        benchmark::DoNotOptimize(grid.tiles().size());
+    }
+}
+BENCHMARK(buildPanelGrid)->Unit(benchmark::kMicrosecond);
+
+void updatePanelGrid(benchmark::State& state)
+{
+    ensureApplication();
+    KeyboardGridView grid;
+    grid.showsActionNames = [] { return true; };
+    const QList<ActionBinding> bindings = SeedBindings::seedBindings();
+    for (auto _ : state)
+        grid.update(bindings);
+}
+BENCHMARK(updatePanelGrid)->Unit(benchmark::kMicrosecond);
+
+void paintPanelGrid(benchmark::State& state)
+{
+    ensureApplication();
+    KeyboardGridView grid;
+    grid.showsActionNames = [] { return true; };
+    grid.update(SeedBindings::seedBindings());
+    paintRepeatedly(state, grid);
+}
+BENCHMARK(paintPanelGrid)->Unit(benchmark::kMicrosecond);
+
+void paintSettingsGrid(benchmark::State& state)
+{
+    ensureApplication();
+    KeyGridEditorView grid;
+    grid.update(KeyGridEditor(SeedBindings::seedBindings()).rows(), QStringLiteral("a"));
+    paintRepeatedly(state, grid);
+}
+BENCHMARK(paintSettingsGrid)->Unit(benchmark::kMicrosecond);
+
+void updateSettingsGrid(benchmark::State& state)
+{
+    ensureApplication();
+    KeyGridEditorView grid;
+    const KeyGridEditor editor(SeedBindings::seedBindings());
+    for (auto _ : state)
+        grid.update(editor.rows(), QStringLiteral("a"));
+}
+BENCHMARK(updateSettingsGrid)->Unit(benchmark::kMicrosecond);
+
+} // namespace
