@@ -1,131 +1,15 @@
 // TEMPORARY stand-ins; see PanelStandIns.h.
 #include "panel/PanelStandIns.h"
 
-#include "triggers/DirectTriggerResolver.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QToolButton>
 
 namespace quorvel {
-namespace {
-
-const QStringList keyRows{QStringLiteral("1234567890"), QStringLiteral("qwertyuiop"), QStringLiteral("asdfghjkl"),
-                          QStringLiteral("zxcvbnm")};
-constexpr int tileWidth = 60;
-constexpr int tileHeight = 54;
-constexpr int tileGap = 6;
-
-} // namespace
-
-StandInKeyTile::StandInKeyTile(const QString& key, QWidget* parent)
-    : QWidget(parent)
-    , m_key(key)
-{
-    setFixedSize(tileWidth, tileHeight);
-}
-
-void StandInKeyTile::configure(const std::optional<ActionBinding>& binding, bool showsActionName)
-{
-    m_bound = binding.has_value();
-    m_name = binding && showsActionName ? binding->title : QString();
-    setToolTip(binding ? binding->title : QString());
-    QWidget::update();
-}
-
-void StandInKeyTile::flash()
-{
-    m_flashing = true;
-    QWidget::update();
-    QTimer::singleShot(300, this, [this] {
-        m_flashing = false;
-        QWidget::update();
-    });
-}
-
-void StandInKeyTile::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_flashing ? QColor(133, 130, 232, 140) : (m_bound ? QColor(52, 52, 60) : QColor(38, 38, 43)));
-    painter.drawRoundedRect(rect(), 8, 8);
-    painter.setPen(m_bound ? QColor(242, 242, 247) : QColor(119, 119, 127));
-    QFont font = painter.font();
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(rect().adjusted(0, 6, 0, 0), Qt::AlignHCenter | Qt::AlignTop, m_key.toUpper());
-    if (!m_name.isEmpty()) {
-        font.setBold(false);
-        font.setPointSize(7);
-        painter.setFont(font);
-        const QString name = painter.fontMetrics().elidedText(m_name, Qt::ElideRight, width() - 6);
-        painter.drawText(rect().adjusted(3, 0, -3, -6), Qt::AlignHCenter | Qt::AlignBottom, name);
-    }
-}
-
-void StandInKeyTile::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton && onRightClick)
-        onRightClick();
-    else if (event->button() == Qt::LeftButton && onClick)
-        onClick();
-}
-
-StandInKeyGrid::StandInKeyGrid(QWidget* parent)
-    : QWidget(parent)
-{
-    for (int row = 0; row < keyRows.size(); ++row) {
-        const QString& keys = keyRows[row];
-        const int indent = row * tileWidth / 3;
-        for (int column = 0; column < keys.size(); ++column) {
-            const QString key = keys.mid(column, 1);
-            auto* tile = new StandInKeyTile(key, this);
-            tile->move(indent + column * (tileWidth + tileGap), row * (tileHeight + tileGap));
-            tile->onClick = [this, key] {
-                if (onActivateKey)
-                    onActivateKey(key);
-            };
-            tile->onRightClick = [this, key] {
-                if (onManageKey)
-                    onManageKey(key);
-            };
-            m_tiles.insert(key, tile);
-        }
-    }
-    resize(sizeHint());
-}
-
-QSize StandInKeyGrid::sizeHint() const
-{
-    int width = 0;
-    for (int row = 0; row < keyRows.size(); ++row)
-        width = std::max(width, int(row * tileWidth / 3 + keyRows[row].size() * (tileWidth + tileGap) - tileGap));
-    return {width, int(keyRows.size()) * (tileHeight + tileGap) - tileGap};
-}
-
-void StandInKeyGrid::update(const QList<ActionBinding>& visibleBindings)
-{
-    const bool names = showsActionNames ? showsActionNames() : true;
-    for (auto tile = m_tiles.cbegin(); tile != m_tiles.cend(); ++tile) {
-        std::optional<ActionBinding> found;
-        for (const ActionBinding& binding : visibleBindings) {
-            if (DirectTriggerResolver::normalizedKey(binding.directKey) == tile.key()) {
-                found = binding;
-                break;
-            }
-        }
-        tile.value()->configure(found, names);
-    }
-}
-
-void StandInKeyGrid::updateQuotaLevels(const QHash<QString, QuotaLevel>&) { }
 
 StandInSearchPane::StandInSearchPane(QWidget* parent)
     : QWidget(parent)

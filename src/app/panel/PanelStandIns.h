@@ -1,10 +1,12 @@
 #pragma once
 
-// TEMPORARY: plain stand-ins for the panel's key grid, search pane, status bar and data footer
-// until their real widgets land. Each mirrors the calls the window makes of the real one, so
-// swapping is a matter of the aliases at the end of this file.
+// TEMPORARY: plain stand-ins for the panel's search pane, status bar and data footer until the
+// window adopts their real widgets. Each mirrors the calls the window makes, so swapping starts
+// with the aliases at the end of this file. (The key grid is the real one already.)
 
 #include "actions/ActionBinding.h"
+#include "editor/KeyTile.h"
+#include "editor/KeyboardGridView.h"
 #include "calculator/CalculatorResult.h"
 #include "quota/QuotaSignal.h"
 
@@ -20,47 +22,6 @@ class QListWidget;
 class QToolButton;
 
 namespace quorvel {
-
-class StandInKeyTile : public QWidget {
-    Q_OBJECT
-
-public:
-    StandInKeyTile(const QString& key, QWidget* parent);
-    void configure(const std::optional<ActionBinding>& binding, bool showsActionName);
-    void flash();
-
-    std::function<void()> onClick;
-    std::function<void()> onRightClick;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_key;
-    QString m_name;
-    bool m_bound = false;
-    bool m_flashing = false;
-};
-
-class StandInKeyGrid : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit StandInKeyGrid(QWidget* parent = nullptr);
-
-    std::function<void(const QString& key)> onActivateKey;
-    std::function<void(const QString& key)> onManageKey;
-    std::function<bool()> showsActionNames;
-
-    void update(const QList<ActionBinding>& visibleBindings);
-    void updateQuotaLevels(const QHash<QString, QuotaLevel>& levels);
-    StandInKeyTile* tile(const QString& key) const { return m_tiles.value(key); }
-    QSize sizeHint() const override;
-
-private:
-    QHash<QString, StandInKeyTile*> m_tiles;
-};
 
 // The search field, the calculator row and the results list, top to bottom.
 class StandInSearchPane : public QWidget {
@@ -139,8 +100,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-using PanelKeyGridView = StandInKeyGrid;
-using PanelKeyTileView = StandInKeyTile;
+using PanelKeyGridView = KeyboardGridView;
+using PanelKeyTileView = KeyTile;
 using PanelSearchPaneView = StandInSearchPane;
 using PanelStatusBarView = StandInStatusBar;
 using PanelDataFooterViewType = StandInDataFooter;
