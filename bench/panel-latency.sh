@@ -41,7 +41,7 @@ sleep 1
 # Warm-up opening, then the measured ones.
 for n in $(seq 0 "$openings"); do
   xdotool key --delay 0 super+alt+shift+l
-  wait_for test "$(count panel.shown)" -gt "$n"
+  wait_for eval '[ "$(count panel.shown)" -gt '"$n"' ]'
   wait_for panel_visible
   xdotool key Escape
   wait_for eval '! panel_visible'
@@ -65,7 +65,7 @@ ran=0
 opened() { grep -c 'example.org/u' "$QUORVEL_OPEN_LOG" 2>/dev/null || echo 0; }
 for _ in $(seq 1 "$openings"); do
   xdotool key --delay 0 super+alt+shift+l sleep 0.01 key u
-  wait_for test "$(opened)" -gt "$ran" 2>/dev/null && ran=$((ran + 1))
+  wait_for eval '[ "$(opened)" -gt '"$ran"' ]' && ran=$((ran + 1))
   wait_for eval '! panel_visible' || xdotool key Escape
   xdotool search --name '^previous-work$' windowactivate --sync >/dev/null 2>&1 || true
 done

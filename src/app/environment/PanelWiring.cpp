@@ -9,6 +9,7 @@
 #include "platform/x11/X11FocusReturner.h"
 #include "platform/x11/X11PanelActivation.h"
 #include "settings/SettingsModel.h"
+#include "status/SystemStatsService.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -36,7 +37,16 @@ void AppEnvironment::wirePanel()
         if (!self)
             return;
         self->m_panelVisibleForStats = visible;
+        if (visible)
+            static_cast<PanelWindowController&>(*self->m_panel).updateStatsSnapshot(self->m_latestSystemStatsSnapshot);
         self->applySystemStatsSettings();
+    };
+    // Samples reach the footer while the panel shows; the latest is kept for the next show.
+    m_systemStats->onSnapshot = [self, keep = m_systemStats->onSnapshot](const SystemStatsSnapshot& snapshot) {
+        if (keep)
+            keep(snapshot);
+        if (self && self->m_panelVisibleForStats)
+            static_cast<PanelWindowController&>(*self->m_panel).updateStatsSnapshot(snapshot);
     };
     panel->onAppWindowAction = [self](const QString& id, std::optional<FocusReturnTarget> target, QWidget*) {
         if (!self)

@@ -6,8 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
-#include <QToolButton>
 
 namespace quorvel {
 
@@ -133,93 +131,6 @@ void StandInSearchPane::layOut()
     m_calculatorRow->setGeometry(0, fieldHeight + 10, width(), calculatorHeight);
     const int resultsTop = fieldHeight + 10 + calculatorHeight + 6;
     m_results->setGeometry(0, resultsTop, width(), std::max(0, height() - resultsTop));
-}
-
-StandInStatusBar::StandInStatusBar(QWidget* parent)
-    : QWidget(parent)
-    , m_status(new QLabel(this))
-{
-    m_status->setObjectName(QStringLiteral("QuorvelStatusLabel"));
-    m_status->setAccessibleName(QStringLiteral("QuorvelStatusLabel"));
-    QFont font = m_status->font();
-    font.setPointSize(9);
-    m_status->setFont(font);
-    QPalette palette = m_status->palette();
-    palette.setColor(QPalette::WindowText, QColor(160, 160, 168));
-    m_status->setPalette(palette);
-    const QList<std::pair<QString, std::function<void()>>> buttons{
-        {QStringLiteral("∑"), [this] { if (onCalculator) onCalculator(); }},
-        {QStringLiteral("◷"), [this] { if (onExpiry) onExpiry(); }},
-        {QStringLiteral("☕"), [this] { if (onKeepAwake) onKeepAwake(); }},
-        {QStringLiteral("▦"), [this] { if (onDesktopIcons) onDesktopIcons(); }},
-        {QStringLiteral("☰"), [this] { if (onMenu) onMenu(m_buttons.constLast()); }},
-    };
-    for (const auto& [glyph, action] : buttons) {
-        auto* button = new QToolButton(this);
-        button->setText(glyph);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QToolButton{color:#a0a0a8;border:none;font-size:13pt;}"));
-        connect(button, &QToolButton::clicked, this, action);
-        m_buttons.append(button);
-    }
-}
-
-void StandInStatusBar::setStatus(const QString& text, bool settingsLink)
-{
-    m_text = text;
-    m_status->setText(m_status->fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, m_status->width())));
-    if (settingsLink == m_settingsLink)
-        return;
-    m_settingsLink = settingsLink;
-    QPalette palette = m_status->palette();
-    palette.setColor(QPalette::WindowText, settingsLink ? QColor(255, 159, 10) : QColor(160, 160, 168));
-    m_status->setPalette(palette);
-}
-
-QString StandInStatusBar::status() const { return m_text; }
-
-void StandInStatusBar::setToggleStates(bool keepAwake, bool desktopHidden)
-{
-    m_buttons[2]->setStyleSheet(keepAwake ? QStringLiteral("QToolButton{color:#8582e8;border:none;font-size:13pt;}")
-                                          : QStringLiteral("QToolButton{color:#a0a0a8;border:none;font-size:13pt;}"));
-    m_buttons[3]->setStyleSheet(desktopHidden ? QStringLiteral("QToolButton{color:#8582e8;border:none;font-size:13pt;}")
-                                              : QStringLiteral("QToolButton{color:#a0a0a8;border:none;font-size:13pt;}"));
-}
-
-void StandInStatusBar::refreshLocalizedChrome() { }
-
-QWidget* StandInStatusBar::menuButton() const { return m_buttons.constLast(); }
-
-void StandInStatusBar::resizeEvent(QResizeEvent*)
-{
-    int right = width();
-    for (auto button = m_buttons.crbegin(); button != m_buttons.crend(); ++button) {
-        const QSize size = (*button)->sizeHint();
-        right -= size.width();
-        (*button)->setGeometry(right, (height() - size.height()) / 2, size.width(), size.height());
-        right -= 10;
-    }
-    m_status->setGeometry(0, 0, std::max(0, right), height());
-    setStatus(m_text, m_settingsLink);
-}
-
-StandInDataFooter::StandInDataFooter(QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("QuorvelPanelDataFooter"));
-    setAccessibleName(QStringLiteral("QuorvelPanelDataFooter"));
-}
-
-void StandInDataFooter::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 12));
-    painter.drawRoundedRect(rect(), 10, 10);
-    painter.setPen(QColor(120, 120, 128));
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("—"));
 }
 
 } // namespace quorvel

@@ -1,12 +1,16 @@
 #pragma once
 
-// TEMPORARY: plain stand-ins for the panel's search pane, status bar and data footer until the
-// window adopts their real widgets. Each mirrors the calls the window makes, so swapping starts
-// with the aliases at the end of this file. (The key grid is the real one already.)
+// TEMPORARY: a plain stand-in for the panel's search pane until the window adopts the real one.
+// It mirrors the calls the window makes, so swapping starts with the aliases at the end of this
+// file. (The key grid, status bar and data footer are the real ones already.)
 
 #include "actions/ActionBinding.h"
 #include "editor/KeyTile.h"
 #include "editor/KeyboardGridView.h"
+#include "panel/PanelDataFooterView.h"
+#include "panel/PanelToolbarButton.h"
+#include "panel/PanelToolbarHoverTipView.h"
+#include "panel/PanelStatusBar.h"
 #include "calculator/CalculatorResult.h"
 #include "quota/QuotaSignal.h"
 
@@ -19,7 +23,6 @@
 
 class QLineEdit;
 class QListWidget;
-class QToolButton;
 
 namespace quorvel {
 
@@ -60,50 +63,10 @@ private:
     bool m_selecting = false;
 };
 
-// The status line with the toolbar at its right: calculator, expiry, keep awake, desktop icons,
-// menu.
-class StandInStatusBar : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit StandInStatusBar(QWidget* parent = nullptr);
-
-    std::function<void()> onCalculator;
-    std::function<void()> onExpiry;
-    std::function<void()> onKeepAwake;
-    std::function<void()> onDesktopIcons;
-    std::function<void(QWidget* button)> onMenu;
-
-    void setStatus(const QString& text, bool settingsLink);
-    QString status() const;
-    void setToggleStates(bool keepAwake, bool desktopHidden);
-    void refreshLocalizedChrome();
-    QWidget* menuButton() const;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QLabel* m_status;
-    QString m_text;
-    bool m_settingsLink = false;
-    QList<QToolButton*> m_buttons; // left to right
-};
-
-class StandInDataFooter : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit StandInDataFooter(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 using PanelKeyGridView = KeyboardGridView;
 using PanelKeyTileView = KeyTile;
 using PanelSearchPaneView = StandInSearchPane;
-using PanelStatusBarView = StandInStatusBar;
-using PanelDataFooterViewType = StandInDataFooter;
+using PanelStatusBarView = PanelStatusBar;
+using PanelDataFooterViewType = PanelDataFooterView;
 
 } // namespace quorvel

@@ -104,25 +104,35 @@ void PanelWindowController::buildView()
     };
 
     PanelStatusBarView* bar = m_view->statusBar();
-    bar->onCalculator = [self] {
+    bar->onDismissPanel = [self] {
         if (self)
-            self->performCommand(PanelCommand::calculator);
+            self->dismissPanel();
     };
-    bar->onExpiry = [self] {
-        if (self)
-            self->performCommand(PanelCommand::expiry);
+    bar->onCalculatorRequested = [self] {
+        if (self && self->onCalculatorRequested)
+            self->onCalculatorRequested();
     };
-    bar->onKeepAwake = [self] {
-        if (self)
-            self->performCommand(PanelCommand::keepAwake);
+    bar->onExpiryRequested = [self] {
+        if (self && self->onExpiryRequested)
+            self->onExpiryRequested();
     };
-    bar->onDesktopIcons = [self] {
-        if (self)
-            self->performCommand(PanelCommand::desktopIcons);
+    bar->onOpenSettingsRequested = [self] {
+        if (self && self->onOpenSettingsRequested)
+            self->onOpenSettingsRequested();
     };
-    bar->onMenu = [self](QWidget*) {
-        if (self)
-            self->performCommand(PanelCommand::menu);
+    bar->onToggleKeepAwake = [self] { return self && self->onToggleKeepAwake && self->onToggleKeepAwake(); };
+    bar->onToggleDesktopIcons = [self]() -> std::optional<bool> {
+        if (!self || !self->onToggleDesktopIcons)
+            return std::nullopt;
+        return self->onToggleDesktopIcons();
+    };
+    bar->keepAwakeStateProvider = [self] { return self && self->keepAwakeStateProvider && self->keepAwakeStateProvider(); };
+    bar->desktopHiddenStateProvider = [self] {
+        return self && self->desktopHiddenStateProvider && self->desktopHiddenStateProvider();
+    };
+    m_view->dataFooter()->onMetricRequested = [self](StatsMetric metric) {
+        if (self && self->onStatsMetricRequested)
+            self->onStatsMetricRequested(metric);
     };
 
     m_view->onDeactivated = [self] {
@@ -323,40 +333,27 @@ void PanelWindowController::activateKey(const QString& key)
 
 void PanelWindowController::performCommand(PanelCommand command)
 {
+    PanelStatusBarView* bar = m_view->statusBar();
+    // The menu callback belongs to the delegate, set after the bar was built.
+    bar->onStatusMenuRequested = onStatusMenuRequested;
     switch (command) {
     case PanelCommand::calculator:
-        dismissPanel();
-        if (onCalculatorRequested)
-            onCalculatorRequested();
+        bar->openCalculatorFromStatus();
         return;
     case PanelCommand::expiry:
-        dismissPanel();
-        if (onExpiryRequested)
-            onExpiryRequested();
+        bar->openExpiryFromStatus();
         return;
     case PanelCommand::keepAwake:
-        if (onToggleKeepAwake)
-            (void)onToggleKeepAwake();
-        refreshInlineToggleStates();
+        bar->toggleKeepAwakeInline();
         return;
     case PanelCommand::desktopIcons:
-        if (onToggleDesktopIcons)
-            (void)onToggleDesktopIcons();
-        refreshInlineToggleStates();
+        bar->toggleDesktopIconsInline();
         return;
     case PanelCommand::menu:
-        if (onStatusMenuRequested) {
-            onStatusMenuRequested(m_view->statusBar()->menuButton());
-            return;
-        }
-        dismissPanel();
-        if (onOpenSettingsRequested)
-            onOpenSettingsRequested();
+        bar->openSettingsFromStatus();
         return;
     case PanelCommand::settings:
-        dismissPanel();
-        if (onOpenSettingsRequested)
-            onOpenSettingsRequested();
+        bar->openSettingsDirectly();
         return;
     }
 }
@@ -391,6 +388,7 @@ void PanelWindowController::refreshLocalizedChrome()
 {
     m_view->searchPane()->setPlaceholder(L10n::tr(L10nKey::panelSearchPlaceholder));
     m_view->statusBar()->refreshLocalizedChrome();
+    m_view->dataFooter()->refreshLocalizedChrome();
     refreshHints();
     updateCalculatorRow();
     m_view->keyGrid()->update(m_state.visibleBindings);
@@ -398,13 +396,18 @@ void PanelWindowController::refreshLocalizedChrome()
 
 void PanelWindowController::refreshInlineToggleStates()
 {
-    m_view->statusBar()->setToggleStates(keepAwakeStateProvider && keepAwakeStateProvider(),
-                                         desktopHiddenStateProvider && desktopHiddenStateProvider());
+    m_view->statusBar()->refreshInlineToggleStates();
 }
 
-void PanelWindowController::applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>&)
+void PanelWindowController::updateStatsSnapshot(const std::optional<SystemStatsSnapshot>& snapshot)
+{
+    m_view->dataFooter()->updateSnapshot(snapshot);
+}
+
+void PanelWindowController::applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList)
 {
     m_view->keyGrid()->updateQuotaLevels(levels);
+    m_view->dataFooter()->applyQuotaSignals(signalList);
 }
 
 void PanelWindowController::updateBindings(const QList<ActionBinding>& bindings)

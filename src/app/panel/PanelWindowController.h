@@ -5,6 +5,7 @@
 #include "panel/RecentAppLaunches.h"
 #include "quota/QuotaSignal.h"
 #include "settings/StatsMetric.h"
+#include "status/SystemStatsSnapshot.h"
 #include "triggers/SearchInputSourceController.h"
 #include "windows/FocusReturnTarget.h"
 #include "windows/PanelWindow.h"
@@ -70,6 +71,8 @@ public:
     void updateCalculatorRow();
     void refreshInlineToggleStates();
     void applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList);
+    // A statistics sample for the data footer; nothing shows the footer's waiting state.
+    void updateStatsSnapshot(const std::optional<SystemStatsSnapshot>& snapshot);
 
     // Callbacks and providers, set by the composition root and the delegate.
     std::function<void(const QList<ActionBinding>&)> onBindingsChanged;
