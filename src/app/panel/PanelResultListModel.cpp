@@ -46,7 +46,6 @@ QVariant PanelResultListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-    case Qt::ToolTipRole:
         return L10n::displayTitle(*binding, L10n::current());
     case Qt::DecorationRole:
         return ActionIcon::image(*binding);

@@ -279,6 +279,14 @@ bool PanelSearchPane::handleSearchDigit(int digit)
     return false;
 }
 
+QStringList PanelSearchPane::rowCandidateTexts() const
+{
+    QStringList candidates;
+    for (const ActionBinding& binding : m_state.filteredBindings)
+        candidates += SearchNumberKeyRouter::candidateTexts(binding);
+    return candidates;
+}
+
 bool PanelSearchPane::buildAppIndexIfNeeded()
 {
     return m_appIndex.buildIfNeeded();

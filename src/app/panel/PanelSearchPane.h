@@ -87,6 +87,10 @@ public:
     // text.
     bool handleSearchDigit(int digit);
 
+    // The words of every row, in row order: what a digit typed while searching is tested
+    // against.
+    QStringList rowCandidateTexts() const;
+
     // Called on every show: rescans the applications at most once a minute.
     bool buildAppIndexIfNeeded();
     // After a successful run: remembers launched applications and saves the list.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -391,4 +392,20 @@ TEST_F(PanelSearchPaneTest, LanguageChangeRetitlesTheChrome)
     EXPECT_EQ(pane->searchField()->placeholderText(), L10n::tr(L10nKey::panelSearchPlaceholder));
     EXPECT_EQ(pane->calculatorRow()->hintText(), QString::fromUtf8("↵ 复制"));
     L10n::setCurrent(ResolvedAppLanguage::english);
+}
+
+TEST_F(PanelSearchPaneTest, TheAnswerFadesInUnlessTheDesktopAsksForLessMotion)
+{
+    for (const bool reduce : { false, true }) {
+        state.updateQuery({}, {}, {}, std::nullopt);
+        const auto pane = makePane();
+        pane->reduceMotion = [reduce] { return reduce; };
+        pane->enterSearchMode(QStringLiteral("1+2"));
+        ASSERT_TRUE(pane->calculatorRow()->isShowingResult());
+        const QGraphicsEffect* fade = pane->calculatorRow()->graphicsEffect();
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->isEnabled(), !reduce) << reduce;
+        if (!reduce)
+            EXPECT_TRUE(processEventsUntil([&] { return !fade->isEnabled(); }, 2000));
+    }
 }
