@@ -28,7 +28,7 @@ JSON
 
 # "median p95 max" of the numbers on standard input.
 summary() { sort -g | awk '{v[NR] = $1} END {printf "median %.1f ms, p95 %.1f ms, max %.1f ms (n=%d)\n", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR], NR}'; }
-count() { grep -c "^$1 " "$QUORVEL_EVENT_LOG" 2>/dev/null || true; }
+count() { cat "$QUORVEL_EVENT_LOG" 2>/dev/null | grep -c "^$1 " || true; }
 panel_visible() { xdotool search --onlyvisible --name '^Quorvel$' >/dev/null 2>&1; }
 wait_for() { for _ in $(seq 1 1000); do "$@" && return 0; sleep 0.005; done; echo "timed out: $*" >&2; return 1; }
 
@@ -62,7 +62,7 @@ else
 fi
 
 ran=0
-opened() { grep -c 'example.org/u' "$QUORVEL_OPEN_LOG" 2>/dev/null || echo 0; }
+opened() { cat "$QUORVEL_OPEN_LOG" 2>/dev/null | grep -c 'example.org/u' || true; }
 for _ in $(seq 1 "$openings"); do
   xdotool key --delay 0 super+alt+shift+l sleep 0.01 key u
   wait_for eval '[ "$(opened)" -gt '"$ran"' ]' && ran=$((ran + 1))

@@ -3,12 +3,12 @@
 #include "l10n/L10n.h"
 #include "panel/PanelHintComposer.h"
 #include "panel/PanelWindowView.h"
-#include "panel/SearchNumberKeyRouter.h"
 #include "settings/SettingsModel.h"
 #include "shell/EventLog.h"
 #include "triggers/DirectTriggerResolver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,9 +26,8 @@ PanelWindowController::PanelWindowController(const QList<ActionBinding>& binding
           [settings = QPointer<SettingsModel>(m_services.settings)] {
               return settings && settings->searchAutoSwitchesInputSource();
           })
-    , m_view(std::make_unique<PanelWindowView>())
+    , m_view(std::make_unique<PanelWindowView>(m_state, &m_services.settings->preferenceStore()))
     , m_keyboard(keyboardHost())
-    , m_recentAppLaunches(RecentAppLaunches::load(m_services.settings->preferenceStore()))
 {
     if (!m_services.activation)
         m_services.activation = std::make_shared<UnavailablePanelActivation>();
@@ -43,10 +42,8 @@ PanelWindowController::PanelWindowController(const QList<ActionBinding>& binding
 
     showGridMode();
     m_searchInputSourceController.exitSearch();
-    m_view->searchPane()->showRows(m_state.filteredBindings);
-    selectCurrentRow();
+    m_view->searchPane()->reloadResults();
     writeStatusLine();
-    updateCalculatorRow();
 }
 
 PanelWindowController::~PanelWindowController()
@@ -60,7 +57,7 @@ PanelWindowController::~PanelWindowController()
 void PanelWindowController::buildView()
 {
     QPointer<PanelWindowController> self(this);
-    PanelKeyGridView* grid = m_view->keyGrid();
+    KeyboardGridView* grid = m_view->keyGrid();
     grid->showsActionNames = [settings = QPointer<SettingsModel>(m_services.settings)] {
         return settings ? settings->showTileActionNames() : false;
     };
@@ -69,41 +66,39 @@ void PanelWindowController::buildView()
             self->activateKey(key);
     };
 
-    PanelSearchPaneView* search = m_view->searchPane();
-    search->onQueryChanged = [self](const QString& text) {
-        if (self && text != self->m_state.query)
-            self->recomputeResults();
+    PanelSearchPane* search = m_view->searchPane();
+    search->onRunBinding = [self](const ActionBinding& binding) {
+        if (self)
+            self->run(binding);
     };
-    search->onSubmit = [self] {
-        if (!self)
-            return;
-        self->synchroniseResults();
-        self->runSelection();
+    search->copyToClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+    search->onCalculatorCopied = [self](const QString& copyText) {
+        if (self)
+            self->finishCalculatorCopy(copyText);
     };
-    search->onMoveSelection = [self](int delta) {
-        if (!self)
-            return;
-        self->synchroniseResults();
-        self->moveSelection(delta);
+    search->calculatorClipboardNumberProvider = [self]() -> std::optional<double> {
+        if (!self || !self->calculatorClipboardNumberProvider)
+            return std::nullopt;
+        return self->calculatorClipboardNumberProvider();
     };
     search->onCancel = [self] {
         if (self)
             self->dismissPanel();
     };
-    search->onRowClicked = [self](int row) {
-        if (self && row >= 0)
-            self->m_state.moveSelection(row - self->m_state.selectedIndex);
+    search->onStatusChanged = [self](const QString& status) {
+        if (self)
+            self->m_view->statusBar()->setStatusText(status);
     };
-    search->onRowDoubleClicked = [self](int row) {
-        if (!self)
-            return;
-        if (row >= 0 && row < self->m_state.filteredBindings.size())
-            self->run(self->m_state.filteredBindings.at(row));
-        else
-            self->runSelection();
+    search->onSearchEditingBegan = [self] {
+        if (self)
+            self->m_searchInputSourceController.enterSearch();
+    };
+    search->onSearchEditingEnded = [self] {
+        if (self)
+            self->m_searchInputSourceController.exitSearch();
     };
 
-    PanelStatusBarView* bar = m_view->statusBar();
+    PanelStatusBar* bar = m_view->statusBar();
     bar->onDismissPanel = [self] {
         if (self)
             self->dismissPanel();
@@ -170,12 +165,7 @@ PanelKeyboardRouter::Host PanelWindowController::keyboardHost()
     host.setStatus = [this](const QString& text) { showStatusText(text); };
     host.beep = [] { QApplication::beep(); };
     host.searchText = [this] { return m_view->searchPane()->searchField()->text(); };
-    host.candidateTexts = [this] {
-        QStringList texts;
-        for (const ActionBinding& binding : std::as_const(m_state.filteredBindings))
-            texts += SearchNumberKeyRouter::candidateTexts(binding);
-        return texts;
-    };
+    host.candidateTexts = [this] { return m_view->searchPane()->rowCandidateTexts(); };
     host.runSearchResult = [this](int index) { runSearchResult(index); };
     host.unavailableGlobalKeys = [this] {
         return unavailableGlobalKeysProvider ? unavailableGlobalKeysProvider() : QSet<QString>();
@@ -209,17 +199,13 @@ void PanelWindowController::showPanel()
     const quint64 window = m_view->winId();
     m_services.activation->prepare(window);
     refreshInlineToggleStates();
-    m_view->searchPane()->searchField()->clear();
 
     QWidget* active = QApplication::activeWindow();
     m_focusSourceWindow = active == m_view.get() ? nullptr : active;
     m_focusReturnTarget = m_services.focusReturner ? m_services.focusReturner->capture() : std::nullopt;
 
-    m_state.resetCalculatorSession();
-    m_state.updateQuery(QString(), {}, {}, std::nullopt);
-    m_view->searchPane()->showRows(m_state.filteredBindings);
-    selectCurrentRow();
-    updateCalculatorRow();
+    m_view->searchPane()->resetForShow();
+    (void)m_view->searchPane()->buildAppIndexIfNeeded();
     m_view->keyGrid()->update(m_state.visibleBindings);
 
     const bool search = m_services.settings->panelOpenMode() == PanelOpenMode::search || m_forceSearchOnNextShow;
@@ -276,11 +262,6 @@ bool PanelWindowController::isVisible() const { return m_view->isVisible(); }
 
 bool PanelWindowController::isSearchMode() const { return m_view->isSearchMode(); }
 
-bool PanelWindowController::isSearchFieldEditing() const
-{
-    return m_view->isVisible() && m_view->isSearchMode() && m_view->focusWidget() == m_view->searchPane()->searchField();
-}
-
 QPoint PanelWindowController::upperThirdOrigin(const QRect& visibleArea, const QSize& windowSize)
 {
     const int x = visibleArea.x() + (visibleArea.width() - windowSize.width()) / 2;
@@ -326,14 +307,14 @@ void PanelWindowController::activateKey(const QString& key)
     const std::optional<ActionBinding> binding = bindingForKey(key);
     if (!binding)
         return;
-    if (PanelKeyTileView* tile = m_view->keyGrid()->tile(*DirectTriggerResolver::normalizedKey(key)))
+    if (KeyTile* tile = m_view->keyGrid()->tile(*DirectTriggerResolver::normalizedKey(key)))
         tile->flash();
     run(*binding);
 }
 
 void PanelWindowController::performCommand(PanelCommand command)
 {
-    PanelStatusBarView* bar = m_view->statusBar();
+    PanelStatusBar* bar = m_view->statusBar();
     // The menu callback belongs to the delegate, set after the bar was built.
     bar->onStatusMenuRequested = onStatusMenuRequested;
     switch (command) {
@@ -386,7 +367,7 @@ void PanelWindowController::refreshHints()
 
 void PanelWindowController::refreshLocalizedChrome()
 {
-    m_view->searchPane()->setPlaceholder(L10n::tr(L10nKey::panelSearchPlaceholder));
+    m_view->searchPane()->refreshLocalizedTexts();
     m_view->statusBar()->refreshLocalizedChrome();
     m_view->dataFooter()->refreshLocalizedChrome();
     refreshHints();
@@ -414,9 +395,7 @@ void PanelWindowController::updateBindings(const QList<ActionBinding>& bindings)
 {
     m_state.updateBindings(bindings);
     m_view->keyGrid()->update(m_state.visibleBindings);
-    m_view->searchPane()->showRows(m_state.filteredBindings);
-    selectCurrentRow();
-    updateCalculatorRow();
+    m_view->searchPane()->reloadResults();
 }
 
 void PanelWindowController::refreshFeatureModules()

@@ -2,7 +2,6 @@
 
 #include "panel/PanelKeyboardRouter.h"
 #include "panel/PanelState.h"
-#include "panel/RecentAppLaunches.h"
 #include "quota/QuotaSignal.h"
 #include "settings/StatsMetric.h"
 #include "status/SystemStatsSnapshot.h"
@@ -126,7 +125,8 @@ private:
     void recomputeResults();
     void synchroniseResults();
     void leaveSearchModeAfterAction();
-    bool copyCalculatorResultIfPresent();
+    // The search pane copied a calculator answer: the panel leaves and says so.
+    void finishCalculatorCopy(const QString& copyText);
     void runSearchResult(int index);
     void moveSelection(int delta);
     std::optional<ActionBinding> bindingForKey(const QString& key) const;
@@ -138,14 +138,12 @@ private:
     void recordRecentAppLaunchIfNeeded(const ActionBinding& binding);
     void finishRun(const ActionBinding& binding, const ActionOutcome& outcome, bool returnsFocus,
                    const std::optional<FocusReturnTarget>& target, const std::optional<QString>& working, bool dismissOnSuccess);
-    QList<ActionBinding> recentAppResults() const;
 
     Services m_services;
     PanelState m_state;
     SearchInputSourceController m_searchInputSourceController;
     std::unique_ptr<PanelWindowView> m_view;
     PanelKeyboardRouter m_keyboard;
-    RecentAppLaunches m_recentAppLaunches;
     std::optional<FocusReturnTarget> m_focusReturnTarget;
     QPointer<QWidget> m_focusSourceWindow;
     bool m_forceSearchOnNextShow = false;

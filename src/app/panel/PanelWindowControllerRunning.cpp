@@ -10,6 +10,7 @@
 #include "feedback/FloatingFeedbackPresenter.h"
 #include "l10n/L10n.h"
 #include "settings/SettingsModel.h"
+#include "panel/PanelWindowView.h"
 #include "shell/BindingRunner.h"
 #include "triggers/PanelActionDismissalPolicy.h"
 
@@ -156,37 +157,23 @@ void PanelWindowController::finishRun(const ActionBinding& binding, const Action
 
 void PanelWindowController::runSelection()
 {
-    if (!m_state.userDidNavigate && copyCalculatorResultIfPresent())
-        return;
-    if (const std::optional<ActionBinding> selected = m_state.selectedBinding()) {
-        run(*selected);
-        return;
-    }
-    if (copyCalculatorResultIfPresent())
-        return;
-    showStatusText(L10n::tr(L10nKey::panelNoActionSelected));
+    // A shown answer wins until the selection moved; then the row; else "nothing selected".
+    m_view->searchPane()->runSelection();
 }
 
-bool PanelWindowController::copyCalculatorResultIfPresent()
+void PanelWindowController::finishCalculatorCopy(const QString& copyText)
 {
-    if (!m_state.calculatorResult)
-        return false;
-    const QString copyText = m_state.calculatorResult->copyText;
-    QGuiApplication::clipboard()->setText(copyText);
-    m_state.commitCalculatorResult();
     const std::optional<FocusReturnTarget> target = m_focusReturnTarget;
     dismissPanel();
     if (target && m_services.focusReturner)
         m_services.focusReturner->restore(*target, focusReturnDelaySeconds);
-    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{L10n::tr(L10nKey::calculatorCopiedFormat, copyText)},
+    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{PanelSearchPane::calculatorReceipt(copyText)},
                                                     receiptSeconds);
-    return true;
 }
 
 void PanelWindowController::recordRecentAppLaunchIfNeeded(const ActionBinding& binding)
 {
-    if (m_recentAppLaunches.recordLaunchIfApplication(binding, QDateTime::currentDateTimeUtc()))
-        m_recentAppLaunches.save(m_services.settings->preferenceStore());
+    m_view->searchPane()->recordRecentAppLaunchIfNeeded(binding);
 }
 
 } // namespace quorvel

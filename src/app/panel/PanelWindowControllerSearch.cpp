@@ -1,12 +1,9 @@
-// Search mode as the panel drives it: entering and leaving it, and the results for the field.
+// Search mode as the window drives it: the search pane does the searching; the window switches
+// modes, the input source and the status line around it.
 #include "panel/PanelWindowController.h"
 
-#include "l10n/L10n.h"
-#include "panel/BuiltInSearchResults.h"
-#include "panel/PanelResultRows.h"
 #include "panel/PanelWindowView.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 namespace quorvel {
@@ -14,76 +11,34 @@ namespace quorvel {
 void PanelWindowController::enterSearchMode(const QString& prefill)
 {
     m_view->showSearchMode();
-    QLineEdit* field = m_view->searchPane()->searchField();
-    field->setText(prefill);
-    field->setFocus(Qt::OtherFocusReason);
-    m_searchInputSourceController.enterSearch();
-    showStatusText(QString());
-    field->setCursorPosition(static_cast<int>(prefill.size()));
-    recomputeResults();
+    // The pane takes the field's focus, clears the status and rebuilds the rows.
+    m_view->searchPane()->enterSearchMode(prefill);
 }
 
 void PanelWindowController::leaveSearchModeAfterAction()
 {
     if (!isSearchFieldEditing())
         return;
+    m_view->searchPane()->leaveSearchModeAfterAction();
     m_searchInputSourceController.exitSearch();
     showGridMode();
 }
 
-void PanelWindowController::synchroniseResults()
+bool PanelWindowController::isSearchFieldEditing() const
 {
-    if (m_view->searchPane()->searchField()->text() != m_state.query)
-        recomputeResults();
+    return m_view->isVisible() && m_view->isSearchMode() && m_view->searchPane()->isEditing();
 }
 
-QList<ActionBinding> PanelWindowController::recentAppResults() const
-{
-    return PanelResultRows::recentBindings(m_recentAppLaunches, m_state.allBindings);
-}
+void PanelWindowController::synchroniseResults() { m_view->searchPane()->synchronize(); }
 
-void PanelWindowController::recomputeResults()
-{
-    const QString raw = m_view->searchPane()->searchField()->text();
-    const bool blank = raw.trimmed().isEmpty();
-    const QList<ActionBinding> builtIns
-        = blank ? QList<ActionBinding>()
-                : BuiltInSearchResults::unboundSearchBindings(raw, m_state.allBindings, m_state.featureModuleState);
-    const QList<ActionBinding> apps = blank ? recentAppResults() : QList<ActionBinding>();
-    const std::optional<double> clipboardNumber
-        = calculatorClipboardNumberProvider ? calculatorClipboardNumberProvider() : std::nullopt;
-    m_state.updateQuery(raw, builtIns, apps, clipboardNumber);
-    m_view->searchPane()->showRows(m_state.filteredBindings);
-    selectCurrentRow();
-    writeStatusLine();
-    updateCalculatorRow();
-}
+void PanelWindowController::recomputeResults() { m_view->searchPane()->recomputeResults(); }
 
-void PanelWindowController::selectCurrentRow()
-{
-    m_view->searchPane()->selectRow(m_state.filteredBindings.isEmpty() ? -1 : m_state.selectedIndex);
-}
+void PanelWindowController::selectCurrentRow() { m_view->searchPane()->selectCurrentRow(); }
 
-void PanelWindowController::updateCalculatorRow()
-{
-    m_view->searchPane()->showCalculatorResult(m_state.calculatorResult, L10n::tr(L10nKey::calculatorEnterHint));
-}
+void PanelWindowController::updateCalculatorRow() { m_view->searchPane()->updateCalculatorRow(); }
 
-void PanelWindowController::moveSelection(int delta)
-{
-    m_state.moveSelection(delta);
-    selectCurrentRow();
-}
+void PanelWindowController::moveSelection(int delta) { m_view->searchPane()->moveSelection(delta); }
 
-void PanelWindowController::runSearchResult(int index)
-{
-    if (index < 0 || index >= m_state.filteredBindings.size()) {
-        QApplication::beep();
-        return;
-    }
-    m_state.moveSelection(index - m_state.selectedIndex);
-    selectCurrentRow();
-    run(m_state.filteredBindings.at(index));
-}
+void PanelWindowController::runSearchResult(int index) { (void)m_view->searchPane()->runSearchResult(index); }
 
 } // namespace quorvel

@@ -27,12 +27,12 @@ QLabel* hintLabel(const char* name, QWidget* parent)
 
 } // namespace
 
-PanelWindowView::PanelWindowView()
+PanelWindowView::PanelWindowView(PanelState& state, PreferenceStore* preferences)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_keyGrid(new PanelKeyGridView(this))
-    , m_searchPane(new PanelSearchPaneView(this))
-    , m_statusBar(new PanelStatusBarView(this))
-    , m_dataFooter(new PanelDataFooterViewType(this))
+    , m_keyGrid(new KeyboardGridView(this))
+    , m_searchPane(new PanelSearchPane(state, PanelSearchPane::desktopApplicationsScan(), preferences, this))
+    , m_statusBar(new PanelStatusBar(this))
+    , m_dataFooter(new PanelDataFooterView(this))
     , m_summonHint(hintLabel("QuorvelPanelSummonHint", this))
     , m_commandHint(hintLabel("QuorvelPanelCommandHint", this))
     , m_brandLabel(new QLabel(QStringLiteral("Ombril"), this))

@@ -1,6 +1,12 @@
 #pragma once
 
-#include "panel/PanelStandIns.h"
+#include "editor/KeyTile.h"
+#include "editor/KeyboardGridView.h"
+#include "panel/PanelDataFooterView.h"
+#include "panel/PanelSearchPane.h"
+#include "panel/PanelToolbarButton.h"
+#include "panel/PanelToolbarHoverTipView.h"
+#include "panel/PanelStatusBar.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -18,12 +24,13 @@ class PanelWindowView : public QWidget {
 public:
     static constexpr QSize panelSize{720, 488};
 
-    PanelWindowView();
+    // The search pane works on the panel's state; its recent launches live in `preferences`.
+    PanelWindowView(PanelState& state, PreferenceStore* preferences);
 
-    PanelKeyGridView* keyGrid() const { return m_keyGrid; }
-    PanelSearchPaneView* searchPane() const { return m_searchPane; }
-    PanelStatusBarView* statusBar() const { return m_statusBar; }
-    PanelDataFooterViewType* dataFooter() const { return m_dataFooter; }
+    KeyboardGridView* keyGrid() const { return m_keyGrid; }
+    PanelSearchPane* searchPane() const { return m_searchPane; }
+    PanelStatusBar* statusBar() const { return m_statusBar; }
+    PanelDataFooterView* dataFooter() const { return m_dataFooter; }
     QLabel* summonHint() const { return m_summonHint; }
     QLabel* commandHint() const { return m_commandHint; }
 
@@ -46,10 +53,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    PanelKeyGridView* m_keyGrid;
-    PanelSearchPaneView* m_searchPane;
-    PanelStatusBarView* m_statusBar;
-    PanelDataFooterViewType* m_dataFooter;
+    KeyboardGridView* m_keyGrid;
+    PanelSearchPane* m_searchPane;
+    PanelStatusBar* m_statusBar;
+    PanelDataFooterView* m_dataFooter;
     QLabel* m_summonHint;
     QLabel* m_commandHint;
     QLabel* m_brandLabel;
