@@ -104,9 +104,12 @@ bool AppEnvironment::applyEditedBindings(const QList<ActionBinding>& bindings)
         }
         m_bindings = resolver.canonicalBindings();
         installTriggerResolver(resolver);
+        m_panel->updateBindings(m_bindings);
         return true;
     } catch (const std::exception& error) {
         SystemLog::write(failedToSaveBindings, QString::fromUtf8(error.what()));
+        // The panel goes back to what is saved, so a refused edit never looks saved.
+        m_panel->updateBindings(m_bindings);
         m_panel->setStatus(QString::fromUtf8(error.what()), true);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/SystemLog.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11KeyboardHandoff.h"
 #include "triggers/PhysicalKeyCodes.h"
 
 #include <cstdlib>
@@ -17,6 +18,16 @@ constexpr quint32 firstSearchID = 3;
 constexpr quint32 firstDirectKeyID = 100;
 constexpr quint8 panelKeyCode = 46;       // L
 constexpr quint8 captureModeKeyCode = 54; // C
+// The window manager focuses a new window within milliseconds; should it never, the keyboard
+// is given back after this long.
+constexpr int longestKeyboardHoldMilliseconds = 2000;
+// No key event for this long ends a hold that is no longer needed.
+constexpr int quietMilliseconds = 40;
+
+bool opensPanel(const HotkeyAction& action)
+{
+    return action.kind() == HotkeyAction::Kind::openPanel || action.kind() == HotkeyAction::Kind::openPanelSearch;
+}
 
 constexpr xcb_keysym_t superLeftKeysym = 0xffeb;
 constexpr xcb_keysym_t altLeftKeysym = 0xffe9;
@@ -41,10 +52,23 @@ X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection)
 {
     readModifierMasks();
     m_connection->setEventHandler([this](xcb_generic_event_t* event) { handleEvent(event); });
+    m_forwardLimit.setSingleShot(true);
+    m_forwardLimit.setInterval(longestKeyboardHoldMilliseconds);
+    QObject::connect(&m_forwardLimit, &QTimer::timeout, [this] { stopForwarding(); });
+    m_forwardQuiet.setSingleShot(true);
+    m_forwardQuiet.setInterval(quietMilliseconds);
+    QObject::connect(&m_forwardQuiet, &QTimer::timeout, [this] {
+        if (m_stopWhenQuiet)
+            stopForwarding();
+    });
+    X11KeyboardHandoff::shared().setEndObserver([this] { stopForwarding(); });
 }
 
 X11HotkeyService::~X11HotkeyService()
 {
+    X11KeyboardHandoff::shared().setEndObserver({});
+    m_forwardLimit.stop();
+    stopForwarding();
     for (const Chord& chord : std::as_const(m_chords))
         ungrab(chord);
     xcb_flush(m_connection->get());
@@ -121,8 +145,10 @@ bool X11HotkeyService::grab(const Chord& chord)
     const quint16 mask = modifierMask(chord.modifiers);
     QList<xcb_void_cookie_t> cookies;
     for (const quint16 locks : lockCombinations()) {
+        // The panel's chords freeze the keyboard until the press is handled (see holdOrReleaseKeyboard).
+        const uint8_t keyboardMode = opensPanel(chord.action) ? XCB_GRAB_MODE_SYNC : XCB_GRAB_MODE_ASYNC;
         cookies.append(xcb_grab_key_checked(connection, 1, m_connection->rootWindow(), mask | locks, chord.keyCode,
-                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                                            XCB_GRAB_MODE_ASYNC, keyboardMode));
     }
     bool refused = false;
     for (const xcb_void_cookie_t cookie : cookies) {
@@ -232,8 +258,15 @@ void X11HotkeyService::handleEvent(void* rawEvent)
         KeyState& key = m_keys[press->detail];
         const bool isRepeat = key.isDown || key.releasedAt == press->time;
         key.isDown = true;
+        if (m_forwardTarget && !isChord(press->detail, press->state)) {
+            forwardKey(event);
+            return;
+        }
+        m_handlingEvent = true;
         if (!isRepeat)
             handleKeyPress(press->detail, press->state, press->time);
+        m_handlingEvent = false;
+        holdOrReleaseKeyboard();
         return;
     }
     case XCB_KEY_RELEASE: {
@@ -241,6 +274,8 @@ void X11HotkeyService::handleEvent(void* rawEvent)
         KeyState& key = m_keys[release->detail];
         key.isDown = false;
         key.releasedAt = release->time;
+        if (m_forwardTarget)
+            forwardKey(event);
         return;
     }
     case XCB_MAPPING_NOTIFY: {
@@ -266,6 +301,90 @@ void X11HotkeyService::handleEvent(void* rawEvent)
     default:
         return;
     }
+}
+
+bool X11HotkeyService::isChord(quint8 keyCode, quint16 state) const
+{
+    const quint16 locks = XCB_MOD_MASK_LOCK | m_masks.numLock | m_masks.scrollLock;
+    const quint16 pressed = state & ~locks & 0xff;
+    for (const Chord& chord : m_chords) {
+        if (chord.keyCode == keyCode && modifierMask(chord.modifiers) == pressed)
+            return true;
+    }
+    return false;
+}
+
+void X11HotkeyService::holdOrReleaseKeyboard()
+{
+    xcb_connection_t* connection = m_connection->get();
+    const quint32 waiting = X11KeyboardHandoff::shared().window();
+    if (waiting != 0 && m_forwardTarget == 0) {
+        m_stopWhenQuiet = false;
+        // Taking the keyboard outright replaces the chord's frozen grab: the keys queued behind
+        // the chord, and all that follow, now come here until the panel has the focus.
+        std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
+            xcb_grab_keyboard_reply(connection,
+                                    xcb_grab_keyboard(connection, 0, m_connection->rootWindow(), XCB_CURRENT_TIME,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                    nullptr),
+            &std::free);
+        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
+            m_forwardTarget = waiting;
+            m_forwardLimit.start();
+            xcb_flush(connection);
+            return;
+        }
+    }
+    // Nothing waits (or the keyboard could not be taken): a frozen keyboard goes on. Harmless
+    // after a press that froze nothing.
+    if (m_forwardTarget == 0)
+        xcb_allow_events(connection, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+}
+
+void X11HotkeyService::forwardKey(void* rawEvent)
+{
+    if (m_stopWhenQuiet)
+        m_forwardQuiet.start();
+    // Sent to the panel's window as if typed into it; the toolkit reads it like any key.
+    xcb_key_press_event_t key = *static_cast<xcb_key_press_event_t*>(rawEvent);
+    const bool press = (key.response_type & ~0x80) == XCB_KEY_PRESS;
+    key.response_type &= ~0x80;
+    key.event = m_forwardTarget;
+    key.child = XCB_WINDOW_NONE;
+    key.same_screen = 1;
+    xcb_send_event(m_connection->get(), 0, m_forwardTarget, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                   reinterpret_cast<const char*>(&key));
+    xcb_flush(m_connection->get());
+}
+
+void X11HotkeyService::stopForwarding()
+{
+    if (m_forwardTarget == 0)
+        return;
+    // The hold ends in a quiet moment with no key down: this service must see the release of
+    // every key it saw pressed (or it would take the key's next press for an auto-repeat), and
+    // keys handed on must not be overtaken by keys typed after the hold.
+    const bool keyHeld = std::any_of(m_keys.cbegin(), m_keys.cend(), [](const KeyState& key) { return key.isDown; });
+    if (m_forwardLimit.isActive() && (!m_stopWhenQuiet || keyHeld || m_forwardQuiet.isActive())) {
+        m_stopWhenQuiet = true;
+        m_forwardQuiet.start();
+        return;
+    }
+    for (KeyState& key : m_keys)
+        key.isDown = false;
+    m_stopWhenQuiet = false;
+    m_forwardQuiet.stop();
+    m_forwardLimit.stop();
+    xcb_connection_t* connection = m_connection->get();
+    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    // Keys that reached this connection before the ungrab still belong to the panel: a round
+    // trip makes sure they are all here, then they are handed on before the hold ends.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!m_handlingEvent)
+        m_connection->drain();
+    m_forwardTarget = 0;
+    xcb_flush(connection);
 }
 
 void X11HotkeyService::handleKeyPress(quint8 keyCode, quint16 state, quint32 serverTime)

@@ -3,6 +3,7 @@
 #include "triggers/HotkeyService.h"
 
 #include <QMap>
+#include <QTimer>
 #include <QHash>
 
 #include <functional>
@@ -18,7 +19,10 @@ class X11Connection;
 // Lock, Caps Lock and Scroll Lock so that the lock state never disables it; a grab another
 // client already holds (BadAccess) refuses the chord and undoes its partial grabs. Chords are
 // grabbed again after the keyboard mapping changes (the modifier bits of Super, Alt and the
-// locks may move). An auto-repeating key fires once per physical press. Main thread only.
+// locks may move). An auto-repeating key fires once per physical press. The chords that open
+// the panel freeze the keyboard at their press; when the panel then waits for the focus, the
+// service holds the keyboard and hands the panel every key typed meanwhile, so that nothing typed
+// right after the chord reaches the application the user came from. Main thread only.
 class X11HotkeyService final : public HotkeyService {
 public:
     static constexpr const char* chordRefusedText
@@ -69,6 +73,11 @@ private:
     void readModifierMasks();
     void handleEvent(void* event);
     void handleKeyPress(quint8 keyCode, quint16 state, quint32 serverTime);
+    bool isChord(quint8 keyCode, quint16 state) const;
+    // After a press: hold the keyboard for the panel that waits, else let it go on.
+    void holdOrReleaseKeyboard();
+    void forwardKey(void* event);
+    void stopForwarding();
 
     std::unique_ptr<X11Connection> m_connection;
     Masks m_masks;
@@ -76,6 +85,11 @@ private:
     QHash<quint8, KeyState> m_keys;
     Callback m_callback;
     std::function<void(quint32 serverTime)> m_pressObserver;
+    quint32 m_forwardTarget = 0; // the panel's window while the keyboard is held for it
+    QTimer m_forwardLimit;
+    bool m_handlingEvent = false;
+    QTimer m_forwardQuiet;
+    bool m_stopWhenQuiet = false; // the panel has the focus; the hold ends at the next quiet moment
 };
 
 } // namespace quorvel

@@ -217,10 +217,15 @@ TEST(GlobalTriggers, ALoneTapRequestsThePanelButATapWithAKeyOrAClickDoesNot)
     // Another client holds the keyboard (a menu, a locker): the tap opens nothing.
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
-    xcb_grab_keyboard_reply_t* grab = xcb_grab_keyboard_reply(
-        other, xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
-    ASSERT_TRUE(grab && grab->status == XCB_GRAB_STATUS_SUCCESS);
-    std::free(grab);
+    // The panel that just opened holds the keyboard itself until the window manager has
+    // focused it, a few milliseconds.
+    ASSERT_TRUE(eventually([&] {
+        xcb_grab_keyboard_reply_t* grab = xcb_grab_keyboard_reply(
+            other, xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        const bool grabbed = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(grab);
+        return grabbed;
+    }));
     xdotool({QStringLiteral("key"), QStringLiteral("Super_L")});
     // The grab is a state that must outlast the tap's resolution, not work to wait for.
     QThread::msleep(300);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace quorvel {
+
+// Between the panel's trigger and the moment the window manager focuses the panel, the keys
+// the user types belong to the panel. The panel names its window here while it waits for the
+// focus; the hotkey service, which holds the keyboard from the chord's press on, hands every
+// key of that moment to the window and lets the keyboard go when the wait ends. Main thread.
+class X11KeyboardHandoff {
+public:
+    static X11KeyboardHandoff& shared();
+
+    // The panel's window waits for the focus.
+    void begin(quint32 window) { m_window = window; }
+    // The window has the focus or was hidden.
+    void end();
+    // The window that waits, 0 when none.
+    quint32 window() const { return m_window; }
+
+    // Called once each time a wait ends.
+    void setEndObserver(std::function<void()> observer) { m_endObserver = std::move(observer); }
+
+private:
+    quint32 m_window = 0;
+    std::function<void()> m_endObserver;
+};
+
+} // namespace quorvel
