@@ -6,10 +6,10 @@
 #include "l10n/AppLanguage.h"
 #include "l10n/L10n.h"
 #include "settings/SettingsModel.h"
+#include "views/ProductAppearance.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QPalette>
 #include <QStyleFactory>
 
 namespace quorvel {
@@ -27,22 +27,7 @@ void AppDelegate::applyAppearance()
     // The one appearance is dark, whatever the desktop's theme.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(31, 31, 31));
-    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
-    dark.setColor(QPalette::Base, QColor(24, 24, 24));
-    dark.setColor(QPalette::AlternateBase, QColor(38, 38, 38));
-    dark.setColor(QPalette::Text, QColor(235, 235, 235));
-    dark.setColor(QPalette::Button, QColor(45, 45, 45));
-    dark.setColor(QPalette::ButtonText, QColor(235, 235, 235));
-    dark.setColor(QPalette::ToolTipBase, QColor(45, 45, 45));
-    dark.setColor(QPalette::ToolTipText, QColor(235, 235, 235));
-    dark.setColor(QPalette::Highlight, QColor::fromRgbF(0.52f, 0.51f, 0.91f));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(130, 130, 130));
-    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(130, 130, 130));
-    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 130, 130));
-    QApplication::setPalette(dark);
+    QApplication::setPalette(ProductAppearance::darkPalette());
 }
 
 void AppDelegate::observeSettings()

@@ -245,6 +245,7 @@ namespace quorvel {
     KEY(appPickerAddLinkButton) \
     KEY(appPickerLinksSummaryFormat) \
     KEY(appPickerClearLinks) \
+    KEY(appPickerAppMissingFormat) \
     KEY(builtInActionPickerSearchPlaceholder) \
     KEY(builtInActionPickerHint) \
     KEY(onboardingTitle) \
