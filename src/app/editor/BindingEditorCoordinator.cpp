@@ -6,6 +6,7 @@
 #include "editor/BindingTypePickerMenu.h"
 #include "editor/URLListEntrySheet.h"
 #include "panel/ActionCatalogMenuPresentation.h"
+#include "panel/InstalledAppCatalogCache.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -29,8 +30,12 @@ BindingEditorCoordinator::BindingEditorCoordinator(QObject* parent)
 {
 }
 
-// A type menu still open is a child and answers nothing as it goes.
-BindingEditorCoordinator::~BindingEditorCoordinator() = default;
+// A type menu still open is a child and answers nothing as it goes; open catalogue pickers close.
+BindingEditorCoordinator::~BindingEditorCoordinator()
+{
+    delete m_appPicker.data();
+    delete m_builtInActionPicker.data();
+}
 
 BindingTypePickerMenu* BindingEditorCoordinator::typePicker() const
 {
@@ -108,18 +113,18 @@ void BindingEditorCoordinator::pickApp(QWidget* over, Completion completion)
 {
     presentAppPicker(over,
         [self = Self(this), over = QPointer<QWidget>(over), completion = std::move(completion)](
-            AppPickerAnswer answer) mutable {
+            AppPickerPanel::Result answer) mutable {
             if (self) {
                 release(self->m_appPicker);
                 self->m_appPicker.clear();
             }
-            if (answer.kind == AppPickerAnswer::Kind::cancel) {
+            if (answer.kind == AppPickerPanel::Result::Kind::cancel) {
                 completion(std::nullopt);
                 return;
             }
             if (!self)
                 return;
-            if (answer.kind == AppPickerAnswer::Kind::manual)
+            if (answer.kind == AppPickerPanel::Result::Kind::manual)
                 self->pickAppManually(over, std::move(completion));
             else
                 self->finishAppPick(answer.paths, answer.names, over, std::move(completion));
@@ -268,26 +273,27 @@ void BindingEditorCoordinator::pickBuiltInAction(
         });
 }
 
-void BindingEditorCoordinator::presentAppPicker(QWidget* over, std::function<void(AppPickerAnswer)> answer)
+void BindingEditorCoordinator::presentAppPicker(QWidget* over, AppPickerPanel::Completion answer)
 {
     if (appPickerForTesting) {
         appPickerForTesting(over, std::move(answer));
         return;
     }
-    // Temporary until the application picker lands: choose the files by hand.
-    answer({ AppPickerAnswer::Kind::manual, {}, {} });
+    auto* picker = new AppPickerPanel(InstalledAppCatalogCache::shared());
+    m_appPicker = picker;
+    picker->present(over, std::move(answer));
 }
 
 void BindingEditorCoordinator::presentBuiltInActionPicker(QWidget* over,
-    const QList<ActionCatalogMenuSectionPresentation>& sections,
-    std::function<void(std::optional<BuiltInActionDescriptor>)> answer)
+    const QList<ActionCatalogMenuSectionPresentation>& sections, BuiltInActionPickerPanel::Completion answer)
 {
     if (builtInActionPickerForTesting) {
         builtInActionPickerForTesting(over, sections, std::move(answer));
         return;
     }
-    // Temporary until the built-in action picker lands.
-    answer(std::nullopt);
+    auto* picker = new BuiltInActionPickerPanel(sections, builtInActionIcons);
+    m_builtInActionPicker = picker;
+    picker->present(over, std::move(answer));
 }
 
 } // namespace quorvel

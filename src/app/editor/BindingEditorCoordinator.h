@@ -2,7 +2,9 @@
 
 #include "actions/BuiltInActionDescriptor.h"
 #include "actions/FeatureModuleState.h"
+#include "editor/AppPickerPanel.h"
 #include "editor/BindingEditorChoice.h"
+#include "editor/BuiltInActionPickerPanel.h"
 #include "editor/KeyGridBindingDraft.h"
 #include "panel/ActionCatalogMenuItemPresentation.h"
 
@@ -17,9 +19,7 @@ class QWidget;
 
 namespace quorvel {
 
-class AppPickerPanel;
 class BindingTypePickerMenu;
-class BuiltInActionPickerPanel;
 class URLListEntrySheet;
 
 // Runs the dialogue that decides what a key opens: the type menu, then the matching picker
@@ -33,15 +33,7 @@ class BindingEditorCoordinator : public QObject {
 public:
     using Completion = std::function<void(std::optional<KeyGridBindingDraft>)>;
 
-    // How the application picker answered: nothing, a request to choose files by hand, or the
-    // chosen applications and links with their names, in order.
-    struct AppPickerAnswer {
-        enum class Kind { cancel, manual, apps };
-        Kind kind = Kind::cancel;
-        QStringList paths;
-        QStringList names;
-    };
-    using AppPickerPresenter = std::function<void(QWidget* over, std::function<void(AppPickerAnswer)>)>;
+    using AppPickerPresenter = std::function<void(QWidget* over, AppPickerPanel::Completion)>;
     using BuiltInPickerPresenter = std::function<void(QWidget* over,
         const QList<ActionCatalogMenuSectionPresentation>& sections,
         std::function<void(std::optional<BuiltInActionDescriptor>)>)>;
@@ -64,9 +56,11 @@ public:
     // The pickers open now, if any.
     BindingTypePickerMenu* typePicker() const;
     URLListEntrySheet* urlEntrySheet() const;
-    QObject* appPicker() const { return m_appPicker; }
-    QObject* builtInActionPicker() const { return m_builtInActionPicker; }
+    AppPickerPanel* appPicker() const { return m_appPicker; }
+    BuiltInActionPickerPanel* builtInActionPicker() const { return m_builtInActionPicker; }
 
+    // The icons of the built-in action picker's rows; none when unset.
+    BuiltInActionPickerPanel::IconProvider builtInActionIcons;
     // Stand in for the two catalogue pickers when set.
     AppPickerPresenter appPickerForTesting;
     BuiltInPickerPresenter builtInActionPickerForTesting;
@@ -74,16 +68,17 @@ public:
 private:
     void startRoute(BindingEditorChoice choice, QWidget* over, const QString& key,
         const FeatureModuleState& featureModuleState, Completion completion);
-    void presentAppPicker(QWidget* over, std::function<void(AppPickerAnswer)> answer);
+    void presentAppPicker(QWidget* over, AppPickerPanel::Completion answer);
     void presentBuiltInActionPicker(QWidget* over, const QList<ActionCatalogMenuSectionPresentation>& sections,
-        std::function<void(std::optional<BuiltInActionDescriptor>)> answer);
+        BuiltInActionPickerPanel::Completion answer);
     void pickAppManually(QWidget* over, Completion completion);
     void finishAppPick(const QStringList& paths, const QStringList& names, QWidget* over, Completion completion);
     void makeAppDraft(const QStringList& paths, const QStringList& names, QWidget* over, Completion completion);
     void makeURLDraft(const QString& text, QWidget* over, Completion completion);
 
-    QPointer<QObject> m_appPicker;
-    QPointer<QObject> m_builtInActionPicker;
+    // The two catalogue pickers are top-level sheets owned here, never by the covered window.
+    QPointer<AppPickerPanel> m_appPicker;
+    QPointer<BuiltInActionPickerPanel> m_builtInActionPicker;
     QPointer<URLListEntrySheet> m_urlEntrySheet;
     QPointer<BindingTypePickerMenu> m_typePicker;
 };

@@ -3,6 +3,7 @@
 #include "actions/AppGroupTarget.h"
 #include "editor/AppGroupNamePrompt.h"
 #include "editor/BindingTypePickerMenu.h"
+#include "editor/PickerList.h"
 #include "editor/URLListEntrySheet.h"
 #include "support/EventWait.h"
 
@@ -17,7 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorvel;
-using Answer = BindingEditorCoordinator::AppPickerAnswer;
+using Answer = AppPickerPanel::Result;
 using Drafts = QList<std::optional<KeyGridBindingDraft>>;
 
 namespace {
@@ -311,4 +312,33 @@ TEST(BindAKeyFlow, TheTypeMenuLeadsToTheChosenRouteAndANewMenuEndsTheOldRequest)
     ASSERT_EQ(second.size(), 1);
     EXPECT_EQ(second[0], KeyGridBindingDraft::url(QStringLiteral("example.org")));
     EXPECT_EQ(f.received.size(), 1);
+}
+
+TEST(BindAKeyFlow, TheRealPickersAreKeptWhileOpenAndTheirAnswersRouted)
+{
+    {
+        FlowFixture f;
+        f.coordinator.pickBuiltInAction(&f.window, FeatureModuleState::allEnabled(), f.completion());
+        BuiltInActionPickerPanel* picker = f.coordinator.builtInActionPicker();
+        ASSERT_NE(picker, nullptr);
+        picker->list()->selectAdjacentRow(1);
+        const std::optional<BuiltInActionDescriptor> chosen = picker->descriptor(picker->list()->currentRow());
+        ASSERT_TRUE(chosen);
+        picker->bindButton()->click();
+        ASSERT_EQ(f.received.size(), 1);
+        EXPECT_EQ(f.received[0], KeyGridBindingDraft::builtInAction(*chosen));
+        EXPECT_EQ(f.coordinator.builtInActionPicker(), nullptr);
+    }
+    {
+        // Choosing by hand leaves the picker for the file dialog.
+        FlowFixture f;
+        f.coordinator.pickApp(&f.window, f.completion());
+        AppPickerPanel* picker = f.coordinator.appPicker();
+        ASSERT_NE(picker, nullptr);
+        picker->manualAddButton()->click();
+        EXPECT_EQ(f.coordinator.appPicker(), nullptr);
+        ASSERT_NE(f.fileDialog(), nullptr);
+        f.fileDialog()->reject();
+        EXPECT_EQ(f.received, Drafts { std::nullopt });
+    }
 }

@@ -19,7 +19,7 @@
 #include <memory>
 
 using namespace quorvel;
-using Answer = BindingEditorCoordinator::AppPickerAnswer;
+using Answer = AppPickerPanel::Result;
 
 namespace {
 
