@@ -107,12 +107,15 @@ AppEnvironment::EditedBindingsOutcome AppEnvironment::applyEditedBindings(const 
     } catch (const std::exception& error) {
         const QString message = QString::fromUtf8(error.what());
         SystemLog::write(failedToSaveBindings, message);
+        // The panel goes back to what is in effect, so a refused edit never looks saved.
+        m_panel->updateBindings(m_bindings);
         m_panel->setStatus(message, true);
         return { false, message, {} };
     }
     m_bindings = resolver->canonicalBindings();
     // Refused registrations are reported by the receiver of onGlobalTriggersChanged.
     const QStringList unavailable = installTriggerResolver(*resolver);
+    m_panel->updateBindings(m_bindings);
     if (!m_store) {
         const QString message = QString::fromLatin1(bindingsFileUnavailable);
         SystemLog::write(failedToSaveBindings, message);

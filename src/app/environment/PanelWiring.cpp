@@ -1,16 +1,81 @@
-// The launcher panel and the windows opened on request (settings, guide, tool windows). Their
-// windows plug in at these steps; until then the unavailable ones keep the status line.
+// The launcher panel and the windows opened on request (settings, guide, tool windows). The
+// panel's window is built once here and reused for the life of the process; the windows still
+// missing are the unavailable ones, which keep the status line.
 #include "environment/AppEnvironment.h"
 
 #include "foundation/SystemLog.h"
+#include "panel/PanelWindowController.h"
+#include "platform/dbus/DesktopInputSources.h"
 #include "platform/x11/X11FocusReturner.h"
+#include "platform/x11/X11PanelActivation.h"
 #include "settings/SettingsModel.h"
+
+#include <QApplication>
+#include <QPointer>
 
 namespace quorvel {
 
 void AppEnvironment::wirePanel()
 {
-    m_panel = std::make_unique<UnavailablePanelWindow>();
+    // Without a widget application (the bootstrap check, process tests) there is no window.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        m_panel = std::make_unique<UnavailablePanelWindow>();
+        return;
+    }
+    PanelWindowController::Services services;
+    services.executor = m_actionExecutor.get();
+    services.eventLog = m_eventLog.get();
+    services.settings = &m_settings;
+    services.inputSources = DesktopInputSources::create();
+    services.activation = X11PanelActivation::create();
+    services.focusReturner = m_focusReturner.get();
+    auto panel = std::make_unique<PanelWindowController>(m_bindings, std::move(services));
+
+    QPointer<AppEnvironment> self(this);
+    panel->onVisibilityChanged = [self](bool visible) {
+        if (!self)
+            return;
+        self->m_panelVisibleForStats = visible;
+        self->applySystemStatsSettings();
+    };
+    panel->onAppWindowAction = [self](const QString& id, std::optional<FocusReturnTarget> target, QWidget*) {
+        if (!self)
+            return;
+        self->activeActionFocusReturnTarget = target;
+        self->runMenuBarFavorite(id);
+    };
+    panel->onActionFocusReturnTargetChanged = [self](std::optional<FocusReturnTarget> target) {
+        if (self)
+            self->activeActionFocusReturnTarget = target;
+    };
+    panel->onBindingsChanged = [self](const QList<ActionBinding>& bindings) {
+        if (self)
+            (void)self->applyEditedBindings(bindings);
+    };
+    panel->onOpenSettingsRequested = [self] {
+        if (self)
+            self->showSettings();
+    };
+    panel->onCalculatorRequested = [self] {
+        if (self)
+            self->runMenuBarFavorite(QStringLiteral("openCalculator"));
+    };
+    panel->onExpiryRequested = [self] {
+        if (self)
+            self->runMenuBarFavorite(QStringLiteral("openExpiryDashboard"));
+    };
+    panel->onToggleKeepAwake = [self] { return self && self->toggleKeepAwake(); };
+    panel->onToggleDesktopIcons = [self]() -> std::optional<bool> {
+        if (!self)
+            return std::nullopt;
+        return self->toggleDesktopIcons();
+    };
+    panel->keepAwakeStateProvider = [self] { return self && self->keepAwakeIsActive(); };
+    panel->desktopHiddenStateProvider = [self] { return self && self->desktopIconsAreHidden(); };
+    panel->unavailableGlobalKeysProvider = [self] {
+        return self ? self->m_unavailableGlobalTriggerKeys : QSet<QString>();
+    };
+    m_panel = std::move(panel);
 }
 
 void AppEnvironment::wireToolWindows()
@@ -46,6 +111,7 @@ void AppEnvironment::updateFeatureModuleState()
     } catch (const std::exception& error) {
         SystemLog::write("Quorvel: ", QString::fromUtf8(error.what()));
     }
+    m_panel->refreshFeatureModules();
     syncClipboardMonitorLifecycle();
     syncQuotaModuleState();
 }

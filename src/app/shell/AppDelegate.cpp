@@ -371,7 +371,10 @@ void AppDelegate::handleHotkeyAction(const HotkeyAction& action)
         m_doubleTapMonitor->resetDetectors();
     if (action.kind() == HotkeyAction::Kind::openPanel || action.kind() == HotkeyAction::Kind::openPanelSearch) {
         m_environment->eventLog().record(EventLog::Event::openPanelRequested, EventLog::now());
-        togglePanel();
+        if (action.kind() == HotkeyAction::Kind::openPanelSearch)
+            togglePanelSearch();
+        else
+            togglePanel();
     } else {
         dispatchTriggerAction(action);
     }

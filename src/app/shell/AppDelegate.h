@@ -91,6 +91,9 @@ private:
     QList<GlobalTriggerModifierSet> applySearchHotkeySettings(bool reportFailureInPanel);
     PriorityHotkeyMonitorStatus syncPriorityHotkeyStatus();
     void togglePanel();
+    // The search chord: closes a panel being searched, turns a shown grid into search, or
+    // opens the panel in search mode.
+    void togglePanelSearch();
     void rebuildStatusItemMenu();
     void applyStatusItemPresentation();
     void handleSettingsChanged(const QString& changedKey);

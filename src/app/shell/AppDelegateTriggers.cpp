@@ -218,6 +218,21 @@ void AppDelegate::dispatchTriggerAction(const HotkeyAction& action)
     }
 }
 
+void AppDelegate::togglePanelSearch()
+{
+    if (!m_environment)
+        return;
+    PanelWindow& panel = m_environment->panel();
+    if (panel.isVisible() && panel.isSearchFieldEditing()) {
+        panel.dismissPanel();
+    } else if (panel.isVisible()) {
+        panel.enterSearchMode(QString());
+    } else {
+        panel.setForceSearchOnNextShow(true);
+        panel.showPanel();
+    }
+}
+
 void AppDelegate::runDoubleTap(GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side)
 {
     if (!m_environment)

@@ -7,6 +7,7 @@ namespace quorvel {
 
 // The interfaces' out-of-line anchors: one copy of each vtable.
 static_assert(sizeof(UnavailablePanelWindow) > 0);
+static_assert(sizeof(UnavailablePanelActivation) > 0);
 static_assert(sizeof(UnavailableToolWindows) > 0);
 static_assert(sizeof(UnavailableSoftwareUpdater) > 0);
 

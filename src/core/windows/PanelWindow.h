@@ -1,5 +1,8 @@
 #pragma once
 
+#include "actions/ActionBinding.h"
+
+#include <QList>
 #include <QString>
 
 namespace quorvel {
@@ -18,6 +21,17 @@ public:
     virtual QString statusMessage() const = 0;
     // Titles, placeholders and tooltips again, after a language change.
     virtual void refreshLocalizedChrome() = 0;
+
+    // The next show opens in search mode whatever the open-mode setting says; that show clears it.
+    virtual void setForceSearchOnNextShow(bool force) { (void)force; }
+    // Switches a visible panel to search mode with `prefill` in the field.
+    virtual void enterSearchMode(const QString& prefill) { (void)prefill; }
+    // True while the search field of a visible panel takes the typing.
+    virtual bool isSearchFieldEditing() const { return false; }
+    // The bindings changed elsewhere (settings, import): the grid and the results follow.
+    virtual void updateBindings(const QList<ActionBinding>& bindings) { (void)bindings; }
+    // A feature module was switched: hidden built-ins leave the grid and the results.
+    virtual void refreshFeatureModules() { }
 };
 
 // Before the panel window exists: nothing is shown, but the status line is kept so the shell
@@ -39,6 +53,28 @@ public:
 private:
     QString m_status;
     bool m_settingsLink = false;
+};
+
+// Bringing the panel's window to the front with the keyboard, from any application. Window
+// managers focus a newly mapped window a moment after it is asked for; keys typed in that
+// moment must still reach the panel, not the application the user came from.
+class PanelActivation {
+public:
+    virtual ~PanelActivation() = default;
+    // Before the window maps: from now on every key goes to `window`.
+    virtual void prepare(quint64 window) = 0;
+    // After it was asked to map: the window manager is asked to activate it.
+    virtual void activate(quint64 window) = 0;
+    // The window has the focus, or was hidden: keys go their normal way again.
+    virtual void finish() = 0;
+};
+
+// Without a window system that routes keys by focus (offscreen): the toolkit's own activation.
+class UnavailablePanelActivation final : public PanelActivation {
+public:
+    void prepare(quint64) override { }
+    void activate(quint64) override { }
+    void finish() override { }
 };
 
 } // namespace quorvel

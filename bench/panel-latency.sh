@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# How fast the launcher panel opens, on a private X11 desktop (Xvfb + openbox):
+#   bench/panel-latency.sh <path to ombril> [openings]
+# 1. Inside: from the X server's time stamp of the chord's key press (and from the moment the
+#    process read it) to "panel.shown" in the event log, warm, over the openings.
+# 2. Outside: ../shared/tools/keymap.c (or $QUORVEL_KEYMAP_SOURCE) presses the chord through
+#    XTEST and times the panel's MapNotify.
+# 3. No key lost: a bound key pressed 10 ms after the chord must run its binding every time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${QUORVEL_BENCH_IN_SESSION:-}" ]; then
+  export QUORVEL_BENCH_IN_SESSION=1
+  exec "$root/tests/x11/run-in-x11-session.sh" "$0" "$@"
+fi
+ombril=$(realpath "$1")
+openings=${2:-50}
+keymap_source=${QUORVEL_KEYMAP_SOURCE:-$root/../shared/tools/keymap.c}
+dir=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$dir"' EXIT
+export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data
+export QUORVEL_BINDINGS_DIR=$dir/bindings QUORVEL_APP_DELEGATE_READY_FILE=$dir/ready QUORVEL_DISABLE_UPDATER=1
+export QUORVEL_EVENT_LOG=$dir/events.log QUORVEL_OPEN_LOG=$dir/open.log QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS=1
+unset QT_QPA_PLATFORM
+mkdir -p "$QUORVEL_BINDINGS_DIR"
+cat >"$QUORVEL_BINDINGS_DIR/bindings.json" <<'JSON'
+[{"directKey": "u", "id": "site", "kind": "url", "subtitle": "", "target": "https://example.org/u", "title": "Site", "trigger": ""}]
+JSON
+
+# "median p95 max" of the numbers on standard input.
+summary() { sort -g | awk '{v[NR] = $1} END {printf "median %.1f ms, p95 %.1f ms, max %.1f ms (n=%d)\n", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR], NR}'; }
+count() { grep -c "^$1 " "$QUORVEL_EVENT_LOG" 2>/dev/null || true; }
+panel_visible() { xdotool search --onlyvisible --name '^Quorvel$' >/dev/null 2>&1; }
+wait_for() { for _ in $(seq 1 1000); do "$@" && return 0; sleep 0.005; done; echo "timed out: $*" >&2; return 1; }
+
+xterm -T previous-work &
+wait_for xdotool search --name '^previous-work$'
+"$ombril" 2>"$dir/ombril.log" &
+wait_for test -s "$dir/ready"
+sleep 1
+
+# Warm-up opening, then the measured ones.
+for n in $(seq 0 "$openings"); do
+  xdotool key --delay 0 super+alt+shift+l
+  wait_for test "$(count panel.shown)" -gt "$n"
+  wait_for panel_visible
+  xdotool key Escape
+  wait_for eval '! panel_visible'
+  sleep 0.1
+done
+paste -d' ' <(grep '^hotkey.serverTime ' "$QUORVEL_EVENT_LOG" | tail -n "$openings") \
+            <(grep '^panel.shown ' "$QUORVEL_EVENT_LOG" | tail -n "$openings") \
+  | awk '{printf "%.3f\n", ($4 - $2) / 1e6}' | summary | sed 's/^/key event (server time) to panel.shown: /'
+paste -d' ' <(grep '^hotkey.received ' "$QUORVEL_EVENT_LOG" | tail -n "$openings") \
+            <(grep '^panel.shown ' "$QUORVEL_EVENT_LOG" | tail -n "$openings") \
+  | awk '{printf "%.3f\n", ($4 - $2) / 1e6}' | summary | sed 's/^/key read by ombril to panel.shown: /'
+
+if [ -f "$keymap_source" ]; then
+  cc -O2 "$keymap_source" -o "$dir/keymap" -lX11 -lXtst
+  "$dir/keymap" ombril "$openings" Super_L Alt_L Shift_L l | grep -v timeout | summary | sed 's/^/outside, chord to MapNotify (keymap): /'
+else
+  echo "keymap source not found: $keymap_source" >&2
+fi
+
+ran=0
+opened() { grep -c 'example.org/u' "$QUORVEL_OPEN_LOG" 2>/dev/null || echo 0; }
+for _ in $(seq 1 "$openings"); do
+  xdotool key --delay 0 super+alt+shift+l sleep 0.01 key u
+  wait_for test "$(opened)" -gt "$ran" 2>/dev/null && ran=$((ran + 1))
+  wait_for eval '! panel_visible' || xdotool key Escape
+  xdotool search --name '^previous-work$' windowactivate --sync >/dev/null 2>&1 || true
+done
+echo "bound key 10 ms after the chord: ran $ran of $openings"

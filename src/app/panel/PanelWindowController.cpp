@@ -1,0 +1,431 @@
+#include "panel/PanelWindowController.h"
+
+#include "l10n/L10n.h"
+#include "panel/PanelHintComposer.h"
+#include "panel/PanelWindowView.h"
+#include "panel/SearchNumberKeyRouter.h"
+#include "settings/SettingsModel.h"
+#include "shell/EventLog.h"
+#include "triggers/DirectTriggerResolver.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWindow>
+
+namespace quorvel {
+
+PanelWindowController::PanelWindowController(const QList<ActionBinding>& bindings, Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_state(bindings, QString(), m_services.settings->featureModuleState())
+    , m_searchInputSourceController(
+          m_services.inputSources ? m_services.inputSources : std::make_shared<UnavailableKeyboardInputSources>(),
+          [settings = QPointer<SettingsModel>(m_services.settings)] {
+              return settings && settings->searchAutoSwitchesInputSource();
+          })
+    , m_view(std::make_unique<PanelWindowView>())
+    , m_keyboard(keyboardHost())
+    , m_recentAppLaunches(RecentAppLaunches::load(m_services.settings->preferenceStore()))
+{
+    if (!m_services.activation)
+        m_services.activation = std::make_shared<UnavailablePanelActivation>();
+    buildView();
+    // The window exists from the start, polished and laid out, so that the first show only
+    // maps it and a key typed the moment it appears already has a window to go to.
+    m_view->ensurePolished();
+    m_view->winId();
+    m_view->layOut();
+    (void)m_view->grab(); // fonts, styles and glyph caches warm before the first show
+    qApp->installEventFilter(this);
+
+    showGridMode();
+    m_searchInputSourceController.exitSearch();
+    m_view->searchPane()->showRows(m_state.filteredBindings);
+    selectCurrentRow();
+    writeStatusLine();
+    updateCalculatorRow();
+}
+
+PanelWindowController::~PanelWindowController()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    m_services.activation->finish();
+    m_searchInputSourceController.exitSearch();
+}
+
+void PanelWindowController::buildView()
+{
+    QPointer<PanelWindowController> self(this);
+    PanelKeyGridView* grid = m_view->keyGrid();
+    grid->showsActionNames = [settings = QPointer<SettingsModel>(m_services.settings)] {
+        return settings ? settings->showTileActionNames() : false;
+    };
+    grid->onActivateKey = [self](const QString& key) {
+        if (self)
+            self->activateKey(key);
+    };
+
+    PanelSearchPaneView* search = m_view->searchPane();
+    search->onQueryChanged = [self](const QString& text) {
+        if (self && text != self->m_state.query)
+            self->recomputeResults();
+    };
+    search->onSubmit = [self] {
+        if (!self)
+            return;
+        self->synchroniseResults();
+        self->runSelection();
+    };
+    search->onMoveSelection = [self](int delta) {
+        if (!self)
+            return;
+        self->synchroniseResults();
+        self->moveSelection(delta);
+    };
+    search->onCancel = [self] {
+        if (self)
+            self->dismissPanel();
+    };
+    search->onRowClicked = [self](int row) {
+        if (self && row >= 0)
+            self->m_state.moveSelection(row - self->m_state.selectedIndex);
+    };
+    search->onRowDoubleClicked = [self](int row) {
+        if (!self)
+            return;
+        if (row >= 0 && row < self->m_state.filteredBindings.size())
+            self->run(self->m_state.filteredBindings.at(row));
+        else
+            self->runSelection();
+    };
+
+    PanelStatusBarView* bar = m_view->statusBar();
+    bar->onCalculator = [self] {
+        if (self)
+            self->performCommand(PanelCommand::calculator);
+    };
+    bar->onExpiry = [self] {
+        if (self)
+            self->performCommand(PanelCommand::expiry);
+    };
+    bar->onKeepAwake = [self] {
+        if (self)
+            self->performCommand(PanelCommand::keepAwake);
+    };
+    bar->onDesktopIcons = [self] {
+        if (self)
+            self->performCommand(PanelCommand::desktopIcons);
+    };
+    bar->onMenu = [self](QWidget*) {
+        if (self)
+            self->performCommand(PanelCommand::menu);
+    };
+
+    m_view->onDeactivated = [self] {
+        // Another application took the focus: the panel gets out of the way.
+        if (self && self->isVisible())
+            self->dismissPanel();
+    };
+    m_view->onActivated = [self] {
+        if (self)
+            self->m_services.activation->finish();
+    };
+    refreshLocalizedChrome();
+}
+
+PanelKeyboardRouter::Host PanelWindowController::keyboardHost()
+{
+    // The router lives inside this object, so plain captures of `this` never outlive it.
+    PanelKeyboardRouter::Host host;
+    host.isActive = [this] { return m_keyForPanel && m_shown && m_view->isVisible(); };
+    host.isEditing = [this] { return isSearchFieldEditing(); };
+    host.synchroniseResults = [this] { synchroniseResults(); };
+    host.runSelection = [this] { runSelection(); };
+    host.moveSelection = [this](int delta) { moveSelection(delta); };
+    host.enterSearchMode = [this](const QString& prefill) { enterSearchMode(prefill); };
+    host.dismissPanel = [this] {
+        const std::optional<FocusReturnTarget> target = m_focusReturnTarget;
+        dismissPanel();
+        // Escape goes back to where the user came from.
+        if (target && m_services.focusReturner)
+            m_services.focusReturner->restore(*target, 0);
+    };
+    host.performCommand = [this](PanelCommand command) { performCommand(command); };
+    host.bindingForKey = [this](const QString& key) { return bindingForKey(key); };
+    host.activateKey = [this](const QString& key) { activateKey(key); };
+    host.setStatus = [this](const QString& text) { showStatusText(text); };
+    host.beep = [] { QApplication::beep(); };
+    host.searchText = [this] { return m_view->searchPane()->searchField()->text(); };
+    host.candidateTexts = [this] {
+        QStringList texts;
+        for (const ActionBinding& binding : std::as_const(m_state.filteredBindings))
+            texts += SearchNumberKeyRouter::candidateTexts(binding);
+        return texts;
+    };
+    host.runSearchResult = [this](int index) { runSearchResult(index); };
+    host.unavailableGlobalKeys = [this] {
+        return unavailableGlobalKeysProvider ? unavailableGlobalKeysProvider() : QSet<QString>();
+    };
+    host.triggerModifiers = [this] { return m_services.settings->globalTriggerModifier(); };
+    return host;
+}
+
+bool PanelWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every key of this application passes here before its window sees it; keys reach a
+    // window first, then its focus widget, so only the window's delivery is looked at.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const PanelKeyEvent panelKey = PanelKeyEvent::from(*key);
+    if (type == QEvent::KeyRelease) {
+        m_keyboard.keyUp(panelKey);
+        return false;
+    }
+    m_keyForPanel = watched == m_view->windowHandle();
+    const bool swallowed = m_keyboard.keyDown(panelKey);
+    m_keyForPanel = false;
+    return swallowed;
+}
+
+void PanelWindowController::showPanel()
+{
+    refreshInlineToggleStates();
+    m_view->searchPane()->searchField()->clear();
+
+    QWidget* active = QApplication::activeWindow();
+    m_focusSourceWindow = active == m_view.get() ? nullptr : active;
+    m_focusReturnTarget = m_services.focusReturner ? m_services.focusReturner->capture() : std::nullopt;
+
+    m_state.resetCalculatorSession();
+    m_state.updateQuery(QString(), {}, {}, std::nullopt);
+    m_view->searchPane()->showRows(m_state.filteredBindings);
+    selectCurrentRow();
+    updateCalculatorRow();
+    m_view->keyGrid()->update(m_state.visibleBindings);
+
+    const bool search = m_services.settings->panelOpenMode() == PanelOpenMode::search || m_forceSearchOnNextShow;
+    m_forceSearchOnNextShow = false;
+    showStatusText(search ? QString() : L10n::tr(L10nKey::panelHint));
+    refreshHints();
+    positionInUpperThird();
+
+    if (search)
+        m_view->showSearchMode();
+    else
+        m_view->showGridMode();
+    if (onVisibilityChanged)
+        onVisibilityChanged(true);
+
+    const quint64 window = m_view->winId();
+    m_services.activation->prepare(window);
+    m_shown = true;
+    m_view->show();
+    m_view->raise();
+    m_view->activateWindow();
+    m_services.activation->activate(window);
+
+    if (search) {
+        enterSearchMode(QString());
+    } else {
+        m_searchInputSourceController.exitSearch();
+        showGridMode();
+    }
+
+    if (onQuotaRefreshRequested) {
+        QPointer<PanelWindowController> self(this);
+        onQuotaRefreshRequested(m_state.allBindings,
+                                [self](QHash<QString, QuotaLevel> levels, std::optional<QString>, QList<QuotaSignal> signalList) {
+                                    if (self)
+                                        self->applyQuotaSnapshot(levels, signalList);
+                                });
+    } else {
+        m_view->keyGrid()->updateQuotaLevels({});
+    }
+    if (m_services.eventLog)
+        m_services.eventLog->record(EventLog::Event::panelShown, EventLog::now());
+}
+
+void PanelWindowController::dismissPanel()
+{
+    m_searchInputSourceController.exitSearch();
+    m_shown = false;
+    m_services.activation->finish();
+    m_view->hide();
+    if (onVisibilityChanged)
+        onVisibilityChanged(false);
+}
+
+bool PanelWindowController::isVisible() const { return m_view->isVisible(); }
+
+bool PanelWindowController::isSearchMode() const { return m_view->isSearchMode(); }
+
+bool PanelWindowController::isSearchFieldEditing() const
+{
+    return m_view->isVisible() && m_view->isSearchMode() && m_view->focusWidget() == m_view->searchPane()->searchField();
+}
+
+QPoint PanelWindowController::upperThirdOrigin(const QRect& visibleArea, const QSize& windowSize)
+{
+    const int x = visibleArea.x() + (visibleArea.width() - windowSize.width()) / 2;
+    const int centre = visibleArea.y() + qRound(0.3 * visibleArea.height());
+    int y = centre - windowSize.height() / 2;
+    // The bottom stays on the visible area, and so does the top, which holds the search field:
+    // on a screen lower than about 810 pixels the centre cannot be that high.
+    y = std::min(y, visibleArea.y() + visibleArea.height() - windowSize.height());
+    y = std::max(y, visibleArea.y());
+    return {x, y};
+}
+
+void PanelWindowController::positionInUpperThird()
+{
+    const QPoint mouse = QCursor::pos();
+    QScreen* screen = QGuiApplication::screenAt(mouse);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return; // the window system places it
+    m_view->move(upperThirdOrigin(screen->availableGeometry(), m_view->size()));
+}
+
+void PanelWindowController::showGridMode()
+{
+    m_view->showGridMode();
+}
+
+std::optional<ActionBinding> PanelWindowController::bindingForKey(const QString& key) const
+{
+    const std::optional<QString> normalized = DirectTriggerResolver::normalizedKey(key);
+    if (!normalized)
+        return std::nullopt;
+    for (const ActionBinding& binding : m_state.visibleBindings) {
+        if (DirectTriggerResolver::normalizedKey(binding.directKey) == normalized)
+            return binding;
+    }
+    return std::nullopt;
+}
+
+void PanelWindowController::activateKey(const QString& key)
+{
+    const std::optional<ActionBinding> binding = bindingForKey(key);
+    if (!binding)
+        return;
+    if (PanelKeyTileView* tile = m_view->keyGrid()->tile(*DirectTriggerResolver::normalizedKey(key)))
+        tile->flash();
+    run(*binding);
+}
+
+void PanelWindowController::performCommand(PanelCommand command)
+{
+    switch (command) {
+    case PanelCommand::calculator:
+        dismissPanel();
+        if (onCalculatorRequested)
+            onCalculatorRequested();
+        return;
+    case PanelCommand::expiry:
+        dismissPanel();
+        if (onExpiryRequested)
+            onExpiryRequested();
+        return;
+    case PanelCommand::keepAwake:
+        if (onToggleKeepAwake)
+            (void)onToggleKeepAwake();
+        refreshInlineToggleStates();
+        return;
+    case PanelCommand::desktopIcons:
+        if (onToggleDesktopIcons)
+            (void)onToggleDesktopIcons();
+        refreshInlineToggleStates();
+        return;
+    case PanelCommand::menu:
+        if (onStatusMenuRequested) {
+            onStatusMenuRequested(m_view->statusBar()->menuButton());
+            return;
+        }
+        dismissPanel();
+        if (onOpenSettingsRequested)
+            onOpenSettingsRequested();
+        return;
+    case PanelCommand::settings:
+        dismissPanel();
+        if (onOpenSettingsRequested)
+            onOpenSettingsRequested();
+        return;
+    }
+}
+
+void PanelWindowController::setStatus(const QString& text, bool settingsLink)
+{
+    m_state.setStatus(text);
+    writeStatusLine(settingsLink);
+}
+
+void PanelWindowController::showStatusText(const QString& text)
+{
+    m_state.setStatus(text);
+    writeStatusLine();
+}
+
+void PanelWindowController::writeStatusLine(bool settingsLink)
+{
+    m_view->statusBar()->setStatus(m_state.statusMessage, settingsLink);
+}
+
+void PanelWindowController::refreshHints()
+{
+    const SettingsModel& settings = *m_services.settings;
+    m_view->summonHint()->setText(PanelHintComposer::summonSegment(
+        settings.globalTriggerModifier(), settings.modifierTapOpensPanel(), settings.spotlightStylePanelHotkey()));
+    m_view->commandHint()->setText(L10n::tr(L10nKey::panelHintCommandLayer));
+    m_view->layOut();
+}
+
+void PanelWindowController::refreshLocalizedChrome()
+{
+    m_view->searchPane()->setPlaceholder(L10n::tr(L10nKey::panelSearchPlaceholder));
+    m_view->statusBar()->refreshLocalizedChrome();
+    refreshHints();
+    updateCalculatorRow();
+    m_view->keyGrid()->update(m_state.visibleBindings);
+}
+
+void PanelWindowController::refreshInlineToggleStates()
+{
+    m_view->statusBar()->setToggleStates(keepAwakeStateProvider && keepAwakeStateProvider(),
+                                         desktopHiddenStateProvider && desktopHiddenStateProvider());
+}
+
+void PanelWindowController::applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>&)
+{
+    m_view->keyGrid()->updateQuotaLevels(levels);
+}
+
+void PanelWindowController::updateBindings(const QList<ActionBinding>& bindings)
+{
+    m_state.updateBindings(bindings);
+    m_view->keyGrid()->update(m_state.visibleBindings);
+    m_view->searchPane()->showRows(m_state.filteredBindings);
+    selectCurrentRow();
+    updateCalculatorRow();
+}
+
+void PanelWindowController::refreshFeatureModules()
+{
+    m_state.updateFeatureModuleState(m_services.settings->featureModuleState());
+    updateBindings(m_state.allBindings);
+}
+
+void PanelWindowController::applyBindings(const QList<ActionBinding>& bindings, bool persist)
+{
+    updateBindings(bindings);
+    if (persist && onBindingsChanged)
+        onBindingsChanged(bindings);
+}
+
+} // namespace quorvel

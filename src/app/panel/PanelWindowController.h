@@ -1,0 +1,153 @@
+#pragma once
+
+#include "panel/PanelKeyboardRouter.h"
+#include "panel/PanelState.h"
+#include "panel/RecentAppLaunches.h"
+#include "quota/QuotaSignal.h"
+#include "settings/StatsMetric.h"
+#include "triggers/SearchInputSourceController.h"
+#include "windows/FocusReturnTarget.h"
+#include "windows/PanelWindow.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace quorvel {
+
+class ActionExecutor;
+class ActionOutcome;
+class EventLog;
+class PanelWindowView;
+class SettingsModel;
+
+// The launcher panel: one window for the life of the process, created hidden at start and
+// shown, hidden and shown again. It owns the panel model, routes every key typed into it, runs
+// bindings through the executor (handing application-window built-ins to the composition root),
+// reports running, refused, failed and finished runs in its status line and hands the focus
+// back after the runs that should. Main thread only; every closure it gives away holds it
+// weakly.
+class PanelWindowController final : public QObject, public PanelWindow {
+    Q_OBJECT
+
+public:
+    struct Services {
+        ActionExecutor* executor = nullptr; // nothing: bindings cannot run in this build
+        EventLog* eventLog = nullptr;
+        SettingsModel* settings = nullptr;
+        std::shared_ptr<KeyboardInputSources> inputSources;
+        std::shared_ptr<PanelActivation> activation;
+        FocusReturning* focusReturner = nullptr;
+    };
+
+    PanelWindowController(const QList<ActionBinding>& bindings, Services services, QObject* parent = nullptr);
+    ~PanelWindowController() override;
+
+    // PanelWindow
+    void showPanel() override;
+    void dismissPanel() override;
+    bool isVisible() const override;
+    void setStatus(const QString& text, bool settingsLink) override;
+    QString statusMessage() const override { return m_state.statusMessage; }
+    void refreshLocalizedChrome() override;
+    void setForceSearchOnNextShow(bool force) override { m_forceSearchOnNextShow = force; }
+    void enterSearchMode(const QString& prefill) override;
+    bool isSearchFieldEditing() const override;
+    void updateBindings(const QList<ActionBinding>& bindings) override;
+    void refreshFeatureModules() override;
+
+    // An in-panel edit: the panel shows the new list at once; with `persist` the receiver of
+    // onBindingsChanged validates and saves it.
+    void applyBindings(const QList<ActionBinding>& bindings, bool persist);
+    void selectCurrentRow();
+    void updateCalculatorRow();
+    void refreshInlineToggleStates();
+    void applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList);
+
+    // Callbacks and providers, set by the composition root and the delegate.
+    std::function<void(const QList<ActionBinding>&)> onBindingsChanged;
+    std::function<void(const QString& builtInActionID, std::optional<FocusReturnTarget>, QWidget* sourceWindow)> onAppWindowAction;
+    std::function<void(std::optional<FocusReturnTarget>)> onActionFocusReturnTargetChanged;
+    using QuotaCompletion = std::function<void(QHash<QString, QuotaLevel>, std::optional<QString>, QList<QuotaSignal>)>;
+    std::function<void(const QList<ActionBinding>&, QuotaCompletion)> onQuotaRefreshRequested;
+    std::function<void()> onOpenSettingsRequested;
+    std::function<void(QWidget* anchor)> onStatusMenuRequested;
+    std::function<bool()> onToggleKeepAwake;
+    std::function<std::optional<bool>()> onToggleDesktopIcons;
+    std::function<bool()> keepAwakeStateProvider;
+    std::function<bool()> desktopHiddenStateProvider;
+    std::function<QSet<QString>()> unavailableGlobalKeysProvider;
+    std::function<void()> onExpiryRequested;
+    std::function<void()> onCalculatorRequested;
+    std::function<void(StatsMetric)> onStatsMetricRequested;
+    std::function<void(const ActionBinding&)> onAppGroupClose;
+    std::function<void(bool visible)> onVisibilityChanged;
+    std::function<std::optional<double>()> calculatorClipboardNumberProvider;
+
+    // For tests and the composition root.
+    PanelWindowView& view() const { return *m_view; }
+    const PanelState& state() const { return m_state; }
+    bool isSearchMode() const;
+    std::optional<FocusReturnTarget> focusReturnTarget() const { return m_focusReturnTarget; }
+    PanelKeyboardRouter& keyboard() { return m_keyboard; }
+
+    // The origin that centres the panel horizontally on the visible area and puts its vertical
+    // centre 30 % of the visible height below the top, moved down or up as far as needed to keep
+    // it on the area.
+    static QPoint upperThirdOrigin(const QRect& visibleArea, const QSize& windowSize);
+    // The runs after which the application the user came from gets the focus back.
+    static bool shouldReturnFocus(const ActionBinding& binding);
+    static QString runningStatus(const ActionBinding& binding);
+    static QString alreadyRunningStatus(const ActionBinding& binding);
+
+    // Runs one binding as the panel does for a key, a click, Return or a row number.
+    void run(const ActionBinding& binding);
+    // Return: a shown calculator result until the selection was moved, else the selected row.
+    void runSelection();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PanelKeyboardRouter::Host keyboardHost();
+    void buildView();
+    void showGridMode();
+    void positionInUpperThird();
+    void recomputeResults();
+    void synchroniseResults();
+    void leaveSearchModeAfterAction();
+    bool copyCalculatorResultIfPresent();
+    void runSearchResult(int index);
+    void moveSelection(int delta);
+    std::optional<ActionBinding> bindingForKey(const QString& key) const;
+    void activateKey(const QString& key);
+    void performCommand(PanelCommand command);
+    void showStatusText(const QString& text);
+    void writeStatusLine(bool settingsLink = false);
+    void refreshHints();
+    void recordRecentAppLaunchIfNeeded(const ActionBinding& binding);
+    void finishRun(const ActionBinding& binding, const ActionOutcome& outcome, bool returnsFocus,
+                   const std::optional<FocusReturnTarget>& target, const std::optional<QString>& working, bool dismissOnSuccess);
+    QList<ActionBinding> recentAppResults() const;
+
+    Services m_services;
+    PanelState m_state;
+    SearchInputSourceController m_searchInputSourceController;
+    std::unique_ptr<PanelWindowView> m_view;
+    PanelKeyboardRouter m_keyboard;
+    RecentAppLaunches m_recentAppLaunches;
+    std::optional<FocusReturnTarget> m_focusReturnTarget;
+    QPointer<QWidget> m_focusSourceWindow;
+    bool m_forceSearchOnNextShow = false;
+    bool m_shown = false;
+    bool m_keyForPanel = false; // the key being routed was typed into the panel
+};
+
+} // namespace quorvel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "panel/PanelStandIns.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <functional>
+
+namespace quorvel {
+
+// The launcher panel's window: a frameless, always-on-top, dark 720 × 488 surface holding the
+// key grid or the search pane, the status line with its toolbar, the two hint lines, the data
+// footer and the brand. It paints and lays out; the controller decides.
+class PanelWindowView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSize panelSize{720, 488};
+
+    PanelWindowView();
+
+    PanelKeyGridView* keyGrid() const { return m_keyGrid; }
+    PanelSearchPaneView* searchPane() const { return m_searchPane; }
+    PanelStatusBarView* statusBar() const { return m_statusBar; }
+    PanelDataFooterViewType* dataFooter() const { return m_dataFooter; }
+    QLabel* summonHint() const { return m_summonHint; }
+    QLabel* commandHint() const { return m_commandHint; }
+
+    // Grid mode: the key grid and the brand; the window itself takes the keys.
+    void showGridMode();
+    // Search mode: the search pane; its field takes the keys.
+    void showSearchMode();
+    bool isSearchMode() const { return m_searchMode; }
+    // After the hints or the status changed their texts.
+    void layOut();
+
+    // The window lost the focus to another application.
+    std::function<void()> onDeactivated;
+    // The window manager gave the window the focus.
+    std::function<void()> onActivated;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    PanelKeyGridView* m_keyGrid;
+    PanelSearchPaneView* m_searchPane;
+    PanelStatusBarView* m_statusBar;
+    PanelDataFooterViewType* m_dataFooter;
+    QLabel* m_summonHint;
+    QLabel* m_commandHint;
+    QLabel* m_brandLabel;
+    QLabel* m_brandMark;
+    bool m_searchMode = false;
+};
+
+} // namespace quorvel

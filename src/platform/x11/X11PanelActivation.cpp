@@ -1,0 +1,130 @@
+#include "platform/x11/X11PanelActivation.h"
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+#include <cstdlib>
+
+namespace quorvel {
+namespace {
+
+// A grab refused because another client holds the keyboard is asked again this often, for at
+// most this long: the hotkey's grab ends when its key is released, a menu's when it closes.
+constexpr int retryMilliseconds = 2;
+constexpr int retryCount = 250;
+
+} // namespace
+
+std::unique_ptr<PanelActivation> X11PanelActivation::create()
+{
+    const std::optional<X11Properties> x11 = X11Properties::ofApplication();
+    if (!x11)
+        return std::make_unique<UnavailablePanelActivation>();
+    return std::unique_ptr<PanelActivation>(new X11PanelActivation(*x11));
+}
+
+X11PanelActivation::X11PanelActivation(X11Properties properties)
+    : m_x11(properties)
+    , m_activeWindowAtom(properties.atom("_NET_ACTIVE_WINDOW"))
+{
+    m_retry.setInterval(retryMilliseconds);
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        if (tryGrab() || --m_retriesLeft <= 0)
+            m_retry.stop();
+    });
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11PanelActivation::~X11PanelActivation()
+{
+    release();
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void X11PanelActivation::prepare(quint64 window)
+{
+    release();
+    m_window = static_cast<quint32>(window);
+    m_redirecting = true;
+    if (!tryGrab()) {
+        m_retriesLeft = retryCount;
+        m_retry.start();
+    }
+}
+
+bool X11PanelActivation::tryGrab()
+{
+    if (!m_redirecting)
+        return true;
+    xcb_connection_t* connection = m_x11.connection();
+    // Owner events: keys for the panel's own window arrive as usual, all others as the root's.
+    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+        connection,
+        xcb_grab_keyboard(connection, 1, m_x11.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    const uint8_t status = reply ? reply->status : XCB_GRAB_STATUS_FROZEN;
+    std::free(reply);
+    if (status == XCB_GRAB_STATUS_SUCCESS) {
+        m_grabbed = true;
+        return true;
+    }
+    // Only another client's grab can pass; any other refusal will not change by asking again.
+    return status != XCB_GRAB_STATUS_ALREADY_GRABBED;
+}
+
+void X11PanelActivation::activate(quint64 window)
+{
+    // Source indication 2 (a pager): honoured without focus-stealing checks.
+    m_x11.sendToRoot(static_cast<quint32>(window), "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
+void X11PanelActivation::finish()
+{
+    release();
+}
+
+void X11PanelActivation::release()
+{
+    m_retry.stop();
+    m_redirecting = false;
+    if (m_grabbed) {
+        xcb_ungrab_keyboard(m_x11.connection(), XCB_CURRENT_TIME);
+        xcb_flush(m_x11.connection());
+        m_grabbed = false;
+    }
+}
+
+bool X11PanelActivation::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!m_redirecting || eventType != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    switch (event->response_type & ~0x80) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+        // During the grab the keys meant for the application in front arrive as the root's;
+        // the toolkit then delivers them to the panel like keys typed into it.
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        if (m_grabbed && key->event != m_window) {
+            key->event = m_window;
+            key->child = XCB_WINDOW_NONE;
+            key->event_x = 0;
+            key->event_y = 0;
+        }
+        return false;
+    }
+    case XCB_FOCUS_IN: {
+        auto* focus = reinterpret_cast<xcb_focus_in_event_t*>(event);
+        // Focus the window manager gave while the grab was held: from here the panel gets its
+        // keys by focus, and ungrabbing keeps the focus where it is.
+        if (focus->event == m_window && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+            release();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/x11/X11Properties.h"
+#include "windows/PanelWindow.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+namespace quorvel {
+
+// Activation of the panel on X11. The window manager maps and focuses a new window a few
+// milliseconds after it is asked; to lose no key typed right after the trigger, the keyboard is
+// grabbed on the root window from just before the map until the panel has the focus, and every
+// key event of that gap is handed to the panel's window. The activation itself is an EWMH
+// request with the pager source indication, which window managers honour from any application.
+class X11PanelActivation final : public QObject, public PanelActivation, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
+public:
+    // Nothing when the application does not run on an X11 display.
+    static std::unique_ptr<PanelActivation> create();
+    ~X11PanelActivation() override;
+
+    void prepare(quint64 window) override;
+    void activate(quint64 window) override;
+    void finish() override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    explicit X11PanelActivation(X11Properties properties);
+    // False while another client (the hotkey's own passive grab until its key is released)
+    // holds the keyboard.
+    bool tryGrab();
+    void release();
+
+    X11Properties m_x11;
+    xcb_atom_t m_activeWindowAtom = XCB_ATOM_NONE;
+    quint32 m_window = 0;
+    bool m_redirecting = false;
+    bool m_grabbed = false;
+    QTimer m_retry;
+    int m_retriesLeft = 0;
+};
+
+} // namespace quorvel

@@ -1,0 +1,204 @@
+#include "core/execution/FakeServices.h"
+#include "execution/ActionExecutor.h"
+#include "l10n/L10n.h"
+#include "panel/PanelWindowController.h"
+#include "panel/PanelWindowView.h"
+#include "settings/SettingsModel.h"
+#include "shell/EventLog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+ActionBinding binding(const QString& id, const QString& key, ActionBindingKind kind, const QString& target)
+{
+    ActionBinding made;
+    made.id = id;
+    made.title = id;
+    made.directKey = key.isEmpty() ? std::nullopt : std::optional<QString>(key);
+    made.kind = kind;
+    made.target = target;
+    return made;
+}
+
+class PanelWindowControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override { L10n::setCurrent(ResolvedAppLanguage::english); }
+
+    PanelWindowController& make(const QList<ActionBinding>& bindings)
+    {
+        opener = std::make_shared<fakes::FakeOpener>();
+        executor = std::make_unique<ActionExecutor>(ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()),
+                                                    std::weak_ptr<ActionExecutorAppKitBoundary>());
+        PanelWindowController::Services services;
+        services.executor = executor.get();
+        services.eventLog = &eventLog;
+        services.settings = &settings;
+        panel = std::make_unique<PanelWindowController>(bindings, services);
+        panel->onVisibilityChanged = [this](bool visible) { visibility.append(visible); };
+        panel->onAppWindowAction = [this](const QString& id, std::optional<FocusReturnTarget>, QWidget*) {
+            appWindowActions.append(id);
+        };
+        return *panel;
+    }
+
+    // A key typed into the panel's window, as the window system delivers it.
+    void type(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWindow* window = panel->view().windowHandle();
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(window, &release);
+    }
+
+    SettingsModel settings{std::make_shared<PreferenceStore>(), QProcessEnvironment()};
+    EventLog eventLog{std::nullopt};
+    std::shared_ptr<fakes::FakeOpener> opener;
+    std::unique_ptr<ActionExecutor> executor;
+    std::unique_ptr<PanelWindowController> panel;
+    QList<bool> visibility;
+    QStringList appWindowActions;
+};
+
+const ActionBinding site = binding(QStringLiteral("Site"), QStringLiteral("u"), ActionBindingKind::url, QStringLiteral("https://example.org/"));
+
+TEST_F(PanelWindowControllerTest, IsCreatedHiddenAndShowsTheGridWithItsHint)
+{
+    PanelWindowController& controller = make({site});
+    EXPECT_FALSE(controller.isVisible());
+    controller.showPanel();
+    EXPECT_TRUE(controller.isVisible());
+    EXPECT_FALSE(controller.isSearchMode());
+    EXPECT_EQ(controller.statusMessage(), L10n::tr(L10nKey::panelHint));
+    EXPECT_EQ(controller.view().size(), QSize(720, 488));
+    controller.dismissPanel();
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_EQ(visibility, (QList<bool>{true, false}));
+}
+
+TEST_F(PanelWindowControllerTest, ForcedSearchOpensSearchOnceWithAnEmptyStatus)
+{
+    PanelWindowController& controller = make({site});
+    controller.setForceSearchOnNextShow(true);
+    controller.showPanel();
+    EXPECT_TRUE(controller.isSearchMode());
+    EXPECT_TRUE(controller.isSearchFieldEditing());
+    EXPECT_EQ(controller.statusMessage(), QString());
+    controller.dismissPanel();
+    controller.showPanel();
+    EXPECT_FALSE(controller.isSearchMode());
+}
+
+TEST_F(PanelWindowControllerTest, ABoundKeyRunsItsBindingAndTheSuccessHidesThePanel)
+{
+    PanelWindowController& controller = make({site});
+    controller.showPanel();
+    type(Qt::Key_U, QStringLiteral("u"));
+    ASSERT_EQ(opener->opened.size(), 1);
+    EXPECT_EQ(opener->opened.constFirst(), QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_EQ(controller.statusMessage().endsWith(QStringLiteral(": Site")), true) << controller.statusMessage().toStdString();
+}
+
+TEST_F(PanelWindowControllerTest, ReturnRunsTheSelectedRowAndSearchFindsIt)
+{
+    const ActionBinding other = binding(QStringLiteral("Mail"), QStringLiteral("m"), ActionBindingKind::url, QStringLiteral("https://mail.example/"));
+    PanelWindowController& controller = make({site, other});
+    controller.showPanel();
+    type(Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_TRUE(controller.isSearchFieldEditing());
+    controller.view().searchPane()->searchField()->setText(QStringLiteral("mail"));
+    ASSERT_EQ(controller.state().filteredBindings.size(), 1);
+    type(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_EQ(opener->opened.size(), 1);
+    EXPECT_EQ(opener->opened.constFirst().host(), QStringLiteral("mail.example"));
+    // Running from search goes back to the grid.
+    EXPECT_FALSE(controller.isSearchMode());
+}
+
+TEST_F(PanelWindowControllerTest, ReturnWithNothingToRunSaysSo)
+{
+    PanelWindowController& controller = make({});
+    controller.showPanel();
+    type(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(controller.statusMessage(), QStringLiteral("No action selected."));
+    EXPECT_TRUE(controller.isVisible());
+}
+
+TEST_F(PanelWindowControllerTest, AnUnboundDigitStartsACalculationThatReturnCopies)
+{
+    PanelWindowController& controller = make({site});
+    controller.showPanel();
+    type(Qt::Key_7, QStringLiteral("7"));
+    ASSERT_TRUE(controller.isSearchFieldEditing());
+    QLineEdit* field = controller.view().searchPane()->searchField();
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    field->setText(QStringLiteral("7*6"));
+    ASSERT_TRUE(controller.state().calculatorResult);
+    type(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_TRUE(opener->opened.isEmpty());
+}
+
+TEST_F(PanelWindowControllerTest, EscapeHidesInBothModes)
+{
+    PanelWindowController& controller = make({site});
+    controller.showPanel();
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(controller.isVisible());
+    controller.setForceSearchOnNextShow(true);
+    controller.showPanel();
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(controller.isVisible());
+}
+
+TEST_F(PanelWindowControllerTest, ApplicationWindowBuiltInsGoToTheCompositionRoot)
+{
+    const ActionBinding calculator = binding(QStringLiteral("Calc"), QStringLiteral("c"), ActionBindingKind::builtInAction, QStringLiteral("openCalculator"));
+    const ActionBinding pause = binding(QStringLiteral("Pause"), QStringLiteral("p"), ActionBindingKind::builtInAction, QStringLiteral("pauseScreenRecording"));
+    PanelWindowController& controller = make({calculator, pause});
+    controller.showPanel();
+    type(Qt::Key_P, QStringLiteral("p"));
+    EXPECT_TRUE(controller.isVisible()); // pausing a recording leaves the panel open
+    type(Qt::Key_C, QStringLiteral("c"));
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_EQ(appWindowActions, (QStringList{QStringLiteral("pauseScreenRecording"), QStringLiteral("openCalculator")}));
+    EXPECT_TRUE(opener->opened.isEmpty());
+}
+
+TEST_F(PanelWindowControllerTest, KeysOfAHiddenPanelAreNotHandled)
+{
+    make({site});
+    type(Qt::Key_U, QStringLiteral("u"));
+    EXPECT_TRUE(opener->opened.isEmpty());
+}
+
+struct Placement {
+    QRect visible;
+    QPoint origin;
+};
+
+TEST(PanelPlacement, CentresHorizontallyWithTheCentreInTheUpperThird)
+{
+    const QSize panel(720, 488);
+    for (const Placement& placement : {
+             Placement{QRect(0, 28, 1920, 1052), QPoint(600, 28 + 316 - 244)},
+             Placement{QRect(1920, 0, 2560, 1440), QPoint(1920 + 920, 432 - 244)},
+             // Too low for the centre there: the top stays on the visible area.
+             Placement{QRect(0, 0, 1280, 800), QPoint(280, 0)},
+             Placement{QRect(0, 24, 1024, 600), QPoint(152, 24)},
+         }) {
+        EXPECT_EQ(PanelWindowController::upperThirdOrigin(placement.visible, panel), placement.origin) << placement.visible.width();
+    }
+}
+
+} // namespace
