@@ -1,6 +1,7 @@
 #include "editor/AppGroupNamePrompt.h"
 
 #include "l10n/L10n.h"
+#include "views/ProductAppearance.h"
 #include "views/SolidSurfaceView.h"
 
 #include <QHBoxLayout>
@@ -54,6 +55,7 @@ AppGroupNamePrompt::AppGroupNamePrompt(QWidget* parentWindow, const QString& sug
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(L10n::tr(L10nKey::settingsAppGroupNameTitle));
+    ProductAppearance::applyDark(this);
 
     QFont titleFont = m_titleLabel->font();
     titleFont.setBold(true);

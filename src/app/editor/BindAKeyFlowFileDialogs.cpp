@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "panel/AppCatalog.h"
 #include "panel/DesktopEntry.h"
+#include "views/ProductAppearance.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@ QFileDialog* makeDialog(QWidget* window, QFileDialog::FileMode mode)
 {
     auto* dialog = new QFileDialog(window);
     dialog->setObjectName(QStringLiteral("BindAKeyFlowFileDialog"));
+    ProductAppearance::applyDark(dialog);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);

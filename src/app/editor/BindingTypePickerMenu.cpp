@@ -1,6 +1,7 @@
 #include "editor/BindingTypePickerMenu.h"
 
 #include "l10n/L10n.h"
+#include "views/ProductAppearance.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -25,6 +26,7 @@ BindingTypePickerMenu::BindingTypePickerMenu()
     : m_menu(std::make_unique<QMenu>())
 {
     m_menu->setObjectName(QStringLiteral("BindingTypePickerMenu"));
+    ProductAppearance::applyDark(m_menu.get());
     int rawValue = 0;
     for (const L10nKey title : choiceTitles) {
         QAction* item = m_menu->addAction(L10n::tr(title));

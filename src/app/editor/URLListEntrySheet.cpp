@@ -1,6 +1,7 @@
 #include "editor/URLListEntrySheet.h"
 
 #include "l10n/L10n.h"
+#include "views/ProductAppearance.h"
 #include "views/SolidSurfaceView.h"
 
 #include <QFontDatabase>
@@ -37,6 +38,7 @@ URLListEntrySheet::URLListEntrySheet()
 {
     setObjectName(QStringLiteral("URLListEntrySheet"));
     setWindowTitle(L10n::tr(L10nKey::settingsBindURLTitle));
+    ProductAppearance::applyDark(this);
     configureUI();
     connect(this, &QDialog::finished, this, &URLListEntrySheet::complete);
     connect(m_cancelButton, &QPushButton::clicked, this, &URLListEntrySheet::cancel);

@@ -2,6 +2,7 @@
 
 #include "editor/BindingEditorCoordinator.h"
 #include "settings/SettingsModel.h"
+#include "views/ProductAppearance.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -36,6 +37,7 @@ QMenu* PanelManageMenu::makeManageMenu(const QString& key)
 {
     auto* menu = new QMenu;
     menu->setObjectName(QStringLiteral("PanelManageMenu"));
+    ProductAppearance::applyDark(menu);
     menu->setToolTipsVisible(true);
     const std::optional<ActionBinding> binding = bindingForKey ? bindingForKey(key) : std::nullopt;
     const QList<PanelManageMenuEntry> entries

@@ -31,20 +31,6 @@ QString renderPath(const QString& name)
     return folder + u'/' + name + QStringLiteral(".png");
 }
 
-// The application runs dark whatever the desktop's theme; the texts need its light colours.
-void darkText(QWidget& widget)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, QColor(235, 235, 235));
-    palette.setColor(QPalette::Text, QColor(235, 235, 235));
-    palette.setColor(QPalette::Base, QColor(24, 24, 24));
-    palette.setColor(QPalette::Window, QColor(31, 31, 31));
-    palette.setColor(QPalette::Button, QColor(45, 45, 45));
-    palette.setColor(QPalette::ButtonText, QColor(235, 235, 235));
-    palette.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-    widget.setPalette(palette);
-}
-
 // A label shows all of its text when its size holds what it asks for.
 void expectWhole(const QLabel* label, const char* what)
 {
@@ -80,7 +66,6 @@ TEST(BindAKeyFlowRender, TheURLSheetAndTheNamePromptFitInBothLanguages)
         QWidget window;
         window.resize(700, 500);
         URLListEntrySheet sheet;
-        darkText(sheet);
         sheet.present(&window, QStringLiteral("q"), [](std::optional<QString>) { });
         sheet.textView()->setPlainText(QStringLiteral("example.org\nhttps://docs.example.org/guide\n"));
         processEventsUntil([&] { return sheet.isVisible(); });
@@ -96,7 +81,6 @@ TEST(BindAKeyFlowRender, TheURLSheetAndTheNamePromptFitInBothLanguages)
         processEventsUntil([&] { return window.findChild<AppGroupNamePrompt*>() != nullptr; });
         AppGroupNamePrompt* prompt = window.findChild<AppGroupNamePrompt*>();
         ASSERT_NE(prompt, nullptr);
-        darkText(*prompt);
         processEventsUntil([&] { return prompt->isVisible(); });
         for (const QLabel* label : prompt->findChildren<QLabel*>())
             expectWhole(label, "prompt label");
@@ -125,7 +109,6 @@ TEST(BindAKeyFlowRender, TheKeyMenuAndTheTypeMenuRenderInBothLanguages)
         LanguageScope scope(language);
         for (const QString& key : { QStringLiteral("g"), QStringLiteral("q") }) {
             std::unique_ptr<QMenu> menu(manage.makeManageMenu(key));
-            darkText(*menu);
             menu->popup(QPoint(0, 0));
             processEventsUntil([&] { return menu->isVisible(); });
             EXPECT_GE(menu->width(), menu->sizeHint().width());
@@ -134,7 +117,6 @@ TEST(BindAKeyFlowRender, TheKeyMenuAndTheTypeMenuRenderInBothLanguages)
             menu->hide();
         }
         BindingTypePickerMenu types;
-        darkText(*types.menu());
         QWidget view;
         types.present(&view, QPoint(0, 0), [](std::optional<BindingEditorChoice>) { });
         processEventsUntil([&] { return types.menu()->isVisible(); });
