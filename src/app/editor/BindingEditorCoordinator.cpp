@@ -114,10 +114,6 @@ void BindingEditorCoordinator::pickApp(QWidget* over, Completion completion)
     presentAppPicker(over,
         [self = Self(this), over = QPointer<QWidget>(over), completion = std::move(completion)](
             AppPickerPanel::Result answer) mutable {
-            if (self) {
-                release(self->m_appPicker);
-                self->m_appPicker.clear();
-            }
             if (answer.kind == AppPickerPanel::Result::Kind::cancel) {
                 completion(std::nullopt);
                 return;
@@ -261,10 +257,6 @@ void BindingEditorCoordinator::pickBuiltInAction(
     presentBuiltInActionPicker(over, sections,
         [self = Self(this), completion = std::move(completion)](
             std::optional<BuiltInActionDescriptor> descriptor) mutable {
-            if (self) {
-                release(self->m_builtInActionPicker);
-                self->m_builtInActionPicker.clear();
-            }
             if (!descriptor) {
                 completion(std::nullopt);
                 return;
@@ -281,7 +273,12 @@ void BindingEditorCoordinator::presentAppPicker(QWidget* over, AppPickerPanel::C
     }
     auto* picker = new AppPickerPanel(InstalledAppCatalogCache::shared());
     m_appPicker = picker;
-    picker->present(over, std::move(answer));
+    picker->present(over, [self = Self(this), picker, answer = std::move(answer)](AppPickerPanel::Result result) {
+        if (self && self->m_appPicker == picker)
+            self->m_appPicker.clear();
+        release(picker);
+        answer(std::move(result));
+    });
 }
 
 void BindingEditorCoordinator::presentBuiltInActionPicker(QWidget* over,
@@ -293,7 +290,13 @@ void BindingEditorCoordinator::presentBuiltInActionPicker(QWidget* over,
     }
     auto* picker = new BuiltInActionPickerPanel(sections, builtInActionIcons);
     m_builtInActionPicker = picker;
-    picker->present(over, std::move(answer));
+    picker->present(over,
+        [self = Self(this), picker, answer = std::move(answer)](std::optional<BuiltInActionDescriptor> descriptor) {
+            if (self && self->m_builtInActionPicker == picker)
+                self->m_builtInActionPicker.clear();
+            release(picker);
+            answer(std::move(descriptor));
+        });
 }
 
 } // namespace quorvel

@@ -341,4 +341,16 @@ TEST(BindAKeyFlow, TheRealPickersAreKeptWhileOpenAndTheirAnswersRouted)
         f.fileDialog()->reject();
         EXPECT_EQ(f.received, Drafts { std::nullopt });
     }
+    {
+        // An earlier picker answering late leaves the newer one held.
+        FlowFixture f;
+        f.coordinator.pickApp(&f.window, f.completion());
+        AppPickerPanel* first = f.coordinator.appPicker();
+        f.coordinator.pickApp(&f.window, f.completion());
+        AppPickerPanel* second = f.coordinator.appPicker();
+        ASSERT_NE(first, second);
+        first->cancelButton()->click();
+        EXPECT_EQ(f.coordinator.appPicker(), second);
+        EXPECT_EQ(f.received, Drafts { std::nullopt });
+    }
 }
