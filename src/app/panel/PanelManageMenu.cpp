@@ -51,7 +51,8 @@ QMenu* PanelManageMenu::makeManageMenu(const QString& key)
         item->setData(key);
         item->setCheckable(entry.checkable);
         item->setChecked(entry.checked);
-        item->setToolTip(entry.toolTip.isEmpty() ? entry.title : entry.toolTip);
+        if (!entry.toolTip.isEmpty())
+            item->setToolTip(entry.toolTip);
         const PanelManageMenuCommand command = entry.command;
         connect(item, &QAction::triggered, this, [this, item, command] {
             // The item carries its key; anything else is not a key and does nothing.
