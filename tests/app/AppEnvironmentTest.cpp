@@ -9,8 +9,10 @@
 #include "status/SystemStatsService.h"
 #include "support/FileContents.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,19 +82,79 @@ TEST(AppEnvironment, CorruptBindingsFallBackToTheSeedsAndTheFirstEditKeepsTheUse
     EXPECT_EQ(environment->bindings().size(), edited.size());
 }
 
-TEST(AppEnvironment, ARefusedEditIsLoggedShownAndLeavesTheFileAlone)
+TEST(AppEnvironment, ADuplicateKeyEditIsRefusedWithItsMessageAndLeavesTheFileUntouched)
 {
     EnvironmentFixture f;
     const auto environment = f.make(f.root.path());
     const QByteArray before = fileContents(f.bindingsFile());
-    QList<ActionBinding> edited = environment->bindings();
+    // An old time stamp, so that any rewrite, however quick, shows.
+    const QDateTime modifiedBefore(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    {
+        QFile file(f.bindingsFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modifiedBefore, QFileDevice::FileModificationTime));
+    }
+    const QList<ActionBinding> adopted = environment->bindings();
+    QList<ActionBinding> edited = adopted;
     ASSERT_GE(edited.size(), 2);
-    edited[1].directKey = edited[0].directKey; // one key held twice
-    EXPECT_FALSE(environment->applyEditedBindings(edited));
+    ASSERT_TRUE(edited[0].directKey.has_value());
+    edited[1].directKey = edited[0].directKey->toUpper(); // one key held twice, in another case
+    const QString expected = QStringLiteral("Direct key '%1' is assigned to multiple bindings: %2, %3")
+                                 .arg(*edited[0].directKey, edited[0].id, edited[1].id);
+
+    const AppEnvironment::EditedBindingsOutcome outcome = environment->applyEditedBindings(edited);
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.error, expected);
+    EXPECT_EQ(environment->panel().statusMessage(), expected);
+    EXPECT_EQ(f.logged, QStringList { QStringLiteral("Quorvel: failed to save bindings: ") + expected });
     EXPECT_EQ(fileContents(f.bindingsFile()), before);
-    ASSERT_EQ(f.logged.size(), 1);
-    EXPECT_TRUE(f.logged[0].startsWith(QStringLiteral("Quorvel: failed to save bindings: ")));
-    EXPECT_FALSE(environment->panel().statusMessage().isEmpty());
+    EXPECT_EQ(QFileInfo(f.bindingsFile()).lastModified(), modifiedBefore);
+    EXPECT_EQ(environment->bindings(), adopted);
+}
+
+TEST(AppEnvironment, AnEditThatCannotBeWrittenIsReportedAndNotAdopted)
+{
+    EnvironmentFixture f;
+    f.writeBindings("not a folder");
+    const auto environment = f.make(f.bindingsFile()); // a file where the folder should be
+    const QList<ActionBinding> adopted = environment->bindings();
+    QList<ActionBinding> edited = adopted;
+    edited.removeLast();
+
+    const AppEnvironment::EditedBindingsOutcome outcome = environment->applyEditedBindings(edited);
+    EXPECT_FALSE(outcome);
+    EXPECT_FALSE(outcome.error.isEmpty());
+    EXPECT_EQ(environment->panel().statusMessage(), outcome.error);
+    EXPECT_EQ(environment->bindings(), adopted);
+    EXPECT_EQ(fileContents(f.bindingsFile()), QByteArray("not a folder"));
+}
+
+TEST(AppEnvironment, AnAcceptedEditIsSavedAdoptedAndNamesTheRefusedGlobalKeys)
+{
+    EnvironmentFixture f;
+    const auto environment = f.make(f.root.path());
+    QStringList registered;
+    environment->onGlobalTriggersChanged = [&](const QStringList& keys) {
+        registered = keys;
+        return keys.isEmpty() ? QStringList() : QStringList { keys.first() };
+    };
+    QList<ActionBinding> edited = environment->bindings();
+    ActionBinding added;
+    added.id = QStringLiteral("user-q-1");
+    added.title = QStringLiteral("Docs");
+    added.kind = ActionBindingKind::url;
+    added.target = QStringLiteral("https://example.org/docs");
+    added.directKey = QStringLiteral("q");
+    added.globalTrigger = true;
+    edited.append(added);
+
+    const AppEnvironment::EditedBindingsOutcome outcome = environment->applyEditedBindings(edited);
+    ASSERT_TRUE(outcome) << outcome.error.toStdString();
+    EXPECT_TRUE(registered.contains(QStringLiteral("q")));
+    EXPECT_EQ(outcome.unavailableGlobalKeys, QStringList { registered.first() });
+    EXPECT_EQ(environment->unavailableGlobalTriggerKeys(), QSet<QString> { registered.first() });
+    EXPECT_EQ(environment->bindingTriggerResolver().bindingForDirectKey(QStringLiteral("q"))->title, added.title);
+    EXPECT_TRUE(fileContents(f.bindingsFile()).contains("https:\\/\\/example.org\\/docs"));
 }
 
 TEST(AppEnvironment, AnUnusableDataFolderFallsBackToTheSeedsAndTheTemporaryFolder)

@@ -87,8 +87,18 @@ public:
 
     QStringList installTriggerResolver(const BindingTriggerResolver& resolver);
     void setGlobalTriggerRegistrationFailures(const QStringList& keys);
-    // The panel's key-grid edits: validate, save, adopt. False (and one log line) when refused.
-    bool applyEditedBindings(const QList<ActionBinding>& bindings);
+    // What became of an edited binding list.
+    struct EditedBindingsOutcome {
+        bool saved = false; // written to the bindings file
+        QString error; // why not, as shown on the panel's status line; empty when saved
+        QStringList unavailableGlobalKeys; // global keys the desktop refused after adopting the list
+        explicit operator bool() const { return saved; }
+    };
+    // The panel's key-grid edits: validate, save, adopt and re-register the global keys. A list
+    // that fails validation or saving is not adopted (one log line, the error on the panel's
+    // status line) and the file stays as it was. Without a bindings file the list is adopted for
+    // this run only and the status line says it was not saved.
+    EditedBindingsOutcome applyEditedBindings(const QList<ActionBinding>& bindings);
 
     // Launch duties the delegate calls once.
     void startExpiryNotificationRouting();

@@ -8,6 +8,7 @@ namespace quorvel {
 namespace {
 
 constexpr const char* failedToSaveBindings = "Quorvel: failed to save bindings: ";
+constexpr const char* bindingsFileUnavailable = "Bindings file is not available in this run context.";
 
 std::optional<BindingStore> makeBindingStore(const QProcessEnvironment& environment)
 {
@@ -89,10 +90,11 @@ void AppEnvironment::setGlobalTriggerRegistrationFailures(const QStringList& key
     m_unavailableGlobalTriggerKeys = normalized;
 }
 
-bool AppEnvironment::applyEditedBindings(const QList<ActionBinding>& bindings)
+AppEnvironment::EditedBindingsOutcome AppEnvironment::applyEditedBindings(const QList<ActionBinding>& bindings)
 {
+    std::optional<BindingTriggerResolver> resolver;
     try {
-        const BindingTriggerResolver resolver(bindings, m_settings.featureModuleState());
+        resolver.emplace(bindings, m_settings.featureModuleState());
         if (m_store) {
             // After a start on the seeds the file on disk is still the user's: keep a copy
             // before the first save can replace it with seeds plus this edit.
@@ -102,17 +104,25 @@ bool AppEnvironment::applyEditedBindings(const QList<ActionBinding>& bindings)
             }
             m_store->saveBindings(bindings);
         }
-        m_bindings = resolver.canonicalBindings();
-        installTriggerResolver(resolver);
-        m_panel->updateBindings(m_bindings);
-        return true;
     } catch (const std::exception& error) {
-        SystemLog::write(failedToSaveBindings, QString::fromUtf8(error.what()));
-        // The panel goes back to what is saved, so a refused edit never looks saved.
+        const QString message = QString::fromUtf8(error.what());
+        SystemLog::write(failedToSaveBindings, message);
+        // The panel goes back to what is in effect, so a refused edit never looks saved.
         m_panel->updateBindings(m_bindings);
-        m_panel->setStatus(QString::fromUtf8(error.what()), true);
-        return false;
+        m_panel->setStatus(message, true);
+        return { false, message, {} };
     }
+    m_bindings = resolver->canonicalBindings();
+    // Refused registrations are reported by the receiver of onGlobalTriggersChanged.
+    const QStringList unavailable = installTriggerResolver(*resolver);
+    m_panel->updateBindings(m_bindings);
+    if (!m_store) {
+        const QString message = QString::fromLatin1(bindingsFileUnavailable);
+        SystemLog::write(failedToSaveBindings, message);
+        m_panel->setStatus(message, true);
+        return { false, message, unavailable };
+    }
+    return { true, {}, unavailable };
 }
 
 } // namespace quorvel

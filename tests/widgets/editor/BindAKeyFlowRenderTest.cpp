@@ -1,0 +1,126 @@
+#include "editor/AppGroupNamePrompt.h"
+#include "editor/BindingTypePickerMenu.h"
+#include "editor/URLListEntrySheet.h"
+#include "l10n/L10n.h"
+#include "panel/PanelManageMenu.h"
+#include "editor/BindingEditorCoordinator.h"
+#include "settings/SettingsModel.h"
+#include "support/EventWait.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quorvel;
+
+namespace {
+
+// Renders go beside the test executable, for a person to look at.
+QString renderPath(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder + u'/' + name + QStringLiteral(".png");
+}
+
+// A label shows all of its text when its size holds what it asks for.
+void expectWhole(const QLabel* label, const char* what)
+{
+    const QSize wanted = label->hasHeightForWidth() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                                     : label->sizeHint();
+    EXPECT_GE(label->height(), wanted.height()) << what;
+    if (!label->wordWrap())
+        EXPECT_GE(label->width(), wanted.width()) << what;
+}
+
+void expectWhole(const QPushButton* button, const char* what)
+{
+    EXPECT_GE(button->width(), button->sizeHint().width()) << what;
+}
+
+struct LanguageScope {
+    explicit LanguageScope(ResolvedAppLanguage language) { L10n::setCurrent(language); }
+    ~LanguageScope() { L10n::setCurrent(ResolvedAppLanguage::english); }
+};
+
+const std::pair<ResolvedAppLanguage, const char*> languages[] = {
+    { ResolvedAppLanguage::english, "en" },
+    { ResolvedAppLanguage::simplifiedChinese, "zh" },
+};
+
+} // namespace
+
+TEST(BindAKeyFlowRender, TheURLSheetAndTheNamePromptFitInBothLanguages)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const auto& [language, tag] : languages) {
+        LanguageScope scope(language);
+        QWidget window;
+        window.resize(700, 500);
+        URLListEntrySheet sheet;
+        sheet.present(&window, QStringLiteral("q"), [](std::optional<QString>) { });
+        sheet.textView()->setPlainText(QStringLiteral("example.org\nhttps://docs.example.org/guide\n"));
+        processEventsUntil([&] { return sheet.isVisible(); });
+        expectWhole(sheet.titleLabel(), "sheet title");
+        expectWhole(sheet.bodyLabel(), "sheet body");
+        expectWhole(sheet.bindButton(), "bind button");
+        expectWhole(sheet.cancelButton(), "cancel button");
+        EXPECT_TRUE(sheet.grab().save(renderPath(QStringLiteral("url-sheet-") + QString::fromLatin1(tag))));
+        sheet.cancel();
+
+        AppGroupNamePrompt::present(&window, { QStringLiteral("example.org"), QStringLiteral("docs.example.org") },
+            [](std::optional<QString>) { });
+        processEventsUntil([&] { return window.findChild<AppGroupNamePrompt*>() != nullptr; });
+        AppGroupNamePrompt* prompt = window.findChild<AppGroupNamePrompt*>();
+        ASSERT_NE(prompt, nullptr);
+        processEventsUntil([&] { return prompt->isVisible(); });
+        for (const QLabel* label : prompt->findChildren<QLabel*>())
+            expectWhole(label, "prompt label");
+        EXPECT_TRUE(prompt->grab().save(renderPath(QStringLiteral("group-name-") + QString::fromLatin1(tag))));
+        prompt->reject();
+    }
+}
+
+TEST(BindAKeyFlowRender, TheKeyMenuAndTheTypeMenuRenderInBothLanguages)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
+    settings.setGlobalTriggerModifier({ GlobalTriggerModifier::control, GlobalTriggerModifier::command });
+    BindingEditorCoordinator coordinator;
+    PanelManageMenu manage(coordinator, settings);
+    ActionBinding group;
+    group.id = QStringLiteral("g");
+    group.title = QStringLiteral("Writing");
+    group.kind = ActionBindingKind::appGroup;
+    group.directKey = QStringLiteral("g");
+    group.globalTrigger = true;
+    manage.bindingForKey = [&](const QString& key) -> std::optional<ActionBinding> {
+        return key == QStringLiteral("g") ? std::optional(group) : std::nullopt;
+    };
+    for (const auto& [language, tag] : languages) {
+        LanguageScope scope(language);
+        for (const QString& key : { QStringLiteral("g"), QStringLiteral("q") }) {
+            std::unique_ptr<QMenu> menu(manage.makeManageMenu(key));
+            menu->popup(QPoint(0, 0));
+            processEventsUntil([&] { return menu->isVisible(); });
+            EXPECT_GE(menu->width(), menu->sizeHint().width());
+            EXPECT_TRUE(menu->grab().save(renderPath(
+                QStringLiteral("key-menu-%1-%2").arg(key == QStringLiteral("g") ? "bound" : "free", QString::fromLatin1(tag)))));
+            menu->hide();
+        }
+        BindingTypePickerMenu types;
+        QWidget view;
+        types.present(&view, QPoint(0, 0), [](std::optional<BindingEditorChoice>) { });
+        processEventsUntil([&] { return types.menu()->isVisible(); });
+        EXPECT_TRUE(types.menu()->grab().save(renderPath(QStringLiteral("type-menu-") + QString::fromLatin1(tag))));
+        types.menu()->hide();
+    }
+}

@@ -1,0 +1,138 @@
+#include "editor/URLListEntrySheet.h"
+
+#include "l10n/L10n.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+struct Answers {
+    QList<std::optional<QString>> received;
+    URLListEntrySheet::Completion completion()
+    {
+        return [this](std::optional<QString> text) { received.append(text); };
+    }
+};
+
+void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    QApplication::sendEvent(target, &down);
+}
+
+} // namespace
+
+TEST(URLListEntrySheet, TheBodyNamesTheKeyUpperCasedAndTheTextStartsEmpty)
+{
+    QWidget window;
+    URLListEntrySheet sheet;
+    Answers answers;
+    sheet.textView()->setPlainText(QStringLiteral("left over"));
+    sheet.present(&window, QStringLiteral("a"), answers.completion());
+    EXPECT_EQ(sheet.bodyLabel()->text(),
+        QStringLiteral("Add one or more URLs to A, one per line. Multiple URLs open together."));
+    EXPECT_EQ(sheet.titleLabel()->text(), QStringLiteral("Bind URLs"));
+    EXPECT_TRUE(sheet.textView()->toPlainText().isEmpty());
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
+    EXPECT_GE(sheet.width(), 360);
+    EXPECT_GE(sheet.height(), 270);
+    sheet.cancel();
+}
+
+TEST(URLListEntrySheet, BindAnswersTheTextExactlyAsTypedAndOnlyOnce)
+{
+    const QString typed = QStringLiteral("  example.org \n\n\tjavascript:alert(1)\nfile:///etc/passwd  \n");
+    QWidget window;
+    URLListEntrySheet sheet;
+    Answers answers;
+    sheet.present(&window, QStringLiteral("q"), answers.completion());
+    sheet.textView()->setPlainText(typed);
+    sheet.bindButton()->click();
+    sheet.bindButton()->click();
+    sheet.cancel();
+    ASSERT_EQ(answers.received.size(), 1);
+    EXPECT_EQ(answers.received[0], typed);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST(URLListEntrySheet, AnEmptyTextIsAnAnswerNotNothing)
+{
+    QWidget window;
+    URLListEntrySheet sheet;
+    Answers answers;
+    sheet.present(&window, QStringLiteral("q"), answers.completion());
+    sheet.confirmBinding();
+    ASSERT_EQ(answers.received.size(), 1);
+    EXPECT_EQ(answers.received[0], QString());
+}
+
+TEST(URLListEntrySheet, ReturnStartsALineCtrlReturnBindsEscapeCancels)
+{
+    QWidget window;
+    {
+        URLListEntrySheet sheet;
+        Answers answers;
+        sheet.present(&window, QStringLiteral("q"), answers.completion());
+        sheet.textView()->setPlainText(QStringLiteral("one"));
+        sheet.textView()->moveCursor(QTextCursor::End);
+        press(sheet.textView(), Qt::Key_Return);
+        EXPECT_TRUE(answers.received.isEmpty());
+        EXPECT_EQ(sheet.textView()->toPlainText(), QStringLiteral("one\n"));
+        press(sheet.textView(), Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(answers.received.size(), 1);
+        EXPECT_EQ(answers.received[0], QStringLiteral("one\n"));
+    }
+    {
+        URLListEntrySheet sheet;
+        Answers answers;
+        sheet.present(&window, QStringLiteral("q"), answers.completion());
+        sheet.textView()->setPlainText(QStringLiteral("typed"));
+        press(sheet.textView(), Qt::Key_Escape);
+        ASSERT_EQ(answers.received.size(), 1);
+        EXPECT_EQ(answers.received[0], std::nullopt);
+    }
+}
+
+TEST(URLListEntrySheet, WithoutAWindowOrWithTheWindowGoneTheAnswerIsNothing)
+{
+    {
+        URLListEntrySheet sheet;
+        Answers answers;
+        sheet.present(nullptr, QStringLiteral("q"), answers.completion());
+        ASSERT_EQ(answers.received.size(), 1);
+        EXPECT_EQ(answers.received[0], std::nullopt);
+    }
+    Answers answers;
+    auto* window = new QWidget;
+    QPointer<URLListEntrySheet> sheet = new URLListEntrySheet;
+    sheet->present(window, QStringLiteral("q"), answers.completion());
+    delete window; // the sheet goes with its window
+    EXPECT_TRUE(sheet.isNull());
+    ASSERT_EQ(answers.received.size(), 1);
+    EXPECT_EQ(answers.received[0], std::nullopt);
+}
+
+TEST(URLListEntrySheet, TenThousandPastedLinesComeBackWhole)
+{
+    QStringList lines;
+    for (int index = 0; index < 10000; ++index)
+        lines.append(QStringLiteral("https://host%1.example.org/path?q=%1").arg(index));
+    const QString pasted = lines.join(u'\n');
+    QWidget window;
+    URLListEntrySheet sheet;
+    Answers answers;
+    sheet.present(&window, QStringLiteral("q"), answers.completion());
+    sheet.textView()->setPlainText(pasted);
+    sheet.confirmBinding();
+    ASSERT_EQ(answers.received.size(), 1);
+    EXPECT_EQ(answers.received[0], pasted);
+}

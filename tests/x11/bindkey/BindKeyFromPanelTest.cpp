@@ -1,0 +1,135 @@
+#include "editor/BindingEditorCoordinator.h"
+#include "editor/URLListEntrySheet.h"
+#include "environment/AppEnvironment.h"
+#include "panel/PanelManageMenu.h"
+#include "panel/PanelWindowController.h"
+#include "panel/PanelWindowView.h"
+#include "settings/SettingsModel.h"
+#include "support/EventWait.h"
+#include "support/FileContents.h"
+#include "triggers/DirectTriggerResolver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A key bound from the launcher panel's grid on a real X11 desktop (Xvfb + openbox), driven by
+// xdotool: right-click the tile, choose Bind URL, type into the sheet, bind with Ctrl+Return; the
+// bindings file holds the key, and pressing it in the panel opens the URL.
+using namespace quorvel;
+
+namespace {
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    ASSERT_TRUE(process.waitForFinished(10000));
+}
+
+void clickAt(QPoint global, int button)
+{
+    xdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) });
+    xdotool({ QStringLiteral("click"), QString::number(button) });
+}
+
+// The panel as the window composes it: the grid's clicks go to the key menu, whose edits the
+// panel adopts and hands to the composition root.
+struct BindingPanel {
+    QTemporaryDir root;
+    QProcessEnvironment variables;
+    std::unique_ptr<SettingsModel> settings;
+    std::unique_ptr<AppEnvironment> environment;
+    BindingEditorCoordinator coordinator;
+    std::unique_ptr<PanelManageMenu> menu;
+
+    BindingPanel()
+    {
+        variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.path());
+        variables.insert(QStringLiteral("QUORVEL_OPEN_LOG"), root.filePath(QStringLiteral("open.log")));
+        settings = std::make_unique<SettingsModel>(std::make_shared<PreferenceStore>(), variables);
+        environment = std::make_unique<AppEnvironment>(*settings, variables);
+        menu = std::make_unique<PanelManageMenu>(coordinator, *settings);
+        PanelWindowController& controller = panel();
+        menu->allBindings = [&controller] { return controller.state().allBindings; };
+        menu->bindingForKey = [&controller](const QString& key) -> std::optional<ActionBinding> {
+            for (const ActionBinding& binding : controller.state().visibleBindings) {
+                if (DirectTriggerResolver::normalizedKey(binding.directKey) == DirectTriggerResolver::normalizedKey(key))
+                    return binding;
+            }
+            return std::nullopt;
+        };
+        menu->window = [&controller]() -> QWidget* { return &controller.view(); };
+        menu->activateKey = [this](const QString& key) {
+            if (const std::optional<ActionBinding> binding = menu->bindingForKey(key))
+                panel().run(*binding);
+        };
+        menu->applyBindings = [&controller](const QList<ActionBinding>& bindings, bool persist) {
+            controller.applyBindings(bindings, persist);
+        };
+        menu->showStatus = [&controller](const QString& text) { controller.setStatus(text, false); };
+        controller.view().keyGrid()->onManageKey = [this](const QString& key) { menu->popUp(key, QCursor::pos()); };
+    }
+
+    PanelWindowController& panel() { return static_cast<PanelWindowController&>(environment->panel()); }
+    QByteArray bindingsFile() const { return fileContents(root.filePath(QStringLiteral("bindings.json"))); }
+    QByteArray openLog() const { return fileContents(root.filePath(QStringLiteral("open.log"))); }
+};
+
+} // namespace
+
+TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
+{
+    BindingPanel f;
+    ASSERT_FALSE(f.bindingsFile().contains("example.org"));
+    f.panel().showPanel();
+    ASSERT_TRUE(processEventsUntil([&] { return f.panel().view().isActiveWindow(); }));
+
+    // Right-click the Q tile and choose Bind URL… in the menu that opens.
+    QWidget* tile = f.panel().view().keyGrid()->tile(QStringLiteral("q"));
+    ASSERT_NE(tile, nullptr);
+    clickAt(tile->mapToGlobal(tile->rect().center()), 3);
+    QMenu* keyMenu = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        keyMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return keyMenu != nullptr;
+    }));
+    QAction* bindURL = nullptr;
+    for (QAction* action : keyMenu->actions())
+        bindURL = action->text() == QStringLiteral("Bind URL…") ? action : bindURL;
+    ASSERT_NE(bindURL, nullptr);
+    clickAt(keyMenu->mapToGlobal(keyMenu->actionGeometry(bindURL).center()), 1);
+
+    // Type the URL into the sheet and bind it from the keyboard.
+    ASSERT_TRUE(processEventsUntil([&] {
+        URLListEntrySheet* sheet = f.coordinator.urlEntrySheet();
+        return sheet && sheet->isActiveWindow() && sheet->textView()->hasFocus();
+    }));
+    xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("example.org/docs") });
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return f.coordinator.urlEntrySheet()->textView()->toPlainText() == QStringLiteral("example.org/docs"); }));
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+Return") });
+
+    ASSERT_TRUE(processEventsUntil([&] { return f.bindingsFile().contains("https:\\/\\/example.org\\/docs"); }))
+        << f.bindingsFile().constData();
+    EXPECT_EQ(f.panel().statusMessage(), QStringLiteral("Bound Q → example.org"));
+    const std::optional<ActionBinding> bound
+        = f.environment->bindingTriggerResolver().bindingForDirectKey(QStringLiteral("q"));
+    ASSERT_TRUE(bound);
+    EXPECT_EQ(bound->target, QStringLiteral("https://example.org/docs"));
+
+    // Back in the panel, the key runs its new binding.
+    if (!f.panel().isVisible())
+        f.panel().showPanel();
+    ASSERT_TRUE(processEventsUntil([&] { return f.panel().view().isActiveWindow(); }));
+    xdotool({ QStringLiteral("key"), QStringLiteral("q") });
+    ASSERT_TRUE(processEventsUntil([&] { return f.openLog().contains("https://example.org/docs"); }))
+        << f.openLog().constData();
+}
