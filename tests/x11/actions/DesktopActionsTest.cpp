@@ -1,5 +1,5 @@
 #include "execution/ClipboardTextTransforms.h"
-#include "platform/clipboard/PasteboardClipboard.h"
+#include "platform/clipboard/DesktopClipboard.h"
 #include "platform/x11/X11WindowArranger.h"
 #include "DesktopTools.h"
 
@@ -41,7 +41,7 @@ QList<int> frameExtents(quint32 window)
 
 TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
 {
-    PasteboardClipboard clipboard(*QApplication::clipboard());
+    DesktopClipboard clipboard(QApplication::clipboard());
     const int before = clipboard.changeCount();
     runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, "  hello   world \n\n\n");
     ASSERT_TRUE(processEventsUntil([&] { return clipboard.changeCount() > before; }));
@@ -59,7 +59,7 @@ TEST(DesktopClipboard, ReadsAnImageAnotherApplicationCopied)
     QImage image(37, 21, QImage::Format_RGB32);
     image.fill(Qt::blue);
     image.save(path);
-    PasteboardClipboard clipboard(*QApplication::clipboard());
+    DesktopClipboard clipboard(QApplication::clipboard());
     const int before = clipboard.changeCount();
     QProcess xclip; // stays to serve the selection until it is taken over
     xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
