@@ -44,9 +44,12 @@ TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
     DesktopClipboard clipboard(QApplication::clipboard());
     const int before = clipboard.changeCount();
     runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, "  hello   world \n\n\n");
-    ASSERT_TRUE(processEventsUntil([&] { return clipboard.changeCount() > before; }));
-    const std::optional<QString> text = clipboard.readString();
-    ASSERT_TRUE(text);
+    // A change may be announced late by an owner that left before (an earlier test's process).
+    std::optional<QString> text;
+    ASSERT_TRUE(processEventsUntil([&] {
+        text = clipboard.readString();
+        return clipboard.changeCount() > before && text == QStringLiteral("  hello   world \n\n\n");
+    }));
     clipboard.writeString(ClipboardTextTransforms::cleanText(*text));
     EXPECT_EQ(runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
         "hello world");
