@@ -15,7 +15,6 @@
 
 #include "foundation/SystemLog.h"
 
-
 namespace quorvel {
 
 namespace {

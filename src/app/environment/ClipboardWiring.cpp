@@ -1,5 +1,5 @@
-// Clipboard history: the adapter on the system clipboard (shared with the actions), the monitor with its lifecycle and
-// the flush the quit gate waits for.
+// Clipboard history: the adapter on the system clipboard (the actions share it), the monitor
+// with its lifecycle and the flush the quit gate waits for.
 #include "environment/AppEnvironment.h"
 
 #include "actions/FeatureModuleID.h"
