@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -64,6 +65,20 @@ void inProcess(benchmark::State& state, const char* languages)
         benchmark::DoNotOptimize(recognizer.recognizeText(image));
 }
 
+// The first recognition of a freshly warmed-up engine, each iteration on a new engine.
+void firstAfterWarmUp(benchmark::State& state, const char* languages)
+{
+    const QByteArray& image = paragraphImage();
+    std::unique_ptr<TesseractTextRecognizer> recognizer;
+    for (auto _ : state) {
+        state.PauseTiming(); // the engine's load, and the previous one's teardown, are not timed
+        recognizer = std::make_unique<TesseractTextRecognizer>(QString::fromLatin1(languages));
+        recognizer->warmUp();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(recognizer->recognizeText(image));
+    }
+}
+
 void commandLine(benchmark::State& state, const char* languages)
 {
     paragraphImage();
@@ -96,6 +111,7 @@ void launchDesktopEntry(benchmark::State& state)
 }
 
 BENCHMARK_CAPTURE(inProcess, eng, "eng")->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK_CAPTURE(firstAfterWarmUp, eng, "eng")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(commandLine, eng, "eng")->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK_CAPTURE(inProcess, chi_sim_eng, "chi_sim+eng")->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK_CAPTURE(commandLine, chi_sim_eng, "chi_sim+eng")->Unit(benchmark::kMillisecond)->MinTime(5);

@@ -6,7 +6,7 @@
 #include "capture/RecentScreenCaptureStore.h"
 #include "environment/DesktopServices.h"
 #include "execution/ActionExecutor.h"
-#include "platform/clipboard/PasteboardClipboard.h"
+#include "platform/clipboard/DesktopClipboard.h"
 #include "platform/ocr/TesseractTextRecognizer.h"
 #include "settings/SettingsModel.h"
 #include "feedback/FloatingFeedbackPresenter.h"
@@ -14,8 +14,6 @@
 #include "platform/dbus/KeepAwakeService.h"
 
 #include "foundation/SystemLog.h"
-
-#include <QGuiApplication>
 
 namespace quorvel {
 
@@ -45,12 +43,9 @@ void AppEnvironment::wireActionExecution()
 {
     // Without a GUI application (the bootstrap and process tests) there is no clipboard to act
     // on, and nothing runs bindings.
-    QClipboard* clipboard
-        = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
-    if (!clipboard)
+    if (!DesktopClipboard::applicationClipboard())
         return;
-    m_actionClipboard = DesktopServices::makeClipboard(*clipboard);
-    ActionRegistry registry(DesktopServices::makeURLOpener(m_environment), m_actionClipboard);
+    ActionRegistry registry(DesktopServices::makeURLOpener(m_environment), m_pasteboard);
     registry.recognizer = DesktopServices::textRecognizer();
     registry.barcodeRecognizer = DesktopServices::makeBarcodeRecognizer();
     registry.runningApps = DesktopServices::makeRunningAppController();
@@ -62,7 +57,7 @@ void AppEnvironment::wireActionExecution()
     SettingsModel* settings = &m_settings;
     registry.appGroupRetrigger = [settings] { return settings->appGroupRetrigger(); };
     registry.appRetriggerHides = [settings] { return settings->appRetriggerHides(); };
-    m_actionExecutor = std::make_unique<ActionExecutor>(std::move(registry), m_actionClipboard);
+    m_actionExecutor = std::make_unique<ActionExecutor>(std::move(registry), m_pasteboard);
 }
 
 void AppEnvironment::prewarmTextRecognition() { DesktopServices::warmUpTextRecognition(); }

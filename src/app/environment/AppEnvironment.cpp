@@ -5,7 +5,7 @@
 #include "clipboard/ClipboardMonitor.h"
 #include "execution/ActionExecutor.h"
 #include "expiry/ExpiryStore.h"
-#include "platform/clipboard/QtClipboardPasteboard.h"
+#include "platform/clipboard/DesktopClipboard.h"
 #include "quota/QuotaMonitorService.h"
 #include "settings/SettingsModel.h"
 #include "status/SystemStatsService.h"

@@ -26,11 +26,10 @@ namespace quorvel {
 
 class SettingsModel;
 class ActionExecutor;
-class PasteboardClipboard;
 class AnnotationLibrary;
 class ClipboardMonitor;
+class DesktopClipboard;
 class ExpiryStore;
-class QtClipboardPasteboard;
 class QuotaMonitorService;
 class RecentScreenCaptureStore;
 class SystemStatsService;
@@ -162,7 +161,8 @@ private:
     QTimer m_expiryBadgeTimer;
     std::unique_ptr<RecentScreenCaptureStore> m_recentScreenCaptureStore;
     std::unique_ptr<AnnotationLibrary> m_annotationLibrary;
-    std::unique_ptr<QtClipboardPasteboard> m_pasteboard;
+    // The history's and the actions' clipboard (the executor's boundary for background runs).
+    std::shared_ptr<DesktopClipboard> m_pasteboard;
     std::unique_ptr<ClipboardMonitor> m_clipboardMonitor;
 
     std::optional<BindingStore> m_store;
@@ -177,7 +177,6 @@ private:
     std::unique_ptr<PanelWindow> m_panel;
     std::unique_ptr<ToolWindows> m_toolWindows;
     std::unique_ptr<FocusReturning> m_focusReturner;
-    std::shared_ptr<PasteboardClipboard> m_actionClipboard; // the executor's clipboard boundary
     std::unique_ptr<ActionExecutor> m_actionExecutor;
     bool m_clipboardMonitoringAllowed = true;
     std::optional<bool> m_previousClipboardCollectionState;

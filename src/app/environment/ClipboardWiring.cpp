@@ -1,11 +1,11 @@
-// Clipboard history: the adapter on the system clipboard, the monitor with its lifecycle and
-// the flush the quit gate waits for.
+// Clipboard history: the adapter on the system clipboard (the actions share it), the monitor
+// with its lifecycle and the flush the quit gate waits for.
 #include "environment/AppEnvironment.h"
 
 #include "actions/FeatureModuleID.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "clipboard/RunLoopPollTimer.h"
-#include "platform/clipboard/QtClipboardPasteboard.h"
+#include "platform/clipboard/DesktopClipboard.h"
 #include "settings/SettingsModel.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ constexpr qint64 clipboardImageByteLimit = 52428800; // 50 MiB
 
 void AppEnvironment::wirePasteboard()
 {
-    m_pasteboard = std::make_unique<QtClipboardPasteboard>(QtClipboardPasteboard::applicationClipboard());
+    m_pasteboard = std::make_shared<DesktopClipboard>(DesktopClipboard::applicationClipboard());
 }
 
 void AppEnvironment::wireClipboardMonitor()

@@ -1,7 +1,6 @@
 #include "environment/DesktopServices.h"
 
 #include "feedback/FloatingFeedbackPresenter.h"
-#include "platform/clipboard/PasteboardClipboard.h"
 #include "platform/desktop/LoggingOpener.h"
 #include "platform/desktop/SystemShellScriptRunner.h"
 #include "platform/desktop/WorkspaceOpener.h"
@@ -28,11 +27,6 @@ std::shared_ptr<ShellScriptRunning> makeShellScriptRunner()
     return std::make_shared<SystemShellScriptRunner>([](const QString& message) {
         FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt {message}, 2.4);
     });
-}
-
-std::shared_ptr<PasteboardClipboard> makeClipboard(QClipboard& clipboard)
-{
-    return std::make_shared<PasteboardClipboard>(clipboard);
 }
 
 std::shared_ptr<TesseractTextRecognizer> textRecognizer()

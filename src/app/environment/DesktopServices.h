@@ -9,11 +9,8 @@
 
 #include <memory>
 
-class QClipboard;
-
 namespace quorvel {
 
-class PasteboardClipboard;
 class TesseractTextRecognizer;
 
 // The desktop adapters the action registry runs on: what replaces the unavailable services.
@@ -23,8 +20,6 @@ namespace DesktopServices {
 std::shared_ptr<URLOpening> makeURLOpener(const QProcessEnvironment& environment);
 // Failing background scripts show a receipt for 2.4 s.
 std::shared_ptr<ShellScriptRunning> makeShellScriptRunner();
-// The desktop clipboard; also the executor's boundary for background runs. Main thread.
-std::shared_ptr<PasteboardClipboard> makeClipboard(QClipboard& clipboard);
 // One engine for the whole process (Chinese and English): it is large and slow to load.
 std::shared_ptr<TesseractTextRecognizer> textRecognizer();
 std::shared_ptr<BarcodeRecognizing> makeBarcodeRecognizer();

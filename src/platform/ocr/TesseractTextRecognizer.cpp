@@ -10,6 +10,8 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <dlfcn.h>
+
 namespace quorvel {
 
 namespace {
@@ -33,6 +35,22 @@ bool isUniform(const QImage& grayscale)
         }
     }
     return true;
+}
+
+// The engine spreads its work over OpenMP threads that spin while they wait for each other: on
+// a busy desktop a page then takes a minute instead of a second, for little gain when idle. Its
+// loops ask for their thread count themselves, which only a dynamic team bounded by one thread
+// overrides. Both settings belong to the calling thread, so every thread that recognizes makes
+// them. A library built without OpenMP has nothing to limit.
+void recognizeOnOneThread()
+{
+    using SetInt = void (*)(int);
+    static const auto setDynamic = reinterpret_cast<SetInt>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"));
+    static const auto setThreadCount = reinterpret_cast<SetInt>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    if (!setDynamic || !setThreadCount)
+        return;
+    setDynamic(1);
+    setThreadCount(1);
 }
 
 } // namespace
@@ -108,6 +126,7 @@ TesseractTextRecognizer::Recognition TesseractTextRecognizer::recognizeLines(con
     if (!ensureEngine())
         fail(QStringLiteral("The text recognition data (%1) is not installed.").arg(m_languages));
     static constexpr tesseract::PageSegMode modes[] = {tesseract::PSM_SINGLE_LINE, tesseract::PSM_SINGLE_BLOCK, tesseract::PSM_AUTO};
+    recognizeOnOneThread();
     m_engine->SetPageSegMode(modes[int(segmentation)]);
     m_engine->SetImage(image.constBits(), image.width(), image.height(), 1, int(image.bytesPerLine()));
     if (m_engine->Recognize(nullptr) != 0) {

@@ -90,6 +90,9 @@ TEST(WorkspaceOpener, RefusesEntriesWithoutAUsableCommandAndRunsNothing)
         {"no-exec.desktop", "[Desktop Entry]\nType=Application\nName=No Exec\n"},
         {"link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=file:///\n"},
         {"garbage.desktop", "touch " + QFile::encodeName(marker) + "\n"},
+        {"no-type.desktop", "[Desktop Entry]\nName=No Type\nExec=touch " + QFile::encodeName(marker) + "\n"},
+        {"missing-try.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nTryExec=/nonexistent/tool\nExec=touch "
+                + QFile::encodeName(marker) + "\n"},
         {"missing.desktop", {}},
     };
     WorkspaceOpener opener;
@@ -100,6 +103,20 @@ TEST(WorkspaceOpener, RefusesEntriesWithoutAUsableCommandAndRunsNothing)
     }
     EXPECT_FALSE(opener.open(QUrl()));
     EXPECT_FALSE(QFileInfo::exists(marker));
+}
+
+TEST(WorkspaceOpener, AHostileExecLineIsSplitIntoArgumentsAndNeverGivenToAShell)
+{
+    QTemporaryDir root;
+    const QString entry = writeDesktopEntry(root, QStringLiteral("hostile.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Hostile\nPath=" + QFile::encodeName(root.path())
+            + "\nExec=touch \"made $(touch pwned)\" 'made `touch pwned`' 'made;touch pwned' %f\n");
+    EXPECT_TRUE(WorkspaceOpener().open(QUrl::fromLocalFile(entry)));
+    // touch makes its files in order: once the last exists, all have been made.
+    ASSERT_TRUE(processEventsUntil([&] { return QFileInfo::exists(root.filePath(QStringLiteral("made;touch pwned"))); }));
+    EXPECT_TRUE(QFileInfo::exists(root.filePath(QStringLiteral("made $(touch pwned)"))));
+    EXPECT_TRUE(QFileInfo::exists(root.filePath(QStringLiteral("made `touch pwned`"))));
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("pwned"))));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/ocr/RecognitionImage.h"
 #include "platform/ocr/TesseractTextRecognizer.h"
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
+#include "support/RenderedText.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -25,22 +26,9 @@ QByteArray encoded(const QImage& image, const char* format = "PNG")
     return bytes;
 }
 
-QByteArray renderedText(const QStringList& lines, QSize size, int pixelSize, const QString& family = QStringLiteral("DejaVu Sans"))
+QByteArray renderedPng(const QStringList& lines, QSize size, int pixelSize, const QString& family = QStringLiteral("DejaVu Sans"))
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    int y = pixelSize + pixelSize / 2;
-    for (const QString& line : lines) {
-        painter.drawText(pixelSize / 2, y, line);
-        y += pixelSize * 2;
-    }
-    painter.end();
-    return encoded(image);
+    return encoded(renderedText(lines, size, pixelSize, family));
 }
 
 // One engine for the whole suite: loading the Chinese data takes a moment.
@@ -76,21 +64,21 @@ TEST(TesseractTextRecognizer, JoinsCjkCharactersTheEngineSpacedApart)
 TEST(TesseractTextRecognizer, ReadsAOneLineCropOfEnglish)
 {
     ASSERT_TRUE(recognizer().warmUp());
-    EXPECT_EQ(recognizer().recognizeText(renderedText({QStringLiteral("Hello 123")}, QSize(600, 120), 48)),
+    EXPECT_EQ(recognizer().recognizeText(renderedPng({QStringLiteral("Hello 123")}, QSize(600, 120), 48)),
         QStringLiteral("Hello 123"));
 }
 
 TEST(TesseractTextRecognizer, ReadsASmallOneLineCropOfChinese)
 {
     EXPECT_EQ(recognizer().recognizeText(
-                  renderedText({QStringLiteral("今天天气很好")}, QSize(300, 36), 24, QStringLiteral("Noto Sans CJK SC"))),
+                  renderedPng({QStringLiteral("今天天气很好")}, QSize(300, 36), 24, QStringLiteral("Noto Sans CJK SC"))),
         QStringLiteral("今天天气很好"));
 }
 
 TEST(TesseractTextRecognizer, ReadsLinesOfAPageWithBoxesFromTheBottomLeft)
 {
     const QStringList lines {QStringLiteral("The quick brown fox"), QStringLiteral("jumps over the lazy dog")};
-    const QByteArray page = renderedText(lines, QSize(1200, 900), 40);
+    const QByteArray page = renderedPng(lines, QSize(1200, 900), 40);
     EXPECT_EQ(recognizer().recognizeText(page), lines.join(QLatin1Char('\n')));
     const QList<RecognizedTextBlock> blocks = recognizer().recognizeTextBlocks(page);
     ASSERT_EQ(blocks.size(), 2);

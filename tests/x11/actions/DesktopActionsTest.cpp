@@ -1,5 +1,5 @@
 #include "execution/ClipboardTextTransforms.h"
-#include "platform/clipboard/PasteboardClipboard.h"
+#include "platform/clipboard/DesktopClipboard.h"
 #include "platform/x11/X11WindowArranger.h"
 #include "DesktopTools.h"
 
@@ -41,12 +41,15 @@ QList<int> frameExtents(quint32 window)
 
 TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
 {
-    PasteboardClipboard clipboard(*QApplication::clipboard());
+    DesktopClipboard clipboard(QApplication::clipboard());
     const int before = clipboard.changeCount();
     runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, "  hello   world \n\n\n");
-    ASSERT_TRUE(processEventsUntil([&] { return clipboard.changeCount() > before; }));
-    const std::optional<QString> text = clipboard.readString();
-    ASSERT_TRUE(text);
+    // A change may be announced late by an owner that left before (an earlier test's process).
+    std::optional<QString> text;
+    ASSERT_TRUE(processEventsUntil([&] {
+        text = clipboard.readString();
+        return clipboard.changeCount() > before && text == QStringLiteral("  hello   world \n\n\n");
+    }));
     clipboard.writeString(ClipboardTextTransforms::cleanText(*text));
     EXPECT_EQ(runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
         "hello world");
@@ -59,7 +62,7 @@ TEST(DesktopClipboard, ReadsAnImageAnotherApplicationCopied)
     QImage image(37, 21, QImage::Format_RGB32);
     image.fill(Qt::blue);
     image.save(path);
-    PasteboardClipboard clipboard(*QApplication::clipboard());
+    DesktopClipboard clipboard(QApplication::clipboard());
     const int before = clipboard.changeCount();
     QProcess xclip; // stays to serve the selection until it is taken over
     xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),

@@ -1,5 +1,6 @@
 #include "actions/BuiltInActionID.h"
-#include "platform/clipboard/PasteboardClipboard.h"
+#include "clipboard/ClipboardCapturePolicy.h"
+#include "platform/clipboard/DesktopClipboard.h"
 #include "support/EventWait.h"
 
 #include <QApplication>
@@ -45,22 +46,48 @@ QByteArray png(int width, int height)
     return bytes;
 }
 
-struct PasteboardFixture : ::testing::Test {
+struct DesktopClipboardFixture : ::testing::Test {
     QClipboard& system = *QApplication::clipboard();
-    PasteboardClipboard clipboard {system};
+    DesktopClipboard clipboard {&system};
     const ActionResult translated {QStringLiteral("Translated"), QStringLiteral("hello"), std::nullopt};
 };
 
-TEST_F(PasteboardFixture, CountsEveryChangeAndReadsWhatWasWritten)
+TEST_F(DesktopClipboardFixture, CountsEveryChangeOnceForHistoryAndActionsAlike)
 {
+    const ClipboardPasteboard& history = clipboard;
     const int before = clipboard.changeCount();
     clipboard.writeString(QStringLiteral("first"));
+    EXPECT_EQ(history.changeCount(), before + 1);
     system.setText(QStringLiteral("someone else"));
     EXPECT_EQ(clipboard.changeCount(), before + 2);
     EXPECT_EQ(clipboard.readString(), QStringLiteral("someone else"));
+    clipboard.writeText(QStringLiteral("from history"));
+    EXPECT_EQ(clipboard.changeCount(), before + 3);
+    EXPECT_EQ(history.changeCount(), before + 3);
+    EXPECT_EQ(clipboard.readString(), QStringLiteral("from history"));
 }
 
-TEST_F(PasteboardFixture, AnotherThreadWithoutARunIsServedOnTheMainThread)
+TEST_F(DesktopClipboardFixture, AnActionsWriteIsAnnouncedToTheHistory)
+{
+    int notices = 0;
+    clipboard.setChangeNotice([&] { ++notices; });
+    onWorker([&] { clipboard.writeString(QStringLiteral("recognized text")); });
+    EXPECT_TRUE(processEventsUntil([&] { return notices > 0; }));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("recognized text"));
+}
+
+TEST(DesktopClipboardWithoutDisplay, OffersNothingRefusesWritesAndKeepsItsCount)
+{
+    DesktopClipboard none(nullptr);
+    EXPECT_EQ(none.types(), std::nullopt);
+    EXPECT_FALSE(none.writeText(QStringLiteral("x")));
+    none.writeString(QStringLiteral("x"));
+    EXPECT_EQ(none.readString(), std::nullopt);
+    EXPECT_EQ(none.readImageData(), std::nullopt);
+    EXPECT_EQ(none.changeCount(), 0);
+}
+
+TEST_F(DesktopClipboardFixture, AnotherThreadWithoutARunIsServedOnTheMainThread)
 {
     system.setText(QStringLiteral("shared"));
     std::optional<QString> read;
@@ -72,7 +99,7 @@ TEST_F(PasteboardFixture, AnotherThreadWithoutARunIsServedOnTheMainThread)
     EXPECT_EQ(system.text(), QStringLiteral("from worker"));
 }
 
-TEST_F(PasteboardFixture, ABackgroundRunReadsItsSnapshotAndItsWriteLandsWhenItEnds)
+TEST_F(DesktopClipboardFixture, ABackgroundRunReadsItsSnapshotAndItsWriteLandsWhenItEnds)
 {
     system.setText(QStringLiteral("original"));
     const ActionBinding binding = builtIn(BuiltInActionID::translateClipboardText);
@@ -93,7 +120,7 @@ TEST_F(PasteboardFixture, ABackgroundRunReadsItsSnapshotAndItsWriteLandsWhenItEn
     EXPECT_EQ(outcome.result()->detail, QStringLiteral("Clipboard has newer content — translation not written back"));
 }
 
-TEST_F(PasteboardFixture, AStagedWriteIsAppliedWhenTheClipboardStayedTheSame)
+TEST_F(DesktopClipboardFixture, AStagedWriteIsAppliedWhenTheClipboardStayedTheSame)
 {
     system.setText(QStringLiteral("original"));
     const ActionBinding binding = builtIn(BuiltInActionID::translateClipboardText);
@@ -104,7 +131,7 @@ TEST_F(PasteboardFixture, AStagedWriteIsAppliedWhenTheClipboardStayedTheSame)
     EXPECT_EQ(*outcome.result(), translated);
 }
 
-TEST_F(PasteboardFixture, AFailedRunDropsItsStagedWrite)
+TEST_F(DesktopClipboardFixture, AFailedRunDropsItsStagedWrite)
 {
     system.setText(QStringLiteral("kept"));
     const ActionBinding binding = builtIn(BuiltInActionID::ocrClipboardImage);
@@ -116,7 +143,7 @@ TEST_F(PasteboardFixture, AFailedRunDropsItsStagedWrite)
     EXPECT_EQ(system.text(), QStringLiteral("kept"));
 }
 
-TEST_F(PasteboardFixture, ImagesRoundTripAsPngAndNonImagesAreRefused)
+TEST_F(DesktopClipboardFixture, ImagesRoundTripAsPngAndNonImagesAreRefused)
 {
     ASSERT_TRUE(clipboard.writeImageData(png(31, 17)));
     const std::optional<QByteArray> read = clipboard.readImageData();
@@ -130,7 +157,7 @@ TEST_F(PasteboardFixture, ImagesRoundTripAsPngAndNonImagesAreRefused)
     EXPECT_EQ(clipboard.readImageData(), std::nullopt);
 }
 
-TEST_F(PasteboardFixture, AnImageRunSeesTheImageItSnapshotted)
+TEST_F(DesktopClipboardFixture, AnImageRunSeesTheImageItSnapshotted)
 {
     clipboard.writeImageData(png(8, 4));
     const ActionBinding binding = builtIn(BuiltInActionID::ocrClipboardImage);
@@ -148,7 +175,7 @@ TEST_F(PasteboardFixture, AnImageRunSeesTheImageItSnapshotted)
     EXPECT_EQ(text, std::nullopt);
 }
 
-TEST_F(PasteboardFixture, OnlyLocalFilesAreReadAsFileUrls)
+TEST_F(DesktopClipboardFixture, OnlyLocalFilesAreReadAsFileUrls)
 {
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a/../b.txt")), QUrl(QStringLiteral("https://example.org"))});
@@ -156,7 +183,7 @@ TEST_F(PasteboardFixture, OnlyLocalFilesAreReadAsFileUrls)
     EXPECT_EQ(clipboard.readFileURLs(), QList<QUrl> {QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
 }
 
-TEST(PasteboardMarkers, SecretAndTransientContentIsNotForHistory)
+TEST_F(DesktopClipboardFixture, SecretAndTransientCopiesOfferTheMarkersTheHistoryRefuses)
 {
     const struct {
         const char* type;
@@ -164,16 +191,19 @@ TEST(PasteboardMarkers, SecretAndTransientContentIsNotForHistory)
         bool marked;
     } cases[] = {
         {"x-kde-passwordManagerHint", "secret", true},
-        {"x-kde-passwordManagerHint", "", false},
+        {"x-kde-passwordManagerHint", "", true}, // any hint at all is taken as a secret
         {"org.nspasteboard.ConcealedType", "", true},
         {"org.nspasteboard.TransientType", "", true},
         {"org.nspasteboard.AutoGeneratedType", "", true},
         {"text/plain", "secret", false},
     };
     for (const auto& testCase : cases) {
-        QMimeData data;
-        data.setData(QString::fromLatin1(testCase.type), testCase.value);
-        EXPECT_EQ(PasteboardClipboard::isMarkedNotForHistory(data), testCase.marked) << testCase.type;
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(testCase.type), testCase.value);
+        system.setMimeData(data);
+        const std::optional<QStringList> types = clipboard.types();
+        ASSERT_TRUE(types) << testCase.type;
+        EXPECT_EQ(!ClipboardCapturePolicy::allowsRecording(*types), testCase.marked) << testCase.type;
     }
 }
 

@@ -1,0 +1,299 @@
+#include "platform/clipboard/DesktopClipboard.h"
+
+#include "actions/BuiltInActionID.h"
+#include "execution/ActionRegistryError.h"
+#include "l10n/L10n.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace quorvel {
+
+namespace {
+
+const QString pngType = QStringLiteral("image/png");
+
+} // namespace
+
+QClipboard* DesktopClipboard::applicationClipboard()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+
+DesktopClipboard::DesktopClipboard(QClipboard* clipboard, QObject* parent)
+    : QObject(parent)
+    , m_clipboard(clipboard)
+{
+    if (!m_clipboard)
+        return;
+    connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            selectionChanged();
+    });
+}
+
+void DesktopClipboard::selectionChanged()
+{
+    // Qt may report our own write once more after it returned; that change is already counted.
+    if (m_ownWriteUnreported && !m_writing && m_clipboard->ownsClipboard()) {
+        m_ownWriteUnreported = false;
+        return;
+    }
+    m_ownWriteUnreported = false;
+    ++m_changeCount;
+    // Queued, so that the history never reads the clipboard from inside Qt's notification, and
+    // only after a write of the history's own has returned and been taken into account.
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_notice)
+            m_notice();
+    }, Qt::QueuedConnection);
+}
+
+const QMimeData* DesktopClipboard::offered() const
+{
+    return m_clipboard ? m_clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+}
+
+std::optional<QStringList> DesktopClipboard::types() const
+{
+    const QMimeData* content = offered();
+    if (!content)
+        return std::nullopt;
+    const QStringList formats = content->formats();
+    // An unowned selection offers no type at all: there is nobody to ask.
+    if (formats.isEmpty() && !m_clipboard->ownsClipboard())
+        return std::nullopt;
+    return formats;
+}
+
+QByteArray DesktopClipboard::data(const QString& mimeType) const
+{
+    const QMimeData* content = offered();
+    return content && content->hasFormat(mimeType) ? content->data(mimeType) : QByteArray();
+}
+
+std::optional<QString> DesktopClipboard::text() const
+{
+    const QMimeData* content = offered();
+    if (!content || !content->hasText())
+        return std::nullopt;
+    return content->text();
+}
+
+QList<QUrl> DesktopClipboard::urls() const
+{
+    const QMimeData* content = offered();
+    return content && content->hasUrls() ? content->urls() : QList<QUrl>();
+}
+
+bool DesktopClipboard::writeText(const QString& text)
+{
+    auto* content = new QMimeData;
+    content->setText(text);
+    return write(content);
+}
+
+bool DesktopClipboard::writeData(const QList<std::pair<QString, QByteArray>>& representations)
+{
+    if (representations.isEmpty())
+        return false;
+    auto* content = new QMimeData;
+    for (const auto& [mimeType, bytes] : representations)
+        content->setData(mimeType, bytes);
+    return write(content);
+}
+
+bool DesktopClipboard::write(QMimeData* content)
+{
+    if (!m_clipboard) {
+        delete content;
+        return false;
+    }
+    const qint64 before = m_changeCount;
+    m_writing = true;
+    m_clipboard->setMimeData(content, QClipboard::Clipboard); // the clipboard owns it now
+    m_writing = false;
+    if (m_changeCount == before) {
+        ++m_changeCount;
+        m_ownWriteUnreported = true;
+    }
+    return true;
+}
+
+bool DesktopClipboard::onMainThread() const
+{
+    return QThread::currentThread() == thread();
+}
+
+template <typename Work> auto DesktopClipboard::onMain(Work work)
+{
+    if (onMainThread())
+        return work();
+    decltype(work()) answer {};
+    QMetaObject::invokeMethod(this, [&] { answer = work(); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+template <typename FromSnapshot, typename Direct> auto DesktopClipboard::read(FromSnapshot fromSnapshot, Direct direct)
+{
+    if (!onMainThread()) {
+        QMutexLocker locker(&m_contextLock);
+        if (m_context)
+            return fromSnapshot(*m_context);
+    }
+    return onMain(direct);
+}
+
+int DesktopClipboard::changeCount()
+{
+    return read([](const BackgroundContext& context) { return int(context.initialChangeCount); },
+        [this] { return int(m_changeCount); });
+}
+
+std::optional<QString> DesktopClipboard::readString()
+{
+    return read([](const BackgroundContext& context) { return context.string; }, [this] { return text(); });
+}
+
+std::optional<QByteArray> DesktopClipboard::readImageData()
+{
+    return read([](const BackgroundContext& context) { return context.imageData; }, [this] { return imageDataDirect(); });
+}
+
+QList<QUrl> DesktopClipboard::readFileURLs()
+{
+    // A background run never reads files: its snapshot holds none.
+    return read([](const BackgroundContext&) { return QList<QUrl>(); }, [this] {
+        QList<QUrl> files;
+        for (const QUrl& url : urls()) {
+            if (url.isLocalFile())
+                files.append(QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile())));
+        }
+        return files;
+    });
+}
+
+void DesktopClipboard::writeString(const QString& text)
+{
+    if (!stage(StringWrite {text, WritePolicy::always}))
+        onMain([&] { return writeText(text); });
+}
+
+void DesktopClipboard::writeStringIfPasteboardUnchanged(const QString& text)
+{
+    if (!stage(StringWrite {text, WritePolicy::ifPasteboardUnchanged}))
+        onMain([&] { return writeText(text); });
+}
+
+bool DesktopClipboard::writeImageData(const QByteArray& imageData)
+{
+    if (imageData.isEmpty())
+        return false;
+    if (stage(ImageWrite {imageData, WritePolicy::always}))
+        return true;
+    return onMain([&] { return writeImageDataDirect(imageData); });
+}
+
+bool DesktopClipboard::stage(PendingWrite write)
+{
+    if (onMainThread())
+        return false;
+    QMutexLocker locker(&m_contextLock);
+    if (!m_context)
+        return false;
+    if (auto* string = std::get_if<StringWrite>(&write); string && m_context->protectsStringWriteFromClipboardChanges)
+        string->policy = WritePolicy::ifPasteboardUnchanged;
+    m_context->pendingWrite = std::move(write);
+    return true;
+}
+
+void DesktopClipboard::prepareForBackgroundExecution(const ActionBinding& binding)
+{
+    Q_ASSERT(onMainThread());
+    const QString& target = binding.target;
+    const bool wantsString = target == BuiltInActionID::translateClipboardText;
+    const bool wantsImage = target == BuiltInActionID::ocrClipboardImage || target == BuiltInActionID::scanQRCodeFromScreenshot;
+    BackgroundContext context;
+    context.initialChangeCount = m_changeCount;
+    if (wantsString)
+        context.string = text();
+    if (wantsImage)
+        context.imageData = imageDataDirect();
+    context.protectsStringWriteFromClipboardChanges = wantsString;
+    QMutexLocker locker(&m_contextLock);
+    m_context = std::move(context);
+}
+
+ActionOutcome DesktopClipboard::finishBackgroundExecution(const ActionBinding& binding, ActionOutcome outcome)
+{
+    Q_ASSERT(onMainThread());
+    std::optional<BackgroundContext> context;
+    {
+        QMutexLocker locker(&m_contextLock);
+        context.swap(m_context);
+    }
+    if (!outcome.succeeded() || !context || !context->pendingWrite)
+        return outcome;
+    const bool unchanged = m_changeCount == context->initialChangeCount;
+    if (const auto* image = std::get_if<ImageWrite>(&*context->pendingWrite)) {
+        if (image->policy == WritePolicy::ifPasteboardUnchanged && !unchanged)
+            return outcome;
+        if (writeImageDataDirect(image->data))
+            return outcome;
+        return ActionFailure(ActionRegistryError::withReason(
+            ActionRegistryError::Case::screenCaptureFailed, L10nKey::actionErrorNoImageCaptured));
+    }
+    const auto& string = std::get<StringWrite>(*context->pendingWrite);
+    if (string.policy == WritePolicy::always || unchanged) {
+        writeText(string.text);
+        return outcome;
+    }
+    if (binding.target != BuiltInActionID::translateClipboardText)
+        return outcome;
+    return ActionResult {L10n::tr(L10nKey::actionTitleTranslated), L10n::tr(L10nKey::actionDetailClipboardChangedNotOverwritten),
+        outcome.result()->receipt};
+}
+
+std::optional<QByteArray> DesktopClipboard::imageDataDirect() const
+{
+    const QMimeData* content = offered();
+    if (!content)
+        return std::nullopt;
+    if (content->hasFormat(pngType)) {
+        QByteArray png = content->data(pngType);
+        if (!png.isEmpty())
+            return png;
+    }
+    if (!content->hasImage())
+        return std::nullopt;
+    const QImage image = qvariant_cast<QImage>(content->imageData());
+    if (image.isNull())
+        return std::nullopt;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return std::nullopt;
+    return png;
+}
+
+bool DesktopClipboard::writeImageDataDirect(const QByteArray& imageData)
+{
+    // Bytes that are no image are refused, leaving the clipboard as it was.
+    const QImage image = QImage::fromData(imageData);
+    if (image.isNull())
+        return false;
+    auto* content = new QMimeData;
+    content->setImageData(image);
+    if (imageData.startsWith("\x89PNG"))
+        content->setData(pngType, imageData);
+    return write(content);
+}
+
+} // namespace quorvel

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "clipboard/ClipboardPasteboard.h"
+#include "execution/ActionExecutorAppKitBoundary.h"
+#include "execution/ClipboardAccessing.h"
+
+#include <QMutex>
+#include <QObject>
+
+#include <optional>
+#include <variant>
+
+class QClipboard;
+class QMimeData;
+
+namespace quorvel {
+
+// The X11 CLIPBOARD selection through QClipboard, for both the clipboard history and the
+// actions, with one change count. X11 keeps none, so every change Qt reports is counted (our own
+// writes included), and a write is counted at once so that the count is current right after it
+// returns. Which copies the history keeps (the concealed and transient markers) is decided by
+// the history from the offered types.
+//
+// QClipboard is only touched on the main thread. Actions on other threads hop there and wait,
+// except while a long action runs in the background: its reads are answered from a snapshot
+// taken just before the run, and its writes are staged and applied when it ends, unless the
+// policy says the user has copied something newer meanwhile.
+//
+// Without a clipboard (no GUI application) nothing is offered, writes are refused and the count
+// stays.
+class DesktopClipboard final : public QObject,
+                               public ClipboardPasteboard,
+                               public ClipboardAccessing,
+                               public ActionExecutorAppKitBoundary {
+    Q_OBJECT
+
+public:
+    // The application's clipboard, or none when no GUI application runs.
+    static QClipboard* applicationClipboard();
+
+    // Made on the main thread.
+    explicit DesktopClipboard(QClipboard* clipboard, QObject* parent = nullptr);
+
+    // The history's view; main thread only. (`changeCount() const` is the history's count, the
+    // non-const one below the same count as actions see it.)
+    qint64 changeCount() const override { return m_changeCount; }
+    std::optional<QStringList> types() const override;
+    QByteArray data(const QString& mimeType) const override;
+    std::optional<QString> text() const override;
+    QList<QUrl> urls() const override;
+    bool writeText(const QString& text) override;
+    bool writeData(const QList<std::pair<QString, QByteArray>>& representations) override;
+    void setChangeNotice(std::function<void()> notice) override { m_notice = std::move(notice); }
+
+    // The actions' view; any thread.
+    int changeCount() override;
+    std::optional<QString> readString() override;
+    std::optional<QByteArray> readImageData() override;
+    QList<QUrl> readFileURLs() override;
+    void writeString(const QString& text) override;
+    // Like writeString, but a staged write is dropped when the clipboard changed during the run.
+    void writeStringIfPasteboardUnchanged(const QString& text);
+    bool writeImageData(const QByteArray& imageData) override;
+
+    void prepareForBackgroundExecution(const ActionBinding& binding) override;
+    ActionOutcome finishBackgroundExecution(const ActionBinding& binding, ActionOutcome outcome) override;
+
+private:
+    enum class WritePolicy { always, ifPasteboardUnchanged };
+    struct StringWrite {
+        QString text;
+        WritePolicy policy;
+    };
+    struct ImageWrite {
+        QByteArray data;
+        WritePolicy policy;
+    };
+    using PendingWrite = std::variant<StringWrite, ImageWrite>;
+    struct BackgroundContext {
+        qint64 initialChangeCount = 0;
+        std::optional<QString> string;
+        std::optional<QByteArray> imageData;
+        bool protectsStringWriteFromClipboardChanges = false;
+        std::optional<PendingWrite> pendingWrite;
+    };
+
+    const QMimeData* offered() const;
+    bool write(QMimeData* content);
+    void selectionChanged();
+
+    bool onMainThread() const;
+    // Runs `work` on the main thread, waiting for it when called from another thread.
+    template <typename Work> auto onMain(Work work);
+    // From the background run's snapshot when one is running, else from the clipboard itself.
+    template <typename FromSnapshot, typename Direct> auto read(FromSnapshot fromSnapshot, Direct direct);
+    // True when a background run took the write.
+    bool stage(PendingWrite write);
+
+    std::optional<QByteArray> imageDataDirect() const;
+    bool writeImageDataDirect(const QByteArray& imageData);
+
+    QClipboard* m_clipboard;
+    qint64 m_changeCount = 0; // main thread only
+    // A write counted by hand whose change notice Qt has not delivered yet.
+    bool m_ownWriteUnreported = false;
+    bool m_writing = false;
+    std::function<void()> m_notice;
+    QMutex m_contextLock; // guards m_context only
+    std::optional<BackgroundContext> m_context;
+};
+
+} // namespace quorvel

@@ -1,0 +1,236 @@
+#include "support/OmbrilProcess.h"
+#include "support/RenderedText.h"
+
+#include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+// Global keys bound in bindings.json run their actions in the real ombril process on the X11
+// desktop: applications, scripts, URLs, recognition and clipboard transforms. Keys are pressed
+// with xdotool (accepted as physical through QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS); results are read
+// from marker files and from the X clipboard with xclip.
+namespace {
+using namespace ombriltest;
+
+QJsonObject globalKey(const char* key, const char* kind, const QString& target)
+{
+    const QString name = QString::fromLatin1(key);
+    QJsonObject binding;
+    binding.insert(QStringLiteral("directKey"), name);
+    binding.insert(QStringLiteral("globalTrigger"), true);
+    binding.insert(QStringLiteral("id"), QString(QStringLiteral("key-") + name));
+    binding.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
+    binding.insert(QStringLiteral("subtitle"), QString());
+    binding.insert(QStringLiteral("target"), target);
+    binding.insert(QStringLiteral("title"), QString(QStringLiteral("Key ") + name));
+    binding.insert(QStringLiteral("trigger"), QString());
+    return binding;
+}
+
+void writeFile(const QString& path, const QByteArray& contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(contents);
+}
+
+QByteArray run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return process.readAllStandardOutput();
+}
+
+void pressSuper(const char* key)
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+") + QString::fromLatin1(key)});
+}
+
+// xclip stays in the background serving the selection until another client takes it.
+void copyWithXclip(const QString& mimeType, const QString& file)
+{
+    ASSERT_TRUE(QProcess::startDetached(QStringLiteral("xclip"),
+        {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), mimeType, QStringLiteral("-i"), file}));
+}
+
+QByteArray clipboard(const QString& target)
+{
+    return run(QStringLiteral("xclip"),
+        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target});
+}
+
+// Empty while the clipboard offers no text (xclip would hand over an image as if it were text).
+QString clipboardText()
+{
+    if (!clipboard(QStringLiteral("TARGETS")).split('\n').contains("UTF8_STRING"))
+        return {};
+    return QString::fromUtf8(clipboard(QStringLiteral("UTF8_STRING")));
+}
+
+const QString hostileURL = QStringLiteral("https://example.org/?q=$(touch$IFS/tmp/ombril-url-pwned);x&y='1'");
+
+// One ombril with a few global keys (Super+letter) and the files they act on.
+struct BoundOmbril : ::testing::Test {
+    Ombril ombril;
+    QProcess app;
+    QString file(const QString& name) const { return ombril.root.filePath(name); }
+    QString scriptFolder = file(QStringLiteral("my \"odd\" scripts' dir"));
+
+    void SetUp() override
+    {
+        ombril.environment.insert(QStringLiteral("QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS"), QStringLiteral("1"));
+        // The test application, as the desktop would list it.
+        const QString entry = file(QStringLiteral("data/applications/ombril-test-app.desktop"));
+        writeFile(entry, "[Desktop Entry]\nType=Application\nName=Ombril Test App\nExec=touch " + QFile::encodeName(file(QStringLiteral("app-started"))) + "\n");
+        writeFile(scriptFolder + QStringLiteral("/run me.sh"), "touch \"$(dirname \"$0\")/script ran\"\n");
+        // Web links go to a handler that records what it was given.
+        writeFile(file(QStringLiteral("config/mimeapps.list")), "[Default Applications]\nx-scheme-handler/https=url-recorder.desktop\n");
+        writeFile(file(QStringLiteral("data/applications/url-recorder.desktop")),
+            "[Desktop Entry]\nType=Application\nName=URL Recorder\nMimeType=x-scheme-handler/https;\nExec=/bin/sh "
+                + QFile::encodeName(file(QStringLiteral("record-url.sh"))) + " %u\n");
+        writeFile(file(QStringLiteral("record-url.sh")), "printf '%s\\n' \"$#:$1\" >> \"$(dirname \"$0\")/opened-urls\"\n");
+
+        const QJsonArray bindings {
+            globalKey("j", "app", entry),
+            globalKey("k", "shellScript", scriptFolder + QStringLiteral("/run me.sh")),
+            globalKey("n", "url", hostileURL),
+            globalKey("p", "url", QStringLiteral("https://example.org/a b?q=$(touch /tmp/ombril-url-pwned)")),
+            globalKey("o", "builtInAction", QStringLiteral("ocrClipboardImage")),
+            globalKey("q", "builtInAction", QStringLiteral("scanQRCodeFromScreenshot")),
+            globalKey("m", "builtInAction", QStringLiteral("cleanClipboardText")),
+            globalKey("u", "builtInAction", QStringLiteral("uppercaseClipboardText")),
+        };
+        writeFile(file(QStringLiteral("bindings/bindings.json")), QJsonDocument(bindings).toJson());
+        ombril.start(app);
+    }
+
+    void TearDown() override
+    {
+        app.terminate();
+        if (!app.waitForFinished(10000))
+            app.kill();
+    }
+
+    std::string log() { return app.readAllStandardError().toStdString(); }
+
+    // Copies `image` as PNG, presses the key and waits for the clipboard to hold text again.
+    QString clipboardTextAfter(const QImage& image, const char* key)
+    {
+        const QString path = file(QStringLiteral("copied.png"));
+        image.save(path, "PNG");
+        copyWithXclip(QStringLiteral("image/png"), path);
+        // The key only runs once the image is offered: xclip needs a moment to take the selection.
+        EXPECT_TRUE(waitUntil([&] { return clipboard(QStringLiteral("TARGETS")).contains("image/png"); }));
+        pressSuper(key);
+        QString text;
+        waitUntil([&] {
+            text = clipboardText();
+            return !text.isEmpty();
+        }, 120000);
+        return text;
+    }
+};
+
+TEST_F(BoundOmbril, ABoundDesktopApplicationStarts)
+{
+    pressSuper("j");
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(file(QStringLiteral("app-started"))); })) << log();
+}
+
+TEST_F(BoundOmbril, AScriptWhosePathHasSpacesAndQuotesRuns)
+{
+    pressSuper("k");
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(scriptFolder + QStringLiteral("/script ran")); })) << log();
+}
+
+TEST_F(BoundOmbril, AUrlWithShellCharactersReachesItsHandlerAsOneArgumentAndOneWithSpacesNone)
+{
+    QFile::remove(QStringLiteral("/tmp/ombril-url-pwned"));
+    pressSuper("p"); // no valid URL: refused before anything is started
+    pressSuper("n");
+    const QString opened = file(QStringLiteral("opened-urls"));
+    ASSERT_TRUE(waitUntil([&] { return readFile(opened).endsWith('\n'); })) << log();
+    EXPECT_EQ(QString::fromUtf8(readFile(opened)), QStringLiteral("1:") + hostileURL + QLatin1Char('\n'));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/ombril-url-pwned")));
+}
+
+TEST_F(BoundOmbril, RecognizesEnglishAndChineseTextOfAClipboardImageIntoTheClipboard)
+{
+    EXPECT_EQ(clipboardTextAfter(renderedText({QStringLiteral("Ombril reads this line")}, QSize(700, 120), 48), "o"),
+        QStringLiteral("Ombril reads this line"))
+        << log();
+    const QString chinese = clipboardTextAfter(renderedText({QStringLiteral("今天天气很好")}, QSize(300, 36), 24, QStringLiteral("Noto Sans CJK SC")), "o");
+    EXPECT_EQ(chinese, QStringLiteral("今天天气很好")) << chinese.toStdString() << log();
+}
+
+// Peak resident memory of a process, in MiB, from /proc.
+qint64 peakMemoryMiB(qint64 pid)
+{
+    for (const QByteArray& line : readFile(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    }
+    return -1;
+}
+
+TEST_F(BoundOmbril, AFiftyMegapixelImageIsRecognizedScaledDownWithinAGigabyte)
+{
+    QImage huge(10000, 5000, QImage::Format_Grayscale8);
+    huge.fill(255);
+    QPainter painter(&huge);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(160);
+    painter.setFont(font);
+    painter.drawText(huge.rect(), Qt::AlignCenter, QStringLiteral("Large picture text"));
+    painter.end();
+    EXPECT_EQ(clipboardTextAfter(huge, "o"), QStringLiteral("Large picture text")) << log();
+    const qint64 peak = peakMemoryMiB(app.processId());
+    std::cout << "ombril peak resident memory after a 50-megapixel recognition: " << peak << " MiB\n";
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 1024);
+}
+
+TEST_F(BoundOmbril, TextOnTheClipboardIsNoImageToRecognizeAndStaysAsItWas)
+{
+    writeFile(file(QStringLiteral("words.txt")), "plain words");
+    copyWithXclip(QStringLiteral("UTF8_STRING"), file(QStringLiteral("words.txt")));
+    ASSERT_TRUE(waitUntil([&] { return clipboardText() == QStringLiteral("plain words"); }));
+    pressSuper("o");
+    // The refused run ends at once: a second recognition is accepted rather than refused as
+    // still running, and nothing was written over the text meanwhile.
+    EXPECT_EQ(clipboardText(), QStringLiteral("plain words"));
+    EXPECT_EQ(clipboardTextAfter(renderedText({QStringLiteral("Second try works")}, QSize(600, 120), 48), "o"),
+        QStringLiteral("Second try works"))
+        << log();
+}
+
+TEST_F(BoundOmbril, DecodesAGeneratedQrCodeIntoTheClipboardWithoutOpeningIt)
+{
+    const QString payload = QStringLiteral("https://example.org/?q=$(touch /tmp/ombril-qr-pwned)&lang=中文");
+    const QString path = file(QStringLiteral("qr.png"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("qrencode"), {QStringLiteral("-s"), QStringLiteral("6"), QStringLiteral("-o"), path, payload}), 0);
+    EXPECT_EQ(clipboardTextAfter(QImage(path), "q"), payload) << log();
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/ombril-qr-pwned")));
+}
+
+TEST_F(BoundOmbril, TransformsTheRealClipboardInAnXclipRoundTrip)
+{
+    writeFile(file(QStringLiteral("messy.txt")), "  héllo   wörld \n\n\n");
+    copyWithXclip(QStringLiteral("UTF8_STRING"), file(QStringLiteral("messy.txt")));
+    ASSERT_TRUE(waitUntil([&] { return clipboardText().startsWith(QStringLiteral("  héllo")); }));
+    pressSuper("m");
+    EXPECT_TRUE(waitUntil([&] { return clipboardText() == QStringLiteral("héllo wörld"); })) << clipboardText().toStdString() << log();
+    pressSuper("u");
+    EXPECT_TRUE(waitUntil([&] { return clipboardText() == QStringLiteral("HÉLLO WÖRLD"); })) << clipboardText().toStdString() << log();
+}
+
+} // namespace
