@@ -250,3 +250,22 @@ TEST(AppEnvironment, StatisticsAreNotSampledWhileNothingShowsThem)
     environment->applySystemStatsSettings();
     EXPECT_FALSE(environment->systemStats().isRunning());
 }
+
+TEST(AppEnvironment, TakesOnlyApplicationWindowActionsAndReportsWhatCannotRun)
+{
+    EnvironmentFixture f;
+    const auto environment = f.make(f.root.path());
+    const QString before = environment->panel().statusMessage();
+    EXPECT_FALSE(environment->runAppWindowAction(QStringLiteral("ocrClipboardImage")));
+    EXPECT_FALSE(environment->runAppWindowAction(QStringLiteral("noSuchAction")));
+    EXPECT_EQ(environment->panel().statusMessage(), before);
+
+    f.settings.setFeatureModuleState(FeatureModuleState({FeatureModuleID::windowTools}));
+    EXPECT_TRUE(environment->runAppWindowAction(QStringLiteral("windowLeftHalf")));
+    EXPECT_EQ(environment->panel().statusMessage(), QStringLiteral("Window: Left Half: module disabled"));
+
+    // No calendar window in this build: said on the status line and in the log.
+    EXPECT_TRUE(environment->runAppWindowAction(QStringLiteral("openCalendar")));
+    EXPECT_EQ(environment->panel().statusMessage(), QStringLiteral("openCalendar is not available in this build."));
+    EXPECT_TRUE(f.logged.contains(QStringLiteral("Quorvel: action unavailable: openCalendar")));
+}

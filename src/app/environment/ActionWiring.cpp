@@ -62,14 +62,6 @@ void AppEnvironment::wireActionExecution()
 
 void AppEnvironment::prewarmTextRecognition() { DesktopServices::warmUpTextRecognition(); }
 
-void AppEnvironment::runMenuBarFavorite(const QString& builtInActionID)
-{
-    if (m_toolWindows->runAppWindowAction(builtInActionID))
-        return;
-    m_panel->setStatus(QStringLiteral("%1 is not available in this build.").arg(builtInActionID), false);
-    SystemLog::write("Quorvel: action unavailable: ", builtInActionID);
-}
-
 bool AppEnvironment::keepAwakeIsActive() const { return keepAwake().isActive(); }
 
 bool AppEnvironment::toggleKeepAwake()

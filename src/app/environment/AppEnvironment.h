@@ -3,6 +3,7 @@
 #include "actions/ActionBinding.h"
 #include "bindings/BindingStore.h"
 #include "shell/AppTerminationGate.h"
+#include "shell/AppWindowActionRoute.h"
 #include "shell/EventLog.h"
 #include "shell/RuntimeLaunchPolicy.h"
 #include "status/SystemStatsSnapshot.h"
@@ -21,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QWindow;
 
 namespace quorvel {
 
@@ -112,6 +115,12 @@ public:
     void flushClipboardHistory(AppTerminationGate::FlushCompletion completion);
 
     // Requests from the tray and the delegate.
+    // Runs an application-window built-in (AppWindowActions.cpp); false, doing nothing, for any
+    // other id. `sourceWindow` is our window that was active when the panel opened, if any.
+    bool runAppWindowAction(const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget = std::nullopt,
+        QWindow* sourceWindow = nullptr);
+    // Moves the target's window, else the active one, and gives the target the focus back.
+    void arrangeWindow(WindowArrangement arrangement, const std::optional<FocusReturnTarget>& focusReturnTarget);
     void showSettings();
     void runMenuBarFavorite(const QString& builtInActionID);
     void openMarkdownFile(const QString& path);

@@ -202,9 +202,7 @@ void AppDelegate::dispatchTriggerAction(const HotkeyAction& action)
         return;
     switch (action.kind()) {
     case HotkeyAction::Kind::openCaptureMode:
-        if (m_environment->panel().isVisible())
-            m_environment->panel().dismissPanel();
-        (void)m_environment->toolWindows().runAppWindowAction(QStringLiteral("openCaptureMode"));
+        (void)m_environment->runAppWindowAction(QStringLiteral("openCaptureMode"), triggerFocusReturnTarget());
         return;
     case HotkeyAction::Kind::runDirectKey:
         if (const std::optional<ActionBinding> binding = m_environment->bindingTriggerResolver().bindingForDirectKey(action.key()))

@@ -21,11 +21,6 @@ constexpr double receiptSeconds = 2.4;
 constexpr double focusReturnDelaySeconds = 0.05;
 constexpr const char* executionUnavailable = "Quorvel: action execution unavailable: ";
 
-const BuiltInActionDescriptor* builtInDescriptor(const ActionBinding& binding)
-{
-    return binding.kind == ActionBindingKind::builtInAction ? BuiltInActions::descriptor(binding.target) : nullptr;
-}
-
 void dismissPanelIfVisible(AppEnvironment& environment)
 {
     if (environment.panel().isVisible())
@@ -75,12 +70,8 @@ bool BindingRunner::isNonRestoringDetail(const QString& detail, L10nKey key)
 
 void BindingRunner::run(const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
-    const BuiltInActionDescriptor* descriptor = builtInDescriptor(binding);
-    if (descriptor && descriptor->kind == BuiltInActionKind::appWindow) {
-        dismissPanelIfVisible(m_environment);
-        (void)m_environment.toolWindows().runAppWindowAction(binding.target);
+    if (binding.kind == ActionBindingKind::builtInAction && m_environment.runAppWindowAction(binding.target, focusReturnTarget))
         return;
-    }
     ActionExecutor* executor = m_executor ? m_executor() : nullptr;
     if (!executor) {
         SystemLog::write(executionUnavailable, binding.id);

@@ -1,5 +1,6 @@
 #include "support/OmbrilProcess.h"
 #include "support/RenderedText.h"
+#include "DesktopTools.h"
 
 #include <QDir>
 #include <QFont>
@@ -108,9 +109,14 @@ struct BoundOmbril : ::testing::Test {
             globalKey("q", "builtInAction", QStringLiteral("scanQRCodeFromScreenshot")),
             globalKey("m", "builtInAction", QStringLiteral("cleanClipboardText")),
             globalKey("u", "builtInAction", QStringLiteral("uppercaseClipboardText")),
+            globalKey("h", "builtInAction", QStringLiteral("windowLeftHalf")),
+            globalKey("x", "builtInAction", QStringLiteral("windowMaximize")),
         };
         writeFile(file(QStringLiteral("bindings/bindings.json")), QJsonDocument(bindings).toJson());
         ombril.start(app);
+        // The session's first synthetic key switches the core keyboard over to the XTEST device
+        // and never reaches the grabs: spend it on a key nothing is bound to.
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
     }
 
     void TearDown() override
@@ -144,6 +150,26 @@ TEST_F(BoundOmbril, ABoundDesktopApplicationStarts)
 {
     pressSuper("j");
     EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(file(QStringLiteral("app-started"))); })) << log();
+}
+
+TEST_F(BoundOmbril, WindowKeysSnapTheFocusedWindowToTheLeftHalfThenFillTheWorkArea)
+{
+    QProcess xterm;
+    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("bound-arrange-target"), QStringLiteral("-geometry"),
+                                             QStringLiteral("60x20+300+200")});
+    const quint32 window = activatedWindowTitled(QStringLiteral("bound-arrange-target"));
+    ASSERT_NE(window, 0u);
+    const QList<int> extents = frameExtents(window);
+    const auto fills = [&](const QRect& frame) { return clientFillsFrame(window, frame, extents); };
+    // The session's Xvfb screen; openbox reserves no panel, so the work area is all of it.
+    pressSuper("h");
+    EXPECT_TRUE(waitUntil([&] { return fills(QRect(0, 0, 640, 800)); })) << log();
+    pressSuper("x");
+    EXPECT_TRUE(waitUntil([&] { return fills(QRect(0, 0, 1280, 800)); })) << log();
+    // The window keeps the focus.
+    EXPECT_EQ(runServingEvents(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed().toUInt(), window);
+    xterm.kill();
+    xterm.waitForFinished(5000);
 }
 
 TEST_F(BoundOmbril, AScriptWhosePathHasSpacesAndQuotesRuns)

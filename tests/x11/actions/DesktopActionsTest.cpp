@@ -13,32 +13,6 @@
 
 using namespace quorvel;
 
-namespace {
-
-// From xwininfo: xdotool's geometry counts the frame twice under a reparenting window manager.
-QRect clientGeometry(quint32 window)
-{
-    const QString info = QString::fromUtf8(runServingEvents(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}));
-    const auto value = [&](const QString& label) {
-        const qsizetype at = info.indexOf(label);
-        return at < 0 ? -1 : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
-    };
-    return QRect(value(QStringLiteral("Absolute upper-left X:")), value(QStringLiteral("Absolute upper-left Y:")),
-        value(QStringLiteral("Width:")), value(QStringLiteral("Height:")));
-}
-
-QList<int> frameExtents(quint32 window)
-{
-    const QString line = QString::fromUtf8(runServingEvents(
-        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS")}));
-    QList<int> extents;
-    for (const QString& value : line.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
-        extents.append(value.trimmed().toInt());
-    return extents.size() == 4 ? extents : QList<int> {0, 0, 0, 0};
-}
-
-} // namespace
-
 TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
 {
     DesktopClipboard clipboard(QApplication::clipboard());
@@ -95,13 +69,7 @@ TEST(WindowArrangement, MovesTheActiveWindowWithinTheWorkArea)
     X11WindowArranger arranger;
     for (const auto& testCase : cases) {
         ASSERT_EQ(arranger.arrange(testCase.arrangement), X11WindowArranger::Outcome::arranged);
-        const QRect client = testCase.frame.adjusted(extents[0], extents[2], -extents[1], -extents[3]);
-        // xterm sizes itself in character cells, so its size may fall short by less than one cell.
-        EXPECT_TRUE(processEventsUntil([&] {
-            const QRect now = clientGeometry(window);
-            return now.topLeft() == client.topLeft() && client.width() - now.width() < 16 && client.height() - now.height() < 24
-                && now.width() <= client.width() && now.height() <= client.height();
-        }, 5000)) << int(testCase.arrangement) << " at " << clientGeometry(window).x() << "," << clientGeometry(window).y() << " "
+        EXPECT_TRUE(processEventsUntil([&] { return clientFillsFrame(window, testCase.frame, extents); }, 5000)) << int(testCase.arrangement) << " at " << clientGeometry(window).x() << "," << clientGeometry(window).y() << " "
                   << clientGeometry(window).width() << "x" << clientGeometry(window).height();
     }
     xterm.kill();

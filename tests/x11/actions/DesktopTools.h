@@ -3,6 +3,7 @@
 #include "support/EventWait.h"
 
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -37,4 +38,36 @@ inline quint32 activatedWindowTitled(const QString& title)
         return runServingEvents(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed().toUInt() == window;
     });
     return active ? window : 0;
+}
+
+// From xwininfo: xdotool's geometry counts the frame twice under a reparenting window manager.
+inline QRect clientGeometry(quint32 window)
+{
+    const QString info = QString::fromUtf8(runServingEvents(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}));
+    const auto value = [&](const QString& label) {
+        const qsizetype at = info.indexOf(label);
+        return at < 0 ? -1 : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+    };
+    return QRect(value(QStringLiteral("Absolute upper-left X:")), value(QStringLiteral("Absolute upper-left Y:")),
+        value(QStringLiteral("Width:")), value(QStringLiteral("Height:")));
+}
+
+inline QList<int> frameExtents(quint32 window)
+{
+    const QString line = QString::fromUtf8(runServingEvents(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS")}));
+    QList<int> extents;
+    for (const QString& value : line.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
+        extents.append(value.trimmed().toInt());
+    return extents.size() == 4 ? extents : QList<int> {0, 0, 0, 0};
+}
+
+// Whether the client of `window` fills `frame` less its frame extents (left, right, top, bottom).
+// xterm sizes itself in character cells, so its size may fall short by less than one cell.
+inline bool clientFillsFrame(quint32 window, const QRect& frame, const QList<int>& extents)
+{
+    const QRect client = frame.adjusted(extents[0], extents[2], -extents[1], -extents[3]);
+    const QRect now = clientGeometry(window);
+    return now.topLeft() == client.topLeft() && client.width() - now.width() < 16 && client.height() - now.height() < 24
+        && now.width() <= client.width() && now.height() <= client.height();
 }

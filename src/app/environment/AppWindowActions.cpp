@@ -1,0 +1,90 @@
+// Application-window built-ins: the shell arranges windows and flips the two switches itself;
+// tool windows, the capture chooser and recording go to the windows that own them.
+#include "environment/AppEnvironment.h"
+
+#include "feedback/FloatingFeedbackPresenter.h"
+#include "foundation/SystemLog.h"
+#include "l10n/L10n.h"
+#include "platform/x11/X11WindowArranger.h"
+#include "settings/SettingsModel.h"
+
+namespace quorvel {
+namespace {
+
+constexpr double receiptSeconds = 2.4;
+constexpr double focusReturnDelaySeconds = 0.05;
+
+X11WindowArranger::Arrangement x11Arrangement(WindowArrangement arrangement)
+{
+    switch (arrangement) {
+    case WindowArrangement::leftHalf: return X11WindowArranger::Arrangement::leftHalf;
+    case WindowArrangement::rightHalf: return X11WindowArranger::Arrangement::rightHalf;
+    case WindowArrangement::maximize: return X11WindowArranger::Arrangement::maximize;
+    case WindowArrangement::center: return X11WindowArranger::Arrangement::center;
+    }
+    return X11WindowArranger::Arrangement::center;
+}
+
+void reportUnavailable(PanelWindow& panel, const QString& builtInActionID)
+{
+    panel.setStatus(QStringLiteral("%1 is not available in this build.").arg(builtInActionID), false);
+    SystemLog::write("Quorvel: action unavailable: ", builtInActionID);
+}
+
+} // namespace
+
+bool AppEnvironment::runAppWindowAction(
+    const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow)
+{
+    // The tool windows take neither the source window nor the target yet.
+    Q_UNUSED(sourceWindow);
+    const std::optional<AppWindowActionRoute> route = AppWindowActionRoute::forAction(builtInActionID, m_settings.featureModuleState());
+    if (!route)
+        return false;
+    const auto restoreFocus = [this, &focusReturnTarget] {
+        if (focusReturnTarget)
+            m_focusReturner->restore(*focusReturnTarget, focusReturnDelaySeconds);
+    };
+    if (route->dismissesPanel && m_panel->isVisible())
+        m_panel->dismissPanel();
+    switch (route->handler) {
+    case AppWindowActionRoute::Handler::moduleDisabled:
+        m_panel->setStatus(AppWindowActionRoute::moduleDisabledStatus(builtInActionID, L10n::current()), false);
+        restoreFocus();
+        break;
+    case AppWindowActionRoute::Handler::arrangeWindow:
+        arrangeWindow(*route->arrangement, focusReturnTarget);
+        break;
+    case AppWindowActionRoute::Handler::keepAwake:
+        (void)toggleKeepAwake();
+        restoreFocus();
+        break;
+    case AppWindowActionRoute::Handler::desktopIcons:
+        (void)toggleDesktopIcons();
+        restoreFocus();
+        break;
+    case AppWindowActionRoute::Handler::toolWindow:
+        if (!m_toolWindows->runAppWindowAction(builtInActionID))
+            reportUnavailable(*m_panel, builtInActionID);
+        break;
+    }
+    return true;
+}
+
+void AppEnvironment::arrangeWindow(WindowArrangement arrangement, const std::optional<FocusReturnTarget>& focusReturnTarget)
+{
+    // Without a target the active window is moved; the arranger refuses our own windows.
+    const quint32 window = focusReturnTarget ? focusReturnTarget->window : 0;
+    if (X11WindowArranger().arrange(x11Arrangement(arrangement), window) != X11WindowArranger::Outcome::arranged)
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt {L10n::tr(L10nKey::actionErrorWindowArrangeNoWindow)}, receiptSeconds);
+    if (focusReturnTarget)
+        m_focusReturner->restore(*focusReturnTarget, focusReturnDelaySeconds);
+}
+
+void AppEnvironment::runMenuBarFavorite(const QString& builtInActionID)
+{
+    if (!runAppWindowAction(builtInActionID))
+        reportUnavailable(*m_panel, builtInActionID);
+}
+
+} // namespace quorvel
