@@ -48,9 +48,11 @@ void AppEnvironment::wireActionExecution()
     ActionRegistry registry(DesktopServices::makeURLOpener(m_environment), m_pasteboard);
     registry.recognizer = DesktopServices::textRecognizer();
     registry.barcodeRecognizer = DesktopServices::makeBarcodeRecognizer();
-    registry.runningApps = DesktopServices::makeRunningAppController();
+    m_runningApps = DesktopServices::makeRunningAppController();
+    registry.runningApps = m_runningApps;
     registry.shellRunner = DesktopServices::makeShellScriptRunner();
-    registry.appGroupSession = std::make_shared<AppGroupSession>();
+    m_appGroupSession = std::make_shared<AppGroupSession>();
+    registry.appGroupSession = m_appGroupSession;
     // The store lives in this object, declared before the executor, so it outlives every run.
     registry.recentScreenCaptureStore = std::shared_ptr<RecentScreenCaptureRecording>(
         m_recentScreenCaptureStore.get(), [](RecentScreenCaptureRecording*) { });
@@ -73,6 +75,7 @@ bool AppEnvironment::toggleKeepAwake()
     } else {
         showToggleReceipt(L10n::tr(active ? L10nKey::receiptKeepAwakeOn : L10nKey::receiptKeepAwakeOff));
     }
+    m_panel->refreshInlineToggleStates();
     return active;
 }
 

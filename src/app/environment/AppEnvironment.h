@@ -34,6 +34,8 @@ class ClipboardMonitor;
 class DesktopClipboard;
 class ExpiryStore;
 class QuotaMonitorService;
+class RunningAppControlling;
+class AppGroupSession;
 class RecentScreenCaptureStore;
 class SystemStatsService;
 
@@ -123,6 +125,8 @@ public:
     void arrangeWindow(WindowArrangement arrangement, const std::optional<FocusReturnTarget>& focusReturnTarget);
     void showSettings();
     void runMenuBarFavorite(const QString& builtInActionID);
+    // The panel's close-group item: asks the group's running applications to quit.
+    void closeAppGroup(const ActionBinding& binding);
     void openMarkdownFile(const QString& path);
     bool keepAwakeIsActive() const;
     bool toggleKeepAwake();
@@ -186,6 +190,8 @@ private:
     std::unique_ptr<PanelWindow> m_panel;
     std::unique_ptr<ToolWindows> m_toolWindows;
     std::unique_ptr<FocusReturning> m_focusReturner;
+    std::shared_ptr<RunningAppControlling> m_runningApps; // shared with the executor
+    std::shared_ptr<AppGroupSession> m_appGroupSession;   // shared with the executor
     std::unique_ptr<ActionExecutor> m_actionExecutor;
     bool m_clipboardMonitoringAllowed = true;
     std::optional<bool> m_previousClipboardCollectionState;

@@ -2,9 +2,14 @@
 // tool windows, the capture chooser and recording go to the windows that own them.
 #include "environment/AppEnvironment.h"
 
+#include "actions/AppGroupSession.h"
+#include "actions/AppGroupTarget.h"
+#include "actions/LauncherPath.h"
+#include "actions/RunningAppControlling.h"
 #include "feedback/FloatingFeedbackPresenter.h"
 #include "foundation/SystemLog.h"
 #include "l10n/L10n.h"
+#include "l10n/LocalizedTitles.h"
 #include "platform/x11/X11WindowArranger.h"
 #include "settings/SettingsModel.h"
 
@@ -85,6 +90,30 @@ void AppEnvironment::runMenuBarFavorite(const QString& builtInActionID)
 {
     if (!runAppWindowAction(builtInActionID))
         reportUnavailable(*m_panel, builtInActionID);
+}
+
+void AppEnvironment::closeAppGroup(const ActionBinding& binding)
+{
+    if (binding.kind != ActionBindingKind::appGroup || !m_runningApps)
+        return;
+    QStringList running;
+    for (const QString& member : AppGroupTarget::decode(binding.target)) {
+        const QString path = LauncherPath::expand(member);
+        if (m_runningApps->isRunning(path))
+            running.append(path);
+    }
+    if (running.isEmpty()) {
+        m_panel->setStatus(L10n::tr(L10nKey::actionTitleGroupKeptOpen) + QStringLiteral(": ")
+                + L10n::displayTitle(binding, L10n::current()),
+            false);
+        return;
+    }
+    int asked = 0;
+    for (const QString& path : running)
+        asked += m_runningApps->quit(path) ? 1 : 0;
+    if (m_appGroupSession)
+        m_appGroupSession->markClosed(binding.id);
+    m_panel->setStatus(L10n::tr(L10nKey::appGroupClosedReceiptFormat, asked), false);
 }
 
 } // namespace quorvel

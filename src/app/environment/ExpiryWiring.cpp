@@ -43,6 +43,7 @@ void AppEnvironment::refreshExpiryBadge()
 {
     const ExpiryAttentionSummary summary = ExpiryList::attentionSummary(
         expiryStore().load(), QDateTime::currentDateTime(), expiryAttentionDays, ExpiryCalendar::current());
+    m_panel->setExpiryAttentionSummary(summary);
     if (onExpiryBadgeChanged)
         onExpiryBadgeChanged(static_cast<int>(summary.totalCount()));
 }

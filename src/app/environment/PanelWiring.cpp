@@ -8,11 +8,13 @@
 #include "platform/dbus/DesktopInputSources.h"
 #include "platform/x11/X11FocusReturner.h"
 #include "platform/x11/X11PanelActivation.h"
+#include "quota/QuotaMonitorService.h"
 #include "settings/SettingsModel.h"
 #include "status/SystemStatsService.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QWidget>
 
 namespace quorvel {
 
@@ -48,11 +50,26 @@ void AppEnvironment::wirePanel()
         if (self && self->m_panelVisibleForStats)
             static_cast<PanelWindowController&>(*self->m_panel).updateStatsSnapshot(snapshot);
     };
-    panel->onAppWindowAction = [self](const QString& id, std::optional<FocusReturnTarget> target, QWidget*) {
-        if (!self)
+    panel->onAppWindowAction = [self](const QString& id, std::optional<FocusReturnTarget> target, QWidget* source) {
+        if (self)
+            (void)self->runAppWindowAction(id, target, source ? source->windowHandle() : nullptr);
+    };
+    panel->onAppGroupClose = [self](const ActionBinding& binding) {
+        if (self)
+            self->closeAppGroup(binding);
+    };
+    panel->onStatsMetricRequested = [self](StatsMetric) {
+        if (self)
+            self->showResourceManagement();
+    };
+    panel->onQuotaRefreshRequested = [self](const QList<ActionBinding>& bindings, PanelWindowController::QuotaCompletion done) {
+        if (!self) {
+            done({}, std::nullopt, {});
             return;
-        self->activeActionFocusReturnTarget = target;
-        self->runMenuBarFavorite(id);
+        }
+        self->m_quotaMonitor->refresh(bindings, true,
+            [done](const QHash<QString, QuotaLevel>& levels, const std::optional<QString>& status,
+                const QList<QuotaSignal>& signalList) { done(levels, status, signalList); });
     };
     panel->onActionFocusReturnTargetChanged = [self](std::optional<FocusReturnTarget> target) {
         if (self)

@@ -1,7 +1,10 @@
 #include "panel/PanelWindowController.h"
 
 #include "l10n/L10n.h"
+#include "editor/BindingEditorCoordinator.h"
+#include "panel/ActionIcon.h"
 #include "panel/PanelHintComposer.h"
+#include "panel/PanelManageMenu.h"
 #include "panel/PanelWindowView.h"
 #include "settings/SettingsModel.h"
 #include "shell/EventLog.h"
@@ -54,6 +57,35 @@ PanelWindowController::~PanelWindowController()
     m_searchInputSourceController.exitSearch();
 }
 
+void PanelWindowController::buildManageMenu()
+{
+    QPointer<PanelWindowController> self(this);
+    m_bindingEditorCoordinator = std::make_unique<BindingEditorCoordinator>();
+    m_bindingEditorCoordinator->builtInActionIcons = &ActionIcon::image;
+    m_manageMenu = std::make_unique<PanelManageMenu>(*m_bindingEditorCoordinator, *m_services.settings);
+    m_manageMenu->allBindings = [self] { return self ? self->m_state.allBindings : QList<ActionBinding>(); };
+    m_manageMenu->bindingForKey = [self](const QString& key) {
+        return self ? self->bindingForKey(key) : std::nullopt;
+    };
+    m_manageMenu->window = [self]() -> QWidget* { return self ? self->m_view.get() : nullptr; };
+    m_manageMenu->activateKey = [self](const QString& key) {
+        if (self)
+            self->activateKey(key);
+    };
+    m_manageMenu->onAppGroupClose = [self](const ActionBinding& binding) {
+        if (self && self->onAppGroupClose)
+            self->onAppGroupClose(binding);
+    };
+    m_manageMenu->applyBindings = [self](const QList<ActionBinding>& bindings, bool persist) {
+        if (self)
+            self->applyBindings(bindings, persist);
+    };
+    m_manageMenu->showStatus = [self](const QString& text) {
+        if (self)
+            self->setStatus(text, false);
+    };
+}
+
 void PanelWindowController::buildView()
 {
     QPointer<PanelWindowController> self(this);
@@ -61,9 +93,14 @@ void PanelWindowController::buildView()
     grid->showsActionNames = [settings = QPointer<SettingsModel>(m_services.settings)] {
         return settings ? settings->showTileActionNames() : false;
     };
+    buildManageMenu();
     grid->onActivateKey = [self](const QString& key) {
         if (self)
-            self->activateKey(key);
+            self->m_manageMenu->handleTileClick(key, QCursor::pos());
+    };
+    grid->onManageKey = [self](const QString& key) {
+        if (self)
+            self->m_manageMenu->popUp(key, QCursor::pos());
     };
 
     PanelSearchPane* search = m_view->searchPane();
@@ -373,6 +410,11 @@ void PanelWindowController::refreshLocalizedChrome()
     refreshHints();
     updateCalculatorRow();
     m_view->keyGrid()->update(m_state.visibleBindings);
+}
+
+void PanelWindowController::setExpiryAttentionSummary(const ExpiryAttentionSummary& summary)
+{
+    m_view->statusBar()->setExpiryAttentionSummary(summary);
 }
 
 void PanelWindowController::refreshInlineToggleStates()

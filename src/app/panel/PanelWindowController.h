@@ -25,6 +25,8 @@ namespace quorvel {
 class ActionExecutor;
 class ActionOutcome;
 class EventLog;
+class BindingEditorCoordinator;
+class PanelManageMenu;
 class PanelWindowView;
 class SettingsModel;
 
@@ -68,7 +70,8 @@ public:
     void applyBindings(const QList<ActionBinding>& bindings, bool persist);
     void selectCurrentRow();
     void updateCalculatorRow();
-    void refreshInlineToggleStates();
+    void refreshInlineToggleStates() override;
+    void setExpiryAttentionSummary(const ExpiryAttentionSummary& summary) override;
     void applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList);
     // A statistics sample for the data footer; nothing shows the footer's waiting state.
     void updateStatsSnapshot(const std::optional<SystemStatsSnapshot>& snapshot);
@@ -99,6 +102,7 @@ public:
     bool isSearchMode() const;
     std::optional<FocusReturnTarget> focusReturnTarget() const { return m_focusReturnTarget; }
     PanelKeyboardRouter& keyboard() { return m_keyboard; }
+    BindingEditorCoordinator& bindingEditorCoordinator() { return *m_bindingEditorCoordinator; }
 
     // The origin that centres the panel horizontally on the visible area and puts its vertical
     // centre 30 % of the visible height below the top, moved down or up as far as needed to keep
@@ -120,6 +124,7 @@ protected:
 private:
     PanelKeyboardRouter::Host keyboardHost();
     void buildView();
+    void buildManageMenu();
     void showGridMode();
     void positionInUpperThird();
     void recomputeResults();
@@ -144,6 +149,8 @@ private:
     SearchInputSourceController m_searchInputSourceController;
     std::unique_ptr<PanelWindowView> m_view;
     PanelKeyboardRouter m_keyboard;
+    std::unique_ptr<BindingEditorCoordinator> m_bindingEditorCoordinator;
+    std::unique_ptr<PanelManageMenu> m_manageMenu;
     std::optional<FocusReturnTarget> m_focusReturnTarget;
     QPointer<QWidget> m_focusSourceWindow;
     bool m_forceSearchOnNextShow = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/ActionBinding.h"
+#include "expiry/ExpiryAttentionSummary.h"
 
 #include <QList>
 #include <QString>
@@ -28,6 +29,10 @@ public:
     virtual void enterSearchMode(const QString& prefill) { (void)prefill; }
     // True while the search field of a visible panel takes the typing.
     virtual bool isSearchFieldEditing() const { return false; }
+    // The toolbar's keep-awake and desktop-icon buttons show the switches as they are now.
+    virtual void refreshInlineToggleStates() { }
+    // The expiry button's tint and hover title.
+    virtual void setExpiryAttentionSummary(const ExpiryAttentionSummary& summary) { (void)summary; }
     // The bindings changed elsewhere (settings, import): the grid and the results follow.
     virtual void updateBindings(const QList<ActionBinding>& bindings) { (void)bindings; }
     // A feature module was switched: hidden built-ins leave the grid and the results.

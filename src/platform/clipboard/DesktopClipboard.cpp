@@ -3,9 +3,12 @@
 #include "actions/BuiltInActionID.h"
 #include "execution/ActionRegistryError.h"
 #include "l10n/L10n.h"
+#include "platform/x11/X11ClipboardClaim.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +21,15 @@ namespace quorvel {
 namespace {
 
 const QString pngType = QStringLiteral("image/png");
+constexpr int claimRetryMilliseconds = 500;
+
+QList<std::pair<QString, QByteArray>> representationsOf(const QMimeData& content)
+{
+    QList<std::pair<QString, QByteArray>> representations;
+    for (const QString& mimeType : content.formats())
+        representations.append({ mimeType, content.data(mimeType) });
+    return representations;
+}
 
 } // namespace
 
@@ -116,14 +128,30 @@ bool DesktopClipboard::write(QMimeData* content)
         return false;
     }
     const qint64 before = m_changeCount;
+    const QList<std::pair<QString, QByteArray>> representations = representationsOf(*content);
     m_writing = true;
     m_clipboard->setMimeData(content, QClipboard::Clipboard); // the clipboard owns it now
+    // Off X11 the platform keeps the content in-process, which is the write.
+    bool claimed = X11ClipboardClaim::applicationOwnsClipboard().value_or(true);
+    // A claim stamped with a stale server time is ignored by the X server; once Qt has seen a
+    // fresh time the same claim goes through.
+    if (!claimed && X11ClipboardClaim::requestFreshServerTime()) {
+        QDeadlineTimer deadline(claimRetryMilliseconds);
+        while (!claimed && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+            auto* again = new QMimeData;
+            for (const auto& [mimeType, bytes] : representations)
+                again->setData(mimeType, bytes);
+            m_clipboard->setMimeData(again, QClipboard::Clipboard);
+            claimed = X11ClipboardClaim::applicationOwnsClipboard().value_or(true);
+        }
+    }
     m_writing = false;
     if (m_changeCount == before) {
         ++m_changeCount;
         m_ownWriteUnreported = true;
     }
-    return true;
+    return claimed;
 }
 
 bool DesktopClipboard::onMainThread() const

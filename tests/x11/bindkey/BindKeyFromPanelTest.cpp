@@ -1,13 +1,11 @@
 #include "editor/BindingEditorCoordinator.h"
 #include "editor/URLListEntrySheet.h"
 #include "environment/AppEnvironment.h"
-#include "panel/PanelManageMenu.h"
 #include "panel/PanelWindowController.h"
 #include "panel/PanelWindowView.h"
 #include "settings/SettingsModel.h"
 #include "support/EventWait.h"
 #include "support/FileContents.h"
-#include "triggers/DirectTriggerResolver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,15 +38,13 @@ void clickAt(QPoint global, int button)
     xdotool({ QStringLiteral("click"), QString::number(button) });
 }
 
-// The panel as the window composes it: the grid's clicks go to the key menu, whose edits the
-// panel adopts and hands to the composition root.
+// The panel as the app composes it: the grid's clicks go to the controller's key menu, whose
+// edits the panel adopts and hands to the composition root.
 struct BindingPanel {
     QTemporaryDir root;
     QProcessEnvironment variables;
     std::unique_ptr<SettingsModel> settings;
     std::unique_ptr<AppEnvironment> environment;
-    BindingEditorCoordinator coordinator;
-    std::unique_ptr<PanelManageMenu> menu;
 
     BindingPanel()
     {
@@ -56,26 +52,6 @@ struct BindingPanel {
         variables.insert(QStringLiteral("QUORVEL_OPEN_LOG"), root.filePath(QStringLiteral("open.log")));
         settings = std::make_unique<SettingsModel>(std::make_shared<PreferenceStore>(), variables);
         environment = std::make_unique<AppEnvironment>(*settings, variables);
-        menu = std::make_unique<PanelManageMenu>(coordinator, *settings);
-        PanelWindowController& controller = panel();
-        menu->allBindings = [&controller] { return controller.state().allBindings; };
-        menu->bindingForKey = [&controller](const QString& key) -> std::optional<ActionBinding> {
-            for (const ActionBinding& binding : controller.state().visibleBindings) {
-                if (DirectTriggerResolver::normalizedKey(binding.directKey) == DirectTriggerResolver::normalizedKey(key))
-                    return binding;
-            }
-            return std::nullopt;
-        };
-        menu->window = [&controller]() -> QWidget* { return &controller.view(); };
-        menu->activateKey = [this](const QString& key) {
-            if (const std::optional<ActionBinding> binding = menu->bindingForKey(key))
-                panel().run(*binding);
-        };
-        menu->applyBindings = [&controller](const QList<ActionBinding>& bindings, bool persist) {
-            controller.applyBindings(bindings, persist);
-        };
-        menu->showStatus = [&controller](const QString& text) { controller.setStatus(text, false); };
-        controller.view().keyGrid()->onManageKey = [this](const QString& key) { menu->popUp(key, QCursor::pos()); };
     }
 
     PanelWindowController& panel() { return static_cast<PanelWindowController&>(environment->panel()); }
@@ -109,12 +85,12 @@ TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
 
     // Type the URL into the sheet and bind it from the keyboard.
     ASSERT_TRUE(processEventsUntil([&] {
-        URLListEntrySheet* sheet = f.coordinator.urlEntrySheet();
+        URLListEntrySheet* sheet = f.panel().bindingEditorCoordinator().urlEntrySheet();
         return sheet && sheet->isActiveWindow() && sheet->textView()->hasFocus();
     }));
     xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("example.org/docs") });
     ASSERT_TRUE(processEventsUntil(
-        [&] { return f.coordinator.urlEntrySheet()->textView()->toPlainText() == QStringLiteral("example.org/docs"); }));
+        [&] { return f.panel().bindingEditorCoordinator().urlEntrySheet()->textView()->toPlainText() == QStringLiteral("example.org/docs"); }));
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+Return") });
 
     ASSERT_TRUE(processEventsUntil([&] { return f.bindingsFile().contains("https:\\/\\/example.org\\/docs"); }))
