@@ -266,6 +266,6 @@ TEST(AppEnvironment, TakesOnlyApplicationWindowActionsAndReportsWhatCannotRun)
 
     // No calendar window in this build: said on the status line and in the log.
     EXPECT_TRUE(environment->runAppWindowAction(QStringLiteral("openCalendar")));
-    EXPECT_EQ(environment->panel().statusMessage(), QStringLiteral("openCalendar is not available in this build."));
+    EXPECT_EQ(environment->panel().statusMessage(), QStringLiteral("Calendar is not available in this build."));
     EXPECT_TRUE(f.logged.contains(QStringLiteral("Quorvel: action unavailable: openCalendar")));
 }
