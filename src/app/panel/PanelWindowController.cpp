@@ -412,6 +412,12 @@ void PanelWindowController::refreshLocalizedChrome()
     m_view->keyGrid()->update(m_state.visibleBindings);
 }
 
+void PanelWindowController::setStatusMenuHandler(std::function<void(QWidget* anchor)> handler)
+{
+    onStatusMenuRequested = handler;
+    m_view->statusBar()->onStatusMenuRequested = std::move(handler);
+}
+
 void PanelWindowController::setExpiryAttentionSummary(const ExpiryAttentionSummary& summary)
 {
     m_view->statusBar()->setExpiryAttentionSummary(summary);

@@ -71,6 +71,8 @@ public:
     void selectCurrentRow();
     void updateCalculatorRow();
     void refreshInlineToggleStates() override;
+    // The delegate's: the menu button and Ctrl+M pop the tray menu up under the button.
+    void setStatusMenuHandler(std::function<void(QWidget* anchor)> handler);
     void setExpiryAttentionSummary(const ExpiryAttentionSummary& summary) override;
     void applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList);
     // A statistics sample for the data footer; nothing shows the footer's waiting state.

@@ -9,6 +9,7 @@
 #include "settings/LaunchExperiencePolicy.h"
 #include "settings/PreferenceFileStore.h"
 #include "settings/SettingsModel.h"
+#include "panel/PanelWindowController.h"
 #include "platform/proc/SameUserProcesses.h"
 #include "shell/BindingRunner.h"
 #include "shell/DateTrayIcon.h"
@@ -25,6 +26,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonValue>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSysInfo>
 
@@ -215,7 +217,24 @@ void AppDelegate::rebuildStatusItemMenu()
         = m_settings->menuBarFavoriteSlots().visibleEntries(m_settings->featureModuleState());
     auto menu = std::make_unique<StatusMenu>(favorites, notes, std::move(handlers));
     m_statusTray->setMenu(menu->menu());
+    QObject::connect(menu->menu(), &QMenu::aboutToHide, menu->menu(), [this] {
+        if (!std::exchange(m_statusMenuOpenedFromPanel, false) || !m_environment)
+            return;
+        // After the chosen item has run: the item may still want the panel.
+        QTimer::singleShot(0, this, [this] {
+            if (m_environment && m_environment->panel().isVisible())
+                m_environment->panel().dismissPanel();
+        });
+    });
     m_statusMenu = std::move(menu);
+}
+
+void AppDelegate::popUpStatusMenuFromPanel(QWidget* anchor)
+{
+    if (!m_statusMenu || !anchor)
+        return;
+    m_statusMenuOpenedFromPanel = true;
+    m_statusMenu->menu()->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 6)));
 }
 
 void AppDelegate::applyStatusItemPresentation()
@@ -266,6 +285,8 @@ void AppDelegate::installEnvironmentCallbacks()
         applyStatusItemPresentation();
     };
     m_environment->onGlobalTriggersChanged = [this](const QStringList& keys) { return globalTriggersChanged(keys); };
+    if (auto* panel = dynamic_cast<PanelWindowController*>(&m_environment->panel()))
+        panel->setStatusMenuHandler([this](QWidget* anchor) { popUpStatusMenuFromPanel(anchor); });
     // A start on the seed bindings is a problem the user should see without opening anything.
     if (m_environment->usedSeedFallback()) {
         m_menuBarFailureMessage = m_environment->startupMessages().constLast();

@@ -95,6 +95,7 @@ private:
     // opens the panel in search mode.
     void togglePanelSearch();
     void rebuildStatusItemMenu();
+    void popUpStatusMenuFromPanel(QWidget* anchor);
     void applyStatusItemPresentation();
     void handleSettingsChanged(const QString& changedKey);
     void copyDiagnostics();
@@ -125,6 +126,7 @@ private:
     bool m_isWorkingIndicatorVisible = false;
     std::optional<QString> m_menuBarFailureMessage;
     bool m_menuBarNeedsAttention = false;
+    bool m_statusMenuOpenedFromPanel = false; // its closing hides the panel
     int m_expiryBadgeCount = 0;
     StatusItemPresentation::RecordingPhase m_recordingIndicatorState = StatusItemPresentation::RecordingPhase::idle;
 };

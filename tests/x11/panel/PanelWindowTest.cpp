@@ -81,6 +81,9 @@ public:
         m_ombril.environment.insert(QStringLiteral("QUORVEL_APP_LANGUAGE"), language);
         m_ombril.start(m_process);
         EXPECT_TRUE(waitUntil(panelChordIsTaken));
+        // A fresh session's first synthetic key switches the core keyboard over to the XTEST
+        // device and never reaches the grabs: spend it on a key nothing is bound to.
+        keys(QStringLiteral("shift"));
     }
     ~Panel()
     {
@@ -111,6 +114,14 @@ public:
                         QString::number(m_process.processId()), QStringLiteral("--name"), QStringLiteral("^Quorvel$")})
             .section(QLatin1Char('\n'), 0, 0)
             .toUInt();
+    }
+    // Every mapped window of the process: the panel, and a menu popped up over it.
+    int visibleWindows() const
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--pid"), QString::number(m_process.processId())})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .size();
     }
     bool waitShown() { return waitUntil([&] { return window() != 0; }, 10000); }
     bool waitHidden() { return waitUntil([&] { return window() == 0; }, 10000); }
@@ -192,6 +203,20 @@ TEST(PanelWindow, ReturnRunsTheSelectionAndTheSuccessHidesThePanel)
     ASSERT_TRUE(waitUntil([&] { return panel.opened("https://mail.example/") == 1; })) << panel.log().toStdString();
     EXPECT_TRUE(panel.waitHidden());
     EXPECT_EQ(panel.opened("https://example.org/u"), 0);
+}
+
+TEST(PanelWindow, CtrlMPopsTheTrayMenuUpOverThePanelAndItsClosingHidesThePanel)
+{
+    Xterm previous;
+    Panel panel;
+    keys(panelChord);
+    ASSERT_TRUE(panel.waitShown());
+    ASSERT_EQ(panel.visibleWindows(), 1);
+    keys(QStringLiteral("ctrl+m"));
+    ASSERT_TRUE(waitUntil([&] { return panel.visibleWindows() >= 2; }, 10000)) << panel.log().toStdString();
+    EXPECT_NE(panel.window(), 0u);
+    keys(QStringLiteral("Escape"));
+    EXPECT_TRUE(panel.waitHidden());
 }
 
 TEST(PanelWindow, ClickingAnotherWindowHidesIt)
