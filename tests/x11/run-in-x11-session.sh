@@ -42,5 +42,8 @@ for _ in $(seq 1 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done
+# The session's first synthetic key switches the core keyboard over to the XTEST device and
+# never reaches anyone's grabs: spend it here, on a key nothing is bound to.
+command -v xdotool >/dev/null && xdotool key shift
 
 dbus-run-session -- "$@"

@@ -114,9 +114,6 @@ struct BoundOmbril : ::testing::Test {
         };
         writeFile(file(QStringLiteral("bindings/bindings.json")), QJsonDocument(bindings).toJson());
         ombril.start(app);
-        // The session's first synthetic key switches the core keyboard over to the XTEST device
-        // and never reaches the grabs: spend it on a key nothing is bound to.
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
     }
 
     void TearDown() override

@@ -81,9 +81,6 @@ public:
         m_ombril.environment.insert(QStringLiteral("QUORVEL_APP_LANGUAGE"), language);
         m_ombril.start(m_process);
         EXPECT_TRUE(waitUntil(panelChordIsTaken));
-        // A fresh session's first synthetic key switches the core keyboard over to the XTEST
-        // device and never reaches the grabs: spend it on a key nothing is bound to.
-        keys(QStringLiteral("shift"));
     }
     ~Panel()
     {
