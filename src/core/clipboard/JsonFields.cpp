@@ -9,7 +9,12 @@ namespace quorvel::JsonFields {
 std::optional<QString> string(const QJsonObject& object, const char* key)
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+    if (!value.isString())
+        return std::nullopt;
+    // An escape can spell a lone surrogate, which has no UTF-8 form: writing the history out again
+    // would silently change the text, so such a member is as unreadable as one of the wrong type.
+    QString text = value.toString();
+    return text.isValidUtf16() ? std::optional(std::move(text)) : std::nullopt;
 }
 
 std::optional<bool> boolean(const QJsonObject& object, const char* key)

@@ -97,6 +97,9 @@ TEST(ClipboardHistoryFile, ReadingIsAllOrNothing)
         { "object at the top", "{}", -1 },
         { "truncated", "[" + good.left(40), -1 },
         { "invalid UTF-8", "[\"\xff\"]", -1 },
+        // An escape can spell a lone surrogate; written out again it would come back altered.
+        { "lone surrogate",
+            R"([{"id":"A","kind":"text","content":"a\ud800","preview":"a","pinned":false,"createdAt":0}])", -1 },
     };
     for (const Case& c : cases) {
         const std::optional<ClipboardEntryList> decoded = ClipboardHistoryCodec::decode(c.bytes);
