@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/PanelSearchPalette.h"
+#include "views/DarkAppearanceColours.h"
 
 #include <QColor>
 #include <QFont>
@@ -34,7 +34,7 @@ void drawPlate(QPainter& painter, const QRectF& rect, qreal cornerRadius, const 
 void drawElidedLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& colour,
     const QString& text, Qt::Alignment alignment);
 
-using PanelSearchPalette::withAlpha;
+using DarkAppearanceColours::withAlpha;
 
 // Opaque, so that "at alpha x" means the same to every caller.
 QColor controlBackground();

@@ -33,7 +33,7 @@ X11WindowArranger::Arrangement x11Arrangement(WindowArrangement arrangement)
 void reportUnavailable(PanelWindow& panel, const QString& builtInActionID)
 {
     const QString title = L10n::builtInActionTitle(builtInActionID, L10n::current()).value_or(builtInActionID);
-    panel.setStatus(QStringLiteral("%1 is not available in this build.").arg(title), false);
+    panel.setStatus(L10n::tr(L10nKey::panelToolUnavailableFormat, title), false);
     SystemLog::write("Quorvel: action unavailable: ", builtInActionID);
 }
 

@@ -2,6 +2,7 @@
 
 #include "panel/ActionIconSymbols.h"
 #include "panel/DesktopEntry.h"
+#include "views/DarkAppearanceColours.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,9 +93,9 @@ QColor color(ActionBadgeColor badge)
     case ActionBadgeColor::indigo:
         return QColor(94, 92, 230);
     case ActionBadgeColor::blue:
-        return QColor(10, 132, 255);
+        return DarkAppearanceColours::controlAccent();
     case ActionBadgeColor::red:
-        return QColor(255, 69, 58);
+        return DarkAppearanceColours::systemRed();
     case ActionBadgeColor::orange:
         return QColor(255, 159, 10);
     case ActionBadgeColor::teal:

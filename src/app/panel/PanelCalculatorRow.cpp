@@ -10,7 +10,7 @@
 #include <QPropertyAnimation>
 
 namespace quorvel {
-using PanelSearchPalette::withAlpha;
+using DarkAppearanceColours::withAlpha;
 
 namespace {
 

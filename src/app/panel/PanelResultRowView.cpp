@@ -9,7 +9,7 @@
 #include <QPainter>
 
 namespace quorvel {
-using PanelSearchPalette::withAlpha;
+using DarkAppearanceColours::withAlpha;
 
 PanelResultRowView::Layout PanelResultRowView::layout(const QRect& row)
 {

@@ -75,7 +75,7 @@ void BindingRunner::run(const ActionBinding& binding, const std::optional<FocusR
     ActionExecutor* executor = m_executor ? m_executor() : nullptr;
     if (!executor) {
         SystemLog::write(executionUnavailable, binding.id);
-        m_environment.panel().setStatus(QStringLiteral("%1 is not available in this build.").arg(binding.title), false);
+        m_environment.panel().setStatus(L10n::tr(L10nKey::panelToolUnavailableFormat, binding.title), false);
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "views/ProductAppearance.h"
 
+#include "views/DarkAppearanceColours.h"
+
 #include <QWidget>
 
 namespace quorvel::ProductAppearance {
@@ -7,7 +9,7 @@ namespace quorvel::ProductAppearance {
 QPalette darkPalette()
 {
     QPalette dark;
-    dark.setColor(QPalette::Window, QColor(31, 31, 31));
+    dark.setColor(QPalette::Window, DarkAppearanceColours::windowBackground());
     dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
     dark.setColor(QPalette::Base, QColor(24, 24, 24));
     dark.setColor(QPalette::AlternateBase, QColor(38, 38, 38));
@@ -17,7 +19,7 @@ QPalette darkPalette()
     dark.setColor(QPalette::ToolTipBase, QColor(45, 45, 45));
     dark.setColor(QPalette::ToolTipText, QColor(235, 235, 235));
     dark.setColor(QPalette::PlaceholderText, secondaryLabelColour());
-    dark.setColor(QPalette::Highlight, QColor::fromRgbF(0.52f, 0.51f, 0.91f));
+    dark.setColor(QPalette::Highlight, DarkAppearanceColours::brandAccent());
     dark.setColor(QPalette::HighlightedText, Qt::white);
     dark.setColor(QPalette::Disabled, QPalette::Text, QColor(130, 130, 130));
     dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(130, 130, 130));

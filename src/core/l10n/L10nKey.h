@@ -365,6 +365,7 @@ namespace quorvel {
     KEY(panelBoundKeyToFormat) \
     KEY(panelRemovedKeyFormat) \
     KEY(panelKeyUnboundFormat) \
+    KEY(panelToolUnavailableFormat) \
     KEY(panelNoActionSelected) \
     KEY(panelWorkingRunning) \
     KEY(panelWorkingScanningQR) \

@@ -59,7 +59,7 @@ TEST(TextTables, EveryKeyHasAnEnglishAndAChineseText)
             missing.append(QStringLiteral("zh:") + spell(key));
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " missing: " << missing.join(' ').toStdString();
-    EXPECT_EQ(kL10nKeyCount, 740u);
+    EXPECT_EQ(kL10nKeyCount, 741u);
 }
 
 TEST(TextTables, ChineseCarriesTheEnglishPlaceholdersAndDiffersUnlessLanguageNeutral)
@@ -103,8 +103,9 @@ TEST(TextTables, TheStatusItemIsCalledTheTrayAndOneWordingNamesEachPlace)
     for (std::size_t index = 0; index < kL10nKeyCount; ++index) {
         const auto key = L10nKey(index);
         for (const L10nTable* table : { &L10n::english(), &L10n::simplifiedChinese() }) {
-            if (const std::optional<QString>& text = table->text(key))
+            if (const std::optional<QString>& text = table->text(key)) {
                 EXPECT_FALSE(text->contains(stale)) << spell(key).toStdString() << ": " << text->toStdString();
+            }
         }
     }
 }

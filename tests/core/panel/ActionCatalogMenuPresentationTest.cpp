@@ -195,7 +195,7 @@ TEST(ActionCatalogMenuPresentation, SelectionMapsOnlyUsableItemsToActions)
 TEST(ActionCatalogMenuPresentation, TheClearItemClearsOnlyWhereTheCallerOffersIt)
 {
     const ActionCatalogMenuChoice none { .isEnabled = true,
-        .tag = ActionCatalogMenuPresentation::clearItemTag };
+        .tag = ActionCatalogMenuPresentation::clearItemTag, .representedObject = {} };
     EXPECT_EQ(
         select(none, ActionCatalogSurface::menuBarFavorite, {}, true), ActionCatalogMenuSelection::clear());
     EXPECT_EQ(select(none, ActionCatalogSurface::menuBarFavorite, {}, false), std::nullopt);

@@ -37,8 +37,9 @@ void expectWhole(const QLabel* label, const char* what)
     const QSize wanted = label->hasHeightForWidth() ? QSize(label->width(), label->heightForWidth(label->width()))
                                                      : label->sizeHint();
     EXPECT_GE(label->height(), wanted.height()) << what;
-    if (!label->wordWrap())
+    if (!label->wordWrap()) {
         EXPECT_GE(label->width(), wanted.width()) << what;
+    }
 }
 
 void expectWhole(const QPushButton* button, const char* what)

@@ -19,7 +19,11 @@ namespace {
 
 KeyGridCell freeCell(const QString& key)
 {
-    return { .key = key, .keyName = key.toUpper(), .globalTriggerStatus = KeyGridGlobalTriggerStatus::off() };
+    KeyGridCell cell;
+    cell.key = key;
+    cell.keyName = key.toUpper();
+    cell.globalTriggerStatus = KeyGridGlobalTriggerStatus::off();
+    return cell;
 }
 
 QColor accentOf(const QWidget& widget)
@@ -97,7 +101,8 @@ TEST(KeyGridEditorView, TheGlobalTriggerStatusColoursTheDotAndAnUnavailableOneTh
         .keyName = QStringLiteral("X"),
         .binding = binding,
         .chordPreview = QStringLiteral("^X"),
-        .globalTriggerStatus = KeyGridGlobalTriggerStatus::enabled() };
+        .globalTriggerStatus = KeyGridGlobalTriggerStatus::enabled(),
+        .warning = std::nullopt };
     KeyGridCell unavailable = enabled;
     unavailable.key = QStringLiteral("j");
     unavailable.keyName = QStringLiteral("J");

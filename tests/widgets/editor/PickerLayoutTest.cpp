@@ -25,9 +25,10 @@ namespace {
 void expectNoClippedText(QWidget* window, const char* what)
 {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisible())
+        if (button->isVisible()) {
             EXPECT_GE(button->width(), button->sizeHint().width())
                 << what << ": " << qPrintable(button->text());
+        }
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (!label->isVisible() || label->text().isEmpty())

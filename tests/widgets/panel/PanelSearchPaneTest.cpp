@@ -405,7 +405,8 @@ TEST_F(PanelSearchPaneTest, TheAnswerFadesInUnlessTheDesktopAsksForLessMotion)
         const QGraphicsEffect* fade = pane->calculatorRow()->graphicsEffect();
         ASSERT_NE(fade, nullptr);
         EXPECT_EQ(fade->isEnabled(), !reduce) << reduce;
-        if (!reduce)
+        if (!reduce) {
             EXPECT_TRUE(processEventsUntil([&] { return !fade->isEnabled(); }, 2000));
+        }
     }
 }
