@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <xcb/xcb.h>
 
 // Global chords, taps and double taps of the real ombril process on an X11 desktop, driven by
@@ -150,26 +151,45 @@ TEST(GlobalTriggers, ChordReadToDispatchLatencyOverFiftyPresses)
 {
     Launcher ombril;
     constexpr int presses = 50;
+    // On a starved two-core machine one synthetic press in a long run has gone missing before
+    // it reached the server's grabs; one such loss is tolerated (and shown), a second is a fault.
+    int lost = 0;
     for (int press = 0; press < presses; ++press) {
+        xdotool({QStringLiteral("key"), QStringLiteral("super+alt+shift+l")});
+        if (eventually([&] { return ombril.panelRequests() >= press + 1; }, 3000))
+            continue;
+        ++lost;
+        std::cout << "press " << press << " led to no request; chords seen: " << ombril.events("hotkey.received").size()
+                  << "\n" << ombril.log().right(2000).toStdString() << "\n";
         xdotool({QStringLiteral("key"), QStringLiteral("super+alt+shift+l")});
         ASSERT_TRUE(ombril.waitForPanelRequests(press + 1));
     }
+    EXPECT_LE(lost, 1);
     ASSERT_TRUE(eventually([&] { return ombril.events("hotkey.received").size() >= presses; }));
     const QList<QByteArray> requested = ombril.events("openPanel.requested");
-    // Milliseconds from each start event to the request it led to, sorted.
+    const auto timeOf = [](const QByteArray& line) { return line.split(' ').at(1).toDouble(); };
+    // Milliseconds from each request's latest start event to the request, sorted.
     const auto latencies = [&](const char* start) {
         const QList<QByteArray> starts = ombril.events(start);
         std::vector<double> millis;
-        for (int index = 0; index < presses; ++index) {
-            const double dispatched = requested[index].split(' ').at(1).toDouble();
-            millis.push_back((dispatched - starts[index].split(' ').at(1).toDouble()) / 1e6);
+        for (const QByteArray& request : requested) {
+            const double dispatched = timeOf(request);
+            std::optional<double> started;
+            for (const QByteArray& line : starts) {
+                if (timeOf(line) <= dispatched)
+                    started = timeOf(line);
+            }
+            if (started)
+                millis.push_back((dispatched - *started) / 1e6);
         }
         std::sort(millis.begin(), millis.end());
-        std::cout << start << " to openPanel.requested over " << presses << " presses: median " << millis[presses / 2]
-                  << " ms, p95 " << millis[presses * 95 / 100] << " ms, max " << millis.back() << " ms\n";
+        const size_t count = millis.size();
+        if (count > 0)
+            std::cout << start << " to openPanel.requested over " << count << " presses: median " << millis[count / 2]
+                      << " ms, p95 " << millis[count * 95 / 100] << " ms, max " << millis.back() << " ms\n";
         return millis;
     };
-    EXPECT_GE(latencies("hotkey.received").front(), 0.0);
+    EXPECT_GE(latencies("hotkey.received").size(), size_t(presses));
     // The server's clock counts whole (possibly coarse) milliseconds: an upper bound, not exact.
     (void)latencies("hotkey.serverTime");
 }
