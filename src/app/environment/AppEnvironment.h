@@ -38,6 +38,8 @@ class RunningAppControlling;
 class AppGroupSession;
 class RecentScreenCaptureStore;
 class SystemStatsService;
+class TextTranslating;
+class TranslatorLauncher;
 
 // The composition root: builds, owns and wires every service, store and window of the
 // subsystems the delegate does not own, in one fixed order (the constructor reads as that
@@ -124,6 +126,8 @@ public:
     // Moves the target's window, else the active one, and gives the target the focus back.
     void arrangeWindow(WindowArrangement arrangement, const std::optional<FocusReturnTarget>& focusReturnTarget);
     void showSettings();
+    // The translator window, or a receipt saying translation is not available here.
+    void showTranslator();
     void runMenuBarFavorite(const QString& builtInActionID);
     // The panel's close-group item: asks the group's running applications to quit.
     void closeAppGroup(const ActionBinding& binding);
@@ -192,6 +196,8 @@ private:
     std::unique_ptr<FocusReturning> m_focusReturner;
     std::shared_ptr<RunningAppControlling> m_runningApps; // shared with the executor
     std::shared_ptr<AppGroupSession> m_appGroupSession;   // shared with the executor
+    std::shared_ptr<TextTranslating> m_translator;         // shared with the executor
+    std::unique_ptr<TranslatorLauncher> m_translatorLauncher; // made on first use
     std::unique_ptr<ActionExecutor> m_actionExecutor;
     bool m_clipboardMonitoringAllowed = true;
     std::optional<bool> m_previousClipboardCollectionState;
