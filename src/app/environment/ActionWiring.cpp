@@ -93,14 +93,23 @@ bool AppEnvironment::toggleKeepAwake()
     return active;
 }
 
-bool AppEnvironment::desktopIconsAreHidden() const { return false; }
+DesktopIconsSwitch AppEnvironment::desktopIconsSwitch() const
+{
+    return DesktopIconsSwitch(DesktopIconsSwitch::desktopNamed(m_environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))));
+}
 
-// Desktops here offer no common switch for the files on the desktop: the toggle changes nothing
-// and says so.
+bool AppEnvironment::desktopIconsAreHidden() const { return desktopIconsSwitch().isHidden(); }
+
+// Where the desktop offers no switch for its files, the toggle changes nothing and says so.
 bool AppEnvironment::toggleDesktopIcons()
 {
-    showToggleReceipt(L10n::tr(L10nKey::receiptDesktopToggleFailed));
-    return false;
+    const std::optional<bool> hidden = desktopIconsSwitch().toggle();
+    if (!hidden)
+        showToggleReceipt(L10n::tr(L10nKey::receiptDesktopToggleFailed));
+    else
+        showToggleReceipt(L10n::tr(*hidden ? L10nKey::receiptDesktopIconsHidden : L10nKey::receiptDesktopIconsShown));
+    m_panel->refreshInlineToggleStates();
+    return hidden.value_or(desktopIconsAreHidden());
 }
 
 } // namespace quorvel

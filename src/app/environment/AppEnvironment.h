@@ -2,6 +2,7 @@
 
 #include "actions/ActionBinding.h"
 #include "bindings/BindingStore.h"
+#include "platform/desktop/DesktopIconsSwitch.h"
 #include "shell/AppTerminationGate.h"
 #include "shell/AppWindowActionRoute.h"
 #include "shell/EventLog.h"
@@ -159,6 +160,8 @@ private:
     void wireFocusReturn();            // PanelWiring.cpp
     void syncClipboardMonitorLifecycle(); // ClipboardWiring.cpp
 
+    // The switch of the desktop this session runs (XDG_CURRENT_DESKTOP).
+    DesktopIconsSwitch desktopIconsSwitch() const;
     void adoptBindings(const QList<ActionBinding>& bindings, const QString& message);
     void refreshExpiryBadge();
     void syncQuotaModuleState();           // StatusWiring.cpp
