@@ -133,6 +133,9 @@ public:
     // The panel's close-group item: asks the group's running applications to quit.
     void closeAppGroup(const ActionBinding& binding);
     void openMarkdownFile(const QString& path);
+    // Shows the bindings file selected in the file manager, or writes its path to the file named
+    // by QUORVEL_REVEAL_LOG instead; false when there is no bindings file.
+    bool revealBindingsFile();
     bool keepAwakeIsActive() const;
     bool toggleKeepAwake();
     bool desktopIconsAreHidden() const;
