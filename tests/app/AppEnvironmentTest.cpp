@@ -269,3 +269,16 @@ TEST(AppEnvironment, TakesOnlyApplicationWindowActionsAndReportsWhatCannotRun)
     EXPECT_EQ(environment->panel().statusMessage(), QStringLiteral("Calendar is not available in this build."));
     EXPECT_TRUE(f.logged.contains(QStringLiteral("Quorvel: action unavailable: openCalendar")));
 }
+
+TEST(AppEnvironment, RevealingTheBindingsFileWithARevealLogWritesItsPathThereInstead)
+{
+    EnvironmentFixture f;
+    QProcessEnvironment environment;
+    const QString log = f.root.filePath(QStringLiteral("logs/new/reveal.log"));
+    environment.insert(QStringLiteral("QUORVEL_REVEAL_LOG"), log);
+    const auto environmentWithLog = f.make(f.root.path(), environment);
+    ASSERT_TRUE(environmentWithLog->revealBindingsFile());
+    ASSERT_TRUE(environmentWithLog->revealBindingsFile()); // replaces, never appends
+    EXPECT_EQ(fileContents(log), (f.bindingsFile() + QLatin1Char('\n')).toUtf8());
+    EXPECT_EQ(QFileInfo(log).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+}

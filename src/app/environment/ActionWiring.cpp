@@ -6,12 +6,14 @@
 #include "capture/RecentScreenCaptureStore.h"
 #include "environment/DesktopServices.h"
 #include "execution/ActionExecutor.h"
+#include "execution/UnavailableTextTranslator.h"
 #include "platform/clipboard/DesktopClipboard.h"
 #include "platform/ocr/TesseractTextRecognizer.h"
 #include "settings/SettingsModel.h"
 #include "feedback/FloatingFeedbackPresenter.h"
 #include "l10n/L10n.h"
 #include "platform/dbus/KeepAwakeService.h"
+#include "translation/TranslatorLauncher.h"
 
 #include "foundation/SystemLog.h"
 
@@ -37,7 +39,8 @@ void AppEnvironment::wireRunningApplications() { }
 
 void AppEnvironment::wireWindowArrangement() { }
 
-void AppEnvironment::wireTextServices() { }
+// No on-device translator exists here: clipboard translation and the translator window say so.
+void AppEnvironment::wireTextServices() { m_translator = std::make_shared<UnavailableTextTranslator>(); }
 
 void AppEnvironment::wireActionExecution()
 {
@@ -48,6 +51,7 @@ void AppEnvironment::wireActionExecution()
     ActionRegistry registry(DesktopServices::makeURLOpener(m_environment), m_pasteboard);
     registry.recognizer = DesktopServices::textRecognizer();
     registry.barcodeRecognizer = DesktopServices::makeBarcodeRecognizer();
+    registry.translator = m_translator;
     m_runningApps = DesktopServices::makeRunningAppController();
     registry.runningApps = m_runningApps;
     registry.shellRunner = DesktopServices::makeShellScriptRunner();
@@ -60,6 +64,16 @@ void AppEnvironment::wireActionExecution()
     registry.appGroupRetrigger = [settings] { return settings->appGroupRetrigger(); };
     registry.appRetriggerHides = [settings] { return settings->appRetriggerHides(); };
     m_actionExecutor = std::make_unique<ActionExecutor>(std::move(registry), m_pasteboard);
+}
+
+void AppEnvironment::showTranslator()
+{
+    QClipboard* clipboard = DesktopClipboard::applicationClipboard();
+    if (!clipboard)
+        return;
+    if (!m_translatorLauncher)
+        m_translatorLauncher = std::make_unique<TranslatorLauncher>(m_translator, *clipboard);
+    (void)m_translatorLauncher->show();
 }
 
 void AppEnvironment::prewarmTextRecognition() { DesktopServices::warmUpTextRecognition(); }
@@ -79,14 +93,23 @@ bool AppEnvironment::toggleKeepAwake()
     return active;
 }
 
-bool AppEnvironment::desktopIconsAreHidden() const { return false; }
+DesktopIconsSwitch AppEnvironment::desktopIconsSwitch() const
+{
+    return DesktopIconsSwitch(DesktopIconsSwitch::desktopNamed(m_environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))));
+}
 
-// Desktops here offer no common switch for the files on the desktop: the toggle changes nothing
-// and says so.
+bool AppEnvironment::desktopIconsAreHidden() const { return desktopIconsSwitch().isHidden(); }
+
+// Where the desktop offers no switch for its files, the toggle changes nothing and says so.
 bool AppEnvironment::toggleDesktopIcons()
 {
-    showToggleReceipt(L10n::tr(L10nKey::receiptDesktopToggleFailed));
-    return false;
+    const std::optional<bool> hidden = desktopIconsSwitch().toggle();
+    if (!hidden)
+        showToggleReceipt(L10n::tr(L10nKey::receiptDesktopToggleFailed));
+    else
+        showToggleReceipt(L10n::tr(*hidden ? L10nKey::receiptDesktopIconsHidden : L10nKey::receiptDesktopIconsShown));
+    m_panel->refreshInlineToggleStates();
+    return hidden.value_or(desktopIconsAreHidden());
 }
 
 } // namespace quorvel

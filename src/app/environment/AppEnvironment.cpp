@@ -4,11 +4,13 @@
 #include "capture/RecentScreenCaptureStore.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "execution/ActionExecutor.h"
+#include "execution/TextTranslating.h"
 #include "expiry/ExpiryStore.h"
 #include "platform/clipboard/DesktopClipboard.h"
 #include "quota/QuotaMonitorService.h"
 #include "settings/SettingsModel.h"
 #include "status/SystemStatsService.h"
+#include "translation/TranslatorLauncher.h"
 
 #include <QDir>
 #include <QFileInfo>

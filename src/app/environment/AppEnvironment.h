@@ -2,6 +2,7 @@
 
 #include "actions/ActionBinding.h"
 #include "bindings/BindingStore.h"
+#include "platform/desktop/DesktopIconsSwitch.h"
 #include "shell/AppTerminationGate.h"
 #include "shell/AppWindowActionRoute.h"
 #include "shell/EventLog.h"
@@ -38,6 +39,8 @@ class RunningAppControlling;
 class AppGroupSession;
 class RecentScreenCaptureStore;
 class SystemStatsService;
+class TextTranslating;
+class TranslatorLauncher;
 
 // The composition root: builds, owns and wires every service, store and window of the
 // subsystems the delegate does not own, in one fixed order (the constructor reads as that
@@ -124,10 +127,15 @@ public:
     // Moves the target's window, else the active one, and gives the target the focus back.
     void arrangeWindow(WindowArrangement arrangement, const std::optional<FocusReturnTarget>& focusReturnTarget);
     void showSettings();
+    // The translator window, or a receipt saying translation is not available here.
+    void showTranslator();
     void runMenuBarFavorite(const QString& builtInActionID);
     // The panel's close-group item: asks the group's running applications to quit.
     void closeAppGroup(const ActionBinding& binding);
     void openMarkdownFile(const QString& path);
+    // Shows the bindings file selected in the file manager, or writes its path to the file named
+    // by QUORVEL_REVEAL_LOG instead; false when there is no bindings file.
+    bool revealBindingsFile();
     bool keepAwakeIsActive() const;
     bool toggleKeepAwake();
     bool desktopIconsAreHidden() const;
@@ -155,6 +163,8 @@ private:
     void wireFocusReturn();            // PanelWiring.cpp
     void syncClipboardMonitorLifecycle(); // ClipboardWiring.cpp
 
+    // The switch of the desktop this session runs (XDG_CURRENT_DESKTOP).
+    DesktopIconsSwitch desktopIconsSwitch() const;
     void adoptBindings(const QList<ActionBinding>& bindings, const QString& message);
     void refreshExpiryBadge();
     void syncQuotaModuleState();           // StatusWiring.cpp
@@ -192,6 +202,8 @@ private:
     std::unique_ptr<FocusReturning> m_focusReturner;
     std::shared_ptr<RunningAppControlling> m_runningApps; // shared with the executor
     std::shared_ptr<AppGroupSession> m_appGroupSession;   // shared with the executor
+    std::shared_ptr<TextTranslating> m_translator;         // shared with the executor
+    std::unique_ptr<TranslatorLauncher> m_translatorLauncher; // made on first use
     std::unique_ptr<ActionExecutor> m_actionExecutor;
     bool m_clipboardMonitoringAllowed = true;
     std::optional<bool> m_previousClipboardCollectionState;

@@ -4,6 +4,7 @@
 
 #include "actions/AppGroupSession.h"
 #include "actions/AppGroupTarget.h"
+#include "actions/BuiltInActionID.h"
 #include "actions/LauncherPath.h"
 #include "actions/RunningAppControlling.h"
 #include "feedback/FloatingFeedbackPresenter.h"
@@ -70,7 +71,9 @@ bool AppEnvironment::runAppWindowAction(
         restoreFocus();
         break;
     case AppWindowActionRoute::Handler::toolWindow:
-        if (!m_toolWindows->runAppWindowAction(builtInActionID))
+        if (builtInActionID == BuiltInActionID::openTranslator)
+            showTranslator();
+        else if (!m_toolWindows->runAppWindowAction(builtInActionID))
             reportUnavailable(*m_panel, builtInActionID);
         break;
     }

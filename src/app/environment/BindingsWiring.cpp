@@ -2,6 +2,8 @@
 #include "environment/AppEnvironment.h"
 
 #include "foundation/SystemLog.h"
+#include "platform/desktop/PathRevealer.h"
+#include "platform/desktop/WorkspaceOpener.h"
 #include "settings/SettingsModel.h"
 
 namespace quorvel {
@@ -123,6 +125,17 @@ AppEnvironment::EditedBindingsOutcome AppEnvironment::applyEditedBindings(const 
         return { false, message, unavailable };
     }
     return { true, {}, unavailable };
+}
+
+bool AppEnvironment::revealBindingsFile()
+{
+    const std::optional<QString> path = bindingsFilePath();
+    if (!path)
+        return false;
+    // Revealing is no binding's opening: it never goes to the open log.
+    WorkspaceOpener folderOpener;
+    (void)PathRevealer(folderOpener, m_environment.value(QStringLiteral("QUORVEL_REVEAL_LOG"))).reveal(*path);
+    return true;
 }
 
 } // namespace quorvel

@@ -19,7 +19,10 @@ std::shared_ptr<URLOpening> makeURLOpener(const QProcessEnvironment& environment
     const QString log = environment.value(QStringLiteral("QUORVEL_OPEN_LOG"));
     if (!log.isEmpty())
         return std::make_shared<LoggingOpener>(log);
-    return std::make_shared<WorkspaceOpener>();
+    // A bound application that already runs comes to the front instead of starting again.
+    return std::make_shared<WorkspaceOpener>([](const QString& desktopEntryPath) {
+        return X11Properties::ofApplication() && X11RunningAppController().activate(desktopEntryPath);
+    });
 }
 
 std::shared_ptr<ShellScriptRunning> makeShellScriptRunner()

@@ -47,7 +47,7 @@ TranslationOverlayWindow::TranslationOverlayWindow(const QImage& image, const QL
     buildLabels(blocks, translations);
 
     auto* close = new QPushButton(QStringLiteral("✕"), this);
-    close->setObjectName(QStringLiteral("translationOverlayClose"));
+    close->setObjectName(QStringLiteral("TranslationOverlayCloseButton"));
     close->setAccessibleName(L10n::tr(L10nKey::translationOverlayClose));
     close->setToolTip(L10n::tr(L10nKey::translationOverlayClose));
     close->setGeometry(width() - 40, 8, 32, 32);

@@ -39,8 +39,12 @@ bool WorkspaceOpener::open(const QUrl& url)
 {
     if (!url.isValid() || url.isEmpty())
         return false;
-    if (isDesktopEntry(url))
-        return launchDesktopEntry(url.toLocalFile());
+    if (isDesktopEntry(url)) {
+        const QString path = url.toLocalFile();
+        if (m_activateRunning && m_activateRunning(path))
+            return true;
+        return launchDesktopEntry(path);
+    }
     return openWithDefaultHandler(url);
 }
 

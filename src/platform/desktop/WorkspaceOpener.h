@@ -2,14 +2,24 @@
 
 #include "execution/URLOpening.h"
 
+#include <QString>
+
+#include <functional>
+
 namespace quorvel {
 
 // Opens through the desktop's own handlers (GIO). A file URL of a `.desktop` file is the
-// application it describes and is launched without waiting for it to start; every other URL
-// (folders, documents, web links) goes to the default handler of its type. Nothing is ever
-// handed to a shell.
+// application it describes: when it already runs, `activateRunning` brings it to the front;
+// otherwise it is launched without waiting for it to start. Every other URL (folders,
+// documents, web links) goes to the default handler of its type. Nothing is ever handed to a
+// shell.
 class WorkspaceOpener final : public URLOpening {
 public:
+    // Given the entry's path, true when a running instance was brought to the front.
+    using RunningActivation = std::function<bool(const QString& desktopEntryPath)>;
+
+    explicit WorkspaceOpener(RunningActivation activateRunning = {}) : m_activateRunning(std::move(activateRunning)) { }
+
     bool open(const QUrl& url) override;
 
     static bool isDesktopEntry(const QUrl& url);
@@ -17,6 +27,8 @@ public:
 private:
     static bool launchDesktopEntry(const QString& path);
     static bool openWithDefaultHandler(const QUrl& url);
+
+    RunningActivation m_activateRunning;
 };
 
 } // namespace quorvel

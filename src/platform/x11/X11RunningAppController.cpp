@@ -98,36 +98,67 @@ bool X11RunningAppController::isFrontmost(const QString& appPath)
     return !active.isEmpty() && windowsOf(*x11, appPath).contains(active.constFirst());
 }
 
-bool X11RunningAppController::quit(const QString& appPath)
+std::optional<X11RunningAppController::OpenWindows> X11RunningAppController::openWindowsOf(const QString& appPath)
 {
     const std::optional<X11Properties> x11 = X11Properties::ofApplication();
     if (!x11)
+        return std::nullopt;
+    QList<quint32> windows = windowsOf(*x11, appPath);
+    if (windows.isEmpty())
+        return std::nullopt;
+    return OpenWindows {*x11, std::move(windows)};
+}
+
+bool X11RunningAppController::quit(const QString& appPath)
+{
+    const std::optional<OpenWindows> open = openWindowsOf(appPath);
+    if (!open)
         return false;
-    const QList<quint32> windows = windowsOf(*x11, appPath);
     constexpr quint32 sourceIsPager = 2;
-    for (const quint32 window : windows)
-        x11->sendToRoot(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, sourceIsPager, 0, 0, 0});
-    return !windows.isEmpty();
+    for (const quint32 window : open->windows)
+        open->x11.sendToRoot(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, sourceIsPager, 0, 0, 0});
+    return true;
 }
 
 bool X11RunningAppController::hide(const QString& appPath)
 {
-    const std::optional<X11Properties> x11 = X11Properties::ofApplication();
-    if (!x11)
+    const std::optional<OpenWindows> open = openWindowsOf(appPath);
+    if (!open)
         return false;
-    const QList<quint32> windows = windowsOf(*x11, appPath);
-    if (windows.isEmpty())
-        return false;
+    const X11Properties& x11 = open->x11;
+    const QList<quint32>& windows = open->windows;
     constexpr quint32 iconicState = 3;
     for (const quint32 window : windows)
-        x11->sendToRoot(window, "WM_CHANGE_STATE", {iconicState, 0, 0, 0, 0});
+        x11.sendToRoot(window, "WM_CHANGE_STATE", {iconicState, 0, 0, 0, 0});
     // The window manager answers quickly; a short bounded wait tells whether it did.
     for (int attempt = 0; attempt < 6; ++attempt) {
         QThread::msleep(20);
-        if (std::all_of(windows.cbegin(), windows.cend(), [&](quint32 window) { return isHidden(*x11, window); }))
+        if (std::all_of(windows.cbegin(), windows.cend(), [&](quint32 window) { return isHidden(x11, window); }))
             return true;
     }
     return false;
+}
+
+bool X11RunningAppController::activate(const QString& appPath)
+{
+    const std::optional<OpenWindows> open = openWindowsOf(appPath);
+    if (!open)
+        return false;
+    const X11Properties& x11 = open->x11;
+    const QList<quint32>& windows = open->windows;
+    // The stacking list runs bottom to top; the last of ours in it is the one in front.
+    quint32 topmost = windows.constLast();
+    const QList<quint32> stacking = x11.cardinals(x11.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    for (auto it = stacking.crbegin(); it != stacking.crend(); ++it) {
+        if (windows.contains(*it)) {
+            topmost = *it;
+            break;
+        }
+    }
+    // Source indication 2 (a pager): window managers honour it without focus-stealing checks.
+    constexpr quint32 sourceIsPager = 2;
+    x11.sendToRoot(topmost, "_NET_ACTIVE_WINDOW", {sourceIsPager, XCB_CURRENT_TIME, 0, 0, 0});
+    return true;
 }
 
 bool X11RunningAppController::confirmGroupClose(const QString& groupTitle, int runningCount)

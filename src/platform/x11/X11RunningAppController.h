@@ -1,18 +1,21 @@
 #pragma once
 
 #include "actions/RunningAppControlling.h"
+#include "platform/x11/X11Properties.h"
 
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 namespace quorvel {
 
-class X11Properties;
 
 // Running applications as the window manager lists them (EWMH _NET_CLIENT_LIST). An application
 // is its .desktop file; a window belongs to it when its WM_CLASS names the entry's
 // StartupWMClass, the entry's file name or its program. Our own windows never match. Quitting
-// asks each window to close (_NET_CLOSE_WINDOW), as its close button would; hiding iconifies.
+// asks each window to close (_NET_CLOSE_WINDOW), as its close button would; hiding iconifies;
+// activating asks for the topmost window (_NET_ACTIVE_WINDOW).
 // Main thread.
 class X11RunningAppController final : public RunningAppControlling {
 public:
@@ -21,12 +24,20 @@ public:
     bool confirmGroupClose(const QString& groupTitle, int runningCount) override;
     bool isFrontmost(const QString& appPath) override;
     bool hide(const QString& appPath) override;
+    // Brings the entry's topmost window to the front (de-iconified); false when none is open.
+    bool activate(const QString& appPath);
 
     // The lower-cased names a window's WM_CLASS may carry for the entry at `appPath`.
     static QStringList windowClassesOf(const QString& appPath);
 
 private:
+    struct OpenWindows {
+        X11Properties x11;
+        QList<quint32> windows;
+    };
     static QList<quint32> windowsOf(const X11Properties& x11, const QString& appPath);
+    // The entry's windows on the application's display; nothing off X11 or when none is open.
+    static std::optional<OpenWindows> openWindowsOf(const QString& appPath);
 };
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace quorvel {
@@ -60,6 +61,10 @@ TEST(TranslationOverlay, EscapeClosesItAndReportsOnce)
     int closed = 0;
     overlay.onClosed = [&] { ++closed; };
     overlay.show();
+    // Accessibility tools find the close button by its identifier and read its label.
+    const auto* closeButton = overlay.findChild<QPushButton*>(QStringLiteral("TranslationOverlayCloseButton"));
+    ASSERT_NE(closeButton, nullptr);
+    EXPECT_EQ(closeButton->accessibleName(), QStringLiteral("Close Screenshot Translation"));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&overlay, &escape);
     EXPECT_FALSE(overlay.isVisible());

@@ -1,6 +1,9 @@
 #include "execution/ActionRegistryError.h"
 #include "execution/UnavailableTextTranslator.h"
 #include "support/EventWait.h"
+#include "feedback/FloatingBadgeWindow.h"
+#include "feedback/FloatingFeedbackPresenter.h"
+#include "translation/TranslatorLauncher.h"
 #include "translation/TranslatorWindow.h"
 
 #include <QApplication>
@@ -111,6 +114,31 @@ TEST(TranslatorWindow, WithoutATranslatorTheStatusShowsWhy)
     EXPECT_EQ(window.statusLabel().text(),
         QStringLiteral("Translation is not available on this system (it needs an on-device translation engine)."));
     EXPECT_TRUE(window.pane(TranslatorPane::right).toPlainText().isEmpty());
+}
+
+TEST(TranslatorLauncher, WithoutATranslatorOnlyAReceiptSaysSo)
+{
+    TranslatorLauncher launcher(std::make_shared<UnavailableTextTranslator>(), *QApplication::clipboard());
+    EXPECT_FALSE(launcher.show());
+    EXPECT_EQ(launcher.window(), nullptr);
+    FloatingFeedbackPresenter& feedback = FloatingFeedbackPresenter::shared();
+    ASSERT_TRUE(processEventsUntil([&] { return feedback.receiptWindow().isVisible(); }));
+    EXPECT_TRUE(feedback.receiptWindow().message().contains(
+        QStringLiteral("Translation is not available on this system (it needs an on-device translation engine).")));
+}
+
+TEST(TranslatorLauncher, ShowsOneWindowAgainAndAgain)
+{
+    TranslatorLauncher launcher(std::make_shared<FakeTranslator>(), *QApplication::clipboard());
+    ASSERT_TRUE(launcher.show());
+    TranslatorWindow* window = launcher.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    ASSERT_TRUE(launcher.show());
+    EXPECT_EQ(launcher.window(), window);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
 }
 
 } // namespace

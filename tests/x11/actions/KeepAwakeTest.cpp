@@ -1,5 +1,7 @@
 #include "platform/dbus/KeepAwakeService.h"
 
+#include "FakeBusService.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
@@ -44,26 +46,8 @@ private:
     QStringList m_calls;
 };
 
-struct ScreenSaverOnTheBus {
-    QThread thread;
-    FakeScreenSaver fake;
-    QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-screensaver"));
-
-    ScreenSaverOnTheBus()
-    {
-        thread.start();
-        fake.moveToThread(&thread);
-        connection.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &fake);
-        connection.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
-    }
-    ~ScreenSaverOnTheBus()
-    {
-        connection.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
-        connection.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-screensaver"));
-        thread.quit();
-        thread.wait();
-    }
+struct ScreenSaverOnTheBus : FakeBusService<FakeScreenSaver> {
+    ScreenSaverOnTheBus() : FakeBusService(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver")) { }
 };
 
 } // namespace

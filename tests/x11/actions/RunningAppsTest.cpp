@@ -1,8 +1,12 @@
+#include "platform/desktop/WorkspaceOpener.h"
 #include "platform/x11/X11RunningAppController.h"
 
 #include "DesktopTools.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,4 +64,31 @@ TEST(RunningApps, FindsHidesAndQuitsTheWindowsOfAnEntry)
     EXPECT_TRUE(controller.quit(entry));
     EXPECT_TRUE(processEventsUntil([&] { return xterm.state() == QProcess::NotRunning; }));
     EXPECT_TRUE(processEventsUntil([&] { return !controller.isRunning(entry); }));
+}
+
+TEST(RunningApps, OpeningAnApplicationThatRunsBringsItsWindowBackInsteadOfStartingIt)
+{
+    QTemporaryDir folder;
+    const QString started = folder.filePath(QStringLiteral("started"));
+    const QString entry = desktopEntry(folder, QStringLiteral("term.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Term\nExec=touch " + QFile::encodeName(started) + "\nStartupWMClass=XTerm\n");
+    X11RunningAppController controller;
+    WorkspaceOpener opener([&controller](const QString& path) { return controller.activate(path); });
+    EXPECT_FALSE(controller.activate(entry));
+
+    QProcess xterm;
+    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("activation-target")});
+    const quint32 window = activatedWindowTitled(QStringLiteral("activation-target"));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(controller.hide(entry)); // hidden by an earlier press of its key
+
+    EXPECT_TRUE(opener.open(QUrl::fromLocalFile(entry)));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return runServingEvents(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed().toUInt() == window;
+    }));
+    EXPECT_FALSE(windowIsIconic(window));
+    QThreadPool::globalInstance()->waitForDone(); // where a launch would have run
+    EXPECT_FALSE(QFileInfo::exists(started));
+    xterm.kill();
+    xterm.waitForFinished(5000);
 }

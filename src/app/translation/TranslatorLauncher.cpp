@@ -1,0 +1,30 @@
+#include "translation/TranslatorLauncher.h"
+
+#include "feedback/FloatingFeedbackPresenter.h"
+#include "l10n/L10n.h"
+#include "translation/TranslatorWindow.h"
+
+namespace quorvel {
+
+TranslatorLauncher::TranslatorLauncher(std::shared_ptr<TextTranslating> translator, QClipboard& clipboard)
+    : m_translator(std::move(translator))
+    , m_clipboard(clipboard)
+{
+}
+
+TranslatorLauncher::~TranslatorLauncher() = default;
+
+bool TranslatorLauncher::show()
+{
+    if (!m_translator || !m_translator->isAvailable()) {
+        FloatingFeedbackPresenter::shared().showReceipt(
+            ActionReceipt {L10n::tr(L10nKey::actionErrorTextTranslationUnavailable)}, receiptSeconds);
+        return false;
+    }
+    if (!m_window)
+        m_window = std::make_unique<TranslatorWindow>(m_translator, m_clipboard);
+    m_window->present();
+    return true;
+}
+
+} // namespace quorvel
