@@ -182,6 +182,44 @@ TEST_F(PanelWindowControllerTest, KeysOfAHiddenPanelAreNotHandled)
     EXPECT_TRUE(opener->opened.isEmpty());
 }
 
+TEST_F(PanelWindowControllerTest, ALanguageChangeShowsTheHintInTheNewLanguageInEitherMode)
+{
+    PanelWindowController& controller = make({site});
+    controller.setForceSearchOnNextShow(true);
+    controller.showPanel();
+    controller.view().searchPane()->searchField()->setText(QStringLiteral("zzz"));
+    type(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_EQ(controller.statusMessage(), QStringLiteral("No action selected."));
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    controller.refreshLocalizedChrome();
+    EXPECT_EQ(controller.statusMessage(), L10n::tr(L10nKey::panelHint));
+    EXPECT_EQ(controller.view().statusBar()->statusText(), L10n::tr(L10nKey::panelHint));
+    EXPECT_TRUE(controller.isSearchMode());
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}
+
+TEST_F(PanelWindowControllerTest, AQuotaAnswerArrivingAfterThePanelClosedChangesNothing)
+{
+    PanelWindowController& controller = make({site});
+    PanelWindowController::QuotaCompletion pending;
+    controller.onQuotaRefreshRequested = [&pending](const QList<ActionBinding>&, PanelWindowController::QuotaCompletion done) {
+        pending = std::move(done);
+    };
+    QuotaSignal codex;
+    codex.provider = QuotaProvider::codexCLI;
+    codex.weeklyUsedPercent = 37.5;
+
+    controller.showPanel();
+    controller.dismissPanel();
+    pending({}, std::nullopt, {codex});
+    EXPECT_TRUE(controller.view().dataFooter()->rings().isEmpty());
+
+    controller.showPanel();
+    pending({}, std::nullopt, {codex});
+    ASSERT_EQ(controller.view().dataFooter()->rings().size(), 1);
+    EXPECT_EQ(controller.view().dataFooter()->rings().constFirst().value, 62);
+}
+
 struct Placement {
     QRect visible;
     QPoint origin;
