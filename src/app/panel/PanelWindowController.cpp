@@ -440,6 +440,11 @@ void PanelWindowController::updateStatsSnapshot(const std::optional<SystemStatsS
     m_view->dataFooter()->updateSnapshot(snapshot);
 }
 
+void PanelWindowController::showAwaitingStatsSnapshot()
+{
+    m_view->dataFooter()->showAwaitingSnapshot();
+}
+
 void PanelWindowController::applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList)
 {
     // A refresh that answers after the panel closed belongs to an opening that is over; the

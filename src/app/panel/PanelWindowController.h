@@ -76,8 +76,10 @@ public:
     void setExpiryAttentionSummary(const ExpiryAttentionSummary& summary) override;
     // Quota dots on the grid, rings and caption in the footer; nothing while the panel is hidden.
     void applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList);
-    // A statistics sample for the data footer; nothing shows the footer's waiting state.
+    // A statistics sample for the data footer; nothing clears it.
     void updateStatsSnapshot(const std::optional<SystemStatsSnapshot>& snapshot);
+    // The footer's placeholders, until the first sample of this opening arrives.
+    void showAwaitingStatsSnapshot();
 
     // Callbacks and providers, set by the composition root and the delegate.
     std::function<void(const QList<ActionBinding>&)> onBindingsChanged;

@@ -1,15 +1,18 @@
 #include "core/execution/FakeServices.h"
+#include "environment/AppEnvironment.h"
 #include "execution/ActionExecutor.h"
 #include "l10n/L10n.h"
 #include "panel/PanelWindowController.h"
 #include "panel/PanelWindowView.h"
 #include "settings/SettingsModel.h"
 #include "shell/EventLog.h"
+#include "support/EventWait.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -218,6 +221,26 @@ TEST_F(PanelWindowControllerTest, AQuotaAnswerArrivingAfterThePanelClosedChanges
     pending({}, std::nullopt, {codex});
     ASSERT_EQ(controller.view().dataFooter()->rings().size(), 1);
     EXPECT_EQ(controller.view().dataFooter()->rings().constFirst().value, 62);
+}
+
+TEST(PanelDataFooterFeeding, WaitsForTheFirstSampleShowsItAgainWhileFreshAndClearsOnHiding)
+{
+    QTemporaryDir bindingsDir;
+    QProcessEnvironment variables;
+    variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.path());
+    SettingsModel settings{std::make_shared<PreferenceStore>(), QProcessEnvironment()};
+    AppEnvironment environment(settings, variables);
+    auto& panel = dynamic_cast<PanelWindowController&>(environment.panel());
+    const PanelDataFooterView& footer = *panel.view().dataFooter();
+
+    panel.showPanel();
+    EXPECT_EQ(footer.state(), PanelDataFooterView::State::awaiting);
+    ASSERT_TRUE(processEventsUntil([&] { return footer.state() == PanelDataFooterView::State::live; }));
+    panel.dismissPanel();
+    EXPECT_EQ(footer.state(), PanelDataFooterView::State::empty);
+    panel.showPanel();
+    EXPECT_EQ(footer.state(), PanelDataFooterView::State::live);
+    panel.dismissPanel();
 }
 
 struct Placement {
