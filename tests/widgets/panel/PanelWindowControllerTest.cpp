@@ -201,6 +201,18 @@ TEST_F(PanelWindowControllerTest, ALanguageChangeShowsTheHintInTheNewLanguageInE
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
+TEST_F(PanelWindowControllerTest, StartingASearchClearsAStatusThatPointedAtASetting)
+{
+    PanelWindowController& controller = make({site});
+    controller.showPanel();
+    controller.setStatus(QStringLiteral("Grant the permission in Settings."), true);
+    PanelToolbarButton* menu = controller.view().statusBar()->statusSettingsButton();
+    ASSERT_NE(menu->tint(), controller.view().statusBar()->calculatorButton()->tint());
+    type(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(controller.statusMessage(), QString());
+    EXPECT_EQ(menu->tint(), controller.view().statusBar()->calculatorButton()->tint());
+}
+
 TEST_F(PanelWindowControllerTest, AQuotaAnswerArrivingAfterThePanelClosedChangesNothing)
 {
     PanelWindowController& controller = make({site});
