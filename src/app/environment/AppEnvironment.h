@@ -176,6 +176,9 @@ private:
     // Subsystem services, declared before everything that may use them.
     std::unique_ptr<SystemStatsService> m_systemStats;
     std::optional<SystemStatsSnapshot> m_latestSystemStatsSnapshot;
+    // The last sample taken while the panel showed (every metric), and when.
+    std::optional<SystemStatsSnapshot> m_latestFullSystemStatsSnapshot;
+    std::optional<quint64> m_latestFullSystemStatsSampledAt;
     bool m_panelVisibleForStats = false;
     bool m_resourceManagementVisibleForStats = false;
     std::unique_ptr<QuotaMonitorService> m_quotaMonitor;

@@ -3,6 +3,7 @@
 // missing are the unavailable ones, which keep the status line.
 #include "environment/AppEnvironment.h"
 
+#include "actions/FeatureModuleID.h"
 #include "foundation/SystemLog.h"
 #include "panel/PanelWindowController.h"
 #include "platform/dbus/DesktopInputSources.h"
@@ -10,6 +11,8 @@
 #include "platform/x11/X11PanelActivation.h"
 #include "quota/QuotaMonitorService.h"
 #include "settings/SettingsModel.h"
+#include "shell/EventLog.h"
+#include "status/PanelStatsPresentationPolicy.h"
 #include "status/SystemStatsService.h"
 
 #include <QApplication>
@@ -39,15 +42,31 @@ void AppEnvironment::wirePanel()
         if (!self)
             return;
         self->m_panelVisibleForStats = visible;
-        if (visible)
-            static_cast<PanelWindowController&>(*self->m_panel).updateStatsSnapshot(self->m_latestSystemStatsSnapshot);
+        auto& footer = static_cast<PanelWindowController&>(*self->m_panel);
+        if (!visible) {
+            footer.updateStatsSnapshot(std::nullopt);
+        } else if (self->m_settings.featureModuleState().isEnabled(FeatureModuleID::hardwareMonitor)) {
+            // A sample from an earlier opening is shown only while it can pass for current;
+            // older, the footer waits for the first sample of this opening.
+            const std::optional<SystemStatsSnapshot> cached = PanelStatsPresentationPolicy::cachedSnapshot(
+                self->m_latestFullSystemStatsSnapshot, self->m_latestFullSystemStatsSampledAt, EventLog::now());
+            if (cached)
+                footer.updateStatsSnapshot(cached);
+            else
+                footer.showAwaitingStatsSnapshot();
+        }
         self->applySystemStatsSettings();
     };
-    // Samples reach the footer while the panel shows; the latest is kept for the next show.
+    // Samples reach the footer while the panel shows and the module is on; the last of them
+    // is kept for the next opening.
     m_systemStats->onSnapshot = [self, keep = m_systemStats->onSnapshot](const SystemStatsSnapshot& snapshot) {
         if (keep)
             keep(snapshot);
-        if (self && self->m_panelVisibleForStats)
+        if (!self || !self->m_panelVisibleForStats)
+            return;
+        self->m_latestFullSystemStatsSnapshot = snapshot;
+        self->m_latestFullSystemStatsSampledAt = EventLog::now();
+        if (self->m_settings.featureModuleState().isEnabled(FeatureModuleID::hardwareMonitor))
             static_cast<PanelWindowController&>(*self->m_panel).updateStatsSnapshot(snapshot);
     };
     panel->onAppWindowAction = [self](const QString& id, std::optional<FocusReturnTarget> target, QWidget* source) {

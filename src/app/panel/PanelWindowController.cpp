@@ -176,7 +176,7 @@ void PanelWindowController::buildView()
         if (self)
             self->m_services.activation->finish();
     };
-    refreshLocalizedChrome();
+    applyLocalizedTexts();
 }
 
 PanelKeyboardRouter::Host PanelWindowController::keyboardHost()
@@ -404,6 +404,13 @@ void PanelWindowController::refreshHints()
 
 void PanelWindowController::refreshLocalizedChrome()
 {
+    applyLocalizedTexts();
+    // Whatever was on the status line was in the old language: the hint replaces it.
+    showStatusText(L10n::tr(L10nKey::panelHint));
+}
+
+void PanelWindowController::applyLocalizedTexts()
+{
     m_view->searchPane()->refreshLocalizedTexts();
     m_view->statusBar()->refreshLocalizedChrome();
     m_view->dataFooter()->refreshLocalizedChrome();
@@ -433,8 +440,17 @@ void PanelWindowController::updateStatsSnapshot(const std::optional<SystemStatsS
     m_view->dataFooter()->updateSnapshot(snapshot);
 }
 
+void PanelWindowController::showAwaitingStatsSnapshot()
+{
+    m_view->dataFooter()->showAwaitingSnapshot();
+}
+
 void PanelWindowController::applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList)
 {
+    // A refresh that answers after the panel closed belongs to an opening that is over; the
+    // next opening asks again.
+    if (!isVisible())
+        return;
     m_view->keyGrid()->updateQuotaLevels(levels);
     m_view->dataFooter()->applyQuotaSignals(signalList);
 }

@@ -74,9 +74,12 @@ public:
     // The delegate's: the menu button and Ctrl+M pop the tray menu up under the button.
     void setStatusMenuHandler(std::function<void(QWidget* anchor)> handler);
     void setExpiryAttentionSummary(const ExpiryAttentionSummary& summary) override;
+    // Quota dots on the grid, rings and caption in the footer; nothing while the panel is hidden.
     void applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList);
-    // A statistics sample for the data footer; nothing shows the footer's waiting state.
+    // A statistics sample for the data footer; nothing clears it.
     void updateStatsSnapshot(const std::optional<SystemStatsSnapshot>& snapshot);
+    // The footer's placeholders, until the first sample of this opening arrives.
+    void showAwaitingStatsSnapshot();
 
     // Callbacks and providers, set by the composition root and the delegate.
     std::function<void(const QList<ActionBinding>&)> onBindingsChanged;
@@ -142,6 +145,8 @@ private:
     void showStatusText(const QString& text);
     void writeStatusLine(bool settingsLink = false);
     void refreshHints();
+    // Every text of the chrome in the current language; the status line is left alone.
+    void applyLocalizedTexts();
     void recordRecentAppLaunchIfNeeded(const ActionBinding& binding);
     void finishRun(const ActionBinding& binding, const ActionOutcome& outcome, bool returnsFocus,
                    const std::optional<FocusReturnTarget>& target, const std::optional<QString>& working, bool dismissOnSuccess);

@@ -13,6 +13,8 @@ void PanelWindowController::enterSearchMode(const QString& prefill)
     m_view->showSearchMode();
     // The pane takes the field's focus, clears the status and rebuilds the rows.
     m_view->searchPane()->enterSearchMode(prefill);
+    // The cleared status no longer points at a setting, so neither does the menu button.
+    writeStatusLine();
 }
 
 void PanelWindowController::leaveSearchModeAfterAction()

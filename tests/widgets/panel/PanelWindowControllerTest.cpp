@@ -1,15 +1,18 @@
 #include "core/execution/FakeServices.h"
+#include "environment/AppEnvironment.h"
 #include "execution/ActionExecutor.h"
 #include "l10n/L10n.h"
 #include "panel/PanelWindowController.h"
 #include "panel/PanelWindowView.h"
 #include "settings/SettingsModel.h"
 #include "shell/EventLog.h"
+#include "support/EventWait.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -180,6 +183,76 @@ TEST_F(PanelWindowControllerTest, KeysOfAHiddenPanelAreNotHandled)
     make({site});
     type(Qt::Key_U, QStringLiteral("u"));
     EXPECT_TRUE(opener->opened.isEmpty());
+}
+
+TEST_F(PanelWindowControllerTest, ALanguageChangeShowsTheHintInTheNewLanguageInEitherMode)
+{
+    PanelWindowController& controller = make({site});
+    controller.setForceSearchOnNextShow(true);
+    controller.showPanel();
+    controller.view().searchPane()->searchField()->setText(QStringLiteral("zzz"));
+    type(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_EQ(controller.statusMessage(), QStringLiteral("No action selected."));
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    controller.refreshLocalizedChrome();
+    EXPECT_EQ(controller.statusMessage(), L10n::tr(L10nKey::panelHint));
+    EXPECT_EQ(controller.view().statusBar()->statusText(), L10n::tr(L10nKey::panelHint));
+    EXPECT_TRUE(controller.isSearchMode());
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}
+
+TEST_F(PanelWindowControllerTest, StartingASearchClearsAStatusThatPointedAtASetting)
+{
+    PanelWindowController& controller = make({site});
+    controller.showPanel();
+    controller.setStatus(QStringLiteral("Grant the permission in Settings."), true);
+    PanelToolbarButton* menu = controller.view().statusBar()->statusSettingsButton();
+    ASSERT_NE(menu->tint(), controller.view().statusBar()->calculatorButton()->tint());
+    type(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(controller.statusMessage(), QString());
+    EXPECT_EQ(menu->tint(), controller.view().statusBar()->calculatorButton()->tint());
+}
+
+TEST_F(PanelWindowControllerTest, AQuotaAnswerArrivingAfterThePanelClosedChangesNothing)
+{
+    PanelWindowController& controller = make({site});
+    PanelWindowController::QuotaCompletion pending;
+    controller.onQuotaRefreshRequested = [&pending](const QList<ActionBinding>&, PanelWindowController::QuotaCompletion done) {
+        pending = std::move(done);
+    };
+    QuotaSignal codex;
+    codex.provider = QuotaProvider::codexCLI;
+    codex.weeklyUsedPercent = 37.5;
+
+    controller.showPanel();
+    controller.dismissPanel();
+    pending({}, std::nullopt, {codex});
+    EXPECT_TRUE(controller.view().dataFooter()->rings().isEmpty());
+
+    controller.showPanel();
+    pending({}, std::nullopt, {codex});
+    ASSERT_EQ(controller.view().dataFooter()->rings().size(), 1);
+    EXPECT_EQ(controller.view().dataFooter()->rings().constFirst().value, 62);
+}
+
+TEST(PanelDataFooterFeeding, WaitsForTheFirstSampleShowsItAgainWhileFreshAndClearsOnHiding)
+{
+    QTemporaryDir bindingsDir;
+    QProcessEnvironment variables;
+    variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.path());
+    SettingsModel settings{std::make_shared<PreferenceStore>(), QProcessEnvironment()};
+    AppEnvironment environment(settings, variables);
+    auto& panel = dynamic_cast<PanelWindowController&>(environment.panel());
+    const PanelDataFooterView& footer = *panel.view().dataFooter();
+
+    panel.showPanel();
+    EXPECT_EQ(footer.state(), PanelDataFooterView::State::awaiting);
+    ASSERT_TRUE(processEventsUntil([&] { return footer.state() == PanelDataFooterView::State::live; }));
+    panel.dismissPanel();
+    EXPECT_EQ(footer.state(), PanelDataFooterView::State::empty);
+    panel.showPanel();
+    EXPECT_EQ(footer.state(), PanelDataFooterView::State::live);
+    panel.dismissPanel();
 }
 
 struct Placement {
