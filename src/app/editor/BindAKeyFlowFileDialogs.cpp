@@ -119,7 +119,10 @@ QString applicationName(const QString& path)
 
 QString nameWithoutExtension(const QString& path)
 {
-    return QFileInfo(path).completeBaseName();
+    // A leading dot starts a hidden file's name, not an extension: ".backup" keeps its name.
+    const QFileInfo file(path);
+    const QString name = file.completeBaseName();
+    return name.isEmpty() ? file.fileName() : name;
 }
 
 QString folderName(const QString& path)

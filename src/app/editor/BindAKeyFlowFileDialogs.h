@@ -26,7 +26,8 @@ void chooseShellScript(QWidget* window, Answer answer);
 // The name an application file is shown under: its desktop entry's name in the interface
 // language, else its file name without the extension.
 QString applicationName(const QString& path);
-// The file name without its last extension ("backup.command" gives "backup").
+// The file name without its last extension ("backup.command" gives "backup"); a hidden file
+// without one keeps its whole name.
 QString nameWithoutExtension(const QString& path);
 // The folder's own name, extension included; the path itself for the root.
 QString folderName(const QString& path);

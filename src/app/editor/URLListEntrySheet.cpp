@@ -21,9 +21,11 @@ constexpr int contentHeight = 270;
 constexpr int margin = 20;
 constexpr int textHeight = 96;
 
-bool isReturn(int key)
+// Ctrl+Return binds wherever the focus is in the sheet; plain Return stays a line break.
+bool isBindChord(const QKeyEvent& key)
 {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        && key.modifiers().testFlag(Qt::ControlModifier);
 }
 
 } // namespace
@@ -161,13 +163,23 @@ void URLListEntrySheet::complete(int result)
 bool URLListEntrySheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_textView && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (isReturn(key->key()) && key->modifiers().testFlag(Qt::ControlModifier)) {
+        // The text view would take the chord as a line break before the sheet saw it.
+        if (isBindChord(*static_cast<QKeyEvent*>(event))) {
             confirmBinding();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void URLListEntrySheet::keyPressEvent(QKeyEvent* event)
+{
+    // The buttons leave the chord to the sheet.
+    if (isBindChord(*event)) {
+        confirmBinding();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "actions/AppGroupTarget.h"
 #include "editor/AppGroupNamePrompt.h"
+#include "editor/BindAKeyFlowFileDialogs.h"
 #include "editor/BindingTypePickerMenu.h"
 #include "editor/PickerList.h"
 #include "editor/URLListEntrySheet.h"
@@ -249,6 +250,23 @@ TEST(BindAKeyFlow, AFolderKeepsItsExtensionAndAScriptLosesIt)
         EXPECT_EQ(f.received[0], KeyGridBindingDraft::shellScript(script, QStringLiteral("backup"), inTerminal));
         EXPECT_EQ(f.received[0]->shellMode.has_value(), inTerminal);
     }
+}
+
+TEST(BindAKeyFlow, AScriptIsNamedByItsFileWithoutTheLastExtension)
+{
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        { "/home/u/backup.command", "backup" },
+        { "/home/u/nightly.backup.sh", "nightly.backup" },
+        { "/home/u/run", "run" },
+        { "/home/u/.backup", ".backup" }, // a hidden file's dot is no extension
+        { "/home/u/.backup.sh", ".backup" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BindAKeyFlowFileDialogs::nameWithoutExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.name))
+            << c.path;
 }
 
 TEST(BindAKeyFlow, ACancelledOrVanishedFileDialogBindsNothingOnce)

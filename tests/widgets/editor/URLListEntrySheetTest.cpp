@@ -92,6 +92,16 @@ TEST(URLListEntrySheet, ReturnStartsALineCtrlReturnBindsEscapeCancels)
         EXPECT_EQ(answers.received[0], QStringLiteral("one\n"));
     }
     {
+        // With the focus moved to a button, the chord still binds what was typed.
+        URLListEntrySheet sheet;
+        Answers answers;
+        sheet.present(&window, QStringLiteral("q"), answers.completion());
+        sheet.textView()->setPlainText(QStringLiteral("example.org"));
+        press(sheet.cancelButton(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        ASSERT_EQ(answers.received.size(), 1);
+        EXPECT_EQ(answers.received[0], QStringLiteral("example.org"));
+    }
+    {
         URLListEntrySheet sheet;
         Answers answers;
         sheet.present(&window, QStringLiteral("q"), answers.completion());
