@@ -4,8 +4,11 @@
 #include "environment/AppEnvironment.h"
 
 #include "actions/FeatureModuleID.h"
+#include "clipboard/ClipboardMonitor.h"
+#include "clipboard/FreshClipboardNumber.h"
 #include "foundation/SystemLog.h"
 #include "panel/PanelWindowController.h"
+#include "platform/clipboard/DesktopClipboard.h"
 #include "platform/dbus/DesktopInputSources.h"
 #include "platform/x11/X11FocusReturner.h"
 #include "platform/x11/X11PanelActivation.h"
@@ -118,6 +121,13 @@ void AppEnvironment::wirePanel()
     };
     panel->keepAwakeStateProvider = [self] { return self && self->keepAwakeIsActive(); };
     panel->desktopHiddenStateProvider = [self] { return self && self->desktopIconsAreHidden(); };
+    panel->calculatorClipboardNumberProvider = [self]() -> std::optional<double> {
+        if (!self || !self->m_clipboardMonitor || !self->m_pasteboard)
+            return std::nullopt;
+        const ClipboardMonitor& monitor = *self->m_clipboardMonitor;
+        return FreshClipboardNumber::offered([self] { return self->m_pasteboard->text(); }, monitor.store().entries(),
+            monitor.lastCopyBackAt(), QDateTime::currentDateTimeUtc());
+    };
     panel->unavailableGlobalKeysProvider = [self] {
         return self ? self->m_unavailableGlobalTriggerKeys : QSet<QString>();
     };
