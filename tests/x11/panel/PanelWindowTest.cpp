@@ -242,6 +242,18 @@ TEST(PanelWindow, ABoundKeyPressedTenMillisecondsAfterTheChordRunsItsBinding)
     }
 }
 
+// Waits until the clipboard holds `expected`; `copied` is what it held last.
+bool clipboardBecomes(const QString& expected, QString& copied)
+{
+    return waitUntil([&] {
+        QProcess clip;
+        clip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        clip.waitForFinished(3000);
+        copied = QString::fromUtf8(clip.readAllStandardOutput());
+        return copied == expected;
+    });
+}
+
 TEST(PanelWindow, CharactersTypedRightAfterTheSearchChordReachTheFieldInOrder)
 {
     Xterm previous;
@@ -256,15 +268,25 @@ TEST(PanelWindow, CharactersTypedRightAfterTheSearchChordReachTheFieldInOrder)
         keys(QStringLiteral("Return"));
         const QString expected = QString::number(36 + trial);
         QString copied;
-        EXPECT_TRUE(waitUntil([&] {
-            QProcess clip;
-            clip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
-            clip.waitForFinished(3000);
-            copied = QString::fromUtf8(clip.readAllStandardOutput());
-            return copied == expected;
-        })) << "trial " << trial << ": " << copied.toStdString();
+        EXPECT_TRUE(clipboardBecomes(expected, copied)) << "trial " << trial << ": " << copied.toStdString();
         ASSERT_TRUE(panel.waitHidden());
     }
+}
+
+TEST(PanelWindow, AnOperatorCarriesOnFromANumberCopiedJustBefore)
+{
+    Xterm previous;
+    Panel panel(urlBindings, QStringLiteral("english"), R"({"QuorvelSpotlightStylePanelHotkey": true})");
+    QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '1,040' | xclip -selection clipboard")});
+    // The history records the copy within its poll; it is fresh from then on.
+    ASSERT_TRUE(waitUntil([&] { return readFile(panel.path("bindings/clipboard-history.json")).contains("\"1,040\""); }, 10000));
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+space")});
+    ASSERT_TRUE(panel.waitShown()) << panel.log().toStdString();
+    xdotool({QStringLiteral("type"), QStringLiteral("+2")});
+    keys(QStringLiteral("Return"));
+    QString copied;
+    // The answer is copied as shown.
+    EXPECT_TRUE(clipboardBecomes(QStringLiteral("1,042"), copied)) << copied.toStdString();
 }
 
 // Screenshots of the panel for a person to look at, in the build folder.
