@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,6 +31,14 @@ void xdotool(const QStringList& arguments)
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
     ASSERT_TRUE(process.waitForFinished(10000));
+}
+
+QString xdotoolOutput(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
 void clickAt(QPoint global, int button)
@@ -71,12 +80,21 @@ TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
     // Right-click the Q tile and choose Bind URL… in the menu that opens.
     QWidget* tile = f.panel().view().keyGrid()->tile(QStringLiteral("q"));
     ASSERT_NE(tile, nullptr);
-    clickAt(tile->mapToGlobal(tile->rect().center()), 3);
+    // A synthetic click can be lost while a loaded server settles the new window: up to three tries.
     QMenu* keyMenu = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        keyMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        return keyMenu != nullptr;
-    }));
+    for (int attempt = 0; attempt < 3 && !keyMenu; ++attempt) {
+        clickAt(tile->mapToGlobal(tile->rect().center()), 3);
+        (void)processEventsUntil([&] {
+            keyMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return keyMenu != nullptr;
+        }, 3000);
+    }
+    ASSERT_NE(keyMenu, nullptr) << "panel visible " << f.panel().view().isVisible() << ", active "
+                                << f.panel().view().isActiveWindow() << ", tile at "
+                                << tile->mapToGlobal(QPoint()).x() << "," << tile->mapToGlobal(QPoint()).y()
+                                << ", window at " << f.panel().view().windowHandle()->geometry().x() << ","
+                                << f.panel().view().windowHandle()->geometry().y() << ", pointer "
+                                << xdotoolOutput({ QStringLiteral("getmouselocation") }).toStdString();
     QAction* bindURL = nullptr;
     for (QAction* action : keyMenu->actions())
         bindURL = action->text() == QStringLiteral("Bind URL…") ? action : bindURL;

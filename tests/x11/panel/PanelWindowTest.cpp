@@ -54,7 +54,11 @@ bool panelChordIsTaken()
         probe, xcb_grab_key_checked(probe, 1, root, superAltShift, keyL, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     const bool taken = error != nullptr;
     std::free(error);
-    xcb_disconnect(probe); // releases a grab the probe got
+    // The server handles a disconnection when it gets to it; on a busy machine ombril's own
+    // grab could come first and be refused. Releasing in order, confirmed by a round trip, cannot.
+    xcb_ungrab_key(probe, keyL, root, superAltShift);
+    std::free(xcb_get_input_focus_reply(probe, xcb_get_input_focus(probe), nullptr));
+    xcb_disconnect(probe);
     return taken;
 }
 

@@ -216,6 +216,10 @@ TEST(GlobalTriggers, AChordAnotherClientHoldsIsReportedRefused)
     xdotool({QStringLiteral("key"), QStringLiteral("Super_L")});
     ASSERT_TRUE(ombril.waitForPanelRequests(1));
     EXPECT_EQ(ombril.panelRequests(), 1);
+    // Released in order before the next test's ombril grabs, not whenever the server handles
+    // the disconnection.
+    xcb_ungrab_key(other, XCB_GRAB_ANY, root, XCB_MOD_MASK_ANY);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     xcb_disconnect(other);
 }
 
