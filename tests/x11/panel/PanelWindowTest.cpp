@@ -83,15 +83,20 @@ public:
         m_ombril.environment.insert(QStringLiteral("QUORVEL_OPEN_LOG"), path("open.log"));
         m_ombril.environment.insert(QStringLiteral("QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS"), QStringLiteral("1"));
         m_ombril.environment.insert(QStringLiteral("QUORVEL_APP_LANGUAGE"), language);
-        m_ombril.start(m_process);
-        EXPECT_TRUE(waitUntil(panelChordIsTaken));
+        // The probe holds the chord for a moment whenever it is free; should ombril register it
+        // just then, its grab is refused (and logged), so it is started again.
+        bool registered = false;
+        for (int attempt = 0; attempt < 3 && !registered; ++attempt) {
+            if (attempt > 0)
+                stop();
+            m_log.clear();
+            m_ombril.start(m_process);
+            const auto refused = [&] { return log().contains("hotkey registration failed"); };
+            registered = waitUntil([&] { return refused() || panelChordIsTaken(); }) && !refused();
+        }
+        EXPECT_TRUE(registered) << m_log.toStdString();
     }
-    ~Panel()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
+    ~Panel() { stop(); }
 
     QString path(const char* name) const { return m_ombril.root.filePath(QString::fromLatin1(name)); }
     qsizetype count(const char* event) const
@@ -126,11 +131,23 @@ public:
     }
     bool waitShown() { return waitUntil([&] { return window() != 0; }, 10000); }
     bool waitHidden() { return waitUntil([&] { return window() == 0; }, 10000); }
-    QByteArray log() { return m_process.readAllStandardError(); }
+    QByteArray log()
+    {
+        m_log += m_process.readAllStandardError();
+        return m_log;
+    }
 
 private:
     ombriltest::Ombril m_ombril;
     QProcess m_process;
+    QByteArray m_log;
+
+    void stop()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
 };
 
 quint32 activeWindow() { return xdotool({QStringLiteral("getactivewindow")}).toUInt(); }
