@@ -169,8 +169,14 @@ void PanelWindowController::buildView()
 
     m_view->onDeactivated = [self] {
         // Another application took the focus: the panel gets out of the way.
-        if (self && self->isVisible())
-            self->dismissPanel();
+        if (!self || !self->isVisible())
+            return;
+        if (self->m_services.activation->holdsFocus(self->m_view->winId())) {
+            // Nothing took the focus: the toolkit is told again which window is active.
+            self->m_view->activateWindow();
+            return;
+        }
+        self->dismissPanel();
     };
     m_view->onActivated = [self] {
         if (self)

@@ -72,6 +72,14 @@ public:
     virtual void activate(quint64 window) = 0;
     // The window has the focus, or was hidden: keys go their normal way again.
     virtual void finish() = 0;
+    // True while the window system still gives `window` the keyboard focus. The toolkit can
+    // report a focus loss that never happened (its focus-out timer runs out on a starved
+    // machine), and the panel must not hide for that.
+    virtual bool holdsFocus(quint64 window) const
+    {
+        (void)window;
+        return false;
+    }
 };
 
 // Without a window system that routes keys by focus (offscreen): the toolkit's own activation.

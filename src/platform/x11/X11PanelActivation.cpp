@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <memory>
 
 namespace quorvel {
 namespace {
@@ -91,6 +92,14 @@ void X11PanelActivation::activate(quint64 window)
 void X11PanelActivation::finish()
 {
     release();
+}
+
+bool X11PanelActivation::holdsFocus(quint64 window) const
+{
+    xcb_connection_t* connection = m_x11.connection();
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
+    return focus && window != 0 && focus->focus == static_cast<xcb_window_t>(window);
 }
 
 void X11PanelActivation::release()

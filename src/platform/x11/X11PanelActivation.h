@@ -27,6 +27,7 @@ public:
     void prepare(quint64 window) override;
     void activate(quint64 window) override;
     void finish() override;
+    bool holdsFocus(quint64 window) const override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -31,11 +31,24 @@ ActionBinding binding(const QString& id, const QString& key, ActionBindingKind k
     return made;
 }
 
+// The window system's answer to whether the panel still has the keyboard focus.
+class FocusReportingActivation final : public PanelActivation {
+public:
+    explicit FocusReportingActivation(bool focused) : m_focused(focused) { }
+    void prepare(quint64) override { }
+    void activate(quint64) override { }
+    void finish() override { }
+    bool holdsFocus(quint64) const override { return m_focused; }
+
+private:
+    bool m_focused;
+};
+
 class PanelWindowControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { L10n::setCurrent(ResolvedAppLanguage::english); }
 
-    PanelWindowController& make(const QList<ActionBinding>& bindings)
+    PanelWindowController& make(const QList<ActionBinding>& bindings, std::shared_ptr<PanelActivation> activation = {})
     {
         opener = std::make_shared<fakes::FakeOpener>();
         executor = std::make_unique<ActionExecutor>(ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()),
@@ -44,6 +57,7 @@ protected:
         services.executor = executor.get();
         services.eventLog = &eventLog;
         services.settings = &settings;
+        services.activation = std::move(activation);
         panel = std::make_unique<PanelWindowController>(bindings, services);
         panel->onVisibilityChanged = [this](bool visible) { visibility.append(visible); };
         panel->onAppWindowAction = [this](const QString& id, std::optional<FocusReturnTarget>, QWidget*) {
@@ -275,3 +289,17 @@ TEST(PanelPlacement, CentresHorizontallyWithTheCentreInTheUpperThird)
 }
 
 } // namespace
+
+TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMovedTheFocus)
+{
+    for (const bool stillFocused : {true, false}) {
+        PanelWindowController& controller = make({site}, std::make_shared<FocusReportingActivation>(stillFocused));
+        controller.showPanel();
+        ASSERT_TRUE(controller.isVisible());
+        QApplication::setActiveWindow(nullptr);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(&controller.view(), &deactivate);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(controller.isVisible(), stillFocused) << stillFocused;
+    }
+}
