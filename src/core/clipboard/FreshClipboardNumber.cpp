@@ -42,7 +42,11 @@ std::optional<double> offered(const std::function<std::optional<QString>()>& rea
 {
     const bool copiedBack = lastCopyBackAt && isFresh(*lastCopyBackAt, now);
     const auto freshText = [&now](const ClipboardEntry& entry) { return isFreshText(entry, now); };
-    if (!copiedBack && std::none_of(history.cbegin(), history.cend(), freshText))
+    // Every keystroke of a search asks: a recent copy that is no number costs no round trip.
+    const auto freshNumber = [&](const ClipboardEntry& entry) {
+        return freshText(entry) && entry.content.size() <= longestText && parse(entry.content);
+    };
+    if (!copiedBack && std::none_of(history.cbegin(), history.cend(), freshNumber))
         return std::nullopt;
     const std::optional<QString> text = readText();
     if (!text || text->size() > longestText)

@@ -15,7 +15,7 @@ namespace quorvel::FreshClipboardNumber {
 // as a C-locale decimal, offered only while the copy is fresh: the history holds a text entry
 // with exactly that text recorded less than 30 s ago, or an entry was copied back from the
 // history less than 30 s ago. `readText` asks the clipboard, which on X11 is a round trip to
-// its owner; it is called only when something was copied recently, never for a stale clipboard.
+// its owner; it is called only when a number was copied (or anything copied back) recently.
 std::optional<double> offered(const std::function<std::optional<QString>()>& readText,
     const ClipboardEntryList& history, const std::optional<QDateTime>& lastCopyBackAt, const QDateTime& now);
 

@@ -54,7 +54,7 @@ TEST(FreshClipboardNumber, OffersOnlyAFreshCopyOfTheClipboardsOwnText)
         std::nullopt);
 }
 
-TEST(FreshClipboardNumber, NeverAsksTheClipboardWhenNothingWasCopiedRecently)
+TEST(FreshClipboardNumber, NeverAsksTheClipboardWhenNoNumberWasCopiedRecently)
 {
     int asked = 0;
     const auto clipboard = [&]() -> std::optional<QString> {
@@ -62,5 +62,7 @@ TEST(FreshClipboardNumber, NeverAsksTheClipboardWhenNothingWasCopiedRecently)
         return QStringLiteral("5");
     };
     EXPECT_EQ(FreshClipboardNumber::offered(clipboard, { copied("5", 60) }, now.addSecs(-45), now), std::nullopt);
+    // A recent copy that is no number cannot be offered whatever the clipboard holds.
+    EXPECT_EQ(FreshClipboardNumber::offered(clipboard, { copied("five", 1) }, std::nullopt, now), std::nullopt);
     EXPECT_EQ(asked, 0);
 }
