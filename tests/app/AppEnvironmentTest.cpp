@@ -1,5 +1,14 @@
 #include "environment/AppEnvironment.h"
 
+#include "bindings/BindingsWiring.h"
+#include "clipboard/ClipboardWiring.h"
+#include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "environment/PlatformServices.h"
+#include "expiry/ExpiryWiring.h"
+#include "status/StatusWiring.h"
+#include "windows/PanelWindow.h"
+
 #include "actions/FeatureModuleID.h"
 #include "bindings/BindingStore.h"
 #include "clipboard/ClipboardMonitor.h"
@@ -24,6 +33,7 @@ struct EnvironmentFixture {
     QTemporaryDir root;
     SettingsModel settings{std::make_shared<PreferenceStore>(), QProcessEnvironment()};
     QStringList logged;
+    mutable std::vector<std::unique_ptr<PlatformServices>> platforms;
 
     EnvironmentFixture() { SystemLog::setSink([this](const QString& line) { logged.append(line); }); }
     ~EnvironmentFixture() { SystemLog::setSink({}); }
@@ -38,7 +48,8 @@ struct EnvironmentFixture {
     std::unique_ptr<AppEnvironment> make(const QString& bindingsDir, QProcessEnvironment environment = {}) const
     {
         environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir);
-        return std::make_unique<AppEnvironment>(const_cast<SettingsModel&>(settings), environment);
+        platforms.push_back(std::make_unique<PlatformServices>(environment));
+        return std::make_unique<AppEnvironment>(const_cast<SettingsModel&>(settings), environment, *platforms.back());
     }
     QStringList backups() const
     {
@@ -52,10 +63,10 @@ TEST(AppEnvironment, AGoodFolderGivesItsBindingsAndTheFilePathAsStartupMessage)
 {
     EnvironmentFixture f;
     const auto environment = f.make(f.root.path());
-    EXPECT_EQ(environment->startupMessages(), QStringList{QStringLiteral("Bindings: ") + f.bindingsFile()});
-    EXPECT_FALSE(environment->usedSeedFallback());
-    EXPECT_EQ(environment->bindings().size(), BindingStore::seedBindings().size());
-    EXPECT_EQ(environment->dataFolder(), f.root.path());
+    EXPECT_EQ(environment->bindings().startupMessages(), QStringList{QStringLiteral("Bindings: ") + f.bindingsFile()});
+    EXPECT_FALSE(environment->bindings().usedSeedFallback());
+    EXPECT_EQ(environment->bindings().bindings().size(), BindingStore::seedBindings().size());
+    EXPECT_EQ(environment->services().dataFolder(), f.root.path());
 }
 
 TEST(AppEnvironment, CorruptBindingsFallBackToTheSeedsAndTheFirstEditKeepsTheUsersFile)
@@ -64,22 +75,22 @@ TEST(AppEnvironment, CorruptBindingsFallBackToTheSeedsAndTheFirstEditKeepsTheUse
     const QByteArray userBytes = "[{\"id\": \"mine\", \"title\": \"unfinished";
     f.writeBindings(userBytes);
     const auto environment = f.make(f.root.path());
-    ASSERT_TRUE(environment->usedSeedFallback());
-    EXPECT_TRUE(environment->startupMessages().constLast().startsWith(QStringLiteral("Using seed bindings. ")));
-    EXPECT_EQ(environment->bindings(), BindingStore::seedBindings());
+    ASSERT_TRUE(environment->bindings().usedSeedFallback());
+    EXPECT_TRUE(environment->bindings().startupMessages().constLast().startsWith(QStringLiteral("Using seed bindings. ")));
+    EXPECT_EQ(environment->bindings().bindings(), BindingStore::seedBindings());
     EXPECT_EQ(fileContents(f.bindingsFile()), userBytes);
     const QStringList backupsAtStart = f.backups();
 
-    QList<ActionBinding> edited = environment->bindings();
+    QList<ActionBinding> edited = environment->bindings().bindings();
     edited.removeLast();
-    ASSERT_TRUE(environment->applyEditedBindings(edited));
+    ASSERT_TRUE(environment->bindings().applyEditedBindings(edited));
     // The user's bytes survive in a backup before the seeds plus the edit replace them.
     bool kept = false;
     for (const QString& name : f.backups())
         kept = kept || fileContents(QDir(f.root.path()).filePath(name)) == userBytes;
     EXPECT_TRUE(kept) << f.backups().join(' ').toStdString();
     EXPECT_GE(f.backups().size(), backupsAtStart.size());
-    EXPECT_EQ(environment->bindings().size(), edited.size());
+    EXPECT_EQ(environment->bindings().bindings().size(), edited.size());
 }
 
 TEST(AppEnvironment, ADuplicateKeyEditIsRefusedWithItsMessageAndLeavesTheFileUntouched)
@@ -94,7 +105,7 @@ TEST(AppEnvironment, ADuplicateKeyEditIsRefusedWithItsMessageAndLeavesTheFileUnt
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(modifiedBefore, QFileDevice::FileModificationTime));
     }
-    const QList<ActionBinding> adopted = environment->bindings();
+    const QList<ActionBinding> adopted = environment->bindings().bindings();
     QList<ActionBinding> edited = adopted;
     ASSERT_GE(edited.size(), 2);
     ASSERT_TRUE(edited[0].directKey.has_value());
@@ -102,14 +113,14 @@ TEST(AppEnvironment, ADuplicateKeyEditIsRefusedWithItsMessageAndLeavesTheFileUnt
     const QString expected = QStringLiteral("Direct key '%1' is assigned to multiple bindings: %2, %3")
                                  .arg(*edited[0].directKey, edited[0].id, edited[1].id);
 
-    const AppEnvironment::EditedBindingsOutcome outcome = environment->applyEditedBindings(edited);
+    const BindingsWiring::EditedBindingsOutcome outcome = environment->bindings().applyEditedBindings(edited);
     EXPECT_FALSE(outcome);
     EXPECT_EQ(outcome.error, expected);
-    EXPECT_EQ(environment->panel().statusMessage(), expected);
+    EXPECT_EQ(environment->services().panel().statusMessage(), expected);
     EXPECT_EQ(f.logged, QStringList { QStringLiteral("Quorvel: failed to save bindings: ") + expected });
     EXPECT_EQ(fileContents(f.bindingsFile()), before);
     EXPECT_EQ(QFileInfo(f.bindingsFile()).lastModified(), modifiedBefore);
-    EXPECT_EQ(environment->bindings(), adopted);
+    EXPECT_EQ(environment->bindings().bindings(), adopted);
 }
 
 TEST(AppEnvironment, AnEditThatCannotBeWrittenIsReportedAndNotAdopted)
@@ -117,15 +128,15 @@ TEST(AppEnvironment, AnEditThatCannotBeWrittenIsReportedAndNotAdopted)
     EnvironmentFixture f;
     f.writeBindings("not a folder");
     const auto environment = f.make(f.bindingsFile()); // a file where the folder should be
-    const QList<ActionBinding> adopted = environment->bindings();
+    const QList<ActionBinding> adopted = environment->bindings().bindings();
     QList<ActionBinding> edited = adopted;
     edited.removeLast();
 
-    const AppEnvironment::EditedBindingsOutcome outcome = environment->applyEditedBindings(edited);
+    const BindingsWiring::EditedBindingsOutcome outcome = environment->bindings().applyEditedBindings(edited);
     EXPECT_FALSE(outcome);
     EXPECT_FALSE(outcome.error.isEmpty());
-    EXPECT_EQ(environment->panel().statusMessage(), outcome.error);
-    EXPECT_EQ(environment->bindings(), adopted);
+    EXPECT_EQ(environment->services().panel().statusMessage(), outcome.error);
+    EXPECT_EQ(environment->bindings().bindings(), adopted);
     EXPECT_EQ(fileContents(f.bindingsFile()), QByteArray("not a folder"));
 }
 
@@ -134,11 +145,11 @@ TEST(AppEnvironment, AnAcceptedEditIsSavedAdoptedAndNamesTheRefusedGlobalKeys)
     EnvironmentFixture f;
     const auto environment = f.make(f.root.path());
     QStringList registered;
-    environment->onGlobalTriggersChanged = [&](const QStringList& keys) {
+    environment->bindings().setGlobalTriggerRegistrar([&](const QStringList& keys) {
         registered = keys;
         return keys.isEmpty() ? QStringList() : QStringList { keys.first() };
-    };
-    QList<ActionBinding> edited = environment->bindings();
+    });
+    QList<ActionBinding> edited = environment->bindings().bindings();
     ActionBinding added;
     added.id = QStringLiteral("user-q-1");
     added.title = QStringLiteral("Docs");
@@ -148,12 +159,12 @@ TEST(AppEnvironment, AnAcceptedEditIsSavedAdoptedAndNamesTheRefusedGlobalKeys)
     added.globalTrigger = true;
     edited.append(added);
 
-    const AppEnvironment::EditedBindingsOutcome outcome = environment->applyEditedBindings(edited);
+    const BindingsWiring::EditedBindingsOutcome outcome = environment->bindings().applyEditedBindings(edited);
     ASSERT_TRUE(outcome) << outcome.error.toStdString();
     EXPECT_TRUE(registered.contains(QStringLiteral("q")));
     EXPECT_EQ(outcome.unavailableGlobalKeys, QStringList { registered.first() });
-    EXPECT_EQ(environment->unavailableGlobalTriggerKeys(), QSet<QString> { registered.first() });
-    EXPECT_EQ(environment->bindingTriggerResolver().bindingForDirectKey(QStringLiteral("q"))->title, added.title);
+    EXPECT_EQ(environment->bindings().unavailableGlobalTriggerKeys(), QSet<QString> { registered.first() });
+    EXPECT_EQ(environment->bindings().bindingTriggerResolver().bindingForDirectKey(QStringLiteral("q"))->title, added.title);
     EXPECT_TRUE(fileContents(f.bindingsFile()).contains("https:\\/\\/example.org\\/docs"));
 }
 
@@ -162,20 +173,20 @@ TEST(AppEnvironment, AnUnusableDataFolderFallsBackToTheSeedsAndTheTemporaryFolde
     EnvironmentFixture f;
     f.writeBindings("not a folder");
     const auto environment = f.make(f.bindingsFile()); // a file where the folder should be
-    EXPECT_TRUE(environment->usedSeedFallback());
-    EXPECT_EQ(environment->bindings(), BindingStore::seedBindings());
-    EXPECT_TRUE(environment->startupMessages().constLast().startsWith(QStringLiteral("Using seed bindings. ")));
+    EXPECT_TRUE(environment->bindings().usedSeedFallback());
+    EXPECT_EQ(environment->bindings().bindings(), BindingStore::seedBindings());
+    EXPECT_TRUE(environment->bindings().startupMessages().constLast().startsWith(QStringLiteral("Using seed bindings. ")));
 }
 
 TEST(AppEnvironment, FailedGlobalKeysAreKeptNormalised)
 {
     EnvironmentFixture f;
     const auto environment = f.make(f.root.path());
-    environment->onGlobalTriggersChanged = [](const QStringList& keys) { return keys; };
-    const QStringList failed = environment->installTriggerResolver(environment->bindingTriggerResolver());
-    EXPECT_EQ(failed, environment->bindingTriggerResolver().globalDirectTriggerKeys());
-    environment->setGlobalTriggerRegistrationFailures({QStringLiteral(" X "), QStringLiteral("not a key")});
-    EXPECT_EQ(environment->unavailableGlobalTriggerKeys(), QSet<QString>{QStringLiteral("x")});
+    environment->bindings().setGlobalTriggerRegistrar([](const QStringList& keys) { return keys; });
+    const QStringList failed = environment->bindings().installTriggerResolver(environment->bindings().bindingTriggerResolver());
+    EXPECT_EQ(failed, environment->bindings().bindingTriggerResolver().globalDirectTriggerKeys());
+    environment->bindings().setGlobalTriggerRegistrationFailures({QStringLiteral(" X "), QStringLiteral("not a key")});
+    EXPECT_EQ(environment->bindings().unavailableGlobalTriggerKeys(), QSet<QString>{QStringLiteral("x")});
 }
 
 TEST(AppEnvironment, ClipboardPollingFollowsTheLaunchPolicyAndTheHistoryModule)
@@ -199,8 +210,8 @@ TEST(AppEnvironment, ClipboardPollingFollowsTheLaunchPolicyAndTheHistoryModule)
         if (c.noNetworkSmoke)
             environment.insert(QStringLiteral("QUORVEL_RUNTIME_NO_NETWORK_SMOKE"), QStringLiteral("1"));
         const auto appEnvironment = f.make(f.root.path(), environment);
-        EXPECT_EQ(appEnvironment->clipboardMonitor().isPolling(), c.polling) << c.name;
-        EXPECT_EQ(appEnvironment->clipboardMonitor().isEnabled(), c.polling) << c.name;
+        EXPECT_EQ(appEnvironment->clipboard().monitor().isPolling(), c.polling) << c.name;
+        EXPECT_EQ(appEnvironment->clipboard().monitor().isEnabled(), c.polling) << c.name;
     }
 }
 
@@ -208,24 +219,22 @@ TEST(AppEnvironment, SwitchingTheHistoryModuleStopsAndRestartsPolling)
 {
     EnvironmentFixture f;
     const auto environment = f.make(f.root.path());
-    ASSERT_TRUE(environment->clipboardMonitor().isPolling());
+    ASSERT_TRUE(environment->clipboard().monitor().isPolling());
     f.settings.setFeatureModuleState(FeatureModuleState({ FeatureModuleID::clipboardHistory }));
-    environment->updateFeatureModuleState();
-    EXPECT_FALSE(environment->clipboardMonitor().isPolling());
-    EXPECT_FALSE(environment->clipboardMonitor().isEnabled());
+    EXPECT_FALSE(environment->clipboard().monitor().isPolling());
+    EXPECT_FALSE(environment->clipboard().monitor().isEnabled());
     f.settings.setFeatureModuleState(FeatureModuleState());
-    environment->updateFeatureModuleState();
-    EXPECT_TRUE(environment->clipboardMonitor().isPolling());
+    EXPECT_TRUE(environment->clipboard().monitor().isPolling());
 }
 
 TEST(AppEnvironment, TheExpiryBadgeCountsExpiredAndDueSoonItemsFromTheDataFolder)
 {
     EnvironmentFixture f;
     const auto environment = f.make(f.root.path());
-    EXPECT_EQ(environment->expiryStore().filePath(), f.root.filePath(QStringLiteral("expiries.json")));
+    EXPECT_EQ(environment->expiry().store().filePath(), f.root.filePath(QStringLiteral("expiries.json")));
     std::optional<int> badge;
-    environment->onExpiryBadgeChanged = [&](int count) { badge = count; };
-    environment->startExpiryBadgeMonitoring();
+    QObject::connect(&environment->expiry(), &ExpiryWiring::badgeCountChanged, [&](int count) { badge = count; });
+    environment->expiry().startBadgeMonitoring();
     EXPECT_EQ(badge, 0);
 
     const QDateTime now = QDateTime::currentDateTime();
@@ -237,8 +246,8 @@ TEST(AppEnvironment, TheExpiryBadgeCountsExpiredAndDueSoonItemsFromTheDataFolder
         return expiry;
     };
     // Expired, due within the seven days, and far away.
-    environment->expiryStore().save({ item("gone", -3), item("soon", 2), item("later", 40) });
-    environment->startExpiryBadgeMonitoring(); // a second start refreshes at once, like the tick
+    environment->expiry().store().save({ item("gone", -3), item("soon", 2), item("later", 40) });
+    environment->expiry().startBadgeMonitoring(); // a second start refreshes at once, like the tick
     EXPECT_EQ(badge, 2);
 }
 
@@ -247,26 +256,25 @@ TEST(AppEnvironment, StatisticsAreNotSampledWhileNothingShowsThem)
     EnvironmentFixture f;
     f.settings.setStatsMenuBarTile(true);
     const auto environment = f.make(f.root.path());
-    environment->applySystemStatsSettings();
-    EXPECT_FALSE(environment->systemStats().isRunning());
+    EXPECT_FALSE(environment->status().systemStats().isRunning());
 }
 
 TEST(AppEnvironment, TakesOnlyApplicationWindowActionsAndReportsWhatCannotRun)
 {
     EnvironmentFixture f;
     const auto environment = f.make(f.root.path());
-    const QString before = environment->panel().statusMessage();
-    EXPECT_FALSE(environment->runAppWindowAction(QStringLiteral("ocrClipboardImage")));
-    EXPECT_FALSE(environment->runAppWindowAction(QStringLiteral("noSuchAction")));
-    EXPECT_EQ(environment->panel().statusMessage(), before);
+    const QString before = environment->services().panel().statusMessage();
+    EXPECT_FALSE(environment->services().router().runOrReportUnavailable(QStringLiteral("ocrClipboardImage")));
+    EXPECT_FALSE(environment->services().router().runOrReportUnavailable(QStringLiteral("noSuchAction")));
+    EXPECT_EQ(environment->services().panel().statusMessage(), before);
 
     f.settings.setFeatureModuleState(FeatureModuleState({FeatureModuleID::windowTools}));
-    EXPECT_TRUE(environment->runAppWindowAction(QStringLiteral("windowLeftHalf")));
-    EXPECT_EQ(environment->panel().statusMessage(), QStringLiteral("Window: Left Half: module disabled"));
+    EXPECT_TRUE(environment->services().router().runOrReportUnavailable(QStringLiteral("windowLeftHalf")));
+    EXPECT_EQ(environment->services().panel().statusMessage(), QStringLiteral("Window: Left Half: module disabled"));
 
     // No calendar window in this build: said on the status line and in the log.
-    EXPECT_TRUE(environment->runAppWindowAction(QStringLiteral("openCalendar")));
-    EXPECT_EQ(environment->panel().statusMessage(), QStringLiteral("Calendar is not available in this build."));
+    EXPECT_TRUE(environment->services().router().runOrReportUnavailable(QStringLiteral("openCalendar")));
+    EXPECT_EQ(environment->services().panel().statusMessage(), QStringLiteral("Calendar is not available in this build."));
     EXPECT_TRUE(f.logged.contains(QStringLiteral("Quorvel: action unavailable: openCalendar")));
 }
 
@@ -277,8 +285,8 @@ TEST(AppEnvironment, RevealingTheBindingsFileWithARevealLogWritesItsPathThereIns
     const QString log = f.root.filePath(QStringLiteral("logs/new/reveal.log"));
     environment.insert(QStringLiteral("QUORVEL_REVEAL_LOG"), log);
     const auto environmentWithLog = f.make(f.root.path(), environment);
-    ASSERT_TRUE(environmentWithLog->revealBindingsFile());
-    ASSERT_TRUE(environmentWithLog->revealBindingsFile()); // replaces, never appends
+    ASSERT_TRUE(environmentWithLog->bindings().revealBindingsFile());
+    ASSERT_TRUE(environmentWithLog->bindings().revealBindingsFile()); // replaces, never appends
     EXPECT_EQ(fileContents(log), (f.bindingsFile() + QLatin1Char('\n')).toUtf8());
     EXPECT_EQ(QFileInfo(log).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 }

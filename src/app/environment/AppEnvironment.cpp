@@ -1,61 +1,30 @@
 #include "environment/AppEnvironment.h"
 
-#include "annotation/AnnotationLibrary.h"
-#include "capture/RecentScreenCaptureStore.h"
-#include "clipboard/ClipboardMonitor.h"
-#include "execution/ActionExecutor.h"
-#include "execution/TextTranslating.h"
-#include "expiry/ExpiryStore.h"
-#include "platform/clipboard/DesktopClipboard.h"
-#include "quota/QuotaMonitorService.h"
-#include "settings/SettingsModel.h"
-#include "status/SystemStatsService.h"
-#include "translation/TranslatorLauncher.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "actions/ActionWiring.h"
+#include "annotation/AnnotationWiring.h"
+#include "bindings/BindingsWiring.h"
+#include "capture/CaptureWiring.h"
+#include "clipboard/ClipboardWiring.h"
+#include "environment/AppServices.h"
+#include "expiry/ExpiryWiring.h"
+#include "panel/PanelWiring.h"
+#include "status/StatusWiring.h"
 
 namespace quorvel {
 
-AppEnvironment::AppEnvironment(SettingsModel& settings, const QProcessEnvironment& environment, QObject* parent)
-    : QObject(parent)
-    , m_settings(settings)
-    , m_environment(environment)
-    , m_launchPolicy(RuntimeLaunchPolicy::fromEnvironment(environment))
-    , m_clipboardMonitoringAllowed(m_launchPolicy.allowsClipboardMonitoring)
+AppEnvironment::AppEnvironment(SettingsModel& settings, const QProcessEnvironment& environment, PlatformServices& platform)
+    : m_services(std::make_unique<AppServices>(settings, environment, platform))
+    , m_status(std::make_unique<StatusWiring>(*m_services))
+    , m_bindings(std::make_unique<BindingsWiring>(*m_services))
+    , m_capture(std::make_unique<CaptureWiring>(*m_services))
+    , m_annotation(std::make_unique<AnnotationWiring>(*m_services))
+    , m_clipboard(std::make_unique<ClipboardWiring>(*m_services))
+    , m_actions(std::make_unique<ActionWiring>(*m_services, m_capture->recentScreenCaptureStore()))
+    , m_panel(std::make_unique<PanelWiring>(*m_services, *m_bindings, *m_actions, *m_clipboard, *m_status))
+    , m_expiry(std::make_unique<ExpiryWiring>(*m_services))
 {
-    wireSystemStatistics();
-    wireRunningApplications();
-    wireWindowArrangement();
-    wireExpiryNotifications();
-    wireBindingStore();
-    wireTextServices();
-    wireCaptureServices();
-    wirePasteboard();
-    wireActionExecution();
-    wireFocusReturn();
-    wireTriggerResolver();
-    wireEventLog();
-    wireClipboardMonitor();
-    wirePanel();
-    wireToolWindows();
-    syncClipboardMonitorLifecycle();
-    applySystemStatsSettings();
 }
 
 AppEnvironment::~AppEnvironment() = default;
-
-std::optional<QString> AppEnvironment::bindingsFilePath() const
-{
-    if (!m_store)
-        return std::nullopt;
-    return m_store->filePath();
-}
-
-QString AppEnvironment::dataFolder() const
-{
-    // Without a store the files kept beside the bindings go to the temporary folder.
-    return m_store ? QFileInfo(m_store->filePath()).absolutePath() : QDir::tempPath();
-}
 
 } // namespace quorvel

@@ -1,7 +1,6 @@
 #include "feedback/FloatingFeedbackPresenter.h"
 
 #include "feedback/FloatingBadgeWindow.h"
-#include "platform/x11/X11KeyState.h"
 
 #include <QAccessible>
 #include <QDateTime>
@@ -15,11 +14,8 @@ namespace quorvel {
 
 FloatingFeedbackPresenter& FloatingFeedbackPresenter::shared()
 {
-    static FloatingFeedbackPresenter* presenter = [] {
-        auto* created = new FloatingFeedbackPresenter;
-        created->setEscapeKeyProbe(X11KeyState::escapeHeldProbe());
-        return created;
-    }();
+    // The platform gives it its Escape probe at launch.
+    static FloatingFeedbackPresenter* presenter = new FloatingFeedbackPresenter;
     return *presenter;
 }
 

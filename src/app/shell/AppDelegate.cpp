@@ -1,54 +1,51 @@
 #include "shell/AppDelegate.h"
 
-#include "actions/FeatureModuleID.h"
+#include "bindings/BindingsWiring.h"
+#include "clipboard/ClipboardWiring.h"
+#include "environment/AppEnvironment.h"
+#include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "environment/PlatformServices.h"
+#include "expiry/ExpiryWiring.h"
 #include "feedback/FloatingFeedbackPresenter.h"
 #include "foundation/DataFolder.h"
 #include "foundation/StaleTemporaryFiles.h"
 #include "foundation/SystemLog.h"
-#include "l10n/L10n.h"
+#include "actions/ActionWiring.h"
+#include "panel/PanelWiring.h"
 #include "settings/LaunchExperiencePolicy.h"
 #include "settings/PreferenceFileStore.h"
 #include "settings/SettingsModel.h"
-#include "panel/PanelWindowController.h"
-#include "platform/proc/SameUserProcesses.h"
-#include "shell/BindingRunner.h"
-#include "shell/DateTrayIcon.h"
 #include "shell/HookFile.h"
 #include "shell/PidFile.h"
 #include "shell/RuntimeLaunchPolicy.h"
 #include "shell/StaleSiblingPolicy.h"
-#include "shell/StatusMenu.h"
-#include "shell/StatusTrayIcon.h"
 #include "shell/SupportDiagnostics.h"
+#include "shell/TrayController.h"
+#include "shell/TriggerController.h"
+#include "status/StatusWiring.h"
+#include "triggers/DirectTriggerResolver.h"
+#include "windows/PanelWindow.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonValue>
-#include <QMenu>
-#include <QMessageBox>
 #include <QSysInfo>
+#include <QTimer>
+#include <QWidget>
 
 namespace quorvel {
 namespace {
 
 constexpr double clipboardFlushFallbackSeconds = 3.0;
 constexpr double recordingStopFallbackSeconds = 10.0;
-constexpr double maximumModifierTapSeconds = 0.3;
 // An old copy gets longer than its own 3.0 s clipboard flush before it is forced, so forcing it
 // never cuts its last history write short; the chords are taken over half a second later.
 constexpr double siblingForceAfterSeconds = 3.5;
 constexpr double siblingHotkeyRetryAfterSeconds = 4.0;
 constexpr int totalGridKeys = 38;
-constexpr const char* captureHotkeyRegistrationFailed = "Quorvel capture hotkey registration failed: ";
 constexpr const char* clipboardFlushFailed = "Quorvel clipboard flush failed during termination: ";
-
-bool isWaylandSession(const QProcessEnvironment& environment)
-{
-    return !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
-        || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QStringLiteral("wayland");
-}
 
 } // namespace
 
@@ -65,13 +62,19 @@ AppDelegate::AppDelegate(const QProcessEnvironment& environment, QObject* parent
 
 AppDelegate::~AppDelegate() = default;
 
+StatusTrayIcon* AppDelegate::statusTrayIcon() const { return m_tray ? m_tray->statusTrayIcon() : nullptr; }
+
+StatusMenu* AppDelegate::statusMenu() const { return m_tray ? m_tray->statusMenu() : nullptr; }
+
 void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
 {
     // 1. No display of this platform has a notch.
     m_settings->seedStatsTileDensityIfUnset(false);
     // 2.
     const RuntimeLaunchPolicy policy = RuntimeLaunchPolicy::fromEnvironment(m_processEnvironment);
-    // 3. The screenshot export options migration belongs to the annotation library's wiring.
+    m_platform = std::make_unique<PlatformServices>(m_processEnvironment);
+    FloatingFeedbackPresenter::shared().setEscapeKeyProbe(m_platform->escapeKeyProbe());
+    // 3. The screenshot export options migration belongs to the capture wiring.
     // 4.
     terminateStaleSiblingInstances();
     removeStaleTemporaryFiles();
@@ -80,34 +83,37 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     // 6, 7.
     applyAppLanguage();
     applyAppearance();
-    // 8, 9. The date item re-arms its own midnight refresh.
-    configureStatusItem();
-    applyMenuBarDateVisibility();
+    // 8, 9.
+    m_tray = std::make_unique<TrayController>(
+        *m_settings, m_processEnvironment,
+        TrayController::Hooks{[this] {
+                                  if (m_triggers)
+                                      m_triggers->togglePanel();
+                              },
+                              [this] { m_updater->checkForUpdates(); }, [this] { quit(); }});
+    m_tray->show();
     // 10, 11.
-    m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment);
+    m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment, *m_platform);
     // 12 to 18.
-    installEnvironmentCallbacks();
-    m_environment->syncTransientCaptureMonitor();
-    m_environment->startExpiryNotificationRouting();
+    connectEnvironment();
     // 19.
-    m_environment->startExpiryBadgeMonitoring();
+    m_environment->expiry().startBadgeMonitoring();
     // 20.
     PidFile::writeIfRequested(m_processEnvironment);
     ReadyFile::writeIfRequested(m_processEnvironment);
     // 21 cannot happen: the process entry ran the bootstrap check instead of launching.
     // 22 to 26.
-    createTriggerServices();
-    registerLaunchHotkeys();
-    configureModifierTapMonitor();
-    startDoubleTapMonitor();
+    m_triggers = std::make_unique<TriggerController>(*m_settings, *m_platform, *m_environment, *m_tray);
+    m_triggers->registerAtLaunch();
     // 27, 28.
-    observeSettings();
-    m_environment->prewarmTextRecognition();
+    connect(m_settings.get(), &SettingsModel::didChange, this, &AppDelegate::handleSettingsChanged);
+    m_environment->actions().prewarmTextRecognition();
     // 29.
     if (policy.opensMemoryManagementAtLaunch)
-        QTimer::singleShot(0, this, [this] { m_environment->showResourceManagement(); });
+        QTimer::singleShot(0, this, [this] { m_environment->status().showResourceManagement(); });
     // 30, 31.
     m_applicationSetupCompleted = true;
+    m_triggers->setReportsLaterRefusals(true);
     if (m_pendingInitialLaunchOrigin) {
         const LaunchOrigin origin = *m_pendingInitialLaunchOrigin;
         m_pendingInitialLaunchOrigin.reset();
@@ -142,18 +148,16 @@ void AppDelegate::terminateStaleSiblingInstances()
     if (m_processEnvironment.contains(QStringLiteral("QUORVEL_BINDINGS_DIR")))
         return;
     const QList<qint64> stale = StaleSiblingPolicy::staleProcessIds(
-        SameUserProcesses::runningCopies(QStringLiteral("ombril"), DataFolder::path(m_processEnvironment)),
+        m_platform->runningCopies(QStringLiteral("ombril"), DataFolder::path(m_processEnvironment)),
         QCoreApplication::applicationPid());
     if (stale.isEmpty())
         return;
     SystemLog::write("Quorvel: asking older copies to quit: ", QString::number(stale.size()));
-    if (!m_siblings)
-        m_siblings = std::make_unique<SameUserProcesses>();
-    m_siblings->terminate(stale, siblingForceAfterSeconds);
+    m_platform->terminateProcesses(stale, siblingForceAfterSeconds);
     // Chords the old copies held are free once they are gone.
     QTimer::singleShot(static_cast<int>(siblingHotkeyRetryAfterSeconds * 1000), this, [this] {
-        if (m_environment && m_hotkeyService)
-            registerLaunchHotkeys();
+        if (m_triggers)
+            m_triggers->registerChordsAgain();
     });
 }
 
@@ -170,168 +174,17 @@ void AppDelegate::removeStaleTemporaryFiles()
         SystemLog::write("Quorvel: removed unfinished saves: ", removed.join(QStringLiteral(", ")));
 }
 
-void AppDelegate::configureStatusItem()
+void AppDelegate::connectEnvironment()
 {
-    m_statusTray = std::make_unique<StatusTrayIcon>();
-    connect(m_statusTray.get(), &StatusTrayIcon::leftClicked, this, &AppDelegate::togglePanel);
-    rebuildStatusItemMenu();
-    applyStatusItemPresentation();
-    m_statusTray->show();
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        SystemLog::write("Quorvel: ", QStringLiteral("no system tray is running; the tray icon appears when one starts."));
-}
-
-void AppDelegate::rebuildStatusItemMenu()
-{
-    if (!m_statusTray)
-        return;
-    QStringList notes;
-    if (isWaylandSession(m_processEnvironment))
-        notes.append(L10n::tr(L10nKey::menuWaylandGlobalKeysNote));
-    StatusMenu::Handlers handlers;
-    handlers.openPanel = [this] { togglePanel(); };
-    handlers.togglePauseRecording = [] { };
-    handlers.stopRecording = [this] {
-        if (m_environment)
-            m_environment->stopActiveRecording();
-    };
-    handlers.openExpiryDashboard = [this] {
-        if (m_environment)
-            m_environment->runMenuBarFavorite(QStringLiteral("openExpiryDashboard"));
-    };
-    handlers.runFavorite = [this](const QString& id) {
-        if (m_environment)
-            m_environment->runMenuBarFavorite(id);
-    };
-    handlers.toggleKeepAwake = [this](bool) { return m_environment && m_environment->toggleKeepAwake(); };
-    handlers.toggleDesktopIcons = [this](bool) { return m_environment && m_environment->toggleDesktopIcons(); };
-    handlers.keepAwakeState = [this] { return m_environment && m_environment->keepAwakeIsActive(); };
-    handlers.desktopIconsHiddenState = [this] { return m_environment && m_environment->desktopIconsAreHidden(); };
-    handlers.showSettings = [this] {
-        if (m_environment)
-            m_environment->showSettings();
-    };
-    handlers.checkForUpdates = [this] { m_updater->checkForUpdates(); };
-    handlers.quit = [this] { quit(); };
-    const QList<ActionCatalogEntry> favorites
-        = m_settings->menuBarFavoriteSlots().visibleEntries(m_settings->featureModuleState());
-    auto menu = std::make_unique<StatusMenu>(favorites, notes, std::move(handlers));
-    m_statusTray->setMenu(menu->menu());
-    QObject::connect(menu->menu(), &QMenu::aboutToHide, menu->menu(), [this] {
-        if (!std::exchange(m_statusMenuOpenedFromPanel, false) || !m_environment)
-            return;
-        // After the chosen item has run: the item may still want the panel.
-        QTimer::singleShot(0, this, [this] {
-            if (m_environment && m_environment->panel().isVisible())
-                m_environment->panel().dismissPanel();
-        });
-    });
-    m_statusMenu = std::move(menu);
-}
-
-void AppDelegate::popUpStatusMenuFromPanel(QWidget* anchor)
-{
-    if (!m_statusMenu || !anchor)
-        return;
-    m_statusMenuOpenedFromPanel = true;
-    m_statusMenu->menu()->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 6)));
-}
-
-void AppDelegate::applyStatusItemPresentation()
-{
-    if (!m_statusTray)
-        return;
-    StatusItemPresentation::Input input;
-    input.recording = m_recordingIndicatorState;
-    input.working = m_isWorkingIndicatorVisible;
-    input.expiryBadgeCount = m_expiryBadgeCount;
-    input.failureMessage = m_menuBarFailureMessage;
-    input.needsAttention = m_menuBarNeedsAttention;
-    m_statusTray->apply(StatusItemPresentation::decide(input));
-}
-
-void AppDelegate::applyMenuBarDateVisibility()
-{
-    if (m_settings->showMenuBarDate() && !m_dateItem) {
-        m_dateItem = std::make_unique<DateTrayIcon>();
-        connect(m_dateItem.get(), &DateTrayIcon::clicked, this, [this] {
-            if (m_environment)
-                m_environment->runMenuBarFavorite(QStringLiteral("openCalendar"));
-        });
-    } else if (!m_settings->showMenuBarDate()) {
-        m_dateItem.reset();
-    }
-}
-
-void AppDelegate::installEnvironmentCallbacks()
-{
-    m_environment->onShowOnboarding = [this] { showOnboarding(); };
-    m_environment->onCopyDiagnostics = [this] { copyDiagnostics(); };
-    m_environment->onShowAbout = [] {
-        auto* about = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Ombril"),
-                                      QStringLiteral("Ombril %1").arg(QCoreApplication::applicationVersion()));
-        about->setAttribute(Qt::WA_DeleteOnClose);
-        about->show();
-        about->activateWindow();
-    };
-    m_environment->onRecordingStateChanged = [this](bool isRecording) {
-        if (!isRecording)
-            terminationGate().recordingFinished();
-    };
-    m_environment->updaterAutoCheckProvider = [this] { return m_updater->automaticallyChecksForUpdates(); };
-    m_environment->updaterAutoCheckSetter = [this](bool value) { m_updater->setAutomaticallyChecksForUpdates(value); };
-    m_environment->onExpiryBadgeChanged = [this](int count) {
-        m_expiryBadgeCount = count;
-        applyStatusItemPresentation();
-    };
-    m_environment->onGlobalTriggersChanged = [this](const QStringList& keys) { return globalTriggersChanged(keys); };
-    if (auto* panel = dynamic_cast<PanelWindowController*>(&m_environment->panel()))
-        panel->setStatusMenuHandler([this](QWidget* anchor) { popUpStatusMenuFromPanel(anchor); });
+    m_tray->setEnvironment(m_environment.get());
+    connect(&m_environment->panel(), &PanelWiring::statusMenuRequested, m_tray.get(), &TrayController::popUpMenuFromPanel);
+    connect(&m_environment->expiry(), &ExpiryWiring::badgeCountChanged, m_tray.get(), &TrayController::setExpiryBadgeCount);
     // A start on the seed bindings is a problem the user should see without opening anything.
-    if (m_environment->usedSeedFallback()) {
-        m_menuBarFailureMessage = m_environment->startupMessages().constLast();
-        m_menuBarNeedsAttention = true;
-        SystemLog::write("Quorvel: ", m_environment->startupMessages().constLast());
-        applyStatusItemPresentation();
+    const BindingsWiring& bindings = m_environment->bindings();
+    if (bindings.usedSeedFallback()) {
+        m_tray->setFailure(bindings.startupMessages().constLast(), true);
+        SystemLog::write("Quorvel: ", bindings.startupMessages().constLast());
     }
-}
-
-bool AppDelegate::syncCaptureModeHotkeyForFeatureModules()
-{
-    if (!m_hotkeyService)
-        return true;
-    if (!m_settings->featureModuleState().isEnabled(FeatureModuleID::screenshot)) {
-        m_hotkeyService->unregisterCaptureModeHotkey();
-        return true;
-    }
-    try {
-        m_hotkeyService->registerCaptureModeHotkey();
-        return true;
-    } catch (const HotkeyRegistrationError& error) {
-        SystemLog::write(captureHotkeyRegistrationFailed, QString::fromUtf8(error.what()));
-        return false;
-    }
-}
-
-void AppDelegate::configureModifierTapMonitor()
-{
-    if (!m_modifierTapMonitor)
-        m_modifierTapMonitor = std::make_unique<UnavailableModifierTapMonitor>();
-    m_modifierTapMonitor->stop();
-    if (m_settings->modifierTapOpensPanel()) {
-        (void)m_modifierTapMonitor->start(m_settings->globalTriggerModifier(), maximumModifierTapSeconds, [this] {
-            m_environment->eventLog().record(EventLog::Event::openPanelRequested, EventLog::now());
-            togglePanel();
-        });
-    }
-}
-
-void AppDelegate::startDoubleTapMonitor()
-{
-    if (!m_doubleTapMonitor)
-        m_doubleTapMonitor = std::make_unique<UnavailableModifierDoubleTapMonitor>();
-    (void)m_doubleTapMonitor->start(
-        [this](GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side) { runDoubleTap(modifier, side); });
 }
 
 void AppDelegate::handleInitialOpenApplication(LaunchOrigin origin)
@@ -353,8 +206,7 @@ void AppDelegate::presentInitialLaunchExperience(LaunchOrigin origin)
     const QJsonValue stored
         = m_defaults->value(QLatin1StringView(LaunchExperiencePolicy::onboardingVersionDefaultsKey)).value_or(QJsonValue(0));
     const int version = stored.toInt(0);
-    if (const std::optional<LaunchPresentation> presentation
-        = LaunchExperiencePolicy::initialPresentation(version, origin))
+    if (const std::optional<LaunchPresentation> presentation = LaunchExperiencePolicy::initialPresentation(version, origin))
         present(*presentation);
 }
 
@@ -362,67 +214,29 @@ void AppDelegate::present(LaunchPresentation presentation)
 {
     if (!m_environment)
         return;
-    m_environment->panel().showPanel();
-    if (presentation == LaunchPresentation::panelWithOnboarding)
-        QTimer::singleShot(0, this, [this] { showOnboarding(); });
-}
-
-void AppDelegate::showOnboarding()
-{
-    if (m_environment)
-        (void)m_environment->toolWindows().showOnboarding();
+    m_environment->services().panel().showPanel();
+    // The first-run guide comes with the settings window; until then the panel alone shows.
+    (void)presentation;
 }
 
 void AppDelegate::openFiles(const QStringList& files)
 {
     if (!m_environment)
         return;
+    PanelWindow& panel = m_environment->services().panel();
     for (const QString& file : files) {
-        if (m_environment->panel().isVisible())
-            m_environment->panel().dismissPanel();
-        m_environment->openMarkdownFile(file);
+        if (panel.isVisible())
+            panel.dismissPanel();
+        // The Markdown window opens the files it is given; until it exists they are only noted.
+        SystemLog::write("Quorvel: cannot open file without the Markdown window: ", file);
     }
-}
-
-void AppDelegate::handleHotkeyAction(const HotkeyAction& action)
-{
-    if (m_modifierTapMonitor)
-        m_modifierTapMonitor->noteOwnHotkeyFired();
-    if (m_doubleTapMonitor)
-        m_doubleTapMonitor->resetDetectors();
-    if (action.kind() == HotkeyAction::Kind::openPanel || action.kind() == HotkeyAction::Kind::openPanelSearch) {
-        m_environment->eventLog().record(EventLog::Event::openPanelRequested, EventLog::now());
-        if (action.kind() == HotkeyAction::Kind::openPanelSearch)
-            togglePanelSearch();
-        else
-            togglePanel();
-    } else {
-        dispatchTriggerAction(action);
-    }
-}
-
-void AppDelegate::togglePanel()
-{
-    if (!m_environment)
-        return;
-    PanelWindow& panel = m_environment->panel();
-    if (panel.isVisible())
-        panel.dismissPanel();
-    else
-        panel.showPanel();
-}
-
-void AppDelegate::setStatus(const QString& text, bool settingsLink)
-{
-    if (m_environment)
-        m_environment->panel().setStatus(text, settingsLink);
 }
 
 QString AppDelegate::diagnosticsReport() const
 {
     int boundKeys = 0;
     if (m_environment) {
-        for (const ActionBinding& binding : m_environment->bindings()) {
+        for (const ActionBinding& binding : m_environment->bindings().bindings()) {
             if (DirectTriggerResolver::normalizedKey(binding.directKey))
                 ++boundKeys;
         }
@@ -434,12 +248,6 @@ QString AppDelegate::diagnosticsReport() const
     return SupportDiagnostics::report(*m_settings, boundKeys, totalGridKeys, facts);
 }
 
-void AppDelegate::copyDiagnostics()
-{
-    QGuiApplication::clipboard()->setText(diagnosticsReport());
-    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{L10n::tr(L10nKey::diagnosticsCopied)}, 2.4);
-}
-
 AppTerminationGate& AppDelegate::terminationGate()
 {
     if (!m_terminationGate) {
@@ -449,28 +257,21 @@ AppTerminationGate& AppDelegate::terminationGate()
                 completion(std::nullopt);
                 return;
             }
-            m_environment->flushClipboardHistory(std::move(completion));
+            m_environment->clipboard().flushHistory(std::move(completion));
         };
-        callbacks.stopRecording = [this] {
-            if (m_environment)
-                m_environment->stopActiveRecording();
-        };
+        // No recorder in this build: nothing to stop.
+        callbacks.stopRecording = [] { };
         callbacks.scheduleAfter = [this](double seconds, std::function<void()> block) {
             QTimer::singleShot(static_cast<int>(seconds * 1000), this, std::move(block));
         };
         callbacks.logFlushFailure = [](const QString& error) { SystemLog::write(clipboardFlushFailed, error); };
         callbacks.reply = [this] { emit terminationApproved(); };
-        m_terminationGate = std::make_unique<AppTerminationGate>(
-            clipboardFlushFallbackSeconds, recordingStopFallbackSeconds, std::move(callbacks));
+        m_terminationGate = std::make_unique<AppTerminationGate>(clipboardFlushFallbackSeconds, recordingStopFallbackSeconds,
+                                                                 std::move(callbacks));
     }
     return *m_terminationGate;
 }
 
-void AppDelegate::quit()
-{
-    const AppTerminationGate::RecordingPhase phase
-        = m_environment ? m_environment->recordingPhase() : AppTerminationGate::RecordingPhase::idle;
-    terminationGate().requestTermination(phase);
-}
+void AppDelegate::quit() { terminationGate().requestTermination(AppTerminationGate::RecordingPhase::idle); }
 
 } // namespace quorvel

@@ -1,11 +1,13 @@
-// Settings reactions: every changed preference re-applies only what it affects; the language
-// and the one dark appearance.
+// Settings reactions of the delegate itself: the language and the one dark appearance. The
+// subsystems, the tray and the triggers follow their own settings.
 #include "shell/AppDelegate.h"
 
-#include "actions/FeatureModuleID.h"
+#include "environment/AppEnvironment.h"
+#include "environment/AppServices.h"
 #include "l10n/AppLanguage.h"
 #include "l10n/L10n.h"
 #include "settings/SettingsModel.h"
+#include "shell/TrayController.h"
 #include "views/ProductAppearance.h"
 
 #include <QApplication>
@@ -17,9 +19,10 @@ namespace quorvel {
 void AppDelegate::applyAppLanguage()
 {
     L10n::setCurrent(AppLanguages::resolved(m_settings->appLanguage(), QLocale::system().uiLanguages()));
-    rebuildStatusItemMenu();
+    if (m_tray)
+        m_tray->rebuildMenu();
     if (m_environment)
-        m_environment->reloadForLanguageChange();
+        m_environment->services().announceLanguageChange();
 }
 
 void AppDelegate::applyAppearance()
@@ -30,59 +33,13 @@ void AppDelegate::applyAppearance()
     QApplication::setPalette(ProductAppearance::darkPalette());
 }
 
-void AppDelegate::observeSettings()
-{
-    connect(m_settings.get(), &SettingsModel::didChange, this, &AppDelegate::handleSettingsChanged);
-}
-
 void AppDelegate::handleSettingsChanged(const QString& changedKey)
 {
     const std::optional<SettingsDefaultsKey> key = SettingsModel::defaultsKey(changedKey);
-    if (!key)
-        return;
-    if (m_environment)
-        m_environment->syncTransientCaptureMonitor();
-    switch (*key) {
-    case SettingsDefaultsKey::appearance:
+    if (key == SettingsDefaultsKey::appearance)
         applyAppearance();
-        break;
-    case SettingsDefaultsKey::globalTriggerModifier:
-        if (m_environment)
-            m_environment->installTriggerResolver(m_environment->bindingTriggerResolver());
-        configureModifierTapMonitor();
-        break;
-    case SettingsDefaultsKey::modifierTapOpensPanel:
-        configureModifierTapMonitor();
-        break;
-    case SettingsDefaultsKey::showMenuBarDate:
-        applyMenuBarDateVisibility();
-        break;
-    case SettingsDefaultsKey::menuBarFavoriteActionIDs:
-        rebuildStatusItemMenu();
-        break;
-    case SettingsDefaultsKey::disabledFeatureModules:
-        if (m_environment) {
-            m_environment->updateFeatureModuleState();
-            m_environment->applySystemStatsSettings();
-        }
-        (void)syncCaptureModeHotkeyForFeatureModules();
-        rebuildStatusItemMenu();
-        break;
-    case SettingsDefaultsKey::appLanguage:
+    else if (key == SettingsDefaultsKey::appLanguage)
         applyAppLanguage();
-        break;
-    case SettingsDefaultsKey::spotlightStylePanelHotkey:
-        (void)applySearchHotkeySettings(true);
-        break;
-    case SettingsDefaultsKey::statsMenuBarTile:
-    case SettingsDefaultsKey::statsMenuBarMetrics:
-    case SettingsDefaultsKey::statsTileDensity:
-        if (m_environment)
-            m_environment->applySystemStatsSettings();
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace quorvel

@@ -2,7 +2,9 @@
 
 #include "actions/BuiltInActionID.h"
 #include "actions/BuiltInActions.h"
-#include "environment/AppEnvironment.h"
+#include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "windows/PanelWindow.h"
 #include "execution/ActionExecutor.h"
 #include "execution/ActionFeedbackPolicy.h"
 #include "execution/ActionStateCapsule.h"
@@ -21,17 +23,16 @@ constexpr double receiptSeconds = 2.4;
 constexpr double focusReturnDelaySeconds = 0.05;
 constexpr const char* executionUnavailable = "Quorvel: action execution unavailable: ";
 
-void dismissPanelIfVisible(AppEnvironment& environment)
+void dismissPanelIfVisible(AppServices& services)
 {
-    if (environment.panel().isVisible())
-        environment.panel().dismissPanel();
+    if (services.panel().isVisible())
+        services.panel().dismissPanel();
 }
 
 } // namespace
 
-BindingRunner::BindingRunner(AppEnvironment& environment, std::function<ActionExecutor*()> executor, TrayIndicators tray)
-    : m_environment(environment)
-    , m_executor(std::move(executor))
+BindingRunner::BindingRunner(AppServices& services, TrayIndicators tray)
+    : m_services(services)
     , m_tray(std::move(tray))
 {
 }
@@ -70,24 +71,23 @@ bool BindingRunner::isNonRestoringDetail(const QString& detail, L10nKey key)
 
 void BindingRunner::run(const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
-    if (binding.kind == ActionBindingKind::builtInAction && m_environment.runAppWindowAction(binding.target, focusReturnTarget))
+    if (binding.kind == ActionBindingKind::builtInAction
+        && m_services.router().runOrReportUnavailable(binding.target, focusReturnTarget))
         return;
-    ActionExecutor* executor = m_executor ? m_executor() : nullptr;
+    ActionExecutor* executor = m_services.executor();
     if (!executor) {
         SystemLog::write(executionUnavailable, binding.id);
-        m_environment.panel().setStatus(L10n::tr(L10nKey::panelToolUnavailableFormat, binding.title), false);
+        m_services.panel().setStatus(L10n::tr(L10nKey::panelToolUnavailableFormat, binding.title), false);
         return;
     }
 
     const PanelActionDismissalTiming timing = PanelActionDismissalPolicy::timing(binding, PanelActionSource::outsidePanel);
     const bool restoresFocus = shouldReturnFocus(binding);
-    if (restoresFocus)
-        m_environment.activeActionFocusReturnTarget = focusReturnTarget;
     const std::optional<QString> workingMessage = ActionStateCapsule::workingMessage(binding);
     if (timing == PanelActionDismissalTiming::beforeExecution)
-        dismissPanelIfVisible(m_environment);
+        dismissPanelIfVisible(m_services);
 
-    QPointer<AppEnvironment> environment(&m_environment);
+    QPointer<AppServices> environment(&m_services);
     const TrayIndicators tray = m_tray;
     const auto onStart = [environment, tray, binding, timing, workingMessage] {
         if (!environment)
@@ -130,13 +130,9 @@ void BindingRunner::run(const ActionBinding& binding, const std::optional<FocusR
         }
         if (returnFocus && focusReturnTarget)
             environment->focusReturner().restore(*focusReturnTarget, focusReturnDelaySeconds);
-        if (restoresFocus)
-            environment->activeActionFocusReturnTarget.reset();
     };
     if (!executor->execute(binding, onStart, completion)) {
-        if (restoresFocus)
-            m_environment.activeActionFocusReturnTarget.reset();
-        m_environment.panel().setStatus(runningStatus(binding, true), false);
+        m_services.panel().setStatus(runningStatus(binding, true), false);
     }
 }
 

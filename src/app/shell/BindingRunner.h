@@ -11,7 +11,7 @@
 
 namespace quorvel {
 
-class AppEnvironment;
+class AppServices;
 class ActionExecutor;
 
 // Runs a binding fired outside the panel (a global direct key, a double tap, a tray favourite)
@@ -27,7 +27,7 @@ public:
         std::function<void(std::optional<QString> failure, bool needsAttention)> setFailure;
     };
 
-    BindingRunner(AppEnvironment& environment, std::function<ActionExecutor*()> executor, TrayIndicators tray);
+    BindingRunner(AppServices& services, TrayIndicators tray);
 
     void run(const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget);
 
@@ -39,8 +39,7 @@ public:
     static bool isNonRestoringDetail(const QString& detail, L10nKey key);
 
 private:
-    AppEnvironment& m_environment;
-    std::function<ActionExecutor*()> m_executor;
+    AppServices& m_services;
     TrayIndicators m_tray;
 };
 

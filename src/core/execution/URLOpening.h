@@ -17,4 +17,10 @@ protected:
     URLOpening& operator=(const URLOpening&) = default;
 };
 
+// Without a desktop to hand URLs to: nothing opens.
+class UnavailableURLOpener final : public URLOpening {
+public:
+    bool open(const QUrl&) override { return false; }
+};
+
 } // namespace quorvel

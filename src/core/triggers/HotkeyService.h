@@ -42,6 +42,9 @@ public:
     // Replace the previous registrations; return the modifier sets / requests refused.
     virtual QList<GlobalTriggerModifierSet> setSearchHotkeys(bool enabled) = 0;
     virtual QList<DirectHotkeyRequest> setDirectKeyHotkeys(const QList<DirectHotkeyRequest>& requests) = 0;
+    // Told the moment a grabbed key press is read, before it is dispatched, with the window
+    // system's time stamp of the press in milliseconds (timing diagnostics).
+    virtual void setPressObserver(std::function<void(quint32 serverTime)> observer) { (void)observer; }
 
 protected:
     HotkeyService() = default;

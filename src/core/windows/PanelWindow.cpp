@@ -1,14 +1,12 @@
 #include "windows/PanelWindow.h"
 
 #include "windows/SoftwareUpdater.h"
-#include "windows/ToolWindows.h"
 
 namespace quorvel {
 
 // The interfaces' out-of-line anchors: one copy of each vtable.
 static_assert(sizeof(UnavailablePanelWindow) > 0);
 static_assert(sizeof(UnavailablePanelActivation) > 0);
-static_assert(sizeof(UnavailableToolWindows) > 0);
 static_assert(sizeof(UnavailableSoftwareUpdater) > 0);
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/KeepAwakeSwitching.h"
+
 #include <QDBusUnixFileDescriptor>
 #include <QString>
 
@@ -11,18 +13,18 @@ namespace quorvel {
 // (org.freedesktop.ScreenSaver, session bus) and systemd-logind's idle action is blocked (login1,
 // system bus). Either one held counts as on; when neither can be had, turning on fails and says
 // so. Main thread.
-class KeepAwakeService {
+class KeepAwakeService final : public KeepAwakeSwitching {
 public:
     KeepAwakeService() = default;
-    ~KeepAwakeService();
+    ~KeepAwakeService() override;
     KeepAwakeService(const KeepAwakeService&) = delete;
     KeepAwakeService& operator=(const KeepAwakeService&) = delete;
 
     // The new state. Turning on that got neither inhibition answers false and sets lastFailure().
-    bool toggle();
-    bool isActive() const { return m_displayCookie.has_value() || m_idleLock.isValid(); }
+    bool toggle() override;
+    bool isActive() const override { return m_displayCookie.has_value() || m_idleLock.isValid(); }
     // Why the last attempt to turn on failed; empty after a success or a turn off.
-    const QString& lastFailure() const { return m_lastFailure; }
+    QString lastFailure() const override { return m_lastFailure; }
 
 private:
     void release();

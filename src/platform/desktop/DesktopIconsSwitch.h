@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/DesktopIconsSwitching.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,7 +13,7 @@ namespace quorvel {
 // launchers) and MATE's (GSettings "org.mate.background", "show-desktop-icons"). Other desktops
 // offer none: nothing is hidden and nothing can be flipped. The setting is read afresh every
 // time; the desktop itself follows it. Main thread.
-class DesktopIconsSwitch {
+class DesktopIconsSwitch final : public DesktopIconsSwitching {
 public:
     enum class Desktop { none, xfce, mate };
 
@@ -21,9 +23,9 @@ public:
     explicit DesktopIconsSwitch(Desktop desktop) : m_desktop(desktop) { }
 
     // False when the setting is missing or unreadable.
-    bool isHidden() const;
+    bool isHidden() const override;
     // The new hidden state, or nothing when the setting was not written.
-    std::optional<bool> toggle();
+    std::optional<bool> toggle() override;
 
 private:
     Desktop m_desktop;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/PathRevealing.h"
+
 #include <QString>
 
 namespace quorvel {
@@ -9,14 +11,14 @@ class URLOpening;
 // Shows a file in the desktop's file manager, selected where the file manager offers it
 // (org.freedesktop.FileManager1), else by opening its folder. With a reveal log set, the path
 // and a newline replace the log's content instead (owner-only file, folder created).
-class PathRevealer {
+class PathRevealer final : public PathRevealing {
 public:
     PathRevealer(URLOpening& folderOpener, QString revealLogPath)
         : m_folderOpener(folderOpener), m_revealLogPath(std::move(revealLogPath))
     {
     }
 
-    bool reveal(const QString& path);
+    bool reveal(const QString& path) override;
 
 private:
     static bool showItemOverDBus(const QString& path);

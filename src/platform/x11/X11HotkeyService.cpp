@@ -39,16 +39,17 @@ const GlobalTriggerModifierSet fixedChordModifiers{
 
 } // namespace
 
-std::unique_ptr<X11HotkeyService> X11HotkeyService::create()
+std::unique_ptr<X11HotkeyService> X11HotkeyService::create(std::shared_ptr<X11KeyboardHandoff> handoff)
 {
     std::unique_ptr<X11Connection> connection = X11Connection::open();
     if (!connection)
         return nullptr;
-    return std::unique_ptr<X11HotkeyService>(new X11HotkeyService(std::move(connection)));
+    return std::unique_ptr<X11HotkeyService>(new X11HotkeyService(std::move(connection), std::move(handoff)));
 }
 
-X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection)
+X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection, std::shared_ptr<X11KeyboardHandoff> handoff)
     : m_connection(std::move(connection))
+    , m_handoff(std::move(handoff))
 {
     readModifierMasks();
     m_connection->setEventHandler([this](xcb_generic_event_t* event) { handleEvent(event); });
@@ -61,12 +62,12 @@ X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection)
         if (m_stopWhenQuiet)
             stopForwarding();
     });
-    X11KeyboardHandoff::shared().setEndObserver([this] { stopForwarding(); });
+    m_handoff->setEndObserver([this] { stopForwarding(); });
 }
 
 X11HotkeyService::~X11HotkeyService()
 {
-    X11KeyboardHandoff::shared().setEndObserver({});
+    m_handoff->setEndObserver({});
     m_forwardLimit.stop();
     stopForwarding();
     for (const Chord& chord : std::as_const(m_chords))
@@ -317,7 +318,7 @@ bool X11HotkeyService::isChord(quint8 keyCode, quint16 state) const
 void X11HotkeyService::holdOrReleaseKeyboard()
 {
     xcb_connection_t* connection = m_connection->get();
-    const quint32 waiting = X11KeyboardHandoff::shared().window();
+    const quint32 waiting = m_handoff->window();
     if (waiting != 0 && m_forwardTarget == 0) {
         m_stopWhenQuiet = false;
         // Taking the keyboard outright replaces the chord's frozen grab: the keys queued behind

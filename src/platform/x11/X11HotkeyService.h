@@ -13,6 +13,7 @@
 namespace quorvel {
 
 class X11Connection;
+class X11KeyboardHandoff;
 
 // Global chords as passive key grabs on the root window. Keys are physical US positions, so a
 // chord stays on its key under any layout. Each chord is grabbed with every combination of Num
@@ -28,8 +29,8 @@ public:
     static constexpr const char* chordRefusedText
         = "Could not register one Quorvel shortcut. Choose another shortcut in a later settings build.";
 
-    // Nothing when no X server answers.
-    static std::unique_ptr<X11HotkeyService> create();
+    // Nothing when no X server answers. The hand-off is shared with the panel's activation.
+    static std::unique_ptr<X11HotkeyService> create(std::shared_ptr<X11KeyboardHandoff> handoff);
     ~X11HotkeyService() override;
 
     void setCallback(Callback callback) override { m_callback = std::move(callback); }
@@ -41,7 +42,7 @@ public:
 
     // Told the moment a grabbed key press is read, before it is dispatched, with the X server's
     // time stamp of the press in milliseconds (timing diagnostics).
-    void setPressObserver(std::function<void(quint32 serverTime)> observer) { m_pressObserver = std::move(observer); }
+    void setPressObserver(std::function<void(quint32 serverTime)> observer) override { m_pressObserver = std::move(observer); }
 
 private:
     struct Chord {
@@ -60,7 +61,7 @@ private:
         quint16 scrollLock = 0;
     };
 
-    explicit X11HotkeyService(std::unique_ptr<X11Connection> connection);
+    X11HotkeyService(std::unique_ptr<X11Connection> connection, std::shared_ptr<X11KeyboardHandoff> handoff);
 
     quint16 modifierMask(GlobalTriggerModifierSet modifiers) const;
     QList<quint16> lockCombinations() const;
@@ -80,6 +81,7 @@ private:
     void stopForwarding();
 
     std::unique_ptr<X11Connection> m_connection;
+    std::shared_ptr<X11KeyboardHandoff> m_handoff;
     Masks m_masks;
     QMap<quint32, Chord> m_chords;
     QHash<quint8, KeyState> m_keys;

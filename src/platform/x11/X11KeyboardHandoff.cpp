@@ -2,12 +2,6 @@
 
 namespace quorvel {
 
-X11KeyboardHandoff& X11KeyboardHandoff::shared()
-{
-    static X11KeyboardHandoff handoff;
-    return handoff;
-}
-
 void X11KeyboardHandoff::end()
 {
     if (m_window == 0)

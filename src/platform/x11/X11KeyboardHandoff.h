@@ -9,11 +9,10 @@ namespace quorvel {
 // Between the panel's trigger and the moment the window manager focuses the panel, the keys
 // the user types belong to the panel. The panel names its window here while it waits for the
 // focus; the hotkey service, which holds the keyboard from the chord's press on, hands every
-// key of that moment to the window and lets the keyboard go when the wait ends. Main thread.
+// key of that moment to the window and lets the keyboard go when the wait ends. One object is
+// shared by the two. Main thread.
 class X11KeyboardHandoff {
 public:
-    static X11KeyboardHandoff& shared();
-
     // The panel's window waits for the focus.
     void begin(quint32 window) { m_window = window; }
     // The window has the focus or was hidden.

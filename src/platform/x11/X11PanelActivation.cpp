@@ -20,16 +20,17 @@ constexpr int longestHoldMilliseconds = 1000;
 
 } // namespace
 
-std::unique_ptr<PanelActivation> X11PanelActivation::create()
+std::unique_ptr<PanelActivation> X11PanelActivation::create(std::shared_ptr<X11KeyboardHandoff> handoff)
 {
     const std::optional<X11Properties> x11 = X11Properties::ofApplication();
     if (!x11)
         return std::make_unique<UnavailablePanelActivation>();
-    return std::unique_ptr<PanelActivation>(new X11PanelActivation(*x11));
+    return std::unique_ptr<PanelActivation>(new X11PanelActivation(*x11, std::move(handoff)));
 }
 
-X11PanelActivation::X11PanelActivation(X11Properties properties)
+X11PanelActivation::X11PanelActivation(X11Properties properties, std::shared_ptr<X11KeyboardHandoff> handoff)
     : m_x11(properties)
+    , m_handoff(std::move(handoff))
     , m_activeWindowAtom(properties.atom("_NET_ACTIVE_WINDOW"))
 {
     m_limit.setSingleShot(true);
@@ -55,7 +56,7 @@ void X11PanelActivation::prepare(quint64 window)
     release();
     m_window = static_cast<quint32>(window);
     m_redirecting = true;
-    X11KeyboardHandoff::shared().begin(m_window);
+    m_handoff->begin(m_window);
     m_limit.start();
     if (!tryGrab()) {
         m_retriesLeft = retryCount;
@@ -112,7 +113,7 @@ void X11PanelActivation::release()
         xcb_flush(m_x11.connection());
         m_grabbed = false;
     }
-    X11KeyboardHandoff::shared().end();
+    m_handoff->end();
 }
 
 bool X11PanelActivation::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

@@ -11,6 +11,8 @@
 
 namespace quorvel {
 
+class X11KeyboardHandoff;
+
 // Activation of the panel on X11. The window manager maps and focuses a new window a few
 // milliseconds after it is asked; to lose no key typed right after the trigger, the keyboard is
 // grabbed on the root window from just before the map until the panel has the focus, and every
@@ -21,7 +23,7 @@ class X11PanelActivation final : public QObject, public PanelActivation, public 
 
 public:
     // Nothing when the application does not run on an X11 display.
-    static std::unique_ptr<PanelActivation> create();
+    static std::unique_ptr<PanelActivation> create(std::shared_ptr<X11KeyboardHandoff> handoff);
     ~X11PanelActivation() override;
 
     void prepare(quint64 window) override;
@@ -32,13 +34,14 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    explicit X11PanelActivation(X11Properties properties);
+    X11PanelActivation(X11Properties properties, std::shared_ptr<X11KeyboardHandoff> handoff);
     // False while another client (the hotkey's own passive grab until its key is released)
     // holds the keyboard.
     bool tryGrab();
     void release();
 
     X11Properties m_x11;
+    std::shared_ptr<X11KeyboardHandoff> m_handoff;
     xcb_atom_t m_activeWindowAtom = XCB_ATOM_NONE;
     quint32 m_window = 0;
     bool m_redirecting = false;

@@ -116,4 +116,11 @@ X11WindowArranger::Outcome X11WindowArranger::arrange(Arrangement arrangement, q
     return Outcome::arranged;
 }
 
+bool X11WindowArranger::arrange(WindowArrangement arrangement, quint32 window)
+{
+    static constexpr Arrangement placements[] = {Arrangement::leftHalf, Arrangement::rightHalf, Arrangement::maximize,
+                                                 Arrangement::center};
+    return arrange(placements[static_cast<int>(arrangement)], window) == Outcome::arranged;
+}
+
 } // namespace quorvel

@@ -5,6 +5,10 @@
 #include "editor/BindingEditorCoordinator.h"
 #include "editor/URLListEntrySheet.h"
 #include "environment/AppEnvironment.h"
+#include "bindings/BindingsWiring.h"
+#include "environment/AppServices.h"
+#include "environment/PlatformServices.h"
+#include "windows/PanelWindow.h"
 #include "foundation/SystemLog.h"
 #include "settings/SettingsModel.h"
 #include "support/FileContents.h"
@@ -209,6 +213,7 @@ TEST(PanelManageMenu, CancelledPickersAndAMissingWindowChangeNothing)
 struct SavingFixture {
     QTemporaryDir root;
     std::unique_ptr<PanelFixture> panel;
+    std::unique_ptr<PlatformServices> platform;
     std::unique_ptr<AppEnvironment> environment;
     QStringList logged;
 
@@ -218,13 +223,14 @@ struct SavingFixture {
         panel = std::make_unique<PanelFixture>(QList<ActionBinding>());
         QProcessEnvironment variables;
         variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.isEmpty() ? root.path() : bindingsDir);
-        environment = std::make_unique<AppEnvironment>(panel->settings, variables);
-        panel->bindings = environment->bindings();
-        panel->menu.showStatus = [this](const QString& text) { environment->panel().setStatus(text, false); };
+        platform = std::make_unique<PlatformServices>(variables);
+        environment = std::make_unique<AppEnvironment>(panel->settings, variables, *platform);
+        panel->bindings = environment->bindings().bindings();
+        panel->menu.showStatus = [this](const QString& text) { environment->services().panel().setStatus(text, false); };
         panel->menu.applyBindings = [this](const QList<ActionBinding>& list, bool persist) {
             panel->bindings = list;
-            if (persist && !environment->applyEditedBindings(list))
-                panel->bindings = environment->bindings(); // the panel shows what is in effect
+            if (persist && !environment->bindings().applyEditedBindings(list))
+                panel->bindings = environment->bindings().bindings(); // the panel shows what is in effect
         };
     }
     ~SavingFixture() { SystemLog::setSink({}); }
@@ -243,11 +249,11 @@ TEST(PanelManageMenu, AURLBoundFromTheMenuIsWrittenToTheBindingsFile)
 {
     SavingFixture f({});
     f.bindURL(QStringLiteral("q"), QStringLiteral("example.org/docs"));
-    EXPECT_EQ(f.environment->panel().statusMessage(), QStringLiteral("Bound Q → example.org"));
+    EXPECT_EQ(f.environment->services().panel().statusMessage(), QStringLiteral("Bound Q → example.org"));
     const QByteArray saved = fileContents(f.root.filePath(QStringLiteral("bindings.json")));
     EXPECT_TRUE(saved.contains("https:\\/\\/example.org\\/docs")) << saved.constData();
     const std::optional<ActionBinding> bound
-        = f.environment->bindingTriggerResolver().bindingForDirectKey(QStringLiteral("q"));
+        = f.environment->bindings().bindingTriggerResolver().bindingForDirectKey(QStringLiteral("q"));
     ASSERT_TRUE(bound);
     EXPECT_EQ(bound->target, QStringLiteral("https://example.org/docs"));
 }
@@ -261,12 +267,12 @@ TEST(PanelManageMenu, ARefusedSaveIsShownOnTheStatusLineNeverAsBound)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     SavingFixture f(notAFolder); // the data folder cannot be made: every save fails
-    const QList<ActionBinding> before = f.environment->bindings();
+    const QList<ActionBinding> before = f.environment->bindings().bindings();
     f.bindURL(QStringLiteral("q"), QStringLiteral("example.org"));
-    const QString status = f.environment->panel().statusMessage();
+    const QString status = f.environment->services().panel().statusMessage();
     EXPECT_FALSE(status.isEmpty());
     EXPECT_FALSE(status.startsWith(QStringLiteral("Bound"))) << status.toStdString();
-    EXPECT_EQ(f.environment->bindings(), before);
+    EXPECT_EQ(f.environment->bindings().bindings(), before);
     EXPECT_EQ(f.panel->bindings, before);
     EXPECT_FALSE(f.panel->on(QStringLiteral("q")));
 }

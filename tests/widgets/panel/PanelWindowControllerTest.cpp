@@ -1,5 +1,7 @@
 #include "core/execution/FakeServices.h"
 #include "environment/AppEnvironment.h"
+#include "environment/PlatformServices.h"
+#include "panel/PanelWiring.h"
 #include "execution/ActionExecutor.h"
 #include "l10n/L10n.h"
 #include "panel/PanelWindowController.h"
@@ -255,8 +257,9 @@ TEST(PanelDataFooterFeeding, WaitsForTheFirstSampleShowsItAgainWhileFreshAndClea
     QProcessEnvironment variables;
     variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.path());
     SettingsModel settings{std::make_shared<PreferenceStore>(), QProcessEnvironment()};
-    AppEnvironment environment(settings, variables);
-    auto& panel = dynamic_cast<PanelWindowController&>(environment.panel());
+    PlatformServices platform(variables);
+    AppEnvironment environment(settings, variables, platform);
+    PanelWindowController& panel = *environment.panel().controller();
     const PanelDataFooterView& footer = *panel.view().dataFooter();
 
     panel.showPanel();

@@ -1,6 +1,9 @@
 #include "editor/BindingEditorCoordinator.h"
 #include "editor/URLListEntrySheet.h"
 #include "environment/AppEnvironment.h"
+#include "bindings/BindingsWiring.h"
+#include "environment/PlatformServices.h"
+#include "panel/PanelWiring.h"
 #include "panel/PanelWindowController.h"
 #include "panel/PanelWindowView.h"
 #include "settings/SettingsModel.h"
@@ -53,6 +56,7 @@ struct BindingPanel {
     QTemporaryDir root;
     QProcessEnvironment variables;
     std::unique_ptr<SettingsModel> settings;
+    std::unique_ptr<PlatformServices> platform;
     std::unique_ptr<AppEnvironment> environment;
 
     BindingPanel()
@@ -60,10 +64,11 @@ struct BindingPanel {
         variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.path());
         variables.insert(QStringLiteral("QUORVEL_OPEN_LOG"), root.filePath(QStringLiteral("open.log")));
         settings = std::make_unique<SettingsModel>(std::make_shared<PreferenceStore>(), variables);
-        environment = std::make_unique<AppEnvironment>(*settings, variables);
+        platform = std::make_unique<PlatformServices>(variables);
+        environment = std::make_unique<AppEnvironment>(*settings, variables, *platform);
     }
 
-    PanelWindowController& panel() { return static_cast<PanelWindowController&>(environment->panel()); }
+    PanelWindowController& panel() { return *environment->panel().controller(); }
     QByteArray bindingsFile() const { return fileContents(root.filePath(QStringLiteral("bindings.json"))); }
     QByteArray openLog() const { return fileContents(root.filePath(QStringLiteral("open.log"))); }
 };
@@ -115,7 +120,7 @@ TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
         << f.bindingsFile().constData();
     EXPECT_EQ(f.panel().statusMessage(), QStringLiteral("Bound Q → example.org"));
     const std::optional<ActionBinding> bound
-        = f.environment->bindingTriggerResolver().bindingForDirectKey(QStringLiteral("q"));
+        = f.environment->bindings().bindingTriggerResolver().bindingForDirectKey(QStringLiteral("q"));
     ASSERT_TRUE(bound);
     EXPECT_EQ(bound->target, QStringLiteral("https://example.org/docs"));
 

@@ -1,0 +1,174 @@
+#include "bindings/BindingsWiring.h"
+
+#include "environment/AppServices.h"
+#include "environment/PlatformServices.h"
+#include "foundation/SystemLog.h"
+#include "settings/SettingsModel.h"
+#include "shell/PathRevealing.h"
+#include "windows/PanelWindow.h"
+
+#include <QFileInfo>
+
+namespace quorvel {
+namespace {
+
+constexpr const char* failedToSaveBindings = "Quorvel: failed to save bindings: ";
+constexpr const char* bindingsFileUnavailable = "Bindings file is not available in this run context.";
+
+std::optional<BindingStore> makeBindingStore(const QProcessEnvironment& environment)
+{
+    const QString directory = environment.value(QStringLiteral("QUORVEL_BINDINGS_DIR"));
+    if (!directory.isEmpty())
+        return BindingStore(directory);
+    try {
+        return BindingStore::applicationSupportStore();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+BindingsWiring::BindingsWiring(AppServices& services)
+    : m_services(services)
+{
+    loadBindings();
+    buildTriggerResolver();
+    // Without a store the files kept beside the bindings go to the temporary folder.
+    if (m_store)
+        services.setDataFolder(QFileInfo(m_store->filePath()).absolutePath(), true);
+    connect(&services.settings(), &SettingsModel::didChange, this, &BindingsWiring::handleSettingsChanged);
+}
+
+BindingsWiring::~BindingsWiring() = default;
+
+void BindingsWiring::loadBindings()
+{
+    m_store = makeBindingStore(m_services.environment());
+    if (!m_store) {
+        adoptBindings(BindingStore::seedBindings(), QStringLiteral("Using seed bindings. Could not open the data folder."));
+        m_usedSeedFallback = true;
+        return;
+    }
+    try {
+        const QList<ActionBinding> loaded = m_store->loadOrCreateBindings();
+        BindingStore::validateBindings(loaded);
+        adoptBindings(loaded, QStringLiteral("Bindings: ") + m_store->filePath());
+    } catch (const std::exception& error) {
+        adoptBindings(BindingStore::seedBindings(), QStringLiteral("Using seed bindings. ") + QString::fromUtf8(error.what()));
+        m_usedSeedFallback = true;
+    }
+}
+
+void BindingsWiring::adoptBindings(const QList<ActionBinding>& bindings, const QString& message)
+{
+    m_bindings = bindings;
+    m_startupMessages.append(message);
+}
+
+void BindingsWiring::buildTriggerResolver()
+{
+    const FeatureModuleState modules = m_services.settings().featureModuleState();
+    try {
+        m_bindingTriggerResolver = BindingTriggerResolver(m_bindings, modules);
+    } catch (const std::exception& error) {
+        m_startupMessages.append(QStringLiteral("Binding triggers reverted to seed bindings. ") + QString::fromUtf8(error.what()));
+        m_bindings = BindingStore::seedBindings();
+        m_usedSeedFallback = true;
+        // The seeds have distinct keys and no double taps: failing here is a broken build.
+        m_bindingTriggerResolver = BindingTriggerResolver(m_bindings, modules);
+    }
+}
+
+std::optional<QString> BindingsWiring::bindingsFilePath() const
+{
+    if (!m_store)
+        return std::nullopt;
+    return m_store->filePath();
+}
+
+void BindingsWiring::setGlobalTriggerRegistrar(std::function<QStringList(const QStringList& keys)> registrar)
+{
+    m_registrar = std::move(registrar);
+}
+
+QStringList BindingsWiring::installTriggerResolver(const BindingTriggerResolver& resolver)
+{
+    m_bindingTriggerResolver = resolver;
+    const QStringList failed = m_registrar ? m_registrar(resolver.globalDirectTriggerKeys()) : QStringList();
+    setGlobalTriggerRegistrationFailures(failed);
+    return failed;
+}
+
+void BindingsWiring::setGlobalTriggerRegistrationFailures(const QStringList& keys)
+{
+    QSet<QString> normalized;
+    for (const QString& key : keys) {
+        if (const std::optional<QString> one = DirectTriggerResolver::normalizedKey(key))
+            normalized.insert(*one);
+    }
+    m_unavailableGlobalTriggerKeys = normalized;
+}
+
+BindingsWiring::EditedBindingsOutcome BindingsWiring::applyEditedBindings(const QList<ActionBinding>& bindings)
+{
+    PanelWindow& panel = m_services.panel();
+    std::optional<BindingTriggerResolver> resolver;
+    try {
+        resolver.emplace(bindings, m_services.settings().featureModuleState());
+        if (m_store) {
+            // After a start on the seeds the file on disk is still the user's: keep a copy
+            // before the first save can replace it with seeds plus this edit.
+            if (m_usedSeedFallback && !m_backedUpBeforeFirstSave) {
+                (void)m_store->backupCurrentFileIfNovel();
+                m_backedUpBeforeFirstSave = true;
+            }
+            m_store->saveBindings(bindings);
+        }
+    } catch (const std::exception& error) {
+        const QString message = QString::fromUtf8(error.what());
+        SystemLog::write(failedToSaveBindings, message);
+        // The panel goes back to what is in effect, so a refused edit never looks saved.
+        panel.updateBindings(m_bindings);
+        panel.setStatus(message, true);
+        return {false, message, {}};
+    }
+    m_bindings = resolver->canonicalBindings();
+    // Refused registrations are reported by the registrar.
+    const QStringList unavailable = installTriggerResolver(*resolver);
+    panel.updateBindings(m_bindings);
+    if (!m_store) {
+        const QString message = QString::fromLatin1(bindingsFileUnavailable);
+        SystemLog::write(failedToSaveBindings, message);
+        panel.setStatus(message, true);
+        return {false, message, unavailable};
+    }
+    return {true, {}, unavailable};
+}
+
+bool BindingsWiring::revealBindingsFile()
+{
+    const std::optional<QString> path = bindingsFilePath();
+    if (!path)
+        return false;
+    (void)m_services.platform().pathRevealer().reveal(*path);
+    return true;
+}
+
+void BindingsWiring::handleSettingsChanged(const QString& changedKey)
+{
+    const std::optional<SettingsDefaultsKey> key = SettingsModel::defaultsKey(changedKey);
+    if (key == SettingsDefaultsKey::globalTriggerModifier) {
+        (void)installTriggerResolver(m_bindingTriggerResolver);
+    } else if (key == SettingsDefaultsKey::disabledFeatureModules) {
+        // Validation covers hidden bindings too, so a module change cannot make the list invalid;
+        // should it ever, the current index stays.
+        try {
+            (void)installTriggerResolver(BindingTriggerResolver(m_bindings, m_services.settings().featureModuleState()));
+        } catch (const std::exception& error) {
+            SystemLog::write("Quorvel: ", QString::fromUtf8(error.what()));
+        }
+    }
+}
+
+} // namespace quorvel

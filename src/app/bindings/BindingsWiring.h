@@ -1,0 +1,74 @@
+#pragma once
+
+#include "actions/ActionBinding.h"
+#include "bindings/BindingStore.h"
+#include "triggers/BindingTriggerResolver.h"
+
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace quorvel {
+
+class AppServices;
+
+// The bindings file, the bindings in effect and the trigger index built from them. Every edit
+// goes through here: validated, saved atomically, adopted, and the global keys registered again.
+class BindingsWiring : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BindingsWiring(AppServices& services);
+    ~BindingsWiring() override;
+
+    // How the bindings were obtained: "Bindings: <path>" or a seed fallback, last one shown.
+    const QStringList& startupMessages() const { return m_startupMessages; }
+    bool usedSeedFallback() const { return m_usedSeedFallback; }
+    const QList<ActionBinding>& bindings() const { return m_bindings; }
+    const BindingTriggerResolver& bindingTriggerResolver() const { return m_bindingTriggerResolver; }
+    const QSet<QString>& unavailableGlobalTriggerKeys() const { return m_unavailableGlobalTriggerKeys; }
+    std::optional<QString> bindingsFilePath() const;
+
+    // Grabs the given global direct keys and answers those refused; set by the trigger owner.
+    void setGlobalTriggerRegistrar(std::function<QStringList(const QStringList& keys)> registrar);
+    QStringList installTriggerResolver(const BindingTriggerResolver& resolver);
+    void setGlobalTriggerRegistrationFailures(const QStringList& keys);
+
+    // What became of an edited binding list.
+    struct EditedBindingsOutcome {
+        bool saved = false; // written to the bindings file
+        QString error; // why not, as shown on the panel's status line; empty when saved
+        QStringList unavailableGlobalKeys; // global keys the desktop refused after adopting the list
+        explicit operator bool() const { return saved; }
+    };
+    // Validate, save, adopt and re-register the global keys. A list that fails validation or
+    // saving is not adopted (one log line, the error on the status line) and the file stays as it
+    // was. Without a bindings file the list is adopted for this run only and the status line
+    // says it was not saved.
+    EditedBindingsOutcome applyEditedBindings(const QList<ActionBinding>& bindings);
+
+    // Shows the bindings file selected in the file manager, or writes its path to the file named
+    // by QUORVEL_REVEAL_LOG instead; false when there is no bindings file.
+    bool revealBindingsFile();
+
+private:
+    void loadBindings();
+    void buildTriggerResolver();
+    void adoptBindings(const QList<ActionBinding>& bindings, const QString& message);
+    void handleSettingsChanged(const QString& changedKey);
+
+    AppServices& m_services;
+    std::optional<BindingStore> m_store;
+    QList<ActionBinding> m_bindings;
+    QStringList m_startupMessages;
+    bool m_usedSeedFallback = false;
+    bool m_backedUpBeforeFirstSave = false;
+    BindingTriggerResolver m_bindingTriggerResolver;
+    QSet<QString> m_unavailableGlobalTriggerKeys;
+    std::function<QStringList(const QStringList& keys)> m_registrar;
+};
+
+} // namespace quorvel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "shell/RuntimeLaunchPolicy.h"
+
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <memory>
+
+namespace quorvel {
+
+class ActionExecutor;
+class AppWindowRouter;
+class EventLog;
+class FocusReturning;
+class PanelWindow;
+class PlatformServices;
+class SettingsModel;
+
+// What every subsystem's wiring may use. The environment makes it before the first subsystem;
+// the executor, the data folder and the panel are filled in by the subsystems that own them, in
+// the environment's order, so a later subsystem finds them set. Main thread.
+class AppServices : public QObject {
+    Q_OBJECT
+
+public:
+    AppServices(SettingsModel& settings, const QProcessEnvironment& environment, PlatformServices& platform);
+    ~AppServices() override;
+
+    SettingsModel& settings() const { return m_settings; }
+    const QProcessEnvironment& environment() const { return m_environment; }
+    const RuntimeLaunchPolicy& launchPolicy() const { return m_launchPolicy; }
+    PlatformServices& platform() const { return m_platform; }
+    EventLog& eventLog() const { return *m_eventLog; }
+    FocusReturning& focusReturner() const;
+    AppWindowRouter& router() const { return *m_router; }
+    // The status line every subsystem reports to: the panel's, or a kept line before it exists.
+    PanelWindow& panel() const { return *m_panel; }
+    // Nothing where bindings cannot run (no clipboard: the bootstrap and process tests).
+    ActionExecutor* executor() const { return m_executor; }
+    // The folder of the bindings file; the temporary folder without a bindings store.
+    const QString& dataFolder() const { return m_dataFolder; }
+    // False when the data files stay in memory or in the temporary folder.
+    bool hasDataFolder() const { return m_hasDataFolder; }
+
+    // Nothing: back to the kept status line.
+    void setPanel(PanelWindow* panel) { m_panel = panel ? panel : m_statusKeeper.get(); }
+    void setExecutor(ActionExecutor* executor) { m_executor = executor; }
+    void setDataFolder(const QString& folder, bool persistent);
+
+    // After the language in effect changed: windows reload their texts.
+    void announceLanguageChange() { emit languageChanged(); }
+
+signals:
+    void languageChanged();
+
+private:
+    SettingsModel& m_settings;
+    const QProcessEnvironment m_environment;
+    const RuntimeLaunchPolicy m_launchPolicy;
+    PlatformServices& m_platform;
+    std::unique_ptr<EventLog> m_eventLog;
+    std::unique_ptr<PanelWindow> m_statusKeeper;
+    PanelWindow* m_panel = nullptr;
+    std::unique_ptr<AppWindowRouter> m_router;
+    ActionExecutor* m_executor = nullptr;
+    QString m_dataFolder;
+    bool m_hasDataFolder = false;
+};
+
+} // namespace quorvel

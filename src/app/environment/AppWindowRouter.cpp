@@ -1,0 +1,119 @@
+#include "environment/AppWindowRouter.h"
+
+#include "actions/BuiltInActions.h"
+#include "foundation/SystemLog.h"
+#include "l10n/L10n.h"
+#include "l10n/LocalizedTitles.h"
+#include "settings/SettingsModel.h"
+#include "shell/AppWindowActionRoute.h"
+#include "shell/FeedbackTiming.h"
+#include "windows/PanelWindow.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+namespace quorvel {
+
+AppWindowRouter::AppWindowRouter(SettingsModel& settings, FocusReturning& focusReturner, std::function<PanelWindow&()> panel)
+    : m_settings(settings)
+    , m_focusReturner(focusReturner)
+    , m_panel(std::move(panel))
+{
+}
+
+void AppWindowRouter::registerAction(const QString& builtInActionID, Handler handler)
+{
+    m_handlers.insert(builtInActionID, Registration{std::move(handler), {}});
+}
+
+void AppWindowRouter::registerWindow(const QString& builtInActionID, ExistingWindow window, Handler show)
+{
+    m_handlers.insert(builtInActionID, Registration{std::move(show), std::move(window)});
+}
+
+bool AppWindowRouter::run(const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget,
+                          QWindow* sourceWindow)
+{
+    const std::optional<AppWindowActionRoute> route
+        = AppWindowActionRoute::forAction(builtInActionID, m_settings.featureModuleState());
+    if (!route)
+        return false;
+    if (route->handler == AppWindowActionRoute::Handler::moduleDisabled) {
+        m_panel().setStatus(AppWindowActionRoute::moduleDisabledStatus(builtInActionID, L10n::current()), false);
+        restoreFocus(focusReturnTarget);
+        return true;
+    }
+    const auto registration = m_handlers.constFind(builtInActionID);
+    if (registration == m_handlers.cend())
+        return false;
+    if (route->dismissesPanel && m_panel().isVisible())
+        m_panel().dismissPanel();
+    const BuiltInActionDescriptor* descriptor = BuiltInActions::descriptor(builtInActionID);
+    if (registration->window && descriptor && descriptor->retriggerBehavior == BuiltInActionRetriggerBehavior::toggleWindow)
+        return toggleWindow(builtInActionID, *registration, focusReturnTarget, sourceWindow);
+    registration->handler(focusReturnTarget);
+    return true;
+}
+
+bool AppWindowRouter::runOrReportUnavailable(const QString& builtInActionID,
+                                             const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow)
+{
+    if (run(builtInActionID, focusReturnTarget, sourceWindow))
+        return true;
+    if (!AppWindowActionRoute::forAction(builtInActionID, m_settings.featureModuleState()))
+        return false;
+    if (m_panel().isVisible())
+        m_panel().dismissPanel();
+    reportUnavailable(builtInActionID);
+    return true;
+}
+
+void AppWindowRouter::reportUnavailable(const QString& builtInActionID)
+{
+    const QString title = L10n::builtInActionTitle(builtInActionID, L10n::current()).value_or(builtInActionID);
+    m_panel().setStatus(L10n::tr(L10nKey::panelToolUnavailableFormat, title), false);
+    SystemLog::write("Quorvel: action unavailable: ", builtInActionID);
+}
+
+void AppWindowRouter::restoreFocus(const std::optional<FocusReturnTarget>& focusReturnTarget)
+{
+    if (focusReturnTarget)
+        m_focusReturner.restore(*focusReturnTarget, FeedbackTiming::focusReturnDelaySeconds);
+}
+
+bool AppWindowRouter::toggleWindow(const QString& builtInActionID, const Registration& registration,
+                                   const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow)
+{
+    QWidget* window = registration.window();
+    if (!window || !window->isVisible()) {
+        rememberFocusReturnTarget(builtInActionID, focusReturnTarget);
+        registration.handler(focusReturnTarget);
+        return true;
+    }
+    const bool isSource = sourceWindow && window->windowHandle() == sourceWindow;
+    if (window->isActiveWindow() || isSource) {
+        window->hide();
+        // The target of the opening, not of this request: focus goes back where it came from.
+        const std::optional<FocusReturnTarget> remembered = m_focusReturnTargets.contains(builtInActionID)
+            ? std::optional<FocusReturnTarget>(m_focusReturnTargets.take(builtInActionID))
+            : std::nullopt;
+        restoreFocus(remembered);
+        return true;
+    }
+    rememberFocusReturnTarget(builtInActionID, focusReturnTarget);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+void AppWindowRouter::rememberFocusReturnTarget(const QString& builtInActionID, const std::optional<FocusReturnTarget>& target)
+{
+    if (target)
+        m_focusReturnTargets.insert(builtInActionID, *target);
+    else
+        m_focusReturnTargets.remove(builtInActionID);
+}
+
+} // namespace quorvel

@@ -1,0 +1,279 @@
+#include "environment/PlatformServices.h"
+
+#include "actions/UnavailableRunningAppController.h"
+#include "execution/UnavailableBarcodeRecognizer.h"
+#include "execution/UnavailableShellScriptRunner.h"
+#include "execution/UnavailableTextRecognizer.h"
+#include "execution/URLOpening.h"
+#include "platform/clipboard/DesktopClipboard.h"
+#include "platform/dbus/DesktopInputSources.h"
+#include "platform/dbus/KeepAwakeService.h"
+#include "platform/desktop/DesktopIconsSwitch.h"
+#include "platform/desktop/LoggingOpener.h"
+#include "platform/desktop/PathRevealer.h"
+#include "platform/desktop/SystemShellScriptRunner.h"
+#include "platform/desktop/WorkspaceOpener.h"
+#include "platform/ocr/TesseractTextRecognizer.h"
+#include "platform/ocr/ZxingBarcodeRecognizer.h"
+#include "platform/proc/LiveSystemStatsReaders.h"
+#include "platform/proc/SameUserProcesses.h"
+#include "platform/x11/X11FocusReturner.h"
+#include "platform/x11/X11HotkeyService.h"
+#include "platform/x11/X11KeyState.h"
+#include "platform/x11/X11KeyboardHandoff.h"
+#include "platform/x11/X11ModifierDoubleTapMonitor.h"
+#include "platform/x11/X11ModifierInputSource.h"
+#include "platform/x11/X11ModifierTapMonitor.h"
+#include "platform/x11/X11PanelActivation.h"
+#include "platform/x11/X11Properties.h"
+#include "platform/x11/X11RunningAppController.h"
+#include "platform/x11/X11WindowArranger.h"
+#include "shell/DesktopIconsSwitching.h"
+#include "shell/KeepAwakeSwitching.h"
+#include "shell/PathRevealing.h"
+#include "shell/WindowArranging.h"
+#include "triggers/HotkeyService.h"
+#include "triggers/KeyboardInputSources.h"
+#include "triggers/ModifierMonitoring.h"
+#include "windows/FocusReturnTarget.h"
+#include "windows/PanelWindow.h"
+
+#include <QGuiApplication>
+#include <QThreadPool>
+
+namespace quorvel {
+namespace {
+
+constexpr const char* platformVariable = "QUORVEL_PLATFORM";
+// A test hook: modifier presses injected through XTEST (xdotool) count as physical ones.
+constexpr const char* acceptSyntheticModifiersVariable = "QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS";
+
+bool forcedUnavailable(const QProcessEnvironment& environment)
+{
+    return environment.value(QLatin1StringView(platformVariable)) == QStringLiteral("unavailable");
+}
+
+bool runsOnX11()
+{
+    return QGuiApplication::platformName() == QStringLiteral("xcb") && X11Properties::ofApplication().has_value();
+}
+
+} // namespace
+
+PlatformServices::PlatformServices(const QProcessEnvironment& environment)
+    : m_environment(environment)
+    , m_desktop(!forcedUnavailable(environment))
+    , m_x11(m_desktop && runsOnX11())
+{
+    if (m_x11)
+        m_keyboardHandoff = std::make_shared<X11KeyboardHandoff>();
+}
+
+PlatformServices::~PlatformServices() = default;
+
+std::unique_ptr<HotkeyService> PlatformServices::makeHotkeyService()
+{
+    if (m_x11) {
+        if (std::unique_ptr<X11HotkeyService> hotkeys = X11HotkeyService::create(m_keyboardHandoff))
+            return hotkeys;
+    }
+    return std::make_unique<UnavailableHotkeyService>();
+}
+
+std::shared_ptr<X11ModifierInputSource> PlatformServices::modifierInputSource()
+{
+    if (m_x11 && !m_modifierInputSource) {
+        const bool acceptSynthetic
+            = m_environment.value(QLatin1StringView(acceptSyntheticModifiersVariable)) == QStringLiteral("1");
+        m_modifierInputSource = X11ModifierInputSource::create(acceptSynthetic);
+    }
+    return m_modifierInputSource;
+}
+
+std::unique_ptr<ModifierTapMonitoring> PlatformServices::makeModifierTapMonitor()
+{
+    if (std::shared_ptr<X11ModifierInputSource> source = modifierInputSource())
+        return std::make_unique<X11ModifierTapMonitor>(std::move(source));
+    return std::make_unique<UnavailableModifierTapMonitor>();
+}
+
+std::unique_ptr<ModifierDoubleTapMonitoring> PlatformServices::makeDoubleTapMonitor(
+    std::function<GlobalTriggerModifierSet()> excludedModifiers)
+{
+    if (std::shared_ptr<X11ModifierInputSource> source = modifierInputSource())
+        return std::make_unique<X11ModifierDoubleTapMonitor>(std::move(source), std::move(excludedModifiers));
+    return std::make_unique<UnavailableModifierDoubleTapMonitor>();
+}
+
+std::shared_ptr<PanelActivation> PlatformServices::panelActivation()
+{
+    if (!m_panelActivation) {
+        m_panelActivation = m_x11 ? std::shared_ptr<PanelActivation>(X11PanelActivation::create(m_keyboardHandoff))
+                                  : std::make_shared<UnavailablePanelActivation>();
+    }
+    return m_panelActivation;
+}
+
+std::shared_ptr<KeyboardInputSources> PlatformServices::inputSources()
+{
+    if (!m_inputSources)
+        m_inputSources = m_desktop ? DesktopInputSources::create() : std::make_shared<UnavailableKeyboardInputSources>();
+    return m_inputSources;
+}
+
+FocusReturning& PlatformServices::focusReturner()
+{
+    if (!m_focusReturner)
+        m_focusReturner = m_x11 ? X11FocusReturner::create() : std::make_unique<UnavailableFocusReturner>();
+    return *m_focusReturner;
+}
+
+WindowArranging& PlatformServices::windowArranger()
+{
+    if (!m_windowArranger) {
+        if (m_x11)
+            m_windowArranger = std::make_unique<X11WindowArranger>();
+        else
+            m_windowArranger = std::make_unique<UnavailableWindowArranger>();
+    }
+    return *m_windowArranger;
+}
+
+KeepAwakeSwitching& PlatformServices::keepAwake()
+{
+    // Lives as long as the process: its inhibitions end with the process at the latest.
+    if (!m_keepAwake) {
+        if (m_desktop)
+            m_keepAwake = std::make_unique<KeepAwakeService>();
+        else
+            m_keepAwake = std::make_unique<UnavailableKeepAwake>();
+    }
+    return *m_keepAwake;
+}
+
+DesktopIconsSwitching& PlatformServices::desktopIcons()
+{
+    if (!m_desktopIcons) {
+        const DesktopIconsSwitch::Desktop desktop
+            = DesktopIconsSwitch::desktopNamed(m_environment.value(QStringLiteral("XDG_CURRENT_DESKTOP")));
+        if (m_desktop && desktop != DesktopIconsSwitch::Desktop::none)
+            m_desktopIcons = std::make_unique<DesktopIconsSwitch>(desktop);
+        else
+            m_desktopIcons = std::make_unique<UnavailableDesktopIcons>();
+    }
+    return *m_desktopIcons;
+}
+
+PathRevealing& PlatformServices::pathRevealer()
+{
+    if (!m_pathRevealer) {
+        // Revealing is no binding's opening: it never goes to the open log.
+        if (m_desktop) {
+            static WorkspaceOpener folderOpener;
+            m_pathRevealer = std::make_unique<PathRevealer>(folderOpener, m_environment.value(QStringLiteral("QUORVEL_REVEAL_LOG")));
+        } else {
+            m_pathRevealer = std::make_unique<UnavailablePathRevealer>();
+        }
+    }
+    return *m_pathRevealer;
+}
+
+std::function<bool()> PlatformServices::escapeKeyProbe()
+{
+    return m_x11 ? X11KeyState::escapeHeldProbe() : std::function<bool()>();
+}
+
+QClipboard* PlatformServices::applicationClipboard() const
+{
+    return m_desktop ? DesktopClipboard::applicationClipboard() : nullptr;
+}
+
+std::shared_ptr<DesktopClipboard> PlatformServices::clipboard()
+{
+    if (!m_clipboard)
+        m_clipboard = std::make_shared<DesktopClipboard>(applicationClipboard());
+    return m_clipboard;
+}
+
+std::shared_ptr<ClipboardPasteboard> PlatformServices::pasteboard() { return clipboard(); }
+
+std::shared_ptr<ClipboardAccessing> PlatformServices::clipboardAccess() { return clipboard(); }
+
+std::shared_ptr<ActionExecutorAppKitBoundary> PlatformServices::actionBoundary() { return clipboard(); }
+
+std::shared_ptr<RunningAppControlling> PlatformServices::runningApps()
+{
+    if (!m_runningApps) {
+        if (m_x11)
+            m_runningApps = std::make_shared<X11RunningAppController>();
+        else
+            m_runningApps = std::make_shared<UnavailableRunningAppController>();
+    }
+    return m_runningApps;
+}
+
+std::shared_ptr<TextRecognizing> PlatformServices::textRecognizer()
+{
+    // One engine for the whole process (Chinese and English): it is large and slow to load.
+    if (!m_textRecognizer) {
+        if (m_desktop)
+            m_textRecognizer = std::make_shared<TesseractTextRecognizer>(QStringLiteral("chi_sim+eng"));
+        else
+            m_textRecognizer = std::make_shared<UnavailableTextRecognizer>();
+    }
+    return m_textRecognizer;
+}
+
+void PlatformServices::warmUpTextRecognition()
+{
+    if (auto tesseract = std::dynamic_pointer_cast<TesseractTextRecognizer>(textRecognizer()))
+        QThreadPool::globalInstance()->start([tesseract] { tesseract->warmUp(); });
+}
+
+std::shared_ptr<BarcodeRecognizing> PlatformServices::barcodeRecognizer()
+{
+    if (m_desktop)
+        return std::make_shared<ZxingBarcodeRecognizer>();
+    return std::make_shared<UnavailableBarcodeRecognizer>();
+}
+
+std::shared_ptr<URLOpening> PlatformServices::urlOpener()
+{
+    if (m_urlOpener)
+        return m_urlOpener;
+    const QString log = m_environment.value(QStringLiteral("QUORVEL_OPEN_LOG"));
+    if (!log.isEmpty()) {
+        m_urlOpener = std::make_shared<LoggingOpener>(log);
+    } else if (m_desktop) {
+        // A bound application that already runs comes to the front instead of starting again.
+        m_urlOpener = std::make_shared<WorkspaceOpener>([x11 = m_x11](const QString& desktopEntryPath) {
+            return x11 && X11RunningAppController().activate(desktopEntryPath);
+        });
+    } else {
+        m_urlOpener = std::make_shared<UnavailableURLOpener>();
+    }
+    return m_urlOpener;
+}
+
+std::shared_ptr<ShellScriptRunning> PlatformServices::makeScriptRunner(std::function<void(const QString&)> showFailure)
+{
+    if (m_desktop)
+        return std::make_shared<SystemShellScriptRunner>(std::move(showFailure));
+    return std::make_shared<UnavailableShellScriptRunner>();
+}
+
+SystemStatsReaders PlatformServices::systemStatsReaders() { return LiveSystemStatsReaders::make(); }
+
+QList<StaleSiblingPolicy::RunningCopy> PlatformServices::runningCopies(const QString& programName, const QString& dataFolder)
+{
+    return SameUserProcesses::runningCopies(programName, dataFolder);
+}
+
+void PlatformServices::terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds)
+{
+    if (!m_siblings)
+        m_siblings = std::make_unique<SameUserProcesses>();
+    m_siblings->terminate(processIds, forceAfterSeconds);
+}
+
+} // namespace quorvel

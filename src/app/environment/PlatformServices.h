@@ -1,0 +1,116 @@
+#pragma once
+
+#include "shell/StaleSiblingPolicy.h"
+#include "status/SystemStatsReaders.h"
+#include "triggers/GlobalTriggerModifierSet.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QClipboard;
+
+namespace quorvel {
+
+class ActionExecutorAppKitBoundary;
+class BarcodeRecognizing;
+class ClipboardAccessing;
+class ClipboardPasteboard;
+class DesktopClipboard;
+class DesktopIconsSwitching;
+class FocusReturning;
+class HotkeyService;
+class KeepAwakeSwitching;
+class KeyboardInputSources;
+class ModifierDoubleTapMonitoring;
+class ModifierTapMonitoring;
+class PanelActivation;
+class PathRevealing;
+class RunningAppControlling;
+class SameUserProcesses;
+class ShellScriptRunning;
+class TextRecognizing;
+class URLOpening;
+class WindowArranging;
+class X11KeyboardHandoff;
+class X11ModifierInputSource;
+
+// The one place that picks, for every platform service the application uses, the Linux adapter
+// or the unavailable one. The X11 adapters serve on an X11 display; the desktop's own services
+// (D-Bus, its handlers, text recognition) serve anywhere. QUORVEL_PLATFORM=unavailable forces
+// every unavailable service (tests, and desktops this build cannot serve). Services that hold
+// state are made once and shared; the monitors and the hotkey service are made for their single
+// owner. Main thread.
+class PlatformServices {
+public:
+    explicit PlatformServices(const QProcessEnvironment& environment);
+    ~PlatformServices();
+    PlatformServices(const PlatformServices&) = delete;
+    PlatformServices& operator=(const PlatformServices&) = delete;
+
+    bool usesX11() const { return m_x11; }
+
+    std::unique_ptr<HotkeyService> makeHotkeyService();
+    std::unique_ptr<ModifierTapMonitoring> makeModifierTapMonitor();
+    // `excludedModifiers`: the modifiers whose single tap already does something.
+    std::unique_ptr<ModifierDoubleTapMonitoring> makeDoubleTapMonitor(std::function<GlobalTriggerModifierSet()> excludedModifiers);
+    std::shared_ptr<PanelActivation> panelActivation();
+    std::shared_ptr<KeyboardInputSources> inputSources();
+    FocusReturning& focusReturner();
+    WindowArranging& windowArranger();
+    KeepAwakeSwitching& keepAwake();
+    DesktopIconsSwitching& desktopIcons();
+    PathRevealing& pathRevealer();
+    // Whether the key is held right now, for badges that never take the focus; an empty
+    // function when that cannot be known.
+    std::function<bool()> escapeKeyProbe();
+
+    // The system clipboard as the history, the actions and the executor see it: one adapter,
+    // one change count. Without a clipboard (no GUI application) nothing is offered.
+    QClipboard* applicationClipboard() const;
+    std::shared_ptr<ClipboardPasteboard> pasteboard();
+    std::shared_ptr<ClipboardAccessing> clipboardAccess();
+    std::shared_ptr<ActionExecutorAppKitBoundary> actionBoundary();
+
+    std::shared_ptr<RunningAppControlling> runningApps();
+    std::shared_ptr<TextRecognizing> textRecognizer();
+    // Loads the recognition engine on a background thread.
+    void warmUpTextRecognition();
+    std::shared_ptr<BarcodeRecognizing> barcodeRecognizer();
+    // With QUORVEL_OPEN_LOG set, URLs are written there instead of opened.
+    std::shared_ptr<URLOpening> urlOpener();
+    // `showFailure` tells the user about a background script that failed.
+    std::shared_ptr<ShellScriptRunning> makeScriptRunner(std::function<void(const QString&)> showFailure);
+
+    // The kernel's counters; the same on every desktop.
+    SystemStatsReaders systemStatsReaders();
+    // Other copies of this program on the same data folder, and asking them to quit.
+    QList<StaleSiblingPolicy::RunningCopy> runningCopies(const QString& programName, const QString& dataFolder);
+    void terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds);
+
+private:
+    std::shared_ptr<X11ModifierInputSource> modifierInputSource();
+    std::shared_ptr<DesktopClipboard> clipboard();
+
+    const QProcessEnvironment m_environment;
+    const bool m_desktop;
+    const bool m_x11;
+    std::shared_ptr<X11KeyboardHandoff> m_keyboardHandoff;
+    std::shared_ptr<X11ModifierInputSource> m_modifierInputSource;
+    std::shared_ptr<PanelActivation> m_panelActivation;
+    std::shared_ptr<KeyboardInputSources> m_inputSources;
+    std::unique_ptr<FocusReturning> m_focusReturner;
+    std::unique_ptr<WindowArranging> m_windowArranger;
+    std::unique_ptr<KeepAwakeSwitching> m_keepAwake;
+    std::unique_ptr<DesktopIconsSwitching> m_desktopIcons;
+    std::shared_ptr<URLOpening> m_urlOpener;
+    std::unique_ptr<PathRevealing> m_pathRevealer;
+    std::shared_ptr<DesktopClipboard> m_clipboard;
+    std::shared_ptr<RunningAppControlling> m_runningApps;
+    std::shared_ptr<TextRecognizing> m_textRecognizer;
+    std::unique_ptr<SameUserProcesses> m_siblings;
+};
+
+} // namespace quorvel

@@ -1,0 +1,94 @@
+#include "panel/PanelWiring.h"
+
+#include "actions/ActionWiring.h"
+#include "bindings/BindingsWiring.h"
+#include "clipboard/ClipboardWiring.h"
+#include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "environment/PlatformServices.h"
+#include "panel/PanelWindowController.h"
+#include "quota/QuotaMonitorService.h"
+#include "settings/SettingsModel.h"
+#include "status/StatusWiring.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace quorvel {
+
+PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, ActionWiring& actions, ClipboardWiring& clipboard,
+                         StatusWiring& status)
+    : m_services(services)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        return;
+    }
+    PanelWindowController::Services panelServices;
+    panelServices.executor = services.executor();
+    panelServices.eventLog = &services.eventLog();
+    panelServices.settings = &services.settings();
+    panelServices.inputSources = services.platform().inputSources();
+    panelServices.activation = services.platform().panelActivation();
+    panelServices.focusReturner = &services.focusReturner();
+    m_controller = std::make_unique<PanelWindowController>(bindings.bindings(), std::move(panelServices));
+    PanelWindowController& panel = *m_controller;
+    services.setPanel(&panel);
+
+    AppWindowRouter& router = services.router();
+    panel.onAppWindowAction = [&router](const QString& id, std::optional<FocusReturnTarget> target, QWidget* source) {
+        (void)router.runOrReportUnavailable(id, target, source ? source->windowHandle() : nullptr);
+    };
+    panel.onAppGroupClose = [&actions](const ActionBinding& binding) { actions.closeAppGroup(binding); };
+    panel.onStatsMetricRequested = [&status](StatsMetric) { status.showResourceManagement(); };
+    panel.onQuotaRefreshRequested = [&status](const QList<ActionBinding>& list, PanelWindowController::QuotaCompletion done) {
+        status.quotaMonitor().refresh(list, true,
+                                      [done](const QHash<QString, QuotaLevel>& levels, const std::optional<QString>& text,
+                                             const QList<QuotaSignal>& signalList) { done(levels, text, signalList); });
+    };
+    panel.onBindingsChanged = [&bindings](const QList<ActionBinding>& list) { (void)bindings.applyEditedBindings(list); };
+    panel.onOpenSettingsRequested = [&router] { (void)router.runOrReportUnavailable(QStringLiteral("openSettings")); };
+    panel.onCalculatorRequested = [&router] { (void)router.runOrReportUnavailable(QStringLiteral("openCalculator")); };
+    panel.onExpiryRequested = [&router] { (void)router.runOrReportUnavailable(QStringLiteral("openExpiryDashboard")); };
+    panel.onToggleKeepAwake = [&actions] { return actions.toggleKeepAwake(); };
+    panel.onToggleDesktopIcons = [&actions]() -> std::optional<bool> { return actions.toggleDesktopIcons(); };
+    panel.keepAwakeStateProvider = [&actions] { return actions.keepAwakeIsActive(); };
+    panel.desktopHiddenStateProvider = [&actions] { return actions.desktopIconsAreHidden(); };
+    panel.calculatorClipboardNumberProvider = [&clipboard] { return clipboard.freshlyCopiedNumber(); };
+    panel.unavailableGlobalKeysProvider = [&bindings] { return bindings.unavailableGlobalTriggerKeys(); };
+    panel.setStatusMenuHandler([self = QPointer(this)](QWidget* anchor) {
+        if (self)
+            emit self->statusMenuRequested(anchor);
+    });
+    connectStatistics(status);
+    connect(&services, &AppServices::languageChanged, this, [this] { m_controller->refreshLocalizedChrome(); });
+    connect(&services.settings(), &SettingsModel::didChange, this, [this](const QString& changedKey) {
+        if (SettingsModel::defaultsKey(changedKey) == SettingsDefaultsKey::disabledFeatureModules)
+            m_controller->refreshFeatureModules();
+    });
+}
+
+PanelWiring::~PanelWiring() { m_services.setPanel(nullptr); }
+
+PanelWindow& PanelWiring::panel() const { return m_services.panel(); }
+
+void PanelWiring::connectStatistics(StatusWiring& status)
+{
+    PanelWindowController& panel = *m_controller;
+    panel.onVisibilityChanged = [&panel, &status](bool visible) {
+        const std::optional<SystemStatsSnapshot> cached = status.setPanelVisible(visible);
+        if (!visible)
+            panel.updateStatsSnapshot(std::nullopt);
+        else if (cached)
+            panel.updateStatsSnapshot(cached);
+        else if (status.hardwareMonitorEnabled())
+            // A sample from an earlier opening is shown only while it can pass for current;
+            // older, the footer waits for the first sample of this opening.
+            panel.showAwaitingStatsSnapshot();
+    };
+    connect(&status, &StatusWiring::panelSnapshotTaken, this,
+            [this](const SystemStatsSnapshot& snapshot) { m_controller->updateStatsSnapshot(snapshot); });
+}
+
+} // namespace quorvel

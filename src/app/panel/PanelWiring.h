@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class QWidget;
+
+namespace quorvel {
+
+class ActionWiring;
+class AppServices;
+class BindingsWiring;
+class ClipboardWiring;
+class PanelWindow;
+class PanelWindowController;
+class StatusWiring;
+
+// The launcher panel: one window built at launch and reused for the life of the process, tied
+// to the bindings, the actions, the clipboard's fresh number and the statistics footer. Without a
+// widget application (the bootstrap check, process tests) the status line is kept without a window.
+class PanelWiring : public QObject {
+    Q_OBJECT
+
+public:
+    PanelWiring(AppServices& services, BindingsWiring& bindings, ActionWiring& actions, ClipboardWiring& clipboard,
+                StatusWiring& status);
+    ~PanelWiring() override;
+
+    PanelWindow& panel() const;
+    // The window itself; none without a widget application.
+    PanelWindowController* controller() const { return m_controller.get(); }
+
+signals:
+    // The panel's menu button or Ctrl+M: the tray menu pops up under `anchor`.
+    void statusMenuRequested(QWidget* anchor);
+
+private:
+    void connectStatistics(StatusWiring& status);
+
+    AppServices& m_services;
+    std::unique_ptr<PanelWindowController> m_controller; // none without a widget application
+};
+
+} // namespace quorvel

@@ -1,0 +1,165 @@
+#include "shell/TrayController.h"
+
+#include "actions/ActionWiring.h"
+#include "environment/AppEnvironment.h"
+#include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "foundation/SystemLog.h"
+#include "l10n/L10n.h"
+#include "settings/SettingsModel.h"
+#include "shell/DateTrayIcon.h"
+#include "shell/StatusMenu.h"
+#include "shell/StatusTrayIcon.h"
+#include "windows/PanelWindow.h"
+
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
+namespace quorvel {
+namespace {
+
+bool isWaylandSession(const QProcessEnvironment& environment)
+{
+    return !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
+        || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QStringLiteral("wayland");
+}
+
+} // namespace
+
+TrayController::TrayController(SettingsModel& settings, const QProcessEnvironment& environment, Hooks hooks)
+    : m_settings(settings)
+    , m_environment(environment)
+    , m_hooks(std::move(hooks))
+{
+    connect(&settings, &SettingsModel::didChange, this, &TrayController::handleSettingsChanged);
+}
+
+TrayController::~TrayController() = default;
+
+void TrayController::show()
+{
+    m_statusTray = std::make_unique<StatusTrayIcon>();
+    connect(m_statusTray.get(), &StatusTrayIcon::leftClicked, this, [this] { m_hooks.togglePanel(); });
+    rebuildMenu();
+    applyPresentation();
+    m_statusTray->show();
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        SystemLog::write("Quorvel: ", QStringLiteral("no system tray is running; the tray icon appears when one starts."));
+    // The date item re-arms its own midnight refresh.
+    applyDateVisibility();
+}
+
+void TrayController::setEnvironment(AppEnvironment* environment)
+{
+    m_app = environment;
+    rebuildMenu();
+}
+
+void TrayController::runFavorite(const QString& builtInActionID)
+{
+    if (m_app)
+        (void)m_app->services().router().runOrReportUnavailable(builtInActionID);
+}
+
+void TrayController::rebuildMenu()
+{
+    if (!m_statusTray)
+        return;
+    QStringList notes;
+    if (isWaylandSession(m_environment))
+        notes.append(L10n::tr(L10nKey::menuWaylandGlobalKeysNote));
+    StatusMenu::Handlers handlers;
+    handlers.openPanel = [this] { m_hooks.togglePanel(); };
+    handlers.togglePauseRecording = [] { };
+    handlers.stopRecording = [] { };
+    handlers.openExpiryDashboard = [this] { runFavorite(QStringLiteral("openExpiryDashboard")); };
+    handlers.runFavorite = [this](const QString& id) { runFavorite(id); };
+    handlers.toggleKeepAwake = [this](bool) { return m_app && m_app->actions().toggleKeepAwake(); };
+    handlers.toggleDesktopIcons = [this](bool) { return m_app && m_app->actions().toggleDesktopIcons(); };
+    handlers.keepAwakeState = [this] { return m_app && m_app->actions().keepAwakeIsActive(); };
+    handlers.desktopIconsHiddenState = [this] { return m_app && m_app->actions().desktopIconsAreHidden(); };
+    handlers.showSettings = [this] { runFavorite(QStringLiteral("openSettings")); };
+    handlers.checkForUpdates = [this] { m_hooks.checkForUpdates(); };
+    handlers.quit = [this] { m_hooks.quit(); };
+    const QList<ActionCatalogEntry> favorites = m_settings.menuBarFavoriteSlots().visibleEntries(m_settings.featureModuleState());
+    auto menu = std::make_unique<StatusMenu>(favorites, notes, std::move(handlers));
+    m_statusTray->setMenu(menu->menu());
+    connect(menu->menu(), &QMenu::aboutToHide, menu->menu(), [this] {
+        if (!std::exchange(m_menuOpenedFromPanel, false) || !m_app)
+            return;
+        // After the chosen item has run: the item may still want the panel.
+        QTimer::singleShot(0, this, [this] {
+            if (m_app && m_app->services().panel().isVisible())
+                m_app->services().panel().dismissPanel();
+        });
+    });
+    m_statusMenu = std::move(menu);
+}
+
+void TrayController::popUpMenuFromPanel(QWidget* anchor)
+{
+    if (!m_statusMenu || !anchor)
+        return;
+    m_menuOpenedFromPanel = true;
+    m_statusMenu->menu()->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 6)));
+}
+
+void TrayController::setWorking(bool working)
+{
+    m_working = working;
+    applyPresentation();
+}
+
+void TrayController::setFailure(std::optional<QString> failure, bool needsAttention)
+{
+    m_failureMessage = std::move(failure);
+    m_needsAttention = needsAttention;
+    applyPresentation();
+}
+
+void TrayController::setExpiryBadgeCount(int count)
+{
+    m_expiryBadgeCount = count;
+    applyPresentation();
+}
+
+void TrayController::applyPresentation()
+{
+    if (!m_statusTray)
+        return;
+    StatusItemPresentation::Input input;
+    input.recording = StatusItemPresentation::RecordingPhase::idle;
+    input.working = m_working;
+    input.expiryBadgeCount = m_expiryBadgeCount;
+    input.failureMessage = m_failureMessage;
+    input.needsAttention = m_needsAttention;
+    m_statusTray->apply(StatusItemPresentation::decide(input));
+}
+
+void TrayController::applyDateVisibility()
+{
+    if (m_settings.showMenuBarDate() && !m_dateItem) {
+        m_dateItem = std::make_unique<DateTrayIcon>();
+        connect(m_dateItem.get(), &DateTrayIcon::clicked, this, [this] { runFavorite(QStringLiteral("openCalendar")); });
+    } else if (!m_settings.showMenuBarDate()) {
+        m_dateItem.reset();
+    }
+}
+
+void TrayController::handleSettingsChanged(const QString& changedKey)
+{
+    switch (SettingsModel::defaultsKey(changedKey).value_or(SettingsDefaultsKey::appearance)) {
+    case SettingsDefaultsKey::showMenuBarDate:
+        applyDateVisibility();
+        break;
+    case SettingsDefaultsKey::menuBarFavoriteActionIDs:
+    case SettingsDefaultsKey::disabledFeatureModules:
+        rebuildMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace quorvel

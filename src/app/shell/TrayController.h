@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shell/StatusItemPresentation.h"
+
+#include <QObject>
+#include <QProcessEnvironment>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace quorvel {
+
+class AppEnvironment;
+class DateTrayIcon;
+class SettingsModel;
+class StatusMenu;
+class StatusTrayIcon;
+
+// The tray: the status icon and how competing states share it (working, failure tint, expiry
+// badge), its menu with the favourites and the switches, and the optional date icon. The menu
+// follows the language, the favourites and the modules. Main thread.
+class TrayController : public QObject {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        std::function<void()> togglePanel;
+        std::function<void()> checkForUpdates;
+        std::function<void()> quit;
+    };
+
+    TrayController(SettingsModel& settings, const QProcessEnvironment& environment, Hooks hooks);
+    ~TrayController() override;
+
+    // The icon and the date icon show; the menu items that need the subsystems wait for them.
+    void show();
+    void setEnvironment(AppEnvironment* environment);
+    void rebuildMenu();
+    // The panel's menu button: the menu pops up under `anchor`, and its closing hides the panel.
+    void popUpMenuFromPanel(QWidget* anchor);
+
+    void setWorking(bool working);
+    // A failure text with the attention tint, or nothing to clear an earlier failure.
+    void setFailure(std::optional<QString> failure, bool needsAttention);
+    void setExpiryBadgeCount(int count);
+
+    StatusTrayIcon* statusTrayIcon() const { return m_statusTray.get(); }
+    StatusMenu* statusMenu() const { return m_statusMenu.get(); }
+
+private:
+    void applyPresentation();
+    void applyDateVisibility();
+    void runFavorite(const QString& builtInActionID);
+    void handleSettingsChanged(const QString& changedKey);
+
+    SettingsModel& m_settings;
+    const QProcessEnvironment m_environment;
+    Hooks m_hooks;
+    AppEnvironment* m_app = nullptr;
+    std::unique_ptr<StatusTrayIcon> m_statusTray;
+    std::unique_ptr<StatusMenu> m_statusMenu;
+    std::unique_ptr<DateTrayIcon> m_dateItem;
+    bool m_working = false;
+    std::optional<QString> m_failureMessage;
+    bool m_needsAttention = false;
+    bool m_menuOpenedFromPanel = false; // its closing hides the panel
+    int m_expiryBadgeCount = 0;
+};
+
+} // namespace quorvel

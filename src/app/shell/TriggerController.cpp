@@ -1,0 +1,306 @@
+#include "shell/TriggerController.h"
+
+#include "actions/FeatureModuleID.h"
+#include "bindings/BindingsWiring.h"
+#include "environment/AppEnvironment.h"
+#include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "environment/PlatformServices.h"
+#include "foundation/SystemLog.h"
+#include "l10n/L10n.h"
+#include "settings/SettingsModel.h"
+#include "shell/BindingRunner.h"
+#include "shell/EventLog.h"
+#include "shell/TrayController.h"
+#include "triggers/HotkeyRegistrationReport.h"
+#include "windows/PanelWindow.h"
+
+#include <QTimer>
+
+namespace quorvel {
+namespace {
+
+constexpr double maximumModifierTapSeconds = 0.3;
+// Timing diagnostics, recorded after the dispatch: when a grabbed key press was read, and the
+// X server's time stamp of it (milliseconds of the server's monotonic clock, as nanoseconds).
+constexpr QLatin1StringView hotkeyReceivedEvent{"hotkey.received"};
+constexpr QLatin1StringView hotkeyServerTimeEvent{"hotkey.serverTime"};
+constexpr const char* captureHotkeyRegistrationFailed = "Quorvel capture hotkey registration failed: ";
+constexpr const char* directKeysUnavailable = "Quorvel: direct-trigger keys unavailable: ";
+constexpr const char* searchHotkeysUnavailable = "Quorvel: search-entry hotkeys unavailable: ";
+
+QList<DirectHotkeyRequest> directHotkeyRequests(const QStringList& keys, GlobalTriggerModifierSet selected)
+{
+    QList<DirectHotkeyRequest> requests;
+    for (const QString& key : keys) {
+        for (const GlobalTriggerModifierSet& entry : selected.independentEntrySets())
+            requests.append({key, entry});
+    }
+    return requests;
+}
+
+QString searchChordNames(const QList<GlobalTriggerModifierSet>& chords)
+{
+    QStringList names;
+    for (const GlobalTriggerModifierSet chord : chords)
+        names.append(HotkeyRegistrationReport::searchChordName(chord));
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+TriggerController::TriggerController(SettingsModel& settings, PlatformServices& platform, AppEnvironment& environment,
+                                     TrayController& tray)
+    : m_settings(settings)
+    , m_environment(environment)
+    , m_hotkeyService(platform.makeHotkeyService())
+    , m_modifierTapMonitor(platform.makeModifierTapMonitor())
+    // A modifier whose tap summons the panel cannot also run a double-tap action.
+    , m_doubleTapMonitor(platform.makeDoubleTapMonitor([&settings] {
+        return settings.modifierTapOpensPanel() ? settings.globalTriggerModifier() : GlobalTriggerModifierSet{};
+    }))
+    , m_bindingRunner(std::make_unique<BindingRunner>(
+          environment.services(),
+          BindingRunner::TrayIndicators{
+              [&tray](bool working) { tray.setWorking(working); },
+              [&tray](std::optional<QString> failure, bool needsAttention) { tray.setFailure(std::move(failure), needsAttention); },
+          }))
+{
+    struct Receipt {
+        quint64 readAt = 0;
+        quint64 serverTime = 0;
+    };
+    auto receipt = std::make_shared<Receipt>();
+    m_hotkeyService->setPressObserver(
+        [receipt](quint32 serverTime) { *receipt = {EventLog::now(), quint64(serverTime) * 1000000}; });
+    m_hotkeyService->setCallback([this, receipt](const HotkeyAction& action) {
+        const Receipt received = *receipt;
+        handleHotkeyAction(action);
+        if (received.readAt != 0) {
+            EventLog& log = m_environment.services().eventLog();
+            log.record(hotkeyReceivedEvent, received.readAt);
+            log.record(hotkeyServerTimeEvent, received.serverTime);
+        }
+    });
+    environment.bindings().setGlobalTriggerRegistrar([this](const QStringList& keys) { return globalTriggersChanged(keys); });
+    connect(&settings, &SettingsModel::didChange, this, &TriggerController::handleSettingsChanged);
+}
+
+TriggerController::~TriggerController() { m_environment.bindings().setGlobalTriggerRegistrar({}); }
+
+void TriggerController::registerAtLaunch()
+{
+    registerChords();
+    configureModifierTapMonitor();
+    (void)m_doubleTapMonitor->start(
+        [this](GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side) { runDoubleTap(modifier, side); });
+}
+
+void TriggerController::registerChordsAgain() { registerChords(); }
+
+QString TriggerController::readyStatus() const
+{
+    const QStringList& messages = m_environment.bindings().startupMessages();
+    return messages.isEmpty() ? L10n::tr(L10nKey::statusReady) : L10n::tr(L10nKey::statusReadyFormat, messages.constLast());
+}
+
+void TriggerController::registerChords()
+{
+    HotkeyRegistrationReport::LaunchOutcome outcome;
+    outcome.startupStatus = readyStatus();
+    try {
+        m_hotkeyService->registerPanelHotkey();
+    } catch (const HotkeyRegistrationError& error) {
+        SystemLog::write(SystemLog::hotkeyRegistrationFailed, QString::fromUtf8(error.what()));
+        outcome.panelRefused = true;
+    }
+    outcome.captureRefused = !syncCaptureModeHotkey();
+    BindingsWiring& bindings = m_environment.bindings();
+    // The registrar keeps the failures with the bindings.
+    outcome.unavailableDirectKeys = bindings.installTriggerResolver(bindings.bindingTriggerResolver());
+    if (!outcome.unavailableDirectKeys.isEmpty())
+        SystemLog::write(directKeysUnavailable, outcome.unavailableDirectKeys.join(QStringLiteral(", ")));
+    outcome.unavailableSearchChords = applySearchHotkeySettings(false);
+    outcome.priorityStatus = m_priorityHotkeyStatus;
+    outcome.anyChordRefusedForPriority = !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty();
+    const HotkeyRegistrationReport::StatusLine line = HotkeyRegistrationReport::launchStatus(outcome);
+    setStatus(line.text, line.emphasised);
+    m_environment.services().eventLog().record(EventLog::Event::hotkeysRegistered, EventLog::now());
+}
+
+bool TriggerController::syncCaptureModeHotkey()
+{
+    if (!m_settings.featureModuleState().isEnabled(FeatureModuleID::screenshot)) {
+        m_hotkeyService->unregisterCaptureModeHotkey();
+        return true;
+    }
+    try {
+        m_hotkeyService->registerCaptureModeHotkey();
+        return true;
+    } catch (const HotkeyRegistrationError& error) {
+        SystemLog::write(captureHotkeyRegistrationFailed, QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+QStringList TriggerController::registerGlobalTriggers(const QStringList& keys)
+{
+    const QList<DirectHotkeyRequest> requests = directHotkeyRequests(keys, m_settings.globalTriggerModifier());
+    m_unavailableDirectHotkeys = m_hotkeyService->setDirectKeyHotkeys(requests);
+    if (syncPriorityHotkeyStatus() == PriorityHotkeyMonitorStatus::active)
+        return {};
+    return HotkeyRegistrationReport::unavailableDirectKeyNames(m_unavailableDirectHotkeys);
+}
+
+QStringList TriggerController::globalTriggersChanged(const QStringList& keys)
+{
+    const QStringList unavailable = registerGlobalTriggers(keys);
+    // At launch the joined launch status reports them; later changes report here, once.
+    if (m_reportsLaterRefusals) {
+        if (!unavailable.isEmpty()) {
+            SystemLog::write(directKeysUnavailable, unavailable.join(QStringLiteral(", ")));
+            QTimer::singleShot(0, this, [this, unavailable] {
+                setStatus(HotkeyRegistrationReport::refusalStatus(
+                              m_priorityHotkeyStatus, L10n::tr(L10nKey::statusDirectKeysUnavailableFormat,
+                                                               unavailable.join(QStringLiteral(", ")))),
+                          true);
+            });
+        }
+        m_environment.services().eventLog().record(EventLog::Event::hotkeysRegistered, EventLog::now());
+    }
+    return unavailable;
+}
+
+QList<GlobalTriggerModifierSet> TriggerController::applySearchHotkeySettings(bool reportFailureInPanel)
+{
+    const qsizetype previousCount = m_unavailableSearchHotkeys.size();
+    m_unavailableSearchHotkeys = m_hotkeyService->setSearchHotkeys(m_settings.spotlightStylePanelHotkey());
+    const PriorityHotkeyMonitorStatus status = syncPriorityHotkeyStatus();
+    if (status == PriorityHotkeyMonitorStatus::active || m_unavailableSearchHotkeys.isEmpty()) {
+        if (reportFailureInPanel && previousCount > 0)
+            setStatus(readyStatus(), false);
+        return {};
+    }
+    const QString names = searchChordNames(m_unavailableSearchHotkeys);
+    SystemLog::write(searchHotkeysUnavailable, names);
+    if (reportFailureInPanel)
+        setStatus(HotkeyRegistrationReport::refusalStatus(status, L10n::tr(L10nKey::statusSearchHotkeyUnavailableFormat, names)),
+                  true);
+    return m_unavailableSearchHotkeys;
+}
+
+PriorityHotkeyMonitorStatus TriggerController::syncPriorityHotkeyStatus()
+{
+    // No X11 client can take a key another client grabbed: with chords refused and the priority
+    // response on, the takeover is reported as unable to start.
+    m_priorityHotkeyStatus = HotkeyRegistrationReport::priorityStatus(
+        m_settings.priorityHotkeyResponse(), !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty());
+    m_environment.bindings().setGlobalTriggerRegistrationFailures(
+        m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::active
+            ? QStringList{}
+            : HotkeyRegistrationReport::unavailableDirectKeyNames(m_unavailableDirectHotkeys));
+    return m_priorityHotkeyStatus;
+}
+
+void TriggerController::configureModifierTapMonitor()
+{
+    m_modifierTapMonitor->stop();
+    if (m_settings.modifierTapOpensPanel()) {
+        (void)m_modifierTapMonitor->start(m_settings.globalTriggerModifier(), maximumModifierTapSeconds, [this] {
+            m_environment.services().eventLog().record(EventLog::Event::openPanelRequested, EventLog::now());
+            togglePanel();
+        });
+    }
+}
+
+void TriggerController::handleSettingsChanged(const QString& changedKey)
+{
+    switch (SettingsModel::defaultsKey(changedKey).value_or(SettingsDefaultsKey::appearance)) {
+    case SettingsDefaultsKey::globalTriggerModifier:
+    case SettingsDefaultsKey::modifierTapOpensPanel:
+        configureModifierTapMonitor();
+        break;
+    case SettingsDefaultsKey::disabledFeatureModules:
+        (void)syncCaptureModeHotkey();
+        break;
+    case SettingsDefaultsKey::spotlightStylePanelHotkey:
+        (void)applySearchHotkeySettings(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TriggerController::setStatus(const QString& text, bool settingsLink)
+{
+    m_environment.services().panel().setStatus(text, settingsLink);
+}
+
+void TriggerController::handleHotkeyAction(const HotkeyAction& action)
+{
+    m_modifierTapMonitor->noteOwnHotkeyFired();
+    m_doubleTapMonitor->resetDetectors();
+    if (action.kind() == HotkeyAction::Kind::openPanel || action.kind() == HotkeyAction::Kind::openPanelSearch) {
+        m_environment.services().eventLog().record(EventLog::Event::openPanelRequested, EventLog::now());
+        if (action.kind() == HotkeyAction::Kind::openPanelSearch)
+            togglePanelSearch();
+        else
+            togglePanel();
+    } else {
+        dispatchTriggerAction(action);
+    }
+}
+
+void TriggerController::togglePanel()
+{
+    PanelWindow& panel = m_environment.services().panel();
+    if (panel.isVisible())
+        panel.dismissPanel();
+    else
+        panel.showPanel();
+}
+
+void TriggerController::togglePanelSearch()
+{
+    PanelWindow& panel = m_environment.services().panel();
+    if (panel.isVisible() && panel.isSearchFieldEditing()) {
+        panel.dismissPanel();
+    } else if (panel.isVisible()) {
+        panel.enterSearchMode(QString());
+    } else {
+        panel.setForceSearchOnNextShow(true);
+        panel.showPanel();
+    }
+}
+
+std::optional<FocusReturnTarget> TriggerController::triggerFocusReturnTarget()
+{
+    return m_environment.services().focusReturner().capture();
+}
+
+void TriggerController::dispatchTriggerAction(const HotkeyAction& action)
+{
+    switch (action.kind()) {
+    case HotkeyAction::Kind::openCaptureMode:
+        (void)m_environment.services().router().runOrReportUnavailable(QStringLiteral("openCaptureMode"),
+                                                                       triggerFocusReturnTarget());
+        return;
+    case HotkeyAction::Kind::runDirectKey:
+        if (const std::optional<ActionBinding> binding = m_environment.bindings().bindingTriggerResolver().bindingForDirectKey(action.key()))
+            m_bindingRunner->run(*binding, triggerFocusReturnTarget());
+        else
+            setStatus(L10n::tr(L10nKey::statusNoDirectActionFormat, action.key().toUpper()), false);
+        return;
+    case HotkeyAction::Kind::openPanel:
+    case HotkeyAction::Kind::openPanelSearch:
+        return;
+    }
+}
+
+void TriggerController::runDoubleTap(GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side)
+{
+    if (const std::optional<ActionBinding> binding = m_environment.bindings().bindingTriggerResolver().bindingForDoubleTap(modifier, side))
+        m_bindingRunner->run(*binding, triggerFocusReturnTarget());
+}
+
+} // namespace quorvel

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "triggers/HotkeyService.h"
+#include "triggers/ModifierMonitoring.h"
+#include "triggers/PriorityHotkeyMonitorStatus.h"
+#include "windows/FocusReturnTarget.h"
+
+#include <QObject>
+#include <QProcessEnvironment>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+class AppEnvironment;
+class BindingRunner;
+class PlatformServices;
+class SettingsModel;
+class TrayController;
+
+// The global triggers: the panel, capture and search chords and the global direct keys, the
+// single tap of the trigger modifier and the modifier double taps. It registers them with the
+// platform's services, collects every refusal into one status line, registers again when the
+// settings or the bindings change, and turns every trigger into a panel toggle, a search, a
+// capture run or a binding run. Main thread.
+class TriggerController : public QObject {
+    Q_OBJECT
+
+public:
+    TriggerController(SettingsModel& settings, PlatformServices& platform, AppEnvironment& environment, TrayController& tray);
+    ~TriggerController() override;
+
+    // The launch registration: every chord, the taps and the double taps, one status line.
+    void registerAtLaunch();
+    // Chords the old copies held are free once they are gone.
+    void registerChordsAgain();
+    // Refusals after launch are reported on the status line, once each.
+    void setReportsLaterRefusals(bool reports) { m_reportsLaterRefusals = reports; }
+
+    void togglePanel();
+
+private:
+    void handleHotkeyAction(const HotkeyAction& action);
+    void dispatchTriggerAction(const HotkeyAction& action);
+    void togglePanelSearch();
+    void runDoubleTap(GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side);
+    std::optional<FocusReturnTarget> triggerFocusReturnTarget();
+    void registerChords();
+    // Registers the capture-mode chord while the screenshot module is on, releases it otherwise;
+    // false when the chord was refused.
+    bool syncCaptureModeHotkey();
+    QStringList registerGlobalTriggers(const QStringList& keys);
+    QStringList globalTriggersChanged(const QStringList& keys);
+    QList<GlobalTriggerModifierSet> applySearchHotkeySettings(bool reportFailureInPanel);
+    PriorityHotkeyMonitorStatus syncPriorityHotkeyStatus();
+    void configureModifierTapMonitor();
+    void handleSettingsChanged(const QString& changedKey);
+    QString readyStatus() const;
+    void setStatus(const QString& text, bool settingsLink);
+
+    SettingsModel& m_settings;
+    AppEnvironment& m_environment;
+    std::unique_ptr<HotkeyService> m_hotkeyService;
+    std::unique_ptr<ModifierTapMonitoring> m_modifierTapMonitor;
+    std::unique_ptr<ModifierDoubleTapMonitoring> m_doubleTapMonitor;
+    std::unique_ptr<BindingRunner> m_bindingRunner;
+    QList<DirectHotkeyRequest> m_unavailableDirectHotkeys;
+    QList<GlobalTriggerModifierSet> m_unavailableSearchHotkeys;
+    PriorityHotkeyMonitorStatus m_priorityHotkeyStatus = PriorityHotkeyMonitorStatus::inactive;
+    bool m_reportsLaterRefusals = false;
+};
+
+} // namespace quorvel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "status/SystemStatsSnapshot.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+class AppServices;
+class QuotaMonitorService;
+class SystemStatsService;
+
+// System statistics and the coding-agent quota. The sampler runs only in the scope some surface
+// shows: the panel's footer while the panel is open, the resource window while it shows. The
+// tray statistics tile is not drawn on this platform's tray yet, so its setting alone asks for
+// no samples.
+class StatusWiring : public QObject {
+    Q_OBJECT
+
+public:
+    explicit StatusWiring(AppServices& services);
+    ~StatusWiring() override;
+
+    SystemStatsService& systemStats() { return *m_systemStats; }
+    QuotaMonitorService& quotaMonitor() { return *m_quotaMonitor; }
+    bool hardwareMonitorEnabled() const;
+
+    // The panel opened or closed. Opening answers a sample of an earlier opening while it can
+    // still pass for current.
+    std::optional<SystemStatsSnapshot> setPanelVisible(bool visible);
+    // The resource window; none in this build.
+    void showResourceManagement();
+
+signals:
+    // A sample taken while the panel shows.
+    void panelSnapshotTaken(const SystemStatsSnapshot& snapshot);
+
+private:
+    void applySamplingScope();
+    void syncQuotaModuleState();
+    void handleSettingsChanged(const QString& changedKey);
+
+    AppServices& m_services;
+    std::unique_ptr<SystemStatsService> m_systemStats;
+    std::unique_ptr<QuotaMonitorService> m_quotaMonitor;
+    // The quota service reads the module switch on its own queue: a copy kept current here.
+    std::shared_ptr<std::atomic<bool>> m_quotaModuleEnabled;
+    bool m_panelVisible = false;
+    bool m_resourceWindowVisible = false;
+    // The last sample taken while the panel showed, and when.
+    std::optional<SystemStatsSnapshot> m_latestPanelSnapshot;
+    std::optional<quint64> m_latestPanelSnapshotAt;
+};
+
+} // namespace quorvel
