@@ -90,19 +90,37 @@ void AppDelegate::createTriggerServices()
         m_doubleTapMonitor = std::make_unique<UnavailableModifierDoubleTapMonitor>();
     }
 
-    m_bindingRunner = std::make_unique<BindingRunner>(
-        *m_environment, [this] { return m_environment ? m_environment->actionExecutor() : nullptr; },
-        BindingRunner::TrayIndicators{
-            [this](bool working) {
-                m_isWorkingIndicatorVisible = working;
-                applyStatusItemPresentation();
-            },
-            [this](std::optional<QString> failure, bool needsAttention) {
-                m_menuBarFailureMessage = std::move(failure);
-                m_menuBarNeedsAttention = needsAttention;
-                applyStatusItemPresentation();
-            },
-        });
+    BindingRunner::Dependencies runner;
+    runner.source = PanelActionSource::outsidePanel;
+    runner.executor = [this] { return m_environment ? m_environment->actionExecutor() : nullptr; };
+    runner.focusReturner = &m_environment->focusReturner();
+    runner.setStatus = [this](const QString& text) {
+        if (m_environment)
+            m_environment->panel().setStatus(text, false);
+    };
+    runner.dismissPanel = [this] {
+        if (m_environment && m_environment->panel().isVisible())
+            m_environment->panel().dismissPanel();
+    };
+    runner.runAppWindowAction = [this](const QString& builtInActionID, const std::optional<FocusReturnTarget>& target) {
+        return m_environment && m_environment->runAppWindowAction(builtInActionID, target);
+    };
+    runner.activeFocusReturnTargetChanged = [this](const std::optional<FocusReturnTarget>& target) {
+        if (m_environment)
+            m_environment->activeActionFocusReturnTarget = target;
+    };
+    runner.tray = BindingRunner::TrayIndicators{
+        [this](bool working) {
+            m_isWorkingIndicatorVisible = working;
+            applyStatusItemPresentation();
+        },
+        [this](std::optional<QString> failure, bool needsAttention) {
+            m_menuBarFailureMessage = std::move(failure);
+            m_menuBarNeedsAttention = needsAttention;
+            applyStatusItemPresentation();
+        },
+    };
+    m_bindingRunner = std::make_unique<BindingRunner>(std::move(runner));
 }
 
 void AppDelegate::registerLaunchHotkeys()
