@@ -31,11 +31,10 @@ class PanelWindowView;
 class SettingsModel;
 
 // The launcher panel: one window for the life of the process, created hidden at start and
-// shown, hidden and shown again. It owns the panel model, routes every key typed into it, runs
-// bindings through the executor (handing application-window built-ins to the composition root),
-// reports running, refused, failed and finished runs in its status line and hands the focus
-// back after the runs that should. Main thread only; every closure it gives away holds it
-// weakly.
+// shown, hidden and shown again. It owns the panel model, routes every key typed into it and runs
+// bindings through its binding runner, which reports them in its status line and hands the focus
+// back after the runs that should (application-window built-ins go to the composition root).
+// Main thread only; every closure it gives away holds it weakly.
 class PanelWindowController final : public QObject, public PanelWindow {
     Q_OBJECT
 

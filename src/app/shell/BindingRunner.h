@@ -33,7 +33,8 @@ public:
         std::function<void(std::optional<QString> failure, bool needsAttention)> setFailure;
     };
 
-    // What a run reaches; the optional hooks may be left empty.
+    // What a run reaches. setStatus and dismissPanel are required (dismissPanel hides the panel
+    // when it shows); the other hooks may be left empty.
     struct Dependencies {
         PanelActionSource source = PanelActionSource::panel;
         std::function<ActionExecutor*()> executor; // nothing: bindings cannot run in this build
@@ -45,7 +46,7 @@ public:
         // The application to give the focus back to after the run going on, and nothing when it ends.
         std::function<void(const std::optional<FocusReturnTarget>&)> activeFocusReturnTargetChanged;
         std::function<void(const ActionBinding&)> succeeded;
-        std::optional<TrayIndicators> tray;
+        std::optional<TrayIndicators> tray; // runs from outside the panel show in the tray
     };
 
     explicit BindingRunner(Dependencies dependencies);
