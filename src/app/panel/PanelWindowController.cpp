@@ -31,6 +31,7 @@ PanelWindowController::PanelWindowController(const QList<ActionBinding>& binding
           })
     , m_view(std::make_unique<PanelWindowView>(m_state, &m_services.settings->preferenceStore()))
     , m_keyboard(keyboardHost())
+    , m_runner(runnerDependencies())
 {
     if (!m_services.activation)
         m_services.activation = std::make_shared<UnavailablePanelActivation>();

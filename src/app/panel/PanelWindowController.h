@@ -4,6 +4,7 @@
 #include "panel/PanelState.h"
 #include "quota/QuotaSignal.h"
 #include "settings/StatsMetric.h"
+#include "shell/BindingRunner.h"
 #include "status/SystemStatsSnapshot.h"
 #include "triggers/SearchInputSourceController.h"
 #include "windows/FocusReturnTarget.h"
@@ -23,7 +24,6 @@ class QWidget;
 namespace quorvel {
 
 class ActionExecutor;
-class ActionOutcome;
 class EventLog;
 class BindingEditorCoordinator;
 class PanelManageMenu;
@@ -31,11 +31,10 @@ class PanelWindowView;
 class SettingsModel;
 
 // The launcher panel: one window for the life of the process, created hidden at start and
-// shown, hidden and shown again. It owns the panel model, routes every key typed into it, runs
-// bindings through the executor (handing application-window built-ins to the composition root),
-// reports running, refused, failed and finished runs in its status line and hands the focus
-// back after the runs that should. Main thread only; every closure it gives away holds it
-// weakly.
+// shown, hidden and shown again. It owns the panel model, routes every key typed into it and runs
+// bindings through its binding runner, which reports them in its status line and hands the focus
+// back after the runs that should (application-window built-ins go to the composition root).
+// Main thread only; every closure it gives away holds it weakly.
 class PanelWindowController final : public QObject, public PanelWindow {
     Q_OBJECT
 
@@ -113,10 +112,6 @@ public:
     // centre 30 % of the visible height below the top, moved down or up as far as needed to keep
     // it on the area.
     static QPoint upperThirdOrigin(const QRect& visibleArea, const QSize& windowSize);
-    // The runs after which the application the user came from gets the focus back.
-    static bool shouldReturnFocus(const ActionBinding& binding);
-    static QString runningStatus(const ActionBinding& binding);
-    static QString alreadyRunningStatus(const ActionBinding& binding);
 
     // Runs one binding as the panel does for a key, a click, Return or a row number.
     void run(const ActionBinding& binding);
@@ -148,8 +143,7 @@ private:
     // Every text of the chrome in the current language; the status line is left alone.
     void applyLocalizedTexts();
     void recordRecentAppLaunchIfNeeded(const ActionBinding& binding);
-    void finishRun(const ActionBinding& binding, const ActionOutcome& outcome, bool returnsFocus,
-                   const std::optional<FocusReturnTarget>& target, const std::optional<QString>& working, bool dismissOnSuccess);
+    BindingRunner::Dependencies runnerDependencies();
 
     Services m_services;
     PanelState m_state;
@@ -158,6 +152,7 @@ private:
     PanelKeyboardRouter m_keyboard;
     std::unique_ptr<BindingEditorCoordinator> m_bindingEditorCoordinator;
     std::unique_ptr<PanelManageMenu> m_manageMenu;
+    BindingRunner m_runner;
     std::optional<FocusReturnTarget> m_focusReturnTarget;
     QPointer<QWidget> m_focusSourceWindow;
     bool m_forceSearchOnNextShow = false;

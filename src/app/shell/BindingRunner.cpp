@@ -1,138 +1,144 @@
 #include "shell/BindingRunner.h"
+#include "shell/FeedbackTiming.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/BuiltInActions.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "windows/PanelWindow.h"
 #include "execution/ActionExecutor.h"
 #include "execution/ActionFeedbackPolicy.h"
 #include "execution/ActionStateCapsule.h"
 #include "feedback/FloatingFeedbackPresenter.h"
 #include "foundation/SystemLog.h"
 #include "l10n/L10n.h"
-#include "l10n/ResolvedAppLanguage.h"
+#include "triggers/BindingRunPolicy.h"
 #include "triggers/PanelActionDismissalPolicy.h"
-
-#include <QPointer>
 
 namespace quorvel {
 namespace {
 
-constexpr double receiptSeconds = 2.4;
-constexpr double focusReturnDelaySeconds = 0.05;
+using Dependencies = BindingRunner::Dependencies;
+
 constexpr const char* executionUnavailable = "Quorvel: action execution unavailable: ";
 
-void dismissPanelIfVisible(AppServices& services)
+// One run as it was decided when it began.
+struct Run {
+    ActionBinding binding;
+    std::optional<FocusReturnTarget> focusReturnTarget;
+    PanelActionDismissalTiming timing = PanelActionDismissalTiming::onSuccess;
+    bool returnsFocus = false;
+    std::optional<QString> workingMessage;
+};
+
+void announceFocusReturnTarget(const Dependencies& dependencies, const std::optional<FocusReturnTarget>& target)
 {
-    if (services.panel().isVisible())
-        services.panel().dismissPanel();
+    if (dependencies.activeFocusReturnTargetChanged)
+        dependencies.activeFocusReturnTargetChanged(target);
+}
+
+void showStarted(const Dependencies& dependencies, const Run& run)
+{
+    if (run.timing == PanelActionDismissalTiming::onExecutorStart)
+        dependencies.dismissPanel();
+    if (dependencies.tray) {
+        dependencies.tray->setWorking(true);
+        dependencies.tray->setFailure(std::nullopt, false);
+    }
+    dependencies.setStatus(L10n::tr(BindingRunPolicy::statusKey(run.binding, false)));
+    if (run.workingMessage)
+        FloatingFeedbackPresenter::shared().beginWorking(*run.workingMessage);
+}
+
+void showFailure(const Dependencies& dependencies, const Run& run, const ActionFailure& failure)
+{
+    const QString text = failure.localizedDescription();
+    dependencies.setStatus(text);
+    FloatingFeedbackPresenter& feedback = FloatingFeedbackPresenter::shared();
+    // A cancelled screenshot is the user's choice: from outside it leaves no receipt and no tint.
+    const bool cancelled = failure.isRegistryError(ActionRegistryError::Case::screenCaptureCancelled);
+    if (run.workingMessage)
+        feedback.endWorking(QStringLiteral("⚠ ") + text, FeedbackTiming::receiptSeconds);
+    else if (dependencies.source == PanelActionSource::panel)
+        feedback.showReceipt(ActionFeedbackPolicy::failureReceipt(failure), FeedbackTiming::receiptSeconds);
+    else if (!cancelled)
+        feedback.endWorking(QStringLiteral("⚠ ") + text, FeedbackTiming::receiptSeconds);
+    if (dependencies.tray)
+        dependencies.tray->setFailure(text, !cancelled);
+}
+
+void showSuccess(const Dependencies& dependencies, const Run& run, const ActionResult& result)
+{
+    if (dependencies.succeeded)
+        dependencies.succeeded(run.binding);
+    const QString summary = result.title + QStringLiteral(": ") + result.detail;
+    dependencies.setStatus(summary);
+    FloatingFeedbackPresenter& feedback = FloatingFeedbackPresenter::shared();
+    if (run.workingMessage)
+        feedback.endWorking(QStringLiteral("✓ ") + (result.receipt ? result.receipt->message : summary), FeedbackTiming::receiptSeconds);
+    else
+        feedback.showReceipt(ActionFeedbackPolicy::successReceipt(run.binding, result), FeedbackTiming::receiptSeconds);
+    if (dependencies.tray)
+        dependencies.tray->setFailure(std::nullopt, false);
+    if (run.timing == PanelActionDismissalTiming::onSuccess)
+        dependencies.dismissPanel();
+}
+
+void finish(const Dependencies& dependencies, const Run& run, const ActionOutcome& outcome)
+{
+    if (dependencies.tray)
+        dependencies.tray->setWorking(false);
+    bool returnFocus = run.returnsFocus;
+    if (const ActionFailure* failure = outcome.failure()) {
+        showFailure(dependencies, run, *failure);
+    } else {
+        showSuccess(dependencies, run, *outcome.result());
+        if (BindingRunPolicy::isNonRestoringDetail(outcome.result()->detail))
+            returnFocus = false;
+    }
+    if (returnFocus && run.focusReturnTarget && dependencies.focusReturner)
+        dependencies.focusReturner->restore(*run.focusReturnTarget, FeedbackTiming::focusReturnDelaySeconds);
+    if (run.returnsFocus)
+        announceFocusReturnTarget(dependencies, std::nullopt);
 }
 
 } // namespace
 
-BindingRunner::BindingRunner(AppServices& services, TrayIndicators tray)
-    : m_services(services)
-    , m_tray(std::move(tray))
+BindingRunner::BindingRunner(Dependencies dependencies)
+    : m_dependencies(std::make_shared<const Dependencies>(std::move(dependencies)))
 {
-}
-
-bool BindingRunner::shouldReturnFocus(const ActionBinding& binding)
-{
-    if (binding.kind != ActionBindingKind::builtInAction)
-        return false;
-    const QString& id = binding.target;
-    return id == BuiltInActionID::ocrClipboardImage || id == BuiltInActionID::translateClipboardText
-        || id == BuiltInActionID::scanQRCodeFromScreenshot || BuiltInActions::screenCaptureActionIDs().contains(id);
-}
-
-QString BindingRunner::runningStatus(const ActionBinding& binding, bool refused)
-{
-    L10nKey key = refused ? L10nKey::panelStillRunning : L10nKey::panelWorkingRunning;
-    if (binding.kind == ActionBindingKind::builtInAction) {
-        if (binding.target == BuiltInActionID::scanQRCodeFromScreenshot)
-            key = refused ? L10nKey::panelStillScanning : L10nKey::panelWorkingScanningQR;
-        else if (BuiltInActions::screenCaptureActionIDs().contains(binding.target))
-            key = refused ? L10nKey::panelStillCapturing : L10nKey::panelWorkingCapturing;
-        else
-            key = refused ? L10nKey::panelStillRecognizing : L10nKey::panelWorkingRecognizing;
-    }
-    return L10n::tr(key);
-}
-
-bool BindingRunner::isNonRestoringDetail(const QString& detail, L10nKey key)
-{
-    for (const ResolvedAppLanguage language : allCases<ResolvedAppLanguage>()) {
-        if (detail == L10n::string(key, language))
-            return true;
-    }
-    return false;
 }
 
 void BindingRunner::run(const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
-    if (binding.kind == ActionBindingKind::builtInAction
-        && m_services.router().runOrReportUnavailable(binding.target, focusReturnTarget))
+    // Held for the whole call: a run done at once may end in a hook that lets this runner go.
+    const std::shared_ptr<const Dependencies> held = m_dependencies;
+    const Dependencies& dependencies = *held;
+    if (binding.kind == ActionBindingKind::builtInAction && dependencies.runAppWindowAction
+        && dependencies.runAppWindowAction(binding.target, focusReturnTarget))
         return;
-    ActionExecutor* executor = m_services.executor();
+    ActionExecutor* executor = dependencies.executor ? dependencies.executor() : nullptr;
     if (!executor) {
         SystemLog::write(executionUnavailable, binding.id);
-        m_services.panel().setStatus(L10n::tr(L10nKey::panelToolUnavailableFormat, binding.title), false);
+        dependencies.setStatus(L10n::tr(L10nKey::panelToolUnavailableFormat, binding.title));
         return;
     }
 
-    const PanelActionDismissalTiming timing = PanelActionDismissalPolicy::timing(binding, PanelActionSource::outsidePanel);
-    const bool restoresFocus = shouldReturnFocus(binding);
-    const std::optional<QString> workingMessage = ActionStateCapsule::workingMessage(binding);
-    if (timing == PanelActionDismissalTiming::beforeExecution)
-        dismissPanelIfVisible(m_services);
+    const Run run{binding, focusReturnTarget, PanelActionDismissalPolicy::timing(binding, dependencies.source),
+                  BindingRunPolicy::returnsFocus(binding, dependencies.source), ActionStateCapsule::workingMessage(binding)};
+    if (run.returnsFocus)
+        announceFocusReturnTarget(dependencies, focusReturnTarget);
+    if (run.timing == PanelActionDismissalTiming::beforeExecution)
+        dependencies.dismissPanel();
 
-    QPointer<AppServices> environment(&m_services);
-    const TrayIndicators tray = m_tray;
-    const auto onStart = [environment, tray, binding, timing, workingMessage] {
-        if (!environment)
-            return;
-        if (timing == PanelActionDismissalTiming::onExecutorStart)
-            dismissPanelIfVisible(*environment);
-        tray.setWorking(true);
-        tray.setFailure(std::nullopt, false);
-        environment->panel().setStatus(runningStatus(binding, false), false);
-        if (workingMessage)
-            FloatingFeedbackPresenter::shared().beginWorking(*workingMessage);
+    const std::weak_ptr<const Dependencies> weak = held;
+    const auto onStart = [weak, run] {
+        if (const std::shared_ptr<const Dependencies> alive = weak.lock())
+            showStarted(*alive, run);
     };
-    const auto completion = [environment, tray, binding, restoresFocus, focusReturnTarget,
-                             workingMessage](const ActionOutcome& outcome) {
-        if (!environment)
-            return;
-        tray.setWorking(false);
-        FloatingFeedbackPresenter& feedback = FloatingFeedbackPresenter::shared();
-        bool returnFocus = restoresFocus;
-        if (const ActionFailure* failure = outcome.failure()) {
-            const QString text = failure->localizedDescription();
-            environment->panel().setStatus(text, false);
-            const bool cancelled = failure->isRegistryError(ActionRegistryError::Case::screenCaptureCancelled);
-            if (workingMessage || !cancelled)
-                feedback.endWorking(QStringLiteral("⚠ ") + text, receiptSeconds);
-            tray.setFailure(text, !cancelled);
-        } else {
-            const ActionResult& result = *outcome.result();
-            const QString summary = result.title + QStringLiteral(": ") + result.detail;
-            environment->panel().setStatus(summary, false);
-            if (workingMessage)
-                feedback.endWorking(QStringLiteral("✓ ") + (result.receipt ? result.receipt->message : summary), receiptSeconds);
-            else
-                feedback.showReceipt(ActionFeedbackPolicy::successReceipt(binding, result), receiptSeconds);
-            tray.setFailure(std::nullopt, false);
-            // The annotation editor and a save dialog are windows of ours that keep the focus.
-            if (isNonRestoringDetail(result.detail, L10nKey::panelOpenedAnnotation)
-                || isNonRestoringDetail(result.detail, L10nKey::actionDetailChooseWhereToSaveScreenshot))
-                returnFocus = false;
-        }
-        if (returnFocus && focusReturnTarget)
-            environment->focusReturner().restore(*focusReturnTarget, focusReturnDelaySeconds);
+    const auto completion = [weak, run](const ActionOutcome& outcome) {
+        if (const std::shared_ptr<const Dependencies> alive = weak.lock())
+            finish(*alive, run, outcome);
     };
     if (!executor->execute(binding, onStart, completion)) {
-        m_services.panel().setStatus(runningStatus(binding, true), false);
+        if (run.returnsFocus)
+            announceFocusReturnTarget(dependencies, std::nullopt);
+        dependencies.setStatus(L10n::tr(BindingRunPolicy::statusKey(binding, true)));
     }
 }
 

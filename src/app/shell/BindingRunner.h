@@ -1,25 +1,28 @@
 #pragma once
 
 #include "actions/ActionBinding.h"
-#include "l10n/L10nKey.h"
+#include "triggers/PanelActionSource.h"
 #include "windows/FocusReturnTarget.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorvel {
 
-class AppServices;
 class ActionExecutor;
 
-// Runs a binding fired outside the panel (a global direct key, a double tap, a tray favourite)
-// with its feedback: the panel hides as the dismissal policy says, the status line, the working
-// badge and receipts, the tray's working and failure look, and focus back to the application
-// the user came from after the runs that show something of their own. Main thread only.
+// Runs a binding through the executor with its feedback, for the panel and for the triggers
+// outside it (a global direct key, a double tap, a tray favourite): the panel hides as the
+// dismissal policy says, the status line, the working badge and receipts, the tray's working and
+// failure look, and focus back to the application the user came from after the runs that show
+// something of their own. Main thread only; closures given to the executor do nothing once the
+// runner is gone.
 class BindingRunner {
 public:
+
     // The tray's look, owned by the delegate.
     struct TrayIndicators {
         std::function<void(bool working)> setWorking;
@@ -27,20 +30,28 @@ public:
         std::function<void(std::optional<QString> failure, bool needsAttention)> setFailure;
     };
 
-    BindingRunner(AppServices& services, TrayIndicators tray);
+    // What a run reaches. setStatus and dismissPanel are required (dismissPanel hides the panel
+    // when it shows); the other hooks may be left empty.
+    struct Dependencies {
+        PanelActionSource source = PanelActionSource::panel;
+        std::function<ActionExecutor*()> executor; // nothing: bindings cannot run in this build
+        FocusReturning* focusReturner = nullptr; // outlives the executor's runs; nothing: the focus stays
+        std::function<void(const QString& text)> setStatus;
+        std::function<void()> dismissPanel;
+        // Takes an application-window built-in and answers true; false for anything else.
+        std::function<bool(const QString& builtInActionID, const std::optional<FocusReturnTarget>&)> runAppWindowAction;
+        // The application to give the focus back to after the run going on, and nothing when it ends.
+        std::function<void(const std::optional<FocusReturnTarget>&)> activeFocusReturnTargetChanged;
+        std::function<void(const ActionBinding&)> succeeded;
+        std::optional<TrayIndicators> tray; // runs from outside the panel show in the tray
+    };
+
+    explicit BindingRunner(Dependencies dependencies);
 
     void run(const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget);
 
-    // The runs after which the previous application gets the focus back.
-    static bool shouldReturnFocus(const ActionBinding& binding);
-    // The working text of a started run, or the still-running text of a refused one.
-    static QString runningStatus(const ActionBinding& binding, bool refused);
-    // True when `detail` is the text of `key` in any language.
-    static bool isNonRestoringDetail(const QString& detail, L10nKey key);
-
 private:
-    AppServices& m_services;
-    TrayIndicators m_tray;
+    std::shared_ptr<const Dependencies> m_dependencies; // held weakly by the executor's closures
 };
 
 } // namespace quorvel

@@ -47,6 +47,27 @@ QString searchChordNames(const QList<GlobalTriggerModifierSet>& chords)
     return names.join(QStringLiteral(", "));
 }
 
+BindingRunner::Dependencies runnerDependencies(AppServices& services, TrayController& tray)
+{
+    BindingRunner::Dependencies runner;
+    runner.source = PanelActionSource::outsidePanel;
+    runner.executor = [&services] { return services.executor(); };
+    runner.focusReturner = &services.focusReturner();
+    runner.setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); };
+    runner.dismissPanel = [&services] {
+        if (services.panel().isVisible())
+            services.panel().dismissPanel();
+    };
+    runner.runAppWindowAction = [&services](const QString& builtInActionID, const std::optional<FocusReturnTarget>& target) {
+        return services.router().runOrReportUnavailable(builtInActionID, target);
+    };
+    runner.tray = BindingRunner::TrayIndicators{
+        [&tray](bool working) { tray.setWorking(working); },
+        [&tray](std::optional<QString> failure, bool needsAttention) { tray.setFailure(std::move(failure), needsAttention); },
+    };
+    return runner;
+}
+
 } // namespace
 
 TriggerController::TriggerController(SettingsModel& settings, PlatformServices& platform, AppEnvironment& environment,
@@ -59,12 +80,7 @@ TriggerController::TriggerController(SettingsModel& settings, PlatformServices& 
     , m_doubleTapMonitor(platform.makeDoubleTapMonitor([&settings] {
         return settings.modifierTapOpensPanel() ? settings.globalTriggerModifier() : GlobalTriggerModifierSet{};
     }))
-    , m_bindingRunner(std::make_unique<BindingRunner>(
-          environment.services(),
-          BindingRunner::TrayIndicators{
-              [&tray](bool working) { tray.setWorking(working); },
-              [&tray](std::optional<QString> failure, bool needsAttention) { tray.setFailure(std::move(failure), needsAttention); },
-          }))
+    , m_bindingRunner(std::make_unique<BindingRunner>(runnerDependencies(environment.services(), tray)))
 {
     struct Receipt {
         quint64 readAt = 0;

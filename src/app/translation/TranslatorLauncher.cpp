@@ -1,5 +1,7 @@
 #include "translation/TranslatorLauncher.h"
 
+#include "shell/FeedbackTiming.h"
+
 #include "feedback/FloatingFeedbackPresenter.h"
 #include "l10n/L10n.h"
 #include "translation/TranslatorWindow.h"
@@ -18,7 +20,7 @@ bool TranslatorLauncher::show()
 {
     if (!m_translator || !m_translator->isAvailable()) {
         FloatingFeedbackPresenter::shared().showReceipt(
-            ActionReceipt {L10n::tr(L10nKey::actionErrorTextTranslationUnavailable)}, receiptSeconds);
+            ActionReceipt {L10n::tr(L10nKey::actionErrorTextTranslationUnavailable)}, FeedbackTiming::receiptSeconds);
         return false;
     }
     if (!m_window)

@@ -15,8 +15,6 @@ class TranslatorWindow;
 // translation is not available instead. Main thread.
 class TranslatorLauncher {
 public:
-    static constexpr double receiptSeconds = 2.4;
-
     TranslatorLauncher(std::shared_ptr<TextTranslating> translator, QClipboard& clipboard);
     ~TranslatorLauncher();
 

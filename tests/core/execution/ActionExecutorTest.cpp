@@ -7,25 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
-
 using namespace quorvel;
 using namespace quorvel::fakes;
 using Case = ActionRegistryError::Case;
 
 namespace {
-
-// Holds recognition on the action queue until the test opens the gate.
-class GatedRecognizer final : public TextRecognizing {
-public:
-    std::promise<void> gate;
-    std::shared_future<void> opened = gate.get_future().share();
-    QString recognizeText(const QByteArray&) override
-    {
-        opened.wait();
-        return QStringLiteral("recognized");
-    }
-};
 
 class FakeBoundary final : public ActionExecutorAppKitBoundary {
 public:

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <mutex>
 
 namespace quorvel::fakes {
@@ -75,6 +76,18 @@ public:
         if (error)
             throw *error;
         return text;
+    }
+};
+
+// Holds recognition on the action queue until the test opens the gate.
+class GatedRecognizer final : public TextRecognizing {
+public:
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    QString recognizeText(const QByteArray&) override
+    {
+        opened.wait();
+        return QStringLiteral("recognized");
     }
 };
 
