@@ -17,7 +17,7 @@
 #include "l10n/LocalizedTitles.h"
 #include "settings/SettingsModel.h"
 #include "shell/DesktopIconsSwitching.h"
-#include "shell/FeedbackTiming.h"
+#include "execution/FeedbackTiming.h"
 #include "shell/KeepAwakeSwitching.h"
 #include "shell/WindowArranging.h"
 #include "translation/TranslatorLauncher.h"

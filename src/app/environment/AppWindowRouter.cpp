@@ -6,7 +6,7 @@
 #include "l10n/LocalizedTitles.h"
 #include "settings/SettingsModel.h"
 #include "shell/AppWindowActionRoute.h"
-#include "shell/FeedbackTiming.h"
+#include "execution/FeedbackTiming.h"
 #include "windows/PanelWindow.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // through the binding runner; and what Return runs.
 #include "panel/PanelWindowController.h"
 
-#include "shell/FeedbackTiming.h"
+#include "execution/FeedbackTiming.h"
 
 #include "actions/BuiltInActionID.h"
 #include "actions/BuiltInActions.h"

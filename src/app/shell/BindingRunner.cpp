@@ -1,5 +1,5 @@
 #include "shell/BindingRunner.h"
-#include "shell/FeedbackTiming.h"
+#include "execution/FeedbackTiming.h"
 
 #include "execution/ActionExecutor.h"
 #include "execution/ActionFeedbackPolicy.h"

@@ -1,6 +1,6 @@
 #include "translation/TranslatorLauncher.h"
 
-#include "shell/FeedbackTiming.h"
+#include "execution/FeedbackTiming.h"
 
 #include "feedback/FloatingFeedbackPresenter.h"
 #include "l10n/L10n.h"

@@ -1,38 +1,12 @@
 #include "annotation/AnnotationLibraryEntry.h"
 
 #include "foundation/JsonFieldReader.h"
+#include "foundation/ReferenceDateCodec.h"
 
 #include <QRegularExpression>
 #include <QUuid>
 
-#include <cmath>
-
 namespace quorvel {
-namespace {
-
-const QDateTime& referenceDate()
-{
-    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return date;
-}
-
-double secondsSinceReference(const QDateTime& date)
-{
-    return double(referenceDate().msecsTo(date)) / 1000.0;
-}
-
-// Far enough for any real date, small enough to keep milliseconds in 64 bits.
-constexpr double maximumSeconds = 1.0e12;
-
-std::optional<QDateTime> dateFromSeconds(double seconds)
-{
-    if (!(std::fabs(seconds) <= maximumSeconds))
-        return std::nullopt;
-    return referenceDate().addMSecs(qint64(std::llround(seconds * 1000.0)));
-}
-
-} // namespace
-
 bool AnnotationLibraryEntry::isValidID(const QString& id)
 {
     static const QRegularExpression pattern(
@@ -47,8 +21,8 @@ QString AnnotationLibraryEntry::newID()
 
 QJsonObject AnnotationLibraryEntry::toJson() const
 {
-    return { { "id", id }, { "createdAt", secondsSinceReference(createdAt) },
-        { "updatedAt", secondsSinceReference(updatedAt) }, { "source", storedName(source) },
+    return { { "id", id }, { "createdAt", ReferenceDateCodec::toSeconds(createdAt) },
+        { "updatedAt", ReferenceDateCodec::toSeconds(updatedAt) }, { "source", storedName(source) },
         { "pinned", pinned }, { "imageWidth", imageWidth }, { "imageHeight", imageHeight } };
 }
 
@@ -66,8 +40,7 @@ std::optional<AnnotationLibraryEntry> AnnotationLibraryEntry::fromJson(
     const double created = fields.requiredNumber("createdAt");
     const double updated = fields.requiredNumber("updatedAt");
     const QString source = fields.requiredText("source");
-    if (!fields.has("pinned"))
-        fields.fail(QStringLiteral("\"pinned\" is missing."));
+    fields.require("pinned");
     entry.pinned = fields.flag("pinned").value_or(false);
     entry.imageWidth = fields.requiredInteger("imageWidth");
     entry.imageHeight = fields.requiredInteger("imageHeight");
@@ -79,8 +52,8 @@ std::optional<AnnotationLibraryEntry> AnnotationLibraryEntry::fromJson(
     if (!knownSource)
         return refuse(QStringLiteral("\"%1\" is no entry source.").arg(source));
     entry.source = *knownSource;
-    const std::optional<QDateTime> createdAt = dateFromSeconds(created);
-    const std::optional<QDateTime> updatedAt = dateFromSeconds(updated);
+    const std::optional<QDateTime> createdAt = ReferenceDateCodec::fromSeconds(created);
+    const std::optional<QDateTime> updatedAt = ReferenceDateCodec::fromSeconds(updated);
     if (!createdAt || !updatedAt)
         return refuse(QStringLiteral("The dates of \"%1\" are out of range.").arg(entry.id));
     entry.createdAt = *createdAt;

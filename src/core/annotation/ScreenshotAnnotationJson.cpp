@@ -27,8 +27,10 @@ public:
     std::optional<ScreenshotAnnotationDocument> read(const QJsonObject& object)
     {
         JsonFieldReader fields(object);
-        const std::optional<QJsonObject> size = required(fields, "canvasSize", &JsonFieldReader::object);
-        const std::optional<QJsonArray> elements = required(fields, "elements", &JsonFieldReader::array);
+        fields.require("canvasSize");
+        const std::optional<QJsonObject> size = fields.object("canvasSize");
+        fields.require("elements");
+        const std::optional<QJsonArray> elements = fields.array("elements");
         if (!check(fields, QString()))
             return std::nullopt;
 
@@ -60,16 +62,6 @@ public:
     QString error;
 
 private:
-    template <typename T>
-    std::optional<T> required(
-        JsonFieldReader& fields, const char* key, std::optional<T> (JsonFieldReader::*read)(const QString&))
-    {
-        const QString name = QLatin1StringView(key);
-        if (!fields.has(name))
-            fields.fail(QStringLiteral("\"%1\" is missing.").arg(name));
-        return (fields.*read)(name);
-    }
-
     std::nullopt_t refuse(const QString& reason)
     {
         if (error.isEmpty())

@@ -1,5 +1,6 @@
 #include "bindings/BindingDocument.h"
 
+#include "foundation/JsonFieldReader.h"
 #include "foundation/JsonStreamWriter.h"
 
 #include <QJsonArray>
@@ -7,33 +8,14 @@
 namespace quorvel {
 namespace {
 
-const QString formatKey = QStringLiteral("format");
-const QString versionKey = QStringLiteral("version");
-const QString bindingsKey = QStringLiteral("bindings");
-
-// JSON numbers arrive as doubles or 64-bit integers; 1.0 counts as whole, 1.5 and values
-// beyond the 64-bit range do not.
-std::optional<qint64> wholeNumber(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const qint64 number = value.toInteger(0);
-    // toInteger() answers its default for fractions and out-of-range values, so a zero needs a
-    // second look.
-    if (number == 0 && value.toDouble() != 0.0)
-        return std::nullopt;
-    return number;
-}
-
 // Unlike bindings.json, one unreadable element refuses the whole list.
-std::optional<QList<ActionBinding>> everyBinding(const QJsonValue& value)
+std::optional<QList<ActionBinding>> everyBinding(const std::optional<QJsonArray>& array)
 {
-    if (!value.isArray())
+    if (!array)
         return std::nullopt;
-    const QJsonArray array = value.toArray();
     QList<ActionBinding> bindings;
-    bindings.reserve(array.size());
-    for (const QJsonValue element : array) {
+    bindings.reserve(array->size());
+    for (const QJsonValue element : *array) {
         std::optional<ActionBinding> binding = ActionBinding::fromJson(element);
         if (!binding)
             return std::nullopt;
@@ -54,11 +36,11 @@ BindingDocument::BindingDocument(QList<ActionBinding> bindings, QString format, 
 void BindingDocument::writeJson(JsonStreamWriter& out) const
 {
     out.beginObject();
-    out.key(bindingsKey);
+    out.key(u"bindings");
     ActionBindingList::writeJson(out, bindings);
-    out.key(formatKey);
+    out.key(u"format");
     out.value(format);
-    out.key(versionKey);
+    out.key(u"version");
     out.value(static_cast<double>(version));
     out.endObject();
 }
@@ -67,13 +49,13 @@ std::optional<BindingDocument> BindingDocument::fromJson(const QJsonValue& value
 {
     if (!value.isObject())
         return std::nullopt;
-    const QJsonObject object = value.toObject();
-    const QJsonValue format = object.value(formatKey);
-    const std::optional<qint64> version = wholeNumber(object.value(versionKey));
-    std::optional<QList<ActionBinding>> bindings = everyBinding(object.value(bindingsKey));
-    if (!format.isString() || !format.toString().isValidUtf16() || !version || !bindings)
+    JsonFieldReader fields(value.toObject());
+    const std::optional<QString> format = fields.wellFormedText("format");
+    const std::optional<qint64> version = fields.integer("version");
+    std::optional<QList<ActionBinding>> bindings = everyBinding(fields.array("bindings"));
+    if (!format || !version || !bindings)
         return std::nullopt;
-    return BindingDocument(std::move(*bindings), format.toString(), *version);
+    return BindingDocument(std::move(*bindings), *format, *version);
 }
 
 } // namespace quorvel

@@ -1,59 +1,36 @@
 #include "clipboard/ClipboardEntry.h"
 
-#include "clipboard/JsonFields.h"
+#include "foundation/JsonFieldReader.h"
 #include "foundation/JsonStreamWriter.h"
-
-#include <QJsonValue>
-
-#include <cmath>
+#include "foundation/ReferenceDateCodec.h"
 
 namespace quorvel {
-namespace {
-
-// 2001-01-01 00:00:00 UTC in milliseconds since the Unix epoch.
-constexpr qint64 referenceEpochMilliseconds = 978307200000LL;
-// Far beyond any real capture time; keeps the conversion to milliseconds from overflowing.
-constexpr double largestReferenceSeconds = 1.0e12;
-
-} // namespace
-
-double ClipboardEntry::referenceSeconds(const QDateTime& time)
-{
-    return static_cast<double>(time.toMSecsSinceEpoch() - referenceEpochMilliseconds) / 1000.0;
-}
-
-QDateTime ClipboardEntry::fromReferenceSeconds(double seconds)
-{
-    const qint64 milliseconds = std::llround(seconds * 1000.0);
-    return QDateTime::fromMSecsSinceEpoch(milliseconds + referenceEpochMilliseconds, Qt::UTC);
-}
 
 std::optional<ClipboardEntry> ClipboardEntry::fromJson(const QJsonObject& object)
 {
-    using namespace JsonFields;
-    const auto id = string(object, "id");
-    const auto kindName = string(object, "kind");
-    const auto content = string(object, "content");
-    const auto preview = string(object, "preview");
-    const auto pinned = boolean(object, "pinned");
-    const auto created = number(object, "createdAt");
-    if (!id || !kindName || !content || !preview || !pinned || !created
-        || std::fabs(*created) > largestReferenceSeconds)
+    JsonFieldReader fields(object);
+    const auto id = fields.wellFormedText("id");
+    const auto kindName = fields.wellFormedText("kind");
+    const auto content = fields.wellFormedText("content");
+    const auto preview = fields.wellFormedText("preview");
+    const auto pinned = fields.flag("pinned");
+    const auto created = fields.number("createdAt");
+    const auto createdAt = created ? ReferenceDateCodec::fromSeconds(*created) : std::nullopt;
+    if (!id || !kindName || !content || !preview || !pinned || !createdAt)
         return std::nullopt;
     const std::optional<ClipboardItemKind> kind = ClipboardItemKinds::fromStoredName(*kindName);
     if (!kind)
         return std::nullopt;
 
     std::optional<ClipboardImageAsset> asset;
-    const QJsonValue assetValue = object.value(QLatin1String("imageAsset"));
-    if (assetValue.isObject()) {
-        asset = ClipboardImageAsset::fromJson(assetValue.toObject());
+    if (const std::optional<QJsonObject> assetObject = fields.object("imageAsset")) {
+        asset = ClipboardImageAsset::fromJson(*assetObject);
         if (!asset)
             return std::nullopt;
-    } else if (!assetValue.isUndefined() && !assetValue.isNull()) {
-        return std::nullopt;
     }
-    return ClipboardEntry { *id, *kind, *content, *preview, *pinned, fromReferenceSeconds(*created), asset };
+    if (fields.failed())
+        return std::nullopt;
+    return ClipboardEntry { *id, *kind, *content, *preview, *pinned, *createdAt, asset };
 }
 
 void ClipboardEntry::write(JsonStreamWriter& writer) const
@@ -62,7 +39,7 @@ void ClipboardEntry::write(JsonStreamWriter& writer) const
     writer.key(u"content");
     writer.value(content);
     writer.key(u"createdAt");
-    writer.value(referenceSeconds(createdAt));
+    writer.value(ReferenceDateCodec::toSeconds(createdAt));
     writer.key(u"id");
     writer.value(id);
     if (imageAsset) {

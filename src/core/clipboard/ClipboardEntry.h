@@ -29,10 +29,6 @@ struct ClipboardEntry {
     static std::optional<ClipboardEntry> fromJson(const QJsonObject& object);
     void write(JsonStreamWriter& writer) const;
 
-    // The history file counts time in seconds since 2001-01-01 00:00:00 UTC.
-    static double referenceSeconds(const QDateTime& time);
-    static QDateTime fromReferenceSeconds(double seconds);
-
     bool operator==(const ClipboardEntry&) const = default;
 };
 

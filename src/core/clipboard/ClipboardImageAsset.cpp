@@ -1,6 +1,6 @@
 #include "clipboard/ClipboardImageAsset.h"
 
-#include "clipboard/JsonFields.h"
+#include "foundation/JsonFieldReader.h"
 #include "foundation/JsonStreamWriter.h"
 
 #include <algorithm>
@@ -16,13 +16,13 @@ ClipboardImageAsset ClipboardImageAsset::make(
 
 std::optional<ClipboardImageAsset> ClipboardImageAsset::fromJson(const QJsonObject& object)
 {
-    using namespace JsonFields;
-    const auto relativePath = string(object, "relativePath");
-    const auto width = integer(object, "width");
-    const auto height = integer(object, "height");
-    const auto byteCount = integer(object, "byteCount");
-    const auto sha256 = string(object, "sha256");
-    const auto uniformType = string(object, "uniformType");
+    JsonFieldReader fields(object);
+    const auto relativePath = fields.wellFormedText("relativePath");
+    const auto width = fields.integer("width");
+    const auto height = fields.integer("height");
+    const auto byteCount = fields.integer("byteCount");
+    const auto sha256 = fields.wellFormedText("sha256");
+    const auto uniformType = fields.wellFormedText("uniformType");
     if (!relativePath || !width || !height || !byteCount || !sha256 || !uniformType)
         return std::nullopt;
     return ClipboardImageAsset { *relativePath, *width, *height, *byteCount, *sha256, *uniformType };

@@ -1,10 +1,11 @@
 #include "expiry/TrackedExpiryCodec.h"
 
+#include "foundation/JsonFieldReader.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTimeZone>
 
-#include <cmath>
 #include <cstdio>
 
 namespace quorvel::TrackedExpiryCodec {
@@ -34,34 +35,23 @@ bool expect(QStringView text, qsizetype& at, char16_t wanted)
     return true;
 }
 
-// Present and null reads as absent, like a missing key; another type fails the item.
-enum class Field { absent, present, wrongType };
-
-Field field(const QJsonObject& object, QLatin1StringView key, QJsonValue::Type type, QJsonValue& value)
+template <typename Enum> std::optional<Enum> storedEnum(JsonFieldReader& fields, const char* key)
 {
-    value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return Field::absent;
-    return value.type() == type ? Field::present : Field::wrongType;
+    const std::optional<QString> name = fields.text(key);
+    return name ? fromStoredName<Enum>(*name) : std::nullopt;
 }
 
-std::optional<qint64> integer(const QJsonValue& value)
+std::optional<QList<qint64>> wholeNumbers(const QJsonArray& array)
 {
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    // 2^63 itself is out of range; every double below it converts exactly.
-    if (number != std::trunc(number) || number < -9223372036854775808.0 || number >= 9223372036854775808.0)
-        return std::nullopt;
-    return value.toInteger(static_cast<qint64>(number));
-}
-
-template <typename Enum> std::optional<Enum> storedEnum(const QJsonObject& object, QLatin1StringView key)
-{
-    QJsonValue value;
-    if (field(object, key, QJsonValue::String, value) != Field::present)
-        return std::nullopt;
-    return fromStoredName<Enum>(value.toString());
+    QList<qint64> numbers;
+    numbers.reserve(array.size());
+    for (const QJsonValue& element : array) {
+        const std::optional<qint64> number = JsonFieldReader::wholeNumber(element);
+        if (!number)
+            return std::nullopt;
+        numbers.append(*number);
+    }
+    return numbers;
 }
 
 } // namespace
@@ -186,90 +176,40 @@ std::optional<TrackedExpiry> read(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::nullopt;
-    const QJsonObject object = value.toObject();
+    JsonFieldReader fields(value.toObject());
+    const std::optional<QString> id = fields.text("id");
+    const std::optional<QString> name = fields.text("name");
+    const std::optional<ExpiryCategory> category = storedEnum<ExpiryCategory>(fields, "category");
+    const std::optional<ExpiryCycle> cycle = storedEnum<ExpiryCycle>(fields, "cycle");
+    const std::optional<QString> expiryDate = fields.text("expiryDate");
+    if (!id || !name || !category || !cycle || !expiryDate)
+        return std::nullopt;
     TrackedExpiry item;
-    QJsonValue member;
-
-    if (field(object, QLatin1StringView("id"), QJsonValue::String, member) != Field::present)
-        return std::nullopt;
-    item.id = member.toString();
-    if (field(object, QLatin1StringView("name"), QJsonValue::String, member) != Field::present)
-        return std::nullopt;
-    item.name = member.toString();
-    const std::optional<ExpiryCategory> category
-        = storedEnum<ExpiryCategory>(object, QLatin1StringView("category"));
-    const std::optional<ExpiryCycle> cycle = storedEnum<ExpiryCycle>(object, QLatin1StringView("cycle"));
-    if (!category || !cycle)
-        return std::nullopt;
+    item.id = *id;
+    item.name = *name;
     item.category = *category;
     item.cycle = *cycle;
-    if (field(object, QLatin1StringView("expiryDate"), QJsonValue::String, member) != Field::present)
+    const std::optional<QDateTime> expiryInstant = parseInternetDateTime(*expiryDate);
+    if (!expiryInstant)
         return std::nullopt;
-    const std::optional<QDateTime> expiryDate = parseInternetDateTime(member.toString());
-    if (!expiryDate)
-        return std::nullopt;
-    item.expiryDate = *expiryDate;
+    item.expiryDate = *expiryInstant;
 
-    switch (field(object, QLatin1StringView("amount"), QJsonValue::Double, member)) {
-    case Field::wrongType:
-        return std::nullopt;
-    case Field::present:
-        item.amount = member.toDouble();
-        break;
-    case Field::absent:
-        break;
-    }
-    for (const auto& [key, target] : { std::pair { QLatin1StringView("currency"), &item.currency },
-             std::pair { QLatin1StringView("note"), &item.note } }) {
-        switch (field(object, key, QJsonValue::String, member)) {
-        case Field::wrongType:
-            return std::nullopt;
-        case Field::present:
-            *target = member.toString();
-            break;
-        case Field::absent:
-            break;
-        }
-    }
-    switch (field(object, QLatin1StringView("startDate"), QJsonValue::String, member)) {
-    case Field::wrongType:
-        return std::nullopt;
-    case Field::present:
-        item.startDate = parseInternetDateTime(member.toString());
+    item.amount = fields.number("amount");
+    item.currency = fields.text("currency");
+    item.note = fields.text("note");
+    if (const std::optional<QString> startDate = fields.text("startDate")) {
+        item.startDate = parseInternetDateTime(*startDate);
         if (!item.startDate)
             return std::nullopt;
-        break;
-    case Field::absent:
-        break;
     }
-    switch (field(object, QLatin1StringView("reminderOffsets"), QJsonValue::Array, member)) {
-    case Field::wrongType:
+    if (const std::optional<QJsonArray> offsets = fields.array("reminderOffsets")) {
+        item.reminderOffsets = wholeNumbers(*offsets);
+        if (!item.reminderOffsets)
+            return std::nullopt;
+    }
+    item.notificationsMuted = fields.flag("notificationsMuted");
+    if (fields.failed())
         return std::nullopt;
-    case Field::present: {
-        QList<qint64> offsets;
-        const QJsonArray array = member.toArray();
-        offsets.reserve(array.size());
-        for (const QJsonValue& element : array) {
-            const std::optional<qint64> offset = integer(element);
-            if (!offset)
-                return std::nullopt;
-            offsets.append(*offset);
-        }
-        item.reminderOffsets = std::move(offsets);
-        break;
-    }
-    case Field::absent:
-        break;
-    }
-    switch (field(object, QLatin1StringView("notificationsMuted"), QJsonValue::Bool, member)) {
-    case Field::wrongType:
-        return std::nullopt;
-    case Field::present:
-        item.notificationsMuted = member.toBool();
-        break;
-    case Field::absent:
-        break;
-    }
     return item;
 }
 

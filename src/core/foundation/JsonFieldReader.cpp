@@ -1,19 +1,33 @@
 #include "foundation/JsonFieldReader.h"
 
-#include <QJsonArray>
-
 #include <cmath>
 
 namespace quorvel {
 
-bool JsonFieldReader::has(const QString& key) const
+std::optional<qint64> JsonFieldReader::wholeNumber(const QJsonValue& value)
+{
+    // -2^63 fits and 2^63 does not; every other whole double in between converts exactly.
+    constexpr double bound = 9223372036854775808.0;
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != std::trunc(number) || number < -bound || number >= bound)
+        return std::nullopt;
+    return value.toInteger(qint64(number));
+}
+
+bool JsonFieldReader::has(const char* key) const
 {
     return present(key).has_value();
 }
 
-std::optional<QJsonValue> JsonFieldReader::present(const QString& key) const
+void JsonFieldReader::require(const char* key)
 {
-    const QJsonValue value = m_object.value(key);
+    if (!has(key))
+        fail(QStringLiteral("\"%1\" is missing.").arg(QLatin1StringView(key)));
+}
+
+std::optional<QJsonValue> JsonFieldReader::present(const char* key) const
+{
+    const QJsonValue value = m_object.value(QLatin1StringView(key));
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     return value;
@@ -25,90 +39,81 @@ void JsonFieldReader::fail(const QString& reason)
         m_error = reason;
 }
 
-void JsonFieldReader::wrongType(const QString& key, const char* expected)
-{
-    fail(QStringLiteral("\"%1\" is not %2.").arg(key, QLatin1StringView(expected)));
-}
-
-void JsonFieldReader::missing(const QString& key)
-{
-    fail(QStringLiteral("\"%1\" is missing.").arg(key));
-}
-
 template <typename Accepts>
-std::optional<QJsonValue> JsonFieldReader::accepted(const QString& key, const char* expected, Accepts accepts)
+std::optional<QJsonValue> JsonFieldReader::accepted(const char* key, const char* expected, Accepts accepts)
 {
     const std::optional<QJsonValue> value = present(key);
     if (value && !accepts(*value)) {
-        wrongType(key, expected);
+        fail(QStringLiteral("\"%1\" is not %2.").arg(QLatin1StringView(key), QLatin1StringView(expected)));
         return std::nullopt;
     }
     return value;
 }
 
-std::optional<double> JsonFieldReader::number(const QString& key)
+std::optional<double> JsonFieldReader::number(const char* key)
 {
     const std::optional<QJsonValue> value = accepted(key, "a finite number",
         [](const QJsonValue& v) { return v.isDouble() && std::isfinite(v.toDouble()); });
     return value ? std::optional<double>(value->toDouble()) : std::nullopt;
 }
 
-std::optional<qint64> JsonFieldReader::integer(const QString& key)
+std::optional<qint64> JsonFieldReader::integer(const char* key)
 {
-    // 2^63 itself does not fit; every double below it in magnitude that is whole does.
-    const std::optional<QJsonValue> value = accepted(key, "a whole number", [](const QJsonValue& v) {
-        const double number = v.toDouble();
-        return v.isDouble() && number == std::trunc(number) && std::fabs(number) < 9223372036854775808.0;
-    });
-    return value ? std::optional<qint64>(value->toInteger(qint64(value->toDouble()))) : std::nullopt;
+    const std::optional<QJsonValue> value = accepted(
+        key, "a whole number", [](const QJsonValue& v) { return wholeNumber(v).has_value(); });
+    return value ? wholeNumber(*value) : std::nullopt;
 }
 
-std::optional<QString> JsonFieldReader::text(const QString& key)
+std::optional<QString> JsonFieldReader::text(const char* key)
 {
     const std::optional<QJsonValue> value
         = accepted(key, "a string", [](const QJsonValue& v) { return v.isString(); });
     return value ? std::optional<QString>(value->toString()) : std::nullopt;
 }
 
-std::optional<bool> JsonFieldReader::flag(const QString& key)
+std::optional<QString> JsonFieldReader::wellFormedText(const char* key)
+{
+    const std::optional<QJsonValue> value = accepted(key, "well-formed text",
+        [](const QJsonValue& v) { return v.isString() && v.toString().isValidUtf16(); });
+    return value ? std::optional<QString>(value->toString()) : std::nullopt;
+}
+
+std::optional<bool> JsonFieldReader::flag(const char* key)
 {
     const std::optional<QJsonValue> value
         = accepted(key, "true or false", [](const QJsonValue& v) { return v.isBool(); });
     return value ? std::optional<bool>(value->toBool()) : std::nullopt;
 }
 
-std::optional<QJsonObject> JsonFieldReader::object(const QString& key)
+std::optional<QJsonObject> JsonFieldReader::object(const char* key)
 {
     const std::optional<QJsonValue> value
         = accepted(key, "an object", [](const QJsonValue& v) { return v.isObject(); });
     return value ? std::optional<QJsonObject>(value->toObject()) : std::nullopt;
 }
 
-std::optional<QJsonArray> JsonFieldReader::array(const QString& key)
+std::optional<QJsonArray> JsonFieldReader::array(const char* key)
 {
     const std::optional<QJsonValue> value
         = accepted(key, "an array", [](const QJsonValue& v) { return v.isArray(); });
     return value ? std::optional<QJsonArray>(value->toArray()) : std::nullopt;
 }
 
-double JsonFieldReader::requiredNumber(const QString& key)
+double JsonFieldReader::requiredNumber(const char* key)
 {
-    if (!has(key))
-        missing(key);
+    require(key);
     return number(key).value_or(0);
 }
 
-qint64 JsonFieldReader::requiredInteger(const QString& key)
+qint64 JsonFieldReader::requiredInteger(const char* key)
 {
-    if (!has(key))
-        missing(key);
+    require(key);
     return integer(key).value_or(0);
 }
 
-QString JsonFieldReader::requiredText(const QString& key)
+QString JsonFieldReader::requiredText(const char* key)
 {
-    if (!has(key))
-        missing(key);
+    require(key);
     return text(key).value_or(QString());
 }
 

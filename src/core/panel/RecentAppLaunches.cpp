@@ -1,52 +1,29 @@
 #include "panel/RecentAppLaunches.h"
 
+#include "foundation/JsonFieldReader.h"
+#include "foundation/ReferenceDateCodec.h"
 #include "panel/PanelSearchText.h"
 #include "settings/PreferenceStore.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 
-#include <cmath>
-
 namespace quorvel {
 namespace {
-
-// Dates are kept as seconds since the first instant of 2001 (UTC), the form earlier versions
-// of the preference used.
-const QDateTime& referenceDate()
-{
-    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return date;
-}
-
-double secondsSinceReference(const QDateTime& date)
-{
-    return double(referenceDate().msecsTo(date)) / 1000.0;
-}
-
-std::optional<QDateTime> dateFromSeconds(double seconds)
-{
-    // QDateTime holds milliseconds in 64 bits; anything beyond that range is no date.
-    constexpr double limit = 9.0e15;
-    if (!std::isfinite(seconds) || std::abs(seconds) > limit / 1000.0)
-        return std::nullopt;
-    return referenceDate().addMSecs(qint64(std::llround(seconds * 1000.0)));
-}
 
 std::optional<RecentAppLaunches::Entry> entryFromJson(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::nullopt;
-    const QJsonObject object = value.toObject();
-    const QJsonValue name = object.value(QLatin1StringView("name"));
-    const QJsonValue path = object.value(QLatin1StringView("path"));
-    const QJsonValue lastUsedAt = object.value(QLatin1StringView("lastUsedAt"));
-    if (!name.isString() || !path.isString() || !lastUsedAt.isDouble())
+    JsonFieldReader fields(value.toObject());
+    const std::optional<QString> name = fields.text("name");
+    const std::optional<QString> path = fields.text("path");
+    const std::optional<double> lastUsedAt = fields.number("lastUsedAt");
+    const std::optional<QDateTime> date
+        = lastUsedAt ? ReferenceDateCodec::fromSeconds(*lastUsedAt) : std::nullopt;
+    if (!name || !path || !date)
         return std::nullopt;
-    const std::optional<QDateTime> date = dateFromSeconds(lastUsedAt.toDouble());
-    if (!date)
-        return std::nullopt;
-    return RecentAppLaunches::Entry { name.toString(), path.toString(), *date };
+    return RecentAppLaunches::Entry { *name, *path, *date };
 }
 
 } // namespace
@@ -84,7 +61,7 @@ QJsonObject RecentAppLaunches::toJson() const
         entries.append(QJsonObject {
             { QStringLiteral("name"), entry.name },
             { QStringLiteral("path"), entry.path },
-            { QStringLiteral("lastUsedAt"), secondsSinceReference(entry.lastUsedAt) },
+            { QStringLiteral("lastUsedAt"), ReferenceDateCodec::toSeconds(entry.lastUsedAt) },
         });
     }
     return QJsonObject { { QStringLiteral("entries"), entries } };

@@ -1,10 +1,9 @@
 #include "platform/x11/X11ClipboardClaim.h"
 
+#include "platform/x11/XcbReply.h"
 #include "platform/x11/X11Properties.h"
 
 #include <QWindow>
-
-#include <cstdlib>
 
 namespace quorvel {
 
@@ -14,12 +13,11 @@ std::optional<bool> X11ClipboardClaim::applicationOwnsClipboard()
     if (!x11)
         return std::nullopt;
     xcb_connection_t* connection = x11->connection();
-    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, x11->atom("CLIPBOARD")), nullptr);
+    const auto reply = xcbReply(
+        xcb_get_selection_owner_reply, connection, xcb_get_selection_owner(connection, x11->atom("CLIPBOARD")));
     if (!reply)
         return false;
     const xcb_window_t owner = reply->owner;
-    std::free(reply);
     // Every window this connection creates carries the connection's resource id base.
     const xcb_setup_t* setup = xcb_get_setup(connection);
     return owner != XCB_NONE && (owner & ~setup->resource_id_mask) == setup->resource_id_base;

@@ -1,8 +1,9 @@
 #include "platform/x11/X11Connection.h"
 
+#include "platform/x11/XcbReply.h"
+
 #include <QSocketNotifier>
 
-#include <cstdlib>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -47,12 +48,11 @@ unsigned X11Connection::rootWindow() const { return m_screen->root; }
 
 void X11Connection::drain()
 {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+    while (const XcbReply<xcb_generic_event_t> event = xcbReply(xcb_poll_for_event(m_connection))) {
         if ((event->response_type & ~0x80) == XCB_MAPPING_NOTIFY)
-            xcb_refresh_keyboard_mapping(m_keySymbols, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
+            xcb_refresh_keyboard_mapping(m_keySymbols, reinterpret_cast<xcb_mapping_notify_event_t*>(event.get()));
         if (m_handler)
-            m_handler(event);
-        std::free(event);
+            m_handler(event.get());
     }
     xcb_flush(m_connection);
     // A broken connection (the server went away) reads as endlessly readable: stop watching it

@@ -1,11 +1,11 @@
 #include "platform/x11/X11HotkeyService.h"
 
+#include "platform/x11/XcbReply.h"
 #include "foundation/SystemLog.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyboardHandoff.h"
 #include "triggers/PhysicalKeyCodes.h"
 
-#include <cstdlib>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -79,8 +79,7 @@ void X11HotkeyService::readModifierMasks()
 {
     xcb_connection_t* connection = m_connection->get();
     Masks masks;
-    std::unique_ptr<xcb_get_modifier_mapping_reply_t, decltype(&std::free)> mapping(
-        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr), &std::free);
+    const auto mapping = xcbReply(xcb_get_modifier_mapping_reply, connection, xcb_get_modifier_mapping(connection));
     if (mapping) {
         const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping.get());
         const int perModifier = mapping->keycodes_per_modifier;
@@ -154,10 +153,8 @@ bool X11HotkeyService::grab(const Chord& chord)
     bool refused = false;
     for (const xcb_void_cookie_t cookie : cookies) {
         // BadAccess: another client holds this combination. Any error refuses the chord.
-        if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
+        if (xcbReply(xcb_request_check(connection, cookie)))
             refused = true;
-            std::free(error);
-        }
     }
     if (refused)
         ungrab(chord); // ungrabbing only ever releases this client's own grabs
@@ -323,12 +320,9 @@ void X11HotkeyService::holdOrReleaseKeyboard()
         m_stopWhenQuiet = false;
         // Taking the keyboard outright replaces the chord's frozen grab: the keys queued behind
         // the chord, and all that follow, now come here until the panel has the focus.
-        std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
-            xcb_grab_keyboard_reply(connection,
-                                    xcb_grab_keyboard(connection, 0, m_connection->rootWindow(), XCB_CURRENT_TIME,
-                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                    nullptr),
-            &std::free);
+        const auto reply = xcbReply(xcb_grab_keyboard_reply, connection,
+            xcb_grab_keyboard(connection, 0, m_connection->rootWindow(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                XCB_GRAB_MODE_ASYNC));
         if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
             m_forwardTarget = waiting;
             m_forwardLimit.start();
@@ -381,7 +375,7 @@ void X11HotkeyService::stopForwarding()
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
     // Keys that reached this connection before the ungrab still belong to the panel: a round
     // trip makes sure they are all here, then they are handed on before the hold ends.
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcbReply(xcb_get_input_focus_reply, connection, xcb_get_input_focus(connection));
     if (!m_handlingEvent)
         m_connection->drain();
     m_forwardTarget = 0;

@@ -1,8 +1,9 @@
 #include "platform/x11/X11KeyState.h"
 
+#include "platform/x11/XcbReply.h"
+
 #include <QGuiApplication>
 
-#include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -24,10 +25,8 @@ std::function<bool()> X11KeyState::escapeHeldProbe()
         // The keycode is looked up each time: the layout may change while the app runs.
         std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(
             xcb_key_symbols_alloc(connection), &xcb_key_symbols_free);
-        std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(
-            xcb_key_symbols_get_keycode(symbols.get(), escapeKeysym), &std::free);
-        std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
-            xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr), &std::free);
+        const XcbReply<xcb_keycode_t> codes = xcbReply(xcb_key_symbols_get_keycode(symbols.get(), escapeKeysym));
+        const auto keymap = xcbReply(xcb_query_keymap_reply, connection, xcb_query_keymap(connection));
         if (!codes || !keymap)
             return false;
         for (const xcb_keycode_t* code = codes.get(); *code != XCB_NO_SYMBOL; ++code) {

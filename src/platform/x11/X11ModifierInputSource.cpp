@@ -1,19 +1,17 @@
 #include "platform/x11/X11ModifierInputSource.h"
 
+#include "platform/x11/XcbReply.h"
 #include "platform/x11/X11Connection.h"
 #include "triggers/PhysicalKeyCodes.h"
 
 #include <QByteArray>
 
-#include <cstdlib>
 #include <ctime>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
 namespace quorvel {
 namespace {
-
-template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // The flag word bits of each physical modifier key: the role bit and its left or right bit.
 std::optional<ModifierFlagWord> modifierFlags(quint32 keyCode)
@@ -53,8 +51,7 @@ std::shared_ptr<X11ModifierInputSource> X11ModifierInputSource::create(bool acce
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_input_id);
     if (!extension || !extension->present)
         return nullptr;
-    ReplyPointer<xcb_input_xi_query_version_reply_t> version(
-        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr), &std::free);
+    const auto version = xcbReply(xcb_input_xi_query_version_reply, c, xcb_input_xi_query_version(c, 2, 2));
     if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 2))
         return nullptr;
 
@@ -67,10 +64,8 @@ std::shared_ptr<X11ModifierInputSource> X11ModifierInputSource::create(bool acce
     selection.mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE
         | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
     const xcb_void_cookie_t cookie = xcb_input_xi_select_events_checked(c, connection->rootWindow(), 1, &selection.head);
-    if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
-        std::free(error);
+    if (xcbReply(xcb_request_check(c, cookie)))
         return nullptr;
-    }
     const quint8 opcode = extension->major_opcode;
     return std::shared_ptr<X11ModifierInputSource>(
         new X11ModifierInputSource(std::move(connection), opcode, acceptSyntheticModifiers));
@@ -91,8 +86,8 @@ X11ModifierInputSource::~X11ModifierInputSource() = default;
 void X11ModifierInputSource::readSyntheticDevices()
 {
     xcb_connection_t* c = m_connection->get();
-    ReplyPointer<xcb_input_xi_query_device_reply_t> devices(
-        xcb_input_xi_query_device_reply(c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL), nullptr), &std::free);
+    const auto devices
+        = xcbReply(xcb_input_xi_query_device_reply, c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL));
     if (!devices)
         return;
     for (xcb_input_xi_device_info_iterator_t info = xcb_input_xi_query_device_infos_iterator(devices.get()); info.rem > 0;
@@ -121,12 +116,8 @@ double X11ModifierInputSource::now()
 bool X11ModifierInputSource::keyboardGrabbedElsewhere() const
 {
     xcb_connection_t* c = m_connection->get();
-    ReplyPointer<xcb_grab_keyboard_reply_t> reply(
-        xcb_grab_keyboard_reply(c,
-                                xcb_grab_keyboard(c, 0, m_connection->rootWindow(), XCB_CURRENT_TIME,
-                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                nullptr),
-        &std::free);
+    const auto reply = xcbReply(xcb_grab_keyboard_reply, c,
+        xcb_grab_keyboard(c, 0, m_connection->rootWindow(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     if (!reply)
         return false;
     if (reply->status == XCB_GRAB_STATUS_SUCCESS) {

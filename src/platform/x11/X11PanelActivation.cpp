@@ -1,11 +1,11 @@
 #include "platform/x11/X11PanelActivation.h"
 
+#include "platform/x11/XcbReply.h"
 #include "platform/x11/X11KeyboardHandoff.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
 
-#include <cstdlib>
 #include <memory>
 
 namespace quorvel {
@@ -70,12 +70,9 @@ bool X11PanelActivation::tryGrab()
         return true;
     xcb_connection_t* connection = m_x11.connection();
     // Owner events: keys for the panel's own window arrive as usual, all others as the root's.
-    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
-        connection,
-        xcb_grab_keyboard(connection, 1, m_x11.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-        nullptr);
+    const auto reply = xcbReply(xcb_grab_keyboard_reply, connection,
+        xcb_grab_keyboard(connection, 1, m_x11.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     const uint8_t status = reply ? reply->status : XCB_GRAB_STATUS_FROZEN;
-    std::free(reply);
     if (status == XCB_GRAB_STATUS_SUCCESS) {
         m_grabbed = true;
         return true;
@@ -98,8 +95,7 @@ void X11PanelActivation::finish()
 bool X11PanelActivation::holdsFocus(quint64 window) const
 {
     xcb_connection_t* connection = m_x11.connection();
-    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
+    const auto focus = xcbReply(xcb_get_input_focus_reply, connection, xcb_get_input_focus(connection));
     return focus && window != 0 && focus->focus == static_cast<xcb_window_t>(window);
 }
 

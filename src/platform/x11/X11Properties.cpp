@@ -1,21 +1,13 @@
 #include "platform/x11/X11Properties.h"
 
+#include "platform/x11/XcbReply.h"
+
 #include <QGuiApplication>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace quorvel {
-
-namespace {
-
-template <typename Reply> std::unique_ptr<Reply, decltype(&std::free)> own(Reply* reply)
-{
-    return {reply, &std::free};
-}
-
-} // namespace
 
 std::optional<X11Properties> X11Properties::ofApplication()
 {
@@ -28,15 +20,15 @@ std::optional<X11Properties> X11Properties::ofApplication()
 
 xcb_atom_t X11Properties::atom(const char* name) const
 {
-    const auto reply = own(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    const auto reply = xcbReply(xcb_intern_atom_reply, m_connection,
+        xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name));
     return reply ? reply->atom : XCB_ATOM_NONE;
 }
 
 QList<quint32> X11Properties::cardinals(xcb_window_t window, const char* property, xcb_atom_t type) const
 {
-    const auto reply = own(xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, window, atom(property), type, 0, 4096), nullptr));
+    const auto reply = xcbReply(
+        xcb_get_property_reply, m_connection, xcb_get_property(m_connection, 0, window, atom(property), type, 0, 4096));
     if (!reply || reply->format != 32)
         return {};
     const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));

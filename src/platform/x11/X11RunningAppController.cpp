@@ -1,5 +1,6 @@
 #include "platform/x11/X11RunningAppController.h"
 
+#include "platform/x11/XcbReply.h"
 #include "l10n/L10n.h"
 #include "platform/x11/X11Properties.h"
 
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QThread>
 
-#include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
@@ -24,9 +24,8 @@ namespace {
 QStringList windowClass(const X11Properties& x11, xcb_window_t window)
 {
     xcb_connection_t* connection = x11.connection();
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr),
-        &std::free);
+    const auto reply = xcbReply(xcb_get_property_reply, connection,
+        xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256));
     if (!reply || reply->format != 8)
         return {};
     const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get()));

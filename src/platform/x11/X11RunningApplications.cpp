@@ -3,6 +3,7 @@
 #include "appmemory/ApplicationMemoryAggregator.h"
 #include "appmemory/LinuxProcessTable.h"
 #include "appmemory/MemoryManagementQuitPolicy.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,19 +11,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace quorvel {
 
 namespace {
-
-template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply> ReplyPointer<Reply> owned(Reply* reply)
-{
-    return ReplyPointer<Reply>(reply, &std::free);
-}
 
 // The real user of a process, read from the kernel's table.
 std::optional<uint> processOwner(qint32 pid)
@@ -66,8 +59,8 @@ quint32 X11RunningApplications::atom(const char* name)
     const QByteArray key(name);
     if (const auto cached = m_atoms.constFind(key); cached != m_atoms.constEnd())
         return *cached;
-    auto reply = owned(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, quint16(key.size()), name), nullptr));
+    const auto reply
+        = xcbReply(xcb_intern_atom_reply, m_connection, xcb_intern_atom(m_connection, 0, quint16(key.size()), name));
     const quint32 value = reply ? reply->atom : XCB_ATOM_NONE;
     m_atoms.insert(key, value);
     return value;
@@ -79,8 +72,8 @@ QList<X11RunningApplications::Client> X11RunningApplications::clients()
     if (!m_connection)
         return result;
     auto property = [this](quint32 window, quint32 name, quint32 type, quint32 longs) {
-        return owned(xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, longs), nullptr));
+        return xcbReply(
+            xcb_get_property_reply, m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, longs));
     };
     auto list = property(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096);
     if (!list || list->format != 32)
@@ -148,13 +141,12 @@ void X11RunningApplications::askToClose(quint32 window)
     xcb_client_message_event_t event {};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
-    const bool managed = atom("_NET_SUPPORTING_WM_CHECK") != XCB_ATOM_NONE
-        && owned(xcb_get_property_reply(m_connection,
-                     xcb_get_property(
-                         m_connection, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
-                     nullptr))
-                ->value_len
-            > 0;
+    const quint32 supportCheck = atom("_NET_SUPPORTING_WM_CHECK");
+    // A failed request gives no reply: then there is no window manager to ask either.
+    const auto supporter = supportCheck == XCB_ATOM_NONE ? nullptr
+        : xcbReply(xcb_get_property_reply, m_connection,
+              xcb_get_property(m_connection, 0, m_root, supportCheck, XCB_ATOM_WINDOW, 0, 1));
+    const bool managed = supporter && supporter->value_len > 0;
     if (managed) {
         // Through the window manager, as its close button does (source: a pager or task list).
         event.window = window;

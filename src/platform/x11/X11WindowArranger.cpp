@@ -1,11 +1,11 @@
 #include "platform/x11/X11WindowArranger.h"
 
+#include "platform/x11/XcbReply.h"
 #include "platform/x11/X11Properties.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
@@ -21,13 +21,11 @@ struct FrameExtents {
 std::optional<QRect> clientGeometry(const X11Properties& x11, xcb_window_t window)
 {
     xcb_connection_t* connection = x11.connection();
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+    const auto geometry = xcbReply(xcb_get_geometry_reply, connection, xcb_get_geometry(connection, window));
     if (!geometry)
         return std::nullopt;
-    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
-        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, x11.root(), 0, 0), nullptr),
-        &std::free);
+    const auto origin = xcbReply(
+        xcb_translate_coordinates_reply, connection, xcb_translate_coordinates(connection, window, x11.root(), 0, 0));
     if (!origin)
         return std::nullopt;
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
