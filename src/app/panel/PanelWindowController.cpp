@@ -10,6 +10,7 @@
 #include "shell/EventLog.h"
 #include "triggers/DirectTriggerResolver.h"
 
+#include <QMetaMethod>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -74,8 +75,8 @@ void PanelWindowController::buildManageMenu()
             self->activateKey(key);
     };
     m_manageMenu->onAppGroupClose = [self](const ActionBinding& binding) {
-        if (self && self->onAppGroupClose)
-            self->onAppGroupClose(binding);
+        if (self)
+            emit self->appGroupCloseRequested(binding);
     };
     m_manageMenu->applyBindings = [self](const QList<ActionBinding>& bindings, bool persist) {
         if (self)
@@ -142,16 +143,16 @@ void PanelWindowController::buildView()
             self->dismissPanel();
     };
     bar->onCalculatorRequested = [self] {
-        if (self && self->onCalculatorRequested)
-            self->onCalculatorRequested();
+        if (self)
+            emit self->calculatorRequested();
     };
     bar->onExpiryRequested = [self] {
-        if (self && self->onExpiryRequested)
-            self->onExpiryRequested();
+        if (self)
+            emit self->expiryRequested();
     };
     bar->onOpenSettingsRequested = [self] {
-        if (self && self->onOpenSettingsRequested)
-            self->onOpenSettingsRequested();
+        if (self)
+            emit self->settingsRequested();
     };
     bar->onToggleKeepAwake = [self] { return self && self->onToggleKeepAwake && self->onToggleKeepAwake(); };
     bar->onToggleDesktopIcons = [self]() -> std::optional<bool> {
@@ -164,8 +165,8 @@ void PanelWindowController::buildView()
         return self && self->desktopHiddenStateProvider && self->desktopHiddenStateProvider();
     };
     m_view->dataFooter()->onMetricRequested = [self](StatsMetric metric) {
-        if (self && self->onStatsMetricRequested)
-            self->onStatsMetricRequested(metric);
+        if (self)
+            emit self->statsMetricRequested(metric);
     };
 
     m_view->onDeactivated = [self] {
@@ -262,8 +263,7 @@ void PanelWindowController::showPanel()
         m_view->showSearchMode();
     else
         m_view->showGridMode();
-    if (onVisibilityChanged)
-        onVisibilityChanged(true);
+    emit visibilityChanged(true);
 
     m_shown = true;
     m_view->show();
@@ -298,8 +298,7 @@ void PanelWindowController::dismissPanel()
     m_shown = false;
     m_services.activation->finish();
     m_view->hide();
-    if (onVisibilityChanged)
-        onVisibilityChanged(false);
+    emit visibilityChanged(false);
 }
 
 bool PanelWindowController::isVisible() const { return m_view->isVisible(); }
@@ -359,8 +358,6 @@ void PanelWindowController::activateKey(const QString& key)
 void PanelWindowController::performCommand(PanelCommand command)
 {
     PanelStatusBar* bar = m_view->statusBar();
-    // The menu callback belongs to the delegate, set after the bar was built.
-    bar->onStatusMenuRequested = onStatusMenuRequested;
     switch (command) {
     case PanelCommand::calculator:
         bar->openCalculatorFromStatus();
@@ -426,10 +423,16 @@ void PanelWindowController::applyLocalizedTexts()
     m_view->keyGrid()->update(m_state.visibleBindings);
 }
 
-void PanelWindowController::setStatusMenuHandler(std::function<void(QWidget* anchor)> handler)
+void PanelWindowController::connectNotify(const QMetaMethod& signal)
 {
-    onStatusMenuRequested = handler;
-    m_view->statusBar()->onStatusMenuRequested = std::move(handler);
+    // The menu button pops the tray menu up only once someone shows it; until then it opens the
+    // settings directly.
+    if (signal != QMetaMethod::fromSignal(&PanelWindowController::statusMenuRequested))
+        return;
+    m_view->statusBar()->onStatusMenuRequested = [self = QPointer(this)](QWidget* anchor) {
+        if (self)
+            emit self->statusMenuRequested(anchor);
+    };
 }
 
 void PanelWindowController::setExpiryAttentionSummary(const ExpiryAttentionSummary& summary)
@@ -478,8 +481,8 @@ void PanelWindowController::refreshFeatureModules()
 void PanelWindowController::applyBindings(const QList<ActionBinding>& bindings, bool persist)
 {
     updateBindings(bindings);
-    if (persist && onBindingsChanged)
-        onBindingsChanged(bindings);
+    if (persist)
+        emit bindingsEdited(bindings);
 }
 
 } // namespace quorvel

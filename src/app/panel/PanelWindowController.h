@@ -70,8 +70,6 @@ public:
     void selectCurrentRow();
     void updateCalculatorRow();
     void refreshInlineToggleStates() override;
-    // The delegate's: the menu button and Ctrl+M pop the tray menu up under the button.
-    void setStatusMenuHandler(std::function<void(QWidget* anchor)> handler);
     void setExpiryAttentionSummary(const ExpiryAttentionSummary& summary) override;
     // Quota dots on the grid, rings and caption in the footer; nothing while the panel is hidden.
     void applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList);
@@ -80,24 +78,14 @@ public:
     // The footer's placeholders, until the first sample of this opening arrives.
     void showAwaitingStatsSnapshot();
 
-    // Callbacks and providers, set by the composition root and the delegate.
-    std::function<void(const QList<ActionBinding>&)> onBindingsChanged;
-    std::function<void(const QString& builtInActionID, std::optional<FocusReturnTarget>, QWidget* sourceWindow)> onAppWindowAction;
-    std::function<void(std::optional<FocusReturnTarget>)> onActionFocusReturnTargetChanged;
+    // Providers and the requests that answer, set by the panel's wiring.
     using QuotaCompletion = std::function<void(QHash<QString, QuotaLevel>, std::optional<QString>, QList<QuotaSignal>)>;
     std::function<void(const QList<ActionBinding>&, QuotaCompletion)> onQuotaRefreshRequested;
-    std::function<void()> onOpenSettingsRequested;
-    std::function<void(QWidget* anchor)> onStatusMenuRequested;
     std::function<bool()> onToggleKeepAwake;
     std::function<std::optional<bool>()> onToggleDesktopIcons;
     std::function<bool()> keepAwakeStateProvider;
     std::function<bool()> desktopHiddenStateProvider;
     std::function<QSet<QString>()> unavailableGlobalKeysProvider;
-    std::function<void()> onExpiryRequested;
-    std::function<void()> onCalculatorRequested;
-    std::function<void(StatsMetric)> onStatsMetricRequested;
-    std::function<void(const ActionBinding&)> onAppGroupClose;
-    std::function<void(bool visible)> onVisibilityChanged;
     std::function<std::optional<double>()> calculatorClipboardNumberProvider;
 
     // For tests and the composition root.
@@ -118,8 +106,24 @@ public:
     // Return: a shown calculator result until the selection was moved, else the selected row.
     void runSelection();
 
+signals:
+    // An in-panel edit to validate and save.
+    void bindingsEdited(const QList<ActionBinding>& bindings);
+    // An application-window built-in for the router; `sourceWindow` was active when the panel opened.
+    void appWindowActionRequested(const QString& builtInActionID, std::optional<FocusReturnTarget> focusReturnTarget,
+                                  QWidget* sourceWindow);
+    void settingsRequested();
+    // The menu button and Ctrl+M: the tray menu pops up under `anchor`.
+    void statusMenuRequested(QWidget* anchor);
+    void expiryRequested();
+    void calculatorRequested();
+    void statsMetricRequested(StatsMetric metric);
+    void appGroupCloseRequested(const ActionBinding& binding);
+    void visibilityChanged(bool visible);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     PanelKeyboardRouter::Host keyboardHost();

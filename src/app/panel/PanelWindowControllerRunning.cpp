@@ -34,10 +34,6 @@ BindingRunner::Dependencies PanelWindowController::runnerDependencies()
     dependencies.focusReturner = m_services.focusReturner;
     dependencies.setStatus = [this](const QString& text) { showStatusText(text); };
     dependencies.dismissPanel = [this] { dismissPanel(); };
-    dependencies.activeFocusReturnTargetChanged = [this](const std::optional<FocusReturnTarget>& target) {
-        if (onActionFocusReturnTargetChanged)
-            onActionFocusReturnTargetChanged(target);
-    };
     dependencies.succeeded = [this](const ActionBinding& binding) { recordRecentAppLaunchIfNeeded(binding); };
     return dependencies;
 }
@@ -47,8 +43,7 @@ void PanelWindowController::run(const ActionBinding& binding)
     if (isAppWindowBuiltIn(binding)) {
         if (binding.target != BuiltInActionID::pauseScreenRecording && binding.target != BuiltInActionID::stopScreenRecording)
             dismissPanel();
-        if (onAppWindowAction)
-            onAppWindowAction(binding.target, m_focusReturnTarget, m_focusSourceWindow);
+        emit appWindowActionRequested(binding.target, m_focusReturnTarget, m_focusSourceWindow);
         return;
     }
     leaveSearchModeAfterAction();

@@ -37,30 +37,32 @@ PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, Action
     services.setPanel(&panel);
 
     AppWindowRouter& router = services.router();
-    panel.onAppWindowAction = [&router](const QString& id, std::optional<FocusReturnTarget> target, QWidget* source) {
-        (void)router.runOrReportUnavailable(id, target, source ? source->windowHandle() : nullptr);
-    };
-    panel.onAppGroupClose = [&actions](const ActionBinding& binding) { actions.closeAppGroup(binding); };
-    panel.onStatsMetricRequested = [&status](StatsMetric) { status.showResourceManagement(); };
+    connect(&panel, &PanelWindowController::appWindowActionRequested, this,
+            [&router](const QString& id, std::optional<FocusReturnTarget> target, QWidget* source) {
+                (void)router.runOrReportUnavailable(id, target, source ? source->windowHandle() : nullptr);
+            });
+    connect(&panel, &PanelWindowController::appGroupCloseRequested, &actions, &ActionWiring::closeAppGroup);
+    connect(&panel, &PanelWindowController::statsMetricRequested, &status, [&status] { status.showResourceManagement(); });
     panel.onQuotaRefreshRequested = [&status](const QList<ActionBinding>& list, PanelWindowController::QuotaCompletion done) {
         status.quotaMonitor().refresh(list, true,
                                       [done](const QHash<QString, QuotaLevel>& levels, const std::optional<QString>& text,
                                              const QList<QuotaSignal>& signalList) { done(levels, text, signalList); });
     };
-    panel.onBindingsChanged = [&bindings](const QList<ActionBinding>& list) { (void)bindings.applyEditedBindings(list); };
-    panel.onOpenSettingsRequested = [&router] { (void)router.runOrReportUnavailable(QStringLiteral("openSettings")); };
-    panel.onCalculatorRequested = [&router] { (void)router.runOrReportUnavailable(QStringLiteral("openCalculator")); };
-    panel.onExpiryRequested = [&router] { (void)router.runOrReportUnavailable(QStringLiteral("openExpiryDashboard")); };
+    connect(&panel, &PanelWindowController::bindingsEdited, &bindings,
+            [&bindings](const QList<ActionBinding>& list) { (void)bindings.applyEditedBindings(list); });
+    const auto requestsBuiltIn = [this, &panel, &router](auto signal, const QString& builtInActionID) {
+        connect(&panel, signal, this, [&router, builtInActionID] { (void)router.runOrReportUnavailable(builtInActionID); });
+    };
+    requestsBuiltIn(&PanelWindowController::settingsRequested, QStringLiteral("openSettings"));
+    requestsBuiltIn(&PanelWindowController::calculatorRequested, QStringLiteral("openCalculator"));
+    requestsBuiltIn(&PanelWindowController::expiryRequested, QStringLiteral("openExpiryDashboard"));
     panel.onToggleKeepAwake = [&actions] { return actions.toggleKeepAwake(); };
     panel.onToggleDesktopIcons = [&actions]() -> std::optional<bool> { return actions.toggleDesktopIcons(); };
     panel.keepAwakeStateProvider = [&actions] { return actions.keepAwakeIsActive(); };
     panel.desktopHiddenStateProvider = [&actions] { return actions.desktopIconsAreHidden(); };
     panel.calculatorClipboardNumberProvider = [&clipboard] { return clipboard.freshlyCopiedNumber(); };
     panel.unavailableGlobalKeysProvider = [&bindings] { return bindings.unavailableGlobalTriggerKeys(); };
-    panel.setStatusMenuHandler([self = QPointer(this)](QWidget* anchor) {
-        if (self)
-            emit self->statusMenuRequested(anchor);
-    });
+    connect(&panel, &PanelWindowController::statusMenuRequested, this, &PanelWiring::statusMenuRequested);
     connectStatistics(status);
     connect(&services, &AppServices::languageChanged, this, [this] { m_controller->refreshLocalizedChrome(); });
     connect(&services.settings(), &SettingsModel::didChange, this, [this](const QString& changedKey) {
@@ -76,7 +78,7 @@ PanelWindow& PanelWiring::panel() const { return m_services.panel(); }
 void PanelWiring::connectStatistics(StatusWiring& status)
 {
     PanelWindowController& panel = *m_controller;
-    panel.onVisibilityChanged = [&panel, &status](bool visible) {
+    connect(&panel, &PanelWindowController::visibilityChanged, this, [&panel, &status](bool visible) {
         const std::optional<SystemStatsSnapshot> cached = status.setPanelVisible(visible);
         if (!visible)
             panel.updateStatsSnapshot(std::nullopt);
@@ -86,7 +88,7 @@ void PanelWiring::connectStatistics(StatusWiring& status)
             // A sample from an earlier opening is shown only while it can pass for current;
             // older, the footer waits for the first sample of this opening.
             panel.showAwaitingStatsSnapshot();
-    };
+    });
     connect(&status, &StatusWiring::panelSnapshotTaken, this,
             [this](const SystemStatsSnapshot& snapshot) { m_controller->updateStatsSnapshot(snapshot); });
 }

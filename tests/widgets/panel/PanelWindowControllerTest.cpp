@@ -61,10 +61,10 @@ protected:
         services.settings = &settings;
         services.activation = std::move(activation);
         panel = std::make_unique<PanelWindowController>(bindings, services);
-        panel->onVisibilityChanged = [this](bool visible) { visibility.append(visible); };
-        panel->onAppWindowAction = [this](const QString& id, std::optional<FocusReturnTarget>, QWidget*) {
-            appWindowActions.append(id);
-        };
+        QObject::connect(panel.get(), &PanelWindowController::visibilityChanged,
+                         [this](bool visible) { visibility.append(visible); });
+        QObject::connect(panel.get(), &PanelWindowController::appWindowActionRequested,
+                         [this](const QString& id, std::optional<FocusReturnTarget>, QWidget*) { appWindowActions.append(id); });
         return *panel;
     }
 
