@@ -58,6 +58,18 @@ bool runsOnX11()
     return QGuiApplication::platformName() == QStringLiteral("xcb") && X11Properties::ofApplication().has_value();
 }
 
+// The service, made on first use: the adapter where it can serve, else the unavailable one.
+template <typename Adapter, typename Unavailable, typename Pointer> auto& madeOnce(Pointer& slot, bool serves)
+{
+    if (!slot) {
+        if (serves)
+            slot.reset(new Adapter);
+        else
+            slot.reset(new Unavailable);
+    }
+    return *slot;
+}
+
 } // namespace
 
 PlatformServices::PlatformServices(const QProcessEnvironment& environment)
@@ -130,25 +142,13 @@ FocusReturning& PlatformServices::focusReturner()
 
 WindowArranging& PlatformServices::windowArranger()
 {
-    if (!m_windowArranger) {
-        if (m_x11)
-            m_windowArranger = std::make_unique<X11WindowArranger>();
-        else
-            m_windowArranger = std::make_unique<UnavailableWindowArranger>();
-    }
-    return *m_windowArranger;
+    return madeOnce<X11WindowArranger, UnavailableWindowArranger>(m_windowArranger, m_x11);
 }
 
 KeepAwakeSwitching& PlatformServices::keepAwake()
 {
     // Lives as long as the process: its inhibitions end with the process at the latest.
-    if (!m_keepAwake) {
-        if (m_desktop)
-            m_keepAwake = std::make_unique<KeepAwakeService>();
-        else
-            m_keepAwake = std::make_unique<UnavailableKeepAwake>();
-    }
-    return *m_keepAwake;
+    return madeOnce<KeepAwakeService, UnavailableKeepAwake>(m_keepAwake, m_desktop);
 }
 
 DesktopIconsSwitching& PlatformServices::desktopIcons()
@@ -203,12 +203,7 @@ std::shared_ptr<ActionExecutorAppKitBoundary> PlatformServices::actionBoundary()
 
 std::shared_ptr<RunningAppControlling> PlatformServices::runningApps()
 {
-    if (!m_runningApps) {
-        if (m_x11)
-            m_runningApps = std::make_shared<X11RunningAppController>();
-        else
-            m_runningApps = std::make_shared<UnavailableRunningAppController>();
-    }
+    (void)madeOnce<X11RunningAppController, UnavailableRunningAppController>(m_runningApps, m_x11);
     return m_runningApps;
 }
 
