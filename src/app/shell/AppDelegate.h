@@ -71,9 +71,10 @@ private:
     std::shared_ptr<PreferenceStore> m_defaults;
     std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<SoftwareUpdater> m_updater;
+    // Destroyed in reverse: the triggers and the tray use the environment, which uses the platform.
     std::unique_ptr<PlatformServices> m_platform;
-    std::unique_ptr<TrayController> m_tray;
     std::unique_ptr<AppEnvironment> m_environment;
+    std::unique_ptr<TrayController> m_tray;
     std::unique_ptr<TriggerController> m_triggers;
     std::unique_ptr<AppTerminationGate> m_terminationGate;
 
