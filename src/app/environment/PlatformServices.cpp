@@ -211,18 +211,21 @@ std::shared_ptr<TextRecognizing> PlatformServices::textRecognizer()
 {
     // One engine for the whole process (Chinese and English): it is large and slow to load.
     if (!m_textRecognizer) {
-        if (m_desktop)
-            m_textRecognizer = std::make_shared<TesseractTextRecognizer>(QStringLiteral("chi_sim+eng"));
-        else
+        if (m_desktop) {
+            m_tesseract = std::make_shared<TesseractTextRecognizer>(QStringLiteral("chi_sim+eng"));
+            m_textRecognizer = m_tesseract;
+        } else {
             m_textRecognizer = std::make_shared<UnavailableTextRecognizer>();
+        }
     }
     return m_textRecognizer;
 }
 
 void PlatformServices::warmUpTextRecognition()
 {
-    if (auto tesseract = std::dynamic_pointer_cast<TesseractTextRecognizer>(textRecognizer()))
-        QThreadPool::globalInstance()->start([tesseract] { tesseract->warmUp(); });
+    (void)textRecognizer();
+    if (m_tesseract)
+        QThreadPool::globalInstance()->start([tesseract = m_tesseract] { tesseract->warmUp(); });
 }
 
 std::shared_ptr<BarcodeRecognizing> PlatformServices::barcodeRecognizer()

@@ -31,6 +31,7 @@ class PathRevealing;
 class RunningAppControlling;
 class SameUserProcesses;
 class ShellScriptRunning;
+class TesseractTextRecognizer;
 class TextRecognizing;
 class URLOpening;
 class WindowArranging;
@@ -110,6 +111,7 @@ private:
     std::shared_ptr<DesktopClipboard> m_clipboard;
     std::shared_ptr<RunningAppControlling> m_runningApps;
     std::shared_ptr<TextRecognizing> m_textRecognizer;
+    std::shared_ptr<TesseractTextRecognizer> m_tesseract; // the engine behind it, to warm up
     std::unique_ptr<SameUserProcesses> m_siblings;
 };
 
