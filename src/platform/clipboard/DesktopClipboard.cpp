@@ -23,9 +23,9 @@ namespace {
 
 const QString pngType = QStringLiteral("image/png");
 const QString plainTextType = QStringLiteral("text/plain");
-// Asked for by these names, Qt's X11 clipboard hands over the owner's bytes undecoded; "text/plain"
-// would come back already decoded, malformed sequences replaced.
-const QString utf8TextTypes[] = { QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("UTF8_STRING") };
+// Asked for by this name, Qt's X11 clipboard hands over the owner's bytes undecoded; "text/plain"
+// comes back already decoded, malformed sequences replaced.
+const QString utf8TextTypes[] = { QStringLiteral("text/plain;charset=utf-8") };
 constexpr int claimRetryMilliseconds = 500;
 
 QList<std::pair<QString, QByteArray>> representationsOf(const QMimeData& content)
@@ -216,6 +216,10 @@ DesktopClipboard::ActionText DesktopClipboard::actionText() const
         std::optional<QString> decoded = UnicodeText::decodedUTF8(bytes);
         return { decoded, !decoded };
     }
+    // Qt hands UTF8_STRING over only decoded, malformed sequences already replaced by U+FFFD; such
+    // text is refused too, at the price of refusing the rare copy that holds U+FFFD itself.
+    if (offeredText->contains(QChar::ReplacementCharacter))
+        return { std::nullopt, true };
     return { offeredText };
 }
 

@@ -62,6 +62,18 @@ protected:
             list.append(entry.content);
         return list;
     }
+    // What one capture of the offered content records, in a history of its own.
+    ClipboardEntryList capturedFrom(const std::map<QString, QByteArray>& offered)
+    {
+        QTemporaryDir caseDir;
+        ClipboardMonitor::Configuration configuration;
+        configuration.historyFilePath = caseDir.filePath("clipboard-history.json");
+        auto monitor = makeMonitor(configuration);
+        copy(offered);
+        monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
+        settle(*monitor);
+        return monitor->store().entries();
+    }
     // Every byte the history left in the data folder, for searching.
     QByteArray everythingOnDisk() const
     {
@@ -161,14 +173,7 @@ TEST_F(ClipboardMonitorTest, ContentIsReadImageFirstThenTextThenLocalFiles)
         { "nothing readable", { { "application/x-unknown", "x" } }, std::nullopt },
     };
     for (const Case& c : cases) {
-        QTemporaryDir caseDir;
-        ClipboardMonitor::Configuration configuration;
-        configuration.historyFilePath = caseDir.filePath("clipboard-history.json");
-        auto monitor = makeMonitor(configuration);
-        copy(c.offered);
-        monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
-        settle(*monitor);
-        const ClipboardEntryList& entries = monitor->store().entries();
+        const ClipboardEntryList entries = capturedFrom(c.offered);
         ASSERT_EQ(entries.size(), c.recorded ? 1 : 0) << c.name;
         if (c.recorded)
             EXPECT_EQ(entries.first().kind, *c.recorded) << c.name;
@@ -194,14 +199,7 @@ TEST_F(ClipboardMonitorTest, AFileManagersCopyIsAFileEntryEvenWithItsPathsAsText
             ClipboardItemKind::text, "see this", "see this" },
     };
     for (const Case& c : cases) {
-        QTemporaryDir caseDir;
-        ClipboardMonitor::Configuration configuration;
-        configuration.historyFilePath = caseDir.filePath("clipboard-history.json");
-        auto monitor = makeMonitor(configuration);
-        copy(c.offered);
-        monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
-        settle(*monitor);
-        const ClipboardEntryList& entries = monitor->store().entries();
+        const ClipboardEntryList entries = capturedFrom(c.offered);
         ASSERT_EQ(entries.size(), 1) << c.name;
         EXPECT_EQ(entries.first().kind, c.kind) << c.name;
         EXPECT_EQ(entries.first().content, c.content) << c.name;
