@@ -118,13 +118,10 @@ bool ActionWiring::toggleKeepAwake()
 {
     KeepAwakeSwitching& keepAwake = m_services.platform().keepAwake();
     const bool active = keepAwake.toggle();
-    const QString failure = keepAwake.lastFailure();
-    if (!failure.isEmpty()) {
+    // Nothing held reads as off, as the switch then shows; why goes to the log only.
+    if (const QString failure = keepAwake.lastFailure(); !failure.isEmpty())
         SystemLog::write("Quorvel: keep awake failed: ", failure);
-        showReceipt(failure);
-    } else {
-        showReceipt(L10n::tr(active ? L10nKey::receiptKeepAwakeOn : L10nKey::receiptKeepAwakeOff));
-    }
+    showReceipt(L10n::tr(active ? L10nKey::receiptKeepAwakeOn : L10nKey::receiptKeepAwakeOff));
     m_services.panel().refreshInlineToggleStates();
     return active;
 }

@@ -65,8 +65,9 @@ AppGroupNamePrompt::AppGroupNamePrompt(QWidget* parentWindow, const QString& sug
     m_bodyLabel->setFixedWidth(bodyWidth);
     m_field->setObjectName(QStringLiteral("AppGroupNameField"));
     m_field->setFixedSize(fieldWidth, fieldHeight);
-    // A long suggestion (many members) shows its beginning, where the first names are.
-    m_field->setCursorPosition(0);
+    // Selected, so that typing replaces the suggestion and Return keeps it; selected from the end
+    // back, so that a long suggestion (many members) shows its beginning, where the first names are.
+    m_field->setSelection(suggestion.size(), -suggestion.size());
     m_okButton->setDefault(true);
 
     auto* surface = new SolidSurfaceView(SolidSurfaceView::Style::window, 0, this);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -45,13 +46,38 @@ AnnotationLibrary::AnnotationLibrary(QString directory, int capacity, Clock now)
     , m_capacity(std::max(capacity, 1))
     , m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 {
-    const std::optional<QByteArray> bytes = readFile(QDir(m_directory).filePath(indexName));
+    readIndex();
+}
+
+void AnnotationLibrary::readIndex()
+{
+    const QString path = indexPath();
+    const std::optional<QByteArray> bytes = readFile(path);
+    // A link that leads nowhere readable is there all the same, and a write would replace it.
+    const QFileInfo file(path);
+    m_indexUnread = !bytes && (file.exists() || file.isSymLink());
     if (!bytes)
         return;
     AnnotationLibraryIndex::Read index = AnnotationLibraryIndex::read(*bytes);
     m_entries = std::move(index.entries);
     if (index.isDamaged())
         m_damagedIndex = *bytes;
+}
+
+void AnnotationLibrary::requireReadIndex()
+{
+    if (!m_indexUnread)
+        return;
+    // It may have become readable since; then its entries join before anything is written.
+    readIndex();
+    if (m_indexUnread)
+        throw FileError(QStringLiteral("Could not read %1, so it was left unchanged to keep the entries in it.")
+                            .arg(indexPath()));
+}
+
+QString AnnotationLibrary::indexPath() const
+{
+    return QDir(m_directory).filePath(indexName);
 }
 
 std::optional<qsizetype> AnnotationLibrary::indexOf(const QString& id) const
@@ -112,6 +138,7 @@ AnnotationLibraryEntry AnnotationLibrary::save(const std::optional<QString>& ent
 {
     if (!DataFolder::ensureExists(m_directory))
         throw FileError(QStringLiteral("The folder %1 could not be created.").arg(m_directory));
+    requireReadIndex();
     const QDateTime now = m_now();
     const std::optional<qsizetype> existing = entryID ? indexOf(*entryID) : std::nullopt;
 
@@ -194,10 +221,10 @@ void AnnotationLibrary::persistIndex()
 {
     if (!DataFolder::ensureExists(m_directory))
         return;
-    // Until the damaged bytes are safe beside it, the old index is not replaced.
-    if (!keepDamagedIndex())
+    // Until the damaged bytes are safe beside it, the old index is not replaced; nor one never read.
+    if (m_indexUnread || !keepDamagedIndex())
         return;
-    AtomicFile::write(QDir(m_directory).filePath(indexName), AnnotationLibraryIndex::write(m_entries),
+    AtomicFile::write(indexPath(), AnnotationLibraryIndex::write(m_entries),
         DataFolder::privateFilePermissions);
 }
 

@@ -20,7 +20,8 @@ namespace quorvel {
 // Main thread only; every operation finishes its file work before it returns.
 //
 // The index is read once. A damaged one loses only its bad elements, and its bytes are set
-// aside as "index-corrupt-<time>.json" before anything overwrites them. Ids name files, so an
+// aside as "index-corrupt-<time>.json" before anything overwrites them. One that cannot be
+// opened at all is never overwritten. Ids name files, so an
 // id that is not UUID-shaped is never accepted, from the index or from a caller.
 class AnnotationLibrary {
 public:
@@ -45,7 +46,8 @@ public:
     ScreenshotAnnotationDocument document(const QString& id) const;
 
     // Updates the entry `entryID` names, or adds a new one. Throws FileError when the folder or
-    // a file cannot be written; the library is then as it was before the call.
+    // a file cannot be written, or the index is there but cannot be read; the library is then as
+    // it was before the call.
     AnnotationLibraryEntry save(const std::optional<QString>& entryID, const QByteArray& imageData,
         qint64 imageWidth, qint64 imageHeight, const ScreenshotAnnotationDocument& document,
         AnnotationLibraryEntry::Source source);
@@ -53,6 +55,10 @@ public:
     void remove(const QString& id);
 
 private:
+    void readIndex();
+    // Throws FileError while an index that is there could not be read.
+    void requireReadIndex();
+    QString indexPath() const;
     std::optional<qsizetype> indexOf(const QString& id) const;
     QString filePath(const QString& id, const char* suffix) const;
     void evictIfNeeded();
@@ -64,6 +70,7 @@ private:
     Clock m_now;
     QList<AnnotationLibraryEntry> m_entries; // stored order
     std::optional<QByteArray> m_damagedIndex; // bytes still to be set aside before the next write
+    bool m_indexUnread = false; // an index is there but could not be opened: never overwritten
 };
 
 } // namespace quorvel

@@ -28,6 +28,8 @@ public:
     static const QStringList connectors;
 
     static std::optional<CalculatorResult> parse(const QString& text);
+    // True when `name` (lower case) is one of the written forms of a unit.
+    static bool isUnitName(QStringView name) { return matchUnit(name) != nullptr; }
 
 private:
     static std::optional<std::pair<double, const Unit*>> parseQuantity(QStringView text);

@@ -159,12 +159,14 @@ std::optional<ClipboardMonitor::CapturedContent> ClipboardMonitor::readContent()
             return std::nullopt;
         return CapturedContent(std::move(*image));
     }
-    if (const std::optional<QString> text = m_pasteboard.text(); text && hasNonSpace(*text))
-        return CapturedContent(*text);
+    // File managers offer the copied files' paths as text besides the list; the list is what
+    // the user copied, and only a file entry pastes files again.
     for (const QUrl& url : m_pasteboard.urls()) {
         if (url.isLocalFile() && !url.toLocalFile().isEmpty())
             return CapturedContent(url);
     }
+    if (const std::optional<QString> text = m_pasteboard.text(); text && hasNonSpace(*text))
+        return CapturedContent(*text);
     return std::nullopt;
 }
 

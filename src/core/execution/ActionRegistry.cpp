@@ -150,6 +150,9 @@ ActionResult ActionRegistry::runAppGroup(const ActionBinding& binding) const
 
     QStringList runningPaths;
     for (const QString& member : members) {
+        // A web address is no application, however its last segment reads.
+        if (LauncherPath::isURLTarget(member))
+            continue;
         const QString path = LauncherPath::fileURL(member).toLocalFile();
         if (runningApps->isRunning(path))
             runningPaths.append(path);

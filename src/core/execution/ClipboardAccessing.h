@@ -15,6 +15,7 @@ class ClipboardAccessing {
 public:
     virtual ~ClipboardAccessing() = default;
 
+    // Throws transformFailed (invalid UTF-8) when the offered text is not well-formed UTF-8.
     virtual std::optional<QString> readString() = 0;
     // Replaces the clipboard's contents with plain text.
     virtual void writeString(const QString& text) = 0;

@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <string_view>
 
 namespace quorvel::ClipboardTextTransforms {
 namespace {
@@ -88,6 +89,19 @@ QString reserializeJSON(const QString& text, bool pretty)
     if (!written)
         throw ActionRegistryError::withReason(Case::transformFailed, L10nKey::actionErrorInvalidJSON);
     return *std::move(written);
+}
+
+// ICU reads the C and POSIX locales as en_US_POSIX, whose tailoring orders code points and so puts
+// every capital before every small letter; such a user asked for no language's order, so the root
+// order serves.
+icu::Locale collationLocale()
+{
+    const icu::Locale& user = icu::Locale::getDefault();
+    const std::string_view variant = user.getVariant();
+    const std::string_view language = user.getLanguage();
+    if (variant == "POSIX" || language.empty() || language == "c" || language == "posix")
+        return icu::Locale::getRoot();
+    return user;
 }
 
 } // namespace
@@ -171,7 +185,7 @@ QString sortedLines(const QString& text)
     const QList<QStringView> lines = UnicodeText::lines(text);
     UErrorCode status = U_ZERO_ERROR;
     // The user's own collation order; secondary strength tells accents apart but not case.
-    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(collationLocale(), status));
     if (U_FAILURE(status) || !collator)
         return text;
     collator->setStrength(icu::Collator::SECONDARY);

@@ -2,6 +2,8 @@
 
 #include "foundation/CharacterBreaks.h"
 
+#include <QStringDecoder>
+
 #include <unicode/utext.h>
 
 #include <limits>
@@ -67,6 +69,15 @@ qsizetype graphemePrefixLength(QStringView text, qsizetype count)
     }
     utext_close(&utext);
     return end;
+}
+
+std::optional<QString> decodedUTF8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace quorvel::UnicodeText

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 namespace quorvel::UnicodeText {
 
@@ -29,5 +32,10 @@ inline bool isEncodable(QStringView text)
 {
     return text.isValidUtf16();
 }
+
+// The text those UTF-8 bytes spell, a leading byte order mark kept; nothing when any sequence is
+// malformed (overlong, truncated, a stray continuation byte, an encoded surrogate, beyond U+10FFFF),
+// so that a caller never mistakes U+FFFD stand-ins for what the user had.
+std::optional<QString> decodedUTF8(const QByteArray& bytes);
 
 } // namespace quorvel::UnicodeText

@@ -3,13 +3,21 @@
 namespace quorvel {
 namespace {
 
-// Far beyond any date a person tracks; keeps arithmetic on hostile input inside QDate's range.
-constexpr int earliestYear = -9999;
-constexpr int latestYear = 99999;
+// The stored form writes four-digit years; a day a little outside them may still hold a storable
+// instant in a zone far from UTC, which isStorable then settles.
+constexpr int earliestYear = -1; // QDate has no year 0
+constexpr int latestYear = 10000;
+constexpr int earliestStorableYear = 1;
+constexpr int latestStorableYear = 9999;
 
 bool inRange(QDate day)
 {
     return day.isValid() && day.year() >= earliestYear && day.year() <= latestYear;
+}
+
+std::optional<QDateTime> storable(const QDateTime& instant)
+{
+    return ExpiryCalendar::isStorable(instant) ? std::optional(instant) : std::nullopt;
 }
 
 } // namespace
@@ -22,6 +30,14 @@ ExpiryCalendar::ExpiryCalendar(QTimeZone zone)
 ExpiryCalendar ExpiryCalendar::current()
 {
     return ExpiryCalendar(QTimeZone::systemTimeZone());
+}
+
+bool ExpiryCalendar::isStorable(const QDateTime& instant)
+{
+    if (!instant.isValid())
+        return false;
+    const int year = instant.toUTC().date().year();
+    return year >= earliestStorableYear && year <= latestStorableYear;
 }
 
 QDate ExpiryCalendar::day(const QDateTime& instant) const
@@ -59,7 +75,7 @@ std::optional<QDateTime> ExpiryCalendar::at(QDate day, QTime time) const
             earliest = candidate;
     }
     if (earliest)
-        return earliest->toTimeZone(m_zone);
+        return storable(earliest->toTimeZone(m_zone));
     // The wall-clock time falls into a gap: the first existing time after it is the moment the
     // clocks jumped.
     QDateTime from = wantedWallClock.addDays(-2);
@@ -68,7 +84,7 @@ std::optional<QDateTime> ExpiryCalendar::at(QDate day, QTime time) const
         if (!next.atUtc.isValid() || next.atUtc <= from)
             break;
         if (next.atUtc.addSecs(next.offsetFromUtc) >= wantedWallClock)
-            return next.atUtc.toTimeZone(m_zone);
+            return storable(next.atUtc.toTimeZone(m_zone));
         from = next.atUtc;
     }
     return std::nullopt;

@@ -27,8 +27,13 @@ public:
     // Whole days from the day of `from` to the day of `to`; daylight-saving changes never matter.
     qint64 daysBetween(const QDateTime& from, const QDateTime& to) const;
 
+    // True for instants whose UTC date lies in years 1 to 9999, the span the stored form's
+    // four-digit year can hold. Every instant this calendar makes lies in it.
+    static bool isStorable(const QDateTime& instant);
+
     // The instant with that wall-clock time on that day. A time that the day skips (a
     // daylight-saving gap) gives the first time after the gap; a repeated time the first of the two.
+    // Nothing when the instant would not be storable.
     std::optional<QDateTime> at(QDate day, QTime time) const;
 
     // The instant moved by whole months on the wall clock of this zone: the day of the month

@@ -198,6 +198,13 @@ bool isStronger(DateContext candidate, DateContext current)
     return static_cast<int>(candidate) < static_cast<int>(current);
 }
 
+// A renewal a cycle after a date in the year 9999 lies beyond what the store can write: no date.
+std::optional<QDateTime> storableStartOf(QDate day, const ExpiryCalendar& calendar)
+{
+    const QDateTime start = calendar.startOfDay(day);
+    return ExpiryCalendar::isStorable(start) ? std::optional(start) : std::nullopt;
+}
+
 } // namespace
 
 QList<DatedMatch> datedMatches(
@@ -269,7 +276,7 @@ std::optional<QDateTime> resolveExpiryDate(const QList<DatedMatch>& matches, std
     if (const std::optional<QDate> chosen = earliestFutureExpiry ? earliestFutureExpiry
             : earliestFutureNeutral                              ? earliestFutureNeutral
                                                                  : latestExpiry)
-        return calendar.startOfDay(*chosen);
+        return storableStartOf(*chosen, calendar);
 
     const std::optional<ExpiryCycleStep> step = cycle ? ExpiryCycles::stepUnit(*cycle) : std::nullopt;
     if (!step)
@@ -277,7 +284,7 @@ std::optional<QDateTime> resolveExpiryDate(const QList<DatedMatch>& matches, std
     // A purchase (or a past neutral) day and the cycle: the first renewal from today on.
     const QDate renewal
         = ExpiryCycles::steppedDay(latest, *step, today, 1, TrackedExpiry::maxRollForwardSteps);
-    return calendar.startOfDay(renewal);
+    return storableStartOf(renewal, calendar);
 }
 
 std::optional<QDateTime> resolveStartDate(const QList<DatedMatch>& matches,
@@ -293,7 +300,7 @@ std::optional<QDateTime> resolveStartDate(const QList<DatedMatch>& matches,
         return std::nullopt;
     if (expiry && *earliestPurchase >= calendar.day(*expiry))
         return std::nullopt;
-    return calendar.startOfDay(*earliestPurchase);
+    return storableStartOf(*earliestPurchase, calendar);
 }
 
 std::optional<QDateTime> resolveExpiryDate(const QString& text, std::optional<ExpiryCycle> cycle,

@@ -1,5 +1,6 @@
 #include "expiry/ExpiryStore.h"
 
+#include "expiry/ExpiryCalendar.h"
 #include "expiry/TrackedExpiryCodec.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/DataFolder.h"
@@ -98,6 +99,14 @@ QList<TrackedExpiry> ExpiryStore::load() const
 
 void ExpiryStore::save(const QList<TrackedExpiry>& items) const
 {
+    // A date the file cannot hold would make the next load set the whole file aside.
+    for (const TrackedExpiry& item : items) {
+        const bool storable = ExpiryCalendar::isStorable(item.expiryDate)
+            && (!item.startDate || ExpiryCalendar::isStorable(*item.startDate));
+        if (!storable)
+            throw FileError(QStringLiteral("\"%1\" has a date outside the years 1 to 9999, so nothing was saved.")
+                                .arg(item.name));
+    }
     if (!DataFolder::ensureExists(m_directory))
         throw FileError(QStringLiteral("Could not create the folder %1.").arg(m_directory));
 

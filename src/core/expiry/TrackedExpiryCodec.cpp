@@ -1,6 +1,7 @@
 #include "expiry/TrackedExpiryCodec.h"
 
 #include "foundation/JsonFieldReader.h"
+#include "expiry/ExpiryCalendar.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -124,7 +125,7 @@ std::optional<QDateTime> parseInternetDateTime(QStringView text)
     const QDateTime instant = QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
     // An offset can carry a date past year 9999 or before year 1, which the stored form
     // cannot write back.
-    if (instant.date().year() < 1 || instant.date().year() > 9999)
+    if (!ExpiryCalendar::isStorable(instant))
         return std::nullopt;
     return instant;
 }

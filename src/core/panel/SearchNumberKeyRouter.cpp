@@ -1,5 +1,6 @@
 #include "panel/SearchNumberKeyRouter.h"
 
+#include "calculator/UnitConversion.h"
 #include "panel/PanelSearchText.h"
 
 #include <algorithm>
@@ -31,6 +32,17 @@ std::optional<QString> activeQueryPrefix(const QString& query)
     return lower.sliced(begin, end - begin);
 }
 
+// A quantity being written ("3 m", "3km") whose unit name the digit completes ("m2", "km2"): the
+// digit is part of the conversion, not a row number. Only a query that already holds a number is
+// read as a quantity, so that a lone unit-like word still runs rows.
+bool completesUnitName(const QString& query, const QString& lastWord, const QString& numeral)
+{
+    const auto isNumberPart = [](QChar c) { return c.isDigit() || c == u'.'; };
+    const qsizetype unitStart = std::find_if_not(lastWord.cbegin(), lastWord.cend(), isNumberPart) - lastWord.cbegin();
+    const bool holdsNumber = std::any_of(query.cbegin(), query.cend(), [](QChar c) { return c.isDigit(); });
+    return holdsNumber && unitStart < lastWord.size() && UnitConversion::isUnitName(QString(lastWord.sliced(unitStart) + numeral));
+}
+
 } // namespace
 
 bool isExpressionPrefix(const QString& text)
@@ -51,6 +63,8 @@ SearchNumberKeyIntent intent(const QString& query, int digit, const QStringList&
     if (isExpressionPrefix(query + numeral))
         return SearchNumberKeyIntent::insertDigit();
     if (const std::optional<QString> prefix = activeQueryPrefix(query)) {
+        if (completesUnitName(query, *prefix, numeral))
+            return SearchNumberKeyIntent::insertDigit();
         const QString typedWord = *prefix + numeral;
         for (const QString& text : candidateTexts) {
             const QStringList words = PanelSearchText::words(text.toLower());

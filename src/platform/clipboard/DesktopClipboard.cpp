@@ -2,6 +2,7 @@
 
 #include "actions/BuiltInActionID.h"
 #include "execution/ActionRegistryError.h"
+#include "execution/UnicodeText.h"
 #include "l10n/L10n.h"
 #include "platform/x11/X11ClipboardClaim.h"
 
@@ -21,6 +22,10 @@ namespace quorvel {
 namespace {
 
 const QString pngType = QStringLiteral("image/png");
+const QString plainTextType = QStringLiteral("text/plain");
+// Asked for by this name, Qt's X11 clipboard hands over the owner's bytes undecoded; "text/plain"
+// comes back already decoded, malformed sequences replaced.
+const QString utf8TextTypes[] = { QStringLiteral("text/plain;charset=utf-8") };
 constexpr int claimRetryMilliseconds = 500;
 
 QList<std::pair<QString, QByteArray>> representationsOf(const QMimeData& content)
@@ -93,7 +98,9 @@ QByteArray DesktopClipboard::data(const QString& mimeType) const
 std::optional<QString> DesktopClipboard::text() const
 {
     const QMimeData* content = offered();
-    if (!content || !content->hasText())
+    // hasText() and text() also answer with the URL list when no text is offered: a copied file
+    // is no text.
+    if (!content || !content->hasFormat(plainTextType))
         return std::nullopt;
     return content->text();
 }
@@ -186,7 +193,34 @@ int DesktopClipboard::changeCount()
 
 std::optional<QString> DesktopClipboard::readString()
 {
-    return read([](const BackgroundContext& context) { return context.string; }, [this] { return text(); });
+    const ActionText answer
+        = read([](const BackgroundContext& context) { return context.string; }, [this] { return actionText(); });
+    if (answer.malformedUTF8)
+        throw ActionRegistryError::withReason(ActionRegistryError::Case::transformFailed, L10nKey::actionErrorInvalidUTF8);
+    return answer.text;
+}
+
+DesktopClipboard::ActionText DesktopClipboard::actionText() const
+{
+    const std::optional<QString> offeredText = text();
+    if (!offeredText || m_clipboard->ownsClipboard())
+        return { offeredText };
+    const QMimeData* content = offered();
+    for (const QString& type : utf8TextTypes) {
+        QByteArray bytes = content->data(type);
+        if (bytes.isEmpty())
+            continue;
+        // Some owners end the text with a NUL, which is no part of it.
+        if (bytes.endsWith('\0'))
+            bytes.chop(1);
+        std::optional<QString> decoded = UnicodeText::decodedUTF8(bytes);
+        return { decoded, !decoded };
+    }
+    // Qt hands UTF8_STRING over only decoded, malformed sequences already replaced by U+FFFD; such
+    // text is refused too, at the price of refusing the rare copy that holds U+FFFD itself.
+    if (offeredText->contains(QChar::ReplacementCharacter))
+        return { std::nullopt, true };
+    return { offeredText };
 }
 
 std::optional<QByteArray> DesktopClipboard::readImageData()
@@ -250,7 +284,7 @@ void DesktopClipboard::prepareForBackgroundExecution(const ActionBinding& bindin
     BackgroundContext context;
     context.initialChangeCount = m_changeCount;
     if (wantsString)
-        context.string = text();
+        context.string = actionText();
     if (wantsImage)
         context.imageData = imageDataDirect();
     context.protectsStringWriteFromClipboardChanges = wantsString;

@@ -76,9 +76,15 @@ private:
         WritePolicy policy;
     };
     using PendingWrite = std::variant<StringWrite, ImageWrite>;
+    // The text actions work on: nothing when none is offered, and refused when its UTF-8 bytes
+    // are malformed, since writing back a decoded stand-in would change what the user had.
+    struct ActionText {
+        std::optional<QString> text;
+        bool malformedUTF8 = false;
+    };
     struct BackgroundContext {
         qint64 initialChangeCount = 0;
-        std::optional<QString> string;
+        ActionText string;
         std::optional<QByteArray> imageData;
         bool protectsStringWriteFromClipboardChanges = false;
         std::optional<PendingWrite> pendingWrite;
@@ -96,6 +102,7 @@ private:
     // True when a background run took the write.
     bool stage(PendingWrite write);
 
+    ActionText actionText() const;
     std::optional<QByteArray> imageDataDirect() const;
     bool writeImageDataDirect(const QByteArray& imageData);
 

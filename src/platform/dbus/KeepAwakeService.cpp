@@ -1,9 +1,12 @@
 #include "platform/dbus/KeepAwakeService.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace quorvel {
 
@@ -16,6 +19,26 @@ const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 QDBusMessage screenSaverCall(const QString& method)
 {
     return QDBusMessage::createMethodCall(screenSaver, screenSaverPath, screenSaver, method);
+}
+
+// The application's own Xlib display: a suspension lasts as long as the connection that asked.
+Display* applicationDisplay()
+{
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+bool suspendServerScreenSaver(bool suspend)
+{
+    Display* display = applicationDisplay();
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!display || !XScreenSaverQueryExtension(display, &eventBase, &errorBase))
+        return false;
+    XScreenSaverSuspend(display, suspend ? True : False);
+    XFlush(display);
+    return true;
 }
 
 } // namespace
@@ -53,6 +76,10 @@ bool KeepAwakeService::toggle()
     else
         failures.append(lock.error().message());
 
+    m_serverSaverSuspended = suspendServerScreenSaver(true);
+    if (!m_serverSaverSuspended)
+        failures.append(QStringLiteral("The X server has no screen saver extension."));
+
     m_lastFailure = isActive() ? QString() : failures.join(QStringLiteral("; "));
     return isActive();
 }
@@ -66,6 +93,9 @@ void KeepAwakeService::release()
         m_displayCookie.reset();
     }
     m_idleLock = QDBusUnixFileDescriptor(); // closing our copy ends the inhibition
+    if (m_serverSaverSuspended)
+        suspendServerScreenSaver(false);
+    m_serverSaverSuspended = false;
 }
 
 } // namespace quorvel

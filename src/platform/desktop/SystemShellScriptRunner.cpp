@@ -36,10 +36,13 @@ void SystemShellScriptRunner::run(const QUrl& scriptURL, bool inTerminal)
     const QString path = scriptURL.toLocalFile();
     if (path.isEmpty() || !QFileInfo::exists(path))
         throw ActionRegistryError::openFailed(path);
+    // A relative name such as "--version" would reach the shell as an option; an absolute path
+    // never starts with "-".
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     if (inTerminal)
-        runInTerminal(path);
+        runInTerminal(absolute);
     else
-        runSilently(path);
+        runSilently(absolute);
 }
 
 QStringList SystemShellScriptRunner::terminalCommand(
@@ -57,7 +60,7 @@ void SystemShellScriptRunner::runSilently(const QString& path) const
 {
     auto* process = new QProcess;
     process->setProgram(bash);
-    process->setArguments({path});
+    process->setArguments({QStringLiteral("--"), path});
     // The script shares the application's environment, folder and streams.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);

@@ -9,8 +9,8 @@
 
 namespace quorvel {
 
-// Runs a user's script with /bin/bash, the path being the shell's one argument (no quoting, no
-// execute permission needed), in the background or inside the user's terminal. It never waits:
+// Runs a user's script with /bin/bash, its absolute path being the shell's one operand (no
+// quoting, no execute permission needed, never read as an option), in the background or inside the user's terminal. It never waits:
 // a background script that fails is reported later through `report`, on the main thread, with
 // its exit status (a script killed by signal N reports 128 + N, as shells do).
 class SystemShellScriptRunner final : public ShellScriptRunning {

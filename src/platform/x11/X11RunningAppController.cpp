@@ -2,6 +2,7 @@
 
 #include "platform/x11/XcbReply.h"
 #include "l10n/L10n.h"
+#include "platform/x11/X11DesktopEntryResolver.h"
 #include "platform/x11/X11Properties.h"
 
 #include <QFileInfo>
@@ -19,23 +20,6 @@
 namespace quorvel {
 
 namespace {
-
-// WM_CLASS holds two NUL-terminated strings: the instance name and the class name.
-QStringList windowClass(const X11Properties& x11, xcb_window_t window)
-{
-    xcb_connection_t* connection = x11.connection();
-    const auto reply = xcbReply(xcb_get_property_reply, connection,
-        xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256));
-    if (!reply || reply->format != 8)
-        return {};
-    const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get()));
-    QStringList names;
-    for (const QByteArray& part : value.split('\0')) {
-        if (!part.isEmpty())
-            names.append(QString::fromUtf8(part).toLower());
-    }
-    return names;
-}
 
 bool isOwnWindow(const X11Properties& x11, xcb_window_t window)
 {
@@ -62,21 +46,22 @@ QStringList X11RunningAppController::windowClassesOf(const QString& appPath)
     if (!info)
         return names;
     add(QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(info)));
-    if (const char* executable = g_app_info_get_executable(G_APP_INFO(info)))
-        add(QFileInfo(QString::fromUtf8(executable)).fileName());
     g_object_unref(info);
     return names;
 }
 
 QList<quint32> X11RunningAppController::windowsOf(const X11Properties& x11, const QString& appPath)
 {
-    const QStringList classes = windowClassesOf(appPath);
+    // Only an entry file that is there names an application: a folder, a web address read as a
+    // path or a missing file never runs, whatever windows share its name.
+    X11DesktopEntryResolver::Entries entries = X11DesktopEntryResolver::Entries::installed();
+    if (!entries.add(appPath))
+        return {};
+    const X11DesktopEntryResolver resolver(std::move(entries));
+    const QString id = QFileInfo(appPath).fileName();
     QList<quint32> windows;
     for (const quint32 window : x11.cardinals(x11.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
-        if (isOwnWindow(x11, window))
-            continue;
-        const QStringList names = windowClass(x11, window);
-        if (std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return classes.contains(name); }))
+        if (!isOwnWindow(x11, window) && resolver.desktopIdOf(x11, window).compare(id, Qt::CaseInsensitive) == 0)
             windows.append(window);
     }
     return windows;

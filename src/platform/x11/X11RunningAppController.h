@@ -12,8 +12,9 @@ namespace quorvel {
 
 
 // Running applications as the window manager lists them (EWMH _NET_CLIENT_LIST). An application
-// is its .desktop file; a window belongs to it when its WM_CLASS names the entry's
-// StartupWMClass, the entry's file name or its program. Our own windows never match. Quitting
+// is its .desktop file; a window belongs to it when X11DesktopEntryResolver finds that entry for
+// the window, the entry asked about winning a StartupWMClass it shares with an installed one. Our
+// own windows never match, nor does anything for a path that is no entry file. Quitting
 // asks each window to close (_NET_CLOSE_WINDOW), as its close button would; hiding iconifies;
 // activating asks for the topmost window (_NET_ACTIVE_WINDOW).
 // Main thread.
@@ -27,7 +28,8 @@ public:
     // Brings the entry's topmost window to the front (de-iconified); false when none is open.
     bool activate(const QString& appPath);
 
-    // The lower-cased names a window's WM_CLASS may carry for the entry at `appPath`.
+    // The lower-cased WM_CLASS names that lead to the entry at `appPath` (its StartupWMClass and
+    // its file name).
     static QStringList windowClassesOf(const QString& appPath);
 
 private:

@@ -226,6 +226,29 @@ TEST_F(AnnotationLibraryTest, AFailedSaveLeavesTheLibraryAsItWas)
     EXPECT_TRUE(blocked.allEntries().isEmpty());
 }
 
+TEST_F(AnnotationLibraryTest, AnIndexThatCannotBeOpenedIsNeverReplaced)
+{
+    // Written by an earlier run, then moved aside; the index is left as a link to it.
+    AnnotationLibrary earlier(QDir(root.path()).filePath("elsewhere"), 50, [this] { return tick(); });
+    const AnnotationLibraryEntry kept = save(earlier);
+    const QString index = QDir(folder()).filePath("index.json");
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    // Linked to a folder, the index cannot be opened, not even by root.
+    ASSERT_TRUE(QFile::link(QDir(root.path()).filePath("elsewhere"), index));
+
+    AnnotationLibrary library = open();
+    EXPECT_TRUE(library.allEntries().isEmpty());
+    EXPECT_THROW(save(library), FileError);
+    EXPECT_TRUE(QFileInfo(index).isSymLink());
+    EXPECT_TRUE(QDir(folder()).entryList({ "*.png" }).isEmpty());
+
+    // Once it reads again, its entries are kept beside the new one.
+    ASSERT_TRUE(QFile::remove(index));
+    ASSERT_TRUE(QFile::link(QDir(root.path()).filePath("elsewhere/index.json"), index));
+    const AnnotationLibraryEntry added = save(library);
+    EXPECT_EQ(ids(library), (QStringList { added.id, kept.id }));
+}
+
 TEST(AnnotationLibraryEntry, OnlyUuidShapedIdsAreAccepted)
 {
     for (const char* id : { "0A1B2C3D-0000-4000-8000-000000000000", "0a1b2c3d-0000-4000-8000-00000000000f" })

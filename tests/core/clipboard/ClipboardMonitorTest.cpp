@@ -62,6 +62,18 @@ protected:
             list.append(entry.content);
         return list;
     }
+    // What one capture of the offered content records, in a history of its own.
+    ClipboardEntryList capturedFrom(const std::map<QString, QByteArray>& offered)
+    {
+        QTemporaryDir caseDir;
+        ClipboardMonitor::Configuration configuration;
+        configuration.historyFilePath = caseDir.filePath("clipboard-history.json");
+        auto monitor = makeMonitor(configuration);
+        copy(offered);
+        monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
+        settle(*monitor);
+        return monitor->store().entries();
+    }
     // Every byte the history left in the data folder, for searching.
     QByteArray everythingOnDisk() const
     {
@@ -161,17 +173,37 @@ TEST_F(ClipboardMonitorTest, ContentIsReadImageFirstThenTextThenLocalFiles)
         { "nothing readable", { { "application/x-unknown", "x" } }, std::nullopt },
     };
     for (const Case& c : cases) {
-        QTemporaryDir caseDir;
-        ClipboardMonitor::Configuration configuration;
-        configuration.historyFilePath = caseDir.filePath("clipboard-history.json");
-        auto monitor = makeMonitor(configuration);
-        copy(c.offered);
-        monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
-        settle(*monitor);
-        const ClipboardEntryList& entries = monitor->store().entries();
+        const ClipboardEntryList entries = capturedFrom(c.offered);
         ASSERT_EQ(entries.size(), c.recorded ? 1 : 0) << c.name;
         if (c.recorded)
             EXPECT_EQ(entries.first().kind, *c.recorded) << c.name;
+    }
+}
+
+TEST_F(ClipboardMonitorTest, AFileManagersCopyIsAFileEntryEvenWithItsPathsAsText)
+{
+    struct Case {
+        const char* name;
+        std::map<QString, QByteArray> offered;
+        ClipboardItemKind kind;
+        QString content;
+        QString preview;
+    };
+    const Case cases[] = {
+        { "files with their paths as text",
+            { { "text/plain", "/home/u/My File.txt\n/home/u/b.txt" },
+                { "text/uri-list", "file:///home/u/My%20File.txt\r\nfile:///home/u/b.txt\r\n" },
+                { "x-special/gnome-copied-files", "copy\nfile:///home/u/My%20File.txt\nfile:///home/u/b.txt" } },
+            ClipboardItemKind::fileURL, "/home/u/My File.txt", "My File.txt" },
+        { "text with a web link", { { "text/plain", "see this" }, { "text/uri-list", "https://example.com/x\r\n" } },
+            ClipboardItemKind::text, "see this", "see this" },
+    };
+    for (const Case& c : cases) {
+        const ClipboardEntryList entries = capturedFrom(c.offered);
+        ASSERT_EQ(entries.size(), 1) << c.name;
+        EXPECT_EQ(entries.first().kind, c.kind) << c.name;
+        EXPECT_EQ(entries.first().content, c.content) << c.name;
+        EXPECT_EQ(entries.first().preview, c.preview) << c.name;
     }
 }
 

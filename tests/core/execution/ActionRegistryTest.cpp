@@ -198,6 +198,27 @@ TEST_F(ActionRegistryTest, GroupRetriggerFollowsTheBehaviourAndTheSession)
     }
 }
 
+TEST_F(ActionRegistryTest, AWebAddressMemberIsNeverRunning)
+{
+    // Even a controller that took every path for running is never asked about a web address.
+    const QString url = QStringLiteral("https://example.org/xterm");
+    const QString group = QStringLiteral("[\"https://example.org/xterm\",\"/opt/a.desktop\"]");
+    for (const AppGroupRetriggerBehavior behavior : { AppGroupRetriggerBehavior::close, AppGroupRetriggerBehavior::toggleHide }) {
+        FakeWorld fresh;
+        fresh.groupBehavior = behavior;
+        fresh.apps->running = { url, QStringLiteral("https:/example.org/xterm") };
+        fresh.apps->frontmost = fresh.apps->running;
+        fresh.apps->hideable = fresh.apps->running;
+        fresh.apps->quittable = fresh.apps->running;
+        const ActionRegistry registry = fresh.registry();
+        registry.appGroupSession->markOpened("b1");
+        const Outcome outcome = run(registry, binding(ActionBindingKind::appGroup, group));
+        ASSERT_TRUE(outcome.result);
+        EXPECT_EQ(outcome.result->title, QStringLiteral("Opened")) << int(behavior);
+        EXPECT_TRUE(fresh.apps->log.isEmpty()) << fresh.apps->log.join(u", ").toStdString();
+    }
+}
+
 TEST_F(ActionRegistryTest, OnlyDescribedLongRunningBuiltInsAreLongRunning)
 {
     EXPECT_TRUE(ActionRegistry::isLongRunningBuiltInAction(builtIn("ocrClipboardImage")));

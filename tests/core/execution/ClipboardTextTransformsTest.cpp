@@ -3,6 +3,7 @@
 #include "execution/ActionRegistry.h"
 #include "execution/ActionRegistryError.h"
 #include "execution/SensitiveTextRedactor.h"
+#include "execution/UnicodeText.h"
 
 #include <gtest/gtest.h>
 
@@ -133,19 +134,46 @@ TEST(ClipboardTextTransformsTest, CaseChangesUseFullMappingWhateverTheLocale)
         });
 }
 
-TEST(ClipboardTextTransformsTest, SortIsStableAndIgnoresCase)
+TEST(ClipboardTextTransformsTest, SortIsStableAndIgnoresCaseUnderEveryLocale)
 {
     const icu::Locale previous = icu::Locale::getDefault();
+    // "C" and "POSIX" are how ICU sees LANG=C.UTF-8 and LANG=POSIX; their own order puts capitals first.
+    for (const char* locale : { "en_US", "en_US_POSIX", "c", "", "de_DE", "zh_Hans_CN" }) {
+        SCOPED_TRACE(locale);
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale(locale), status);
+        expectRows(sortedLines,
+            {
+                { u"b\na\nB", u"a\nb\nB" },
+                { u"B\nb\na", u"a\nB\nb" },
+                { u"Zebra\napple\nMango", u"apple\nMango\nZebra" },
+                { u"pear\r\napple\rÄpfel\nzebra\n", u"\nÄpfel\napple\npear\nzebra" },
+                { u"x\n\nx", u"\nx\nx" },
+            });
+    }
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(icu::Locale::getUS(), status);
-    expectRows(sortedLines,
-        {
-            { u"b\na\nB", u"a\nb\nB" },
-            { u"B\nb\na", u"a\nB\nb" },
-            { u"pear\r\napple\rÄpfel\nzebra\n", u"\nÄpfel\napple\npear\nzebra" },
-            { u"x\n\nx", u"\nx\nx" },
-        });
     icu::Locale::setDefault(previous, status);
+}
+
+TEST(ClipboardTextTransformsTest, ClipboardBytesDecodeOnlyWhenTheyAreWellFormedUTF8)
+{
+    const struct {
+        QByteArray bytes;
+        std::optional<QString> text;
+    } cases[] = {
+        { "", u""_qs },
+        { "plain", u"plain"_qs },
+        { "\xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x98\x80", u"中文 😀"_qs },
+        { "\xef\xbb\xbfkept", u"\ufeffkept"_qs },
+        { "caf\xe9", std::nullopt }, // Latin-1
+        { "a\x80z", std::nullopt }, // stray continuation byte
+        { "\xc0\xaf", std::nullopt }, // overlong "/"
+        { "end\xe4\xb8", std::nullopt }, // cut short
+        { "\xed\xa0\x80", std::nullopt }, // an encoded surrogate
+        { "\xf4\x90\x80\x80", std::nullopt }, // beyond U+10FFFF
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnicodeText::decodedUTF8(c.bytes), c.text) << c.bytes.toHex().toStdString();
 }
 
 TEST(ClipboardTextTransformsTest, URLEncodingKeepsLettersMarksAndDigitsOfEveryScript)

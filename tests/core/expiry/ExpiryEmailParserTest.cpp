@@ -216,3 +216,23 @@ TEST(ExpiryEmailParser, MonthAndDayWithoutYearComeOnlyFromTheDetector)
         ExpiryEmailParser::parse(u"Payment due March 5"_qs, asOf, calendar, detector).date);
     EXPECT_EQ(parse(u"Payment due March 5"_qs).date, std::nullopt);
 }
+
+TEST(ExpiryEmailParser, DatesStayWithinTheYearsTheStoreCanWrite)
+{
+    struct Case {
+        QString text;
+        std::optional<QDateTime> date;
+    };
+    const Case cases[] = {
+        // A year's plan bought in the store's last year would end past it.
+        { u"Order date: 9999-12-01 / Plan: annual"_qs, std::nullopt },
+        { u"Expiry date 9999-12-31"_qs, day(9999, 12, 31) },
+        { u"Order date: 9998-12-01 / Plan: annual"_qs, day(9999, 12, 1) },
+    };
+    for (const Case& c : cases) {
+        const ParsedExpiryDraft draft = parse(c.text);
+        EXPECT_EQ(draft.date, c.date) << c.text.toStdString();
+        for (const std::optional<QDateTime>& date : { draft.date, draft.startDate })
+            EXPECT_TRUE(!date || ExpiryCalendar::isStorable(*date)) << c.text.toStdString();
+    }
+}

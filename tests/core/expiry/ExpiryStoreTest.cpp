@@ -164,6 +164,29 @@ TEST_F(ExpiryStoreTest, RefusesToReplaceAFileItCannotRead)
     EXPECT_TRUE(corruptCopies().isEmpty());
 }
 
+TEST_F(ExpiryStoreTest, NeverWritesADateItCouldNotReadBack)
+{
+    store.save(sampleItems(1));
+    const QByteArray before = contents(store.filePath());
+    const QDateTime tooLate(QDate(9999, 12, 31), QTime(23, 30), QTimeZone(-3600));
+    const QDateTime tooEarly(QDate(1, 1, 1), QTime(0, 30), QTimeZone(3600));
+    for (const bool asStart : { false, true }) {
+        for (const QDateTime& date : { tooLate, tooEarly }) {
+            QList<TrackedExpiry> items = sampleItems(2);
+            if (asStart)
+                items[1].startDate = date;
+            else
+                items[1].expiryDate = date;
+            EXPECT_THROW(store.save(items), FileError) << date.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(contents(store.filePath()), before);
+        }
+    }
+    QList<TrackedExpiry> edge = sampleItems(1);
+    edge[0].expiryDate = QDateTime(QDate(9999, 12, 31), QTime(23, 59), QTimeZone::utc());
+    store.save(edge);
+    EXPECT_EQ(store.load(), edge);
+}
+
 TEST_F(ExpiryStoreTest, RefusesToReplaceADamagedFileItCannotCopyAside)
 {
     writeRaw("[{\"category\":\"spaceship\"}]", 1700000000);

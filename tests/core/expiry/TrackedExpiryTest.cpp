@@ -53,6 +53,19 @@ TEST(TrackedExpiry, RollsForwardByCalendarStepsAndCountsWholeDays)
     }
 }
 
+TEST(TrackedExpiry, RollingForwardNeverLeavesTheStorableYears)
+{
+    const ExpiryCalendar calendar = berlin();
+    const TrackedExpiry last = item(u"last"_qs, ExpiryCycle::yearly, berlinTime(9999, 6, 1));
+    EXPECT_EQ(last.rolledForward(berlinTime(9999, 7, 1), calendar), last);
+    const TrackedExpiry monthly = item(u"monthly"_qs, ExpiryCycle::monthly, berlinTime(9999, 11, 30));
+    EXPECT_EQ(monthly.rolledForward(berlinTime(9999, 12, 5), calendar).expiryDate, berlinTime(9999, 12, 30));
+    EXPECT_FALSE(calendar.at(QDate(10000, 1, 1), QTime(12, 0)));
+    // Midnight of the last day in a zone east of UTC is still the year 9999 in UTC; west of it, not.
+    EXPECT_TRUE(calendar.at(QDate(9999, 12, 31), QTime(23, 59)));
+    EXPECT_FALSE(ExpiryCalendar(QTimeZone(-3600)).at(QDate(9999, 12, 31), QTime(23, 30)));
+}
+
 TEST(TrackedExpiry, DaysAcrossDaylightSavingChangesAreWhole)
 {
     const ExpiryCalendar calendar = berlin();

@@ -35,6 +35,15 @@ TEST(SearchNumberKeyRouter, DigitsContinueCalculationsAndWordsOrRunRows)
         { "x sky", 3, viewerRow, run(2) },
         { "x\n", 3, viewerRow, type },
         { "app", 9, { "app9-beta" }, type },
+        // A digit that completes a unit name of a quantity being written is typed.
+        { "3 m", 2, {}, type },
+        { "3 k", 2, {}, run(1) }, // "k2" is no unit
+        { "3 km", 2, {}, type },
+        { "3km", 2, {}, type },
+        { "5 km2 in m", 2, {}, type },
+        { "3 m2 in cm", 2, {}, run(1) },
+        { "3 m", 3, {}, run(2) },
+        { "m", 2, {}, run(1) }, // no number: a word, not a quantity
     };
     for (const Case& c : cases)
         EXPECT_EQ(

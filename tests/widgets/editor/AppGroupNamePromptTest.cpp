@@ -2,6 +2,8 @@
 
 #include "support/EventWait.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -38,6 +40,22 @@ TEST(AppGroupNamePrompt, SuggestsTheMemberNamesJoinedAndAnswersTheFieldAsTyped)
     prompt->nameField()->setText(QStringLiteral("  Writing "));
     prompt->okButton()->click();
     EXPECT_EQ(f.received, (QList<std::optional<QString>> { QStringLiteral("  Writing ") }));
+}
+
+TEST(AppGroupNamePrompt, TypingReplacesTheSelectedSuggestion)
+{
+    PromptFixture f;
+    AppGroupNamePrompt* prompt = f.present({ QStringLiteral("github.com"), QStringLiteral("news.ycombinator.com") });
+    ASSERT_NE(prompt, nullptr);
+    QLineEdit* field = prompt->nameField();
+    EXPECT_EQ(field->selectedText(), QStringLiteral("github.com + news.ycombinator.com"));
+    EXPECT_EQ(field->cursorPosition(), 0); // the beginning stays in view
+    for (const char* key : { "D", "e", "v" }) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(key));
+        QCoreApplication::sendEvent(field, &press);
+    }
+    prompt->okButton()->click();
+    EXPECT_EQ(f.received, (QList<std::optional<QString>> { QStringLiteral("Dev") }));
 }
 
 TEST(AppGroupNamePrompt, AClearedFieldIsStillAnAnswerAndCancelIsNothing)

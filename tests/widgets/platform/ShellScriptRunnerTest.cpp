@@ -2,6 +2,7 @@
 #include "execution/ActionRegistryError.h"
 #include "support/FileContents.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -37,6 +38,23 @@ TEST(SystemShellScriptRunner, RunsAPathWithSpacesAndQuotesAsOneArgument)
         "printf ok > '" + QFile::encodeName(marker) + "'\n");
     fixture.runner.run(QUrl::fromLocalFile(path), false);
     ASSERT_TRUE(processEventsUntil([&] { return fileContents(marker) == "ok"; }));
+    EXPECT_TRUE(fixture.reports.isEmpty());
+}
+
+TEST(SystemShellScriptRunner, ARelativeNameThatLooksLikeAnOptionRunsAsAScript)
+{
+    ScriptFixture fixture;
+    const QString marker = fixture.root.filePath(QStringLiteral("marker"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fixture.root.path()));
+    for (const QString& name : {QStringLiteral("--version"), QStringLiteral("-c")}) {
+        QFile::remove(marker);
+        fixture.script(name, "printf '%s' \"$0\" > '" + QFile::encodeName(marker) + "'\n");
+        fixture.runner.run(QUrl::fromLocalFile(name), false);
+        ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(marker) && !fileContents(marker).isEmpty(); })) << name.toStdString();
+        EXPECT_EQ(fileContents(marker), QFile::encodeName(fixture.root.filePath(name))) << name.toStdString();
+    }
+    QDir::setCurrent(previous);
     EXPECT_TRUE(fixture.reports.isEmpty());
 }
 

@@ -1,3 +1,6 @@
+#include "clipboard/ClipboardCopyBack.h"
+#include "clipboard/ClipboardEntry.h"
+#include "execution/ActionRegistryError.h"
 #include "execution/ClipboardTextTransforms.h"
 #include "platform/clipboard/DesktopClipboard.h"
 #include "platform/x11/X11WindowArranger.h"
@@ -27,6 +30,53 @@ TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
     clipboard.writeString(ClipboardTextTransforms::cleanText(*text));
     EXPECT_EQ(runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
         "hello world");
+}
+
+TEST(DesktopClipboard, RefusesTextThatIsNotUTF8AndLeavesTheBytesAsTheyWere)
+{
+    DesktopClipboard clipboard(QApplication::clipboard());
+    const QByteArray latin1 = "caf\xe9 au lait";
+    const QStringList asUTF8 = {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("UTF8_STRING")};
+    runServingEvents(QStringLiteral("xclip"), asUTF8, latin1);
+    // A change may be announced late by an owner that left before (an earlier test's process).
+    QString refusal;
+    EXPECT_TRUE(processEventsUntil([&] {
+        try {
+            clipboard.readString();
+            return false;
+        } catch (const ActionRegistryError& error) {
+            refusal = error.errorDescription();
+            return true;
+        }
+    })) << "malformed UTF-8 was read as text";
+    EXPECT_TRUE(refusal.endsWith(QStringLiteral("Text is not valid UTF-8."))) << refusal.toStdString();
+    EXPECT_EQ(runServingEvents(QStringLiteral("xclip"), QStringList {QStringLiteral("-o")} + asUTF8), latin1);
+    // Well-formed text beyond ASCII still reads.
+    runServingEvents(QStringLiteral("xclip"), asUTF8, "caf\xc3\xa9 \xe4\xb8\xad");
+    EXPECT_TRUE(processEventsUntil([&] {
+        try {
+            return clipboard.readString() == QStringLiteral("café 中");
+        } catch (const ActionRegistryError&) {
+            return false;
+        }
+    }));
+}
+
+TEST(DesktopClipboard, AFileEntryIsCopiedBackAsAFileList)
+{
+    DesktopClipboard clipboard(QApplication::clipboard());
+    ClipboardCopyBack copyBack(clipboard, 1024, [](qint64) { });
+    const ClipboardEntry entry {QStringLiteral("E1"), ClipboardItemKind::fileURL, QStringLiteral("/tmp/Quarterly Report.pdf"),
+        QStringLiteral("Quarterly Report.pdf"), false, QDateTime::currentDateTimeUtc(), std::nullopt};
+    std::optional<ClipboardCopyBackResult> result;
+    copyBack.copyBack(entry, [] { return true; }, [&](ClipboardCopyBackResult outcome) { result = outcome; });
+    ASSERT_EQ(result, ClipboardCopyBackResult::success);
+    const QStringList read = {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t")};
+    const QByteArray targets = runServingEvents(QStringLiteral("xclip"), read + QStringList {QStringLiteral("TARGETS")});
+    EXPECT_TRUE(targets.contains("text/uri-list")) << targets.toStdString();
+    EXPECT_TRUE(targets.contains("x-special/gnome-copied-files")) << targets.toStdString();
+    EXPECT_EQ(runServingEvents(QStringLiteral("xclip"), read + QStringList {QStringLiteral("text/uri-list")}).trimmed(),
+        "file:///tmp/Quarterly%20Report.pdf");
 }
 
 TEST(DesktopClipboard, ReadsAnImageAnotherApplicationCopied)

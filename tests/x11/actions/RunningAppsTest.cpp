@@ -3,6 +3,7 @@
 
 #include "DesktopTools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
@@ -89,6 +90,36 @@ TEST(RunningApps, OpeningAnApplicationThatRunsBringsItsWindowBackInsteadOfStarti
     EXPECT_FALSE(windowIsIconic(window));
     QThreadPool::globalInstance()->waitForDone(); // where a launch would have run
     EXPECT_FALSE(QFileInfo::exists(started));
+    xterm.kill();
+    xterm.waitForFinished(5000);
+}
+
+TEST(RunningApps, OnlyTheEntryAWindowResolvesToRunsNeverALookalikePath)
+{
+    QTemporaryDir folder;
+    const QString named = desktopEntry(folder, QStringLiteral("terminal.desktop"),
+        "[Desktop Entry]\nType=Application\nName=X\nExec=env xterm\nStartupWMClass=XTerm\n");
+    const QString wrapped = desktopEntry(folder, QStringLiteral("tool.desktop"), "[Desktop Entry]\nType=Application\nName=T\nExec=env xterm\n");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("xterm")));
+    QProcess xterm;
+    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("lookalike-target")});
+    ASSERT_NE(activatedWindowTitled(QStringLiteral("lookalike-target")), 0u);
+    X11RunningAppController controller;
+    // The window's class names the entry; its wrapper program is no matter.
+    EXPECT_TRUE(controller.isRunning(named));
+    const QString notApplications[] = {
+        wrapped, // its program is a wrapper, which says nothing
+        QStringLiteral("https:/example.org/xterm"), // a web address read as a path
+        folder.filePath(QStringLiteral("xterm")), // a folder
+        QStringLiteral("xterm.desktop"), // a relative entry that is not there
+        folder.filePath(QStringLiteral("missing/xterm.desktop")),
+    };
+    for (const QString& path : notApplications) {
+        EXPECT_FALSE(controller.isRunning(path)) << path.toStdString();
+        EXPECT_FALSE(controller.isFrontmost(path)) << path.toStdString();
+        EXPECT_FALSE(controller.quit(path)) << path.toStdString();
+    }
+    EXPECT_EQ(xterm.state(), QProcess::Running);
     xterm.kill();
     xterm.waitForFinished(5000);
 }

@@ -78,3 +78,29 @@ TEST(ClipboardHistory, KeepsCopiedTextAcrossQuitAndNeverAPasswordManagersCopy)
     EXPECT_TRUE(saved.contains("after the password")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("hunter2-secret")) << saved.toStdString();
 }
+
+TEST(ClipboardHistory, AFileManagersCopyIsKeptAsAFileNotAsText)
+{
+    Ombril ombril;
+    QProcess app;
+    ombril.start(app);
+    const HistoryFile history{ombril.root.filePath(QStringLiteral("bindings/clipboard-history.json"))};
+
+    // The way a file manager offers one copied file: its URL list, nothing else.
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                            QStringLiteral("text/uri-list"), QStringLiteral("-i")});
+    ASSERT_TRUE(xclip.waitForStarted());
+    xclip.write("file:///tmp/Quarterly%20Report.pdf\r\n");
+    xclip.closeWriteChannel();
+    ASSERT_TRUE(xclip.waitForFinished(5000));
+    EXPECT_TRUE(waitUntil([&] { return history.contains("Quarterly Report.pdf"); }))
+        << app.readAllStandardError().toStdString();
+
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    EXPECT_EQ(exitCodeAfter(app), 0) << app.readAllStandardError().toStdString();
+    const QByteArray saved = history.contents();
+    EXPECT_TRUE(saved.contains("\"fileURL\"")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(R"("content":"\/tmp\/Quarterly Report.pdf")")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("file://")) << saved.toStdString();
+}
