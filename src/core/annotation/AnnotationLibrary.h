@@ -20,7 +20,8 @@ namespace quorvel {
 // Main thread only; every operation finishes its file work before it returns.
 //
 // The index is read once. A damaged one loses only its bad elements, and its bytes are set
-// aside as "index-corrupt-<time>.json" before anything overwrites them. Ids name files, so an
+// aside as "index-corrupt-<time>.json" before anything overwrites them; one that cannot be read
+// at all is never overwritten, and this session's entries are not remembered. Ids name files, so an
 // id that is not UUID-shaped is never accepted, from the index or from a caller.
 class AnnotationLibrary {
 public:
@@ -64,6 +65,7 @@ private:
     Clock m_now;
     QList<AnnotationLibraryEntry> m_entries; // stored order
     std::optional<QByteArray> m_damagedIndex; // bytes still to be set aside before the next write
+    bool m_indexUnreadable = false; // present but not readable (a pipe, too large, no permission)
 };
 
 } // namespace quorvel
