@@ -79,6 +79,22 @@ void firstAfterWarmUp(benchmark::State& state, const char* languages)
     }
 }
 
+// The first recognition when nothing was warmed: the engine loads inside the timed call, as after
+// an idle release.
+void firstCold(benchmark::State& state, const char* languages)
+{
+    const QByteArray& image = paragraphImage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto recognizer = std::make_unique<TesseractTextRecognizer>(QString::fromLatin1(languages));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(recognizer->recognizeText(image));
+        state.PauseTiming();
+        recognizer.reset();
+        state.ResumeTiming();
+    }
+}
+
 void commandLine(benchmark::State& state, const char* languages)
 {
     paragraphImage();
@@ -113,6 +129,8 @@ void launchDesktopEntry(benchmark::State& state)
 BENCHMARK_CAPTURE(inProcess, eng, "eng")->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK_CAPTURE(firstAfterWarmUp, eng, "eng")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(commandLine, eng, "eng")->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK_CAPTURE(firstAfterWarmUp, chi_sim_eng, "chi_sim+eng")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(firstCold, chi_sim_eng, "chi_sim+eng")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(inProcess, chi_sim_eng, "chi_sim+eng")->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK_CAPTURE(commandLine, chi_sim_eng, "chi_sim+eng")->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK(launchDesktopEntry)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -32,7 +32,7 @@ public:
 
     // Nothing where bindings cannot run (no clipboard to act on).
     ActionExecutor* executor() const { return m_executor.get(); }
-    // Loads the text recognition engine in the background.
+    // Loads the text recognition engine in the background, when recognition becomes likely.
     void prewarmTextRecognition();
 
     bool keepAwakeIsActive() const;

@@ -117,10 +117,10 @@ BindingsWiring::EditedBindingsOutcome BindingsWiring::applyEditedBindings(const 
     try {
         resolver.emplace(bindings, m_services.settings().featureModuleState());
         if (m_store) {
-            // After a start on the seeds the file on disk is still the user's: keep a copy
-            // before the first save can replace it with seeds plus this edit.
+            // After a start on the seeds the file on disk is still the user's: the first save
+            // would replace it with seeds plus this edit, so it waits until a copy is kept.
             if (m_usedSeedFallback && !m_backedUpBeforeFirstSave) {
-                (void)m_store->backupCurrentFileIfNovel();
+                m_store->ensureCurrentFileBackedUp();
                 m_backedUpBeforeFirstSave = true;
             }
             m_store->saveBindings(bindings);

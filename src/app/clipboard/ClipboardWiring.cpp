@@ -30,6 +30,12 @@ ClipboardWiring::ClipboardWiring(AppServices& services)
     configuration.capacity = clipboardHistoryCapacity;
     configuration.imageByteLimit = clipboardImageByteLimit;
     m_monitor = std::make_unique<ClipboardMonitor>(*m_pasteboard, std::make_unique<RunLoopPollTimer>(), std::move(configuration));
+    // An image just copied is what text is most often read from next.
+    connect(m_monitor.get(), &ClipboardMonitor::historyChanged, this, [this] {
+        const ClipboardEntryList& entries = m_monitor->store().entries();
+        if (!entries.isEmpty() && entries.first().kind == ClipboardItemKind::image)
+            m_services.platform().warmUpTextRecognition();
+    });
     connect(&services.settings(), &SettingsModel::didChange, this, [this](const QString& changedKey) {
         if (SettingsModel::defaultsKey(changedKey) == SettingsDefaultsKey::disabledFeatureModules)
             syncMonitorLifecycle();

@@ -14,6 +14,7 @@
 #include "platform/desktop/SystemShellScriptRunner.h"
 #include "platform/desktop/WorkspaceOpener.h"
 #include "platform/ocr/TesseractTextRecognizer.h"
+#include "platform/ocr/WarmTextRecognition.h"
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
 #include "platform/proc/LiveSystemStatsReaders.h"
 #include "platform/proc/SameUserProcesses.h"
@@ -212,8 +213,9 @@ std::shared_ptr<TextRecognizing> PlatformServices::textRecognizer()
     // One engine for the whole process (Chinese and English): it is large and slow to load.
     if (!m_textRecognizer) {
         if (m_desktop) {
-            m_tesseract = std::make_shared<TesseractTextRecognizer>(QStringLiteral("chi_sim+eng"));
-            m_textRecognizer = m_tesseract;
+            auto tesseract = std::make_shared<TesseractTextRecognizer>(QStringLiteral("chi_sim+eng"));
+            m_warmTextRecognition = std::make_unique<WarmTextRecognition>(tesseract, textRecognitionIdleRelease);
+            m_textRecognizer = std::move(tesseract);
         } else {
             m_textRecognizer = std::make_shared<UnavailableTextRecognizer>();
         }
@@ -224,8 +226,8 @@ std::shared_ptr<TextRecognizing> PlatformServices::textRecognizer()
 void PlatformServices::warmUpTextRecognition()
 {
     (void)textRecognizer();
-    if (m_tesseract)
-        QThreadPool::globalInstance()->start([tesseract = m_tesseract] { tesseract->warmUp(); });
+    if (m_warmTextRecognition)
+        m_warmTextRecognition->warmUp();
 }
 
 std::shared_ptr<BarcodeRecognizing> PlatformServices::barcodeRecognizer()

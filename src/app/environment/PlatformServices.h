@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -31,9 +32,9 @@ class PathRevealing;
 class RunningAppControlling;
 class SameUserProcesses;
 class ShellScriptRunning;
-class TesseractTextRecognizer;
 class TextRecognizing;
 class URLOpening;
+class WarmTextRecognition;
 class WindowArranging;
 class X11KeyboardHandoff;
 class X11ModifierInputSource;
@@ -77,8 +78,10 @@ public:
 
     std::shared_ptr<RunningAppControlling> runningApps();
     std::shared_ptr<TextRecognizing> textRecognizer();
-    // Loads the recognition engine on a background thread.
+    // Loads the recognition engine on a background thread, when recognition becomes likely; it is
+    // unloaded again after `textRecognitionIdleRelease` without use.
     void warmUpTextRecognition();
+    static constexpr std::chrono::minutes textRecognitionIdleRelease { 3 };
     std::shared_ptr<BarcodeRecognizing> barcodeRecognizer();
     // With QUORVEL_OPEN_LOG set, URLs are written there instead of opened.
     std::shared_ptr<URLOpening> urlOpener();
@@ -111,7 +114,7 @@ private:
     std::shared_ptr<DesktopClipboard> m_clipboard;
     std::shared_ptr<RunningAppControlling> m_runningApps;
     std::shared_ptr<TextRecognizing> m_textRecognizer;
-    std::shared_ptr<TesseractTextRecognizer> m_tesseract; // the engine behind it, to warm up
+    std::unique_ptr<WarmTextRecognition> m_warmTextRecognition;
     std::unique_ptr<SameUserProcesses> m_siblings;
 };
 

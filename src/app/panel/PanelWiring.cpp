@@ -63,7 +63,7 @@ PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, Action
     panel.calculatorClipboardNumberProvider = [&clipboard] { return clipboard.freshlyCopiedNumber(); };
     panel.unavailableGlobalKeysProvider = [&bindings] { return bindings.unavailableGlobalTriggerKeys(); };
     connect(&panel, &PanelWindowController::statusMenuRequested, this, &PanelWiring::statusMenuRequested);
-    connectStatistics(status);
+    connectVisibility(status, actions);
     connect(&services, &AppServices::languageChanged, this, [this] { m_controller->refreshLocalizedChrome(); });
     connect(&services.settings(), &SettingsModel::didChange, this, [this](const QString& changedKey) {
         if (SettingsModel::defaultsKey(changedKey) == SettingsDefaultsKey::disabledFeatureModules)
@@ -75,10 +75,13 @@ PanelWiring::~PanelWiring() { m_services.setPanel(nullptr); }
 
 PanelWindow& PanelWiring::panel() const { return m_services.panel(); }
 
-void PanelWiring::connectStatistics(StatusWiring& status)
+void PanelWiring::connectVisibility(StatusWiring& status, ActionWiring& actions)
 {
     PanelWindowController& panel = *m_controller;
-    connect(&panel, &PanelWindowController::visibilityChanged, this, [&panel, &status](bool visible) {
+    connect(&panel, &PanelWindowController::visibilityChanged, this, [&panel, &status, &actions](bool visible) {
+        // Reading text off the screen mostly starts from the panel: the engine loads while it opens.
+        if (visible)
+            actions.prewarmTextRecognition();
         const std::optional<SystemStatsSnapshot> cached = status.setPanelVisible(visible);
         if (!visible)
             panel.updateStatsSnapshot(std::nullopt);

@@ -36,7 +36,7 @@ signals:
     void statusMenuRequested(QWidget* anchor);
 
 private:
-    void connectStatistics(StatusWiring& status);
+    void connectVisibility(StatusWiring& status, ActionWiring& actions);
 
     AppServices& m_services;
     std::unique_ptr<PanelWindowController> m_controller; // none without a widget application

@@ -105,9 +105,9 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     // 22 to 26.
     m_triggers = std::make_unique<TriggerController>(*m_settings, *m_platform, *m_environment, *m_tray);
     m_triggers->registerAtLaunch();
-    // 27, 28.
+    // 27, 28: the recognition engine is not loaded here but when recognition becomes likely, so
+    // that an idle launcher stays small.
     connect(m_settings.get(), &SettingsModel::didChange, this, &AppDelegate::handleSettingsChanged);
-    m_environment->actions().prewarmTextRecognition();
     // 29.
     if (policy.opensMemoryManagementAtLaunch)
         QTimer::singleShot(0, this, [this] { m_environment->status().showResourceManagement(); });

@@ -3,7 +3,7 @@
 #include "annotation/AnnotationLibraryError.h"
 #include "annotation/AnnotationLibraryIndex.h"
 #include "annotation/ScreenshotAnnotationJson.h"
-#include "foundation/AtomicFile.h"
+#include "foundation/DataFile.h"
 #include "foundation/DataFolder.h"
 #include "foundation/FileError.h"
 #include "foundation/StampedCopy.h"
@@ -19,17 +19,21 @@ namespace {
 
 const char* const indexName = "index.json";
 
-std::optional<QByteArray> readFile(const QString& path)
+// Far above a 50-entry index or one screenshot and its drawing.
+constexpr qint64 largestIndexBytes = 4 * 1024 * 1024;
+constexpr qint64 largestEntryFileBytes = 256 * 1024 * 1024;
+
+std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes = largestEntryFileBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    DataFile::Read read = DataFile::read(path, maxBytes);
+    if (read.state != DataFile::State::read)
         return std::nullopt;
-    return file.readAll();
+    return std::move(read.bytes);
 }
 
 void writeOrThrow(const QString& path, const QByteArray& bytes)
 {
-    const AtomicFile::Outcome outcome = AtomicFile::write(path, bytes, DataFolder::privateFilePermissions);
+    const AtomicFile::Outcome outcome = DataFile::write(path, bytes, DataFolder::privateFilePermissions);
     if (!outcome.ok)
         throw FileError(outcome.error);
 }
@@ -51,17 +55,15 @@ AnnotationLibrary::AnnotationLibrary(QString directory, int capacity, Clock now)
 
 void AnnotationLibrary::readIndex()
 {
-    const QString path = indexPath();
-    const std::optional<QByteArray> bytes = readFile(path);
-    // A link that leads nowhere readable is there all the same, and a write would replace it.
-    const QFileInfo file(path);
-    m_indexUnread = !bytes && (file.exists() || file.isSymLink());
-    if (!bytes)
+    const DataFile::Read read = DataFile::read(indexPath(), largestIndexBytes);
+    // The entries of an index that cannot be read are unknown: it is never replaced.
+    m_indexUnread = read.state == DataFile::State::unreadable;
+    if (read.state != DataFile::State::read)
         return;
-    AnnotationLibraryIndex::Read index = AnnotationLibraryIndex::read(*bytes);
+    AnnotationLibraryIndex::Read index = AnnotationLibraryIndex::read(read.bytes);
     m_entries = std::move(index.entries);
     if (index.isDamaged())
-        m_damagedIndex = *bytes;
+        m_damagedIndex = read.bytes;
 }
 
 void AnnotationLibrary::requireReadIndex()
@@ -224,7 +226,7 @@ void AnnotationLibrary::persistIndex()
     // Until the damaged bytes are safe beside it, the old index is not replaced; nor one never read.
     if (m_indexUnread || !keepDamagedIndex())
         return;
-    AtomicFile::write(indexPath(), AnnotationLibraryIndex::write(m_entries),
+    DataFile::write(indexPath(), AnnotationLibraryIndex::write(m_entries),
         DataFolder::privateFilePermissions);
 }
 

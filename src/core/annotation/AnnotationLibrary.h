@@ -20,8 +20,8 @@ namespace quorvel {
 // Main thread only; every operation finishes its file work before it returns.
 //
 // The index is read once. A damaged one loses only its bad elements, and its bytes are set
-// aside as "index-corrupt-<time>.json" before anything overwrites them. One that cannot be
-// opened at all is never overwritten. Ids name files, so an
+// aside as "index-corrupt-<time>.json" before anything overwrites them. One that cannot be read
+// at all (no permission, a pipe, too large) is never overwritten. Ids name files, so an
 // id that is not UUID-shaped is never accepted, from the index or from a caller.
 class AnnotationLibrary {
 public:

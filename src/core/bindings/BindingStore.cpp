@@ -5,6 +5,7 @@
 #include "bindings/BuiltInBindingMigration.h"
 #include "bindings/SeedBindings.h"
 #include "foundation/AtomicFile.h"
+#include "foundation/DataFile.h"
 #include "foundation/DataFolder.h"
 #include "foundation/FileError.h"
 #include "foundation/JsonReader.h"
@@ -20,7 +21,6 @@ namespace quorvel {
 namespace {
 
 const QString backupPrefix = QStringLiteral("bindings-backup-");
-const QString backupSuffix = QStringLiteral(".json");
 
 } // namespace
 
@@ -51,18 +51,15 @@ QList<ActionBinding> BindingStore::mergingMissingSeedBindings(const QList<Action
 
 bool BindingStore::fileExists() const
 {
-    return QFileInfo::exists(m_filePath);
+    return DataFile::exists(m_filePath);
 }
 
 QByteArray BindingStore::readFile() const
 {
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Could not read %1: %2").arg(m_filePath, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Could not read %1: %2").arg(m_filePath, file.errorString()));
-    return bytes;
+    DataFile::Read read = DataFile::read(m_filePath, largestFileBytes);
+    if (read.state != DataFile::State::read)
+        throw FileError(read.error);
+    return std::move(read.bytes);
 }
 
 void BindingStore::backupIgnoringErrors() const
@@ -137,7 +134,7 @@ void BindingStore::saveBindings(const QList<ActionBinding>& bindings) const
     if (!DataFolder::ensureExists(m_directory))
         throw FileError(QStringLiteral("Could not create the folder %1.").arg(m_directory));
     const QByteArray bytes = ActionBindingList::prettyJson(canonical);
-    const AtomicFile::Outcome written = AtomicFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
+    const AtomicFile::Outcome written = DataFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
     if (!written.ok)
         throw FileError(written.error);
 }
@@ -168,18 +165,23 @@ std::optional<QString> BindingStore::backupCurrentFileIfNovel() const
     } catch (const FileError&) {
         return std::nullopt;
     }
-    const QDir folder(QFileInfo(m_filePath).absolutePath());
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& name : names) {
-        if (!name.startsWith(backupPrefix) || !name.endsWith(backupSuffix))
-            continue;
-        QFile backup(folder.filePath(name));
-        if (backup.size() != current.size() || !backup.open(QIODevice::ReadOnly))
-            continue;
-        if (backup.readAll() == current)
-            return std::nullopt;
-    }
+    if (StampedCopy::identicalCopy(QFileInfo(m_filePath).absolutePath(), backupPrefix, current))
+        return std::nullopt;
     return backupCurrentFile();
+}
+
+void BindingStore::ensureCurrentFileBackedUp() const
+{
+    if (!fileExists())
+        return;
+    try {
+        const QByteArray current = readFile();
+        if (!StampedCopy::identicalCopy(QFileInfo(m_filePath).absolutePath(), backupPrefix, current))
+            (void)backupCurrentFile();
+    } catch (const FileError& error) {
+        throw FileError(
+            QStringLiteral("Not saved: %1 could not be backed up before being replaced. %2").arg(m_filePath, error.description()));
+    }
 }
 
 } // namespace quorvel

@@ -40,6 +40,13 @@ public:
     std::optional<QString> backupCurrentFile() const;
     // Nothing as well when a backup with identical bytes already exists.
     std::optional<QString> backupCurrentFileIfNovel() const;
+    // Before replacing a file the bindings in effect were not read from: makes sure a backup of
+    // its current bytes exists, and throws FileError when it cannot, so the caller does not save.
+    void ensureCurrentFileBackedUp() const;
+
+    // Far more than any list the editor can produce (a binding takes some 300 bytes); a larger
+    // file is unreadable rather than read whole on the main thread.
+    static constexpr qint64 largestFileBytes = 4 * 1024 * 1024;
 
     static QList<ActionBinding> seedBindings();
     static QList<ActionBinding> mergingMissingSeedBindings(const QList<ActionBinding>& bindings);

@@ -1,12 +1,11 @@
 #include "clipboard/ClipboardHistoryFile.h"
 
 #include "clipboard/ClipboardHistoryCodec.h"
+#include "foundation/DataFile.h"
 #include "foundation/StampedCopy.h"
 #include "foundation/SystemLog.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace quorvel {
@@ -15,29 +14,22 @@ ClipboardHistoryFile::Loaded ClipboardHistoryFile::load(
     const ClipboardHistoryFolder& folder, const QDateTime& now)
 {
     const QString& path = folder.historyFilePath();
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+    const DataFile::Read read = DataFile::read(path, largestFileBytes);
+    if (!read.exists())
         return {};
-
-    QFile file(path);
-    QByteArray bytes;
-    bool read = file.open(QIODevice::ReadOnly);
-    if (read) {
-        bytes = file.readAll();
-        read = file.error() == QFileDevice::NoError;
-    }
-    if (read) {
-        if (std::optional<ClipboardEntryList> entries = ClipboardHistoryCodec::decode(bytes))
-            return { std::move(*entries), true, true };
-    }
-
-    if (!read) {
+    if (read.state != DataFile::State::read) {
         SystemLog::write(SystemLog::clipboardHistorySaveFailed,
-            QStringLiteral("Could not read %1 (%2); the history is kept in memory only.")
-                .arg(path, file.errorString()));
+            QStringLiteral("%1 The history is kept in memory only.").arg(read.error));
         return { {}, false, false };
     }
-    const StampedCopy::Outcome copy = StampedCopy::write(
-        folder.historyDirectory(), QLatin1String(ClipboardHistoryFolder::corruptFilePrefix), now, bytes);
+    if (std::optional<ClipboardEntryList> entries = ClipboardHistoryCodec::decode(read.bytes))
+        return { std::move(*entries), true, true };
+
+    const QString prefix = QLatin1String(ClipboardHistoryFolder::corruptFilePrefix);
+    // Until a save replaces the file, every start finds the same bytes: one copy of them is enough.
+    if (StampedCopy::identicalCopy(folder.historyDirectory(), prefix, read.bytes))
+        return { {}, false, true };
+    const StampedCopy::Outcome copy = StampedCopy::write(folder.historyDirectory(), prefix, now, read.bytes);
     if (!copy.path) {
         SystemLog::write(SystemLog::clipboardHistorySaveFailed,
             QStringLiteral("%1 is unreadable and could not be set aside (%2); the history is kept "
@@ -57,10 +49,10 @@ QSet<QString> ClipboardHistoryFile::assetNamesInSetAsideFiles(const ClipboardHis
         QDir::Files | QDir::Hidden);
     QSet<QString> names;
     for (const QString& name : copies) {
-        QFile copy(directory.filePath(name));
-        if (!copy.open(QIODevice::ReadOnly))
+        const DataFile::Read copy = DataFile::read(directory.filePath(name), largestFileBytes);
+        if (copy.state != DataFile::State::read)
             continue;
-        const QString text = QString::fromUtf8(copy.readAll());
+        const QString text = QString::fromUtf8(copy.bytes);
         for (QRegularExpressionMatchIterator it = assetName.globalMatch(text); it.hasNext();)
             names.insert(it.next().captured());
     }

@@ -22,6 +22,11 @@ public:
         bool mayWrite = true;
     };
 
+    // 200 entries of at most 1 MiB of text each could reach some 200 MiB in theory; real
+    // histories stay far below this. A larger file (or one that is not a regular file) is
+    // unreadable: it is neither read on the main thread nor replaced at every copy.
+    static constexpr qint64 largestFileBytes = 64 * 1024 * 1024;
+
     static Loaded load(const ClipboardHistoryFolder& folder, const QDateTime& now);
 
     // The asset file names that the set-aside copies mention. They are kept by every clean-up,

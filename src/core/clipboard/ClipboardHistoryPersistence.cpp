@@ -1,7 +1,8 @@
 #include "clipboard/ClipboardHistoryPersistence.h"
 
 #include "clipboard/ClipboardHistoryCodec.h"
-#include "foundation/AtomicFile.h"
+#include "clipboard/ClipboardHistoryFile.h"
+#include "foundation/DataFile.h"
 #include "foundation/DataFolder.h"
 #include "foundation/SystemLog.h"
 
@@ -24,10 +25,18 @@ ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persist(
     if (!DataFolder::ensureExists(m_folder.historyDirectory())) {
         error = QStringLiteral("Could not create the folder %1.").arg(m_folder.historyDirectory());
     } else {
-        const AtomicFile::Outcome written = AtomicFile::write(m_folder.historyFilePath(),
-            ClipboardHistoryCodec::encode(snapshot.entries), DataFolder::privateFilePermissions);
-        if (!written.ok)
-            error = written.error;
+        const QByteArray bytes = ClipboardHistoryCodec::encode(snapshot.entries);
+        // A file the next start would refuse to read must not replace one it can read.
+        if (bytes.size() > ClipboardHistoryFile::largestFileBytes) {
+            error = QStringLiteral("The history would take %1 bytes, more than the %2 a start reads.")
+                        .arg(bytes.size())
+                        .arg(ClipboardHistoryFile::largestFileBytes);
+        } else {
+            const AtomicFile::Outcome written
+                = DataFile::write(m_folder.historyFilePath(), bytes, DataFolder::privateFilePermissions);
+            if (!written.ok)
+                error = written.error;
+        }
     }
     if (!error.isEmpty()) {
         if (!m_pending || snapshot.revision >= m_pending->revision)

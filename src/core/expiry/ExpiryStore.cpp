@@ -2,7 +2,7 @@
 
 #include "expiry/ExpiryCalendar.h"
 #include "expiry/TrackedExpiryCodec.h"
-#include "foundation/AtomicFile.h"
+#include "foundation/DataFile.h"
 #include "foundation/DataFolder.h"
 #include "foundation/FileError.h"
 #include "foundation/JsonReader.h"
@@ -53,13 +53,10 @@ std::optional<QList<TrackedExpiry>> ExpiryStore::decode(const QByteArray& bytes)
 
 ExpiryStore::Read ExpiryStore::readFile() const
 {
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return { std::nullopt, file.errorString() };
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return { std::nullopt, file.errorString() };
-    return { std::move(bytes), {} };
+    DataFile::Read read = DataFile::read(m_filePath, largestFileBytes);
+    if (read.state != DataFile::State::read)
+        return { std::nullopt, read.error };
+    return { std::move(read.bytes), {} };
 }
 
 qint64 ExpiryStore::fileModificationEpoch() const
@@ -83,10 +80,11 @@ std::optional<QString> ExpiryStore::setAside(const QByteArray& bytes, QString* e
 
 QList<TrackedExpiry> ExpiryStore::load() const
 {
-    if (!QFileInfo::exists(m_filePath))
+    if (!DataFile::exists(m_filePath))
         return {};
     const Read read = readFile();
-    // Unreadable (permissions, I/O): nothing to copy; save() refuses until it reads again.
+    // Unreadable (permissions, I/O, not a regular file, too large): nothing to copy; save()
+    // refuses until it reads again.
     if (!read.bytes)
         return {};
     if (std::optional<QList<TrackedExpiry>> items = decode(*read.bytes)) {
@@ -110,7 +108,7 @@ void ExpiryStore::save(const QList<TrackedExpiry>& items) const
     if (!DataFolder::ensureExists(m_directory))
         throw FileError(QStringLiteral("Could not create the folder %1.").arg(m_directory));
 
-    if (QFileInfo::exists(m_filePath)) {
+    if (DataFile::exists(m_filePath)) {
         // The list being saved was built from a load; when that load could not see the items
         // in the file, replacing the file would lose them.
         const Read read = readFile();
@@ -130,7 +128,7 @@ void ExpiryStore::save(const QList<TrackedExpiry>& items) const
 
     const QByteArray bytes = encode(items);
     const AtomicFile::Outcome written
-        = AtomicFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
+        = DataFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
     if (!written.ok)
         throw FileError(written.error);
     m_knownGoodBytes = bytes;

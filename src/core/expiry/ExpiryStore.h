@@ -22,6 +22,9 @@ class ExpiryStore {
 public:
     static inline const QString defaultFileName = QStringLiteral("expiries.json");
     static inline const QString corruptCopyPrefix = QStringLiteral("expiries-corrupt-");
+    // Some 300 bytes an item: thousands of items fit. A larger file, or one that is not a regular
+    // file, is unreadable and kept as it is.
+    static constexpr qint64 largestFileBytes = 8 * 1024 * 1024;
 
     // Touches nothing on disk; the folder need not exist yet.
     explicit ExpiryStore(const QString& directory, const QString& fileName = defaultFileName);

@@ -1,5 +1,7 @@
 #include "foundation/StampedCopy.h"
 
+#include "foundation/DataFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +24,10 @@ namespace {
 
 bool holdsExactly(const QString& path, const QByteArray& bytes)
 {
-    QFile existing(path);
-    return existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes;
+    if (DataFile::regularFileSize(path) != bytes.size())
+        return false;
+    const DataFile::Read existing = DataFile::read(path, bytes.size());
+    return existing.state == DataFile::State::read && existing.bytes == bytes;
 }
 
 } // namespace
@@ -52,6 +56,18 @@ Outcome writeNumbered(const QString& stem, const QByteArray& bytes, bool reuseId
         return {path, {}};
     }
     return {std::nullopt, QStringLiteral("Too many copies named %1.").arg(stem)};
+}
+
+std::optional<QString> identicalCopy(const QString& folder, const QString& prefix, const QByteArray& bytes)
+{
+    const QDir directory(folder);
+    const QStringList names
+        = directory.entryList({ prefix + QStringLiteral("*.json") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        if (holdsExactly(directory.filePath(name), bytes))
+            return directory.filePath(name);
+    }
+    return std::nullopt;
 }
 
 } // namespace quorvel::StampedCopy

@@ -24,6 +24,10 @@ Outcome write(const QString& folder, const QString& prefix, const QDateTime& tim
 // `reuseIdentical`, a taken name that already holds exactly these bytes is the copy and nothing
 // new is written, so copying the same content twice leaves one copy.
 Outcome writeNumbered(const QString& stem, const QByteArray& bytes, bool reuseIdentical = false);
+
+// A copy "<prefix>….json" in `folder` that already holds exactly these bytes, so that setting the
+// same content aside again at every start leaves one copy of it.
+std::optional<QString> identicalCopy(const QString& folder, const QString& prefix, const QByteArray& bytes);
 } // namespace StampedCopy
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "lunar/AstronomicalCalendar.h"
 
 #include "lunar/ApparentSun.h"
+#include "lunar/ChinaTime.h"
 #include "lunar/NewMoon.h"
 
 #include <QDate>
@@ -19,9 +20,9 @@ constexpr double winterSolsticeLongitude = 270.0;
 
 // China's standard time of UTC+8 was adopted in 1929; almanacs of earlier years count days in
 // the mean solar time of Beijing, at 116°25′ east.
-const double chinaStandardTimeSince = QDate(1929, 1, 1).toJulianDay() - 0.5 - 8.0 / 24;
+const double chinaStandardTimeSince = QDate(1929, 1, 1).toJulianDay() - 0.5 - ChinaTime::offsetSeconds / 86400.0;
 constexpr double beijingMeanTimeOffset = (116.0 + 25.0 / 60) / 360.0;
-constexpr double chinaStandardTimeOffset = 8.0 / 24;
+constexpr double chinaStandardTimeOffset = ChinaTime::offsetSeconds / 86400.0;
 
 double calendarTime(double julianDate)
 {

@@ -16,7 +16,7 @@ namespace quorvel {
 // function may be called from any thread.
 class ChineseHolidays {
 public:
-    // The China time zone, "Asia/Shanghai".
+    // China time, UTC+8 (ChinaTime).
     static const QTimeZone& timeZone();
 
     // The holidays of a Gregorian year by date; two on one day keep the order of the list above.

@@ -1,5 +1,6 @@
 #include "lunar/ChineseLunar.h"
 
+#include "lunar/ChinaTime.h"
 #include "lunar/LunarMonthTable.h"
 #include "lunar/YearCache.h"
 
@@ -54,13 +55,7 @@ std::size_t cyclePosition(qint64 value, std::size_t cycleLength)
 
 const QTimeZone& ChineseLunar::timeZone()
 {
-    static const QTimeZone china = [] {
-        const QTimeZone zone(QByteArrayLiteral("Asia/Shanghai"));
-        // Without a time-zone database, China's fixed offset (no daylight saving since 1991)
-        // keeps the calendar working instead of ending the program.
-        return zone.isValid() ? zone : QTimeZone(8 * 3600);
-    }();
-    return china;
+    return ChinaTime::zone();
 }
 
 std::optional<LunarDate> ChineseLunar::date(const QDateTime& instant, const QTimeZone& timeZone)

@@ -15,7 +15,7 @@ namespace quorvel {
 // any thread.
 class ChineseLunar {
 public:
-    // "Asia/Shanghai", in which all calendar work is done. The program cannot run without it.
+    // China time (ChinaTime), in which all calendar work is done.
     static const QTimeZone& timeZone();
 
     // The lunar date of the instant's day in `timeZone`. Nothing for an invalid instant or zone, or

@@ -24,7 +24,7 @@ public:
         u"小雪", u"大雪", u"冬至", u"小寒", u"大寒", u"立春", u"雨水", u"惊蛰",
     };
 
-    // The China time zone, "Asia/Shanghai".
+    // China time, UTC+8 (ChinaTime).
     static const QTimeZone& timeZone();
 
     // The term that begins during the instant's day in China time, or nothing.

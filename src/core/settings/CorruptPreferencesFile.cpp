@@ -1,5 +1,6 @@
 #include "settings/CorruptPreferencesFile.h"
 
+#include "foundation/DataFile.h"
 #include "foundation/StampedCopy.h"
 
 #include <QFile>
@@ -13,16 +14,15 @@ QString CorruptPreferencesFile::timeStamp(const QDateTime& time)
 }
 
 std::optional<QString> CorruptPreferencesFile::setAside(
-    const QString& path, const QDateTime& time, Original original)
+    const QString& path, const QDateTime& time, Original original, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const DataFile::Read read = DataFile::read(path, maxBytes);
+    if (read.state != DataFile::State::read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const StampedCopy::Outcome copy
-        = StampedCopy::write(QFileInfo(path).absolutePath(), QStringLiteral("preferences-corrupt-"), time, bytes);
-    if (copy.path && original == Original::remove)
+    const StampedCopy::Outcome copy = StampedCopy::write(
+        QFileInfo(path).absolutePath(), QStringLiteral("preferences-corrupt-"), time, read.bytes);
+    // A link stays: the copy holds its bytes, and the next save replaces the file it names.
+    if (copy.path && original == Original::remove && !QFileInfo(path).isSymLink())
         QFile::remove(path);
     return copy.path;
 }

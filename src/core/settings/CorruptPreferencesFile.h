@@ -15,8 +15,10 @@ class CorruptPreferencesFile {
 public:
     enum class Original { keep, remove };
 
-    // The path of the kept copy, or nothing when no copy could be made.
-    static std::optional<QString> setAside(const QString& path, const QDateTime& time, Original original);
+    // The path of the kept copy, or nothing when no copy could be made: also when the file is
+    // not a regular file or is larger than `maxBytes`.
+    static std::optional<QString> setAside(
+        const QString& path, const QDateTime& time, Original original, qint64 maxBytes);
 
     // "2025-01-31T08-05-09Z": ISO 8601 in UTC with whole seconds and no colons.
     static QString timeStamp(const QDateTime& time);

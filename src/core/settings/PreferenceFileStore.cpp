@@ -1,6 +1,6 @@
 #include "settings/PreferenceFileStore.h"
 
-#include "foundation/AtomicFile.h"
+#include "foundation/DataFile.h"
 #include "foundation/DataFolder.h"
 #include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
@@ -37,24 +37,22 @@ QString PreferenceFileStore::defaultPath(const QProcessEnvironment& environment)
 
 void PreferenceFileStore::load()
 {
-    QFile file(m_path);
-    if (!file.exists()) {
+    const DataFile::Read read = DataFile::read(m_path, largestFileBytes);
+    if (!read.exists()) {
         m_loadedBytesKept = true;
         return;
     }
-    QString problem;
-    if (file.open(QIODevice::ReadOnly)) {
-        const JsonReader::Result parsed = JsonReader::parse(file.readAll());
+    QString problem = read.error;
+    if (read.state == DataFile::State::read) {
+        const JsonReader::Result parsed = JsonReader::parse(read.bytes);
         if (parsed.value && parsed.value->isObject()) {
             replaceAll(parsed.value->toObject());
             return;
         }
         problem = parsed.value ? QStringLiteral("The data is not a JSON object.") : parsed.error;
-    } else {
-        problem = file.errorString();
     }
     const std::optional<QString> kept
-        = CorruptPreferencesFile::setAside(m_path, m_clock(), CorruptPreferencesFile::Original::remove);
+        = CorruptPreferencesFile::setAside(m_path, m_clock(), CorruptPreferencesFile::Original::remove, largestFileBytes);
     if (kept) {
         m_loadedBytesKept = true;
         SystemLog::write(setAsideLog, QStringLiteral("%1 (%2) was moved to %3").arg(m_path, problem, *kept));
@@ -73,10 +71,10 @@ void PreferenceFileStore::noteValueOfWrongKind(const QString& key) const
 
 bool PreferenceFileStore::keepCopyIfNeeded()
 {
-    if (!m_copyBeforeNextWrite || !QFileInfo::exists(m_path))
+    if (!m_copyBeforeNextWrite || !DataFile::exists(m_path))
         return true;
     const std::optional<QString> kept
-        = CorruptPreferencesFile::setAside(m_path, m_clock(), CorruptPreferencesFile::Original::keep);
+        = CorruptPreferencesFile::setAside(m_path, m_clock(), CorruptPreferencesFile::Original::keep, largestFileBytes);
     if (!kept)
         return false;
     m_copyBeforeNextWrite = false;
@@ -99,7 +97,7 @@ void PreferenceFileStore::persist(const QJsonObject& values)
         return;
     }
     const AtomicFile::Outcome outcome
-        = AtomicFile::write(m_path, JsonWriter::pretty(values) + '\n', DataFolder::privateFilePermissions);
+        = DataFile::write(m_path, JsonWriter::pretty(values) + '\n', DataFolder::privateFilePermissions);
     if (!outcome.ok)
         SystemLog::write(saveFailed, outcome.error);
 }

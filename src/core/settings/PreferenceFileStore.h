@@ -32,6 +32,9 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // Far above anything the settings can hold; a larger file is unreadable, never read whole.
+    static constexpr qint64 largestFileBytes = 4 * 1024 * 1024;
+
 protected:
     void persist(const QJsonObject& values) override;
     void noteValueOfWrongKind(const QString& key) const override;

@@ -11,6 +11,9 @@
 #include <tesseract/resultiterator.h>
 
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace quorvel {
 
@@ -66,10 +69,57 @@ TesseractTextRecognizer::~TesseractTextRecognizer()
         m_engine->End();
 }
 
+// Tells the owner a use has ended, however it ends; made while the engine is held.
+class TesseractTextRecognizer::UseReport {
+public:
+    explicit UseReport(const std::function<void()>& onUse)
+        : m_onUse(onUse)
+    {
+    }
+    ~UseReport()
+    {
+        if (m_onUse)
+            m_onUse();
+    }
+
+private:
+    const std::function<void()>& m_onUse;
+};
+
 bool TesseractTextRecognizer::warmUp()
 {
     QMutexLocker locker(&m_engineLock);
+    const UseReport report(m_onUse);
     return ensureEngine();
+}
+
+bool TesseractTextRecognizer::release()
+{
+    if (!m_engineLock.tryLock())
+        return false;
+    const bool loaded = m_engine != nullptr;
+    if (loaded) {
+        m_engine->End();
+        m_engine.reset();
+#ifdef __GLIBC__
+        // The models are many small blocks; freed, they would stay with the process.
+        ::malloc_trim(0);
+#endif
+    }
+    m_engineLock.unlock();
+    return loaded;
+}
+
+bool TesseractTextRecognizer::isLoaded()
+{
+    QMutexLocker locker(&m_engineLock);
+    return m_engine != nullptr;
+}
+
+void TesseractTextRecognizer::setOnUse(std::function<void()> onUse)
+{
+    QMutexLocker locker(&m_engineLock);
+    m_onUse = std::move(onUse);
 }
 
 bool TesseractTextRecognizer::ensureEngine()
@@ -123,6 +173,7 @@ TesseractTextRecognizer::Recognition TesseractTextRecognizer::recognizeLines(con
     const Segmentation segmentation = segmentationFor(image.size());
 
     QMutexLocker locker(&m_engineLock);
+    const UseReport report(m_onUse);
     if (!ensureEngine())
         fail(QStringLiteral("The text recognition data (%1) is not installed.").arg(m_languages));
     static constexpr tesseract::PageSegMode modes[] = {tesseract::PSM_SINGLE_LINE, tesseract::PSM_SINGLE_BLOCK, tesseract::PSM_AUTO};

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace tesseract {
@@ -18,7 +19,7 @@ class TessBaseAPI;
 namespace quorvel {
 
 // On-device text recognition with Tesseract (LSTM engine) for the given languages, such as
-// "chi_sim+eng". The engine loads once, on first use or in warmUp(); calls are serialised, so
+// "chi_sim+eng". The engine loads on first use or in warmUp(), until release(); calls are serialised, so
 // any thread may use one instance. Page segmentation follows the image's shape: a one-line crop
 // is read as a single line, a small region as one block, anything larger as a page.
 class TesseractTextRecognizer final : public TextRecognizing {
@@ -36,6 +37,14 @@ public:
     QList<RecognizedTextBlock> recognizeTextBlocks(const QByteArray& imageData);
     // Loads the engine now; false when it cannot be loaded. Meant for a background thread.
     bool warmUp();
+    // Unloads the engine and hands its memory back to the system, unless a recognition or a
+    // warm-up holds it right now; true when it unloaded one. Never waits. The next use loads it again.
+    bool release();
+    bool isLoaded();
+    // Called on the using thread each time a warm-up or a recognition has finished with the engine,
+    // so that its owner can release it once it has been idle for a while. Once this returns, the
+    // previous function is never called again.
+    void setOnUse(std::function<void()> onUse);
 
     static Segmentation segmentationFor(QSize imageSize);
     // Tesseract separates CJK characters with spaces; a reader expects none between them.
@@ -50,6 +59,7 @@ private:
         QSize imageSize;
         QList<Line> lines;
     };
+    class UseReport;
     Recognition recognizeLines(const QByteArray& imageData);
     bool ensureEngine();
 
@@ -57,6 +67,7 @@ private:
     QMutex m_engineLock; // one recognition at a time on the one engine
     std::unique_ptr<tesseract::TessBaseAPI> m_engine;
     bool m_engineFailed = false;
+    std::function<void()> m_onUse;
 };
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 #include "annotation/AnnotationLibraryError.h"
 #include "annotation/AnnotationLibraryIndex.h"
 #include "foundation/FileError.h"
+#include "support/UnusualFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,4 +258,21 @@ TEST(AnnotationLibraryEntry, OnlyUuidShapedIdsAreAccepted)
         { "", "../x", "0A1B2C3D-0000-4000-8000-00000000000", "0A1B2C3D-0000-4000-8000-000000000000\n",
             "0A1B2C3D/0000-4000-8000-000000000000", "GA1B2C3D-0000-4000-8000-000000000000" })
         EXPECT_FALSE(AnnotationLibraryEntry::isValidID(id)) << id;
+}
+
+TEST_F(AnnotationLibraryTest, APipeOrAHugeIndexIsNeverReplaced)
+{
+    const QString index = QDir(folder()).filePath("index.json");
+    QDir().mkpath(folder());
+    for (const bool pipe : { true, false }) {
+        SCOPED_TRACE(pipe ? "pipe" : "huge");
+        QFile::remove(index);
+        ASSERT_TRUE(pipe ? unusualfiles::makePipe(index) : unusualfiles::makeLargeFile(index, 200LL * 1024 * 1024));
+        AnnotationLibrary library = open();
+        EXPECT_TRUE(library.allEntries().isEmpty());
+        EXPECT_THROW((void)save(library), FileError);
+        EXPECT_EQ(unusualfiles::isPipe(index), pipe);
+        if (!pipe)
+            EXPECT_EQ(unusualfiles::sizeOf(index), 200LL * 1024 * 1024);
+    }
 }

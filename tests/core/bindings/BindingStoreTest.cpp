@@ -3,6 +3,8 @@
 #include "foundation/FileError.h"
 #include "triggers/BindingTriggerResolverError.h"
 #include "triggers/DirectTriggerResolverError.h"
+#include "support/FileContents.h"
+#include "support/UnusualFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,4 +182,54 @@ TEST_F(BindingStoreTest, AFolderWhereTheFileBelongsFailsWithoutDamage)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("bindings.json")));
     EXPECT_THROW(store.loadOrCreateBindings(), FileError);
     EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// A pipe, or a file too large to be bindings, is unreadable: the app starts on the seeds and the
+// first save after that must back the file up first, which cannot be done, so nothing replaces it.
+TEST_F(BindingStoreTest, APipeOrAHugeFileIsUnreadableAndCannotBeBackedUpForASave)
+{
+    struct Case {
+        const char* name;
+        bool (*make)(const QString&);
+    };
+    const Case cases[] = {
+        { "pipe", unusualfiles::makePipe },
+        { "huge", [](const QString& path) { return unusualfiles::makeLargeFile(path, 200LL * 1024 * 1024); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        ASSERT_TRUE(c.make(path()));
+        EXPECT_THROW(store.loadOrCreateBindings(), FileError);
+        EXPECT_EQ(store.backupCurrentFileIfNovel(), std::nullopt);
+        EXPECT_THROW(store.ensureCurrentFileBackedUp(), FileError);
+        EXPECT_TRUE(backups().isEmpty());
+    }
+    EXPECT_EQ(unusualfiles::sizeOf(path()), 200LL * 1024 * 1024);
+}
+
+TEST_F(BindingStoreTest, ASaveAfterAFallbackKeepsOneBackupOfTheReadableFileFirst)
+{
+    writeFile("[" + binding("mine") + "]");
+    store.ensureCurrentFileBackedUp();
+    store.ensureCurrentFileBackedUp();
+    ASSERT_EQ(backups().size(), 1);
+    EXPECT_EQ(fileContents(dir.filePath(backups().first())), "[" + binding("mine") + "]");
+    // Nothing to lose when there is no file.
+    QFile::remove(path());
+    store.ensureCurrentFileBackedUp();
+    EXPECT_EQ(backups().size(), 1);
+}
+
+TEST_F(BindingStoreTest, SavingThroughALinkKeepsTheLinkAndUpdatesTheFileItNames)
+{
+    QTemporaryDir dotfiles;
+    const QString target = dotfiles.filePath(QStringLiteral("bindings.json"));
+    ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(target, path()));
+
+    store.saveBindings(BindingStore::seedBindings());
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(store.loadBindings(), BindingStore::seedBindings());
+    EXPECT_TRUE(fileContents(target).contains("open-clipboard-history"));
 }

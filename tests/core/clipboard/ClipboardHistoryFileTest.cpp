@@ -4,6 +4,7 @@
 #include "clipboard/ClipboardHistoryFile.h"
 #include "clipboard/ClipboardHistoryFolder.h"
 #include "foundation/SystemLog.h"
+#include "support/UnusualFiles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -203,4 +204,38 @@ TEST(ClipboardHistoryFile, ALinkedAssetsFolderIsNeverCleanedOrWritten)
     EXPECT_TRUE(QFile::exists(elsewhere.filePath("precious.txt")));
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged[0].startsWith("Quorvel clipboard orphan scan failed: "));
+}
+
+TEST(ClipboardHistoryFile, APipeOrAHugeFileIsNeitherReadNorCopiedNorReplaced)
+{
+    QTemporaryDir dir;
+    const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+    const QString& path = folder.historyFilePath();
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'765'000'000, Qt::UTC);
+    for (const bool pipe : { true, false }) {
+        SCOPED_TRACE(pipe ? "pipe" : "huge");
+        QFile::remove(path);
+        ASSERT_TRUE(pipe ? unusualfiles::makePipe(path) : unusualfiles::makeLargeFile(path, 200LL * 1024 * 1024));
+        const ClipboardHistoryFile::Loaded loaded = ClipboardHistoryFile::load(folder, now);
+        EXPECT_TRUE(loaded.entries.isEmpty());
+        EXPECT_FALSE(loaded.mayWrite);
+        EXPECT_FALSE(loaded.assetsMatchEntries);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            QStringList { "clipboard-history.json" });
+    }
+}
+
+TEST(ClipboardHistoryFile, TheSameUnreadableContentIsSetAsideOnceWhateverTheNumberOfStarts)
+{
+    QTemporaryDir dir;
+    const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+    ASSERT_TRUE(writeFile(folder.historyFilePath(), "[{\"id\":"));
+    const auto copies = [&] { return QDir(dir.path()).entryList({ "clipboard-history-corrupt-*" }, QDir::Files); };
+    for (int start = 0; start < 5; ++start)
+        EXPECT_TRUE(ClipboardHistoryFile::load(folder, QDateTime::fromSecsSinceEpoch(1'765'000'000 + start * 60, Qt::UTC)).mayWrite);
+    EXPECT_EQ(copies().size(), 1);
+    // Other bytes are another copy.
+    ASSERT_TRUE(writeFile(folder.historyFilePath(), "{}"));
+    (void)ClipboardHistoryFile::load(folder, QDateTime::fromSecsSinceEpoch(1'766'000'000, Qt::UTC));
+    EXPECT_EQ(copies().size(), 2);
 }

@@ -1,6 +1,7 @@
 #include "expiry/ExpiryStore.h"
 #include "ExpiryTestSupport.h"
 #include "foundation/FileError.h"
+#include "support/UnusualFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -239,4 +240,19 @@ TEST_F(ExpiryStoreTest, KillingASaveLeavesTheOldOrTheNewFileWhole)
             << "attempt " << attempt << ": " << loaded.size() << " items";
         EXPECT_TRUE(corruptCopies().isEmpty());
     }
+}
+
+TEST_F(ExpiryStoreTest, APipeOrAHugeFileLoadsAsEmptyAndIsNeverReplaced)
+{
+    const QString file = path(u"expiries.json"_qs);
+    for (const bool pipe : { true, false }) {
+        SCOPED_TRACE(pipe ? "pipe" : "huge");
+        QFile::remove(file);
+        ASSERT_TRUE(pipe ? unusualfiles::makePipe(file) : unusualfiles::makeLargeFile(file, 200LL * 1024 * 1024));
+        EXPECT_TRUE(store.load().isEmpty());
+        EXPECT_THROW(store.save(sampleItems(1)), FileError);
+        EXPECT_EQ(unusualfiles::isPipe(file), pipe);
+        EXPECT_TRUE(corruptCopies().isEmpty());
+    }
+    EXPECT_EQ(unusualfiles::sizeOf(file), 200LL * 1024 * 1024);
 }

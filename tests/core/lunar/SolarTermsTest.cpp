@@ -50,6 +50,25 @@ TEST(SolarTerms, NamesTheDayEachTermBeginsOnAndNoNeighbour)
     }
 }
 
+TEST(SolarTerms, CountsDaysInUtcPlusEightAlsoInChinasSummerTimeYears)
+{
+    // Each begins between 23:11 and 23:51 UTC+8, which summer time would put on the next day.
+    const TermDay lateEvening[] = {
+        {{1944, 5, 5}, u"立夏"}, {{1946, 9, 23}, u"秋分"}, {{1948, 8, 7}, u"立秋"}, {{1987, 7, 7}, u"小暑"},
+        {{1989, 9, 7}, u"白露"}, {{1990, 6, 21}, u"夏至"}, {{1991, 8, 23}, u"处暑"},
+    };
+    // Instants given in UTC, so that the zone under test does not define the expectation.
+    const auto utcPlusEight = [](QDate day, int hour) { return utcTime(day, 0, 0).addSecs((hour - 8) * 3600); };
+    for (const TermDay& expected : lateEvening) {
+        SCOPED_TRACE(expected.day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(SolarTerms::term(utcPlusEight(expected.day, 12)), QString::fromUtf16(expected.name));
+        EXPECT_EQ(SolarTerms::term(utcPlusEight(expected.day.addDays(1), 12)), std::nullopt);
+        const std::optional<NamedDay> next = SolarTerms::nextTerm(utcPlusEight(expected.day.addDays(-1), 12));
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->date, utcPlusEight(expected.day, 0));
+    }
+}
+
 TEST(SolarTerms, AgreesWithPublishedDates)
 {
     for (const TermDay& expected : publishedTerms) {

@@ -1,6 +1,7 @@
 #include "settings/PreferenceFileStore.h"
 
 #include "foundation/SystemLog.h"
+#include "support/UnusualFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,4 +223,21 @@ TEST_F(PreferenceFileStoreTest, ReadsFromAnotherThreadWhileTheMainThreadWrites)
         store->setStringList(QStringLiteral("list"), QStringList(i + 1, QStringLiteral("x")));
     reader.join();
     EXPECT_EQ(openStore()->stringListValue(QStringLiteral("list"))->size(), 50);
+}
+
+TEST_F(PreferenceFileStoreTest, APipeOrAHugeFileReadsAsEmptyAndIsNeverReplaced)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    for (const bool pipe : { true, false }) {
+        SCOPED_TRACE(pipe ? "pipe" : "huge");
+        QFile::remove(path());
+        ASSERT_TRUE(pipe ? unusualfiles::makePipe(path()) : unusualfiles::makeLargeFile(path(), 200LL * 1024 * 1024));
+        const auto store = openStore();
+        EXPECT_FALSE(store->contains(QStringLiteral("flag")));
+        store->setBool(QStringLiteral("flag"), true);
+        EXPECT_EQ(unusualfiles::isPipe(path()), pipe);
+        if (!pipe)
+            EXPECT_EQ(unusualfiles::sizeOf(path()), 200LL * 1024 * 1024);
+        EXPECT_TRUE(setAsideFiles().isEmpty());
+    }
 }

@@ -1,7 +1,9 @@
 #include "execution/ActionRegistryError.h"
 #include "platform/ocr/RecognitionImage.h"
 #include "platform/ocr/TesseractTextRecognizer.h"
+#include "platform/ocr/WarmTextRecognition.h"
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
+#include "support/EventWait.h"
 #include "support/RenderedText.h"
 
 #include <QBuffer>
@@ -66,6 +68,25 @@ TEST(TesseractTextRecognizer, ReadsAOneLineCropOfEnglish)
     ASSERT_TRUE(recognizer().warmUp());
     EXPECT_EQ(recognizer().recognizeText(renderedPng({QStringLiteral("Hello 123")}, QSize(600, 120), 48)),
         QStringLiteral("Hello 123"));
+}
+
+TEST(WarmTextRecognition, TheEngineIsUnloadedAfterEachIdlePeriodAndReloadedByTheNextUse)
+{
+    auto engine = std::make_shared<TesseractTextRecognizer>(QStringLiteral("eng"));
+    WarmTextRecognition warm(engine, std::chrono::milliseconds(50));
+    int released = 0;
+    QObject::connect(&warm, &WarmTextRecognition::released, [&released] { ++released; });
+    warm.warmUp();
+    ASSERT_TRUE(processEventsUntil([&] { return released == 1; }, 30000));
+    EXPECT_FALSE(engine->isLoaded());
+    EXPECT_FALSE(engine->release());
+
+    // A recognition that was not announced loads the engine again; its end starts a new period.
+    EXPECT_EQ(engine->recognizeText(renderedPng({QStringLiteral("Hello 123")}, QSize(600, 120), 48)),
+        QStringLiteral("Hello 123"));
+    EXPECT_TRUE(engine->isLoaded());
+    ASSERT_TRUE(processEventsUntil([&] { return released == 2; }, 30000));
+    EXPECT_FALSE(engine->isLoaded());
 }
 
 TEST(TesseractTextRecognizer, ReadsASmallOneLineCropOfChinese)

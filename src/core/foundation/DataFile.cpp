@@ -1,0 +1,115 @@
+#include "foundation/DataFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+QString reason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+DataFile::Read unreadable(QString error) { return { DataFile::State::unreadable, {}, std::move(error) }; }
+
+QString notRegular(const QString& path)
+{
+    return QStringLiteral("%1 is not a regular file, so it is neither read nor replaced.").arg(path);
+}
+
+// Reads at most `maxBytes`, or fails: the size seen by fstat may grow while we read.
+DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
+{
+    struct stat status { };
+    if (::fstat(fd, &status) != 0)
+        return unreadable(QStringLiteral("Could not read %1: %2").arg(path, reason()));
+    if (!S_ISREG(status.st_mode))
+        return unreadable(notRegular(path));
+    const QString tooLarge
+        = QStringLiteral("%1 is larger than %2 bytes, so it is neither read nor replaced.").arg(path).arg(maxBytes);
+    if (status.st_size > maxBytes)
+        return unreadable(tooLarge);
+    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used > maxBytes)
+                return unreadable(tooLarge);
+            bytes.resize(std::min<qint64>(maxBytes + 1, used * 2 + 4096));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return unreadable(QStringLiteral("Could not read %1: %2").arg(path, reason()));
+        if (got == 0)
+            break;
+        used += got;
+    }
+    if (used > maxBytes)
+        return unreadable(tooLarge);
+    bytes.truncate(used);
+    return { DataFile::State::read, std::move(bytes), {} };
+}
+
+} // namespace
+
+bool DataFile::exists(const QString& path)
+{
+    struct stat status { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 || errno != ENOENT;
+}
+
+qint64 DataFile::regularFileSize(const QString& path)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
+}
+
+DataFile::Read DataFile::read(const QString& path, qint64 maxBytes)
+{
+    if (!exists(path))
+        return {};
+    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return unreadable(QStringLiteral("Could not read %1: %2").arg(path, reason()));
+    Read result = readOpen(fd, path, maxBytes);
+    ::close(fd);
+    return result;
+}
+
+AtomicFile::Outcome DataFile::write(const QString& path, const QByteArray& bytes, int permissions)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status { };
+    if (::lstat(name.constData(), &status) != 0) {
+        if (errno == ENOENT)
+            return AtomicFile::write(path, bytes, permissions);
+        return { false, QStringLiteral("Could not replace %1: %2").arg(path, reason()) };
+    }
+    if (S_ISREG(status.st_mode))
+        return AtomicFile::write(path, bytes, permissions);
+    if (!S_ISLNK(status.st_mode))
+        return { false, notRegular(path) };
+
+    // Replacing the link itself would leave the file it names (in a dotfiles folder, say) stale.
+    char resolved[PATH_MAX];
+    struct stat target { };
+    if (::realpath(name.constData(), resolved) == nullptr || ::stat(resolved, &target) != 0
+        || !S_ISREG(target.st_mode) || target.st_uid != ::geteuid()) {
+        return { false,
+            QStringLiteral("%1 is a link to %2, which is not a regular file of yours, so it was left unchanged.")
+                .arg(path, QFile::symLinkTarget(path)) };
+    }
+    return AtomicFile::write(QFile::decodeName(resolved), bytes, permissions);
+}
+
+} // namespace quorvel
