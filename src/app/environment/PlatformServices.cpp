@@ -6,7 +6,10 @@
 #include "execution/UnavailableTextRecognizer.h"
 #include "execution/URLOpening.h"
 #include "platform/clipboard/DesktopClipboard.h"
+#include "expiry/UnavailableExpiryNotificationCenter.h"
 #include "platform/dbus/DesktopInputSources.h"
+#include "platform/dbus/FreedesktopNotificationCenter.h"
+#include "platform/dbus/SystemClockWatcher.h"
 #include "platform/dbus/KeepAwakeService.h"
 #include "platform/desktop/DesktopIconsSwitch.h"
 #include "platform/desktop/LoggingOpener.h"
@@ -39,6 +42,7 @@
 #include "windows/FocusReturnTarget.h"
 #include "windows/PanelWindow.h"
 
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QThreadPool>
 
@@ -260,6 +264,42 @@ std::shared_ptr<ShellScriptRunning> PlatformServices::makeScriptRunner(std::func
     if (m_desktop)
         return std::make_shared<SystemShellScriptRunner>(std::move(showFailure));
     return std::make_shared<UnavailableShellScriptRunner>();
+}
+
+std::shared_ptr<ExpiryNotificationCenter> PlatformServices::notificationCenter()
+{
+    if (!m_notificationCenter) {
+        if (m_desktop && QDBusConnection::sessionBus().isConnected()) {
+            m_freedesktopNotifications = std::make_shared<FreedesktopNotificationCenter>(QDBusConnection::sessionBus());
+            m_notificationCenter = m_freedesktopNotifications;
+        } else {
+            m_notificationCenter = std::make_shared<UnavailableExpiryNotificationCenter>();
+        }
+    }
+    return m_notificationCenter;
+}
+
+void PlatformServices::connectNotificationActivations(
+    QObject* context, std::function<void(const QString&, const QString&)> activated)
+{
+    notificationCenter();
+    if (m_freedesktopNotifications)
+        QObject::connect(m_freedesktopNotifications.get(), &FreedesktopNotificationCenter::activated, context, std::move(activated));
+}
+
+void PlatformServices::connectClockChanges(QObject* context, std::function<void()> changed)
+{
+    if (!m_desktop)
+        return;
+    if (!m_clockWatcher)
+        m_clockWatcher = std::make_unique<SystemClockWatcher>(QDBusConnection::systemBus());
+    QObject::connect(m_clockWatcher.get(), &SystemClockWatcher::clockChanged, context, std::move(changed));
+}
+
+void PlatformServices::rearmNotifications()
+{
+    if (m_freedesktopNotifications)
+        m_freedesktopNotifications->rearm();
 }
 
 SystemStatsReaders PlatformServices::systemStatsReaders() { return LiveSystemStatsReaders::make(); }

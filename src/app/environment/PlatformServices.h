@@ -12,6 +12,7 @@
 #include <memory>
 
 class QClipboard;
+class QObject;
 
 namespace quorvel {
 
@@ -21,6 +22,8 @@ class ClipboardAccessing;
 class ClipboardPasteboard;
 class DesktopClipboard;
 class DesktopIconsSwitching;
+class ExpiryNotificationCenter;
+class FreedesktopNotificationCenter;
 class FocusReturning;
 class HotkeyService;
 class KeepAwakeSwitching;
@@ -32,6 +35,7 @@ class PathRevealing;
 class RunningAppControlling;
 class SameUserProcesses;
 class ShellScriptRunning;
+class SystemClockWatcher;
 class TextRecognizing;
 class URLOpening;
 class WarmTextRecognition;
@@ -88,6 +92,16 @@ public:
     // `showFailure` tells the user about a background script that failed.
     std::shared_ptr<ShellScriptRunning> makeScriptRunner(std::function<void(const QString&)> showFailure);
 
+    // The desktop's notification server with our own pending reminders; an unavailable centre
+    // where there is no session bus.
+    std::shared_ptr<ExpiryNotificationCenter> notificationCenter();
+    // Checked clicks on our notifications (identifier, action key), delivered to `context`'s thread.
+    void connectNotificationActivations(QObject* context, std::function<void(const QString&, const QString&)> activated);
+    // A resume from suspend or a change of time zone; never where nothing can tell.
+    void connectClockChanges(QObject* context, std::function<void()> changed);
+    // Sends the reminders that came due while timers could not see the clock, and re-arms.
+    void rearmNotifications();
+
     // The kernel's counters; the same on every desktop.
     SystemStatsReaders systemStatsReaders();
     // Other copies of this program on the same data folder, and asking them to quit.
@@ -116,6 +130,9 @@ private:
     std::shared_ptr<TextRecognizing> m_textRecognizer;
     std::unique_ptr<WarmTextRecognition> m_warmTextRecognition;
     std::unique_ptr<SameUserProcesses> m_siblings;
+    std::shared_ptr<ExpiryNotificationCenter> m_notificationCenter;
+    std::shared_ptr<FreedesktopNotificationCenter> m_freedesktopNotifications;
+    std::unique_ptr<SystemClockWatcher> m_clockWatcher;
 };
 
 } // namespace quorvel

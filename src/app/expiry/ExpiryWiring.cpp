@@ -1,11 +1,19 @@
 #include "expiry/ExpiryWiring.h"
 
+#include "actions/BuiltInActionID.h"
 #include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "environment/PlatformServices.h"
 #include "expiry/ExpiryCalendar.h"
+#include "expiry/ExpiryDashboardWindow.h"
 #include "expiry/ExpiryList.h"
+#include "expiry/ExpiryNotificationClickRouter.h"
+#include "expiry/ExpiryNotificationScheduler.h"
 #include "expiry/ExpiryStore.h"
 #include "windows/PanelWindow.h"
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QDateTime>
 
 #include <chrono>
@@ -18,9 +26,29 @@ constexpr qint64 expiryAttentionDays = 7;
 
 ExpiryWiring::ExpiryWiring(AppServices& services)
     : m_services(services)
+    , m_clickRouter(new ExpiryNotificationClickRouter(this))
 {
     m_badgeTimer.setInterval(expiryBadgeInterval);
-    connect(&m_badgeTimer, &QTimer::timeout, this, &ExpiryWiring::refreshBadge);
+    connect(&m_badgeTimer, &QTimer::timeout, this, [this] {
+        refreshBadge();
+        reconcileNotifications();
+    });
+
+    PlatformServices& platform = services.platform();
+    const RuntimeLaunchPolicy& policy = services.launchPolicy();
+    // A smoke run without network shows no reminders at all.
+    m_notifications = ExpiryNotificationScheduler::make(policy.isNoNetworkSmoke ? nullptr : platform.notificationCenter());
+    if (policy.allowsNotificationRouting) {
+        m_clickRouter->setOnOpenExpiryItem([this](const std::optional<QString>& itemID) { showExpiryDashboard(itemID); });
+        platform.connectNotificationActivations(this, [this](const QString& identifier, const QString& actionKey) {
+            m_clickRouter->handleResponse(identifier, actionKey);
+        });
+    }
+    platform.connectClockChanges(this, [&platform] { platform.rearmNotifications(); });
+
+    services.router().registerWindow(
+        BuiltInActionID::openExpiryDashboard, [this]() -> QWidget* { return m_dashboard.get(); },
+        [this](const std::optional<FocusReturnTarget>&) { showDashboardWindow(); });
 }
 
 ExpiryWiring::~ExpiryWiring() = default;
@@ -35,6 +63,7 @@ ExpiryStore& ExpiryWiring::store()
 void ExpiryWiring::startBadgeMonitoring()
 {
     refreshBadge();
+    reconcileNotifications();
     m_badgeTimer.start();
 }
 
@@ -44,6 +73,44 @@ void ExpiryWiring::refreshBadge()
         store().load(), QDateTime::currentDateTime(), expiryAttentionDays, ExpiryCalendar::current());
     m_services.panel().setExpiryAttentionSummary(summary);
     emit badgeCountChanged(static_cast<int>(summary.totalCount()));
+}
+
+void ExpiryWiring::reconcileNotifications()
+{
+    m_notifications->reconcile(store().load());
+}
+
+void ExpiryWiring::showExpiryDashboard(const std::optional<QString>& highlightedItemID)
+{
+    if (!highlightedItemID) {
+        m_services.router().run(BuiltInActionID::openExpiryDashboard);
+        return;
+    }
+    if (m_services.panel().isVisible())
+        m_services.panel().dismissPanel();
+    showDashboardWindow();
+    m_dashboard->highlight(*highlightedItemID);
+}
+
+void ExpiryWiring::showDashboardWindow()
+{
+    if (!m_dashboard) {
+        QClipboard* clipboard = m_services.platform().applicationClipboard();
+        m_dashboard = std::make_unique<ExpiryDashboardWindow>(store(), [clipboard]() -> std::optional<QString> {
+            if (!clipboard || !clipboard->mimeData() || !clipboard->mimeData()->hasText())
+                return std::nullopt;
+            return clipboard->text();
+        });
+    }
+    // Attached anew on every show, so that they always reach this wiring's current services.
+    m_dashboard->onChange = [this] {
+        refreshBadge();
+        reconcileNotifications();
+    };
+    m_dashboard->onItemAdded = [this](const TrackedExpiry& added) {
+        m_notifications->requestAuthorizationThenReconcile(store().load(), added);
+    };
+    m_dashboard->showDashboard();
 }
 
 } // namespace quorvel

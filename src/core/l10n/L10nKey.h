@@ -693,6 +693,7 @@ namespace quorvel {
     KEY(expiryMixedTooltipFormat) \
     KEY(expiryEmptyTitle) \
     KEY(expiryEmptyHint) \
+    KEY(expiryDeleteFormat) \
     KEY(memoryManagementTitle) \
     KEY(memoryManagementSummaryFormat) \
     KEY(memoryManagementDescription) \

@@ -1,0 +1,32 @@
+#include "expiry/ElidingLabel.h"
+
+#include <QPainter>
+
+namespace quorvel {
+
+ElidingLabel::ElidingLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAccessibleName(text);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QSize ElidingLabel::minimumSizeHint() const
+{
+    return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, fontMetrics().height());
+}
+
+void ElidingLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // One line: a name pasted with line breaks still shows as one.
+    QString line = text();
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(font());
+    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+        fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width()));
+}
+
+} // namespace quorvel

@@ -1,0 +1,319 @@
+#include "expiry/ExpiryDashboardWindow.h"
+
+#include "expiry/ExpiryCard.h"
+#include "expiry/ExpiryFormSheet.h"
+#include "expiry/ExpiryList.h"
+#include "expiry/ExpiryMoney.h"
+#include "expiry/ExpirySpend.h"
+#include "expiry/ExpiryStore.h"
+#include "expiry/ExpirySymbol.h"
+#include "foundation/FileError.h"
+#include "l10n/L10n.h"
+#include "views/EmptyStateView.h"
+#include "views/SystemFont.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quorvel {
+namespace {
+
+QList<TrackedExpiry>::iterator findItem(QList<TrackedExpiry>& items, const QString& itemID)
+{
+    return std::find_if(items.begin(), items.end(), [&](const TrackedExpiry& item) { return item.id == itemID; });
+}
+
+} // namespace
+
+ExpiryDashboardWindow::ExpiryDashboardWindow(ExpiryStore& store, ExpiryAddForm::ClipboardText clipboardText, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_store(store)
+    , m_clipboardText(std::move(clipboardText))
+    , m_scrollArea(new QScrollArea(this))
+    , m_cardColumn(new QWidget)
+    , m_cardStack(new QVBoxLayout(m_cardColumn))
+    , m_emptyState(new EmptyStateView(QStringLiteral("appointment-soon"), L10n::tr(L10nKey::expiryEmptyTitle),
+          L10n::tr(L10nKey::expiryEmptyHint), this))
+    , m_spendLabel(new QLabel(this))
+{
+    setObjectName(QStringLiteral("expiry-dashboard"));
+    setWindowTitle(L10n::tr(L10nKey::expiryWindowTitle));
+    resize(520, 560);
+    setMinimumSize(420, 380);
+
+    auto* symbol = new QLabel(this);
+    symbol->setPixmap(ExpirySymbol::icon(QStringLiteral("hourglass")).pixmap(18, 18));
+    auto* title = new QLabel(L10n::tr(L10nKey::expiryWindowTitle), this);
+    title->setFont(systemFont(20, QFont::Bold));
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(6);
+    titleRow->addWidget(symbol);
+    titleRow->addWidget(title);
+    titleRow->addStretch();
+    m_spendLabel->setObjectName(QStringLiteral("expiry-spend"));
+    m_spendLabel->setFont(systemFont(12, QFont::Medium));
+    m_spendLabel->setForegroundRole(QPalette::Highlight);
+    m_spendLabel->hide();
+    auto* header = new QVBoxLayout;
+    header->setSpacing(3);
+    header->addLayout(titleRow);
+    header->addWidget(m_spendLabel);
+
+    auto* add = new QPushButton(L10n::tr(L10nKey::expiryAdd), this);
+    add->setObjectName(QStringLiteral("expiry-add"));
+    connect(add, &QPushButton::clicked, this, &ExpiryDashboardWindow::addTapped);
+    auto* addShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    connect(addShortcut, &QShortcut::activated, this, &ExpiryDashboardWindow::addTapped);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+    top->addLayout(header, 1);
+    top->addWidget(add, 0, Qt::AlignTop);
+
+    m_cardStack->setContentsMargins(0, 0, 0, 0);
+    m_cardStack->setSpacing(10);
+    m_cardStack->addStretch();
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidget(m_cardColumn);
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    m_cardColumn->setAutoFillBackground(false);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(22, 20, 22, 20);
+    outer->setSpacing(14);
+    outer->addLayout(top);
+    outer->addWidget(m_scrollArea, 1);
+    m_emptyState->setMaximumWidth(300);
+    // A little above the middle of where the cards would be.
+    auto* emptyArea = new QWidget(this);
+    auto* emptyLayout = new QVBoxLayout(emptyArea);
+    emptyLayout->addStretch();
+    emptyLayout->addWidget(m_emptyState, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch();
+    emptyLayout->addSpacing(80);
+    outer->addWidget(emptyArea, 1);
+    emptyArea->hide();
+}
+
+ExpiryDashboardWindow::~ExpiryDashboardWindow() = default;
+
+void ExpiryDashboardWindow::showDashboard()
+{
+    if (!isVisible()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    reload();
+    show();
+    raise();
+    activateWindow();
+}
+
+void ExpiryDashboardWindow::reload()
+{
+    m_items = m_store.load();
+    const QDateTime now = QDateTime::currentDateTime();
+    const ExpiryCalendar calendar = ExpiryCalendar::current();
+    const QList<TrackedExpiry> prepared = ExpiryList::prepared(m_items, now, calendar);
+    // Hundreds of cards: built hidden and laid out once.
+    m_cardColumn->setUpdatesEnabled(false);
+    for (ExpiryCard* old : cards())
+        delete old;
+    for (qsizetype index = 0; index < prepared.size(); ++index) {
+        auto* card = new ExpiryCard(prepared[index], now, calendar, m_cardColumn);
+        connect(card, &ExpiryCard::muteRequested, this, &ExpiryDashboardWindow::muteTapped);
+        connect(card, &ExpiryCard::editRequested, this, &ExpiryDashboardWindow::editTapped);
+        connect(card, &ExpiryCard::deleteRequested, this, &ExpiryDashboardWindow::deleteTapped);
+        m_cardStack->insertWidget(int(index), card);
+    }
+    m_cardColumn->setUpdatesEnabled(true);
+    m_emptyState->parentWidget()->setVisible(prepared.isEmpty());
+    m_scrollArea->setVisible(!prepared.isEmpty());
+    updateSpendSummary();
+    if (onChange)
+        onChange();
+}
+
+void ExpiryDashboardWindow::updateSpendSummary()
+{
+    const ExpirySpend::YearlyTotals totals = ExpirySpend::annualizedByCurrency(m_items);
+    if (totals.isEmpty()) {
+        m_spendLabel->hide();
+        return;
+    }
+    QStringList amounts;
+    for (const auto& [currency, total] : ExpirySpend::orderedCurrencies(totals))
+        amounts.append(ExpiryMoney::format(total, currency));
+    m_spendLabel->setText(L10n::tr(L10nKey::expirySpendSummaryFormat, amounts.join(QStringLiteral(" · ")), m_items.size()));
+    m_spendLabel->show();
+}
+
+ExpiryFormSheet* ExpiryDashboardWindow::activeSheet() const { return m_activeSheet; }
+
+QList<ExpiryCard*> ExpiryDashboardWindow::cards() const
+{
+    return m_cardColumn->findChildren<ExpiryCard*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+ExpiryCard* ExpiryDashboardWindow::card(const QString& itemID) const
+{
+    return m_cardColumn->findChild<ExpiryCard*>(ExpiryCard::identifierPrefix + itemID, Qt::FindDirectChildrenOnly);
+}
+
+void ExpiryDashboardWindow::highlight(const QString& itemID)
+{
+    ExpiryCard* found = card(itemID);
+    if (!found)
+        return;
+    // After the freshly built cards are laid out.
+    QTimer::singleShot(0, found, [this, found] {
+        m_scrollArea->ensureWidgetVisible(found, 0, 10);
+        found->flashBorder();
+    });
+}
+
+std::optional<TrackedExpiry> ExpiryDashboardWindow::storedItem(const QString& itemID)
+{
+    QList<TrackedExpiry> items = m_store.load();
+    const auto found = findItem(items, itemID);
+    if (found == items.end())
+        return std::nullopt;
+    return *found;
+}
+
+void ExpiryDashboardWindow::addTapped()
+{
+    presentFormSheet(L10n::tr(L10nKey::expiryAdd), std::nullopt, [this](const TrackedExpiry& added) {
+        const bool saved = handleMutation([&](QList<TrackedExpiry> items) {
+            items.append(added);
+            return std::optional(items);
+        });
+        if (saved && onItemAdded)
+            onItemAdded(added);
+        return saved;
+    });
+}
+
+void ExpiryDashboardWindow::editTapped(const QString& itemID)
+{
+    const std::optional<TrackedExpiry> stored = storedItem(itemID);
+    if (!stored) {
+        showAlert(L10n::tr(L10nKey::expiryEditMissing));
+        return;
+    }
+    presentFormSheet(L10n::tr(L10nKey::expiryEdit), stored, [this](const TrackedExpiry& edited) {
+        return handleMutation([&](QList<TrackedExpiry> items) -> std::optional<QList<TrackedExpiry>> {
+            const auto found = findItem(items, edited.id);
+            if (found == items.end())
+                return std::nullopt;
+            *found = edited;
+            return items;
+        });
+    });
+}
+
+void ExpiryDashboardWindow::muteTapped(const QString& itemID)
+{
+    const std::optional<TrackedExpiry> stored = storedItem(itemID);
+    if (!stored) {
+        showAlert(L10n::tr(L10nKey::expiryEditMissing));
+        return;
+    }
+    TrackedExpiry changed = *stored;
+    // Unmuting removes the key from the file rather than writing false.
+    changed.notificationsMuted = stored->isMuted() ? std::nullopt : std::optional<bool>(true);
+    handleMutation([&](QList<TrackedExpiry> items) -> std::optional<QList<TrackedExpiry>> {
+        const auto found = findItem(items, itemID);
+        if (found == items.end())
+            return std::nullopt;
+        *found = changed;
+        return items;
+    });
+}
+
+void ExpiryDashboardWindow::deleteTapped(const QString& itemID)
+{
+    if (itemID.isEmpty())
+        return;
+    handleMutation([&](QList<TrackedExpiry> items) {
+        items.removeIf([&](const TrackedExpiry& item) { return item.id == itemID; });
+        return std::optional(items);
+    });
+}
+
+bool ExpiryDashboardWindow::handleMutation(const ListChange& change)
+{
+    try {
+        const std::optional<QList<TrackedExpiry>> changed = change(m_store.load());
+        if (!changed) {
+            showAlert(L10n::tr(L10nKey::expiryEditMissing));
+            return false;
+        }
+        m_store.save(*changed);
+    } catch (const FileError& error) {
+        showAlert(error.description());
+        return false;
+    }
+    reload();
+    return true;
+}
+
+void ExpiryDashboardWindow::showAlert(const QString& message)
+{
+    QWidget* over = m_activeSheet ? static_cast<QWidget*>(m_activeSheet.data()) : this;
+    auto* alert = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, over);
+    alert->setObjectName(QStringLiteral("expiry-alert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void ExpiryDashboardWindow::presentFormSheet(
+    const QString& title, const std::optional<TrackedExpiry>& entry, std::function<bool(const TrackedExpiry&)> onSave)
+{
+    closeSheet();
+    auto* sheet = new ExpiryFormSheet(title, entry, m_clipboardText, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &ExpiryFormSheet::saveRequested, this, &ExpiryDashboardWindow::sheetSaveTapped);
+    connect(sheet, &QDialog::rejected, this, [this] { m_activeSheetOnSave = nullptr; });
+    m_activeSheet = sheet;
+    m_activeSheetOnSave = std::move(onSave);
+    sheet->open();
+    sheet->form().nameField()->setFocus();
+}
+
+void ExpiryDashboardWindow::sheetSaveTapped()
+{
+    if (!m_activeSheet)
+        return;
+    const std::optional<TrackedExpiry> item = m_activeSheet->form().makeEntry();
+    if (!item) {
+        QApplication::beep();
+        return;
+    }
+    // The sheet and its fields stay until the item is safely stored.
+    if (m_activeSheetOnSave && !m_activeSheetOnSave(*item))
+        return;
+    closeSheet();
+}
+
+void ExpiryDashboardWindow::closeSheet()
+{
+    m_activeSheetOnSave = nullptr;
+    if (m_activeSheet)
+        m_activeSheet->close();
+    m_activeSheet = nullptr;
+}
+
+} // namespace quorvel
