@@ -18,7 +18,7 @@ public:
     // Larger files are refused: the editor and its preview could not stay responsive.
     static constexpr qint64 maximumBytes = 16 * 1024 * 1024;
     // ICU's confidence, 0 to 100, below which a guessed encoding is not trusted.
-    static constexpr int minimumConfidence = 50;
+    static constexpr int minimumConfidence = 25;
 
     struct Outcome {
         std::optional<QString> text;

@@ -1,6 +1,6 @@
 #include "lunar/CalendarGrid.h"
 #include "lunar/CalendarSummary.h"
-#include "lunar/LunarTestTimes.h"
+#include "core/lunar/LunarTestTimes.h"
 
 #include <gtest/gtest.h>
 

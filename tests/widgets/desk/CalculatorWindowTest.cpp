@@ -1,6 +1,7 @@
 #include "desk/CalculatorWindow.h"
 #include "feedback/FloatingBadgeWindow.h"
 #include "feedback/FloatingFeedbackPresenter.h"
+#include "support/EventWait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,7 +45,9 @@ TEST_F(CalculatorWindowTest, AnswersWhileTypingAndCommitsOnReturn)
     pressReturn();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "7");
     EXPECT_EQ(window.tapeText(), QStringLiteral("1+2 × 3  =  7"));
-    EXPECT_EQ(FloatingFeedbackPresenter::shared().receiptWindow().message(), QStringLiteral("Copied 7 — press Ctrl+V to paste"));
+    const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
+    EXPECT_TRUE(processEventsUntil([&] { return !receipt.message().isEmpty(); }));
+    EXPECT_EQ(receipt.message(), QStringLiteral("Copied 7 — press Ctrl+V to paste"));
     EXPECT_TRUE(window.input().text().isEmpty());
     EXPECT_EQ(window.resultText(), "7");
     EXPECT_EQ(window.echoText(), QStringLiteral("1+2 × 3 ="));
@@ -60,7 +63,7 @@ TEST_F(CalculatorWindowTest, AnswersWhileTypingAndCommitsOnReturn)
 
 TEST_F(CalculatorWindowTest, KeysNeverTakeTheFocus)
 {
-    for (const QString& title : {"7", "C", QStringLiteral("＝"), QStringLiteral("⌫"), QStringLiteral("＋")})
+    for (const QString& title : QStringList{"7", "C", QStringLiteral("＝"), QStringLiteral("⌫"), QStringLiteral("＋")})
         EXPECT_EQ(window.key(title)->focusPolicy(), Qt::NoFocus) << title.toStdString();
     tap("4");
     tap(QStringLiteral("＋"));
