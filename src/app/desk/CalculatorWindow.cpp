@@ -194,7 +194,7 @@ void CalculatorWindow::buildContent()
     header->setSpacing(6);
     auto* title = new QLabel(L10n::tr(L10nKey::calculatorTapeTitle), surface);
     title->setFont(KeyGridStyle::systemFont(12, QFont::DemiBold));
-    m_copyAll = makeHeaderButton(QStringLiteral("edit-copy"), QStringLiteral("⧉"), L10n::tr(L10nKey::calculatorCopyAll), surface);
+    m_copyAll = makeHeaderButton(QStringLiteral("edit-copy"), QStringLiteral("❐"), L10n::tr(L10nKey::calculatorCopyAll), surface);
     m_clear = makeHeaderButton(QStringLiteral("edit-delete"), QStringLiteral("✕"), L10n::tr(L10nKey::calculatorClearHistory), surface);
     connect(m_copyAll, &QAbstractButton::clicked, this, &CalculatorWindow::copyAll);
     connect(m_clear, &QAbstractButton::clicked, this, &CalculatorWindow::clearTape);
