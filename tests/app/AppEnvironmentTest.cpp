@@ -272,10 +272,10 @@ TEST(AppEnvironment, TakesOnlyApplicationWindowActionsAndReportsWhatCannotRun)
     EXPECT_TRUE(environment->services().router().runOrReportUnavailable(QStringLiteral("windowLeftHalf")));
     EXPECT_EQ(environment->services().panel().statusMessage(), QStringLiteral("Window: Left Half: module disabled"));
 
-    // No calendar window in this build: said on the status line and in the log.
-    EXPECT_TRUE(environment->services().router().runOrReportUnavailable(QStringLiteral("openCalendar")));
-    EXPECT_EQ(environment->services().panel().statusMessage(), QStringLiteral("Calendar is not available in this build."));
-    EXPECT_TRUE(f.logged.contains(QStringLiteral("Quorvel: action unavailable: openCalendar")));
+    // No settings window in this build: said on the status line and in the log.
+    EXPECT_TRUE(environment->services().router().runOrReportUnavailable(QStringLiteral("openSettings")));
+    EXPECT_EQ(environment->services().panel().statusMessage(), QStringLiteral("Open Settings is not available in this build."));
+    EXPECT_TRUE(f.logged.contains(QStringLiteral("Quorvel: action unavailable: openSettings")));
 }
 
 TEST(AppEnvironment, RevealingTheBindingsFileWithARevealLogWritesItsPathThereInstead)

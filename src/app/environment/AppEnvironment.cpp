@@ -5,6 +5,7 @@
 #include "bindings/BindingsWiring.h"
 #include "capture/CaptureWiring.h"
 #include "clipboard/ClipboardWiring.h"
+#include "desk/DeskToolsWiring.h"
 #include "environment/AppServices.h"
 #include "expiry/ExpiryWiring.h"
 #include "panel/PanelWiring.h"
@@ -22,6 +23,7 @@ AppEnvironment::AppEnvironment(SettingsModel& settings, const QProcessEnvironmen
     , m_actions(std::make_unique<ActionWiring>(*m_services, m_capture->recentScreenCaptureStore()))
     , m_panel(std::make_unique<PanelWiring>(*m_services, *m_bindings, *m_actions, *m_clipboard, *m_status))
     , m_expiry(std::make_unique<ExpiryWiring>(*m_services))
+    , m_deskTools(std::make_unique<DeskToolsWiring>(*m_services, *m_clipboard))
 {
 }
 

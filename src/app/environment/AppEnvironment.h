@@ -12,6 +12,7 @@ class AppServices;
 class BindingsWiring;
 class CaptureWiring;
 class ClipboardWiring;
+class DeskToolsWiring;
 class ExpiryWiring;
 class PanelWiring;
 class PlatformServices;
@@ -38,6 +39,7 @@ public:
     ActionWiring& actions() const { return *m_actions; }
     PanelWiring& panel() const { return *m_panel; }
     ExpiryWiring& expiry() const { return *m_expiry; }
+    DeskToolsWiring& deskTools() const { return *m_deskTools; }
 
 private:
     std::unique_ptr<AppServices> m_services;
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<ActionWiring> m_actions;
     std::unique_ptr<PanelWiring> m_panel;
     std::unique_ptr<ExpiryWiring> m_expiry;
+    std::unique_ptr<DeskToolsWiring> m_deskTools;
 };
 
 } // namespace quorvel

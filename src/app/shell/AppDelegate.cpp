@@ -2,6 +2,7 @@
 
 #include "bindings/BindingsWiring.h"
 #include "clipboard/ClipboardWiring.h"
+#include "desk/DeskToolsWiring.h"
 #include "environment/AppEnvironment.h"
 #include "environment/AppServices.h"
 #include "environment/AppWindowRouter.h"
@@ -227,8 +228,7 @@ void AppDelegate::openFiles(const QStringList& files)
     for (const QString& file : files) {
         if (panel.isVisible())
             panel.dismissPanel();
-        // The Markdown window opens the files it is given; until it exists they are only noted.
-        SystemLog::write("Quorvel: cannot open file without the Markdown window: ", file);
+        m_environment->deskTools().openMarkdownFile(file);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ApplicationShell.h"
 
+#include "desk/WebEngineStartup.h"
 #include "foundation/DataFolder.h"
 #include "shell/AppDelegate.h"
 #include "shell/QuitSignalHandoff.h"
@@ -41,6 +42,7 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
 {
     if (!chooseDisplayPlatform(environment))
         return 1;
+    WebEngineStartup::prepare();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ombril"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));

@@ -1,0 +1,78 @@
+#include "desk/DeskToolsWiring.h"
+
+#include "actions/BuiltInActionID.h"
+#include "clipboard/ClipboardWiring.h"
+#include "desk/CalculatorWindow.h"
+#include "desk/CalendarWindow.h"
+#include "desk/MarkdownWindow.h"
+#include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "environment/PlatformServices.h"
+#include "execution/URLOpening.h"
+#include "settings/SettingsModel.h"
+
+namespace quorvel {
+
+DeskToolsWiring::DeskToolsWiring(AppServices& services, ClipboardWiring& clipboard)
+    : m_services(services)
+    , m_clipboard(clipboard)
+{
+    AppWindowRouter& router = services.router();
+    router.registerWindow(
+        BuiltInActionID::openCalculator, [this] { return static_cast<QWidget*>(m_calculator.get()); },
+        [this](const std::optional<FocusReturnTarget>&) { showCalculator(); });
+    router.registerWindow(
+        BuiltInActionID::openCalendar, [this] { return static_cast<QWidget*>(m_calendar.get()); },
+        [this](const std::optional<FocusReturnTarget>&) { showCalendar(); });
+    router.registerWindow(
+        BuiltInActionID::openMarkdown, [this] { return static_cast<QWidget*>(m_markdown.data()); },
+        [this](const std::optional<FocusReturnTarget>&) { showMarkdown(); });
+}
+
+DeskToolsWiring::~DeskToolsWiring()
+{
+    delete m_markdown.data();
+}
+
+MarkdownWindow* DeskToolsWiring::markdownWindow() const { return m_markdown.data(); }
+
+void DeskToolsWiring::showCalculator()
+{
+    if (!m_calculator)
+        m_calculator = std::make_unique<CalculatorWindow>([this] { return m_clipboard.freshlyCopiedNumber(); });
+    m_calculator->present();
+}
+
+void DeskToolsWiring::showCalendar()
+{
+    if (!m_calendar)
+        m_calendar = std::make_unique<CalendarWindow>();
+    m_calendar->present();
+}
+
+void DeskToolsWiring::showMarkdown()
+{
+    ensureMarkdownWindow().present();
+}
+
+MarkdownWindow& DeskToolsWiring::ensureMarkdownWindow()
+{
+    if (m_markdown)
+        return *m_markdown;
+    std::shared_ptr<URLOpening> opener = m_services.platform().urlOpener();
+    auto* window = new MarkdownWindow(
+        m_services.settings().preferenceStore(), [opener](const QUrl& url) { opener->open(url); }, MarkdownPrompts::dialogs());
+    // A clean close ends this window: the next request builds a fresh one.
+    window->onCleanClose = [window] { window->deleteLater(); };
+    m_markdown = window;
+    return *window;
+}
+
+void DeskToolsWiring::openMarkdownFile(const QString& path)
+{
+    MarkdownWindow& window = ensureMarkdownWindow();
+    window.openFile(path);
+    window.present();
+}
+
+} // namespace quorvel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QWebEngineView>
+
+#include <functional>
+
+class QWebEngineProfile;
+
+namespace quorvel {
+
+class MarkdownPageSchemeHandler;
+class MarkdownPreviewPage;
+
+// The Markdown editor's preview: a web view on its own profile that keeps nothing on disk, reaches
+// no network and shows only the pages it is given. Creating the first one starts the engine.
+class MarkdownPreview : public QWebEngineView {
+    Q_OBJECT
+
+public:
+    using LinkOpener = std::function<void(const QUrl&)>;
+    using PdfCompletion = std::function<void(const QByteArray& pdf)>;
+
+    explicit MarkdownPreview(LinkOpener openLink, QWidget* parent = nullptr);
+    ~MarkdownPreview() override;
+
+    void showPage(const QString& html);
+    // The shown page as a PDF of one page as tall as its content (pages of the tallest size a PDF
+    // allows when it is taller); empty bytes on failure.
+    void printPage(PdfCompletion completion);
+
+signals:
+    void pageLoaded(bool ok);
+
+private:
+    QWebEngineProfile* m_profile;
+    MarkdownPageSchemeHandler* m_pages;
+    MarkdownPreviewPage* m_page;
+};
+
+} // namespace quorvel

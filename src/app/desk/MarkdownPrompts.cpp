@@ -1,0 +1,43 @@
+#include "desk/MarkdownPrompts.h"
+
+#include "l10n/L10n.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quorvel {
+
+MarkdownPrompts MarkdownPrompts::dialogs()
+{
+    MarkdownPrompts prompts;
+    prompts.chooseOpenPath = [](QWidget* parent, const QString& title) {
+        return QFileDialog::getOpenFileName(parent, title, QString(),
+            QStringLiteral("Markdown and text (*.md *.markdown *.txt *.text);;All files (*)"));
+    };
+    prompts.chooseSavePath = [](QWidget* parent, const QString& suggestedName) {
+        return QFileDialog::getSaveFileName(parent, QString(), QDir::home().filePath(suggestedName));
+    };
+    prompts.askToSave = [](QWidget* parent, const QString& title, const QString& body) {
+        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+        box.setInformativeText(body);
+        QPushButton* save = box.addButton(L10n::tr(L10nKey::mdSave), QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton(L10n::tr(L10nKey::commonDiscard), QMessageBox::DestructiveRole);
+        box.addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.exec();
+        if (box.clickedButton() == save)
+            return Decision::save;
+        return box.clickedButton() == discard ? Decision::discard : Decision::cancel;
+    };
+    prompts.alert = [](QWidget* parent, const QString& message, const QString& detail) {
+        QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok, parent);
+        box.setInformativeText(detail);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box.exec();
+    };
+    return prompts;
+}
+
+} // namespace quorvel

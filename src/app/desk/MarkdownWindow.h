@@ -1,0 +1,111 @@
+#pragma once
+
+#include "desk/MarkdownPrompts.h"
+#include "foundation/SerialQueue.h"
+
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QButtonGroup;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QToolButton;
+
+namespace quorvel {
+
+class MarkdownPreview;
+class PreferenceStore;
+
+// A single-document Markdown editor: plain text beside a live preview with formulas, recent
+// files, save, and HTML and PDF export. The preview follows the text a quarter second after the
+// last keystroke; pages are rendered on a worker and only the newest is shown. A file is bound to
+// the document only when it could be read as text. Main thread.
+class MarkdownWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Mode { edit, split, read };
+    using LinkOpener = std::function<void(const QUrl&)>;
+
+    static constexpr int debounceMilliseconds = 250;
+
+    MarkdownWindow(PreferenceStore& defaults, LinkOpener openLink, MarkdownPrompts prompts, QWidget* parent = nullptr);
+    ~MarkdownWindow() override;
+
+    // Centres the window when hidden, shows it in front and, unless reading, focuses the text.
+    void present();
+    void load(const QString& markdown, const QString& filePath);
+    // Asks about unsaved changes first.
+    void loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath);
+    // Reads a file as the document; a file that cannot be read as text is refused with an alert
+    // and changes nothing. False then.
+    bool openFile(const QString& path);
+
+    void newDocument();
+    void openDocument();
+    void openRecent(const QString& path);
+    void clearRecents();
+    bool save();
+    bool saveAs();
+    void exportHTML();
+    void exportPDF();
+    void setMode(Mode mode);
+
+    QPlainTextEdit& editor() const { return *m_editor; }
+    MarkdownPreview& preview() const { return *m_preview; }
+    QSplitter& splitter() const { return *m_splitter; }
+    QMenu& recentsMenu() const;
+    const QString& filePath() const { return m_filePath; }
+    bool isDirty() const { return m_dirty; }
+    Mode mode() const { return m_mode; }
+
+    // Called once the window closed without unsaved changes.
+    std::function<void()> onCleanClose;
+
+signals:
+    // A newly rendered page finished loading in the preview.
+    void previewShown(bool ok);
+    // A PDF export ended; ok is false when it failed.
+    void pdfExportFinished(bool ok);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildContent();
+    void textEdited();
+    void renderPreview();
+    void showRendered(const QString& markdown);
+    void setDocument(const QString& markdown, const QString& filePath);
+    void updateTitle();
+    void rebuildRecentsMenu();
+    void confirmDiscardIfNeeded(const std::function<void()>& continuation);
+    bool writeTo(const QString& path);
+    void finishPdfExport();
+    void establishBalancedSplit(bool force);
+    QString documentStem() const;
+    void alert(const QString& message, const QString& detail);
+
+    PreferenceStore& m_defaults;
+    MarkdownPrompts m_prompts;
+    QButtonGroup* m_modeButtons = nullptr;
+    QPlainTextEdit* m_editor = nullptr;
+    MarkdownPreview* m_preview = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QToolButton* m_recentsButton = nullptr;
+    QString m_markdown;
+    QString m_filePath;
+    bool m_dirty = false;
+    bool m_settingText = false;
+    Mode m_mode = Mode::split;
+    QTimer m_debounce;
+    SerialQueue m_renderQueue;
+    quint64 m_renderGeneration = 0;
+    QString m_pendingPdfPath;
+};
+
+} // namespace quorvel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+// Reads a document for the Markdown editor. A file is only ever opened as text it really holds:
+// UTF-8, else an encoding ICU names with confidence and that decodes without a fault and without
+// binary control characters. Anything else is refused with a reason, so the editor never binds a
+// file whose bytes a later Save would replace with something else.
+class MarkdownFileReader {
+public:
+    MarkdownFileReader() = delete;
+
+    // Larger files are refused: the editor and its preview could not stay responsive.
+    static constexpr qint64 maximumBytes = 16 * 1024 * 1024;
+    // ICU's confidence, 0 to 100, below which a guessed encoding is not trusted.
+    static constexpr int minimumConfidence = 25;
+
+    struct Outcome {
+        std::optional<QString> text;
+        QString error; // why there is no text, for the user
+    };
+
+    static Outcome read(const QString& path);
+    // The text the bytes hold, or nothing when they fit no encoding.
+    static std::optional<QString> decode(const QByteArray& bytes);
+
+private:
+    static std::optional<QString> decodeUtf8(const QByteArray& bytes);
+    static std::optional<QString> decodeDetected(const QByteArray& bytes);
+    static std::optional<QString> decodeWith(const QByteArray& bytes, const char* encoding);
+    static bool looksLikeText(const QString& text);
+};
+
+} // namespace quorvel

@@ -1,0 +1,16 @@
+#include "markdown/MarkdownPage.h"
+
+#include "markdown/MarkdownRenderer.h"
+#include "markdown/MathMLRenderer.h"
+
+namespace quorvel {
+
+QString MarkdownPage::render(const QString& markdown)
+{
+    static const FormulaRenderer math = [](const QString& source, bool displayMode) {
+        return MathMLRenderer::render(source, displayMode);
+    };
+    return MarkdownRenderer::renderDocument(markdown, math, MathMLRenderer::stylesheet());
+}
+
+} // namespace quorvel

@@ -1,0 +1,74 @@
+#include "markdown/MarkdownRecents.h"
+
+#include "settings/PreferenceStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace quorvel {
+
+const QString& MarkdownRecents::defaultsKey()
+{
+    static const QString key = QStringLiteral("markdown.recentFiles");
+    return key;
+}
+
+QString MarkdownRecents::standardized(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool MarkdownRecents::isFile(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+QStringList MarkdownRecents::stored(const PreferenceStore& defaults)
+{
+    return defaults.stringListValue(defaultsKey()).value_or(QStringList());
+}
+
+QStringList MarkdownRecents::existing(const PreferenceStore& defaults, const FileExists& fileExists)
+{
+    QStringList paths = stored(defaults);
+    paths.removeIf([&](const QString& path) { return !fileExists(path); });
+    return paths;
+}
+
+void MarkdownRecents::note(const QString& path, PreferenceStore& defaults)
+{
+    const QString entry = standardized(path);
+    QStringList paths = stored(defaults);
+    paths.removeAll(entry);
+    paths.prepend(entry);
+    if (paths.size() > capacity)
+        paths.resize(capacity);
+    defaults.setStringList(defaultsKey(), paths);
+}
+
+void MarkdownRecents::remove(const QString& path, PreferenceStore& defaults)
+{
+    QStringList paths = stored(defaults);
+    paths.removeAll(standardized(path));
+    defaults.setStringList(defaultsKey(), paths);
+}
+
+void MarkdownRecents::clear(PreferenceStore& defaults)
+{
+    defaults.removeValue(defaultsKey());
+}
+
+QString MarkdownRecents::menuTitle(const QString& path, const QStringList& listed)
+{
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    const auto sameName = std::count_if(listed.cbegin(), listed.cend(),
+        [&](const QString& other) { return QFileInfo(other).fileName() == name; });
+    if (sameName < 2)
+        return name;
+    return name + QStringLiteral(" — ") + QFileInfo(file.path()).fileName();
+}
+
+} // namespace quorvel

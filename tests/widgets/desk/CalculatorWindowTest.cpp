@@ -1,0 +1,130 @@
+#include "desk/CalculatorWindow.h"
+#include "feedback/FloatingBadgeWindow.h"
+#include "feedback/FloatingFeedbackPresenter.h"
+#include "support/EventWait.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+class CalculatorWindowTest : public ::testing::Test {
+protected:
+    void type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&window.input(), &press);
+        }
+    }
+    void pressReturn()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window.input(), &press);
+    }
+    void tap(const QString& title) { window.key(title)->click(); }
+
+    std::optional<double> clipboardNumber;
+    CalculatorWindow window{[this] { return clipboardNumber; }};
+};
+
+TEST_F(CalculatorWindowTest, AnswersWhileTypingAndCommitsOnReturn)
+{
+    type("1+2*3");
+    EXPECT_EQ(window.resultText(), "7");
+    EXPECT_EQ(window.echoText(), QStringLiteral("1+2 × 3 ="));
+    EXPECT_TRUE(window.isEmptyStateVisible());
+    EXPECT_FALSE(window.copyAllButton().isEnabled());
+
+    pressReturn();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "7");
+    EXPECT_EQ(window.tapeText(), QStringLiteral("1+2 × 3  =  7"));
+    const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
+    EXPECT_TRUE(processEventsUntil([&] { return !receipt.message().isEmpty(); }));
+    EXPECT_EQ(receipt.message(), QStringLiteral("Copied 7 — press Ctrl+V to paste"));
+    EXPECT_TRUE(window.input().text().isEmpty());
+    EXPECT_EQ(window.resultText(), "7");
+    EXPECT_EQ(window.echoText(), QStringLiteral("1+2 × 3 ="));
+    EXPECT_FALSE(window.isEmptyStateVisible());
+    EXPECT_TRUE(window.copyAllButton().isEnabled());
+
+    tap(QStringLiteral("×"));
+    EXPECT_EQ(window.input().text(), QStringLiteral("ans×"));
+    EXPECT_EQ(window.resultText(), QStringLiteral("ans×"));
+    tap("2");
+    EXPECT_EQ(window.resultText(), "14");
+}
+
+TEST_F(CalculatorWindowTest, KeysNeverTakeTheFocus)
+{
+    for (const QString& title : QStringList{"7", "C", QStringLiteral("＝"), QStringLiteral("⌫"), QStringLiteral("＋")})
+        EXPECT_EQ(window.key(title)->focusPolicy(), Qt::NoFocus) << title.toStdString();
+    tap("4");
+    tap(QStringLiteral("＋"));
+    tap("5");
+    tap(QStringLiteral("⌫"));
+    tap("6");
+    EXPECT_EQ(window.input().text(), QStringLiteral("4＋6"));
+    tap(QStringLiteral("＝"));
+    EXPECT_EQ(window.history().constLast().result, "10");
+    EXPECT_EQ(window.input().cursorPosition(), 0);
+}
+
+TEST_F(CalculatorWindowTest, BoardTextShrinksWithItsLength)
+{
+    type("12345678901");
+    EXPECT_EQ(window.resultPixelSize(), 15);
+    type("23456");
+    EXPECT_EQ(window.resultPixelSize(), 13);
+    tap("C");
+    EXPECT_EQ(window.resultText(), "0");
+    EXPECT_EQ(window.resultPixelSize(), 20);
+}
+
+TEST_F(CalculatorWindowTest, CopiesTheTapeAndClearingForgetsTheAnswer)
+{
+    window.copyAllButton().click(); // an empty tape only beeps
+    type("1+1");
+    pressReturn();
+    type("2*3");
+    pressReturn();
+    QGuiApplication::clipboard()->setText("unchanged");
+    window.copyAllButton().click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1+1 = 2\n2 × 3 = 6"));
+
+    window.clearButton().click();
+    EXPECT_TRUE(window.history().isEmpty());
+    EXPECT_TRUE(window.isEmptyStateVisible());
+    type("+1");
+    EXPECT_EQ(window.echoText(), QString());
+    clipboardNumber = 41;
+    tap("C");
+    type("+1");
+    EXPECT_EQ(window.resultText(), "42");
+}
+
+TEST_F(CalculatorWindowTest, TheEasterEggKeepsTheCommittedValue)
+{
+    type("2*3");
+    pressReturn();
+    type(QStringLiteral("谁最帅"));
+    pressReturn();
+    EXPECT_EQ(window.history().constLast().result, QStringLiteral("你"));
+    type("ans+1");
+    EXPECT_EQ(window.resultText(), "7");
+}
+
+TEST_F(CalculatorWindowTest, TypingALongExpressionStaysQuick)
+{
+    window.input().setText(QString(10000, u'9'));
+    type("+1");
+    EXPECT_FALSE(window.resultText().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#include "desk/CalculatorWindow.h"
+#include "desk/CalendarWindow.h"
+#include "l10n/L10n.h"
+#include "lunar/CalendarGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+QString renderPath(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder + u'/' + name + QStringLiteral(".png");
+}
+
+struct LanguageScope {
+    explicit LanguageScope(ResolvedAppLanguage language) { L10n::setCurrent(language); }
+    ~LanguageScope() { L10n::setCurrent(ResolvedAppLanguage::english); }
+};
+
+const std::pair<ResolvedAppLanguage, const char*> languages[] = {
+    {ResolvedAppLanguage::english, "en"},
+    {ResolvedAppLanguage::simplifiedChinese, "zh"},
+};
+
+TEST(DeskToolsRender, CalculatorAndCalendarRenderInBothLanguages)
+{
+    for (const auto& [language, tag] : languages) {
+        LanguageScope scope(language);
+        CalculatorWindow calculator({});
+        calculator.input().setText(QStringLiteral("1+2*3"));
+        calculator.commitLine();
+        calculator.input().setText(QStringLiteral("5 km in m"));
+        calculator.show();
+        EXPECT_GE(calculator.width(), 520);
+        EXPECT_TRUE(calculator.grab().save(renderPath(QStringLiteral("calculator-") + QString::fromLatin1(tag))));
+
+        CalendarWindow calendar([] { return QDateTime(QDate(2025, 1, 29), QTime(12, 0), CalendarGrid::timeZone()); });
+        calendar.show();
+        EXPECT_TRUE(calendar.grab().save(renderPath(QStringLiteral("calendar-") + QString::fromLatin1(tag))));
+    }
+}
+
+} // namespace
