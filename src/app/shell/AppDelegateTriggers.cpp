@@ -127,6 +127,7 @@ void AppDelegate::registerLaunchHotkeys()
     outcome.anyChordRefusedForPriority = !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty();
     const HotkeyRegistrationReport::StatusLine line = HotkeyRegistrationReport::launchStatus(outcome);
     setStatus(line.text, line.emphasised);
+    m_environment->eventLog().record(EventLog::Event::hotkeysRegistered, EventLog::now());
 }
 
 QStringList AppDelegate::registerGlobalTriggers(const QStringList& keys)
@@ -188,6 +189,9 @@ PriorityHotkeyMonitorStatus AppDelegate::syncPriorityHotkeyStatus()
             m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::active
                 ? QStringList{}
                 : HotkeyRegistrationReport::unavailableDirectKeyNames(m_unavailableDirectHotkeys));
+    // Every later re-registration of direct keys or search chords ends here; the launch marks its own.
+    if (m_environment && m_applicationSetupCompleted)
+        m_environment->eventLog().record(EventLog::Event::hotkeysRegistered, EventLog::now());
     return m_priorityHotkeyStatus;
 }
 

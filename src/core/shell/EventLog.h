@@ -17,6 +17,8 @@ public:
     struct Event {
         static constexpr QLatin1StringView openPanelRequested { "openPanel.requested" };
         static constexpr QLatin1StringView panelShown { "panel.shown" };
+        // The global keys were (re)grabbed, whatever the server granted: a harness may press them now.
+        static constexpr QLatin1StringView hotkeysRegistered { "hotkeys.registered" };
     };
 
     static constexpr const char* environmentVariable = "QUORVEL_EVENT_LOG";

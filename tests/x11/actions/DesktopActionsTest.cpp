@@ -17,15 +17,15 @@ TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
 {
     DesktopClipboard clipboard(QApplication::clipboard());
     const int before = clipboard.changeCount();
-    runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, "  hello   world \n\n\n");
+    ASSERT_EQ(x11kit::runTool(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, "  hello   world \n\n\n").exitCode, 0);
     // A change may be announced late by an owner that left before (an earlier test's process).
     std::optional<QString> text;
-    ASSERT_TRUE(processEventsUntil([&] {
+    ASSERT_TRUE(x11kit::waitFor([&] {
         text = clipboard.readString();
         return clipboard.changeCount() > before && text == QStringLiteral("  hello   world \n\n\n");
     }));
     clipboard.writeString(ClipboardTextTransforms::cleanText(*text));
-    EXPECT_EQ(runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
+    EXPECT_EQ(x11kit::runTool(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}).output,
         "hello world");
 }
 
@@ -41,7 +41,7 @@ TEST(DesktopClipboard, ReadsAnImageAnotherApplicationCopied)
     QProcess xclip; // stays to serve the selection until it is taken over
     xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
                                             QStringLiteral("image/png"), QStringLiteral("-i"), path});
-    ASSERT_TRUE(processEventsUntil([&] { return clipboard.changeCount() > before; }));
+    ASSERT_TRUE(x11kit::waitFor([&] { return clipboard.changeCount() > before; }));
     const std::optional<QByteArray> read = clipboard.readImageData();
     ASSERT_TRUE(read);
     EXPECT_EQ(QImage::fromData(*read).size(), QSize(37, 21));
@@ -69,7 +69,7 @@ TEST(WindowArrangement, MovesTheActiveWindowWithinTheWorkArea)
     X11WindowArranger arranger;
     for (const auto& testCase : cases) {
         ASSERT_EQ(arranger.arrange(testCase.arrangement), X11WindowArranger::Outcome::arranged);
-        EXPECT_TRUE(processEventsUntil([&] { return clientFillsFrame(window, testCase.frame, extents); }, 5000)) << int(testCase.arrangement) << " at " << clientGeometry(window).x() << "," << clientGeometry(window).y() << " "
+        EXPECT_TRUE(x11kit::waitFor([&] { return clientFillsFrame(window, testCase.frame, extents); }, 5000)) << int(testCase.arrangement) << " at " << clientGeometry(window).x() << "," << clientGeometry(window).y() << " "
                   << clientGeometry(window).width() << "x" << clientGeometry(window).height();
     }
     xterm.kill();

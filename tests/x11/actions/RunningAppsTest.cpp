@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThreadPool>
 #include <QUrl>
 #include <QTemporaryDir>
@@ -25,7 +26,7 @@ QString desktopEntry(const QTemporaryDir& folder, const QString& name, const QBy
 
 bool windowIsIconic(quint32 window)
 {
-    return runServingEvents(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")})
+    return x11kit::runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")}).output
         .contains("Iconic");
 }
 
@@ -59,11 +60,11 @@ TEST(RunningApps, FindsHidesAndQuitsTheWindowsOfAnEntry)
     EXPECT_FALSE(controller.isRunning(other));
 
     EXPECT_TRUE(controller.hide(entry));
-    EXPECT_TRUE(processEventsUntil([&] { return windowIsIconic(window); }));
+    EXPECT_TRUE(x11kit::waitFor([&] { return windowIsIconic(window); }));
 
     EXPECT_TRUE(controller.quit(entry));
-    EXPECT_TRUE(processEventsUntil([&] { return xterm.state() == QProcess::NotRunning; }));
-    EXPECT_TRUE(processEventsUntil([&] { return !controller.isRunning(entry); }));
+    EXPECT_TRUE(x11kit::waitFor([&] { return xterm.state() == QProcess::NotRunning; }));
+    EXPECT_TRUE(x11kit::waitFor([&] { return !controller.isRunning(entry); }));
 }
 
 TEST(RunningApps, OpeningAnApplicationThatRunsBringsItsWindowBackInsteadOfStartingIt)
@@ -83,8 +84,8 @@ TEST(RunningApps, OpeningAnApplicationThatRunsBringsItsWindowBackInsteadOfStarti
     ASSERT_TRUE(controller.hide(entry)); // hidden by an earlier press of its key
 
     EXPECT_TRUE(opener.open(QUrl::fromLocalFile(entry)));
-    EXPECT_TRUE(processEventsUntil([&] {
-        return runServingEvents(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed().toUInt() == window;
+    EXPECT_TRUE(x11kit::waitFor([&] {
+        return x11kit::activeWindow() == window;
     }));
     EXPECT_FALSE(windowIsIconic(window));
     QThreadPool::globalInstance()->waitForDone(); // where a launch would have run
