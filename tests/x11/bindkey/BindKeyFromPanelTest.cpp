@@ -1,10 +1,7 @@
 #include "editor/BindingEditorCoordinator.h"
 #include "editor/URLListEntrySheet.h"
-#include "environment/AppEnvironment.h"
-#include "panel/PanelWindowController.h"
 #include "panel/PanelWindowView.h"
-#include "settings/SettingsModel.h"
-#include "support/FileContents.h"
+#include "x11/kit/ComposedPanel.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/Wait.h"
 
@@ -25,37 +22,11 @@
 using namespace quorvel;
 using namespace x11kit;
 
-namespace {
-
-// The panel as the app composes it: the grid's clicks go to the controller's key menu, whose
-// edits the panel adopts and hands to the composition root.
-struct BindingPanel {
-    QTemporaryDir root;
-    QProcessEnvironment variables;
-    std::unique_ptr<SettingsModel> settings;
-    std::unique_ptr<AppEnvironment> environment;
-
-    BindingPanel()
-    {
-        variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.path());
-        variables.insert(QStringLiteral("QUORVEL_OPEN_LOG"), root.filePath(QStringLiteral("open.log")));
-        settings = std::make_unique<SettingsModel>(std::make_shared<PreferenceStore>(), variables);
-        environment = std::make_unique<AppEnvironment>(*settings, variables);
-    }
-
-    PanelWindowController& panel() { return static_cast<PanelWindowController&>(environment->panel()); }
-    QByteArray bindingsFile() const { return fileContents(root.filePath(QStringLiteral("bindings.json"))); }
-    QByteArray openLog() const { return fileContents(root.filePath(QStringLiteral("open.log"))); }
-};
-
-} // namespace
-
 TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
 {
-    BindingPanel f;
+    ComposedPanel f;
     ASSERT_FALSE(f.bindingsFile().contains("example.org"));
-    f.panel().showPanel();
-    ASSERT_TRUE(waitFor([&] { return f.panel().view().isActiveWindow(); }));
+    ASSERT_TRUE(f.showActive());
 
     // Right-click the Q tile and choose Bind URL… in the menu that opens.
     QWidget* tile = f.panel().view().keyGrid()->tile(QStringLiteral("q"));
@@ -100,9 +71,7 @@ TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
     EXPECT_EQ(bound->target, QStringLiteral("https://example.org/docs"));
 
     // Back in the panel, the key runs its new binding.
-    if (!f.panel().isVisible())
-        f.panel().showPanel();
-    ASSERT_TRUE(waitFor([&] { return f.panel().view().isActiveWindow(); }));
+    ASSERT_TRUE(f.showActive());
     key(QStringLiteral("q"));
     ASSERT_TRUE(waitFor([&] { return f.openLog().contains("https://example.org/docs"); }))
         << f.openLog().constData();
