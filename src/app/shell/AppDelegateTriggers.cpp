@@ -189,7 +189,8 @@ PriorityHotkeyMonitorStatus AppDelegate::syncPriorityHotkeyStatus()
             m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::active
                 ? QStringList{}
                 : HotkeyRegistrationReport::unavailableDirectKeyNames(m_unavailableDirectHotkeys));
-    // Every later re-registration of direct keys or search chords ends here; the launch marks its own.
+    // Re-registrations after a bindings edit or a settings change end here; the launch's own
+    // registration is marked once, when all of it is done.
     if (m_environment && m_applicationSetupCompleted)
         m_environment->eventLog().record(EventLog::Event::hotkeysRegistered, EventLog::now());
     return m_priorityHotkeyStatus;

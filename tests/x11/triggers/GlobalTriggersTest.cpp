@@ -3,7 +3,6 @@
 #include "x11/kit/Wait.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <algorithm>
