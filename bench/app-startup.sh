@@ -4,11 +4,7 @@
 # Reports the median process-start-to-ready-file time over warm starts, the resident memory
 # after the idle period, and the context switches of all its threads during that period.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${QUORVEL_BENCH_IN_SESSION:-}" ]; then
-  export QUORVEL_BENCH_IN_SESSION=1
-  exec "$root/tests/x11/run-in-x11-session.sh" "$0" "$@"
-fi
+. "$(dirname "$0")/in-x11-session.sh"
 ombril=$(realpath "$1")
 starts=${2:-20}
 idle=${3:-60}

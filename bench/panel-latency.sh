@@ -7,11 +7,7 @@
 #    XTEST and times the panel's MapNotify.
 # 3. No key lost: a bound key pressed 10 ms after the chord must run its binding every time.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${QUORVEL_BENCH_IN_SESSION:-}" ]; then
-  export QUORVEL_BENCH_IN_SESSION=1
-  exec "$root/tests/x11/run-in-x11-session.sh" "$0" "$@"
-fi
+. "$(dirname "$0")/in-x11-session.sh"
 ombril=$(realpath "$1")
 openings=${2:-50}
 keymap_source=${QUORVEL_KEYMAP_SOURCE:-$root/../shared/tools/keymap.c}

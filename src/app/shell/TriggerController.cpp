@@ -172,17 +172,14 @@ QStringList TriggerController::globalTriggersChanged(const QStringList& keys)
 {
     const QStringList unavailable = registerGlobalTriggers(keys);
     // At launch the joined launch status reports them; later changes report here, once.
-    if (m_reportsLaterRefusals) {
-        if (!unavailable.isEmpty()) {
-            SystemLog::write(directKeysUnavailable, unavailable.join(QStringLiteral(", ")));
-            QTimer::singleShot(0, this, [this, unavailable] {
-                setStatus(HotkeyRegistrationReport::refusalStatus(
-                              m_priorityHotkeyStatus, L10n::tr(L10nKey::statusDirectKeysUnavailableFormat,
-                                                               unavailable.join(QStringLiteral(", ")))),
-                          true);
-            });
-        }
-        m_environment.services().eventLog().record(EventLog::Event::hotkeysRegistered, EventLog::now());
+    if (m_reportsLaterRefusals && !unavailable.isEmpty()) {
+        SystemLog::write(directKeysUnavailable, unavailable.join(QStringLiteral(", ")));
+        QTimer::singleShot(0, this, [this, unavailable] {
+            setStatus(HotkeyRegistrationReport::refusalStatus(
+                          m_priorityHotkeyStatus, L10n::tr(L10nKey::statusDirectKeysUnavailableFormat,
+                                                           unavailable.join(QStringLiteral(", ")))),
+                      true);
+        });
     }
     return unavailable;
 }
@@ -215,6 +212,9 @@ PriorityHotkeyMonitorStatus TriggerController::syncPriorityHotkeyStatus()
         m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::active
             ? QStringList{}
             : HotkeyRegistrationReport::unavailableDirectKeyNames(m_unavailableDirectHotkeys));
+    // Every later registration of direct keys or search chords ends here; launch marks its own.
+    if (m_reportsLaterRefusals)
+        m_environment.services().eventLog().record(EventLog::Event::hotkeysRegistered, EventLog::now());
     return m_priorityHotkeyStatus;
 }
 

@@ -17,7 +17,7 @@ public:
     struct Event {
         static constexpr QLatin1StringView openPanelRequested { "openPanel.requested" };
         static constexpr QLatin1StringView panelShown { "panel.shown" };
-        // The global keys are grabbed (at launch, and after every later registration).
+        // The global keys were (re)grabbed, whatever the server granted: a harness may press them now.
         static constexpr QLatin1StringView hotkeysRegistered { "hotkeys.registered" };
     };
 

@@ -1,6 +1,7 @@
-#include "support/OmbrilProcess.h"
+#include "support/FileContents.h"
 #include "support/RenderedText.h"
 #include "DesktopTools.h"
+#include "x11/kit/OmbrilLauncher.h"
 
 #include <QDir>
 #include <QFont>
@@ -18,7 +19,7 @@
 // with xdotool (accepted as physical through QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS); results are read
 // from marker files and from the X clipboard with xclip.
 namespace {
-using namespace ombriltest;
+using namespace x11kit;
 
 QJsonObject globalKey(const char* key, const char* kind, const QString& target)
 {
@@ -35,25 +36,9 @@ QJsonObject globalKey(const char* key, const char* kind, const QString& target)
     return binding;
 }
 
-void writeFile(const QString& path, const QByteArray& contents)
+void pressSuper(const char* letter)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(contents);
-}
-
-QByteArray run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return process.readAllStandardOutput();
-}
-
-void pressSuper(const char* key)
-{
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+") + QString::fromLatin1(key)});
+    key(QStringLiteral("super+") + QString::fromLatin1(letter));
 }
 
 // xclip stays in the background serving the selection until another client takes it.
@@ -65,8 +50,8 @@ void copyWithXclip(const QString& mimeType, const QString& file)
 
 QByteArray clipboard(const QString& target)
 {
-    return run(QStringLiteral("xclip"),
-        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target});
+    return runTool(QStringLiteral("xclip"),
+        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target}).output;
 }
 
 // Empty while the clipboard offers no text (xclip would hand over an image as if it were text).
@@ -81,24 +66,26 @@ const QString hostileURL = QStringLiteral("https://example.org/?q=$(touch$IFS/tm
 
 // One ombril with a few global keys (Super+letter) and the files they act on.
 struct BoundOmbril : ::testing::Test {
-    Ombril ombril;
-    QProcess app;
-    QString file(const QString& name) const { return ombril.root.filePath(name); }
-    QString scriptFolder = file(QStringLiteral("my \"odd\" scripts' dir"));
+    OmbrilLauncher ombril;
+    QString file(const QString& name) const { return ombril.file(name); }
+    void writeFile(const QString& name, const QByteArray& contents) { ombril.writeFile(name, contents); }
+    const QString scriptFolderName = QStringLiteral("my \"odd\" scripts' dir");
+    QString scriptFolder = file(scriptFolderName);
 
     void SetUp() override
     {
-        ombril.environment.insert(QStringLiteral("QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS"), QStringLiteral("1"));
+        ombril.acceptSyntheticModifiers();
         // The test application, as the desktop would list it.
-        const QString entry = file(QStringLiteral("data/applications/ombril-test-app.desktop"));
-        writeFile(entry, "[Desktop Entry]\nType=Application\nName=Ombril Test App\nExec=touch " + QFile::encodeName(file(QStringLiteral("app-started"))) + "\n");
-        writeFile(scriptFolder + QStringLiteral("/run me.sh"), "touch \"$(dirname \"$0\")/script ran\"\n");
+        const QString entryName = QStringLiteral("data/applications/ombril-test-app.desktop");
+        const QString entry = file(entryName);
+        writeFile(entryName, "[Desktop Entry]\nType=Application\nName=Ombril Test App\nExec=touch " + QFile::encodeName(file(QStringLiteral("app-started"))) + "\n");
+        writeFile(scriptFolderName + QStringLiteral("/run me.sh"), "touch \"$(dirname \"$0\")/script ran\"\n");
         // Web links go to a handler that records what it was given.
-        writeFile(file(QStringLiteral("config/mimeapps.list")), "[Default Applications]\nx-scheme-handler/https=url-recorder.desktop\n");
-        writeFile(file(QStringLiteral("data/applications/url-recorder.desktop")),
+        writeFile(QStringLiteral("config/mimeapps.list"), "[Default Applications]\nx-scheme-handler/https=url-recorder.desktop\n");
+        writeFile(QStringLiteral("data/applications/url-recorder.desktop"),
             "[Desktop Entry]\nType=Application\nName=URL Recorder\nMimeType=x-scheme-handler/https;\nExec=/bin/sh "
                 + QFile::encodeName(file(QStringLiteral("record-url.sh"))) + " %u\n");
-        writeFile(file(QStringLiteral("record-url.sh")), "printf '%s\\n' \"$#:$1\" >> \"$(dirname \"$0\")/opened-urls\"\n");
+        writeFile(QStringLiteral("record-url.sh"), "printf '%s\\n' \"$#:$1\" >> \"$(dirname \"$0\")/opened-urls\"\n");
 
         const QJsonArray bindings {
             globalKey("j", "app", entry),
@@ -112,18 +99,11 @@ struct BoundOmbril : ::testing::Test {
             globalKey("h", "builtInAction", QStringLiteral("windowLeftHalf")),
             globalKey("x", "builtInAction", QStringLiteral("windowMaximize")),
         };
-        writeFile(file(QStringLiteral("bindings/bindings.json")), QJsonDocument(bindings).toJson());
-        ombril.start(app);
+        ombril.writeBindings(QJsonDocument(bindings).toJson());
+        ASSERT_TRUE(ombril.start()) << log();
     }
 
-    void TearDown() override
-    {
-        app.terminate();
-        if (!app.waitForFinished(10000))
-            app.kill();
-    }
-
-    std::string log() { return app.readAllStandardError().toStdString(); }
+    std::string log() { return ombril.log().toStdString(); }
 
     // Copies `image` as PNG, presses the key and waits for the clipboard to hold text again.
     QString clipboardTextAfter(const QImage& image, const char* key)
@@ -132,10 +112,10 @@ struct BoundOmbril : ::testing::Test {
         image.save(path, "PNG");
         copyWithXclip(QStringLiteral("image/png"), path);
         // The key only runs once the image is offered: xclip needs a moment to take the selection.
-        EXPECT_TRUE(waitUntil([&] { return clipboard(QStringLiteral("TARGETS")).contains("image/png"); }));
+        EXPECT_TRUE(waitFor([&] { return clipboard(QStringLiteral("TARGETS")).contains("image/png"); }));
         pressSuper(key);
         QString text;
-        waitUntil([&] {
+        waitFor([&] {
             text = clipboardText();
             return !text.isEmpty();
         }, 120000);
@@ -146,7 +126,7 @@ struct BoundOmbril : ::testing::Test {
 TEST_F(BoundOmbril, ABoundDesktopApplicationStarts)
 {
     pressSuper("j");
-    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(file(QStringLiteral("app-started"))); })) << log();
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(file(QStringLiteral("app-started"))); })) << log();
 }
 
 TEST_F(BoundOmbril, WindowKeysSnapTheFocusedWindowToTheLeftHalfThenFillTheWorkArea)
@@ -160,11 +140,11 @@ TEST_F(BoundOmbril, WindowKeysSnapTheFocusedWindowToTheLeftHalfThenFillTheWorkAr
     const auto fills = [&](const QRect& frame) { return clientFillsFrame(window, frame, extents); };
     // The session's Xvfb screen; openbox reserves no panel, so the work area is all of it.
     pressSuper("h");
-    EXPECT_TRUE(waitUntil([&] { return fills(QRect(0, 0, 640, 800)); })) << log();
+    EXPECT_TRUE(waitFor([&] { return fills(QRect(0, 0, 640, 800)); })) << log();
     pressSuper("x");
-    EXPECT_TRUE(waitUntil([&] { return fills(QRect(0, 0, 1280, 800)); })) << log();
+    EXPECT_TRUE(waitFor([&] { return fills(QRect(0, 0, 1280, 800)); })) << log();
     // The window keeps the focus.
-    EXPECT_EQ(runServingEvents(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed().toUInt(), window);
+    EXPECT_EQ(activeWindow(), window);
     xterm.kill();
     xterm.waitForFinished(5000);
 }
@@ -172,7 +152,7 @@ TEST_F(BoundOmbril, WindowKeysSnapTheFocusedWindowToTheLeftHalfThenFillTheWorkAr
 TEST_F(BoundOmbril, AScriptWhosePathHasSpacesAndQuotesRuns)
 {
     pressSuper("k");
-    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(scriptFolder + QStringLiteral("/script ran")); })) << log();
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(scriptFolder + QStringLiteral("/script ran")); })) << log();
 }
 
 TEST_F(BoundOmbril, AUrlWithShellCharactersReachesItsHandlerAsOneArgumentAndOneWithSpacesNone)
@@ -181,8 +161,8 @@ TEST_F(BoundOmbril, AUrlWithShellCharactersReachesItsHandlerAsOneArgumentAndOneW
     pressSuper("p"); // no valid URL: refused before anything is started
     pressSuper("n");
     const QString opened = file(QStringLiteral("opened-urls"));
-    ASSERT_TRUE(waitUntil([&] { return readFile(opened).endsWith('\n'); })) << log();
-    EXPECT_EQ(QString::fromUtf8(readFile(opened)), QStringLiteral("1:") + hostileURL + QLatin1Char('\n'));
+    ASSERT_TRUE(waitFor([&] { return fileContents(opened).endsWith('\n'); })) << log();
+    EXPECT_EQ(QString::fromUtf8(fileContents(opened)), QStringLiteral("1:") + hostileURL + QLatin1Char('\n'));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/ombril-url-pwned")));
 }
 
@@ -198,7 +178,7 @@ TEST_F(BoundOmbril, RecognizesEnglishAndChineseTextOfAClipboardImageIntoTheClipb
 // Peak resident memory of a process, in MiB, from /proc.
 qint64 peakMemoryMiB(qint64 pid)
 {
-    for (const QByteArray& line : readFile(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
+    for (const QByteArray& line : fileContents(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
     }
@@ -216,7 +196,7 @@ TEST_F(BoundOmbril, AFiftyMegapixelImageIsRecognizedScaledDownWithinAGigabyte)
     painter.drawText(huge.rect(), Qt::AlignCenter, QStringLiteral("Large picture text"));
     painter.end();
     EXPECT_EQ(clipboardTextAfter(huge, "o"), QStringLiteral("Large picture text")) << log();
-    const qint64 peak = peakMemoryMiB(app.processId());
+    const qint64 peak = peakMemoryMiB(ombril.process().processId());
     std::cout << "ombril peak resident memory after a 50-megapixel recognition: " << peak << " MiB\n";
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 1024);
@@ -224,9 +204,9 @@ TEST_F(BoundOmbril, AFiftyMegapixelImageIsRecognizedScaledDownWithinAGigabyte)
 
 TEST_F(BoundOmbril, TextOnTheClipboardIsNoImageToRecognizeAndStaysAsItWas)
 {
-    writeFile(file(QStringLiteral("words.txt")), "plain words");
+    writeFile(QStringLiteral("words.txt"), "plain words");
     copyWithXclip(QStringLiteral("UTF8_STRING"), file(QStringLiteral("words.txt")));
-    ASSERT_TRUE(waitUntil([&] { return clipboardText() == QStringLiteral("plain words"); }));
+    ASSERT_TRUE(waitFor([&] { return clipboardText() == QStringLiteral("plain words"); }));
     pressSuper("o");
     // The refused run ends at once: a second recognition is accepted rather than refused as
     // still running, and nothing was written over the text meanwhile.
@@ -247,13 +227,13 @@ TEST_F(BoundOmbril, DecodesAGeneratedQrCodeIntoTheClipboardWithoutOpeningIt)
 
 TEST_F(BoundOmbril, TransformsTheRealClipboardInAnXclipRoundTrip)
 {
-    writeFile(file(QStringLiteral("messy.txt")), "  héllo   wörld \n\n\n");
+    writeFile(QStringLiteral("messy.txt"), "  héllo   wörld \n\n\n");
     copyWithXclip(QStringLiteral("UTF8_STRING"), file(QStringLiteral("messy.txt")));
-    ASSERT_TRUE(waitUntil([&] { return clipboardText().startsWith(QStringLiteral("  héllo")); }));
+    ASSERT_TRUE(waitFor([&] { return clipboardText().startsWith(QStringLiteral("  héllo")); }));
     pressSuper("m");
-    EXPECT_TRUE(waitUntil([&] { return clipboardText() == QStringLiteral("héllo wörld"); })) << clipboardText().toStdString() << log();
+    EXPECT_TRUE(waitFor([&] { return clipboardText() == QStringLiteral("héllo wörld"); })) << clipboardText().toStdString() << log();
     pressSuper("u");
-    EXPECT_TRUE(waitUntil([&] { return clipboardText() == QStringLiteral("HÉLLO WÖRLD"); })) << clipboardText().toStdString() << log();
+    EXPECT_TRUE(waitFor([&] { return clipboardText() == QStringLiteral("HÉLLO WÖRLD"); })) << clipboardText().toStdString() << log();
 }
 
 } // namespace

@@ -20,15 +20,15 @@ TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
 {
     DesktopClipboard clipboard(QApplication::clipboard());
     const int before = clipboard.changeCount();
-    runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, "  hello   world \n\n\n");
+    ASSERT_EQ(x11kit::runTool(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, "  hello   world \n\n\n").exitCode, 0);
     // A change may be announced late by an owner that left before (an earlier test's process).
     std::optional<QString> text;
-    ASSERT_TRUE(processEventsUntil([&] {
+    ASSERT_TRUE(x11kit::waitFor([&] {
         text = clipboard.readString();
         return clipboard.changeCount() > before && text == QStringLiteral("  hello   world \n\n\n");
     }));
     clipboard.writeString(ClipboardTextTransforms::cleanText(*text));
-    EXPECT_EQ(runServingEvents(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
+    EXPECT_EQ(x11kit::runTool(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}).output,
         "hello world");
 }
 
@@ -37,10 +37,10 @@ TEST(DesktopClipboard, RefusesTextThatIsNotUTF8AndLeavesTheBytesAsTheyWere)
     DesktopClipboard clipboard(QApplication::clipboard());
     const QByteArray latin1 = "caf\xe9 au lait";
     const QStringList asUTF8 = {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("UTF8_STRING")};
-    runServingEvents(QStringLiteral("xclip"), asUTF8, latin1);
+    (void)x11kit::runTool(QStringLiteral("xclip"), asUTF8, latin1);
     // A change may be announced late by an owner that left before (an earlier test's process).
     QString refusal;
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(x11kit::waitFor([&] {
         try {
             clipboard.readString();
             return false;
@@ -50,10 +50,10 @@ TEST(DesktopClipboard, RefusesTextThatIsNotUTF8AndLeavesTheBytesAsTheyWere)
         }
     })) << "malformed UTF-8 was read as text";
     EXPECT_TRUE(refusal.endsWith(QStringLiteral("Text is not valid UTF-8."))) << refusal.toStdString();
-    EXPECT_EQ(runServingEvents(QStringLiteral("xclip"), QStringList {QStringLiteral("-o")} + asUTF8), latin1);
+    EXPECT_EQ(x11kit::runTool(QStringLiteral("xclip"), QStringList {QStringLiteral("-o")} + asUTF8).output, latin1);
     // Well-formed text beyond ASCII still reads.
-    runServingEvents(QStringLiteral("xclip"), asUTF8, "caf\xc3\xa9 \xe4\xb8\xad");
-    EXPECT_TRUE(processEventsUntil([&] {
+    (void)x11kit::runTool(QStringLiteral("xclip"), asUTF8, "caf\xc3\xa9 \xe4\xb8\xad");
+    EXPECT_TRUE(x11kit::waitFor([&] {
         try {
             return clipboard.readString() == QStringLiteral("café 中");
         } catch (const ActionRegistryError&) {
@@ -72,10 +72,10 @@ TEST(DesktopClipboard, AFileEntryIsCopiedBackAsAFileList)
     copyBack.copyBack(entry, [] { return true; }, [&](ClipboardCopyBackResult outcome) { result = outcome; });
     ASSERT_EQ(result, ClipboardCopyBackResult::success);
     const QStringList read = {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t")};
-    const QByteArray targets = runServingEvents(QStringLiteral("xclip"), read + QStringList {QStringLiteral("TARGETS")});
+    const QByteArray targets = x11kit::runTool(QStringLiteral("xclip"), read + QStringList {QStringLiteral("TARGETS")}).output;
     EXPECT_TRUE(targets.contains("text/uri-list")) << targets.toStdString();
     EXPECT_TRUE(targets.contains("x-special/gnome-copied-files")) << targets.toStdString();
-    EXPECT_EQ(runServingEvents(QStringLiteral("xclip"), read + QStringList {QStringLiteral("text/uri-list")}).trimmed(),
+    EXPECT_EQ(x11kit::runTool(QStringLiteral("xclip"), read + QStringList {QStringLiteral("text/uri-list")}).output.trimmed(),
         "file:///tmp/Quarterly%20Report.pdf");
 }
 
@@ -91,7 +91,7 @@ TEST(DesktopClipboard, ReadsAnImageAnotherApplicationCopied)
     QProcess xclip; // stays to serve the selection until it is taken over
     xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
                                             QStringLiteral("image/png"), QStringLiteral("-i"), path});
-    ASSERT_TRUE(processEventsUntil([&] { return clipboard.changeCount() > before; }));
+    ASSERT_TRUE(x11kit::waitFor([&] { return clipboard.changeCount() > before; }));
     const std::optional<QByteArray> read = clipboard.readImageData();
     ASSERT_TRUE(read);
     EXPECT_EQ(QImage::fromData(*read).size(), QSize(37, 21));
@@ -119,7 +119,7 @@ TEST(WindowArrangement, MovesTheActiveWindowWithinTheWorkArea)
     X11WindowArranger arranger;
     for (const auto& testCase : cases) {
         ASSERT_EQ(arranger.arrange(testCase.arrangement), X11WindowArranger::Outcome::arranged);
-        EXPECT_TRUE(processEventsUntil([&] { return clientFillsFrame(window, testCase.frame, extents); }, 5000)) << int(testCase.arrangement) << " at " << clientGeometry(window).x() << "," << clientGeometry(window).y() << " "
+        EXPECT_TRUE(x11kit::waitFor([&] { return clientFillsFrame(window, testCase.frame, extents); }, 5000)) << int(testCase.arrangement) << " at " << clientGeometry(window).x() << "," << clientGeometry(window).y() << " "
                   << clientGeometry(window).width() << "x" << clientGeometry(window).height();
     }
     xterm.kill();

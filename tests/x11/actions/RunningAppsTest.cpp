@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThreadPool>
 #include <QUrl>
 #include <QTemporaryDir>
@@ -26,7 +27,7 @@ QString desktopEntry(const QTemporaryDir& folder, const QString& name, const QBy
 
 bool windowIsIconic(quint32 window)
 {
-    return runServingEvents(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")})
+    return x11kit::runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")}).output
         .contains("Iconic");
 }
 
@@ -55,16 +56,17 @@ TEST(RunningApps, FindsHidesAndQuitsTheWindowsOfAnEntry)
     xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("running-target")});
     const quint32 window = activatedWindowTitled(QStringLiteral("running-target"));
     ASSERT_NE(window, 0u);
-    EXPECT_TRUE(controller.isRunning(entry));
+    // The window manager lists a new client a moment after it activated it.
+    EXPECT_TRUE(x11kit::waitFor([&] { return controller.isRunning(entry); }));
     EXPECT_TRUE(controller.isFrontmost(entry));
     EXPECT_FALSE(controller.isRunning(other));
 
     EXPECT_TRUE(controller.hide(entry));
-    EXPECT_TRUE(processEventsUntil([&] { return windowIsIconic(window); }));
+    EXPECT_TRUE(x11kit::waitFor([&] { return windowIsIconic(window); }));
 
     EXPECT_TRUE(controller.quit(entry));
-    EXPECT_TRUE(processEventsUntil([&] { return xterm.state() == QProcess::NotRunning; }));
-    EXPECT_TRUE(processEventsUntil([&] { return !controller.isRunning(entry); }));
+    EXPECT_TRUE(x11kit::waitFor([&] { return xterm.state() == QProcess::NotRunning; }));
+    EXPECT_TRUE(x11kit::waitFor([&] { return !controller.isRunning(entry); }));
 }
 
 TEST(RunningApps, OpeningAnApplicationThatRunsBringsItsWindowBackInsteadOfStartingIt)
@@ -84,8 +86,8 @@ TEST(RunningApps, OpeningAnApplicationThatRunsBringsItsWindowBackInsteadOfStarti
     ASSERT_TRUE(controller.hide(entry)); // hidden by an earlier press of its key
 
     EXPECT_TRUE(opener.open(QUrl::fromLocalFile(entry)));
-    EXPECT_TRUE(processEventsUntil([&] {
-        return runServingEvents(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed().toUInt() == window;
+    EXPECT_TRUE(x11kit::waitFor([&] {
+        return x11kit::activeWindow() == window;
     }));
     EXPECT_FALSE(windowIsIconic(window));
     QThreadPool::globalInstance()->waitForDone(); // where a launch would have run
@@ -106,7 +108,7 @@ TEST(RunningApps, OnlyTheEntryAWindowResolvesToRunsNeverALookalikePath)
     ASSERT_NE(activatedWindowTitled(QStringLiteral("lookalike-target")), 0u);
     X11RunningAppController controller;
     // The window's class names the entry; its wrapper program is no matter.
-    EXPECT_TRUE(controller.isRunning(named));
+    EXPECT_TRUE(x11kit::waitFor([&] { return controller.isRunning(named); }));
     const QString notApplications[] = {
         wrapped, // its program is a wrapper, which says nothing
         QStringLiteral("https:/example.org/xterm"), // a web address read as a path

@@ -1,8 +1,8 @@
 #include "appmemory/ApplicationMemoryAggregator.h"
 #include "platform/x11/X11RunningApplications.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include "x11/kit/Wait.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -11,18 +11,6 @@
 using namespace quorvel;
 
 namespace {
-
-// Waits (handling events) until `ready` holds or five seconds pass.
-bool waitUntil(const std::function<bool()>& ready)
-{
-    QDeadlineTimer deadline(5000);
-    while (!ready()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
 
 std::optional<ApplicationMemoryCandidate> candidateOf(X11RunningApplications& applications, qint64 pid)
 {
@@ -50,7 +38,7 @@ TEST(X11RunningApplications, ListsWindowedApplicationsAndQuitsThemNormally)
     xterm.start(xtermPath, { "-e", "sleep", "600" });
     ASSERT_TRUE(xclock.waitForStarted() && xterm.waitForStarted());
 
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(x11kit::waitFor([&] {
         return candidateOf(*applications, xclock.processId())
             && candidateOf(*applications, xterm.processId());
     }));

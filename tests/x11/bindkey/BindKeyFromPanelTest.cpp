@@ -1,21 +1,16 @@
 #include "editor/BindingEditorCoordinator.h"
 #include "editor/URLListEntrySheet.h"
-#include "environment/AppEnvironment.h"
 #include "bindings/BindingsWiring.h"
-#include "environment/PlatformServices.h"
-#include "panel/PanelWiring.h"
-#include "panel/PanelWindowController.h"
 #include "panel/PanelWindowView.h"
-#include "settings/SettingsModel.h"
-#include "support/EventWait.h"
-#include "support/FileContents.h"
+#include "x11/kit/ComposedPanel.h"
+#include "x11/kit/DesktopTool.h"
+#include "x11/kit/Wait.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -26,61 +21,13 @@
 // xdotool: right-click the tile, choose Bind URL, type into the sheet, bind with Ctrl+Return; the
 // bindings file holds the key, and pressing it in the panel opens the URL.
 using namespace quorvel;
-
-namespace {
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(process.waitForFinished(10000));
-}
-
-QString xdotoolOutput(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-void clickAt(QPoint global, int button)
-{
-    xdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) });
-    xdotool({ QStringLiteral("click"), QString::number(button) });
-}
-
-// The panel as the app composes it: the grid's clicks go to the controller's key menu, whose
-// edits the panel adopts and hands to the composition root.
-struct BindingPanel {
-    QTemporaryDir root;
-    QProcessEnvironment variables;
-    std::unique_ptr<SettingsModel> settings;
-    std::unique_ptr<PlatformServices> platform;
-    std::unique_ptr<AppEnvironment> environment;
-
-    BindingPanel()
-    {
-        variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.path());
-        variables.insert(QStringLiteral("QUORVEL_OPEN_LOG"), root.filePath(QStringLiteral("open.log")));
-        settings = std::make_unique<SettingsModel>(std::make_shared<PreferenceStore>(), variables);
-        platform = std::make_unique<PlatformServices>(variables);
-        environment = std::make_unique<AppEnvironment>(*settings, variables, *platform);
-    }
-
-    PanelWindowController& panel() { return *environment->panel().controller(); }
-    QByteArray bindingsFile() const { return fileContents(root.filePath(QStringLiteral("bindings.json"))); }
-    QByteArray openLog() const { return fileContents(root.filePath(QStringLiteral("open.log"))); }
-};
-
-} // namespace
+using namespace x11kit;
 
 TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
 {
-    BindingPanel f;
+    ComposedPanel f;
     ASSERT_FALSE(f.bindingsFile().contains("example.org"));
-    f.panel().showPanel();
-    ASSERT_TRUE(processEventsUntil([&] { return f.panel().view().isActiveWindow(); }));
+    ASSERT_TRUE(f.showActive());
 
     // Right-click the Q tile and choose Bind URL… in the menu that opens.
     QWidget* tile = f.panel().view().keyGrid()->tile(QStringLiteral("q"));
@@ -89,7 +36,7 @@ TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
     QMenu* keyMenu = nullptr;
     for (int attempt = 0; attempt < 3 && !keyMenu; ++attempt) {
         clickAt(tile->mapToGlobal(tile->rect().center()), 3);
-        (void)processEventsUntil([&] {
+        (void)waitFor([&] {
             keyMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             return keyMenu != nullptr;
         }, 3000);
@@ -99,7 +46,7 @@ TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
                                 << tile->mapToGlobal(QPoint()).x() << "," << tile->mapToGlobal(QPoint()).y()
                                 << ", window at " << f.panel().view().windowHandle()->geometry().x() << ","
                                 << f.panel().view().windowHandle()->geometry().y() << ", pointer "
-                                << xdotoolOutput({ QStringLiteral("getmouselocation") }).toStdString();
+                                << xdotool({ QStringLiteral("getmouselocation") }).toStdString();
     QAction* bindURL = nullptr;
     for (QAction* action : keyMenu->actions())
         bindURL = action->text() == QStringLiteral("Bind URL…") ? action : bindURL;
@@ -107,16 +54,16 @@ TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
     clickAt(keyMenu->mapToGlobal(keyMenu->actionGeometry(bindURL).center()), 1);
 
     // Type the URL into the sheet and bind it from the keyboard.
-    ASSERT_TRUE(processEventsUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         URLListEntrySheet* sheet = f.panel().bindingEditorCoordinator().urlEntrySheet();
         return sheet && sheet->isActiveWindow() && sheet->textView()->hasFocus();
     }));
-    xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("example.org/docs") });
-    ASSERT_TRUE(processEventsUntil(
+    type(QStringLiteral("example.org/docs"), 5);
+    ASSERT_TRUE(waitFor(
         [&] { return f.panel().bindingEditorCoordinator().urlEntrySheet()->textView()->toPlainText() == QStringLiteral("example.org/docs"); }));
-    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+Return") });
+    key(QStringLiteral("ctrl+Return"));
 
-    ASSERT_TRUE(processEventsUntil([&] { return f.bindingsFile().contains("https:\\/\\/example.org\\/docs"); }))
+    ASSERT_TRUE(waitFor([&] { return f.bindingsFile().contains("https:\\/\\/example.org\\/docs"); }))
         << f.bindingsFile().constData();
     EXPECT_EQ(f.panel().statusMessage(), QStringLiteral("Bound Q → example.org"));
     const std::optional<ActionBinding> bound
@@ -125,10 +72,8 @@ TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
     EXPECT_EQ(bound->target, QStringLiteral("https://example.org/docs"));
 
     // Back in the panel, the key runs its new binding.
-    if (!f.panel().isVisible())
-        f.panel().showPanel();
-    ASSERT_TRUE(processEventsUntil([&] { return f.panel().view().isActiveWindow(); }));
-    xdotool({ QStringLiteral("key"), QStringLiteral("q") });
-    ASSERT_TRUE(processEventsUntil([&] { return f.openLog().contains("https://example.org/docs"); }))
+    ASSERT_TRUE(f.showActive());
+    key(QStringLiteral("q"));
+    ASSERT_TRUE(waitFor([&] { return f.openLog().contains("https://example.org/docs"); }))
         << f.openLog().constData();
 }

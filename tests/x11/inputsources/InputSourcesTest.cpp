@@ -2,6 +2,7 @@
 #include "platform/dbus/Fcitx5InputSources.h"
 #include "platform/dbus/IBusInputSources.h"
 #include "triggers/SearchInputSourceController.h"
+#include "x11/kit/Wait.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -11,10 +12,15 @@ using namespace quorvel;
 // The fcitx5 adapter against a stand-in controller on the session bus.
 namespace {
 
-QStringList selections(QProcess& fake)
+// What the fake was asked to select, once it has reported `count` selections.
+QStringList selections(QProcess& fake, qsizetype count)
 {
-    fake.waitForReadyRead(200);
-    return QString::fromUtf8(fake.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QByteArray output;
+    x11kit::waitFor([&] {
+        output += fake.readAllStandardOutput();
+        return output.count('\n') >= count;
+    });
+    return QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -56,7 +62,7 @@ TEST(IBusInputSources, SearchSwitchesPinyinToTheUsLayoutAndBack)
     EXPECT_EQ(sources->asciiCandidate(), (InputSourceSnapshot{QStringLiteral("xkb:us::eng"), true}));
     EXPECT_FALSE(sources->select(QStringLiteral("anthy"))) << "not active";
     searchOnce(sources);
-    EXPECT_EQ(selections(fake), (QStringList{QStringLiteral("xkb:us::eng"), QStringLiteral("libpinyin")}));
+    EXPECT_EQ(selections(fake, 2), (QStringList{QStringLiteral("xkb:us::eng"), QStringLiteral("libpinyin")}));
     sources.reset();
     qunsetenv("IBUS_ADDRESS");
     fake.kill();
@@ -76,7 +82,7 @@ TEST(Fcitx5InputSources, SearchSwitchesPinyinToTheUsLayoutAndBack)
     EXPECT_FALSE(sources->select(QStringLiteral("mozc"))) << "not in the group";
 
     searchOnce(sources);
-    EXPECT_EQ(selections(fake), (QStringList{QStringLiteral("keyboard-us"), QStringLiteral("pinyin")}));
+    EXPECT_EQ(selections(fake, 2), (QStringList{QStringLiteral("keyboard-us"), QStringLiteral("pinyin")}));
     fake.kill();
     fake.waitForFinished();
 }

@@ -2,38 +2,18 @@
 #include "feedback/FloatingFeedbackPresenter.h"
 #include "platform/x11/X11FocusReturner.h"
 
+#include "x11/kit/DesktopTool.h"
+#include "x11/kit/Wait.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
+using namespace x11kit;
 
 namespace {
-
-QString xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-quint32 activeWindow()
-{
-    return xdotool({QStringLiteral("getactivewindow")}).toUInt();
-}
-
-// Runs events until the desktop reaches the condition (or 10 s pass).
-template <typename Condition> bool processEventsUntil(Condition condition)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return condition();
-}
 
 // Another application's window, active in front.
 struct OtherApplication {
@@ -43,13 +23,11 @@ struct OtherApplication {
     OtherApplication()
     {
         xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("focus-target")});
-        processEventsUntil([&] {
-            window = xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^focus-target$")})
-                         .section(QLatin1Char('\n'), 0, 0)
-                         .toUInt();
+        waitFor([&] {
+            window = windowTitled(QStringLiteral("focus-target"));
             return window != 0;
         });
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+        activate(window);
     }
     ~OtherApplication()
     {
@@ -64,11 +42,11 @@ TEST(FocusAndFeedback, TheBadgeNeverTakesFocusFromTheApplicationInFront)
 {
     OtherApplication other;
     ASSERT_NE(other.window, 0u);
-    ASSERT_TRUE(processEventsUntil([&] { return activeWindow() == other.window; }));
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == other.window; }));
 
     FloatingFeedbackPresenter presenter;
     presenter.showReceipt(ActionReceipt{QStringLiteral("✓ Done")}, 2.4);
-    ASSERT_TRUE(processEventsUntil([&] { return presenter.receiptWindow().isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return presenter.receiptWindow().isVisible(); }));
     const QRect badge = presenter.receiptWindow().geometry();
     EXPECT_EQ(badge.right() + 1, 1280 - FloatingBadgeWindow::rightInset);
     EXPECT_EQ(badge.top(), 26);
@@ -79,7 +57,7 @@ TEST(FocusAndFeedback, TheBadgeNeverTakesFocusFromTheApplicationInFront)
 TEST(FocusAndFeedback, FocusReturnsToTheApplicationThatWasInFront)
 {
     OtherApplication other;
-    ASSERT_TRUE(processEventsUntil([&] { return activeWindow() == other.window; }));
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == other.window; }));
     const std::unique_ptr<FocusReturning> returner = X11FocusReturner::create();
     const std::optional<FocusReturnTarget> target = returner->capture();
     ASSERT_TRUE(target);
@@ -94,10 +72,10 @@ TEST(FocusAndFeedback, FocusReturnsToTheApplicationThatWasInFront)
     // The window manager announces the new active window a moment after Qt sees the focus.
     // Under load the window manager can hand focus back and forth once more before it settles,
     // so the two readings are asked together until they agree.
-    EXPECT_TRUE(processEventsUntil([&] { return activeWindow() == own.winId() && !returner->capture(); }));
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == own.winId() && !returner->capture(); }));
 
     returner->restore(*target, 0.05);
-    EXPECT_TRUE(processEventsUntil([&] { return activeWindow() == other.window; }));
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == other.window; }));
 }
 
 TEST(FocusAndFeedback, AnApplicationThatQuitIsNotActivated)
@@ -106,17 +84,16 @@ TEST(FocusAndFeedback, AnApplicationThatQuitIsNotActivated)
     std::optional<FocusReturnTarget> target;
     {
         OtherApplication other;
-        ASSERT_TRUE(processEventsUntil([&] { return activeWindow() == other.window; }));
+        ASSERT_TRUE(waitFor([&] { return activeWindow() == other.window; }));
         target = returner->capture();
     }
     ASSERT_TRUE(target);
     QWidget own;
     own.show();
     own.activateWindow();
-    ASSERT_TRUE(processEventsUntil([&] { return own.isActiveWindow(); }));
+    ASSERT_TRUE(waitFor([&] { return own.isActiveWindow(); }));
     returner->restore(*target, 0.05);
-    QElapsedTimer settle;
-    settle.start();
-    processEventsUntil([&] { return settle.elapsed() > 300; });
-    EXPECT_TRUE(own.isActiveWindow());
+    // Nothing marks a restore that activated nothing: our window must stay in front for six
+    // times the restore's delay.
+    EXPECT_TRUE(holdsFor([&] { return own.isActiveWindow(); }, 300));
 }

@@ -1,29 +1,21 @@
 #include "shell/SingleInstance.h"
-#include "support/OmbrilProcess.h"
+#include "support/FileContents.h"
+#include "x11/kit/DesktopTool.h"
+#include "x11/kit/OmbrilLauncher.h"
+#include "x11/kit/Wait.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
 
 // The real ombril process on an X11 desktop (Xvfb + openbox) with an XEmbed tray (trayer).
 namespace {
-using namespace ombriltest;
+using namespace x11kit;
 
-QByteArray run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return process.readAllStandardOutput();
-}
+QByteArray run(const QString& program, const QStringList& arguments) { return runTool(program, arguments).output; }
 
 // The tray icon's window: Qt names it after the application, "Ombril", class "ombril".
 QString trayIconWindow()
@@ -47,20 +39,19 @@ bool isInsideTrayer(const QString& window)
 
 TEST(TrayApplication, ShowsItsIconWhenATrayStartsLaterAndQuitsFromTheMenu)
 {
-    Ombril ombril;
-    QProcess app;
-    ombril.start(app);
+    OmbrilLauncher ombril;
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
 
-    const QByteArray pid = QByteArray::number(app.processId());
-    EXPECT_EQ(readFile(ombril.ready()), "app-delegate-ready " + pid + "\n");
-    EXPECT_EQ(readFile(ombril.root.filePath(QStringLiteral("run/ombril.pid"))), pid + "\n");
+    const QByteArray pid = QByteArray::number(ombril.process().processId());
+    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("run/ready"))), "app-delegate-ready " + pid + "\n");
+    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("run/ombril.pid"))), pid + "\n");
 
     QProcess tray;
     tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
                                          QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request")});
     ASSERT_TRUE(tray.waitForStarted());
     QString icon;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(waitFor([&] {
         icon = trayIconWindow();
         return !icon.isEmpty() && isInsideTrayer(icon);
     })) << "the tray icon was not embedded";
@@ -68,18 +59,14 @@ TEST(TrayApplication, ShowsItsIconWhenATrayStartsLaterAndQuitsFromTheMenu)
     // A right click opens the menu (one more visible window of ours); its last item is Quit,
     // reached with Up and Return.
     const auto visibleWindows = [] {
-        return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                               QStringLiteral("--class"), QStringLiteral("ombril")})
-            .trimmed()
-            .split('\n')
-            .size();
+        return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril")}).size();
     };
     const qsizetype before = visibleWindows();
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("5"),
-                                    QStringLiteral("5"), QStringLiteral("click"), QStringLiteral("3")});
-    EXPECT_TRUE(waitUntil([&] { return visibleWindows() > before; })) << "no menu appeared";
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
-    EXPECT_EQ(exitCodeAfter(app), 0) << app.readAllStandardError().toStdString();
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("5"), QStringLiteral("5"),
+             QStringLiteral("click"), QStringLiteral("3")});
+    EXPECT_TRUE(waitFor([&] { return visibleWindows() > before; })) << "no menu appeared";
+    key(QStringLiteral("Up Return"));
+    EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString();
 
     tray.terminate();
     tray.waitForFinished(5000);
@@ -87,54 +74,46 @@ TEST(TrayApplication, ShowsItsIconWhenATrayStartsLaterAndQuitsFromTheMenu)
 
 TEST(TrayApplication, ASecondLaunchHandsItsRequestToTheFirstAndExitsZero)
 {
-    Ombril ombril;
-    QProcess first;
-    ombril.start(first);
+    OmbrilLauncher ombril;
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
 
     QProcess second;
-    second.setProcessEnvironment(ombril.environment);
+    second.setProcessEnvironment(ombril.environment());
     second.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
-    EXPECT_EQ(exitCodeAfter(second), 0) << second.readAllStandardError().toStdString();
-    EXPECT_TRUE(first.state() == QProcess::Running);
-    QByteArray firstErrors;
-    EXPECT_TRUE(waitUntil([&] {
-        firstErrors += first.readAllStandardError();
-        first.waitForReadyRead(50);
-        return firstErrors.contains("Quorvel: request from a second launch: reopen");
-    })) << firstErrors.toStdString();
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(second), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(ombril.process().state() == QProcess::Running);
+    EXPECT_TRUE(waitFor([&] { return ombril.log().contains("Quorvel: request from a second launch: reopen"); }))
+        << ombril.log().toStdString();
 
-    first.terminate();
-    EXPECT_EQ(exitCodeAfter(first), 0);
+    ombril.process().terminate();
+    EXPECT_EQ(ombril.exitCode(), 0);
 }
 
 TEST(TrayApplication, TermAndIntGoThroughTheQuitGateAndExitZero)
 {
     for (const int signalNumber : {SIGTERM, SIGINT}) {
-        Ombril ombril;
-        QProcess app;
-        ombril.start(app);
-        ::kill(static_cast<pid_t>(app.processId()), signalNumber);
-        EXPECT_EQ(exitCodeAfter(app), 0) << signalNumber;
+        OmbrilLauncher ombril;
+        ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+        ::kill(static_cast<pid_t>(ombril.process().processId()), signalNumber);
+        EXPECT_EQ(ombril.exitCode(), 0) << signalNumber;
     }
 }
 
 TEST(TrayApplication, ALaunchAsksAnOlderCopyOfTheSameDataFolderToQuit)
 {
-    Ombril ombril;
+    OmbrilLauncher ombril;
     // Normal launches (no QUORVEL_BINDINGS_DIR), in a data folder of the test's own.
-    ombril.environment.remove(QStringLiteral("QUORVEL_BINDINGS_DIR"));
-    QProcess older;
-    ombril.start(older);
+    ombril.environment().remove(QStringLiteral("QUORVEL_BINDINGS_DIR"));
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     // An older copy that does not serve second launches: its lock and socket are gone.
-    const QString socket = quorvel::SingleInstance::socketPath(ombril.root.filePath(QStringLiteral("data/Quorvel")));
+    const QString socket = quorvel::SingleInstance::socketPath(ombril.file(QStringLiteral("data/Quorvel")));
     ASSERT_TRUE(QFile::remove(socket + QStringLiteral(".lock")));
     QFile::remove(socket);
 
     QProcess newer;
-    ombril.start(newer);
-    EXPECT_EQ(exitCodeAfter(older), 0) << older.readAllStandardError().toStdString()
-                                        << newer.readAllStandardError().toStdString();
+    ASSERT_TRUE(ombril.startCopy(newer)) << newer.readAllStandardError().toStdString();
+    EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString() << newer.readAllStandardError().toStdString();
     EXPECT_EQ(newer.state(), QProcess::Running);
     newer.terminate();
-    EXPECT_EQ(exitCodeAfter(newer), 0);
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(newer), 0);
 }

@@ -1,32 +1,24 @@
-#include "support/OmbrilProcess.h"
+#include "x11/kit/OmbrilLauncher.h"
+#include "x11/kit/Wait.h"
+
+#include <gtest/gtest.h>
 
 // The real ombril process with every platform service forced to its unavailable one.
-namespace {
-using namespace ombriltest;
-} // namespace
+using namespace x11kit;
 
 TEST(UnavailablePlatform, StartsSaysGlobalKeysAreMissingAndStillShowsThePanel)
 {
-    Ombril ombril;
-    const QString eventLog = ombril.root.filePath(QStringLiteral("run/events.log"));
-    ombril.environment.insert(QStringLiteral("QUORVEL_PLATFORM"), QStringLiteral("unavailable"));
-    ombril.environment.insert(QStringLiteral("QUORVEL_EVENT_LOG"), eventLog);
-    QProcess app;
-    ombril.start(app);
-    QByteArray errors;
-    EXPECT_TRUE(waitUntil([&] {
-        errors += app.readAllStandardError();
-        app.waitForReadyRead(50);
-        return errors.contains("Global shortcuts are not available in this session.");
-    })) << errors.toStdString();
+    OmbrilLauncher ombril;
+    ombril.set("QUORVEL_PLATFORM", QStringLiteral("unavailable"));
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    EXPECT_TRUE(waitFor([&] { return ombril.log().contains("Global shortcuts are not available in this session."); }))
+        << ombril.log().toStdString();
 
     // A second launch asks the first to show its panel.
     QProcess second;
-    second.setProcessEnvironment(ombril.environment);
+    second.setProcessEnvironment(ombril.environment());
     second.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
-    EXPECT_EQ(exitCodeAfter(second), 0) << second.readAllStandardError().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return readFile(eventLog).contains("panel.shown"); })) << readFile(eventLog).toStdString();
-
-    app.terminate();
-    EXPECT_EQ(exitCodeAfter(app), 0) << app.readAllStandardError().toStdString();
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(second), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(ombril.waitForEvents("panel.shown", 1));
+    ombril.stop();
 }
