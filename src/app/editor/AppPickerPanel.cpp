@@ -7,6 +7,7 @@
 #include "panel/AppCatalog.h"
 #include "panel/InstalledAppCatalogCache.h"
 #include "views/SolidSurfaceView.h"
+#include "views/WrappedToolTip.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,6 +67,8 @@ AppPickerPanel::AppPickerPanel(InstalledAppCatalogCache& appCache, AppLoader app
     , m_cancelButton(new QPushButton(L10n::tr(L10nKey::commonCancel), surface()))
     , m_bindButton(new QPushButton(L10n::tr(L10nKey::appPickerBindButton), surface()))
 {
+    // The summary's tip lists every link, however many were pasted.
+    WrappedToolTip::install(m_linksSummary);
     configureUI();
     layOutUI();
     showLoading(false);

@@ -5,12 +5,12 @@
 #include "l10n/L10n.h"
 #include "l10n/LocalizedTitles.h"
 #include "panel/ActionIcon.h"
+#include "views/WrappedToolTip.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace quorvel {
 namespace {
@@ -89,7 +89,10 @@ void EditableKeyTile::configure(const KeyGridCell& cell, bool selected)
     if (cell.binding) {
         m_titleText = L10n::displayTitle(*cell.binding, language);
         m_icon = ActionIcon::image(*cell.binding);
+        // Symbols take their badge colour; an application's stand-in drawing the label's.
         m_iconTint = ActionIcon::badgeColor(*cell.binding);
+        if (!m_iconTint && ActionIcon::isTemplate(*cell.binding))
+            m_iconTint = KeyGridStyle::label(this);
         m_showsIcon = true;
         toolTip = m_titleText;
     } else {
@@ -125,11 +128,11 @@ bool EditableKeyTile::event(QEvent* event)
 {
     // The dot explains the global trigger; the rest of the tile names the binding.
     if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        if (!m_statusDotToolTip.isEmpty() && statusDotRect().adjusted(-3, -3, 3, 3).contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), m_statusDotToolTip, this);
-            return true;
-        }
+        const auto& help = *static_cast<QHelpEvent*>(event);
+        const bool onDot
+            = !m_statusDotToolTip.isEmpty() && statusDotRect().adjusted(-3, -3, 3, 3).contains(help.pos());
+        WrappedToolTip::show(help, onDot ? m_statusDotToolTip : toolTip(), this);
+        return true;
     }
     return QWidget::event(event);
 }

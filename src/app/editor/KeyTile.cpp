@@ -5,6 +5,7 @@
 #include "l10n/L10n.h"
 #include "l10n/LocalizedTitles.h"
 #include "panel/ActionIcon.h"
+#include "views/WrappedToolTip.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -43,6 +44,7 @@ KeyTile::KeyTile(qreal side, QWidget* parent)
 {
     const int pixels = qCeil(side);
     setFixedSize(pixels, pixels);
+    WrappedToolTip::install(this);
 }
 
 qreal KeyTile::scaled(qreal points) const
@@ -83,6 +85,7 @@ void KeyTile::configure(const QString& key, const std::optional<ActionBinding>& 
         setAccessibleName(keyName);
         m_showsIcon = false;
         m_icon = QIcon();
+        m_iconIsTemplate = false;
         m_badgeColour.reset();
         m_centerText = keyName;
         m_keyText.clear();
@@ -97,6 +100,7 @@ void KeyTile::configure(const QString& key, const std::optional<ActionBinding>& 
     setAccessibleName(keyName + u": " + title);
     m_showsIcon = true;
     m_icon = ActionIcon::image(*binding);
+    m_iconIsTemplate = ActionIcon::isTemplate(*binding);
     m_badgeColour = ActionIcon::badgeColor(*binding);
     m_centerText.clear();
     m_keyText = keyName;
@@ -104,6 +108,15 @@ void KeyTile::configure(const QString& key, const std::optional<ActionBinding>& 
     m_badgeLift = showsActionName ? rounded(scaled(-6)) : 0;
     m_borderColour = KeyGridStyle::separator();
     update();
+}
+
+std::optional<QColor> KeyTile::iconTint() const
+{
+    if (m_badgeColour)
+        return QColor(Qt::white);
+    if (m_iconIsTemplate)
+        return KeyGridStyle::label(this);
+    return std::nullopt;
 }
 
 void KeyTile::setQuotaDot(const std::optional<QColor>& colour)

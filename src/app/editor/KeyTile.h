@@ -45,10 +45,8 @@ public:
     QRectF badgeRect() const;
     bool isIconVisible() const { return m_showsIcon; }
     QRectF iconRect() const;
-    std::optional<QColor> iconTint() const
-    {
-        return m_badgeColour ? std::optional(QColor(Qt::white)) : std::nullopt;
-    }
+    // White on a badge, the label colour for a drawing without one, none for an own icon.
+    std::optional<QColor> iconTint() const;
     QString centerText() const { return m_showsIcon ? QString() : m_centerText; }
     QString keyText() const { return m_showsIcon ? m_keyText : QString(); }
     QString nameText() const { return m_nameText; }
@@ -74,6 +72,7 @@ private:
     std::optional<QColor> m_badgeColour;
     bool m_showsIcon = false;
     QIcon m_icon;
+    bool m_iconIsTemplate = false;
     QString m_centerText;
     QString m_keyText;
     QString m_nameText;

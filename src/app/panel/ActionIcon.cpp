@@ -70,6 +70,12 @@ QIcon image(const ActionBinding& binding)
     return choice.isApplication() ? applicationIcon(choice.applicationPath) : symbol(choice.symbolName);
 }
 
+bool isTemplate(const ActionBinding& binding)
+{
+    const ActionIconChoice choice = ActionIconChoice::forBinding(binding);
+    return !choice.isApplication() || isBundled(applicationIcon(choice.applicationPath));
+}
+
 std::optional<QColor> badgeColor(const ActionBinding& binding)
 {
     const std::optional<ActionBadgeColor> badge = ActionIconChoice::forBinding(binding).badgeColor;

@@ -33,6 +33,11 @@ QIcon applicationIcon(const QString& desktopFilePath);
 // panel whatever colour the theme drew them in.
 QPixmap tintedPixmap(const QIcon& icon, QSize size, qreal devicePixelRatio, const QColor& tint);
 
+// True when the binding's image is a single-colour drawing to be painted in the colour of what
+// it sits on: every symbol, and the bundled glyph an application without an icon of its own gets
+// (drawn black, it would vanish on the dark panel). An application's own icon keeps its colours.
+bool isTemplate(const ActionBinding& binding);
+
 // Symbols whose theme icon is missing are drawn from the bundle; for tests.
 bool isBundled(const QIcon& icon);
 

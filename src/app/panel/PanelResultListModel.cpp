@@ -3,7 +3,6 @@
 #include "l10n/L10n.h"
 #include "l10n/LocalizedTitles.h"
 #include "panel/ActionIcon.h"
-#include "panel/ActionIconChoice.h"
 #include "panel/PanelState.h"
 #include "panel/ResultRowKeyCap.h"
 
@@ -54,7 +53,7 @@ QVariant PanelResultListModel::data(const QModelIndex& index, int role) const
     case keyCapBorderRole:
         return int(ResultRowKeyCap::forRow(*binding, ResultRowKeyCap::rowNumber(index.row())).border);
     case symbolIconRole:
-        return !ActionIconChoice::forBinding(*binding).isApplication();
+        return ActionIcon::isTemplate(*binding);
     case bindingIDRole:
         return binding->id;
     default:

@@ -17,7 +17,7 @@ public:
     enum Role {
         keyCapTextRole = Qt::UserRole + 1,
         keyCapBorderRole, // a ResultRowKeyCap::Border as int
-        symbolIconRole, // true when the icon is a single-colour symbol, drawn in the text colour
+        symbolIconRole, // true when the icon is a single-colour drawing (ActionIcon::isTemplate), drawn in the text colour
         bindingIDRole,
     };
 

@@ -7,6 +7,7 @@
 #include "panel/PanelCalculatorRow.h"
 #include "panel/PanelResultListModel.h"
 #include "panel/PanelResultRowView.h"
+#include "panel/PanelScrollBar.h"
 #include "panel/PanelSearchPalette.h"
 #include "panel/PanelSearchResults.h"
 #include "panel/PanelState.h"
@@ -60,6 +61,7 @@ QTableView* makeResultsTable(QWidget* parent)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBar(new PanelScrollBar(table));
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setWordWrap(false);
     table->setFrameShape(QFrame::NoFrame);

@@ -61,5 +61,5 @@ TEST(QuotaRingPresentation, CaptionsFollowTheLanguage)
     L10n::setCurrent(ResolvedAppLanguage::english);
     ASSERT_EQ(rings.size(), 1);
     EXPECT_EQ(rings[0].caption, QStringLiteral("周"));
-    EXPECT_EQ(caption, QStringLiteral("Codex · 已缓存"));
+    EXPECT_EQ(caption, QStringLiteral("Codex · 缓存"));
 }

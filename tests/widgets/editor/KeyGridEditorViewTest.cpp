@@ -132,10 +132,13 @@ TEST(KeyGridEditorView, TheGlobalTriggerStatusColoursTheDotAndAnUnavailableOneTh
 
 TEST(KeyGridEditorView, BuiltInSymbolsTakeTheirBadgeColourAndApplicationsKeepTheirOwn)
 {
+    const QTemporaryDir folder;
     KeyGridEditorView grid;
     const KeyGridEditor editor({ builtInBinding(QStringLiteral("a"), BuiltInActionID::captureScreenRegion),
         keyBinding(QStringLiteral("b"), QStringLiteral("Python"), ActionBindingKind::app,
             QStringLiteral("/usr/share/applications/python3.11.desktop")),
+        keyBinding(QStringLiteral("c"), QStringLiteral("Bare"), ActionBindingKind::app,
+            desktopFileWithoutIcon(folder, "bare")),
         keyBinding(
             QStringLiteral("f"), QStringLiteral("Home"), ActionBindingKind::folder, QStringLiteral("~")) });
     grid.update(editor.rows(), std::nullopt);
@@ -146,6 +149,9 @@ TEST(KeyGridEditorView, BuiltInSymbolsTakeTheirBadgeColourAndApplicationsKeepThe
     EXPECT_EQ(a.toolTip(), QStringLiteral("Screenshot"));
     EXPECT_TRUE(a.iconTint().has_value());
     EXPECT_EQ(grid.tile(QStringLiteral("b"))->iconTint(), std::nullopt);
+    // The stand-in drawing of an application without an icon reads in the label colour.
+    const EditableKeyTile& bare = *grid.tile(QStringLiteral("c"));
+    EXPECT_EQ(bare.iconTint(), KeyGridStyle::label(&bare));
     EXPECT_EQ(grid.tile(QStringLiteral("f"))->iconTint(), KeyGridStyle::systemBlue());
     EXPECT_EQ(a.iconRect(), QRectF(23, 19, 18, 18));
 }

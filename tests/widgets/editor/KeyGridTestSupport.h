@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <optional>
@@ -39,6 +41,28 @@ inline ActionBinding builtInBinding(const QString& directKey, QLatin1StringView 
         ActionBindingKind::builtInAction, actionID);
     binding.subtitle = QStringLiteral("Local action");
     return binding;
+}
+
+// A .desktop file in `folder` whose Icon is a red square image next to it: the application's own.
+inline QString desktopFileWithOwnIcon(const QTemporaryDir& folder, const char* name)
+{
+    const QString base = folder.filePath(QString::fromLatin1(name));
+    QImage square(16, 16, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    square.save(base + QStringLiteral(".png"));
+    QFile file(base + QStringLiteral(".desktop"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("[Desktop Entry]\nType=Application\nName=Own\nExec=true\nIcon=" + base.toUtf8() + ".png\n");
+    return file.fileName();
+}
+
+// A .desktop file naming an icon no theme or disk has: the bundled drawing stands in.
+inline QString desktopFileWithoutIcon(const QTemporaryDir& folder, const char* name)
+{
+    QFile file(folder.filePath(QString::fromLatin1(name) + QStringLiteral(".desktop")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("[Desktop Entry]\nType=Application\nName=Bare\nExec=true\nIcon=no-such-icon-anywhere\n");
+    return file.fileName();
 }
 
 inline void press(QWidget* widget, QPointF at, Qt::MouseButton button)

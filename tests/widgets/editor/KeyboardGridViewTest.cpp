@@ -118,10 +118,13 @@ TEST(KeyboardGridView, AsksForNamesOnceAndMovesTheBadgeUpToMakeRoomForThem)
 
 TEST(KeyboardGridView, BadgedSymbolsAreSmallAndWhiteWhileApplicationsFillTheTile)
 {
+    const QTemporaryDir folder;
     KeyboardGridView grid;
     grid.update({ builtInBinding(QStringLiteral("a"), BuiltInActionID::captureScreenRegion),
         keyBinding(QStringLiteral("b"), QStringLiteral("Files"), ActionBindingKind::app,
-            QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop")),
+            desktopFileWithOwnIcon(folder, "files")),
+        keyBinding(QStringLiteral("c"), QStringLiteral("Bare"), ActionBindingKind::app,
+            desktopFileWithoutIcon(folder, "bare")),
         keyBinding(
             QStringLiteral("f"), QStringLiteral("Home"), ActionBindingKind::folder, QStringLiteral("~")) });
     const KeyTile& builtIn = *grid.tile(QStringLiteral("a"));
@@ -134,6 +137,12 @@ TEST(KeyboardGridView, BadgedSymbolsAreSmallAndWhiteWhileApplicationsFillTheTile
     EXPECT_FALSE(app.isBadgeVisible());
     EXPECT_EQ(app.iconTint(), std::nullopt);
     EXPECT_NEAR(app.iconRect().width(), 45.92, 1e-9);
+
+    // Without an icon of its own an application gets the bundled drawing, in the label colour:
+    // drawn in its own black it vanished on the dark tile.
+    const KeyTile& bare = *grid.tile(QStringLiteral("c"));
+    EXPECT_FALSE(bare.isBadgeVisible());
+    EXPECT_EQ(bare.iconTint(), KeyGridStyle::label(&bare));
 
     EXPECT_EQ(grid.tile(QStringLiteral("f"))->badgeColour(), KeyGridStyle::systemBlue());
 }

@@ -5,6 +5,8 @@
 #include "panel/AppCatalog.h"
 #include "panel/PanelCalculatorRow.h"
 #include "panel/PanelResultListModel.h"
+#include "panel/PanelResultRowView.h"
+#include "panel/PanelScrollBar.h"
 #include "panel/PanelState.h"
 #include "settings/PreferenceStore.h"
 
@@ -14,6 +16,7 @@
 #include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -409,4 +412,80 @@ TEST_F(PanelSearchPaneTest, TheAnswerFadesInUnlessTheDesktopAsksForLessMotion)
             EXPECT_TRUE(processEventsUntil([&] { return !fade->isEnabled(); }, 2000));
         }
     }
+}
+
+TEST_F(PanelSearchPaneTest, IconlessApplicationsAndTheScrollBarReadOnTheDarkPanel)
+{
+    // Applications whose icons no theme has, enough of them to scroll, and one with its own icon.
+    QImage square(16, 16, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    const QString png = home.filePath("own.png");
+    ASSERT_TRUE(square.save(png));
+    const QString own = home.filePath("own.desktop");
+    writeFile(own, "[Desktop Entry]\nType=Application\nName=Own\nExec=true\nIcon=" + png.toUtf8() + "\n");
+    QList<ActionBinding> apps { binding(ActionBindingKind::app, "App with its own icon", own) };
+    for (int i = 1; i <= 14; ++i) {
+        const QString path = home.filePath(QStringLiteral("bare-%1.desktop").arg(i));
+        writeFile(path, "[Desktop Entry]\nType=Application\nName=Bare\nExec=true\nIcon=no-such-icon-anywhere\n");
+        apps.append(binding(ActionBindingKind::app, QStringLiteral("App %1").arg(i), path));
+    }
+    state.updateBindings(apps);
+
+    for (const ResolvedAppLanguage language :
+        { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
+        L10n::setCurrent(language);
+        const QString suffix = language == ResolvedAppLanguage::english ? "en" : "zh";
+        QWidget panel;
+        const QPalette dark = darkPanelPalette();
+        panel.setPalette(dark);
+        panel.setAutoFillBackground(true);
+        panel.resize(720, 420);
+        PanelSearchPane pane(
+            state, [] { return InstalledAppList(); }, nullptr, &panel);
+        pane.refreshLocalizedTexts();
+        pane.setGeometry(24, 30, 672, 370);
+        panel.show();
+        pane.enterSearchMode({});
+        QApplication::processEvents();
+        const QTableView* table = pane.resultsTable();
+        const PanelResultListModel* model = pane.resultsModel();
+        ASSERT_GT(model->rowCount(), 8);
+        const QStringList titles = rowTitles(pane);
+        const QModelIndex ownRow = model->index(int(titles.indexOf("App with its own icon")), 0);
+        const QModelIndex bareRow = model->index(int(titles.indexOf("App 1")), 0);
+        ASSERT_TRUE(ownRow.isValid() && bareRow.isValid());
+        EXPECT_FALSE(ownRow.data(PanelResultListModel::symbolIconRole).toBool());
+        EXPECT_TRUE(bareRow.data(PanelResultListModel::symbolIconRole).toBool());
+
+        // The stand-in drawing is painted light on the dark row, not in its own black.
+        const QImage shot = panel.grab().toImage();
+        const QRect icon = PanelResultRowView::layout(table->visualRect(bareRow))
+                               .icon.translated(table->viewport()->mapTo(&panel, QPoint()));
+        int lightest = 0;
+        for (int y = icon.top(); y <= icon.bottom(); ++y)
+            for (int x = icon.left(); x <= icon.right(); ++x)
+                lightest = qMax(lightest, shot.pixelColor(x, y).lightness());
+        EXPECT_GT(lightest, 150) << suffix.toStdString();
+
+        // A thin bar without arrow buttons: the thumb reaches both ends, in the panel's text
+        // colour laid faintly over the panel.
+        auto* bar = qobject_cast<PanelScrollBar*>(table->verticalScrollBar());
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->width(), PanelScrollBar::thickness);
+        const QColor text = dark.color(QPalette::WindowText);
+        const QColor window = dark.color(QPalette::Window);
+        const auto thumbAt = [&](int y) {
+            const QColor shown = panel.grab().toImage().pixelColor(bar->mapTo(&panel, QPoint(bar->width() / 2, y)));
+            const int expected = qRound(window.red() + (text.red() - window.red()) * PanelScrollBar::restingAlpha);
+            return qAbs(shown.red() - expected) <= 8;
+        };
+        EXPECT_TRUE(thumbAt(3)) << suffix.toStdString();
+        panel.grab().save(QDir::current().filePath("panel-app-rows-" + suffix + ".png"));
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        EXPECT_TRUE(thumbAt(bar->height() - 4)) << suffix.toStdString();
+        panel.grab().save(QDir::current().filePath("panel-app-rows-scrolled-" + suffix + ".png"));
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
 }
