@@ -70,8 +70,10 @@ function(quorvel_test_suite folder)
   endif()
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} ${ARG_MAIN} GTest::gtest GTest::gmock)
   quorvel_test_executable_setup(${exe})
+  # The whole suite runs in one process: a unit suite takes a few seconds, ten times that under
+  # the sanitizers, and the rest is headroom for a starved machine.
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
+    set(ARG_TIMEOUT 120)
   endif()
   target_compile_definitions(${exe} PRIVATE ${ARG_DEFINES})
   add_test(NAME ${suite} COMMAND ${exe} ${QUORVEL_GTEST_ARGUMENTS_${exe}})
