@@ -81,12 +81,12 @@ function(quorvel_test_suite folder)
 endfunction()
 
 # What every GoogleTest executable shares: the test precompiled header, unity batches, and a
-# per-case XML report in <build>/test-reports/<exe>.xml. --gtest_brief keeps the log of a
-# failing run down to the failures, so ctest --output-on-failure shows them without the noise.
+# per-case XML report in <build>/test-reports/<exe>.xml. The log keeps every case's RUN line:
+# when a suite crashes or hangs, the last one names the culprit in ctest --output-on-failure.
 function(quorvel_test_executable_setup exe)
   target_precompile_headers(${exe} REUSE_FROM quorvel_test_pch)
   quorvel_unity_build(${exe})
   quorvel_automoc_if_needed(${exe})
-  set(QUORVEL_GTEST_ARGUMENTS_${exe} --gtest_brief=1 --gtest_output=xml:${PROJECT_BINARY_DIR}/test-reports/${exe}.xml
+  set(QUORVEL_GTEST_ARGUMENTS_${exe} --gtest_output=xml:${PROJECT_BINARY_DIR}/test-reports/${exe}.xml
     PARENT_SCOPE)
 endfunction()
