@@ -1,5 +1,7 @@
 #include "capture/CaptureOverlayPointerInteraction.h"
 
+#include "capture/LowerBoundClamp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,11 +9,6 @@ namespace quorvel {
 namespace {
 
 using Handle = CaptureOverlayResizeHandle;
-
-double clamp(double value, double low, double high)
-{
-    return low > high ? low : std::min(std::max(value, low), high);
-}
 
 struct MinimumSize {
     double width;
@@ -138,10 +135,10 @@ ScreenSelectionRect CaptureOverlayPointerInteraction::movedSelection(const Scree
     const ScreenSelectionRect s = selection.normalized();
     const ScreenSelectionRect b = bounds.normalized();
     const MinimumSize minimum(b, minimumPointSize);
-    const double width = clamp(s.width, minimum.width, b.width);
-    const double height = clamp(s.height, minimum.height, b.height);
-    return { clamp(s.x + (to.x - from.x), b.x, b.maxX() - width),
-        clamp(s.y + (to.y - from.y), b.y, b.maxY() - height), width, height };
+    const double width = lowerBoundClamp(s.width, minimum.width, b.width);
+    const double height = lowerBoundClamp(s.height, minimum.height, b.height);
+    return { lowerBoundClamp(s.x + (to.x - from.x), b.x, b.maxX() - width),
+        lowerBoundClamp(s.y + (to.y - from.y), b.y, b.maxY() - height), width, height };
 }
 
 ScreenSelectionRect CaptureOverlayPointerInteraction::resizedSelection(const ScreenSelectionRect& selection,
@@ -166,13 +163,13 @@ ScreenSelectionRect CaptureOverlayPointerInteraction::resizedSelection(const Scr
     double bottom = s.y;
     double top = s.maxY();
     if (movesLeft)
-        left = clamp(s.x + dx, b.x, s.maxX() - minimum.width);
+        left = lowerBoundClamp(s.x + dx, b.x, s.maxX() - minimum.width);
     if (movesRight)
-        right = clamp(s.maxX() + dx, left + minimum.width, b.maxX());
+        right = lowerBoundClamp(s.maxX() + dx, left + minimum.width, b.maxX());
     if (movesBottom)
-        bottom = clamp(s.y + dy, b.y, s.maxY() - minimum.height);
+        bottom = lowerBoundClamp(s.y + dy, b.y, s.maxY() - minimum.height);
     if (movesTop)
-        top = clamp(s.maxY() + dy, bottom + minimum.height, b.maxY());
+        top = lowerBoundClamp(s.maxY() + dy, bottom + minimum.height, b.maxY());
     return { left, bottom, std::max(right - left, minimum.width), std::max(top - bottom, minimum.height) };
 }
 

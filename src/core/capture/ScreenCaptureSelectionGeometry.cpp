@@ -1,5 +1,6 @@
 #include "capture/ScreenCaptureSelectionGeometry.h"
 
+#include "capture/LowerBoundClamp.h"
 #include "capture/PointRounding.h"
 
 #include <algorithm>
@@ -7,12 +8,6 @@
 
 namespace quorvel {
 namespace {
-
-// The lower bound wins when the range is empty.
-double clamp(double value, double low, double high)
-{
-    return low > high ? low : std::min(std::max(value, low), high);
-}
 
 struct Bounds {
     double x0, y0, w, h, x1, y1;
@@ -32,9 +27,9 @@ ScreenSelectionRect boundsClamp(
     double x, double y, double width, double height, const Bounds& b, double minimum)
 {
     const double minSide = std::max(1.0, minimum);
-    const double w = clamp(width, std::min(b.w, minSide), b.w);
-    const double h = clamp(height, std::min(b.h, minSide), b.h);
-    return { clamp(x, b.x0, b.x1 - w), clamp(y, b.y0, b.y1 - h), w, h };
+    const double w = lowerBoundClamp(width, std::min(b.w, minSide), b.w);
+    const double h = lowerBoundClamp(height, std::min(b.h, minSide), b.h);
+    return { lowerBoundClamp(x, b.x0, b.x1 - w), lowerBoundClamp(y, b.y0, b.y1 - h), w, h };
 }
 
 int wholeAtLeastOne(double value)
@@ -49,10 +44,10 @@ std::optional<ScreenSelectionRect> ScreenCaptureSelectionGeometry::selectionRect
     const std::optional<ScreenCaptureAspectLock>& aspectLock, double m)
 {
     const Bounds b(bounds);
-    const double sx = clamp(start.x, b.x0, b.x1);
-    const double sy = clamp(start.y, b.y0, b.y1);
-    const double cx = clamp(current.x, b.x0, b.x1);
-    const double cy = clamp(current.y, b.y0, b.y1);
+    const double sx = lowerBoundClamp(start.x, b.x0, b.x1);
+    const double sy = lowerBoundClamp(start.y, b.y0, b.y1);
+    const double cx = lowerBoundClamp(current.x, b.x0, b.x1);
+    const double cy = lowerBoundClamp(current.y, b.y0, b.y1);
     const double dx = cx - sx;
     const double dy = cy - sy;
     if (!aspectLock) {

@@ -117,7 +117,7 @@ struct DatePatterns {
     }
 };
 
-const DatePatterns& patterns()
+const DatePatterns& datePatterns()
 {
     static const DatePatterns compiled;
     return compiled;
@@ -149,7 +149,7 @@ QString withoutHeaderLines(const QString& text)
 {
     QString cleaned;
     qsizetype copiedUpTo = 0;
-    patterns().headerLine.forEachMatch(text, [&](const IcuRegex::Match& match) {
+    datePatterns().headerLine.forEachMatch(text, [&](const IcuRegex::Match& match) {
         cleaned.append(QStringView(text).sliced(copiedUpTo, match.whole.start - copiedUpTo));
         copiedUpTo = match.whole.start + match.whole.length;
         return true;
@@ -185,9 +185,9 @@ DateContext context(const FoundDate& date, const QString& text)
         return std::any_of(
             list.begin(), list.end(), [&window](const Keyword& k) { return windowContains(window, k); });
     };
-    if (mentions(patterns().expiryKeywords))
+    if (mentions(datePatterns().expiryKeywords))
         return DateContext::expiry;
-    if (mentions(patterns().purchaseKeywords))
+    if (mentions(datePatterns().purchaseKeywords))
         return DateContext::purchase;
     return DateContext::neutral;
 }
@@ -211,7 +211,7 @@ QList<DatedMatch> datedMatches(
     const QString& input, const ExpiryCalendar& calendar, const FreeTextDateDetector& dateDetector)
 {
     const QString text = withoutHeaderLines(ExpiryEmailText::bounded(input, maxInputLength));
-    const DatePatterns& compiled = patterns();
+    const DatePatterns& compiled = datePatterns();
     std::vector<FoundDate> found;
     compiled.numericDate.forEachMatch(text, [&](const IcuRegex::Match& match) {
         collect(found, calendar, decimal(match.group(1, text)), decimal(match.group(2, text)),

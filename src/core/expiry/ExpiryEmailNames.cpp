@@ -82,7 +82,7 @@ struct NamePatterns {
     }
 };
 
-const NamePatterns& patterns()
+const NamePatterns& namePatterns()
 {
     static const NamePatterns compiled;
     return compiled;
@@ -191,8 +191,8 @@ bool isValidName(const QString& candidate)
     const QString name = candidate.trimmed();
     const qsizetype length = ExpiryEmailText::graphemeCount(name);
     return length >= minNameLength && length <= maxNameLength && !nameStopwords().contains(name.toLower())
-        && !patterns().onlyDateCharacters.matchesAnywhere(name)
-        && patterns().hanOrLatinLetter.matchesAnywhere(name);
+        && !namePatterns().onlyDateCharacters.matchesAnywhere(name)
+        && namePatterns().hanOrLatinLetter.matchesAnywhere(name);
 }
 
 bool looksLikeSentence(const QString& text)
@@ -202,7 +202,7 @@ bool looksLikeSentence(const QString& text)
         if (lowered.contains(marker))
             return true;
     }
-    return patterns().fourDigits.matchesAnywhere(text);
+    return namePatterns().fourDigits.matchesAnywhere(text);
 }
 
 std::optional<QString> validCleaned(QStringView raw)
@@ -254,7 +254,7 @@ std::optional<QString> firstLineName(QStringView text)
 std::optional<QString> extractName(const QString& input, const std::optional<QString>& knownBrand)
 {
     const QString text = ExpiryEmailText::bounded(input, maxInputLength);
-    const NamePatterns& compiled = patterns();
+    const NamePatterns& compiled = namePatterns();
     if (const std::optional<IcuRegex::Match> domain = compiled.domain.firstMatch(text))
         return domain->group(1, text).toString();
     if (const std::optional<IcuRegex::Match> bracket = compiled.bracket.firstMatch(text)) {

@@ -10,16 +10,16 @@
 namespace quorvel {
 namespace {
 
-const QString service = QStringLiteral("org.fcitx.Fcitx5");
-const QString path = QStringLiteral("/controller");
-const QString interface = QStringLiteral("org.fcitx.Fcitx.Controller1");
-constexpr int callTimeoutMs = 500;
+const QString fcitxService = QStringLiteral("org.fcitx.Fcitx5");
+const QString fcitxPath = QStringLiteral("/controller");
+const QString fcitxInterface = QStringLiteral("org.fcitx.Fcitx.Controller1");
+constexpr int fcitxCallTimeoutMs = 500;
 
 QDBusMessage call(const QString& method, const QVariantList& arguments = {})
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(fcitxService, fcitxPath, fcitxInterface, method);
     message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, callTimeoutMs);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, fcitxCallTimeoutMs);
 }
 
 std::optional<QString> stringReply(const QDBusMessage& reply)
@@ -35,7 +35,7 @@ std::optional<QString> stringReply(const QDBusMessage& reply)
 std::unique_ptr<Fcitx5InputSources> Fcitx5InputSources::create()
 {
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    if (!bus || !bus->isServiceRegistered(service).value())
+    if (!bus || !bus->isServiceRegistered(fcitxService).value())
         return nullptr;
     return std::unique_ptr<Fcitx5InputSources>(new Fcitx5InputSources());
 }

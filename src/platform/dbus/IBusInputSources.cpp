@@ -14,11 +14,11 @@
 namespace quorvel {
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.IBus");
-const QString path = QStringLiteral("/org/freedesktop/IBus");
-const QString interface = QStringLiteral("org.freedesktop.IBus");
+const QString ibusService = QStringLiteral("org.freedesktop.IBus");
+const QString ibusPath = QStringLiteral("/org/freedesktop/IBus");
+const QString ibusInterface = QStringLiteral("org.freedesktop.IBus");
 const QString connectionName = QStringLiteral("quorvel-ibus");
-constexpr int callTimeoutMs = 500;
+constexpr int ibusCallTimeoutMs = 500;
 
 // IBUS_ADDRESS, else the address IBus wrote for this machine and display.
 QString busAddress()
@@ -101,10 +101,10 @@ bool IBusInputSources::isASCIICapable(const QString& engine)
 
 std::optional<InputSourceSnapshot> IBusInputSources::current()
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+    QDBusMessage get = QDBusMessage::createMethodCall(ibusService, ibusPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
-    get.setArguments({interface, QStringLiteral("GlobalEngine")});
-    const QDBusMessage reply = m_connection.call(get, QDBus::Block, callTimeoutMs);
+    get.setArguments({ibusInterface, QStringLiteral("GlobalEngine")});
+    const QDBusMessage reply = m_connection.call(get, QDBus::Block, ibusCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     const std::optional<QString> name = engineName(reply.arguments().constFirst());
@@ -126,17 +126,17 @@ bool IBusInputSources::select(const QString& id)
 {
     if (!activeEngines().contains(id))
         return false;
-    QDBusMessage set = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("SetGlobalEngine"));
+    QDBusMessage set = QDBusMessage::createMethodCall(ibusService, ibusPath, ibusInterface, QStringLiteral("SetGlobalEngine"));
     set.setArguments({id});
-    return m_connection.call(set, QDBus::Block, callTimeoutMs).type() == QDBusMessage::ReplyMessage;
+    return m_connection.call(set, QDBus::Block, ibusCallTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 QStringList IBusInputSources::activeEngines()
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+    QDBusMessage get = QDBusMessage::createMethodCall(ibusService, ibusPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
-    get.setArguments({interface, QStringLiteral("ActiveEngines")});
-    const QDBusMessage reply = m_connection.call(get, QDBus::Block, callTimeoutMs);
+    get.setArguments({ibusInterface, QStringLiteral("ActiveEngines")});
+    const QDBusMessage reply = m_connection.call(get, QDBus::Block, ibusCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     QVariant value = reply.arguments().constFirst();

@@ -12,7 +12,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr int callTimeoutMs = 1500;
+constexpr int inhibitCallTimeoutMs = 1500;
 const QString screenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 
@@ -60,7 +60,7 @@ bool KeepAwakeService::toggle()
 
     QDBusMessage inhibit = screenSaverCall(QStringLiteral("Inhibit"));
     inhibit << QStringLiteral("Ombril") << QStringLiteral("Ombril Keep Awake (display)");
-    const QDBusReply<uint> cookie = QDBusConnection::sessionBus().call(inhibit, QDBus::Block, callTimeoutMs);
+    const QDBusReply<uint> cookie = QDBusConnection::sessionBus().call(inhibit, QDBus::Block, inhibitCallTimeoutMs);
     if (cookie.isValid())
         m_displayCookie = cookie.value();
     else
@@ -70,7 +70,7 @@ bool KeepAwakeService::toggle()
         QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
     block << QStringLiteral("idle") << QStringLiteral("Ombril") << QStringLiteral("Ombril Keep Awake (system idle)")
           << QStringLiteral("block");
-    const QDBusReply<QDBusUnixFileDescriptor> lock = QDBusConnection::systemBus().call(block, QDBus::Block, callTimeoutMs);
+    const QDBusReply<QDBusUnixFileDescriptor> lock = QDBusConnection::systemBus().call(block, QDBus::Block, inhibitCallTimeoutMs);
     if (lock.isValid() && lock.value().isValid())
         m_idleLock = lock.value();
     else
@@ -89,7 +89,7 @@ void KeepAwakeService::release()
     if (m_displayCookie) {
         QDBusMessage uninhibit = screenSaverCall(QStringLiteral("UnInhibit"));
         uninhibit << *m_displayCookie;
-        QDBusConnection::sessionBus().call(uninhibit, QDBus::Block, callTimeoutMs);
+        QDBusConnection::sessionBus().call(uninhibit, QDBus::Block, inhibitCallTimeoutMs);
         m_displayCookie.reset();
     }
     m_idleLock = QDBusUnixFileDescriptor(); // closing our copy ends the inhibition

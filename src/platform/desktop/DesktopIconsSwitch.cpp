@@ -14,7 +14,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr int callTimeoutMs = 1500;
+constexpr int desktopCallTimeoutMs = 1500;
 
 namespace Xfce {
 
@@ -32,7 +32,7 @@ QDBusMessage call(const QString& method)
 // Unset means xfdesktop's default, which shows the files.
 bool isHidden()
 {
-    const QDBusReply<QDBusVariant> style = QDBusConnection::sessionBus().call(call(QStringLiteral("GetProperty")), QDBus::Block, callTimeoutMs);
+    const QDBusReply<QDBusVariant> style = QDBusConnection::sessionBus().call(call(QStringLiteral("GetProperty")), QDBus::Block, desktopCallTimeoutMs);
     return style.isValid() && style.value().variant().toInt() == noIcons;
 }
 
@@ -40,7 +40,7 @@ bool setHidden(bool hidden)
 {
     QDBusMessage message = call(QStringLiteral("SetProperty"));
     message << QVariant::fromValue(QDBusVariant(hidden ? noIcons : fileIcons));
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, callTimeoutMs).type() == QDBusMessage::ReplyMessage;
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, desktopCallTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace Xfce

@@ -1,9 +1,12 @@
+#include "WindowCandidates.h"
+
 #include "capture/CaptureOverlayState.h"
 #include "capture/CaptureOverlayHintBar.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorvel;
+using namespace quorvel::testing;
 using Key = CaptureOverlayKey;
 using KeyAction = CaptureOverlayKeyAction;
 using Intent = CaptureOverlayPointerIntent;
@@ -13,11 +16,6 @@ using Phase = CaptureOverlayPhase;
 namespace {
 
 const ScreenSelectionRect view { 0, 0, 800, 600 };
-
-CaptureOverlayWindowCandidate window(quint32 id, ScreenSelectionRect frame, qint64 z)
-{
-    return { id, frame, std::nullopt, z };
-}
 
 const QList<CaptureOverlayWindowCandidate> windows {
     window(11, { 100, 100, 300, 200 }, 0),

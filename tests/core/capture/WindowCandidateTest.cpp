@@ -1,3 +1,5 @@
+#include "WindowCandidates.h"
+
 #include "capture/CaptureOverlayToolbar.h"
 #include "capture/CaptureOverlayWindowHitTester.h"
 #include "capture/CaptureWindowCandidateFilter.h"
@@ -5,15 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorvel;
-
-namespace {
-
-CaptureOverlayWindowCandidate window(quint32 id, ScreenSelectionRect frame, qint64 z)
-{
-    return { id, frame, std::nullopt, z };
-}
-
-} // namespace
+using namespace quorvel::testing;
 
 TEST(WindowCandidateFilter, KeepsVisibleWindowsOfTheCapturableLayers)
 {

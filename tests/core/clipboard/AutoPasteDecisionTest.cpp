@@ -8,7 +8,7 @@ using namespace quorvel;
 
 namespace {
 
-using Result = AutoPasteActivationResult;
+using ActivationResult = AutoPasteActivationResult;
 using Reason = AutoPasteCopyOnlyReason;
 
 struct CountingTrust final : AutoPasteAccessibilityTrustChecking {
@@ -33,23 +33,23 @@ TEST(AutoPasteDecision, TheTableIsComplete)
     struct Case {
         bool enabled;
         bool trusted;
-        Result activation;
+        ActivationResult activation;
         AutoPasteDecision decision;
     };
     const auto copyOnly = AutoPasteDecision::copyOnly;
     const Case cases[] = {
-        { false, false, Result::activatedTarget, copyOnly(Reason::disabled) },
-        { false, false, Result::activationFailed, copyOnly(Reason::disabled) },
-        { false, false, Result::missingTarget, copyOnly(Reason::disabled) },
-        { false, true, Result::activatedTarget, copyOnly(Reason::disabled) },
-        { false, true, Result::activationFailed, copyOnly(Reason::disabled) },
-        { false, true, Result::missingTarget, copyOnly(Reason::disabled) },
-        { true, false, Result::activatedTarget, copyOnly(Reason::accessibilityNotTrusted) },
-        { true, false, Result::activationFailed, copyOnly(Reason::accessibilityNotTrusted) },
-        { true, false, Result::missingTarget, copyOnly(Reason::accessibilityNotTrusted) },
-        { true, true, Result::activatedTarget, AutoPasteDecision::postPasteKeystroke() },
-        { true, true, Result::activationFailed, copyOnly(Reason::activationFailed) },
-        { true, true, Result::missingTarget, copyOnly(Reason::missingTarget) },
+        { false, false, ActivationResult::activatedTarget, copyOnly(Reason::disabled) },
+        { false, false, ActivationResult::activationFailed, copyOnly(Reason::disabled) },
+        { false, false, ActivationResult::missingTarget, copyOnly(Reason::disabled) },
+        { false, true, ActivationResult::activatedTarget, copyOnly(Reason::disabled) },
+        { false, true, ActivationResult::activationFailed, copyOnly(Reason::disabled) },
+        { false, true, ActivationResult::missingTarget, copyOnly(Reason::disabled) },
+        { true, false, ActivationResult::activatedTarget, copyOnly(Reason::accessibilityNotTrusted) },
+        { true, false, ActivationResult::activationFailed, copyOnly(Reason::accessibilityNotTrusted) },
+        { true, false, ActivationResult::missingTarget, copyOnly(Reason::accessibilityNotTrusted) },
+        { true, true, ActivationResult::activatedTarget, AutoPasteDecision::postPasteKeystroke() },
+        { true, true, ActivationResult::activationFailed, copyOnly(Reason::activationFailed) },
+        { true, true, ActivationResult::missingTarget, copyOnly(Reason::missingTarget) },
     };
     for (const Case& c : cases)
         EXPECT_EQ(AutoPasteDecisionMatrix::decide(c.enabled, c.trusted, c.activation), c.decision)
@@ -65,21 +65,21 @@ TEST(AutoPasteDecision, TheExecutorReadsAfreshAndPostsOncePerActivatedPick)
     AutoPasteExecutor executor(settings, trust, poster);
 
     // Never written: auto-paste is on.
-    EXPECT_EQ(executor.completeAfterActivation(Result::activatedTarget).decision,
+    EXPECT_EQ(executor.completeAfterActivation(ActivationResult::activatedTarget).decision,
         AutoPasteDecision::postPasteKeystroke());
-    EXPECT_EQ(executor.completeAfterActivation(Result::activatedTarget).decision,
+    EXPECT_EQ(executor.completeAfterActivation(ActivationResult::activatedTarget).decision,
         AutoPasteDecision::postPasteKeystroke());
     EXPECT_EQ(poster.posted, 2);
 
     settings.setAutoPasteAfterClick(false);
-    EXPECT_EQ(executor.completeAfterActivation(Result::activatedTarget).decision,
+    EXPECT_EQ(executor.completeAfterActivation(ActivationResult::activatedTarget).decision,
         AutoPasteDecision::copyOnly(Reason::disabled));
     EXPECT_EQ(trust.asked, 3); // asked even when off
     EXPECT_EQ(poster.posted, 2);
 
     settings.setAutoPasteAfterClick(true);
     trust.trusted = false;
-    EXPECT_EQ(executor.completeAfterActivation(Result::activatedTarget).decision,
+    EXPECT_EQ(executor.completeAfterActivation(ActivationResult::activatedTarget).decision,
         AutoPasteDecision::copyOnly(Reason::accessibilityNotTrusted));
     EXPECT_EQ(poster.posted, 2);
 }

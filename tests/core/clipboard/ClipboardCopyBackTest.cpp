@@ -9,8 +9,7 @@ using namespace quorvel::testing;
 
 namespace {
 
-using Result = ClipboardCopyBackResult;
-const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+using CopyBackResult = ClipboardCopyBackResult;
 
 ClipboardEntry text(const QString& content)
 {
@@ -43,21 +42,21 @@ protected:
         return { "I" + sha, ClipboardItemKind::image, relative, "Image", false, t0, asset };
     }
 
-    Result copySync(const ClipboardEntryList& entries, bool commit = true)
+    CopyBackResult copySync(const ClipboardEntryList& entries, bool commit = true)
     {
-        std::optional<Result> result;
+        std::optional<CopyBackResult> result;
         copyBack.copyBack(
-            entries, [commit] { return commit; }, [&result](Result r) { result = r; });
+            entries, [commit] { return commit; }, [&result](CopyBackResult r) { result = r; });
         EXPECT_TRUE(result.has_value()) << "a text or file copy-back answers before it returns";
-        return result.value_or(Result::failed);
+        return result.value_or(CopyBackResult::failed);
     }
-    Result copyAndWait(const ClipboardEntry& entry)
+    CopyBackResult copyAndWait(const ClipboardEntry& entry)
     {
-        std::optional<Result> result;
+        std::optional<CopyBackResult> result;
         copyBack.copyBack(
-            entry, [] { return true; }, [&result](Result r) { result = r; });
+            entry, [] { return true; }, [&result](CopyBackResult r) { result = r; });
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
-        return result.value_or(Result::failed);
+        return result.value_or(CopyBackResult::failed);
     }
 
     QTemporaryDir dir;
@@ -71,7 +70,7 @@ protected:
 
 TEST_F(ClipboardCopyBackTest, TextGoesBackExactlyAndItsChangeIsMarkedSeen)
 {
-    EXPECT_EQ(copySync({ text("  x  ") }), Result::success);
+    EXPECT_EQ(copySync({ text("  x  ") }), CopyBackResult::success);
     EXPECT_EQ(pasteboard.text(), QString("  x  "));
     EXPECT_EQ(seenChangeCount, pasteboard.changeCount());
     EXPECT_EQ(copyBack.lastCopyBackAt(), t0);
@@ -79,40 +78,40 @@ TEST_F(ClipboardCopyBackTest, TextGoesBackExactlyAndItsChangeIsMarkedSeen)
 
 TEST_F(ClipboardCopyBackTest, AWithdrawnCallerLeavesTheClipboardAlone)
 {
-    EXPECT_EQ(copySync({ text("x") }, false), Result::superseded);
-    EXPECT_EQ(copySync({ text("x"), file("/f") }, false), Result::superseded);
+    EXPECT_EQ(copySync({ text("x") }, false), CopyBackResult::superseded);
+    EXPECT_EQ(copySync({ text("x"), file("/f") }, false), CopyBackResult::superseded);
     EXPECT_EQ(pasteboard.writes, 0);
     EXPECT_FALSE(copyBack.lastCopyBackAt());
 }
 
 TEST_F(ClipboardCopyBackTest, ListsBecomeOneTextOrOneFileWriteOrFail)
 {
-    EXPECT_EQ(copySync({ text("a"), text("b"), text("c") }), Result::success);
+    EXPECT_EQ(copySync({ text("a"), text("b"), text("c") }), CopyBackResult::success);
     EXPECT_EQ(pasteboard.text(), QString("a\nb\nc"));
 
-    EXPECT_EQ(copySync({ file("/home/u/a b.txt"), file("/tmp/c") }), Result::success);
+    EXPECT_EQ(copySync({ file("/home/u/a b.txt"), file("/tmp/c") }), CopyBackResult::success);
     EXPECT_EQ(pasteboard.data("text/uri-list"), QByteArray("file:///home/u/a%20b.txt\r\nfile:///tmp/c\r\n"));
     EXPECT_EQ(pasteboard.data("x-special/gnome-copied-files"),
         QByteArray("copy\nfile:///home/u/a%20b.txt\nfile:///tmp/c"));
 
     const int writes = pasteboard.writes;
-    EXPECT_EQ(copySync({ text("a"), file("/f") }), Result::failed);
-    EXPECT_EQ(copySync({}), Result::failed);
+    EXPECT_EQ(copySync({ text("a"), file("/f") }), CopyBackResult::failed);
+    EXPECT_EQ(copySync({}), CopyBackResult::failed);
     EXPECT_EQ(pasteboard.writes, writes);
 
     pasteboard.refuseWrites = true;
-    EXPECT_EQ(copySync({ text("refused") }), Result::failed);
+    EXPECT_EQ(copySync({ text("refused") }), CopyBackResult::failed);
 }
 
 TEST_F(ClipboardCopyBackTest, ImagesAreOfferedInBothFormats)
 {
     const QByteArray png = encodedImage(5, 3, "png");
-    EXPECT_EQ(copyAndWait(storedImage(png, ClipboardImageFormat::png, 5, 3)), Result::success);
+    EXPECT_EQ(copyAndWait(storedImage(png, ClipboardImageFormat::png, 5, 3)), CopyBackResult::success);
     EXPECT_EQ(pasteboard.data("image/png"), png);
     EXPECT_EQ(QImage::fromData(pasteboard.data("image/tiff"), "tiff").size(), QSize(5, 3));
 
     const QByteArray tiff = encodedImage(5, 3, "tiff");
-    EXPECT_EQ(copyAndWait(storedImage(tiff, ClipboardImageFormat::tiff, 5, 3)), Result::success);
+    EXPECT_EQ(copyAndWait(storedImage(tiff, ClipboardImageFormat::tiff, 5, 3)), CopyBackResult::success);
     EXPECT_EQ(pasteboard.data("image/tiff"), tiff);
     EXPECT_EQ(QImage::fromData(pasteboard.data("image/png"), "png").size(), QSize(5, 3));
     EXPECT_EQ(seenChangeCount, pasteboard.changeCount());
@@ -121,7 +120,7 @@ TEST_F(ClipboardCopyBackTest, ImagesAreOfferedInBothFormats)
 TEST_F(ClipboardCopyBackTest, ImagesAboveSixteenMegapixelsGoBackInTheirOwnFormatOnly)
 {
     const QByteArray png = encodedImage(4097, 4096, "png", Qt::white);
-    EXPECT_EQ(copyAndWait(storedImage(png, ClipboardImageFormat::png, 4097, 4096)), Result::success);
+    EXPECT_EQ(copyAndWait(storedImage(png, ClipboardImageFormat::png, 4097, 4096)), CopyBackResult::success);
     EXPECT_EQ(pasteboard.data("image/png"), png);
     EXPECT_TRUE(pasteboard.data("image/tiff").isEmpty());
 }
@@ -138,7 +137,7 @@ TEST_F(ClipboardCopyBackTest, UnusableImagesFail)
     const ClipboardEntry notAnImage = storedImage("not an image at all", ClipboardImageFormat::png);
 
     for (const ClipboardEntry& entry : { noAsset, outside, missing, notAnImage })
-        EXPECT_EQ(copyAndWait(entry), Result::failed)
+        EXPECT_EQ(copyAndWait(entry), CopyBackResult::failed)
             << entry.imageAsset.value_or(ClipboardImageAsset()).relativePath.toStdString();
     EXPECT_EQ(pasteboard.writes, 0);
 }
@@ -150,12 +149,12 @@ TEST_F(ClipboardCopyBackTest, TheByteLimitIsInclusive)
         QTemporaryDir other;
         ClipboardCopyBack limited(pasteboard, limit, [](qint64) {});
         limited.setFolder(ClipboardHistoryFolder(dir.filePath("clipboard-history.json")));
-        std::optional<Result> result;
+        std::optional<CopyBackResult> result;
         limited.copyBack(
             storedImage(png, ClipboardImageFormat::png), [] { return true; },
-            [&result](Result r) { result = r; });
+            [&result](CopyBackResult r) { result = r; });
         ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
-        EXPECT_EQ(*result, limit == png.size() ? Result::success : Result::failed) << limit;
+        EXPECT_EQ(*result, limit == png.size() ? CopyBackResult::success : CopyBackResult::failed) << limit;
     }
 }
 
@@ -163,21 +162,21 @@ TEST_F(ClipboardCopyBackTest, OnlyTheNewestCopyBackWritesAndAnotherCopyWins)
 {
     const ClipboardEntry first = storedImage(encodedImage(4, 4, "png", Qt::red), ClipboardImageFormat::png);
     const ClipboardEntry second = storedImage(encodedImage(4, 4, "png", Qt::blue), ClipboardImageFormat::png);
-    std::vector<Result> results;
+    std::vector<CopyBackResult> results;
     copyBack.copyBack(
-        first, [] { return true; }, [&results](Result r) { results.push_back(r); });
+        first, [] { return true; }, [&results](CopyBackResult r) { results.push_back(r); });
     copyBack.copyBack(
-        second, [] { return true; }, [&results](Result r) { results.push_back(r); });
+        second, [] { return true; }, [&results](CopyBackResult r) { results.push_back(r); });
     ASSERT_TRUE(waitUntil([&] { return results.size() == 2; }));
-    EXPECT_EQ(results, std::vector<Result>({ Result::superseded, Result::success }));
+    EXPECT_EQ(results, std::vector<CopyBackResult>({ CopyBackResult::superseded, CopyBackResult::success }));
     EXPECT_EQ(pasteboard.writes, 1);
 
     // Another application copies while the image is being prepared: its content stays.
-    std::optional<Result> result;
+    std::optional<CopyBackResult> result;
     copyBack.copyBack(
-        first, [] { return true; }, [&result](Result r) { result = r; });
+        first, [] { return true; }, [&result](CopyBackResult r) { result = r; });
     pasteboard.offerText("someone else");
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
-    EXPECT_EQ(*result, Result::superseded);
+    EXPECT_EQ(*result, CopyBackResult::superseded);
     EXPECT_EQ(pasteboard.text(), QString("someone else"));
 }

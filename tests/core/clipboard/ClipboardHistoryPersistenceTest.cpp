@@ -11,7 +11,6 @@ using namespace quorvel::testing;
 
 namespace {
 
-const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
 
 ClipboardPersistenceSnapshot snapshot(
     quint64 revision, const QStringList& texts, const QSet<QString>& images = {})

@@ -1,12 +1,14 @@
+#include "ClipboardTestSupport.h"
+
 #include "clipboard/ClipboardHistoryStore.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorvel;
+using namespace quorvel::testing;
 
 namespace {
 
-const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
 
 ClipboardEntry text(const QString& id, const QString& content, bool pinned = false)
 {

@@ -86,7 +86,7 @@ int cyclicYear(int gregorianYear)
     return ((gregorianYear - 1984) % 60 + 60) % 60 + 1;
 }
 
-struct AlmanacDay {
+struct AlmanacMonthDay {
     QDate day;
     const char16_t* monthDay;
 };
@@ -142,7 +142,7 @@ TEST(AlmanacAgreement, EveryDayOf1901To2100CarriesTheAlmanacDate)
 
 TEST(AlmanacAgreement, GivesTheDatesWherePlatformCalendarsErr)
 {
-    const AlmanacDay days[] = {
+    const AlmanacMonthDay days[] = {
         {{1987, 7, 25}, u"六月三十"}, {{1987, 7, 26}, u"闰六月初一"}, {{1987, 8, 23}, u"闰六月廿九"},
         {{1987, 8, 24}, u"七月初一"}, {{1917, 3, 23}, u"闰二月初一"}, {{1922, 6, 25}, u"闰五月初一"},
         {{1954, 2, 3}, u"正月初一"}, {{1955, 2, 22}, u"二月初一"}, {{1999, 1, 17}, u"腊月初一"},
@@ -150,7 +150,7 @@ TEST(AlmanacAgreement, GivesTheDatesWherePlatformCalendarsErr)
         {{2070, 3, 12}, u"二月初一"}, {{2033, 12, 22}, u"闰冬月初一"}, {{2034, 1, 20}, u"腊月初一"},
         {{2097, 8, 7}, u"七月初一"},
     };
-    for (const AlmanacDay& expected : days) {
+    for (const AlmanacMonthDay& expected : days) {
         const std::optional<LunarDate> date = ChineseLunar::date(chinaTime(expected.day), ChineseLunar::timeZone());
         ASSERT_TRUE(date) << expected.day.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(date->monthDay(), QString::fromUtf16(expected.monthDay)) << expected.day.toString(Qt::ISODate).toStdString();

@@ -1,3 +1,5 @@
+#include "QuotaTestTime.h"
+
 #include "quota/ClaudeTokenReader.h"
 #include "quota/CodexQuotaReader.h"
 
@@ -9,10 +11,10 @@
 #include <gtest/gtest.h>
 
 using namespace quorvel;
+using namespace quorvel::testing;
 
 namespace {
 
-const QDateTime noon = QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC);
 
 // Writes a file whose modification time is `minutesAgo` before noon.
 void writeFile(const QString& path, const QByteArray& bytes, int minutesAgo = 0)

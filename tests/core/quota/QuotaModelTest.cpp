@@ -1,3 +1,5 @@
+#include "QuotaTestTime.h"
+
 #include "actions/AppGroupTarget.h"
 #include "l10n/L10n.h"
 #include "quota/CodexLimitWindow.h"
@@ -9,9 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace quorvel;
+using namespace quorvel::testing;
 
 namespace {
-const QDateTime noon = QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC);
 
 QuotaSignal codex(std::optional<double> weekly, std::optional<double> used = {})
 {

@@ -7,7 +7,7 @@
 using namespace quorvel;
 using Input = StatusItemPresentation::Input;
 using Mark = StatusItemPresentation::Mark;
-using Phase = StatusItemPresentation::RecordingPhase;
+using PresentationPhase = StatusItemPresentation::RecordingPhase;
 
 TEST(StatusItemPresentation, RecordingBeatsWorkingBeatsTheBadgeBeatsTheWedge)
 {
@@ -21,16 +21,16 @@ TEST(StatusItemPresentation, RecordingBeatsWorkingBeatsTheBadgeBeatsTheWedge)
     const QString failure = QStringLiteral("⚠ Could not open");
     const Row rows[] = {
         {{}, Mark::wedge, {}, {}},
-        {{Phase::recording, 7.9, true, 3, failure}, Mark::recording, QStringLiteral("0:07"),
+        {{PresentationPhase::recording, 7.9, true, 3, failure}, Mark::recording, QStringLiteral("0:07"),
          QStringLiteral("Recording 0:07 — stop from the menu.")},
-        {{Phase::paused, 125, false, 0, {}}, Mark::paused, QStringLiteral("2:05"), QStringLiteral("Paused")},
-        {{Phase::recording, std::nullopt, false, 0, {}}, Mark::recording, QStringLiteral("0:00"),
+        {{PresentationPhase::paused, 125, false, 0, {}}, Mark::paused, QStringLiteral("2:05"), QStringLiteral("Paused")},
+        {{PresentationPhase::recording, std::nullopt, false, 0, {}}, Mark::recording, QStringLiteral("0:00"),
          QStringLiteral("Recording 0:00 — stop from the menu.")},
-        {{Phase::finalizing, 3, true, 0, {}}, Mark::working, QStringLiteral("…"), {}},
-        {{Phase::idle, {}, true, 5, failure}, Mark::working, QStringLiteral("…"), failure},
-        {{Phase::idle, {}, false, 150, {}}, Mark::badge, QStringLiteral(" 99"), QStringLiteral("150 expiring soon")},
-        {{Phase::idle, {}, false, 2, failure}, Mark::badge, QStringLiteral(" 2"), failure},
-        {{Phase::idle, {}, false, 0, failure}, Mark::wedge, {}, failure},
+        {{PresentationPhase::finalizing, 3, true, 0, {}}, Mark::working, QStringLiteral("…"), {}},
+        {{PresentationPhase::idle, {}, true, 5, failure}, Mark::working, QStringLiteral("…"), failure},
+        {{PresentationPhase::idle, {}, false, 150, {}}, Mark::badge, QStringLiteral(" 99"), QStringLiteral("150 expiring soon")},
+        {{PresentationPhase::idle, {}, false, 2, failure}, Mark::badge, QStringLiteral(" 2"), failure},
+        {{PresentationPhase::idle, {}, false, 0, failure}, Mark::wedge, {}, failure},
     };
     for (const Row& row : rows) {
         const StatusItemPresentation look = StatusItemPresentation::decide(row.input);
@@ -42,8 +42,8 @@ TEST(StatusItemPresentation, RecordingBeatsWorkingBeatsTheBadgeBeatsTheWedge)
 
 TEST(StatusItemPresentation, TheAttentionTintCombinesWithEveryMark)
 {
-    EXPECT_TRUE(StatusItemPresentation::decide({Phase::recording, 1, false, 0, {}, true}).attentionTint);
-    EXPECT_TRUE(StatusItemPresentation::decide({Phase::idle, {}, false, 0, {}, true}).attentionTint);
+    EXPECT_TRUE(StatusItemPresentation::decide({PresentationPhase::recording, 1, false, 0, {}, true}).attentionTint);
+    EXPECT_TRUE(StatusItemPresentation::decide({PresentationPhase::idle, {}, false, 0, {}, true}).attentionTint);
     EXPECT_FALSE(StatusItemPresentation::decide({}).attentionTint);
 }
 

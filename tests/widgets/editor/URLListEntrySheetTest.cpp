@@ -22,7 +22,7 @@ struct Answers {
     }
 };
 
-void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void pressKeyDown(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QKeyEvent down(QEvent::KeyPress, key, modifiers, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
     QApplication::sendEvent(target, &down);
@@ -84,10 +84,10 @@ TEST(URLListEntrySheet, ReturnStartsALineCtrlReturnBindsEscapeCancels)
         sheet.present(&window, QStringLiteral("q"), answers.completion());
         sheet.textView()->setPlainText(QStringLiteral("one"));
         sheet.textView()->moveCursor(QTextCursor::End);
-        press(sheet.textView(), Qt::Key_Return);
+        pressKeyDown(sheet.textView(), Qt::Key_Return);
         EXPECT_TRUE(answers.received.isEmpty());
         EXPECT_EQ(sheet.textView()->toPlainText(), QStringLiteral("one\n"));
-        press(sheet.textView(), Qt::Key_Return, Qt::ControlModifier);
+        pressKeyDown(sheet.textView(), Qt::Key_Return, Qt::ControlModifier);
         ASSERT_EQ(answers.received.size(), 1);
         EXPECT_EQ(answers.received[0], QStringLiteral("one\n"));
     }
@@ -97,7 +97,7 @@ TEST(URLListEntrySheet, ReturnStartsALineCtrlReturnBindsEscapeCancels)
         Answers answers;
         sheet.present(&window, QStringLiteral("q"), answers.completion());
         sheet.textView()->setPlainText(QStringLiteral("example.org"));
-        press(sheet.cancelButton(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        pressKeyDown(sheet.cancelButton(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
         ASSERT_EQ(answers.received.size(), 1);
         EXPECT_EQ(answers.received[0], QStringLiteral("example.org"));
     }
@@ -106,7 +106,7 @@ TEST(URLListEntrySheet, ReturnStartsALineCtrlReturnBindsEscapeCancels)
         Answers answers;
         sheet.present(&window, QStringLiteral("q"), answers.completion());
         sheet.textView()->setPlainText(QStringLiteral("typed"));
-        press(sheet.textView(), Qt::Key_Escape);
+        pressKeyDown(sheet.textView(), Qt::Key_Escape);
         ASSERT_EQ(answers.received.size(), 1);
         EXPECT_EQ(answers.received[0], std::nullopt);
     }

@@ -1,28 +1,14 @@
 #include "feedback/FloatingBadgeWindow.h"
 #include "feedback/FloatingFeedbackPresenter.h"
+#include "support/EventWait.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <future>
 
 using namespace quorvel;
-
-namespace {
-
-// Runs queued main-thread work until the condition holds (or 5 s pass).
-template <typename Condition> bool processEventsUntil(Condition condition)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return condition();
-}
-
-} // namespace
 
 TEST(FloatingBadge, HangsInTheTopRightCornerOfTheAvailableArea)
 {
