@@ -46,8 +46,9 @@ TEST_F(CalculatorWindowTest, AnswersWhileTypingAndCommitsOnReturn)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "7");
     EXPECT_EQ(window.tapeText(), QStringLiteral("1+2 × 3  =  7"));
     const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
-    EXPECT_TRUE(processEventsUntil([&] { return !receipt.message().isEmpty(); }));
-    EXPECT_EQ(receipt.message(), QStringLiteral("Copied 7 — press Ctrl+V to paste"));
+    // The one receipt window may still show an earlier test's receipt.
+    EXPECT_TRUE(processEventsUntil([&] { return receipt.message() == QStringLiteral("Copied 7 — press Ctrl+V to paste"); }))
+        << receipt.message().toStdString();
     EXPECT_TRUE(window.input().text().isEmpty());
     EXPECT_EQ(window.resultText(), "7");
     EXPECT_EQ(window.echoText(), QStringLiteral("1+2 × 3 ="));

@@ -1,4 +1,5 @@
 #include "desk/CalculatorWindow.h"
+#include "support/RenderLanguages.h"
 #include "desk/CalendarWindow.h"
 #include "l10n/L10n.h"
 #include "lunar/CalendarGrid.h"
@@ -9,25 +10,9 @@
 #include <gtest/gtest.h>
 
 using namespace quorvel;
+using namespace rendertest;
 
 namespace {
-
-QString renderPath(const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder + u'/' + name + QStringLiteral(".png");
-}
-
-struct LanguageScope {
-    explicit LanguageScope(ResolvedAppLanguage language) { L10n::setCurrent(language); }
-    ~LanguageScope() { L10n::setCurrent(ResolvedAppLanguage::english); }
-};
-
-const std::pair<ResolvedAppLanguage, const char*> languages[] = {
-    {ResolvedAppLanguage::english, "en"},
-    {ResolvedAppLanguage::simplifiedChinese, "zh"},
-};
 
 TEST(DeskToolsRender, CalculatorAndCalendarRenderInBothLanguages)
 {

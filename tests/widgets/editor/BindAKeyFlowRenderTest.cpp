@@ -1,4 +1,5 @@
 #include "editor/AppGroupNamePrompt.h"
+#include "support/RenderLanguages.h"
 #include "editor/BindingTypePickerMenu.h"
 #include "editor/URLListEntrySheet.h"
 #include "l10n/L10n.h"
@@ -20,16 +21,9 @@
 #include <memory>
 
 using namespace quorvel;
+using namespace rendertest;
 
 namespace {
-
-// Renders go beside the test executable, for a person to look at.
-QString renderPath(const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder + u'/' + name + QStringLiteral(".png");
-}
 
 // A label shows all of its text when its size holds what it asks for.
 void expectWhole(const QLabel* label, const char* what)
@@ -46,16 +40,6 @@ void expectWhole(const QPushButton* button, const char* what)
 {
     EXPECT_GE(button->width(), button->sizeHint().width()) << what;
 }
-
-struct LanguageScope {
-    explicit LanguageScope(ResolvedAppLanguage language) { L10n::setCurrent(language); }
-    ~LanguageScope() { L10n::setCurrent(ResolvedAppLanguage::english); }
-};
-
-const std::pair<ResolvedAppLanguage, const char*> languages[] = {
-    { ResolvedAppLanguage::english, "en" },
-    { ResolvedAppLanguage::simplifiedChinese, "zh" },
-};
 
 } // namespace
 

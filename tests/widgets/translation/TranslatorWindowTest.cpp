@@ -122,9 +122,12 @@ TEST(TranslatorLauncher, WithoutATranslatorOnlyAReceiptSaysSo)
     EXPECT_FALSE(launcher.show());
     EXPECT_EQ(launcher.window(), nullptr);
     FloatingFeedbackPresenter& feedback = FloatingFeedbackPresenter::shared();
-    ASSERT_TRUE(processEventsUntil([&] { return feedback.receiptWindow().isVisible(); }));
-    EXPECT_TRUE(feedback.receiptWindow().message().contains(
-        QStringLiteral("Translation is not available on this system (it needs an on-device translation engine).")));
+    // The one receipt window may still show an earlier test's receipt.
+    EXPECT_TRUE(processEventsUntil([&] {
+        return feedback.receiptWindow().isVisible()
+            && feedback.receiptWindow().message().contains(
+                QStringLiteral("Translation is not available on this system (it needs an on-device translation engine)."));
+    })) << feedback.receiptWindow().message().toStdString();
 }
 
 TEST(TranslatorLauncher, ShowsOneWindowAgainAndAgain)

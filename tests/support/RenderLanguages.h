@@ -1,0 +1,33 @@
+#pragma once
+
+#include "l10n/L10n.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+
+#include <utility>
+
+// For tests that render a window in both languages for a person to look at.
+namespace rendertest {
+
+// Renders go beside the test executable, in "screenshots".
+inline QString renderPath(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder + u'/' + name + QStringLiteral(".png");
+}
+
+// The language in effect while it lives; English again after.
+struct LanguageScope {
+    explicit LanguageScope(quorvel::ResolvedAppLanguage language) { quorvel::L10n::setCurrent(language); }
+    ~LanguageScope() { quorvel::L10n::setCurrent(quorvel::ResolvedAppLanguage::english); }
+};
+
+inline constexpr std::pair<quorvel::ResolvedAppLanguage, const char*> languages[] = {
+    {quorvel::ResolvedAppLanguage::english, "en"},
+    {quorvel::ResolvedAppLanguage::simplifiedChinese, "zh"},
+};
+
+} // namespace rendertest
