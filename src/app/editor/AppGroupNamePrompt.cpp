@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "views/ProductAppearance.h"
 #include "views/SolidSurfaceView.h"
+#include "views/MenuText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,8 +49,8 @@ AppGroupNamePrompt::AppGroupNamePrompt(QWidget* parentWindow, const QString& sug
     , m_titleLabel(new QLabel(L10n::tr(L10nKey::settingsAppGroupNameTitle)))
     , m_bodyLabel(new QLabel(L10n::tr(L10nKey::settingsAppGroupNameBody)))
     , m_field(new QLineEdit(suggestion))
-    , m_okButton(new QPushButton(L10n::tr(L10nKey::commonOK)))
-    , m_cancelButton(new QPushButton(L10n::tr(L10nKey::commonCancel)))
+    , m_okButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::commonOK))))
+    , m_cancelButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::commonCancel))))
 {
     setObjectName(QStringLiteral("AppGroupNamePrompt"));
     setAttribute(Qt::WA_DeleteOnClose);

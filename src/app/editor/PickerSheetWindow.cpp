@@ -16,7 +16,7 @@ namespace quorvel {
 
 PickerSheetWindow::PickerSheetWindow(
     const QString& name, const QString& title, QSize contentSize, const QString& searchPlaceholder)
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_surface(new SolidSurfaceView(SolidSurfaceView::Style::window, 0, this))
     , m_searchField(new QLineEdit(m_surface))
     , m_list(new PickerList(m_surface))

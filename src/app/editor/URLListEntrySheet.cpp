@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "views/ProductAppearance.h"
 #include "views/SolidSurfaceView.h"
+#include "views/MenuText.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -35,8 +36,8 @@ URLListEntrySheet::URLListEntrySheet()
     , m_titleLabel(new QLabel(L10n::tr(L10nKey::settingsBindURLTitle)))
     , m_bodyLabel(new QLabel)
     , m_textView(new QPlainTextEdit)
-    , m_cancelButton(new QPushButton(L10n::tr(L10nKey::commonCancel)))
-    , m_bindButton(new QPushButton(L10n::tr(L10nKey::settingsBindAction)))
+    , m_cancelButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::commonCancel))))
+    , m_bindButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::settingsBindAction))))
 {
     setObjectName(QStringLiteral("URLListEntrySheet"));
     setWindowTitle(L10n::tr(L10nKey::settingsBindURLTitle));
@@ -105,8 +106,8 @@ void URLListEntrySheet::configureUI()
     column->addLayout(buttons);
 
     // At least the designed size; a longer translation makes the sheet taller, never clipped.
-    setMinimumSize(contentWidth, contentHeight);
-    resize(contentWidth, contentHeight);
+    // A sheet keeps its size: no resize handles, and the window manager offers no maximise.
+    setFixedSize(contentWidth, contentHeight);
 }
 
 void URLListEntrySheet::present(QWidget* over, const QString& key, Completion completion)
