@@ -55,6 +55,7 @@ void X11PanelActivation::prepare(quint64 window)
 {
     release();
     m_window = static_cast<quint32>(window);
+    keepOutOfWindowLists();
     m_redirecting = true;
     m_handoff->begin(m_window);
     m_limit.start();
@@ -81,8 +82,26 @@ bool X11PanelActivation::tryGrab()
     return status != XCB_GRAB_STATUS_ALREADY_GRABBED;
 }
 
+void X11PanelActivation::keepOutOfWindowLists()
+{
+    // The panel is summoned by its keys, never picked from a taskbar, a pager or Alt+Tab. Set
+    // before the map, where the window manager reads it, and kept by the toolkit's own state
+    // update, which adds to the list it finds.
+    const xcb_atom_t states[] = {m_x11.atom("_NET_WM_STATE_SKIP_TASKBAR"), m_x11.atom("_NET_WM_STATE_SKIP_PAGER")};
+    const QList<quint32> present = m_x11.cardinals(m_window, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    for (const xcb_atom_t state : states) {
+        if (!present.contains(state))
+            xcb_change_property(m_x11.connection(), XCB_PROP_MODE_APPEND, m_window, m_x11.atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+                                32, 1, &state);
+    }
+}
+
 void X11PanelActivation::activate(quint64 window)
 {
+    // Should the toolkit have written its state over ours, the mapped window asks again
+    // (1: add).
+    m_x11.sendToRoot(static_cast<quint32>(window), "_NET_WM_STATE",
+                     {1, m_x11.atom("_NET_WM_STATE_SKIP_TASKBAR"), m_x11.atom("_NET_WM_STATE_SKIP_PAGER"), 2, 0});
     // Source indication 2 (a pager): honoured without focus-stealing checks.
     m_x11.sendToRoot(static_cast<quint32>(window), "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
 }

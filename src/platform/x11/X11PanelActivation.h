@@ -38,6 +38,7 @@ private:
     // False while another client (the hotkey's own passive grab until its key is released)
     // holds the keyboard.
     bool tryGrab();
+    void keepOutOfWindowLists();
     void release();
 
     X11Properties m_x11;
