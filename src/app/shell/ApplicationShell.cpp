@@ -2,6 +2,7 @@
 
 #include "foundation/DataFolder.h"
 #include "shell/AppDelegate.h"
+#include "shell/ExitDeadline.h"
 #include "shell/QuitSignalHandoff.h"
 #include "shell/SingleInstance.h"
 
@@ -12,6 +13,8 @@
 
 namespace quorvel {
 namespace {
+
+constexpr double teardownSeconds = 1.0;
 
 void printLine(const char* text)
 {
@@ -63,7 +66,14 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
     QObject::connect(&instance, &SingleInstance::requestReceived, &delegate, &AppDelegate::handleInstanceRequest);
     QuitSignalHandoff signalHandoff;
     QObject::connect(&signalHandoff, &QuitSignalHandoff::quitRequested, &delegate, [&delegate] { delegate.quit(); });
-    QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [] { QApplication::exit(0); });
+    // The gate answers within its bound; a main thread too busy to run it is no reason to stay.
+    QObject::connect(&delegate, &AppDelegate::terminationRequested, &application,
+                     [](double gateSeconds) { ExitDeadline::arm(gateSeconds + teardownSeconds); });
+    QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [] {
+        // Tearing down joins the worker queues; none may keep the process past this.
+        ExitDeadline::arm(teardownSeconds);
+        QApplication::exit(0);
+    });
     // The session ending (logout) is one more way to quit; it goes through the same gate.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate, [&delegate] { delegate.quit(); });
     delegate.didFinishLaunching(request);
