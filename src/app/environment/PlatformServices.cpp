@@ -28,6 +28,7 @@
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RunningAppController.h"
 #include "platform/x11/X11WindowArranger.h"
+#include "platform/dbus/SystemClockWatcher.h"
 #include "shell/DesktopIconsSwitching.h"
 #include "shell/KeepAwakeSwitching.h"
 #include "shell/PathRevealing.h"
@@ -126,6 +127,13 @@ FocusReturning& PlatformServices::focusReturner()
     if (!m_focusReturner)
         m_focusReturner = m_x11 ? X11FocusReturner::create() : std::make_unique<UnavailableFocusReturner>();
     return *m_focusReturner;
+}
+
+ClockWatching& PlatformServices::clockWatcher()
+{
+    if (!m_clockWatcher)
+        m_clockWatcher = std::make_unique<SystemClockWatcher>();
+    return *m_clockWatcher;
 }
 
 WindowArranging& PlatformServices::windowArranger()

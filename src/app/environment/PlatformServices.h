@@ -17,6 +17,7 @@ namespace quorvel {
 class ActionExecutorAppKitBoundary;
 class BarcodeRecognizing;
 class ClipboardAccessing;
+class ClockWatching;
 class ClipboardPasteboard;
 class DesktopClipboard;
 class DesktopIconsSwitching;
@@ -84,6 +85,8 @@ public:
     // `showFailure` tells the user about a background script that failed.
     std::shared_ptr<ShellScriptRunning> makeScriptRunner(std::function<void(const QString&)> showFailure);
 
+    // Resume from sleep, a set clock, a new time zone: one watcher for every wall-clock deadline.
+    ClockWatching& clockWatcher();
     // The kernel's counters; the same on every desktop.
     SystemStatsReaders systemStatsReaders();
     // Other copies of this program on the same data folder, and asking them to quit.
@@ -111,6 +114,7 @@ private:
     std::shared_ptr<RunningAppControlling> m_runningApps;
     std::shared_ptr<TextRecognizing> m_textRecognizer;
     std::unique_ptr<SameUserProcesses> m_siblings;
+    std::unique_ptr<ClockWatching> m_clockWatcher;
 };
 
 } // namespace quorvel

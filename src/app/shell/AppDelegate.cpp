@@ -8,7 +8,9 @@
 #include "environment/PlatformServices.h"
 #include "expiry/ExpiryWiring.h"
 #include "feedback/FloatingFeedbackPresenter.h"
+#include "execution/FeedbackTiming.h"
 #include "foundation/DataFolder.h"
+#include "l10n/L10n.h"
 #include "foundation/StaleTemporaryFiles.h"
 #include "foundation/SystemLog.h"
 #include "actions/ActionWiring.h"
@@ -85,12 +87,16 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     applyAppearance();
     // 8, 9.
     m_tray = std::make_unique<TrayController>(
-        *m_settings, m_processEnvironment,
+        *m_settings, m_processEnvironment, m_platform->clockWatcher(),
         TrayController::Hooks{[this] {
                                   if (m_triggers)
                                       m_triggers->togglePanel();
                               },
-                              [this] { m_updater->checkForUpdates(); }, [this] { quit(); }});
+                              [this](const ActionBinding& binding) {
+                                  if (m_triggers)
+                                      m_triggers->runBinding(binding);
+                              },
+                              [this] { checkForUpdates(); }, [this] { quit(); }});
     m_tray->show();
     // 10, 11.
     m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment, *m_platform);
@@ -248,6 +254,14 @@ QString AppDelegate::diagnosticsReport() const
     return SupportDiagnostics::report(*m_settings, boundKeys, totalGridKeys, facts);
 }
 
+void AppDelegate::checkForUpdates()
+{
+    m_updater->checkForUpdates();
+    if (!m_updater->canCheckForUpdates())
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{L10n::tr(L10nKey::menuUpdatesByPackageManager)},
+                                                        FeedbackTiming::receiptSeconds);
+}
+
 AppTerminationGate& AppDelegate::terminationGate()
 {
     if (!m_terminationGate) {
@@ -272,6 +286,10 @@ AppTerminationGate& AppDelegate::terminationGate()
     return *m_terminationGate;
 }
 
-void AppDelegate::quit() { terminationGate().requestTermination(AppTerminationGate::RecordingPhase::idle); }
+void AppDelegate::quit()
+{
+    emit terminationRequested(clipboardFlushFallbackSeconds);
+    terminationGate().requestTermination(AppTerminationGate::RecordingPhase::idle);
+}
 
 } // namespace quorvel
