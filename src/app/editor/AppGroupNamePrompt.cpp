@@ -4,6 +4,7 @@
 #include "views/ProductAppearance.h"
 #include "views/SolidSurfaceView.h"
 #include "views/MenuText.h"
+#include "views/SheetWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,7 @@ QString AppGroupNamePrompt::suggestedName(const QStringList& names)
 }
 
 AppGroupNamePrompt::AppGroupNamePrompt(QWidget* parentWindow, const QString& suggestion, Completion completion)
-    : QDialog(parentWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parentWindow, SheetWindow::flags)
     , m_completion(std::move(completion))
     , m_titleLabel(new QLabel(L10n::tr(L10nKey::settingsAppGroupNameTitle)))
     , m_bodyLabel(new QLabel(L10n::tr(L10nKey::settingsAppGroupNameBody)))
@@ -105,6 +106,7 @@ AppGroupNamePrompt::~AppGroupNamePrompt()
 
 void AppGroupNamePrompt::answer(int result)
 {
+    SheetWindow::giveFocusBack(parentWidget() ? parentWidget()->window() : nullptr);
     Completion completion = std::exchange(m_completion, {});
     if (!completion)
         return;

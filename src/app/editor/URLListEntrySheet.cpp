@@ -4,6 +4,7 @@
 #include "views/ProductAppearance.h"
 #include "views/SolidSurfaceView.h"
 #include "views/MenuText.h"
+#include "views/SheetWindow.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ bool isBindChord(const QKeyEvent& key)
 } // namespace
 
 URLListEntrySheet::URLListEntrySheet()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(nullptr, SheetWindow::flags)
     , m_titleLabel(new QLabel(L10n::tr(L10nKey::settingsBindURLTitle)))
     , m_bodyLabel(new QLabel)
     , m_textView(new QPlainTextEdit)
@@ -152,6 +153,7 @@ void URLListEntrySheet::cancel()
 void URLListEntrySheet::complete(int result)
 {
     Completion completion = std::exchange(m_completion, {});
+    SheetWindow::giveFocusBack(m_parentWindow);
     m_parentWindow.clear();
     if (!completion)
         return;

@@ -29,6 +29,7 @@
 #include "platform/x11/X11RunningAppController.h"
 #include "platform/x11/X11WindowArranger.h"
 #include "platform/dbus/SystemClockWatcher.h"
+#include "triggers/InjectedKeyLedger.h"
 #include "shell/DesktopIconsSwitching.h"
 #include "shell/KeepAwakeSwitching.h"
 #include "shell/PathRevealing.h"
@@ -86,9 +87,16 @@ std::shared_ptr<X11ModifierInputSource> PlatformServices::modifierInputSource()
     if (m_x11 && !m_modifierInputSource) {
         const bool acceptSynthetic
             = m_environment.value(QLatin1StringView(acceptSyntheticModifiersVariable)) == QStringLiteral("1");
-        m_modifierInputSource = X11ModifierInputSource::create(acceptSynthetic);
+        m_modifierInputSource = X11ModifierInputSource::create(acceptSynthetic, injectedKeyLedger());
     }
     return m_modifierInputSource;
+}
+
+std::shared_ptr<InjectedKeyLedger> PlatformServices::injectedKeyLedger()
+{
+    if (!m_injectedKeys)
+        m_injectedKeys = std::make_shared<InjectedKeyLedger>();
+    return m_injectedKeys;
 }
 
 std::unique_ptr<ModifierTapMonitoring> PlatformServices::makeModifierTapMonitor()

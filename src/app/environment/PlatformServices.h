@@ -23,6 +23,7 @@ class DesktopClipboard;
 class DesktopIconsSwitching;
 class FocusReturning;
 class HotkeyService;
+class InjectedKeyLedger;
 class KeepAwakeSwitching;
 class KeyboardInputSources;
 class ModifierDoubleTapMonitoring;
@@ -93,6 +94,10 @@ public:
     QList<StaleSiblingPolicy::RunningCopy> runningCopies(const QString& programName, const QString& dataFolder);
     void terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds);
 
+    // Keys this application types itself: whatever injects keys notes them here, and the
+    // modifier gestures leave them out.
+    std::shared_ptr<InjectedKeyLedger> injectedKeyLedger();
+
 private:
     std::shared_ptr<X11ModifierInputSource> modifierInputSource();
     std::shared_ptr<DesktopClipboard> clipboard();
@@ -115,6 +120,7 @@ private:
     std::shared_ptr<TextRecognizing> m_textRecognizer;
     std::unique_ptr<SameUserProcesses> m_siblings;
     std::unique_ptr<ClockWatching> m_clockWatcher;
+    std::shared_ptr<InjectedKeyLedger> m_injectedKeys;
 };
 
 } // namespace quorvel

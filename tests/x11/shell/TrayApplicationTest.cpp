@@ -25,15 +25,6 @@ QByteArray run(const QString& program, const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
-// The tray icon's window: Qt names it after the application, "Ombril", class "ombril".
-QString trayIconWindow()
-{
-    static const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) \"Ombril\": \\(\"ombril\" \"Ombril\"\\)"),
-                                         QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})));
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
 bool isInsideTrayer(const QString& window)
 {
     // Qt maps the icon only once a tray embeds it; trayer's panel is the strip at the top edge.
@@ -41,6 +32,21 @@ bool isInsideTrayer(const QString& window)
     static const QRegularExpression top(QStringLiteral("Absolute upper-left Y:\\s+(\\d+)"));
     const QRegularExpressionMatch y = top.match(info);
     return info.contains(QStringLiteral("IsViewable")) && y.hasMatch() && y.captured(1).toInt() < 30;
+}
+
+// The tray icon's window: Qt names it after the application, "Ombril", class "ombril" (as it
+// names the panel): the one of them inside the tray.
+QString trayIconWindow()
+{
+    static const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) \"Ombril\": \\(\"ombril\" \"Ombril\"\\)"),
+                                         QRegularExpression::MultilineOption);
+    const QString tree = QString::fromUtf8(run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}));
+    for (QRegularExpressionMatchIterator match = line.globalMatch(tree); match.hasNext();) {
+        const QString window = match.next().captured(1);
+        if (isInsideTrayer(window))
+            return window;
+    }
+    return QString();
 }
 
 } // namespace
@@ -62,7 +68,7 @@ TEST(TrayApplication, ShowsItsIconWhenATrayStartsLaterAndQuitsFromTheMenu)
     QString icon;
     EXPECT_TRUE(waitUntil([&] {
         icon = trayIconWindow();
-        return !icon.isEmpty() && isInsideTrayer(icon);
+        return !icon.isEmpty();
     })) << "the tray icon was not embedded";
 
     // A right click opens the menu (one more visible window of ours); its last item is Quit,
