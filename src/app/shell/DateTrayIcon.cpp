@@ -22,8 +22,10 @@ DateTrayIcon::DateTrayIcon(ClockWatching& clock, QObject* parent)
         if (reason == QSystemTrayIcon::Trigger)
             emit clicked();
     });
+    connect(&m_backdrop, &TrayBackdrop::toneChanged, this, &DateTrayIcon::refresh);
     refresh();
     m_tray.show();
+    m_backdrop.refresh();
 }
 
 void DateTrayIcon::refresh()
@@ -38,7 +40,7 @@ void DateTrayIcon::refresh()
     font.setPixelSize(38);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    painter.setPen(QColor(230, 230, 230));
+    painter.setPen(TrayBackdrop::foreground(m_backdrop.tone()));
     painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(now.date().day()));
     painter.end();
     m_tray.setIcon(QIcon(pixmap));

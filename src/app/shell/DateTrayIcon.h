@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/TrayBackdrop.h"
+
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -28,6 +30,7 @@ private:
     void scheduleNextRefresh();
 
     QSystemTrayIcon m_tray;
+    TrayBackdrop m_backdrop;
     QTimer m_midnight;
     QString m_label;
 };
