@@ -285,6 +285,11 @@ QList<StaleSiblingPolicy::RunningCopy> PlatformServices::runningCopies(const QSt
     return SameUserProcesses::runningCopies(programName, dataFolder);
 }
 
+bool PlatformServices::endUnresponsiveCopy(qint64 processId, double forceAfterSeconds)
+{
+    return SameUserProcesses::endAndWait(processId, QStringLiteral("ombril"), forceAfterSeconds);
+}
+
 void PlatformServices::terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds)
 {
     if (!m_siblings)

@@ -93,6 +93,9 @@ public:
     // Other copies of this program on the same data folder, and asking them to quit.
     QList<StaleSiblingPolicy::RunningCopy> runningCopies(const QString& programName, const QString& dataFolder);
     void terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds);
+    // Before anything else runs: ends the copy of ours that holds the instance but does not
+    // answer, and waits for it (at most about `forceAfterSeconds` + 1 s).
+    static bool endUnresponsiveCopy(qint64 processId, double forceAfterSeconds);
 
     // Keys this application types itself: whatever injects keys notes them here, and the
     // modifier gestures leave them out.

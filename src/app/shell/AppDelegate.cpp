@@ -42,10 +42,8 @@ namespace {
 
 constexpr double clipboardFlushFallbackSeconds = 3.0;
 constexpr double recordingStopFallbackSeconds = 10.0;
-// An old copy gets longer than its own 3.0 s clipboard flush before it is forced, so forcing it
-// never cuts its last history write short; the chords are taken over half a second later.
-constexpr double siblingForceAfterSeconds = 3.5;
-constexpr double siblingHotkeyRetryAfterSeconds = 4.0;
+// The chords of old copies are taken over half a second after they are forced.
+constexpr double siblingHotkeyRetryAfterSeconds = StaleSiblingPolicy::forceAfterSeconds + 0.5;
 constexpr int totalGridKeys = 38;
 constexpr const char* clipboardFlushFailed = "Quorvel clipboard flush failed during termination: ";
 
@@ -159,7 +157,7 @@ void AppDelegate::terminateStaleSiblingInstances()
     if (stale.isEmpty())
         return;
     SystemLog::write("Quorvel: asking older copies to quit: ", QString::number(stale.size()));
-    m_platform->terminateProcesses(stale, siblingForceAfterSeconds);
+    m_platform->terminateProcesses(stale, StaleSiblingPolicy::forceAfterSeconds);
     // Chords the old copies held are free once they are gone.
     QTimer::singleShot(static_cast<int>(siblingHotkeyRetryAfterSeconds * 1000), this, [this] {
         if (m_triggers)

@@ -1,13 +1,16 @@
 #include "shell/ApplicationShell.h"
 
+#include "environment/PlatformServices.h"
 #include "foundation/DataFolder.h"
 #include "shell/AppDelegate.h"
+#include "shell/StaleSiblingPolicy.h"
 #include "shell/ExitDeadline.h"
 #include "shell/QuitSignalHandoff.h"
 #include "shell/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
@@ -52,11 +55,25 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
     const InstanceRequest request
         = InstanceRequest::fromArguments(QApplication::arguments().mid(1), QDir::currentPath());
     SingleInstance instance(DataFolder::path(environment));
-    switch (instance.claimOrHandOff(request)) {
+    SingleInstance::Outcome outcome = instance.claimOrHandOff(request);
+    if (outcome == SingleInstance::Outcome::unresponsive) {
+        // A hung copy must not keep every later launch out: it is asked to quit (its clipboard
+        // flush gets its time), forced after that, and this launch takes its place.
+        const std::optional<qint64> holder = instance.lockHolder();
+        printLine("Ombril is already running but does not answer; it is asked to quit and this launch takes over.");
+        if (holder && PlatformServices::endUnresponsiveCopy(*holder, StaleSiblingPolicy::forceAfterSeconds))
+            outcome = instance.claimOrHandOff(request);
+    }
+    switch (outcome) {
     case SingleInstance::Outcome::handedOff:
         return 0;
+    case SingleInstance::Outcome::unresponsive:
     case SingleInstance::Outcome::unreachable:
         printLine("Ombril is already running but does not answer.");
+        return 1;
+    case SingleInstance::Outcome::folderNotPrivate:
+        std::fprintf(stderr, "Ombril cannot start: %s is not a folder of this user closed to others. Remove it, or set XDG_RUNTIME_DIR.\n",
+                     QFile::encodeName(SingleInstance::runtimeFolder()).constData());
         return 1;
     case SingleInstance::Outcome::primary:
         break;
