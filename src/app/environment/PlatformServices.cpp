@@ -21,6 +21,7 @@
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyState.h"
 #include "platform/x11/X11KeyboardHandoff.h"
+#include "platform/x11/X11KeyboardWatchdog.h"
 #include "platform/x11/X11ModifierDoubleTapMonitor.h"
 #include "platform/x11/X11ModifierInputSource.h"
 #include "platform/x11/X11ModifierTapMonitor.h"
@@ -67,8 +68,10 @@ PlatformServices::PlatformServices(const QProcessEnvironment& environment)
     , m_desktop(!forcedUnavailable(environment))
     , m_x11(m_desktop && runsOnX11())
 {
-    if (m_x11)
+    if (m_x11) {
         m_keyboardHandoff = std::make_shared<X11KeyboardHandoff>();
+        m_keyboardWatchdog = std::make_shared<X11KeyboardWatchdog>();
+    }
 }
 
 PlatformServices::~PlatformServices() = default;
@@ -76,7 +79,7 @@ PlatformServices::~PlatformServices() = default;
 std::unique_ptr<HotkeyService> PlatformServices::makeHotkeyService()
 {
     if (m_x11) {
-        if (std::unique_ptr<X11HotkeyService> hotkeys = X11HotkeyService::create(m_keyboardHandoff))
+        if (std::unique_ptr<X11HotkeyService> hotkeys = X11HotkeyService::create(m_keyboardHandoff, m_keyboardWatchdog))
             return hotkeys;
     }
     return std::make_unique<UnavailableHotkeyService>();
@@ -117,7 +120,7 @@ std::unique_ptr<ModifierDoubleTapMonitoring> PlatformServices::makeDoubleTapMoni
 std::shared_ptr<PanelActivation> PlatformServices::panelActivation()
 {
     if (!m_panelActivation) {
-        m_panelActivation = m_x11 ? std::shared_ptr<PanelActivation>(X11PanelActivation::create(m_keyboardHandoff))
+        m_panelActivation = m_x11 ? std::shared_ptr<PanelActivation>(X11PanelActivation::create(m_keyboardHandoff, m_keyboardWatchdog))
                                   : std::make_shared<UnavailablePanelActivation>();
     }
     return m_panelActivation;

@@ -37,6 +37,7 @@ class TextRecognizing;
 class URLOpening;
 class WindowArranging;
 class X11KeyboardHandoff;
+class X11KeyboardWatchdog;
 class X11ModifierInputSource;
 
 // The one place that picks, for every platform service the application uses, the Linux adapter
@@ -109,6 +110,7 @@ private:
     const bool m_desktop;
     const bool m_x11;
     std::shared_ptr<X11KeyboardHandoff> m_keyboardHandoff;
+    std::shared_ptr<X11KeyboardWatchdog> m_keyboardWatchdog;
     std::shared_ptr<X11ModifierInputSource> m_modifierInputSource;
     std::shared_ptr<PanelActivation> m_panelActivation;
     std::shared_ptr<KeyboardInputSources> m_inputSources;

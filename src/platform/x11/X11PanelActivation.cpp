@@ -2,6 +2,7 @@
 
 #include "platform/x11/XcbReply.h"
 #include "platform/x11/X11KeyboardHandoff.h"
+#include "platform/x11/X11KeyboardWatchdog.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -20,17 +21,20 @@ constexpr int longestHoldMilliseconds = 1000;
 
 } // namespace
 
-std::unique_ptr<PanelActivation> X11PanelActivation::create(std::shared_ptr<X11KeyboardHandoff> handoff)
+std::unique_ptr<PanelActivation> X11PanelActivation::create(std::shared_ptr<X11KeyboardHandoff> handoff,
+                                                            std::shared_ptr<X11KeyboardWatchdog> watchdog)
 {
     const std::optional<X11Properties> x11 = X11Properties::ofApplication();
     if (!x11)
         return std::make_unique<UnavailablePanelActivation>();
-    return std::unique_ptr<PanelActivation>(new X11PanelActivation(*x11, std::move(handoff)));
+    return std::unique_ptr<PanelActivation>(new X11PanelActivation(*x11, std::move(handoff), std::move(watchdog)));
 }
 
-X11PanelActivation::X11PanelActivation(X11Properties properties, std::shared_ptr<X11KeyboardHandoff> handoff)
+X11PanelActivation::X11PanelActivation(X11Properties properties, std::shared_ptr<X11KeyboardHandoff> handoff,
+                                       std::shared_ptr<X11KeyboardWatchdog> watchdog)
     : m_x11(properties)
     , m_handoff(std::move(handoff))
+    , m_watchdog(std::move(watchdog))
     , m_activeWindowAtom(properties.atom("_NET_ACTIVE_WINDOW"))
 {
     m_limit.setSingleShot(true);
@@ -76,6 +80,13 @@ bool X11PanelActivation::tryGrab()
     const uint8_t status = reply ? reply->status : XCB_GRAB_STATUS_FROZEN;
     if (status == XCB_GRAB_STATUS_SUCCESS) {
         m_grabbed = true;
+        m_watchdog->hold(connection, [this] {
+            // Let go while this thread stalled: keys go by focus again.
+            m_grabbed = false;
+            m_redirecting = false;
+            m_retry.stop();
+            m_limit.stop();
+        });
         return true;
     }
     // Only another client's grab can pass; any other refusal will not change by asking again.
@@ -126,6 +137,7 @@ void X11PanelActivation::release()
     if (m_grabbed) {
         xcb_ungrab_keyboard(m_x11.connection(), XCB_CURRENT_TIME);
         xcb_flush(m_x11.connection());
+        m_watchdog->release(m_x11.connection());
         m_grabbed = false;
     }
     m_handoff->end();
