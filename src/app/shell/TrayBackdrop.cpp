@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QWidget>
-#include <QWindow>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 namespace quorvel {
 namespace {
@@ -57,7 +57,9 @@ void TrayBackdrop::refresh()
         for (int x = 0; x < cornerSize * 2; ++x) {
             const int sourceX = x < cornerSize ? x : right + x - cornerSize;
             const int sourceY = y < cornerSize ? y : bottom + y - cornerSize;
-            corners.setPixel(x, y, shot.pixel(std::clamp(sourceX, 0, shot.width() - 1), std::clamp(sourceY, 0, shot.height() - 1)));
+            corners.setPixel(x, y,
+                shot.pixel(
+                    std::clamp(sourceX, 0, shot.width() - 1), std::clamp(sourceY, 0, shot.height() - 1)));
         }
     }
     const std::optional<Tone> tone = toneOf(corners);

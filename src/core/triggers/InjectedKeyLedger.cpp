@@ -5,7 +5,7 @@ namespace quorvel {
 void InjectedKeyLedger::noteSent(quint32 keyCode, bool down, double at)
 {
     forgetOlderThan(at);
-    m_sent.append({keyCode, down, at});
+    m_sent.append({ keyCode, down, at });
 }
 
 bool InjectedKeyLedger::takeOwn(quint32 keyCode, bool down, double at)

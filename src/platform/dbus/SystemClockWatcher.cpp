@@ -15,7 +15,7 @@
 namespace quorvel {
 
 SystemClockWatcher::SystemClockWatcher()
-    : SystemClockWatcher(Sources{})
+    : SystemClockWatcher(Sources {})
 {
 }
 
@@ -24,17 +24,19 @@ SystemClockWatcher::SystemClockWatcher(Sources sources, QObject* parent)
     , m_sources(std::move(sources))
 {
     if (m_sources.logindBus.isConnected())
-        m_sources.logindBus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                                    QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
-                                    SLOT(prepareForSleep(bool)));
+        m_sources.logindBus.connect(QStringLiteral("org.freedesktop.login1"),
+            QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+            QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
     m_clockSetTimer = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_clockSetTimer >= 0) {
         m_clockSetNotifier = std::make_unique<QSocketNotifier>(m_clockSetTimer, QSocketNotifier::Read);
-        connect(m_clockSetNotifier.get(), &QSocketNotifier::activated, this, &SystemClockWatcher::clockSetTimerFired);
+        connect(m_clockSetNotifier.get(), &QSocketNotifier::activated, this,
+            &SystemClockWatcher::clockSetTimerFired);
         armClockSetTimer();
     }
     connect(&m_zoneWatcher, &QFileSystemWatcher::fileChanged, this, &SystemClockWatcher::zonePathChanged);
-    connect(&m_zoneWatcher, &QFileSystemWatcher::directoryChanged, this, &SystemClockWatcher::zonePathChanged);
+    connect(
+        &m_zoneWatcher, &QFileSystemWatcher::directoryChanged, this, &SystemClockWatcher::zonePathChanged);
     m_zoneIdentity = zoneIdentity();
     watchZoneFile();
 }

@@ -271,7 +271,7 @@ void X11HotkeyService::handleEvent(void* rawEvent)
         m_handlingEvent = true;
         // The press of a panel chord froze the keyboard; a stall from here on must not keep it.
         if (!isRepeat && !m_forwardTarget)
-            m_watchdog->hold(m_connection->get(), [this] { keyboardLetGo(); });
+            m_watchdog->hold(m_connection->get(), m_connection.get(), [this] { keyboardLetGo(); });
         if (!isRepeat)
             handleKeyPress(press->detail, press->state, press->time);
         m_handlingEvent = false;
@@ -337,7 +337,7 @@ void X11HotkeyService::holdOrReleaseKeyboard()
         if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
             m_forwardTarget = waiting;
             m_forwardLimit.start();
-            m_watchdog->hold(connection, [this] { keyboardLetGo(); });
+            m_watchdog->hold(connection, m_connection.get(), [this] { keyboardLetGo(); });
             xcb_flush(connection);
             return;
         }

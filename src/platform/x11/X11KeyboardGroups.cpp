@@ -54,10 +54,13 @@ std::unique_ptr<X11KeyboardGroups> X11KeyboardGroups::create()
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display->handle, DefaultRootWindow(display->handle), rules, 0, 1024, False, XA_STRING, &type,
-                           &format, &count, &remaining, &data) != Success || !data)
+    if (XGetWindowProperty(display->handle, DefaultRootWindow(display->handle), rules, 0, 1024, False,
+            XA_STRING, &type, &format, &count, &remaining, &data)
+            != Success
+        || !data)
         return nullptr;
-    const QStringList layouts = layoutsOfRulesNames(QByteArray(reinterpret_cast<const char*>(data), qsizetype(count)));
+    const QStringList layouts
+        = layoutsOfRulesNames(QByteArray(reinterpret_cast<const char*>(data), qsizetype(count)));
     XFree(data);
     if (layouts.size() < 2)
         return nullptr;
@@ -75,7 +78,8 @@ X11KeyboardGroups::~X11KeyboardGroups() = default;
 InputSourceSnapshot X11KeyboardGroups::snapshot(int group) const
 {
     const QString layout = m_layouts.value(group);
-    return {idPrefix + QString::number(group) + QLatin1Char(':') + layout, LatinKeyboardLayouts::typesASCII(layout)};
+    return { idPrefix + QString::number(group) + QLatin1Char(':') + layout,
+        LatinKeyboardLayouts::typesASCII(layout) };
 }
 
 std::optional<InputSourceSnapshot> X11KeyboardGroups::current()

@@ -1,6 +1,5 @@
 #include "platform/x11/X11KeyboardWatchdog.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <poll.h>
@@ -10,12 +9,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::milliseconds heartbeatInterval{40};
-constexpr std::chrono::milliseconds checkInterval{20};
+constexpr std::chrono::milliseconds heartbeatInterval { 40 };
+constexpr std::chrono::milliseconds checkInterval { 20 };
 
 bool hasUnreadInput(xcb_connection_t* connection)
 {
-    pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
+    pollfd entry { xcb_get_file_descriptor(connection), POLLIN, 0 };
     return ::poll(&entry, 1, 0) == 1 && (entry.revents & POLLIN);
 }
 
@@ -49,7 +48,7 @@ void X11KeyboardWatchdog::beat()
 void X11KeyboardWatchdog::watchFreezes(xcb_connection_t* connection)
 {
     std::lock_guard lock(m_mutex);
-    m_freezes.push_back({connection, {}, false});
+    m_freezes.push_back({ connection, {}, false });
     m_wake.notify_all();
 }
 
@@ -59,13 +58,13 @@ void X11KeyboardWatchdog::unwatchFreezes(xcb_connection_t* connection)
     std::erase_if(m_freezes, [connection](const Freeze& freeze) { return freeze.connection == connection; });
 }
 
-void X11KeyboardWatchdog::hold(xcb_connection_t* connection, std::function<void()> letGo)
+void X11KeyboardWatchdog::hold(xcb_connection_t* connection, QObject* holder, std::function<void()> letGo)
 {
     beat();
     {
         std::lock_guard lock(m_mutex);
         std::erase_if(m_holds, [connection](const Hold& held) { return held.connection == connection; });
-        m_holds.push_back({connection, std::move(letGo)});
+        m_holds.push_back({ connection, holder, std::move(letGo) });
     }
     m_heartbeat.start();
     m_wake.notify_all();
@@ -113,14 +112,15 @@ void X11KeyboardWatchdog::run()
                 freeze.unreadSince = now;
             }
         }
-        const Clock::time_point lastBeat{Clock::duration(m_lastBeat.load())};
+        const Clock::time_point lastBeat { Clock::duration(m_lastBeat.load()) };
         if (m_holds.empty() || now - lastBeat <= limit)
             continue;
         for (Hold& held : m_holds) {
             letKeyboardGo(held.connection);
             // The holder learns it once its thread runs again.
-            if (held.letGo && QCoreApplication::instance())
-                QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(held.letGo), Qt::QueuedConnection);
+            // Posted under the lock: a holder releases, under the same lock, before it goes.
+            if (held.letGo)
+                QMetaObject::invokeMethod(held.holder, std::move(held.letGo), Qt::QueuedConnection);
         }
         m_holds.clear();
     }

@@ -26,7 +26,7 @@ class X11KeyboardWatchdog : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds limit{150};
+    static constexpr std::chrono::milliseconds limit { 150 };
 
     X11KeyboardWatchdog();
     ~X11KeyboardWatchdog() override;
@@ -37,13 +37,15 @@ public:
     void watchFreezes(xcb_connection_t* connection);
     void unwatchFreezes(xcb_connection_t* connection);
     // The main thread holds the keyboard on `connection` from now until release(); `letGo` runs
-    // on the main thread should the watchdog have let it go instead.
-    void hold(xcb_connection_t* connection, std::function<void()> letGo);
+    // on `holder`'s thread should the watchdog have let it go instead (not at all once `holder`
+    // is gone). A holder releases before it is destroyed.
+    void hold(xcb_connection_t* connection, QObject* holder, std::function<void()> letGo);
     void release(xcb_connection_t* connection);
 
 private:
     struct Hold {
         xcb_connection_t* connection;
+        QObject* holder;
         std::function<void()> letGo;
     };
     struct Freeze {
@@ -60,7 +62,7 @@ private:
     std::condition_variable m_wake;
     std::vector<Hold> m_holds;
     std::vector<Freeze> m_freezes;
-    std::atomic<std::chrono::steady_clock::rep> m_lastBeat{0};
+    std::atomic<std::chrono::steady_clock::rep> m_lastBeat { 0 };
     bool m_stopping = false;
     QTimer m_heartbeat; // main thread, while anything is held
     std::thread m_thread;

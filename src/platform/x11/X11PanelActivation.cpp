@@ -51,6 +51,7 @@ X11PanelActivation::X11PanelActivation(X11Properties properties, std::shared_ptr
 X11PanelActivation::~X11PanelActivation()
 {
     release();
+    m_watchdog->release(m_x11.connection());
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
@@ -80,7 +81,7 @@ bool X11PanelActivation::tryGrab()
     const uint8_t status = reply ? reply->status : XCB_GRAB_STATUS_FROZEN;
     if (status == XCB_GRAB_STATUS_SUCCESS) {
         m_grabbed = true;
-        m_watchdog->hold(connection, [this] {
+        m_watchdog->hold(connection, this, [this] {
             // Let go while this thread stalled: keys go by focus again.
             m_grabbed = false;
             m_redirecting = false;

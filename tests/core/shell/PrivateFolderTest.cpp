@@ -19,20 +19,34 @@ TEST(PrivateFolder, OnlyAFolderOfThisUserClosedToOthersIsUsed)
         PrivateFolder::State state;
     };
     const Case cases[] = {
-        {"missing: made owner-only", [](const QString&) { }, PrivateFolder::State::ours},
-        {"already ours", [](const QString& path) { ::mkdir(QFile::encodeName(path), 0700); }, PrivateFolder::State::ours},
-        {"open to the group", [](const QString& path) { ::mkdir(QFile::encodeName(path), 0750); ::chmod(QFile::encodeName(path), 0750); },
-         PrivateFolder::State::openToOthers},
-        {"open to everyone", [](const QString& path) { ::mkdir(QFile::encodeName(path), 0777); ::chmod(QFile::encodeName(path), 0777); },
-         PrivateFolder::State::openToOthers},
-        {"a file in its place", [](const QString& path) { QFile file(path); (void)file.open(QIODevice::WriteOnly); },
-         PrivateFolder::State::notAFolder},
-        {"a link to a folder of ours", [](const QString& path) {
-             QDir().mkpath(path + QStringLiteral("-target"));
-             ::chmod(QFile::encodeName(path + QStringLiteral("-target")), 0700);
-             QFile::link(path + QStringLiteral("-target"), path);
-         },
-         PrivateFolder::State::notAFolder},
+        { "missing: made owner-only", [](const QString&) {}, PrivateFolder::State::ours },
+        { "already ours", [](const QString& path) { ::mkdir(QFile::encodeName(path), 0700); },
+            PrivateFolder::State::ours },
+        { "open to the group",
+            [](const QString& path) {
+                ::mkdir(QFile::encodeName(path), 0750);
+                ::chmod(QFile::encodeName(path), 0750);
+            },
+            PrivateFolder::State::openToOthers },
+        { "open to everyone",
+            [](const QString& path) {
+                ::mkdir(QFile::encodeName(path), 0777);
+                ::chmod(QFile::encodeName(path), 0777);
+            },
+            PrivateFolder::State::openToOthers },
+        { "a file in its place",
+            [](const QString& path) {
+                QFile file(path);
+                (void)file.open(QIODevice::WriteOnly);
+            },
+            PrivateFolder::State::notAFolder },
+        { "a link to a folder of ours",
+            [](const QString& path) {
+                QDir().mkpath(path + QStringLiteral("-target"));
+                ::chmod(QFile::encodeName(path + QStringLiteral("-target")), 0700);
+                QFile::link(path + QStringLiteral("-target"), path);
+            },
+            PrivateFolder::State::notAFolder },
     };
     for (const Case& row : cases) {
         QTemporaryDir root;

@@ -17,15 +17,16 @@ TEST(EventTimeline, StampsBecomeRisingSecondsAcrossTheWrap)
         std::vector<double> seconds;
     };
     const Case cases[] = {
-        {"in order", {1000, 1300, 1750}, {1.0, 1.3, 1.75}},
-        {"another device a little late", {5000, 4990, 5010}, {5.0, 4.99, 5.01}},
-        {"the 32-bit clock wraps", {0xFFFFFF00u, 0x00000064u}, {4294967.04, 4294967.396}},
-        {"a late event from before the wrap", {0x00000010u, 0xFFFFFFF0u}, {0.016, -0.016}},
+        { "in order", { 1000, 1300, 1750 }, { 1.0, 1.3, 1.75 } },
+        { "another device a little late", { 5000, 4990, 5010 }, { 5.0, 4.99, 5.01 } },
+        { "the 32-bit clock wraps", { 0xFFFFFF00u, 0x00000064u }, { 4294967.04, 4294967.396 } },
+        { "a late event from before the wrap", { 0x00000010u, 0xFFFFFFF0u }, { 0.016, -0.016 } },
     };
     for (const Case& row : cases) {
         EventTimeline timeline;
         for (std::size_t index = 0; index < row.stamps.size(); ++index)
-            EXPECT_NEAR(timeline.seconds(row.stamps[index]), row.seconds[index], 1e-9) << row.name << " #" << index;
+            EXPECT_NEAR(timeline.seconds(row.stamps[index]), row.seconds[index], 1e-9)
+                << row.name << " #" << index;
     }
 }
 
@@ -40,15 +41,15 @@ TEST(EventTimeline, TapsAreTimedByTheStampsNotByWhenTheyWereRead)
         int taps;
     };
     const Case cases[] = {
-        {"a quick tap read after a two-second stall", 10000, 10120, 1},
-        {"a 1.5 s hold read at once after a stall", 20000, 21500, 0},
-        {"a hold just over the limit", 30000, 30310, 0},
+        { "a quick tap read after a two-second stall", 10000, 10120, 1 },
+        { "a 1.5 s hold read at once after a stall", 20000, 21500, 0 },
+        { "a hold just over the limit", 30000, 30310, 0 },
     };
     for (const Case& row : cases) {
         int taps = 0;
         bool pending = false;
-        ModifierTapRecognizer recognizer(GlobalTriggerModifierSet{GlobalTriggerModifier::control}, 0.3,
-                                         {[&] { pending = true; }, [&] { pending = false; }, [&] { ++taps; }});
+        ModifierTapRecognizer recognizer(GlobalTriggerModifierSet { GlobalTriggerModifier::control }, 0.3,
+            { [&] { pending = true; }, [&] { pending = false; }, [&] { ++taps; } });
         EventTimeline timeline;
         // Both events are read in the same moment, whatever their stamps say.
         recognizer.flagsChanged(superLeft, timeline.seconds(row.pressStamp), false);
@@ -69,11 +70,11 @@ TEST(InjectedKeyLedger, OnlyAKeyWeSentWithinASecondIsOurs)
         bool own;
     };
     const Case cases[] = {
-        {"the key we sent, read at once", 55, true, 10.05, true},
-        {"its release", 55, false, 10.06, true},
-        {"another key", 37, true, 10.05, false},
-        {"read too late", 55, true, 11.5, false},
-        {"read before we sent it", 55, true, 9.5, false},
+        { "the key we sent, read at once", 55, true, 10.05, true },
+        { "its release", 55, false, 10.06, true },
+        { "another key", 37, true, 10.05, false },
+        { "read too late", 55, true, 11.5, false },
+        { "read before we sent it", 55, true, 9.5, false },
     };
     for (const Case& row : cases) {
         InjectedKeyLedger ledger;

@@ -28,7 +28,7 @@ TEST(SystemClockWatcher, ANewTimeZoneTellsOnceAndAnUnchangedZoneNever)
     writeFile(shanghai, "TZif shanghai, longer");
     const QString zone = folder.filePath(QStringLiteral("localtime"));
     ASSERT_TRUE(QFile::link(berlin, zone));
-    SystemClockWatcher watcher(SystemClockWatcher::Sources{QDBusConnection(QString()), zone});
+    SystemClockWatcher watcher(SystemClockWatcher::Sources { QDBusConnection(QString()), zone });
     int changed = 0;
     QObject::connect(&watcher, &ClockWatching::clockChanged, [&changed] { ++changed; });
 

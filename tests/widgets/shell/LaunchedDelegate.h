@@ -56,5 +56,4 @@ struct LaunchedDelegate {
     }
 };
 
-
 } // namespace quorvel

@@ -16,11 +16,13 @@ TEST(TriggerReactions, RefusedChordsStayNamedInTheTrayAfterThePanelStatusMoves)
     LaunchedDelegate launched;
     const StatusItemPresentation& look = launched.delegate->statusTrayIcon()->presentation();
     EXPECT_TRUE(look.attentionTint);
-    EXPECT_TRUE(look.tooltip.startsWith(QStringLiteral("These shortcuts are unavailable: Super+Alt+Shift+L, Super+Alt+Shift+C")))
+    EXPECT_TRUE(look.tooltip.startsWith(
+        QStringLiteral("These shortcuts are unavailable: Super+Alt+Shift+L, Super+Alt+Shift+C")))
         << look.tooltip.toStdString();
     PanelWindow& panel = launched.delegate->environment()->services().panel();
     panel.setStatus(QStringLiteral("Ready"), false);
-    EXPECT_TRUE(launched.delegate->statusTrayIcon()->presentation().tooltip.contains(QStringLiteral("Super+Alt+Shift+L")));
+    EXPECT_TRUE(launched.delegate->statusTrayIcon()->presentation().tooltip.contains(
+        QStringLiteral("Super+Alt+Shift+L")));
 }
 
 TEST(TriggerReactions, ThePriorityResponseAndTheScreenshotModuleReportRefusedChords)

@@ -7,12 +7,11 @@
 
 using namespace quorvel;
 
-
 namespace {
 
 void setLayouts(const QString& layouts)
 {
-    ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layouts}), 0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), { QStringLiteral("-layout"), layouts }), 0);
 }
 
 } // namespace
@@ -24,21 +23,22 @@ TEST(KeyboardGroups, LayoutsAreReadFromTheRulesNames)
         QStringList layouts;
     };
     const Case cases[] = {
-        {QByteArray("evdev\0pc105\0us,ru\0,\0grp:alt_shift_toggle\0", 39), {"us", "ru"}},
-        {QByteArray("evdev\0pc105\0us\0\0\0", 17), {"us"}},
-        {QByteArray("evdev\0pc105\0de, fr ,\0\0\0", 23), {"de", "fr"}},
-        {QByteArray("evdev\0", 6), {}},
+        { QByteArray("evdev\0pc105\0us,ru\0,\0grp:alt_shift_toggle\0", 39), { "us", "ru" } },
+        { QByteArray("evdev\0pc105\0us\0\0\0", 17), { "us" } },
+        { QByteArray("evdev\0pc105\0de, fr ,\0\0\0", 23), { "de", "fr" } },
+        { QByteArray("evdev\0", 6), {} },
     };
     for (const Case& row : cases)
-        EXPECT_EQ(X11KeyboardGroups::layoutsOfRulesNames(row.rulesNames), row.layouts) << row.rulesNames.toStdString();
+        EXPECT_EQ(X11KeyboardGroups::layoutsOfRulesNames(row.rulesNames), row.layouts)
+            << row.rulesNames.toStdString();
 }
 
 TEST(KeyboardGroups, SearchOnACyrillicGroupTypesWithTheLatinOneAndGoesBack)
 {
     setLayouts(QStringLiteral("us,ru"));
     std::shared_ptr<KeyboardInputSources> sources = DesktopInputSources::create();
-    const InputSourceSnapshot russian{QStringLiteral("xkb:1:ru"), false};
-    const InputSourceSnapshot latin{QStringLiteral("xkb:0:us"), true};
+    const InputSourceSnapshot russian { QStringLiteral("xkb:1:ru"), false };
+    const InputSourceSnapshot latin { QStringLiteral("xkb:0:us"), true };
     ASSERT_TRUE(sources->select(russian.id));
     EXPECT_EQ(sources->current(), russian);
     EXPECT_EQ(sources->asciiCandidate(), latin);

@@ -15,13 +15,13 @@ TEST(ClockWatcherResume, OnlyTheWakeFromSleepTellsThatTheClockMoved)
     ASSERT_TRUE(bus.isConnected());
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.login1")));
     QTemporaryDir folder;
-    SystemClockWatcher watcher(SystemClockWatcher::Sources{bus, folder.filePath(QStringLiteral("localtime"))});
+    SystemClockWatcher watcher(
+        SystemClockWatcher::Sources { bus, folder.filePath(QStringLiteral("localtime")) });
     int changed = 0;
     QObject::connect(&watcher, &ClockWatching::clockChanged, [&changed] { ++changed; });
     const auto prepareForSleep = [&](bool sleeping) {
         QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-                                                         QStringLiteral("org.freedesktop.login1.Manager"),
-                                                         QStringLiteral("PrepareForSleep"));
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
         signal << sleeping;
         ASSERT_TRUE(bus.send(signal));
     };

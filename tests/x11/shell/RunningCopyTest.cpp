@@ -35,7 +35,8 @@ TEST(RunningCopy, AStoppedCopyIsReplacedAndNeverCarriesOutTheAbandonedRequest)
     // Up to a second for the answer, the old copy's 3.5 s to quit, then the launch itself.
     EXPECT_LT(tookOver, 7000);
     std::cout << "the new launch was ready " << tookOver << " ms after it started\n";
-    EXPECT_EQ(readFile(ombril.root.filePath(QStringLiteral("run/ombril.pid"))), QByteArray::number(newer.processId()) + "\n");
+    EXPECT_EQ(readFile(ombril.root.filePath(QStringLiteral("run/ombril.pid"))),
+        QByteArray::number(newer.processId()) + "\n");
     ASSERT_TRUE(waitUntil([&] { return older.state() == QProcess::NotRunning; }, 5000));
     EXPECT_FALSE(older.readAllStandardError().contains("request from a second launch"));
     EXPECT_EQ(newer.state(), QProcess::Running);

@@ -40,27 +40,34 @@ void writeBindings(const Ombril& ombril, const QByteArray& json)
 // The visible window of that title, 0 when none.
 quint32 visibleWindowNamed(const QString& title)
 {
-    const QStringList found = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')})
+    const QStringList found = output(QStringLiteral("xdotool"),
+        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QLatin1Char('^') + title + QLatin1Char('$') })
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return found.isEmpty() ? 0 : found.constFirst().toUInt();
 }
 
 QString property(quint32 window, const char* name)
 {
-    return output(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name)});
+    return output(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name) });
 }
 
-void openPanel() { output(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+alt+shift+l")}); }
+void openPanel()
+{
+    output(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("super+alt+shift+l") });
+}
 
 QRect geometryOf(quint32 window)
 {
-    const QString text = output(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
-    static const QRegularExpression numbers(QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
+    const QString text
+        = output(QStringLiteral("xdotool"), { QStringLiteral("getwindowgeometry"), QString::number(window) });
+    static const QRegularExpression numbers(
+        QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
+        QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = numbers.match(text);
-    return match.hasMatch() ? QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
-                                    match.captured(4).toInt())
+    return match.hasMatch() ? QRect(match.captured(1).toInt(), match.captured(2).toInt(),
+               match.captured(3).toInt(), match.captured(4).toInt())
                             : QRect();
 }
 
@@ -88,7 +95,7 @@ TEST(ShellWindows, SheetsOfferNeitherMinimiseNorMaximiseAndTheURLSheetKeepsItsSi
     over.resize(400, 300);
     over.show();
     quorvel::URLListEntrySheet sheet;
-    sheet.present(&over, QStringLiteral("q"), [](std::optional<QString>) { });
+    sheet.present(&over, QStringLiteral("q"), [](std::optional<QString>) {});
     ASSERT_TRUE(waitUntil([&] { return sheet.isVisible() && sheet.winId() != 0; }));
     QString allowed;
     // The window manager lists what it allows once it manages the sheet.
@@ -99,7 +106,9 @@ TEST(ShellWindows, SheetsOfferNeitherMinimiseNorMaximiseAndTheURLSheetKeepsItsSi
     // The window's own hints offer neither minimising nor maximising (openbox draws its buttons
     // whatever these say, other window managers follow them); its fixed size allows neither
     // resizing nor maximising at all.
-    const QStringList motif = property(quint32(sheet.winId()), "_MOTIF_WM_HINTS").section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    const QStringList motif = property(quint32(sheet.winId()), "_MOTIF_WM_HINTS")
+                                  .section(QLatin1Char('='), 1)
+                                  .split(QLatin1Char(','));
     ASSERT_GE(motif.size(), 2) << allowed.toStdString();
     const uint functions = motif[1].trimmed().toUInt(nullptr, 16);
     constexpr uint minimise = 0x8;
@@ -113,27 +122,31 @@ TEST(ShellWindows, SheetsOfferNeitherMinimiseNorMaximiseAndTheURLSheetKeepsItsSi
 TEST(ShellWindows, AWindowKeyPressedWithThePanelOpenArrangesTheWindowThePanelCameFrom)
 {
     Ombril ombril;
-    writeBindings(ombril, R"([{"directKey": "h", "globalTrigger": true, "id": "window-left-half", "kind": "builtInAction",
+    writeBindings(ombril,
+        R"([{"directKey": "h", "globalTrigger": true, "id": "window-left-half", "kind": "builtInAction",
         "subtitle": "", "target": "windowLeftHalf", "title": "Window: Left Half", "trigger": ""}])");
     QProcess xterm;
-    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("60x10+300+200"), QStringLiteral("-title"),
-                                          QStringLiteral("snap-me")});
+    xterm.start(QStringLiteral("xterm"),
+        { QStringLiteral("-geometry"), QStringLiteral("60x10+300+200"), QStringLiteral("-title"),
+            QStringLiteral("snap-me") });
     ASSERT_TRUE(xterm.waitForStarted());
     quint32 window = 0;
     ASSERT_TRUE(waitUntil([&] { return (window = visibleWindowNamed(QStringLiteral("snap-me"))) != 0; }));
-    output(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+    output(QStringLiteral("xdotool"),
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window) });
     const QRect before = geometryOf(window);
 
     QProcess app;
     ombril.start(app);
     openPanel();
     ASSERT_TRUE(waitUntil([&] { return visibleWindowNamed(QStringLiteral("Ombril")) != 0; }));
-    output(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+h")});
+    output(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("super+h") });
     QRect after;
     EXPECT_TRUE(waitUntil([&] {
         after = geometryOf(window);
         return after.isValid() && after != before && after.left() <= 10;
-    })) << "the terminal stayed at " << after.x() << "," << after.y() << " " << after.width() << "x" << after.height();
+    })) << "the terminal stayed at "
+        << after.x() << "," << after.y() << " " << after.width() << "x" << after.height();
     app.terminate();
     EXPECT_EQ(exitCodeAfter(app), 0);
     xterm.kill();
@@ -151,18 +164,20 @@ TEST(ShellQuit, ATerminationDuringTheRecognitionOfALargeImageEndsWithinFourSecon
         font.setPixelSize(34);
         painter.setFont(font);
         for (int line = 0; line < 90; ++line)
-            painter.drawText(60, 60 + line * 43, QStringLiteral("Line %1 of a long page the recognizer reads word by word.").arg(line));
+            painter.drawText(60, 60 + line * 43,
+                QStringLiteral("Line %1 of a long page the recognizer reads word by word.").arg(line));
     }
     QGuiApplication::clipboard()->setImage(page);
 
     Ombril ombril;
-    writeBindings(ombril, R"([{"directKey": "o", "globalTrigger": true, "id": "ocr-clipboard-image", "kind": "builtInAction",
+    writeBindings(ombril,
+        R"([{"directKey": "o", "globalTrigger": true, "id": "ocr-clipboard-image", "kind": "builtInAction",
         "subtitle": "", "target": "ocrClipboardImage", "title": "OCR Clipboard Image", "trigger": ""}])");
     const QString events = ombril.root.filePath(QStringLiteral("events.log"));
     ombril.environment.insert(QStringLiteral("QUORVEL_EVENT_LOG"), events);
     QProcess app;
     ombril.start(app);
-    output(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+o")});
+    output(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("super+o") });
     // The chord is recorded once its run is queued; the clipboard is served from here meanwhile.
     ASSERT_TRUE(waitUntil([&] { return readFile(events).contains("hotkey.received"); }));
     QElapsedTimer quitting;

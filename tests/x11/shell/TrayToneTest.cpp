@@ -14,12 +14,14 @@ using namespace traywindows;
 
 QRect geometryOf(const QString& window)
 {
-    const QString info = QString::fromUtf8(run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}));
+    const QString info
+        = QString::fromUtf8(run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window }));
     const auto number = [&](const char* label) {
         const QRegularExpression pattern(QString::fromLatin1(label) + QStringLiteral(":\\s+(-?\\d+)"));
         return pattern.match(info).captured(1).toInt();
     };
-    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
+    return QRect(
+        number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
 }
 
 double lightness(const QImage& image, const QRect& area)
@@ -36,18 +38,20 @@ double lightness(const QImage& image, const QRect& area)
 
 TEST(TrayTone, TheWedgeStandsOutOnALightAndOnADarkTray)
 {
-    for (const char* tint : {"0xffffff", "0x1e1e22"}) {
+    for (const char* tint : { "0xffffff", "0x1e1e22" }) {
         QProcess tray;
-        tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                             QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                                             QStringLiteral("--transparent"), QStringLiteral("true"), QStringLiteral("--alpha"),
-                                             QStringLiteral("0"), QStringLiteral("--tint"), QString::fromLatin1(tint)});
+        tray.start(QStringLiteral("trayer"),
+            { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                QStringLiteral("--transparent"), QStringLiteral("true"), QStringLiteral("--alpha"),
+                QStringLiteral("0"), QStringLiteral("--tint"), QString::fromLatin1(tint) });
         ASSERT_TRUE(tray.waitForStarted());
         Ombril ombril;
         QProcess app;
         ombril.start(app);
         QString icon;
-        ASSERT_TRUE(waitUntil([&] { return !(icon = trayIconWindow()).isEmpty(); })) << "the tray icon was not embedded";
+        ASSERT_TRUE(waitUntil([&] { return !(icon = trayIconWindow()).isEmpty(); }))
+            << "the tray icon was not embedded";
         const QRect place = geometryOf(icon);
         // The wedge's middle against the tray around it: the two must differ clearly, once the
         // application has seen its tray.
@@ -57,12 +61,15 @@ TEST(TrayTone, TheWedgeStandsOutOnALightAndOnADarkTray)
             const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
             // The icon's top corner: the tray shows through where the drawing leaves it empty.
             backdrop = lightness(shot, QRect(place.left() + 1, place.top() + 1, 2, 2));
-            wedge = lightness(shot, QRect(place.center().x() - 1, place.top() + place.height() * 2 / 5, 3, 2));
+            wedge
+                = lightness(shot, QRect(place.center().x() - 1, place.top() + place.height() * 2 / 5, 3, 2));
             if (qEnvironmentVariableIsSet("QUORVEL_TRAY_SHOT"))
-                shot.copy(place.adjusted(-40, 0, 40, 8)).scaled(place.width() * 6 + 480, place.height() * 6 + 48)
+                shot.copy(place.adjusted(-40, 0, 40, 8))
+                    .scaled(place.width() * 6 + 480, place.height() * 6 + 48)
                     .save(QStringLiteral("/tmp/ombril-tray-%1.png").arg(QLatin1String(tint)));
             return std::abs(wedge - backdrop) > 0.4;
-        })) << tint << ": wedge " << wedge << ", tray " << backdrop;
+        })) << tint
+            << ": wedge " << wedge << ", tray " << backdrop;
         app.terminate();
         EXPECT_EQ(exitCodeAfter(app), 0);
         tray.terminate();
