@@ -3,6 +3,8 @@
 #include "l10n/L10n.h"
 #include "views/ProductAppearance.h"
 #include "views/SolidSurfaceView.h"
+#include "views/MenuText.h"
+#include "views/SheetWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,13 +45,13 @@ QString AppGroupNamePrompt::suggestedName(const QStringList& names)
 }
 
 AppGroupNamePrompt::AppGroupNamePrompt(QWidget* parentWindow, const QString& suggestion, Completion completion)
-    : QDialog(parentWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parentWindow, SheetWindow::flags)
     , m_completion(std::move(completion))
     , m_titleLabel(new QLabel(L10n::tr(L10nKey::settingsAppGroupNameTitle)))
     , m_bodyLabel(new QLabel(L10n::tr(L10nKey::settingsAppGroupNameBody)))
     , m_field(new QLineEdit(suggestion))
-    , m_okButton(new QPushButton(L10n::tr(L10nKey::commonOK)))
-    , m_cancelButton(new QPushButton(L10n::tr(L10nKey::commonCancel)))
+    , m_okButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::commonOK))))
+    , m_cancelButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::commonCancel))))
 {
     setObjectName(QStringLiteral("AppGroupNamePrompt"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -105,6 +107,7 @@ AppGroupNamePrompt::~AppGroupNamePrompt()
 
 void AppGroupNamePrompt::answer(int result)
 {
+    SheetWindow::giveFocusBack(parentWidget() ? parentWidget()->window() : nullptr);
     Completion completion = std::exchange(m_completion, {});
     if (!completion)
         return;

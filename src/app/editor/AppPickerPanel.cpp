@@ -8,6 +8,7 @@
 #include "panel/InstalledAppCatalogCache.h"
 #include "views/SolidSurfaceView.h"
 #include "views/WrappedToolTip.h"
+#include "views/MenuText.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -59,13 +60,13 @@ AppPickerPanel::AppPickerPanel(InstalledAppCatalogCache& appCache, AppLoader app
     , m_loadingIndicator(new QProgressBar(list()))
     , m_loadingLabel(makeSecondaryLabel(L10n::tr(L10nKey::appPickerLoading), list()))
     , m_linkField(new QLineEdit(surface()))
-    , m_addLinkButton(new QPushButton(L10n::tr(L10nKey::appPickerAddLinkButton), surface()))
+    , m_addLinkButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::appPickerAddLinkButton)), surface()))
     , m_linksSummary(makeSecondaryLabel({}, surface()))
-    , m_clearLinksButton(new QPushButton(L10n::tr(L10nKey::appPickerClearLinks), surface()))
+    , m_clearLinksButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::appPickerClearLinks)), surface()))
     , m_hintLabel(makeSecondaryLabel(L10n::tr(L10nKey::appPickerMultiHint), surface()))
-    , m_manualAddButton(new QPushButton(L10n::tr(L10nKey::appPickerManualAdd), surface()))
-    , m_cancelButton(new QPushButton(L10n::tr(L10nKey::commonCancel), surface()))
-    , m_bindButton(new QPushButton(L10n::tr(L10nKey::appPickerBindButton), surface()))
+    , m_manualAddButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::appPickerManualAdd)), surface()))
+    , m_cancelButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::commonCancel)), surface()))
+    , m_bindButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::appPickerBindButton)), surface()))
 {
     // The summary's tip lists every link, however many were pasted.
     WrappedToolTip::install(m_linksSummary);

@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/ProductAppearance.h"
+#include "views/MenuText.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -29,7 +30,7 @@ BindingTypePickerMenu::BindingTypePickerMenu()
     ProductAppearance::applyDark(m_menu.get());
     int rawValue = 0;
     for (const L10nKey title : choiceTitles) {
-        QAction* item = m_menu->addAction(L10n::tr(title));
+        QAction* item = m_menu->addAction(MenuText::literal(L10n::tr(title)));
         item->setData(rawValue++);
     }
     connect(m_menu.get(), &QMenu::triggered, this, &BindingTypePickerMenu::choiceSelected);

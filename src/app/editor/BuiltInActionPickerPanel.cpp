@@ -3,6 +3,7 @@
 #include "editor/PickerList.h"
 #include "l10n/L10n.h"
 #include "views/SolidSurfaceView.h"
+#include "views/MenuText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,8 +19,8 @@ BuiltInActionPickerPanel::BuiltInActionPickerPanel(
         QSize(380, 520), L10n::tr(L10nKey::builtInActionPickerSearchPlaceholder))
     , m_sections(std::move(sections))
     , m_iconProvider(std::move(iconProvider))
-    , m_bindButton(new QPushButton(L10n::tr(L10nKey::settingsBindAction), surface()))
-    , m_cancelButton(new QPushButton(L10n::tr(L10nKey::commonCancel), surface()))
+    , m_bindButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::settingsBindAction)), surface()))
+    , m_cancelButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::commonCancel)), surface()))
 {
     configureUI();
     applyFilter({});

@@ -2,6 +2,7 @@
 
 #include "editor/PickerList.h"
 #include "views/ProductAppearance.h"
+#include "views/SheetWindow.h"
 #include "views/SolidSurfaceView.h"
 
 #include <QGuiApplication>
@@ -16,7 +17,7 @@ namespace quorvel {
 
 PickerSheetWindow::PickerSheetWindow(
     const QString& name, const QString& title, QSize contentSize, const QString& searchPlaceholder)
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(nullptr, SheetWindow::flags | Qt::WindowCloseButtonHint)
     , m_surface(new SolidSurfaceView(SolidSurfaceView::Style::window, 0, this))
     , m_searchField(new QLineEdit(m_surface))
     , m_list(new PickerList(m_surface))
@@ -70,8 +71,7 @@ void PickerSheetWindow::attachSheet(QWidget* over)
 void PickerSheetWindow::endSheet()
 {
     hide();
-    if (m_parentWindow)
-        m_parentWindow->activateWindow();
+    SheetWindow::giveFocusBack(m_parentWindow);
 }
 
 QLabel* PickerSheetWindow::makeSecondaryLabel(const QString& text, QWidget* parent)

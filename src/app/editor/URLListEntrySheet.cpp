@@ -3,6 +3,8 @@
 #include "l10n/L10n.h"
 #include "views/ProductAppearance.h"
 #include "views/SolidSurfaceView.h"
+#include "views/MenuText.h"
+#include "views/SheetWindow.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -31,12 +33,12 @@ bool isBindChord(const QKeyEvent& key)
 } // namespace
 
 URLListEntrySheet::URLListEntrySheet()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(nullptr, SheetWindow::flags)
     , m_titleLabel(new QLabel(L10n::tr(L10nKey::settingsBindURLTitle)))
     , m_bodyLabel(new QLabel)
     , m_textView(new QPlainTextEdit)
-    , m_cancelButton(new QPushButton(L10n::tr(L10nKey::commonCancel)))
-    , m_bindButton(new QPushButton(L10n::tr(L10nKey::settingsBindAction)))
+    , m_cancelButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::commonCancel))))
+    , m_bindButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::settingsBindAction))))
 {
     setObjectName(QStringLiteral("URLListEntrySheet"));
     setWindowTitle(L10n::tr(L10nKey::settingsBindURLTitle));
@@ -105,8 +107,8 @@ void URLListEntrySheet::configureUI()
     column->addLayout(buttons);
 
     // At least the designed size; a longer translation makes the sheet taller, never clipped.
-    setMinimumSize(contentWidth, contentHeight);
-    resize(contentWidth, contentHeight);
+    // A sheet keeps its size: no resize handles, and the window manager offers no maximise.
+    setFixedSize(contentWidth, contentHeight);
 }
 
 void URLListEntrySheet::present(QWidget* over, const QString& key, Completion completion)
@@ -151,6 +153,7 @@ void URLListEntrySheet::cancel()
 void URLListEntrySheet::complete(int result)
 {
     Completion completion = std::exchange(m_completion, {});
+    SheetWindow::giveFocusBack(m_parentWindow);
     m_parentWindow.clear();
     if (!completion)
         return;

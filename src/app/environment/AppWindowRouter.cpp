@@ -1,6 +1,7 @@
 #include "environment/AppWindowRouter.h"
 
 #include "actions/BuiltInActions.h"
+#include "feedback/FloatingFeedbackPresenter.h"
 #include "foundation/SystemLog.h"
 #include "l10n/L10n.h"
 #include "l10n/LocalizedTitles.h"
@@ -40,7 +41,7 @@ bool AppWindowRouter::run(const QString& builtInActionID, const std::optional<Fo
     if (!route)
         return false;
     if (route->handler == AppWindowActionRoute::Handler::moduleDisabled) {
-        m_panel().setStatus(AppWindowActionRoute::moduleDisabledStatus(builtInActionID, L10n::current()), false);
+        reportFailure(AppWindowActionRoute::moduleDisabledStatus(builtInActionID, L10n::current()));
         restoreFocus(focusReturnTarget);
         return true;
     }
@@ -72,8 +73,16 @@ bool AppWindowRouter::runOrReportUnavailable(const QString& builtInActionID,
 void AppWindowRouter::reportUnavailable(const QString& builtInActionID)
 {
     const QString title = L10n::builtInActionTitle(builtInActionID, L10n::current()).value_or(builtInActionID);
-    m_panel().setStatus(L10n::tr(L10nKey::panelToolUnavailableFormat, title), false);
+    reportFailure(L10n::tr(L10nKey::panelToolUnavailableFormat, title));
     SystemLog::write("Quorvel: action unavailable: ", builtInActionID);
+}
+
+void AppWindowRouter::reportFailure(const QString& text)
+{
+    m_panel().setStatus(text, false);
+    // A hidden panel's status line is seen by nobody. (Without widgets there is no badge either.)
+    if (!m_panel().isVisible() && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{QStringLiteral("⚠ ") + text}, FeedbackTiming::receiptSeconds);
 }
 
 void AppWindowRouter::restoreFocus(const std::optional<FocusReturnTarget>& focusReturnTarget)

@@ -59,6 +59,8 @@ private:
     };
     bool toggleWindow(const QString& builtInActionID, const Registration& registration,
                       const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow);
+    // On the status line, and as a receipt while the panel is hidden.
+    void reportFailure(const QString& text);
     void rememberFocusReturnTarget(const QString& builtInActionID, const std::optional<FocusReturnTarget>& target);
 
     SettingsModel& m_settings;

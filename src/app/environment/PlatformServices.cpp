@@ -9,7 +9,6 @@
 #include "expiry/UnavailableExpiryNotificationCenter.h"
 #include "platform/dbus/DesktopInputSources.h"
 #include "platform/dbus/FreedesktopNotificationCenter.h"
-#include "platform/dbus/SystemClockWatcher.h"
 #include "platform/dbus/KeepAwakeService.h"
 #include "platform/desktop/DesktopIconsSwitch.h"
 #include "platform/desktop/LoggingOpener.h"
@@ -25,6 +24,7 @@
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyState.h"
 #include "platform/x11/X11KeyboardHandoff.h"
+#include "platform/x11/X11KeyboardWatchdog.h"
 #include "platform/x11/X11ModifierDoubleTapMonitor.h"
 #include "platform/x11/X11ModifierInputSource.h"
 #include "platform/x11/X11ModifierTapMonitor.h"
@@ -32,6 +32,8 @@
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RunningAppController.h"
 #include "platform/x11/X11WindowArranger.h"
+#include "platform/dbus/SystemClockWatcher.h"
+#include "triggers/InjectedKeyLedger.h"
 #include "shell/DesktopIconsSwitching.h"
 #include "shell/KeepAwakeSwitching.h"
 #include "shell/PathRevealing.h"
@@ -82,8 +84,10 @@ PlatformServices::PlatformServices(const QProcessEnvironment& environment)
     , m_desktop(!forcedUnavailable(environment))
     , m_x11(m_desktop && runsOnX11())
 {
-    if (m_x11)
+    if (m_x11) {
         m_keyboardHandoff = std::make_shared<X11KeyboardHandoff>();
+        m_keyboardWatchdog = std::make_shared<X11KeyboardWatchdog>();
+    }
 }
 
 PlatformServices::~PlatformServices() = default;
@@ -91,7 +95,7 @@ PlatformServices::~PlatformServices() = default;
 std::unique_ptr<HotkeyService> PlatformServices::makeHotkeyService()
 {
     if (m_x11) {
-        if (std::unique_ptr<X11HotkeyService> hotkeys = X11HotkeyService::create(m_keyboardHandoff))
+        if (std::unique_ptr<X11HotkeyService> hotkeys = X11HotkeyService::create(m_keyboardHandoff, m_keyboardWatchdog))
             return hotkeys;
     }
     return std::make_unique<UnavailableHotkeyService>();
@@ -102,9 +106,16 @@ std::shared_ptr<X11ModifierInputSource> PlatformServices::modifierInputSource()
     if (m_x11 && !m_modifierInputSource) {
         const bool acceptSynthetic
             = m_environment.value(QLatin1StringView(acceptSyntheticModifiersVariable)) == QStringLiteral("1");
-        m_modifierInputSource = X11ModifierInputSource::create(acceptSynthetic);
+        m_modifierInputSource = X11ModifierInputSource::create(acceptSynthetic, injectedKeyLedger());
     }
     return m_modifierInputSource;
+}
+
+std::shared_ptr<InjectedKeyLedger> PlatformServices::injectedKeyLedger()
+{
+    if (!m_injectedKeys)
+        m_injectedKeys = std::make_shared<InjectedKeyLedger>();
+    return m_injectedKeys;
 }
 
 std::unique_ptr<ModifierTapMonitoring> PlatformServices::makeModifierTapMonitor()
@@ -125,7 +136,7 @@ std::unique_ptr<ModifierDoubleTapMonitoring> PlatformServices::makeDoubleTapMoni
 std::shared_ptr<PanelActivation> PlatformServices::panelActivation()
 {
     if (!m_panelActivation) {
-        m_panelActivation = m_x11 ? std::shared_ptr<PanelActivation>(X11PanelActivation::create(m_keyboardHandoff))
+        m_panelActivation = m_x11 ? std::shared_ptr<PanelActivation>(X11PanelActivation::create(m_keyboardHandoff, m_keyboardWatchdog))
                                   : std::make_shared<UnavailablePanelActivation>();
     }
     return m_panelActivation;
@@ -143,6 +154,13 @@ FocusReturning& PlatformServices::focusReturner()
     if (!m_focusReturner)
         m_focusReturner = m_x11 ? X11FocusReturner::create() : std::make_unique<UnavailableFocusReturner>();
     return *m_focusReturner;
+}
+
+ClockWatching& PlatformServices::clockWatcher()
+{
+    if (!m_clockWatcher)
+        m_clockWatcher = std::make_unique<SystemClockWatcher>();
+    return *m_clockWatcher;
 }
 
 WindowArranging& PlatformServices::windowArranger()
@@ -291,9 +309,7 @@ void PlatformServices::connectClockChanges(QObject* context, std::function<void(
 {
     if (!m_desktop)
         return;
-    if (!m_clockWatcher)
-        m_clockWatcher = std::make_unique<SystemClockWatcher>(QDBusConnection::systemBus());
-    QObject::connect(m_clockWatcher.get(), &SystemClockWatcher::clockChanged, context, std::move(changed));
+    QObject::connect(&clockWatcher(), &ClockWatching::clockChanged, context, std::move(changed));
 }
 
 void PlatformServices::rearmNotifications()
@@ -307,6 +323,11 @@ SystemStatsReaders PlatformServices::systemStatsReaders() { return LiveSystemSta
 QList<StaleSiblingPolicy::RunningCopy> PlatformServices::runningCopies(const QString& programName, const QString& dataFolder)
 {
     return SameUserProcesses::runningCopies(programName, dataFolder);
+}
+
+bool PlatformServices::endUnresponsiveCopy(qint64 processId, double forceAfterSeconds)
+{
+    return SameUserProcesses::endAndWait(processId, QStringLiteral("ombril"), forceAfterSeconds);
 }
 
 void PlatformServices::terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds)

@@ -19,6 +19,7 @@ namespace quorvel {
 class ActionExecutorAppKitBoundary;
 class BarcodeRecognizing;
 class ClipboardAccessing;
+class ClockWatching;
 class ClipboardPasteboard;
 class DesktopClipboard;
 class DesktopIconsSwitching;
@@ -26,6 +27,7 @@ class ExpiryNotificationCenter;
 class FreedesktopNotificationCenter;
 class FocusReturning;
 class HotkeyService;
+class InjectedKeyLedger;
 class KeepAwakeSwitching;
 class KeyboardInputSources;
 class ModifierDoubleTapMonitoring;
@@ -35,12 +37,12 @@ class PathRevealing;
 class RunningAppControlling;
 class SameUserProcesses;
 class ShellScriptRunning;
-class SystemClockWatcher;
 class TextRecognizing;
 class URLOpening;
 class WarmTextRecognition;
 class WindowArranging;
 class X11KeyboardHandoff;
+class X11KeyboardWatchdog;
 class X11ModifierInputSource;
 
 // The one place that picks, for every platform service the application uses, the Linux adapter
@@ -102,11 +104,20 @@ public:
     // Sends the reminders that came due while timers could not see the clock, and re-arms.
     void rearmNotifications();
 
+    // Resume from sleep, a set clock, a new time zone: one watcher for every wall-clock deadline.
+    ClockWatching& clockWatcher();
     // The kernel's counters; the same on every desktop.
     SystemStatsReaders systemStatsReaders();
     // Other copies of this program on the same data folder, and asking them to quit.
     QList<StaleSiblingPolicy::RunningCopy> runningCopies(const QString& programName, const QString& dataFolder);
     void terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds);
+    // Before anything else runs: ends the copy of ours that holds the instance but does not
+    // answer, and waits for it (at most about `forceAfterSeconds` + 1 s).
+    static bool endUnresponsiveCopy(qint64 processId, double forceAfterSeconds);
+
+    // Keys this application types itself: whatever injects keys notes them here, and the
+    // modifier gestures leave them out.
+    std::shared_ptr<InjectedKeyLedger> injectedKeyLedger();
 
 private:
     std::shared_ptr<X11ModifierInputSource> modifierInputSource();
@@ -116,6 +127,7 @@ private:
     const bool m_desktop;
     const bool m_x11;
     std::shared_ptr<X11KeyboardHandoff> m_keyboardHandoff;
+    std::shared_ptr<X11KeyboardWatchdog> m_keyboardWatchdog;
     std::shared_ptr<X11ModifierInputSource> m_modifierInputSource;
     std::shared_ptr<PanelActivation> m_panelActivation;
     std::shared_ptr<KeyboardInputSources> m_inputSources;
@@ -132,7 +144,8 @@ private:
     std::unique_ptr<SameUserProcesses> m_siblings;
     std::shared_ptr<ExpiryNotificationCenter> m_notificationCenter;
     std::shared_ptr<FreedesktopNotificationCenter> m_freedesktopNotifications;
-    std::unique_ptr<SystemClockWatcher> m_clockWatcher;
+        std::unique_ptr<ClockWatching> m_clockWatcher;
+    std::shared_ptr<InjectedKeyLedger> m_injectedKeys;
 };
 
 } // namespace quorvel

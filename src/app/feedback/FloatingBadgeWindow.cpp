@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace quorvel {
 
 FloatingBadgeWindow::FloatingBadgeWindow(QWidget* parent)
@@ -26,6 +28,9 @@ FloatingBadgeWindow::FloatingBadgeWindow(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    // The badge's size is decided here, not by the layout: the layout would hold the window at
+    // the minimum of the previous, longer text.
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
     outer->addWidget(m_background);
     auto* inner = new QVBoxLayout(m_background);
     inner->setContentsMargins(14, 9, 14, 9);
@@ -58,6 +63,12 @@ QString FloatingBadgeWindow::styledMessage(const QString& message)
     return QStringLiteral("<span style=\"color:white; white-space:pre\">") + html + QStringLiteral("</span>");
 }
 
+QSize FloatingBadgeWindow::badgeSize(const QSizeF& textSize, int widthLimit)
+{
+    const int width = std::min(widthLimit, std::max(int(std::ceil(textSize.width())) + horizontalMargin, minimumWidth));
+    return QSize(width, std::max(int(std::ceil(textSize.height())) + verticalMargin, minimumHeight));
+}
+
 QRect FloatingBadgeWindow::frame(const QSize& size, int yOffset, const QRect& availableArea)
 {
     return QRect(availableArea.right() + 1 - size.width() - rightInset, availableArea.top() + yOffset, size.width(),
@@ -84,14 +95,16 @@ void FloatingBadgeWindow::showMessage(const QString& message, int widthLimit, in
 void FloatingBadgeWindow::place(const QString& message, int widthLimit, int yOffset)
 {
     m_message = message;
-    const QFontMetrics metrics(m_label->font());
-    const int naturalWidth = metrics.horizontalAdvance(message);
-    const int width = std::min(widthLimit, std::max(naturalWidth + horizontalMargin, minimumWidth));
-    // A text too long for the width is cut at its end.
-    const QString shown = metrics.elidedText(message, Qt::ElideRight, width - horizontalMargin);
-    m_label->setText(styledMessage(shown));
-    const int height = std::max(metrics.height() + verticalMargin, minimumHeight);
-    setGeometry(frame(QSize(width, height), yOffset, availableAreaUnderPointer()));
+    // The label's own measure of the styled text, fractions and fallback glyphs included.
+    m_label->setText(styledMessage(message));
+    const QSize badge = badgeSize(m_label->sizeHint(), widthLimit);
+    if (m_label->sizeHint().width() + horizontalMargin > badge.width()) {
+        // Only a text too long for the limit is cut at its end.
+        const QFontMetricsF metrics(m_label->font());
+        m_label->setText(styledMessage(metrics.elidedText(message, Qt::ElideRight, badge.width() - horizontalMargin)));
+    }
+    setMinimumSize(0, 0);
+    setGeometry(frame(badge, yOffset, availableAreaUnderPointer()));
     show();
     raise();
 }

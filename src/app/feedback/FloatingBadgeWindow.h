@@ -31,6 +31,8 @@ public:
     void transition(const QString& message, int widthLimit, int yOffset);
     QString message() const { return m_message; }
 
+    // The badge's size for a text of this exact natural size: min(limit, w + 30), at least 64 wide.
+    static QSize badgeSize(const QSizeF& textSize, int widthLimit);
     // The badge's frame in the top-right corner of a screen's available area.
     static QRect frame(const QSize& size, int yOffset, const QRect& availableArea);
     // "✓ " is drawn in the accent colour, "⚠ " in orange; everything else white.

@@ -3,6 +3,7 @@
 #include "editor/BindingEditorCoordinator.h"
 #include "settings/SettingsModel.h"
 #include "views/ProductAppearance.h"
+#include "views/MenuText.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -47,7 +48,7 @@ QMenu* PanelManageMenu::makeManageMenu(const QString& key)
             menu->addSeparator();
             continue;
         }
-        QAction* item = menu->addAction(entry.title);
+        QAction* item = menu->addAction(MenuText::literal(entry.title));
         item->setData(key);
         item->setCheckable(entry.checkable);
         item->setChecked(entry.checked);

@@ -92,7 +92,7 @@ public:
     PanelWindowView& view() const { return *m_view; }
     const PanelState& state() const { return m_state; }
     bool isSearchMode() const;
-    std::optional<FocusReturnTarget> focusReturnTarget() const { return m_focusReturnTarget; }
+    std::optional<FocusReturnTarget> focusReturnTarget() const override { return m_focusReturnTarget; }
     PanelKeyboardRouter& keyboard() { return m_keyboard; }
     BindingEditorCoordinator& bindingEditorCoordinator() { return *m_bindingEditorCoordinator; }
 

@@ -38,7 +38,7 @@ PanelWindowView::PanelWindowView(PanelState& state, PreferenceStore* preferences
     , m_brandLabel(new QLabel(QStringLiteral("Ombril"), this))
     , m_brandMark(new QLabel(QStringLiteral("OMBRIL"), this))
 {
-    setWindowTitle(QStringLiteral("Quorvel"));
+    setWindowTitle(QStringLiteral("Ombril"));
     setObjectName(QStringLiteral("QuorvelPanel"));
     setFixedSize(panelSize);
     setFocusPolicy(Qt::StrongFocus);

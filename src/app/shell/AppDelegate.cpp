@@ -9,7 +9,9 @@
 #include "environment/PlatformServices.h"
 #include "expiry/ExpiryWiring.h"
 #include "feedback/FloatingFeedbackPresenter.h"
+#include "execution/FeedbackTiming.h"
 #include "foundation/DataFolder.h"
+#include "l10n/L10n.h"
 #include "foundation/StaleTemporaryFiles.h"
 #include "foundation/SystemLog.h"
 #include "actions/ActionWiring.h"
@@ -41,10 +43,8 @@ namespace {
 
 constexpr double clipboardFlushFallbackSeconds = 3.0;
 constexpr double recordingStopFallbackSeconds = 10.0;
-// An old copy gets longer than its own 3.0 s clipboard flush before it is forced, so forcing it
-// never cuts its last history write short; the chords are taken over half a second later.
-constexpr double siblingForceAfterSeconds = 3.5;
-constexpr double siblingHotkeyRetryAfterSeconds = 4.0;
+// The chords of old copies are taken over half a second after they are forced.
+constexpr double siblingHotkeyRetryAfterSeconds = StaleSiblingPolicy::forceAfterSeconds + 0.5;
 constexpr int totalGridKeys = 38;
 constexpr const char* clipboardFlushFailed = "Quorvel clipboard flush failed during termination: ";
 
@@ -86,12 +86,16 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     applyAppearance();
     // 8, 9.
     m_tray = std::make_unique<TrayController>(
-        *m_settings, m_processEnvironment,
+        *m_settings, m_processEnvironment, m_platform->clockWatcher(),
         TrayController::Hooks{[this] {
                                   if (m_triggers)
                                       m_triggers->togglePanel();
                               },
-                              [this] { m_updater->checkForUpdates(); }, [this] { quit(); }});
+                              [this](const ActionBinding& binding) {
+                                  if (m_triggers)
+                                      m_triggers->runBinding(binding);
+                              },
+                              [this] { checkForUpdates(); }, [this] { quit(); }});
     m_tray->show();
     // 10, 11.
     m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment, *m_platform);
@@ -154,7 +158,7 @@ void AppDelegate::terminateStaleSiblingInstances()
     if (stale.isEmpty())
         return;
     SystemLog::write("Quorvel: asking older copies to quit: ", QString::number(stale.size()));
-    m_platform->terminateProcesses(stale, siblingForceAfterSeconds);
+    m_platform->terminateProcesses(stale, StaleSiblingPolicy::forceAfterSeconds);
     // Chords the old copies held are free once they are gone.
     QTimer::singleShot(static_cast<int>(siblingHotkeyRetryAfterSeconds * 1000), this, [this] {
         if (m_triggers)
@@ -248,6 +252,14 @@ QString AppDelegate::diagnosticsReport() const
     return SupportDiagnostics::report(*m_settings, boundKeys, totalGridKeys, facts);
 }
 
+void AppDelegate::checkForUpdates()
+{
+    m_updater->checkForUpdates();
+    if (!m_updater->canCheckForUpdates())
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{L10n::tr(L10nKey::menuUpdatesByPackageManager)},
+                                                        FeedbackTiming::receiptSeconds);
+}
+
 AppTerminationGate& AppDelegate::terminationGate()
 {
     if (!m_terminationGate) {
@@ -272,6 +284,10 @@ AppTerminationGate& AppDelegate::terminationGate()
     return *m_terminationGate;
 }
 
-void AppDelegate::quit() { terminationGate().requestTermination(AppTerminationGate::RecordingPhase::idle); }
+void AppDelegate::quit()
+{
+    emit terminationRequested(clipboardFlushFallbackSeconds);
+    terminationGate().requestTermination(AppTerminationGate::RecordingPhase::idle);
+}
 
 } // namespace quorvel

@@ -49,6 +49,8 @@ public:
     QString diagnosticsReport() const;
 
 signals:
+    // A quit began; the gate replies within `gateSeconds` unless a recording must end first.
+    void terminationRequested(double gateSeconds);
     // The gate replied: the event loop may end now.
     void terminationApproved();
 
@@ -64,6 +66,7 @@ private:
     void presentInitialLaunchExperience(LaunchOrigin origin);
     void present(LaunchPresentation presentation);
     void openFiles(const QStringList& files);
+    void checkForUpdates();
     void handleSettingsChanged(const QString& changedKey);
     AppTerminationGate& terminationGate();
 

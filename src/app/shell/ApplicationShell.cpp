@@ -1,18 +1,24 @@
 #include "shell/ApplicationShell.h"
 
 #include "desk/WebEngineStartup.h"
+#include "environment/PlatformServices.h"
 #include "foundation/DataFolder.h"
 #include "shell/AppDelegate.h"
+#include "shell/StaleSiblingPolicy.h"
+#include "shell/ExitDeadline.h"
 #include "shell/QuitSignalHandoff.h"
 #include "shell/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
 namespace quorvel {
 namespace {
+
+constexpr double teardownSeconds = 1.0;
 
 void printLine(const char* text)
 {
@@ -51,11 +57,25 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
     const InstanceRequest request
         = InstanceRequest::fromArguments(QApplication::arguments().mid(1), QDir::currentPath());
     SingleInstance instance(DataFolder::path(environment));
-    switch (instance.claimOrHandOff(request)) {
+    SingleInstance::Outcome outcome = instance.claimOrHandOff(request);
+    if (outcome == SingleInstance::Outcome::unresponsive) {
+        // A hung copy must not keep every later launch out: it is asked to quit (its clipboard
+        // flush gets its time), forced after that, and this launch takes its place.
+        const std::optional<qint64> holder = instance.lockHolder();
+        printLine("Ombril is already running but does not answer; it is asked to quit and this launch takes over.");
+        if (holder && PlatformServices::endUnresponsiveCopy(*holder, StaleSiblingPolicy::forceAfterSeconds))
+            outcome = instance.claimOrHandOff(request);
+    }
+    switch (outcome) {
     case SingleInstance::Outcome::handedOff:
         return 0;
+    case SingleInstance::Outcome::unresponsive:
     case SingleInstance::Outcome::unreachable:
         printLine("Ombril is already running but does not answer.");
+        return 1;
+    case SingleInstance::Outcome::folderNotPrivate:
+        std::fprintf(stderr, "Ombril cannot start: %s is not a folder of this user closed to others. Remove it, or set XDG_RUNTIME_DIR.\n",
+                     QFile::encodeName(SingleInstance::runtimeFolder()).constData());
         return 1;
     case SingleInstance::Outcome::primary:
         break;
@@ -65,7 +85,14 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
     QObject::connect(&instance, &SingleInstance::requestReceived, &delegate, &AppDelegate::handleInstanceRequest);
     QuitSignalHandoff signalHandoff;
     QObject::connect(&signalHandoff, &QuitSignalHandoff::quitRequested, &delegate, [&delegate] { delegate.quit(); });
-    QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [] { QApplication::exit(0); });
+    // The gate answers within its bound; a main thread too busy to run it is no reason to stay.
+    QObject::connect(&delegate, &AppDelegate::terminationRequested, &application,
+                     [](double gateSeconds) { ExitDeadline::arm(gateSeconds + teardownSeconds); });
+    QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [] {
+        // Tearing down joins the worker queues; none may keep the process past this.
+        ExitDeadline::arm(teardownSeconds);
+        QApplication::exit(0);
+    });
     // The session ending (logout) is one more way to quit; it goes through the same gate.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate, [&delegate] { delegate.quit(); });
     delegate.didFinishLaunching(request);

@@ -1,5 +1,6 @@
 #include "shell/DateTrayIcon.h"
 
+#include "foundation/ClockWatching.h"
 #include "shell/MenuBarDate.h"
 
 #include <QDateTime>
@@ -10,9 +11,10 @@
 
 namespace quorvel {
 
-DateTrayIcon::DateTrayIcon(QObject* parent)
+DateTrayIcon::DateTrayIcon(ClockWatching& clock, QObject* parent)
     : QObject(parent)
 {
+    connect(&clock, &ClockWatching::clockChanged, this, &DateTrayIcon::refresh);
     m_midnight.setSingleShot(true);
     m_midnight.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_midnight, &QTimer::timeout, this, &DateTrayIcon::refresh);
@@ -20,8 +22,10 @@ DateTrayIcon::DateTrayIcon(QObject* parent)
         if (reason == QSystemTrayIcon::Trigger)
             emit clicked();
     });
+    connect(&m_backdrop, &TrayBackdrop::toneChanged, this, &DateTrayIcon::refresh);
     refresh();
     m_tray.show();
+    m_backdrop.refresh();
 }
 
 void DateTrayIcon::refresh()
@@ -36,7 +40,7 @@ void DateTrayIcon::refresh()
     font.setPixelSize(38);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    painter.setPen(QColor(230, 230, 230));
+    painter.setPen(TrayBackdrop::foreground(m_backdrop.tone()));
     painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(now.date().day()));
     painter.end();
     m_tray.setIcon(QIcon(pixmap));
@@ -48,7 +52,8 @@ void DateTrayIcon::scheduleNextRefresh()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
-    // A second late, so the new day has surely begun; a suspended machine catches up on wake.
+    // A second late, so the new day has surely begun. The timer is monotonic: a suspend or a
+    // clock change is caught by the clock watcher, which refreshes (and re-arms) at once.
     m_midnight.start(std::max<qint64>(1000, now.msecsTo(midnight) + 1000));
 }
 

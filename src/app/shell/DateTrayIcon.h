@@ -1,19 +1,24 @@
 #pragma once
 
+#include "shell/TrayBackdrop.h"
+
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace quorvel {
 
+class ClockWatching;
+
 // The optional date item: a second tray icon with the day of the month drawn in it and the
 // full label ("12/14 周一 · 冬月十五") as its tooltip. It refreshes itself at the next local
-// midnight, so no timer runs more often than once a day.
+// midnight, so no timer runs more often than once a day, and whenever the wall clock jumped.
 class DateTrayIcon : public QObject {
     Q_OBJECT
 
 public:
-    explicit DateTrayIcon(QObject* parent = nullptr);
+    // `clock` re-arms the midnight refresh after a resume, a set clock or a new time zone.
+    explicit DateTrayIcon(ClockWatching& clock, QObject* parent = nullptr);
 
     void refresh();
     QString label() const { return m_label; }
@@ -25,6 +30,7 @@ private:
     void scheduleNextRefresh();
 
     QSystemTrayIcon m_tray;
+    TrayBackdrop m_backdrop;
     QTimer m_midnight;
     QString m_label;
 };

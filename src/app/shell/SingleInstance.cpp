@@ -1,6 +1,7 @@
 #include "shell/SingleInstance.h"
 
 #include "foundation/SystemLog.h"
+#include "shell/PrivateFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,7 +21,8 @@
 namespace quorvel {
 namespace {
 
-constexpr int answerTimeoutMs = 2000;
+// A running copy answers at once; one that takes longer is hung (or stopped).
+constexpr int answerTimeoutMs = 1000;
 constexpr int claimTimeoutMs = 3000;
 constexpr int maximumClients = 8;
 
@@ -82,11 +84,17 @@ SingleInstance::~SingleInstance()
     }
 }
 
+QString SingleInstance::runtimeFolder()
+{
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!folder.isEmpty() && QDir(folder).exists())
+        return folder;
+    return QDir::tempPath() + QStringLiteral("/ombril-") + QString::number(::getuid());
+}
+
 QString SingleInstance::socketPath(const QString& dataFolder)
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::tempPath();
+    const QString folder = runtimeFolder();
     const QByteArray hash = QCryptographicHash::hash(QDir::cleanPath(dataFolder).toUtf8(), QCryptographicHash::Sha256)
                                 .toHex()
                                 .left(16);
@@ -98,6 +106,11 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const InstanceRequest& re
 {
     // The lock decides who serves; whoever does not hold it hands off, retrying while the
     // holder is still starting to listen.
+    // In a shared temporary folder anyone could have made ours first, to keep us from starting.
+    if (qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty() || !QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).exists()) {
+        if (PrivateFolder::ensure(runtimeFolder()) != PrivateFolder::State::ours)
+            return Outcome::folderNotPrivate;
+    }
     QElapsedTimer waited;
     waited.start();
     while (true) {
@@ -107,45 +120,62 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const InstanceRequest& re
             m_lock = std::move(lock);
             return listen() ? Outcome::primary : Outcome::unreachable;
         }
-        if (handOff(request))
+        switch (handOff(request)) {
+        case HandOff::delivered:
             return Outcome::handedOff;
+        case HandOff::noAnswer:
+            return Outcome::unresponsive;
+        case HandOff::nobodyListens:
+            break;
+        }
         if (waited.elapsed() > claimTimeoutMs)
             return Outcome::unreachable;
         QThread::msleep(50);
     }
 }
 
-bool SingleInstance::handOff(const InstanceRequest& request)
+std::optional<qint64> SingleInstance::lockHolder() const
+{
+    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
+    qint64 processId = 0;
+    if (!lock.getLockInfo(&processId, nullptr, nullptr) || processId <= 0)
+        return std::nullopt;
+    return processId;
+}
+
+SingleInstance::HandOff SingleInstance::handOff(const InstanceRequest& request)
 {
     const std::optional<sockaddr_un> address = socketAddress(m_socketPath);
     if (!address)
-        return false;
+        return HandOff::nobodyListens;
     const Descriptor socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
     if (socket.value < 0
         || ::connect(socket.value, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0
         || !peerIsSameUser(socket.value))
-        return false;
+        return HandOff::nobodyListens;
+    // Connected: from here on a silence means the holder does not serve (the kernel accepted
+    // the connection for it).
     const QByteArray line = request.encoded();
     qsizetype sent = 0;
     while (sent < line.size()) {
         if (!waitFor(socket.value, POLLOUT, answerTimeoutMs))
-            return false;
+            return HandOff::noAnswer;
         const ssize_t written = ::send(socket.value, line.constData() + sent, static_cast<size_t>(line.size() - sent), MSG_NOSIGNAL);
         if (written <= 0)
-            return false;
+            return HandOff::nobodyListens;
         sent += written;
     }
     QByteArray answer;
     char buffer[8];
     while (!answer.endsWith('\n') && answer.size() < 8) {
         if (!waitFor(socket.value, POLLIN, answerTimeoutMs))
-            return false;
+            return HandOff::noAnswer;
         const ssize_t received = ::recv(socket.value, buffer, sizeof buffer, 0);
         if (received <= 0)
-            return false;
+            return HandOff::nobodyListens;
         answer.append(buffer, received);
     }
-    return answer == "ok\n";
+    return answer == "ok\n" ? HandOff::delivered : HandOff::nobodyListens;
 }
 
 bool SingleInstance::listen()
@@ -197,10 +227,11 @@ void SingleInstance::readClient(int descriptor)
     if (end < 0)
         return;
     const std::optional<InstanceRequest> request = InstanceRequest::decode(client.received.left(end + 1));
-    if (request)
-        (void)::send(descriptor, "ok\n", 3, MSG_NOSIGNAL);
+    // A sender that gave up waiting (this copy was stalled) has closed its end and launched on
+    // its own: its request is not carried out now.
+    const bool senderWaits = request && ::send(descriptor, "ok\n", 3, MSG_NOSIGNAL) == 3;
     closeClient(descriptor);
-    if (request)
+    if (senderWaits)
         emit requestReceived(*request);
 }
 

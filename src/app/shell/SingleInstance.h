@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -14,7 +15,9 @@ namespace quorvel {
 
 // One running instance per user and data folder. The first launch takes a lock file and
 // serves a Unix socket in the user's runtime folder; a later launch hands its request (reopen,
-// files to open) to it and exits. Both ends check that the peer runs as the same user.
+// files to open) to it and exits. Both ends check that the peer runs as the same user. A holder
+// that does not answer within a second is reported with its process id, so that the launch can
+// replace it; a request whose sender gave up waiting is dropped, never carried out later.
 // Test runs with their own QUORVEL_BINDINGS_DIR are separate instances. Plain sockets keep the
 // network library (and its dozen dependencies) out of the start-up.
 class SingleInstance : public QObject {
@@ -24,13 +27,16 @@ public:
     explicit SingleInstance(const QString& dataFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket path: "$XDG_RUNTIME_DIR/ombril-<uid>-<hash of the data folder>.socket" (the
-    // temporary folder when there is no runtime folder).
+    // The socket path: "<runtime folder>/ombril-<uid>-<hash of the data folder>.socket".
     static QString socketPath(const QString& dataFolder);
+    // $XDG_RUNTIME_DIR, or without one "<temporary folder>/ombril-<uid>", which must be ours alone.
+    static QString runtimeFolder();
 
-    enum class Outcome { primary, handedOff, unreachable };
+    enum class Outcome { primary, handedOff, unresponsive, unreachable, folderNotPrivate };
     // Becomes the serving instance, or hands the request to the one already serving.
     Outcome claimOrHandOff(const InstanceRequest& request);
+    // The process holding the instance lock, when it could be read.
+    std::optional<qint64> lockHolder() const;
 
 signals:
     void requestReceived(const quorvel::InstanceRequest& request);
@@ -41,7 +47,8 @@ private:
         QByteArray received;
     };
 
-    bool handOff(const InstanceRequest& request);
+    enum class HandOff { delivered, nobodyListens, noAnswer };
+    HandOff handOff(const InstanceRequest& request);
     bool listen();
     void acceptClients();
     void readClient(int descriptor);

@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "l10n/LocalizedTitles.h"
+#include "views/MenuText.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -17,7 +18,7 @@ StatusMenu::StatusMenu(const QList<ActionCatalogEntry>& favorites, const QString
 {
     m_menu->setObjectName(QStringLiteral("QuorvelStatusMenu"));
     for (const QString& note : notes)
-        m_menu->addAction(note)->setEnabled(false);
+        m_menu->addAction(MenuText::literal(note))->setEnabled(false);
     if (!notes.isEmpty())
         m_menu->addSeparator();
 
@@ -42,13 +43,13 @@ StatusMenu::StatusMenu(const QList<ActionCatalogEntry>& favorites, const QString
     if (!favorites.isEmpty())
         m_menu->addSeparator();
 
-    m_keepAwake = m_menu->addAction(L10n::tr(L10nKey::menuKeepAwake));
+    m_keepAwake = m_menu->addAction(MenuText::literal(L10n::tr(L10nKey::menuKeepAwake)));
     m_keepAwake->setCheckable(true);
     connect(m_keepAwake, &QAction::triggered, this, [this](bool requested) {
         // The handler reports what really took effect; a refusal flips the check back.
         m_keepAwake->setChecked(m_handlers.toggleKeepAwake ? m_handlers.toggleKeepAwake(requested) : false);
     });
-    m_hideDesktopFiles = m_menu->addAction(L10n::tr(L10nKey::menuHideDesktopFiles));
+    m_hideDesktopFiles = m_menu->addAction(MenuText::literal(L10n::tr(L10nKey::menuHideDesktopFiles)));
     m_hideDesktopFiles->setCheckable(true);
     connect(m_hideDesktopFiles, &QAction::triggered, this, [this](bool requested) {
         m_hideDesktopFiles->setChecked(m_handlers.toggleDesktopIcons ? m_handlers.toggleDesktopIcons(requested) : false);
@@ -71,7 +72,7 @@ StatusMenu::~StatusMenu() = default;
 
 QAction* StatusMenu::addItem(const QString& title, std::function<void()> handler)
 {
-    QAction* action = m_menu->addAction(title);
+    QAction* action = m_menu->addAction(MenuText::literal(title));
     connect(action, &QAction::triggered, this, [handler = std::move(handler)] {
         if (handler)
             handler();
@@ -90,7 +91,7 @@ void StatusMenu::refreshBeforeShowing()
     m_keepAwake->setChecked(m_handlers.keepAwakeState && m_handlers.keepAwakeState());
     m_hideDesktopFiles->setChecked(m_handlers.desktopIconsHiddenState && m_handlers.desktopIconsHiddenState());
     const bool paused = m_handlers.recordingPaused && m_handlers.recordingPaused();
-    m_pauseRecording->setText(L10n::tr(paused ? L10nKey::menuResumeRecording : L10nKey::menuPauseRecording));
+    m_pauseRecording->setText(MenuText::literal(L10n::tr(paused ? L10nKey::menuResumeRecording : L10nKey::menuPauseRecording)));
 }
 
 } // namespace quorvel

@@ -21,9 +21,9 @@ QPainterPath wedgePath()
     return path;
 }
 
-QColor wedgeColour(bool attention)
+QColor wedgeColour(bool attention, TrayBackdrop::Tone tone)
 {
-    return attention ? QColor(255, 149, 0) : QColor(230, 230, 230);
+    return attention ? QColor(255, 149, 0) : TrayBackdrop::foreground(tone);
 }
 
 } // namespace
@@ -33,6 +33,7 @@ StatusTrayIcon::StatusTrayIcon(QObject* parent)
 {
     m_tray.setIcon(icon(m_look));
     m_tray.setToolTip(QStringLiteral("Ombril"));
+    connect(&m_backdrop, &TrayBackdrop::toneChanged, this, [this](TrayBackdrop::Tone tone) { m_tray.setIcon(icon(m_look, tone)); });
     connect(&m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             emit leftClicked();
@@ -42,6 +43,7 @@ StatusTrayIcon::StatusTrayIcon(QObject* parent)
 void StatusTrayIcon::show()
 {
     m_tray.show();
+    m_backdrop.refresh();
 }
 
 void StatusTrayIcon::setVisible(bool visible)
@@ -54,7 +56,7 @@ void StatusTrayIcon::apply(const StatusItemPresentation& look)
     if (look == m_look)
         return;
     m_look = look;
-    m_tray.setIcon(icon(look));
+    m_tray.setIcon(icon(look, m_backdrop.tone()));
     m_tray.setToolTip(look.tooltip.isEmpty() ? QStringLiteral("Ombril") : look.tooltip);
 }
 
@@ -63,14 +65,14 @@ void StatusTrayIcon::setMenu(QMenu* menu)
     m_tray.setContextMenu(menu);
 }
 
-QIcon StatusTrayIcon::icon(const StatusItemPresentation& look)
+QIcon StatusTrayIcon::icon(const StatusItemPresentation& look, TrayBackdrop::Tone tone)
 {
     constexpr int size = 64;
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = wedgeColour(look.attentionTint);
+    const QColor colour = wedgeColour(look.attentionTint, tone);
     using Mark = StatusItemPresentation::Mark;
     if (look.mark == Mark::recording || look.mark == Mark::paused) {
         // No wedge while recording: a dot and the elapsed minutes fill the icon.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/StatusItemPresentation.h"
+#include "shell/TrayBackdrop.h"
 
 #include <QIcon>
 #include <QObject>
@@ -26,8 +27,8 @@ public:
     void setMenu(QMenu* menu);
     const StatusItemPresentation& presentation() const { return m_look; }
 
-    // The wedge with the short text of the look drawn over it.
-    static QIcon icon(const StatusItemPresentation& look);
+    // The wedge with the short text of the look drawn over it, in strokes for the tray's tone.
+    static QIcon icon(const StatusItemPresentation& look, TrayBackdrop::Tone tone = TrayBackdrop::Tone::dark);
 
 signals:
     void leftClicked();
@@ -35,6 +36,7 @@ signals:
 private:
     QSystemTrayIcon m_tray;
     StatusItemPresentation m_look;
+    TrayBackdrop m_backdrop;
 };
 
 } // namespace quorvel

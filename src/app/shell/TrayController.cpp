@@ -1,9 +1,14 @@
 #include "shell/TrayController.h"
 
 #include "actions/ActionWiring.h"
+#include "bindings/SeedBindings.h"
 #include "environment/AppEnvironment.h"
 #include "environment/AppServices.h"
 #include "environment/AppWindowRouter.h"
+#include "environment/PlatformServices.h"
+#include "execution/FeedbackTiming.h"
+#include "execution/URLOpening.h"
+#include "feedback/FloatingFeedbackPresenter.h"
 #include "foundation/SystemLog.h"
 #include "l10n/L10n.h"
 #include "settings/SettingsModel.h"
@@ -14,6 +19,7 @@
 
 #include <QMenu>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 namespace quorvel {
@@ -25,11 +31,16 @@ bool isWaylandSession(const QProcessEnvironment& environment)
         || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QStringLiteral("wayland");
 }
 
+constexpr QLatin1StringView changelogAddress{"https://ombril.app/changelog"};
+constexpr QLatin1StringView supportAddress{"https://ombril.app/support"};
+
 } // namespace
 
-TrayController::TrayController(SettingsModel& settings, const QProcessEnvironment& environment, Hooks hooks)
+TrayController::TrayController(SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock,
+                               Hooks hooks)
     : m_settings(settings)
     , m_environment(environment)
+    , m_clock(clock)
     , m_hooks(std::move(hooks))
 {
     connect(&settings, &SettingsModel::didChange, this, &TrayController::handleSettingsChanged);
@@ -58,8 +69,22 @@ void TrayController::setEnvironment(AppEnvironment* environment)
 
 void TrayController::runFavorite(const QString& builtInActionID)
 {
+    if (const std::optional<ActionBinding> binding = SeedBindings::favoriteBinding(builtInActionID); binding && m_hooks.runBinding)
+        m_hooks.runBinding(*binding);
+}
+
+void TrayController::runAppWindowAction(const QString& builtInActionID)
+{
     if (m_app)
         (void)m_app->services().router().runOrReportUnavailable(builtInActionID);
+}
+
+void TrayController::openWebPage(QLatin1StringView address)
+{
+    if (m_app && m_app->services().platform().urlOpener()->open(QUrl(address)))
+        return;
+    FloatingFeedbackPresenter::shared().showReceipt(
+        ActionReceipt{QStringLiteral("⚠ ") + L10n::tr(L10nKey::actionErrorOpenFailedFormat, QString(address))}, FeedbackTiming::receiptSeconds);
 }
 
 void TrayController::rebuildMenu()
@@ -73,14 +98,16 @@ void TrayController::rebuildMenu()
     handlers.openPanel = [this] { m_hooks.togglePanel(); };
     handlers.togglePauseRecording = [] { };
     handlers.stopRecording = [] { };
-    handlers.openExpiryDashboard = [this] { runFavorite(QStringLiteral("openExpiryDashboard")); };
+    handlers.openExpiryDashboard = [this] { runAppWindowAction(QStringLiteral("openExpiryDashboard")); };
     handlers.runFavorite = [this](const QString& id) { runFavorite(id); };
     handlers.toggleKeepAwake = [this](bool) { return m_app && m_app->actions().toggleKeepAwake(); };
     handlers.toggleDesktopIcons = [this](bool) { return m_app && m_app->actions().toggleDesktopIcons(); };
     handlers.keepAwakeState = [this] { return m_app && m_app->actions().keepAwakeIsActive(); };
     handlers.desktopIconsHiddenState = [this] { return m_app && m_app->actions().desktopIconsAreHidden(); };
-    handlers.showSettings = [this] { runFavorite(QStringLiteral("openSettings")); };
+    handlers.showSettings = [this] { runAppWindowAction(QStringLiteral("openSettings")); };
     handlers.checkForUpdates = [this] { m_hooks.checkForUpdates(); };
+    handlers.openChangelog = [this] { openWebPage(changelogAddress); };
+    handlers.openSupport = [this] { openWebPage(supportAddress); };
     handlers.quit = [this] { m_hooks.quit(); };
     const QList<ActionCatalogEntry> favorites = m_settings.menuBarFavoriteSlots().visibleEntries(m_settings.featureModuleState());
     auto menu = std::make_unique<StatusMenu>(favorites, notes, std::move(handlers));
@@ -95,6 +122,7 @@ void TrayController::rebuildMenu()
         });
     });
     m_statusMenu = std::move(menu);
+    applyPresentation(); // the tooltip follows the language too
 }
 
 void TrayController::popUpMenuFromPanel(QWidget* anchor)
@@ -124,6 +152,12 @@ void TrayController::setExpiryBadgeCount(int count)
     applyPresentation();
 }
 
+void TrayController::setRefusedChords(const QStringList& chordNames)
+{
+    m_refusedChords = chordNames;
+    applyPresentation();
+}
+
 void TrayController::applyPresentation()
 {
     if (!m_statusTray)
@@ -134,14 +168,18 @@ void TrayController::applyPresentation()
     input.expiryBadgeCount = m_expiryBadgeCount;
     input.failureMessage = m_failureMessage;
     input.needsAttention = m_needsAttention;
+    if (!m_failureMessage && !m_refusedChords.isEmpty()) {
+        input.failureMessage = L10n::tr(L10nKey::statusShortcutsHeldElsewhereFormat, m_refusedChords.join(QStringLiteral(", ")));
+        input.needsAttention = true;
+    }
     m_statusTray->apply(StatusItemPresentation::decide(input));
 }
 
 void TrayController::applyDateVisibility()
 {
     if (m_settings.showMenuBarDate() && !m_dateItem) {
-        m_dateItem = std::make_unique<DateTrayIcon>();
-        connect(m_dateItem.get(), &DateTrayIcon::clicked, this, [this] { runFavorite(QStringLiteral("openCalendar")); });
+        m_dateItem = std::make_unique<DateTrayIcon>(m_clock);
+        connect(m_dateItem.get(), &DateTrayIcon::clicked, this, [this] { runAppWindowAction(QStringLiteral("openCalendar")); });
     } else if (!m_settings.showMenuBarDate()) {
         m_dateItem.reset();
     }

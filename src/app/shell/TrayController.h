@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/ActionBinding.h"
 #include "shell/StatusItemPresentation.h"
 
 #include <QObject>
@@ -14,6 +15,7 @@ class QWidget;
 namespace quorvel {
 
 class AppEnvironment;
+class ClockWatching;
 class DateTrayIcon;
 class SettingsModel;
 class StatusMenu;
@@ -28,11 +30,13 @@ class TrayController : public QObject {
 public:
     struct Hooks {
         std::function<void()> togglePanel;
+        // A favourite runs its binding as its key would, from outside the panel.
+        std::function<void(const ActionBinding& binding)> runBinding;
         std::function<void()> checkForUpdates;
         std::function<void()> quit;
     };
 
-    TrayController(SettingsModel& settings, const QProcessEnvironment& environment, Hooks hooks);
+    TrayController(SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock, Hooks hooks);
     ~TrayController() override;
 
     // The icon and the date icon show; the menu items that need the subsystems wait for them.
@@ -46,6 +50,9 @@ public:
     // A failure text with the attention tint, or nothing to clear an earlier failure.
     void setFailure(std::optional<QString> failure, bool needsAttention);
     void setExpiryBadgeCount(int count);
+    // Chords that could not be registered (another program holds them, or no X11), by their keys: a sign that stays (tooltip and tint) while
+    // any is refused; a run's own failure shows over it until the next run.
+    void setRefusedChords(const QStringList& chordNames);
 
     StatusTrayIcon* statusTrayIcon() const { return m_statusTray.get(); }
     StatusMenu* statusMenu() const { return m_statusMenu.get(); }
@@ -54,10 +61,14 @@ private:
     void applyPresentation();
     void applyDateVisibility();
     void runFavorite(const QString& builtInActionID);
+    void runAppWindowAction(const QString& builtInActionID);
+    // A failure to open it shows as a receipt: the menu that asked is gone.
+    void openWebPage(QLatin1StringView address);
     void handleSettingsChanged(const QString& changedKey);
 
     SettingsModel& m_settings;
     const QProcessEnvironment m_environment;
+    ClockWatching& m_clock;
     Hooks m_hooks;
     AppEnvironment* m_app = nullptr;
     std::unique_ptr<StatusTrayIcon> m_statusTray;
@@ -68,6 +79,7 @@ private:
     bool m_needsAttention = false;
     bool m_menuOpenedFromPanel = false; // its closing hides the panel
     int m_expiryBadgeCount = 0;
+    QStringList m_refusedChords;
 };
 
 } // namespace quorvel

@@ -74,6 +74,7 @@ TriggerController::TriggerController(SettingsModel& settings, PlatformServices& 
                                      TrayController& tray)
     : m_settings(settings)
     , m_environment(environment)
+    , m_tray(tray)
     , m_hotkeyService(platform.makeHotkeyService())
     , m_modifierTapMonitor(platform.makeModifierTapMonitor())
     // A modifier whose tap summons the panel cannot also run a double-tap action.
@@ -130,6 +131,7 @@ void TriggerController::registerChords()
         SystemLog::write(SystemLog::hotkeyRegistrationFailed, QString::fromUtf8(error.what()));
         outcome.panelRefused = true;
     }
+    m_panelRefused = outcome.panelRefused;
     outcome.captureRefused = !syncCaptureModeHotkey();
     BindingsWiring& bindings = m_environment.bindings();
     // The registrar keeps the failures with the bindings.
@@ -141,11 +143,19 @@ void TriggerController::registerChords()
     outcome.anyChordRefusedForPriority = !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty();
     const HotkeyRegistrationReport::StatusLine line = HotkeyRegistrationReport::launchStatus(outcome);
     setStatus(line.text, line.emphasised);
+    showRefusedChords();
     m_environment.services().eventLog().record(EventLog::Event::hotkeysRegistered, EventLog::now());
+}
+
+void TriggerController::showRefusedChords()
+{
+    m_tray.setRefusedChords(HotkeyRegistrationReport::refusedChordNames(m_panelRefused, m_captureRefused,
+                                                                        m_unavailableDirectHotkeys, m_unavailableSearchHotkeys));
 }
 
 bool TriggerController::syncCaptureModeHotkey()
 {
+    m_captureRefused = false;
     if (!m_settings.featureModuleState().isEnabled(FeatureModuleID::screenshot)) {
         m_hotkeyService->unregisterCaptureModeHotkey();
         return true;
@@ -155,6 +165,7 @@ bool TriggerController::syncCaptureModeHotkey()
         return true;
     } catch (const HotkeyRegistrationError& error) {
         SystemLog::write(captureHotkeyRegistrationFailed, QString::fromUtf8(error.what()));
+        m_captureRefused = true;
         return false;
     }
 }
@@ -202,7 +213,7 @@ QList<GlobalTriggerModifierSet> TriggerController::applySearchHotkeySettings(boo
     return m_unavailableSearchHotkeys;
 }
 
-PriorityHotkeyMonitorStatus TriggerController::syncPriorityHotkeyStatus()
+PriorityHotkeyMonitorStatus TriggerController::syncPriorityHotkeyStatus(bool report)
 {
     // No X11 client can take a key another client grabbed: with chords refused and the priority
     // response on, the takeover is reported as unable to start.
@@ -215,6 +226,16 @@ PriorityHotkeyMonitorStatus TriggerController::syncPriorityHotkeyStatus()
     // Every later registration of direct keys or search chords ends here; launch marks its own.
     if (m_reportsLaterRefusals)
         m_environment.services().eventLog().record(EventLog::Event::hotkeysRegistered, EventLog::now());
+    showRefusedChords();
+    const bool anyRefused = !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty();
+    if (report && anyRefused) {
+        if (m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::active)
+            setStatus(L10n::tr(L10nKey::statusPriorityHotkeyActive), false);
+        else if (m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::needsAccessibility)
+            setStatus(L10n::tr(L10nKey::statusPriorityHotkeyNeedsAccessibility), true);
+        else if (m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::failed)
+            setStatus(L10n::tr(L10nKey::statusPriorityHotkeyFailed), true);
+    }
     return m_priorityHotkeyStatus;
 }
 
@@ -237,7 +258,12 @@ void TriggerController::handleSettingsChanged(const QString& changedKey)
         configureModifierTapMonitor();
         break;
     case SettingsDefaultsKey::disabledFeatureModules:
-        (void)syncCaptureModeHotkey();
+        if (!syncCaptureModeHotkey())
+            setStatus(L10n::tr(L10nKey::statusCaptureHotkeyUnavailable), true);
+        showRefusedChords();
+        break;
+    case SettingsDefaultsKey::priorityHotkeyResponse:
+        (void)syncPriorityHotkeyStatus(true);
         break;
     case SettingsDefaultsKey::spotlightStylePanelHotkey:
         (void)applySearchHotkeySettings(true);
@@ -276,6 +302,8 @@ void TriggerController::togglePanel()
         panel.showPanel();
 }
 
+void TriggerController::runBinding(const ActionBinding& binding) { m_bindingRunner->run(binding, std::nullopt); }
+
 void TriggerController::togglePanelSearch()
 {
     PanelWindow& panel = m_environment.services().panel();
@@ -291,16 +319,23 @@ void TriggerController::togglePanelSearch()
 
 std::optional<FocusReturnTarget> TriggerController::triggerFocusReturnTarget()
 {
+    // The active window is the panel itself while it shows: the user came from the one it was opened over.
+    const PanelWindow& panel = m_environment.services().panel();
+    if (panel.isVisible())
+        return panel.focusReturnTarget();
     return m_environment.services().focusReturner().capture();
 }
 
 void TriggerController::dispatchTriggerAction(const HotkeyAction& action)
 {
     switch (action.kind()) {
-    case HotkeyAction::Kind::openCaptureMode:
-        (void)m_environment.services().router().runOrReportUnavailable(QStringLiteral("openCaptureMode"),
-                                                                       triggerFocusReturnTarget());
+    case HotkeyAction::Kind::openCaptureMode: {
+        const std::optional<FocusReturnTarget> target = triggerFocusReturnTarget();
+        if (m_environment.services().panel().isVisible())
+            m_environment.services().panel().dismissPanel();
+        (void)m_environment.services().router().runOrReportUnavailable(QStringLiteral("openCaptureMode"), target);
         return;
+    }
     case HotkeyAction::Kind::runDirectKey:
         if (const std::optional<ActionBinding> binding = m_environment.bindings().bindingTriggerResolver().bindingForDirectKey(action.key()))
             m_bindingRunner->run(*binding, triggerFocusReturnTarget());

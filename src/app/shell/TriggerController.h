@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/ActionBinding.h"
 #include "triggers/HotkeyService.h"
 #include "triggers/ModifierMonitoring.h"
 #include "triggers/PriorityHotkeyMonitorStatus.h"
@@ -40,6 +41,8 @@ public:
     void setReportsLaterRefusals(bool reports) { m_reportsLaterRefusals = reports; }
 
     void togglePanel();
+    // A binding fired outside the panel without a trigger of its own (a tray favourite).
+    void runBinding(const ActionBinding& binding);
 
 private:
     void handleHotkeyAction(const HotkeyAction& action);
@@ -54,7 +57,10 @@ private:
     QStringList registerGlobalTriggers(const QStringList& keys);
     QStringList globalTriggersChanged(const QStringList& keys);
     QList<GlobalTriggerModifierSet> applySearchHotkeySettings(bool reportFailureInPanel);
-    PriorityHotkeyMonitorStatus syncPriorityHotkeyStatus();
+    // With `report`, a change that leaves chords refused says how they are served.
+    PriorityHotkeyMonitorStatus syncPriorityHotkeyStatus(bool report = false);
+    // The tray's lasting sign of the chords another program holds.
+    void showRefusedChords();
     void configureModifierTapMonitor();
     void handleSettingsChanged(const QString& changedKey);
     QString readyStatus() const;
@@ -62,6 +68,7 @@ private:
 
     SettingsModel& m_settings;
     AppEnvironment& m_environment;
+    TrayController& m_tray;
     std::unique_ptr<HotkeyService> m_hotkeyService;
     std::unique_ptr<ModifierTapMonitoring> m_modifierTapMonitor;
     std::unique_ptr<ModifierDoubleTapMonitoring> m_doubleTapMonitor;
@@ -70,6 +77,8 @@ private:
     QList<GlobalTriggerModifierSet> m_unavailableSearchHotkeys;
     PriorityHotkeyMonitorStatus m_priorityHotkeyStatus = PriorityHotkeyMonitorStatus::inactive;
     bool m_reportsLaterRefusals = false;
+    bool m_panelRefused = false;
+    bool m_captureRefused = false;
 };
 
 } // namespace quorvel

@@ -46,6 +46,17 @@ ActionBinding bindingFor(const BuiltInActionDescriptor& descriptor)
     return binding;
 }
 
+std::optional<ActionBinding> favoriteBinding(const QString& builtInActionID)
+{
+    const BuiltInActionDescriptor* descriptor = BuiltInActions::descriptor(builtInActionID);
+    if (!descriptor)
+        return std::nullopt;
+    ActionBinding binding = bindingFor(*descriptor);
+    binding.directKey.reset();
+    binding.globalTrigger.reset();
+    return binding;
+}
+
 QList<ActionBinding> seedBindings()
 {
     QList<ActionBinding> bindings;

@@ -319,6 +319,7 @@ namespace quorvel {
     KEY(menuSettings) \
     KEY(menuPermissions) \
     KEY(menuCheckUpdates) \
+    KEY(menuUpdatesByPackageManager) \
     KEY(menuKeepAwake) \
     KEY(menuHideDesktopFiles) \
     KEY(menuQuit) \
@@ -390,6 +391,7 @@ namespace quorvel {
     KEY(statusReadyFormat) \
     KEY(statusHotkeyUnavailable) \
     KEY(statusCaptureHotkeyUnavailable) \
+    KEY(statusShortcutsHeldElsewhereFormat) \
     KEY(statusSearchHotkeyUnavailableFormat) \
     KEY(statusDirectKeysUnavailableFormat) \
     KEY(statusPriorityHotkeyNeedsAccessibility) \

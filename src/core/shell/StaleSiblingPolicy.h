@@ -12,6 +12,10 @@ namespace quorvel {
 // Copies run from a "/dist/" folder are left alone.
 namespace StaleSiblingPolicy {
 
+// A copy asked to quit is forced after this long: longer than its own quit gate's 3.0 s
+// clipboard flush, so forcing it never cuts its last history write short.
+inline constexpr double forceAfterSeconds = 3.5;
+
 struct RunningCopy {
     qint64 processId = 0;
     std::optional<QString> programPath;

@@ -7,6 +7,19 @@
 
 namespace quorvel::HotkeyRegistrationReport {
 
+namespace {
+
+QString chordName(GlobalTriggerModifierSet modifiers, const QString& key)
+{
+    QStringList parts;
+    for (const GlobalTriggerModifier modifier : modifiers.members())
+        parts.append(ModifierDisplay::name(modifier));
+    parts.append(key);
+    return parts.join(QLatin1Char('+'));
+}
+
+} // namespace
+
 StatusLine launchStatus(const LaunchOutcome& outcome)
 {
     StatusLine line;
@@ -52,13 +65,24 @@ QStringList unavailableDirectKeyNames(const QList<DirectHotkeyRequest>& refused)
     return keys;
 }
 
-QString searchChordName(GlobalTriggerModifierSet modifiers)
+QString searchChordName(GlobalTriggerModifierSet modifiers) { return chordName(modifiers, QStringLiteral("Space")); }
+
+
+QStringList refusedChordNames(bool panelRefused, bool captureRefused, const QList<DirectHotkeyRequest>& refusedDirectKeys,
+                              const QList<GlobalTriggerModifierSet>& refusedSearchChords)
 {
-    QStringList parts;
-    for (const GlobalTriggerModifier modifier : modifiers.members())
-        parts.append(ModifierDisplay::name(modifier));
-    parts.append(QStringLiteral("Space"));
-    return parts.join(QLatin1Char('+'));
+    const GlobalTriggerModifierSet fixed{GlobalTriggerModifier::control, GlobalTriggerModifier::option, GlobalTriggerModifier::shift};
+    QStringList names;
+    if (panelRefused)
+        names.append(chordName(fixed, QStringLiteral("L")));
+    if (captureRefused)
+        names.append(chordName(fixed, QStringLiteral("C")));
+    for (const DirectHotkeyRequest& request : refusedDirectKeys)
+        names.append(chordName(request.modifiers, request.key.toUpper()));
+    for (const GlobalTriggerModifierSet chord : refusedSearchChords)
+        names.append(searchChordName(chord));
+    names.removeDuplicates();
+    return names;
 }
 
 PriorityHotkeyMonitorStatus priorityStatus(bool responseEnabled, bool anyChordRefused)

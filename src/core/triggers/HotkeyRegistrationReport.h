@@ -39,6 +39,10 @@ StatusLine launchStatus(const LaunchOutcome& outcome);
 QStringList unavailableDirectKeyNames(const QList<DirectHotkeyRequest>& refused);
 // A search chord as users see it: "Ctrl+Space".
 QString searchChordName(GlobalTriggerModifierSet modifiers);
+// Every refused chord by its keys, panel and capture chords first, each once: "Super+Alt+Shift+L",
+// "Super+A", "Ctrl+Space".
+QStringList refusedChordNames(bool panelRefused, bool captureRefused, const QList<DirectHotkeyRequest>& refusedDirectKeys,
+                              const QList<GlobalTriggerModifierSet>& refusedSearchChords);
 // The status of taking over refused chords on a system where that is impossible.
 PriorityHotkeyMonitorStatus priorityStatus(bool responseEnabled, bool anyChordRefused);
 // The emphasised warning for refused chords that are reported, given the priority status.

@@ -2,9 +2,12 @@
 
 #include "actions/ActionBinding.h"
 #include "expiry/ExpiryAttentionSummary.h"
+#include "windows/FocusReturnTarget.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace quorvel {
 
@@ -37,6 +40,8 @@ public:
     virtual void updateBindings(const QList<ActionBinding>& bindings) { (void)bindings; }
     // A feature module was switched: hidden built-ins leave the grid and the results.
     virtual void refreshFeatureModules() { }
+    // While the panel shows: the application it was opened over, which a global trigger acts on.
+    virtual std::optional<FocusReturnTarget> focusReturnTarget() const { return std::nullopt; }
 };
 
 // Before the panel window exists: nothing is shown, but the status line is kept so the shell

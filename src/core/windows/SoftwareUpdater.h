@@ -12,6 +12,8 @@ public:
     virtual void checkForUpdates() = 0;
     virtual bool automaticallyChecksForUpdates() const = 0;
     virtual void setAutomaticallyChecksForUpdates(bool value) = 0;
+    // False when a check can never find anything: the user is told where updates come from.
+    virtual bool canCheckForUpdates() const { return true; }
 };
 
 class UnavailableSoftwareUpdater final : public SoftwareUpdater {
@@ -21,6 +23,7 @@ public:
     void checkForUpdates() override { }
     bool automaticallyChecksForUpdates() const override { return false; }
     void setAutomaticallyChecksForUpdates(bool) override { }
+    bool canCheckForUpdates() const override { return false; }
 
 private:
     bool m_started = false;

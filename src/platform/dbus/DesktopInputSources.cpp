@@ -2,6 +2,7 @@
 
 #include "platform/dbus/Fcitx5InputSources.h"
 #include "platform/dbus/IBusInputSources.h"
+#include "platform/x11/X11KeyboardGroups.h"
 
 namespace quorvel::DesktopInputSources {
 
@@ -11,6 +12,8 @@ std::shared_ptr<KeyboardInputSources> create()
         return fcitx;
     if (std::unique_ptr<IBusInputSources> ibus = IBusInputSources::create())
         return ibus;
+    if (std::unique_ptr<X11KeyboardGroups> groups = X11KeyboardGroups::create())
+        return groups;
     return std::make_shared<UnavailableKeyboardInputSources>();
 }
 

@@ -1,31 +1,49 @@
 #pragma once
 
+#include "foundation/ClockWatching.h"
+
 #include <QDBusConnection>
 #include <QFileSystemWatcher>
-#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QSocketNotifier;
 
 namespace quorvel {
 
-// Tells when wall-clock time moved in a way a running timer does not notice: the machine woke
-// from a suspend (logind's PrepareForSleep(false)) or the system's time zone changed (the zone
-// file replaced). Main thread.
-class SystemClockWatcher : public QObject {
+// clockChanged() after a resume from sleep (logind's PrepareForSleep(false) on the system bus),
+// after the wall clock is set (a realtime timer the kernel cancels on every clock change), and
+// after the time zone changes (the zone file is replaced or edited). One instance serves every
+// user of wall-clock deadlines. Main thread.
+class SystemClockWatcher final : public ClockWatching {
     Q_OBJECT
 
 public:
-    // `sleepBus`: where logind speaks, the system bus but in tests.
-    explicit SystemClockWatcher(const QDBusConnection& sleepBus, QObject* parent = nullptr);
+    struct Sources {
+        QDBusConnection logindBus = QDBusConnection::systemBus();
+        QString zoneFile = QStringLiteral("/etc/localtime");
+    };
 
-signals:
-    void clockChanged();
+    SystemClockWatcher();
+    explicit SystemClockWatcher(Sources sources, QObject* parent = nullptr);
+    ~SystemClockWatcher() override;
 
 private slots:
-    void handlePrepareForSleep(bool starting);
+    void prepareForSleep(bool sleeping);
 
 private:
-    void watchZoneFiles();
+    void armClockSetTimer();
+    void clockSetTimerFired();
+    void watchZoneFile();
+    void zonePathChanged();
+    QString zoneIdentity() const;
 
-    QFileSystemWatcher m_zoneFiles;
+    Sources m_sources;
+    int m_clockSetTimer = -1;
+    std::unique_ptr<QSocketNotifier> m_clockSetNotifier;
+    QFileSystemWatcher m_zoneWatcher;
+    QString m_zoneIdentity;
 };
 
 } // namespace quorvel

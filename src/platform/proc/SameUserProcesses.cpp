@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <poll.h>
 #include <sys/syscall.h>
@@ -41,11 +42,18 @@ bool sendThroughPidfd(int pidfd, int signalNumber)
     return ::syscall(SYS_pidfd_send_signal, pidfd, signalNumber, nullptr, 0) == 0;
 }
 
-bool hasExited(int pidfd)
+bool hasExited(int pidfd, int waitMilliseconds = 0)
 {
     pollfd entry{pidfd, POLLIN, 0};
-    return ::poll(&entry, 1, 0) == 1;
+    int result;
+    do {
+        result = ::poll(&entry, 1, waitMilliseconds);
+    } while (result < 0 && errno == EINTR);
+    return result == 1;
 }
+
+// A killed process is gone within moments; this bounds the wait should the kernel be slow.
+constexpr int killWaitMilliseconds = 1000;
 
 } // namespace
 
@@ -79,6 +87,24 @@ QList<StaleSiblingPolicy::RunningCopy> SameUserProcesses::runningCopies(const QS
         copies.append({processId, program.isEmpty() ? std::nullopt : std::optional<QString>(program)});
     }
     return copies;
+}
+
+bool SameUserProcesses::endAndWait(qint64 processId, const QString& programName, double forceAfterSeconds)
+{
+    const int pidfd = openPidfd(processId);
+    if (pidfd < 0)
+        return errno == ESRCH;
+    // Checked through the pidfd's process: the id cannot have been reused since it was opened.
+    const bool isCopy = isSameRealUser(processId) && QString::fromUtf8(readProcFile(processId, "comm")).trimmed() == programName;
+    bool gone = !isCopy && hasExited(pidfd);
+    if (isCopy && sendThroughPidfd(pidfd, SIGTERM)) {
+        (void)sendThroughPidfd(pidfd, SIGCONT);
+        gone = hasExited(pidfd, static_cast<int>(forceAfterSeconds * 1000));
+        if (!gone && sendThroughPidfd(pidfd, SIGKILL))
+            gone = hasExited(pidfd, killWaitMilliseconds);
+    }
+    ::close(pidfd);
+    return gone;
 }
 
 void SameUserProcesses::terminate(const QList<qint64>& processIds, double forceAfterSeconds)

@@ -23,6 +23,10 @@ public:
     // SIGTERM now (the copy quits through its own gate); SIGKILL after `forceAfterSeconds` to
     // those still running.
     void terminate(const QList<qint64>& processIds, double forceAfterSeconds);
+    // Ends one copy of `programName` of this user and waits for it: SIGTERM, and SIGCONT so that
+    // a stopped copy runs its quit gate; SIGKILL when it still runs after `forceAfterSeconds`.
+    // True once it is gone (or was gone already); false for a process that is not such a copy.
+    static bool endAndWait(qint64 processId, const QString& programName, double forceAfterSeconds);
 };
 
 } // namespace quorvel

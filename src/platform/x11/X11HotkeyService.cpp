@@ -4,6 +4,7 @@
 #include "foundation/SystemLog.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyboardHandoff.h"
+#include "platform/x11/X11KeyboardWatchdog.h"
 #include "triggers/PhysicalKeyCodes.h"
 
 #include <xcb/xcb.h>
@@ -39,18 +40,23 @@ const GlobalTriggerModifierSet fixedChordModifiers{
 
 } // namespace
 
-std::unique_ptr<X11HotkeyService> X11HotkeyService::create(std::shared_ptr<X11KeyboardHandoff> handoff)
+std::unique_ptr<X11HotkeyService> X11HotkeyService::create(std::shared_ptr<X11KeyboardHandoff> handoff,
+                                                            std::shared_ptr<X11KeyboardWatchdog> watchdog)
 {
     std::unique_ptr<X11Connection> connection = X11Connection::open();
     if (!connection)
         return nullptr;
-    return std::unique_ptr<X11HotkeyService>(new X11HotkeyService(std::move(connection), std::move(handoff)));
+    return std::unique_ptr<X11HotkeyService>(
+        new X11HotkeyService(std::move(connection), std::move(handoff), std::move(watchdog)));
 }
 
-X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection, std::shared_ptr<X11KeyboardHandoff> handoff)
+X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection, std::shared_ptr<X11KeyboardHandoff> handoff,
+                                   std::shared_ptr<X11KeyboardWatchdog> watchdog)
     : m_connection(std::move(connection))
     , m_handoff(std::move(handoff))
+    , m_watchdog(std::move(watchdog))
 {
+    m_watchdog->watchFreezes(m_connection->get());
     readModifierMasks();
     m_connection->setEventHandler([this](xcb_generic_event_t* event) { handleEvent(event); });
     m_forwardLimit.setSingleShot(true);
@@ -67,6 +73,8 @@ X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection, st
 
 X11HotkeyService::~X11HotkeyService()
 {
+    m_watchdog->unwatchFreezes(m_connection->get());
+    m_watchdog->release(m_connection->get());
     m_handoff->setEndObserver({});
     m_forwardLimit.stop();
     stopForwarding();
@@ -261,6 +269,9 @@ void X11HotkeyService::handleEvent(void* rawEvent)
             return;
         }
         m_handlingEvent = true;
+        // The press of a panel chord froze the keyboard; a stall from here on must not keep it.
+        if (!isRepeat && !m_forwardTarget)
+            m_watchdog->hold(m_connection->get(), m_connection.get(), [this] { keyboardLetGo(); });
         if (!isRepeat)
             handleKeyPress(press->detail, press->state, press->time);
         m_handlingEvent = false;
@@ -326,14 +337,17 @@ void X11HotkeyService::holdOrReleaseKeyboard()
         if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
             m_forwardTarget = waiting;
             m_forwardLimit.start();
+            m_watchdog->hold(connection, m_connection.get(), [this] { keyboardLetGo(); });
             xcb_flush(connection);
             return;
         }
     }
     // Nothing waits (or the keyboard could not be taken): a frozen keyboard goes on. Harmless
     // after a press that froze nothing.
-    if (m_forwardTarget == 0)
+    if (m_forwardTarget == 0) {
         xcb_allow_events(connection, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+        m_watchdog->release(connection);
+    }
     xcb_flush(connection);
 }
 
@@ -366,13 +380,10 @@ void X11HotkeyService::stopForwarding()
         m_forwardQuiet.start();
         return;
     }
-    for (KeyState& key : m_keys)
-        key.isDown = false;
-    m_stopWhenQuiet = false;
-    m_forwardQuiet.stop();
-    m_forwardLimit.stop();
+    forgetHold();
     xcb_connection_t* connection = m_connection->get();
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    m_watchdog->release(connection);
     // Keys that reached this connection before the ungrab still belong to the panel: a round
     // trip makes sure they are all here, then they are handed on before the hold ends.
     xcbReply(xcb_get_input_focus_reply, connection, xcb_get_input_focus(connection));
@@ -380,6 +391,23 @@ void X11HotkeyService::stopForwarding()
         m_connection->drain();
     m_forwardTarget = 0;
     xcb_flush(connection);
+}
+
+void X11HotkeyService::forgetHold()
+{
+    for (KeyState& key : m_keys)
+        key.isDown = false;
+    m_stopWhenQuiet = false;
+    m_forwardQuiet.stop();
+    m_forwardLimit.stop();
+}
+
+void X11HotkeyService::keyboardLetGo()
+{
+    if (m_forwardTarget == 0)
+        return;
+    forgetHold();
+    m_forwardTarget = 0;
 }
 
 void X11HotkeyService::handleKeyPress(quint8 keyCode, quint16 state, quint32 serverTime)

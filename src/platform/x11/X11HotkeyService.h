@@ -14,6 +14,7 @@ namespace quorvel {
 
 class X11Connection;
 class X11KeyboardHandoff;
+class X11KeyboardWatchdog;
 
 // Global chords as passive key grabs on the root window. Keys are physical US positions, so a
 // chord stays on its key under any layout. Each chord is grabbed with every combination of Num
@@ -23,14 +24,16 @@ class X11KeyboardHandoff;
 // locks may move). An auto-repeating key fires once per physical press. The chords that open
 // the panel freeze the keyboard at their press; when the panel then waits for the focus, the
 // service holds the keyboard and hands the panel every key typed meanwhile, so that nothing typed
-// right after the chord reaches the application the user came from. Main thread only.
+// right after the chord reaches the application the user came from. Should this thread stall
+// meanwhile, the keyboard watchdog lets the keyboard go after a moment. Main thread only.
 class X11HotkeyService final : public HotkeyService {
 public:
     static constexpr const char* chordRefusedText
         = "Could not register one Quorvel shortcut. Choose another shortcut in a later settings build.";
 
     // Nothing when no X server answers. The hand-off is shared with the panel's activation.
-    static std::unique_ptr<X11HotkeyService> create(std::shared_ptr<X11KeyboardHandoff> handoff);
+    static std::unique_ptr<X11HotkeyService> create(std::shared_ptr<X11KeyboardHandoff> handoff,
+                                                    std::shared_ptr<X11KeyboardWatchdog> watchdog);
     ~X11HotkeyService() override;
 
     void setCallback(Callback callback) override { m_callback = std::move(callback); }
@@ -61,7 +64,11 @@ private:
         quint16 scrollLock = 0;
     };
 
-    X11HotkeyService(std::unique_ptr<X11Connection> connection, std::shared_ptr<X11KeyboardHandoff> handoff);
+    X11HotkeyService(std::unique_ptr<X11Connection> connection, std::shared_ptr<X11KeyboardHandoff> handoff,
+                     std::shared_ptr<X11KeyboardWatchdog> watchdog);
+    // The watchdog let the keyboard go while this thread stalled: nothing is held any more.
+    void keyboardLetGo();
+    void forgetHold();
 
     quint16 modifierMask(GlobalTriggerModifierSet modifiers) const;
     QList<quint16> lockCombinations() const;
@@ -82,6 +89,7 @@ private:
 
     std::unique_ptr<X11Connection> m_connection;
     std::shared_ptr<X11KeyboardHandoff> m_handoff;
+    std::shared_ptr<X11KeyboardWatchdog> m_watchdog;
     Masks m_masks;
     QMap<quint32, Chord> m_chords;
     QHash<quint8, KeyState> m_keys;

@@ -42,7 +42,8 @@ constexpr ModifierFlagWord sideBits = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40
 
 } // namespace
 
-std::shared_ptr<X11ModifierInputSource> X11ModifierInputSource::create(bool acceptSyntheticModifiers)
+std::shared_ptr<X11ModifierInputSource> X11ModifierInputSource::create(bool acceptSyntheticModifiers,
+                                                                       std::shared_ptr<InjectedKeyLedger> ownInjections)
 {
     std::unique_ptr<X11Connection> connection = X11Connection::open();
     if (!connection)
@@ -68,14 +69,15 @@ std::shared_ptr<X11ModifierInputSource> X11ModifierInputSource::create(bool acce
         return nullptr;
     const quint8 opcode = extension->major_opcode;
     return std::shared_ptr<X11ModifierInputSource>(
-        new X11ModifierInputSource(std::move(connection), opcode, acceptSyntheticModifiers));
+        new X11ModifierInputSource(std::move(connection), opcode, acceptSyntheticModifiers, std::move(ownInjections)));
 }
 
 X11ModifierInputSource::X11ModifierInputSource(std::unique_ptr<X11Connection> connection, quint8 inputOpcode,
-                                               bool acceptSyntheticModifiers)
+                                               bool acceptSyntheticModifiers, std::shared_ptr<InjectedKeyLedger> ownInjections)
     : m_connection(std::move(connection))
     , m_inputOpcode(inputOpcode)
     , m_acceptSyntheticModifiers(acceptSyntheticModifiers)
+    , m_ownInjections(std::move(ownInjections))
 {
     readSyntheticDevices();
     m_connection->setEventHandler([this](xcb_generic_event_t* event) { handleEvent(event); });
@@ -141,12 +143,12 @@ void X11ModifierInputSource::handleEvent(void* rawEvent)
     if (raw->flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT)
         return;
     const bool synthetic = m_syntheticDevices.contains(raw->sourceid);
+    const double at = m_timeline.seconds(raw->time);
+    const bool press = generic->event_type == XCB_INPUT_RAW_KEY_PRESS;
     switch (generic->event_type) {
     case XCB_INPUT_RAW_KEY_PRESS:
-        handleKey(raw->detail, true, synthetic);
-        return;
     case XCB_INPUT_RAW_KEY_RELEASE:
-        handleKey(raw->detail, false, synthetic);
+        handleKey(raw->detail, press, synthetic && m_ownInjections && m_ownInjections->takeOwn(raw->detail, press, now()), at);
         return;
     case XCB_INPUT_RAW_BUTTON_PRESS:
         handleButton(raw->detail, true);
@@ -167,18 +169,17 @@ ModifierFlagWord X11ModifierInputSource::flagWord() const
     return flags;
 }
 
-void X11ModifierInputSource::handleKey(quint32 keyCode, bool down, bool synthetic)
+void X11ModifierInputSource::handleKey(quint32 keyCode, bool down, bool ownInjection, double at)
 {
     if (const std::optional<ModifierFlagWord> flags = modifierFlags(keyCode)) {
         if (down == m_heldModifiers.contains(keyCode))
             return;
         if (down)
-            m_heldModifiers.insert(keyCode, {*flags, !synthetic || m_acceptSyntheticModifiers});
+            m_heldModifiers.insert(keyCode, {*flags, !ownInjection || m_acceptSyntheticModifiers});
         else
             m_heldModifiers.remove(keyCode);
         const ModifierFlagWord word = flagWord();
         const bool otherInputDown = !m_heldKeys.isEmpty() || !m_heldButtons.isEmpty();
-        const double at = now();
         for (Observer* observer : QList<Observer*>(m_observers))
             observer->modifierFlagsChanged(word, at, otherInputDown);
         return;

@@ -43,7 +43,7 @@ void X11ModifierTapMonitor::stop()
 void X11ModifierTapMonitor::noteOwnHotkeyFired()
 {
     if (m_recognizer)
-        m_recognizer->noteOwnHotkeyFired(X11ModifierInputSource::now());
+        m_recognizer->noteOwnHotkeyFired(m_source->latestEventTime());
 }
 
 void X11ModifierTapMonitor::modifierFlagsChanged(ModifierFlagWord rawFlags, double at, bool otherInputDown)

@@ -2,6 +2,7 @@
 
 #include "platform/x11/XcbReply.h"
 #include "platform/x11/X11KeyboardHandoff.h"
+#include "platform/x11/X11KeyboardWatchdog.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -20,17 +21,20 @@ constexpr int longestHoldMilliseconds = 1000;
 
 } // namespace
 
-std::unique_ptr<PanelActivation> X11PanelActivation::create(std::shared_ptr<X11KeyboardHandoff> handoff)
+std::unique_ptr<PanelActivation> X11PanelActivation::create(std::shared_ptr<X11KeyboardHandoff> handoff,
+                                                            std::shared_ptr<X11KeyboardWatchdog> watchdog)
 {
     const std::optional<X11Properties> x11 = X11Properties::ofApplication();
     if (!x11)
         return std::make_unique<UnavailablePanelActivation>();
-    return std::unique_ptr<PanelActivation>(new X11PanelActivation(*x11, std::move(handoff)));
+    return std::unique_ptr<PanelActivation>(new X11PanelActivation(*x11, std::move(handoff), std::move(watchdog)));
 }
 
-X11PanelActivation::X11PanelActivation(X11Properties properties, std::shared_ptr<X11KeyboardHandoff> handoff)
+X11PanelActivation::X11PanelActivation(X11Properties properties, std::shared_ptr<X11KeyboardHandoff> handoff,
+                                       std::shared_ptr<X11KeyboardWatchdog> watchdog)
     : m_x11(properties)
     , m_handoff(std::move(handoff))
+    , m_watchdog(std::move(watchdog))
     , m_activeWindowAtom(properties.atom("_NET_ACTIVE_WINDOW"))
 {
     m_limit.setSingleShot(true);
@@ -47,6 +51,7 @@ X11PanelActivation::X11PanelActivation(X11Properties properties, std::shared_ptr
 X11PanelActivation::~X11PanelActivation()
 {
     release();
+    m_watchdog->release(m_x11.connection());
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
@@ -55,6 +60,7 @@ void X11PanelActivation::prepare(quint64 window)
 {
     release();
     m_window = static_cast<quint32>(window);
+    keepOutOfWindowLists();
     m_redirecting = true;
     m_handoff->begin(m_window);
     m_limit.start();
@@ -75,14 +81,39 @@ bool X11PanelActivation::tryGrab()
     const uint8_t status = reply ? reply->status : XCB_GRAB_STATUS_FROZEN;
     if (status == XCB_GRAB_STATUS_SUCCESS) {
         m_grabbed = true;
+        m_watchdog->hold(connection, this, [this] {
+            // Let go while this thread stalled: keys go by focus again.
+            m_grabbed = false;
+            m_redirecting = false;
+            m_retry.stop();
+            m_limit.stop();
+        });
         return true;
     }
     // Only another client's grab can pass; any other refusal will not change by asking again.
     return status != XCB_GRAB_STATUS_ALREADY_GRABBED;
 }
 
+void X11PanelActivation::keepOutOfWindowLists()
+{
+    // The panel is summoned by its keys, never picked from a taskbar, a pager or Alt+Tab. Set
+    // before the map, where the window manager reads it, and kept by the toolkit's own state
+    // update, which adds to the list it finds.
+    const xcb_atom_t states[] = {m_x11.atom("_NET_WM_STATE_SKIP_TASKBAR"), m_x11.atom("_NET_WM_STATE_SKIP_PAGER")};
+    const QList<quint32> present = m_x11.cardinals(m_window, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    for (const xcb_atom_t state : states) {
+        if (!present.contains(state))
+            xcb_change_property(m_x11.connection(), XCB_PROP_MODE_APPEND, m_window, m_x11.atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+                                32, 1, &state);
+    }
+}
+
 void X11PanelActivation::activate(quint64 window)
 {
+    // Should the toolkit have written its state over ours, the mapped window asks again
+    // (1: add).
+    m_x11.sendToRoot(static_cast<quint32>(window), "_NET_WM_STATE",
+                     {1, m_x11.atom("_NET_WM_STATE_SKIP_TASKBAR"), m_x11.atom("_NET_WM_STATE_SKIP_PAGER"), 2, 0});
     // Source indication 2 (a pager): honoured without focus-stealing checks.
     m_x11.sendToRoot(static_cast<quint32>(window), "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
 }
@@ -107,6 +138,7 @@ void X11PanelActivation::release()
     if (m_grabbed) {
         xcb_ungrab_keyboard(m_x11.connection(), XCB_CURRENT_TIME);
         xcb_flush(m_x11.connection());
+        m_watchdog->release(m_x11.connection());
         m_grabbed = false;
     }
     m_handoff->end();

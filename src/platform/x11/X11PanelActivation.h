@@ -12,6 +12,7 @@
 namespace quorvel {
 
 class X11KeyboardHandoff;
+class X11KeyboardWatchdog;
 
 // Activation of the panel on X11. The window manager maps and focuses a new window a few
 // milliseconds after it is asked; to lose no key typed right after the trigger, the keyboard is
@@ -23,7 +24,8 @@ class X11PanelActivation final : public QObject, public PanelActivation, public 
 
 public:
     // Nothing when the application does not run on an X11 display.
-    static std::unique_ptr<PanelActivation> create(std::shared_ptr<X11KeyboardHandoff> handoff);
+    static std::unique_ptr<PanelActivation> create(std::shared_ptr<X11KeyboardHandoff> handoff,
+                                                   std::shared_ptr<X11KeyboardWatchdog> watchdog);
     ~X11PanelActivation() override;
 
     void prepare(quint64 window) override;
@@ -34,14 +36,17 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    X11PanelActivation(X11Properties properties, std::shared_ptr<X11KeyboardHandoff> handoff);
+    X11PanelActivation(X11Properties properties, std::shared_ptr<X11KeyboardHandoff> handoff,
+                       std::shared_ptr<X11KeyboardWatchdog> watchdog);
     // False while another client (the hotkey's own passive grab until its key is released)
     // holds the keyboard.
     bool tryGrab();
+    void keepOutOfWindowLists();
     void release();
 
     X11Properties m_x11;
     std::shared_ptr<X11KeyboardHandoff> m_handoff;
+    std::shared_ptr<X11KeyboardWatchdog> m_watchdog;
     xcb_atom_t m_activeWindowAtom = XCB_ATOM_NONE;
     quint32 m_window = 0;
     bool m_redirecting = false;

@@ -112,3 +112,16 @@ TEST(BuiltInBindingMigration, TouchedRetiredBindingsAreRewrittenKeepingTheUsersC
     url.kind = ActionBindingKind::url;
     EXPECT_EQ(BuiltInBindingMigration::canonicalizing({history, url}), (QList<ActionBinding>{history, url}));
 }
+
+TEST(SeedBindings, AFavouriteRunsTheBuiltInsSeededBindingWithoutItsKeys)
+{
+    const std::optional<ActionBinding> screenshot = SeedBindings::favoriteBinding(QStringLiteral("captureScreenRegion"));
+    ASSERT_TRUE(screenshot);
+    EXPECT_EQ(screenshot->id, QStringLiteral("capture-screen-region"));
+    EXPECT_EQ(screenshot->title, QStringLiteral("Screenshot"));
+    EXPECT_EQ(screenshot->kind, ActionBindingKind::builtInAction);
+    EXPECT_EQ(screenshot->target, QStringLiteral("captureScreenRegion"));
+    EXPECT_FALSE(screenshot->directKey);
+    EXPECT_FALSE(screenshot->globalTrigger);
+    EXPECT_FALSE(SeedBindings::favoriteBinding(QStringLiteral("noSuchAction")));
+}

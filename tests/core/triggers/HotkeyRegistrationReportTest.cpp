@@ -66,3 +66,26 @@ TEST(HotkeyRegistrationReport, NamesRefusedKeysOnceSortedAndChordsInLinuxKeys)
     EXPECT_EQ(HotkeyRegistrationReport::priorityStatus(true, false), PriorityHotkeyMonitorStatus::inactive);
     EXPECT_EQ(HotkeyRegistrationReport::priorityStatus(false, true), PriorityHotkeyMonitorStatus::inactive);
 }
+
+TEST(HotkeyRegistrationReport, RefusedChordsAreNamedByTheirKeys)
+{
+    const GlobalTriggerModifierSet super{GlobalTriggerModifier::control};
+    const GlobalTriggerModifierSet ctrl{GlobalTriggerModifier::command};
+    struct Case {
+        bool panel;
+        bool capture;
+        QList<DirectHotkeyRequest> direct;
+        QList<GlobalTriggerModifierSet> search;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {false, false, {}, {}, {}},
+        {true, false, {}, {}, {"Super+Alt+Shift+L"}},
+        {true, true, {}, {}, {"Super+Alt+Shift+L", "Super+Alt+Shift+C"}},
+        {false, false, {{"a", super}, {"a", ctrl}, {"a", super}}, {}, {"Super+A", "Ctrl+A"}},
+        {false, true, {{"x", super}}, {ctrl}, {"Super+Alt+Shift+C", "Super+X", "Ctrl+Space"}},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(HotkeyRegistrationReport::refusedChordNames(row.panel, row.capture, row.direct, row.search), row.names)
+            << row.names.join(", ").toStdString();
+}

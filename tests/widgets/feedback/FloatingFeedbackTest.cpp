@@ -3,6 +3,10 @@
 #include "support/EventWait.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -102,4 +106,37 @@ TEST(FloatingFeedback, ZeroSecondsReturnAtOnceAndTheMainThreadOnlyWaits)
     EXPECT_TRUE(presenter.runBlockingCountdown(-2));
     EXPECT_TRUE(presenter.runBlockingCountdown(1));
     EXPECT_FALSE(presenter.countdownWindow().isVisible());
+}
+
+TEST(FloatingBadge, SizeFollowsTheExactTextWidthUpToTheLimit)
+{
+    struct Case {
+        QSizeF text;
+        QSize badge;
+    };
+    const Case cases[] = {
+        {{1.0, 15.0}, {64, 38}},          // the minimum
+        {{100.0, 16.0}, {130, 38}},       // w + 30
+        {{100.2, 16.0}, {131, 38}},       // a fraction is never rounded away
+        {{429.5, 16.0}, {460, 38}},       // just fits the limit
+        {{430.5, 16.0}, {460, 38}},       // over: the limit, the text is cut
+        {{100.0, 24.4}, {130, 43}},       // a taller line
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(FloatingBadgeWindow::badgeSize(row.text, 460), row.badge) << row.text.width();
+}
+
+TEST(FloatingBadge, AReceiptThatFitsIsWholeAndANarrowerOneStaysOnScreen)
+{
+    FloatingBadgeWindow badge;
+    const QString fits = QStringLiteral("⚠ Script exited with code 2");
+    badge.showMessage(QString(300, QLatin1Char('w')), 460, 26);
+    badge.showMessage(fits, 460, 26);
+    QLabel* label = badge.findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->text().contains(QStringLiteral("…")));
+    EXPECT_LT(badge.width(), 460);
+    EXPECT_GE(badge.width(), label->sizeHint().width() + 28);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(badge.geometry().right(), area.right() - FloatingBadgeWindow::rightInset);
 }

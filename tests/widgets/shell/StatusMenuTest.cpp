@@ -1,9 +1,18 @@
 #include "shell/AppDelegate.h"
+#include "widgets/shell/LaunchedDelegate.h"
 
 #include "actions/FeatureModuleID.h"
 #include "l10n/L10n.h"
+#include "environment/AppEnvironment.h"
+#include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "feedback/FloatingBadgeWindow.h"
+#include "feedback/FloatingFeedbackPresenter.h"
 #include "settings/SettingsModel.h"
+#include "support/EventWait.h"
+#include "windows/PanelWindow.h"
 #include "shell/StatusMenu.h"
+#include "shell/StatusTrayIcon.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,40 +23,6 @@
 
 using namespace quorvel;
 
-namespace {
-
-struct LaunchedDelegate {
-    QTemporaryDir root;
-    std::unique_ptr<AppDelegate> delegate;
-
-    explicit LaunchedDelegate(QProcessEnvironment environment = {})
-    {
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.filePath(QStringLiteral("bindings")));
-        // English whatever the machine's locale: the user's stored choice, which a test may change.
-        QDir().mkpath(root.filePath(QStringLiteral("config/Quorvel")));
-        QFile preferences(root.filePath(QStringLiteral("config/Quorvel/preferences.json")));
-        if (preferences.open(QIODevice::WriteOnly))
-            preferences.write(R"({"QuorvelAppLanguage": "english"})");
-        preferences.close();
-        delegate = std::make_unique<AppDelegate>(environment);
-        delegate->didFinishLaunching({});
-    }
-    ~LaunchedDelegate() { L10n::setCurrent(ResolvedAppLanguage::english); }
-
-    QStringList titles() const
-    {
-        QStringList texts;
-        for (const QAction* action : delegate->statusMenu()->menu()->actions()) {
-            if (!action->isSeparator() && action->isVisible())
-                texts.append(action->text());
-        }
-        return texts;
-    }
-};
-
-} // namespace
 
 TEST(StatusMenu, ListsTheItemsInOrderWithTheDefaultFavourites)
 {
@@ -90,4 +65,59 @@ TEST(StatusMenu, OnWaylandTheMenuSaysThatGlobalShortcutsNeedX11)
     EXPECT_EQ(first->text(), QStringLiteral("Global shortcuts need an X11 session"));
     EXPECT_FALSE(first->isEnabled());
     EXPECT_EQ(LaunchedDelegate().titles().constFirst(), QStringLiteral("Open Panel"));
+}
+
+TEST(StatusMenu, AScreenshotFavouriteRunsItsBindingAsItsKeyDoes)
+{
+    LaunchedDelegate launched;
+    launched.delegate->settings().setMenuBarFavoriteSlots(
+        MenuBarFavoriteSlots::fromActionIDs({QStringLiteral("captureScreenRegion"), QStringLiteral("captureScreenRegionAndRecognize")}));
+    for (const QString title : {QStringLiteral("Screenshot"), QStringLiteral("Screenshot to Text")}) {
+        QAction* favourite = launched.item(title);
+        ASSERT_TRUE(favourite) << title.toStdString();
+        const PanelWindow& panel = launched.delegate->environment()->services().panel();
+        const QString before = panel.statusMessage();
+        const QString tooltip = launched.delegate->statusTrayIcon()->presentation().tooltip;
+        favourite->trigger();
+        // Offscreen no screen can be captured: the run ends in the failure its key would show.
+        ASSERT_TRUE(processEventsUntil([&] { return launched.delegate->statusTrayIcon()->presentation().tooltip != tooltip; }))
+            << title.toStdString();
+        EXPECT_TRUE(launched.delegate->statusTrayIcon()->presentation().attentionTint);
+        EXPECT_NE(panel.statusMessage(), before);
+        launched.delegate->environment()->services().panel().setStatus(QString(), false);
+    }
+}
+
+TEST(StatusMenu, EverySupportItemDoesSomethingTheUserSees)
+{
+    QTemporaryDir logs;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("QUORVEL_OPEN_LOG"), logs.filePath(QStringLiteral("open.log")));
+    LaunchedDelegate launched(environment);
+    launched.item(QStringLiteral("What's New"))->trigger();
+    launched.item(QStringLiteral("Feedback & Help…"))->trigger();
+    QFile opened(logs.filePath(QStringLiteral("open.log")));
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = opened.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("https://") && lines[0].contains("changelog")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("https://") && lines[1].contains("support")) << lines[1].toStdString();
+
+    // Packages update the application: the check says so instead of doing nothing.
+    FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
+    launched.item(QStringLiteral("Check for Updates…"))->trigger();
+    const QString expected = QStringLiteral("Ombril is updated by your system's package manager.");
+    EXPECT_TRUE(processEventsUntil([&] { return receipt.isVisible() && receipt.message() == expected; }))
+        << receipt.message().toStdString();
+}
+
+TEST(StatusMenu, AnUnavailableItemWithThePanelHiddenSaysSoInAReceipt)
+{
+    LaunchedDelegate launched;
+    ASSERT_FALSE(launched.delegate->environment()->services().panel().isVisible());
+    launched.delegate->environment()->services().router().reportUnavailable(QStringLiteral("openCalendar"));
+    FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
+    const QString expected = QStringLiteral("⚠ ") + launched.delegate->environment()->services().panel().statusMessage();
+    EXPECT_TRUE(processEventsUntil([&] { return receipt.isVisible() && receipt.message() == expected; }))
+        << receipt.message().toStdString();
 }

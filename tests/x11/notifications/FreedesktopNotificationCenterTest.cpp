@@ -224,7 +224,9 @@ TEST(SystemClockWatcher, AResumeFromTheSleepServiceCountsAndNothingElse)
 {
     QDBusConnection logind = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake logind"));
     ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
-    SystemClockWatcher watcher(QDBusConnection::sessionBus());
+    SystemClockWatcher::Sources sources;
+    sources.logindBus = QDBusConnection::sessionBus();
+    SystemClockWatcher watcher(sources);
     QList<int> changed;
     QObject::connect(&watcher, &SystemClockWatcher::clockChanged, [&] { changed.append(1); });
     const auto prepareForSleep = [](QDBusConnection connection, bool starting) {

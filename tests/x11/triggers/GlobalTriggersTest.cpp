@@ -181,13 +181,13 @@ TEST(GlobalTriggers, ALoneTapRequestsThePanelButATapWithAKeyOrAClickDoesNot)
     EXPECT_EQ(ombril.panelRequests(), 5);
 }
 
-TEST(GlobalTriggers, InjectedModifierKeysNeverTapUnlessTheTestHookAcceptsThem)
+TEST(GlobalTriggers, ModifierKeysAnotherProgramInjectsTapWithoutTheTestHook)
 {
+    // A remote desktop or a shared keyboard types through the same synthetic device as xdotool;
+    // only the keys ombril injects itself are left out of its gestures.
     Launcher ombril({}, false);
     key(QStringLiteral("Super_L"));
-    // Nothing can mark that a tap was ignored (an own chord would cancel a pending tap), so the
-    // test gives a wrongly accepted tap ten times its resolution window to show.
-    EXPECT_TRUE(holdsFor([&] { return ombril.panelRequests() == 0; }, 500));
+    EXPECT_TRUE(ombril.waitForPanelRequests(1));
 }
 
 TEST(GlobalTriggers, SuperKeyRunsItsBindingOnceAndADoubleTapRunsItOnce)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace quorvel {
+
+// Trays come light and dark, and an icon drawn in one fixed grey all but vanishes on one of
+// them. An embedding tray paints its own background behind our icon, so the icon's corners (our
+// drawing leaves them empty) show it: a light backdrop asks for dark strokes. The tray may start
+// after us, paint late or follow a theme change, so the backdrop is looked at every few seconds.
+// Main thread.
+class TrayBackdrop : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Tone { dark, light };
+
+    explicit TrayBackdrop(QObject* parent = nullptr);
+
+    Tone tone() const { return m_tone; }
+    // Looks at the backdrop again now (the icon was shown or redrawn).
+    void refresh();
+
+    // The tone of a sample of the backdrop: light when its mean luminance is over the middle.
+    static std::optional<Tone> toneOf(const QImage& sample);
+    // Strokes that stand out on the tone.
+    static QColor foreground(Tone tone);
+
+signals:
+    void toneChanged(Tone tone);
+
+private:
+    // Where a tray embedded one of our icons, on screen; empty while none is.
+    static QRect embeddedPlace();
+
+    QTimer m_lookAgain;
+    Tone m_tone = Tone::dark;
+};
+
+} // namespace quorvel

@@ -1,0 +1,11 @@
+#include "views/MenuText.h"
+
+namespace quorvel::MenuText {
+
+QString literal(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace quorvel::MenuText

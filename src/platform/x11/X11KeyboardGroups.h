@@ -1,0 +1,37 @@
+#pragma once
+
+#include "triggers/KeyboardInputSources.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace quorvel {
+
+// Plain XKB layouts without an input method framework ("us,ru" in the keyboard settings): each
+// layout is a group of the X keyboard, and the search switches the locked group as it would
+// switch an input source. Identifiers read "xkb:<group>:<layout>". Its own Xlib display, kept
+// open. Main thread.
+class X11KeyboardGroups final : public KeyboardInputSources {
+public:
+    // Nothing off X11, without the keyboard extension, or with fewer than two layouts.
+    static std::unique_ptr<X11KeyboardGroups> create();
+    ~X11KeyboardGroups() override;
+
+    std::optional<InputSourceSnapshot> current() override;
+    std::optional<InputSourceSnapshot> asciiCandidate() override;
+    bool select(const QString& id) override;
+
+    // The layouts of "_XKB_RULES_NAMES" (rules, model, layouts, variants, options; NUL-separated).
+    static QStringList layoutsOfRulesNames(const QByteArray& rulesNames);
+
+private:
+    struct Display;
+    X11KeyboardGroups(std::unique_ptr<Display> display, QStringList layouts);
+    InputSourceSnapshot snapshot(int group) const;
+
+    std::unique_ptr<Display> m_display;
+    QStringList m_layouts;
+};
+
+} // namespace quorvel

@@ -1,0 +1,129 @@
+#include "platform/x11/X11KeyboardWatchdog.h"
+
+
+#include <algorithm>
+#include <poll.h>
+
+namespace quorvel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds heartbeatInterval { 40 };
+constexpr std::chrono::milliseconds checkInterval { 20 };
+
+bool hasUnreadInput(xcb_connection_t* connection)
+{
+    pollfd entry { xcb_get_file_descriptor(connection), POLLIN, 0 };
+    return ::poll(&entry, 1, 0) == 1 && (entry.revents & POLLIN);
+}
+
+} // namespace
+
+X11KeyboardWatchdog::X11KeyboardWatchdog()
+{
+    m_heartbeat.setInterval(heartbeatInterval);
+    connect(&m_heartbeat, &QTimer::timeout, this, &X11KeyboardWatchdog::beat);
+    m_thread = std::thread([this] { run(); });
+}
+
+X11KeyboardWatchdog::~X11KeyboardWatchdog()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void X11KeyboardWatchdog::beat()
+{
+    m_lastBeat = Clock::now().time_since_epoch().count();
+    std::lock_guard lock(m_mutex);
+    if (m_holds.empty())
+        m_heartbeat.stop();
+}
+
+void X11KeyboardWatchdog::watchFreezes(xcb_connection_t* connection)
+{
+    std::lock_guard lock(m_mutex);
+    m_freezes.push_back({ connection, {}, false });
+    m_wake.notify_all();
+}
+
+void X11KeyboardWatchdog::unwatchFreezes(xcb_connection_t* connection)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_freezes, [connection](const Freeze& freeze) { return freeze.connection == connection; });
+}
+
+void X11KeyboardWatchdog::hold(xcb_connection_t* connection, QObject* holder, std::function<void()> letGo)
+{
+    beat();
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_holds, [connection](const Hold& held) { return held.connection == connection; });
+        m_holds.push_back({ connection, holder, std::move(letGo) });
+    }
+    m_heartbeat.start();
+    m_wake.notify_all();
+}
+
+void X11KeyboardWatchdog::release(xcb_connection_t* connection)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_holds, [connection](const Hold& held) { return held.connection == connection; });
+    if (m_holds.empty())
+        m_heartbeat.stop();
+}
+
+void X11KeyboardWatchdog::letKeyboardGo(xcb_connection_t* connection)
+{
+    // The grab ends first: thawing while it is still active would hand the keys queued behind
+    // the freeze to this client instead of the application in front. Ending a frozen grab
+    // thaws the keyboard too; the thaw after it is for a freeze with no grab left. Both are
+    // harmless when this client holds nothing.
+    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    xcb_allow_events(connection, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+}
+
+void X11KeyboardWatchdog::run()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        if (m_holds.empty() && m_freezes.empty()) {
+            m_wake.wait(lock);
+            continue;
+        }
+        m_wake.wait_for(lock, checkInterval);
+        const Clock::time_point now = Clock::now();
+        for (Freeze& freeze : m_freezes) {
+            if (!hasUnreadInput(freeze.connection)) {
+                freeze.unread = false;
+                continue;
+            }
+            if (!freeze.unread) {
+                freeze.unread = true;
+                freeze.unreadSince = now;
+            } else if (now - freeze.unreadSince > limit) {
+                letKeyboardGo(freeze.connection);
+                freeze.unreadSince = now;
+            }
+        }
+        const Clock::time_point lastBeat { Clock::duration(m_lastBeat.load()) };
+        if (m_holds.empty() || now - lastBeat <= limit)
+            continue;
+        for (Hold& held : m_holds) {
+            letKeyboardGo(held.connection);
+            // The holder learns it once its thread runs again.
+            // Posted under the lock: a holder releases, under the same lock, before it goes.
+            if (held.letGo)
+                QMetaObject::invokeMethod(held.holder, std::move(held.letGo), Qt::QueuedConnection);
+        }
+        m_holds.clear();
+    }
+}
+
+} // namespace quorvel

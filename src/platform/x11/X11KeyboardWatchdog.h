@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+namespace quorvel {
+
+// While a chord's press is frozen, or while the keyboard is held to hand the panel the keys
+// typed before it has the focus, no application on the desktop gets a key. Should the main
+// thread stall in that moment (a long job, a debugger, a starved machine), the desktop's
+// keyboard would stall with it. A thread of its own lets the keyboard go when the main thread
+// has not been heard from for `limit`: it thaws a frozen keyboard and ends this client's grab
+// (libxcb connections may be used from any thread), and tells the holder afterwards, on the
+// main thread. Watched connections must outlive their watch.
+class X11KeyboardWatchdog : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds limit { 150 };
+
+    X11KeyboardWatchdog();
+    ~X11KeyboardWatchdog() override;
+
+    // The passive grabs of `connection` freeze the keyboard at their press, before the main
+    // thread has read it: input left unread on the connection for longer than the limit means
+    // nobody serves the freeze.
+    void watchFreezes(xcb_connection_t* connection);
+    void unwatchFreezes(xcb_connection_t* connection);
+    // The main thread holds the keyboard on `connection` from now until release(); `letGo` runs
+    // on `holder`'s thread should the watchdog have let it go instead (not at all once `holder`
+    // is gone). A holder releases before it is destroyed.
+    void hold(xcb_connection_t* connection, QObject* holder, std::function<void()> letGo);
+    void release(xcb_connection_t* connection);
+
+private:
+    struct Hold {
+        xcb_connection_t* connection;
+        QObject* holder;
+        std::function<void()> letGo;
+    };
+    struct Freeze {
+        xcb_connection_t* connection;
+        std::chrono::steady_clock::time_point unreadSince;
+        bool unread = false;
+    };
+
+    void run();
+    void beat();
+    static void letKeyboardGo(xcb_connection_t* connection);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<Hold> m_holds;
+    std::vector<Freeze> m_freezes;
+    std::atomic<std::chrono::steady_clock::rep> m_lastBeat { 0 };
+    bool m_stopping = false;
+    QTimer m_heartbeat; // main thread, while anything is held
+    std::thread m_thread;
+};
+
+} // namespace quorvel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "l10n/L10n.h"
+#include "shell/AppDelegate.h"
+#include "shell/StatusMenu.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace quorvel {
+
+// An offscreen delegate after its launch sequence, in English, with its own folders.
+struct LaunchedDelegate {
+    QTemporaryDir root;
+    std::unique_ptr<AppDelegate> delegate;
+
+    explicit LaunchedDelegate(QProcessEnvironment environment = {})
+    {
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.filePath(QStringLiteral("bindings")));
+        // English whatever the machine's locale: the user's stored choice, which a test may change.
+        QDir().mkpath(root.filePath(QStringLiteral("config/Quorvel")));
+        QFile preferences(root.filePath(QStringLiteral("config/Quorvel/preferences.json")));
+        if (preferences.open(QIODevice::WriteOnly))
+            preferences.write(R"({"QuorvelAppLanguage": "english"})");
+        preferences.close();
+        delegate = std::make_unique<AppDelegate>(environment);
+        delegate->didFinishLaunching({});
+    }
+    ~LaunchedDelegate() { L10n::setCurrent(ResolvedAppLanguage::english); }
+
+    QAction* item(const QString& title) const
+    {
+        for (QAction* action : delegate->statusMenu()->menu()->actions()) {
+            if (action->iconText() == title)
+                return action;
+        }
+        return nullptr;
+    }
+
+    QStringList titles() const
+    {
+        QStringList texts;
+        for (const QAction* action : delegate->statusMenu()->menu()->actions()) {
+            // As shown: a lone "&" would be taken for a mnemonic and vanish.
+            if (!action->isSeparator() && action->isVisible())
+                texts.append(action->iconText());
+        }
+        return texts;
+    }
+};
+
+} // namespace quorvel

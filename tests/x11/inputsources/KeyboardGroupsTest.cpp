@@ -1,0 +1,56 @@
+#include "platform/dbus/DesktopInputSources.h"
+#include "platform/x11/X11KeyboardGroups.h"
+#include "triggers/SearchInputSourceController.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+void setLayouts(const QString& layouts)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), { QStringLiteral("-layout"), layouts }), 0);
+}
+
+} // namespace
+
+TEST(KeyboardGroups, LayoutsAreReadFromTheRulesNames)
+{
+    struct Case {
+        QByteArray rulesNames;
+        QStringList layouts;
+    };
+    const Case cases[] = {
+        { QByteArray("evdev\0pc105\0us,ru\0,\0grp:alt_shift_toggle\0", 39), { "us", "ru" } },
+        { QByteArray("evdev\0pc105\0us\0\0\0", 17), { "us" } },
+        { QByteArray("evdev\0pc105\0de, fr ,\0\0\0", 23), { "de", "fr" } },
+        { QByteArray("evdev\0", 6), {} },
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(X11KeyboardGroups::layoutsOfRulesNames(row.rulesNames), row.layouts)
+            << row.rulesNames.toStdString();
+}
+
+TEST(KeyboardGroups, SearchOnACyrillicGroupTypesWithTheLatinOneAndGoesBack)
+{
+    setLayouts(QStringLiteral("us,ru"));
+    std::shared_ptr<KeyboardInputSources> sources = DesktopInputSources::create();
+    const InputSourceSnapshot russian { QStringLiteral("xkb:1:ru"), false };
+    const InputSourceSnapshot latin { QStringLiteral("xkb:0:us"), true };
+    ASSERT_TRUE(sources->select(russian.id));
+    EXPECT_EQ(sources->current(), russian);
+    EXPECT_EQ(sources->asciiCandidate(), latin);
+
+    SearchInputSourceController controller(sources, [] { return true; });
+    controller.enterSearch();
+    EXPECT_EQ(sources->current(), latin);
+    controller.exitSearch();
+    EXPECT_EQ(sources->current(), russian);
+    EXPECT_FALSE(sources->select(QStringLiteral("xkb:2:de")));
+
+    (void)sources->select(latin.id);
+    setLayouts(QStringLiteral("us"));
+    EXPECT_EQ(X11KeyboardGroups::create(), nullptr) << "one layout has nothing to switch";
+}

@@ -1,0 +1,73 @@
+#include "shell/SingleInstance.h"
+#include "support/FileContents.h"
+#include "x11/kit/OmbrilLauncher.h"
+#include "x11/kit/Wait.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A second launch while a copy of the same user and data folder runs (the real ombril process).
+namespace {
+using namespace x11kit;
+} // namespace
+
+TEST(RunningCopy, AStoppedCopyIsReplacedAndNeverCarriesOutTheAbandonedRequest)
+{
+    OmbrilLauncher ombril;
+    // Normal launches (no QUORVEL_BINDINGS_DIR), in a data folder of the test's own.
+    ombril.environment().remove(QStringLiteral("QUORVEL_BINDINGS_DIR"));
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    QProcess& older = ombril.process();
+    ASSERT_EQ(::kill(static_cast<pid_t>(older.processId()), SIGSTOP), 0);
+
+    QElapsedTimer launching;
+    launching.start();
+    QProcess newer;
+    ASSERT_TRUE(ombril.startCopy(newer)) << ombril.log().toStdString();
+    const qint64 tookOver = launching.elapsed();
+    // Up to a second for the answer, the old copy's 3.5 s to quit, then the launch itself.
+    EXPECT_LT(tookOver, 7000);
+    std::cout << "the new launch was ready " << tookOver << " ms after it started\n";
+    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("run/ombril.pid"))),
+        QByteArray::number(newer.processId()) + "\n");
+    ASSERT_TRUE(waitFor([&] { return older.state() == QProcess::NotRunning; }, 5000));
+    EXPECT_FALSE(ombril.log().contains("request from a second launch"));
+    EXPECT_EQ(newer.state(), QProcess::Running);
+    newer.terminate();
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(newer), 0);
+}
+
+TEST(RunningCopy, WithoutARuntimeFolderAFolderOpenToOthersIsRefusedWithAReason)
+{
+    OmbrilLauncher ombril;
+    const QString temporary = ombril.file(QStringLiteral("tmp"));
+    QDir().mkpath(temporary);
+    ombril.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    ombril.set("TMPDIR", temporary);
+    const QString planted = temporary + QStringLiteral("/ombril-") + QString::number(::getuid());
+    ASSERT_EQ(::mkdir(QFile::encodeName(planted), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(planted), 0777), 0);
+
+    QProcess refused;
+    refused.setProcessEnvironment(ombril.environment());
+    refused.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(refused), 1);
+    EXPECT_TRUE(refused.readAllStandardError().contains("is not a folder of this user closed to others"));
+
+    // Once it is gone, the launch makes its own, private one.
+    ASSERT_TRUE(QDir(planted).removeRecursively());
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    struct stat status = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(planted), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    ombril.process().terminate();
+    EXPECT_EQ(ombril.exitCode(), 0);
+}
