@@ -10,7 +10,13 @@
 namespace quorvel::SettingsRows {
 namespace {
 
-QColor secondaryColour() { return QColor(255, 255, 255, 140); }
+// The label colour of the window's palette, faded, so it reads on whatever the palette is.
+QColor secondaryColour(const QPalette& palette)
+{
+    QColor colour = palette.color(QPalette::WindowText);
+    colour.setAlpha(150);
+    return colour;
+}
 
 } // namespace
 
@@ -27,7 +33,7 @@ QLabel* note(const QString& text, double points, int width)
     label->setWordWrap(true);
     label->setMaximumWidth(width);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, secondaryColour());
+    palette.setColor(QPalette::WindowText, secondaryColour(palette));
     label->setPalette(palette);
     return label;
 }
