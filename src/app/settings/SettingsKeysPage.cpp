@@ -204,6 +204,7 @@ void SettingsKeysPage::rebuildDetail()
     if (!intent) {
         QLabel* hint = SettingsRows::note(L10n::tr(L10nKey::settingsKeysSelectHint), 12, 560);
         hint->setAlignment(Qt::AlignCenter);
+        hint->setMinimumWidth(560);
         m_detailLayout->addWidget(hint, 0, Qt::AlignHCenter);
         return;
     }

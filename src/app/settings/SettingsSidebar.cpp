@@ -28,6 +28,8 @@ SettingsSidebar::SettingsSidebar(QWidget* parent)
     m_pages = new QListWidget;
     m_pages->setObjectName(QStringLiteral("settingsSidebarPages"));
     m_pages->setFrameShape(QFrame::NoFrame);
+    m_pages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pages->setTextElideMode(Qt::ElideRight);
     m_pages->setSpacing(2);
     m_pages->setFixedHeight(7 * 40);
     m_pages->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"
@@ -45,7 +47,8 @@ SettingsSidebar::SettingsSidebar(QWidget* parent)
     layout->addStretch(1);
     for (const auto& [title, hook] : { std::pair { L10nKey::settingsSidebarAbout, &SettingsSidebar::onShowAbout },
                                        std::pair { L10nKey::settingsSidebarFeedbackHelp, &SettingsSidebar::onOpenSupport } }) {
-        auto* button = new QPushButton(L10n::tr(title));
+        // A push button reads "&" as a mnemonic mark.
+        auto* button = new QPushButton(L10n::tr(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 8px;"));
         connect(button, &QPushButton::clicked, this, [this, hook = hook] {
