@@ -133,10 +133,7 @@ BindingsWiring::EditedBindingsOutcome BindingsWiring::applyEditedBindings(const 
         panel.setStatus(message, true);
         return {false, message, {}};
     }
-    m_bindings = resolver->canonicalBindings();
-    // Refused registrations are reported by the registrar.
-    const QStringList unavailable = installTriggerResolver(*resolver);
-    panel.updateBindings(m_bindings);
+    const QStringList unavailable = adoptEdited(resolver->canonicalBindings(), *resolver);
     if (!m_store) {
         const QString message = QString::fromLatin1(bindingsFileUnavailable);
         SystemLog::write(failedToSaveBindings, message);
@@ -144,6 +141,44 @@ BindingsWiring::EditedBindingsOutcome BindingsWiring::applyEditedBindings(const 
         return {false, message, unavailable};
     }
     return {true, {}, unavailable};
+}
+
+QStringList BindingsWiring::adoptEdited(const QList<ActionBinding>& canonical, const BindingTriggerResolver& resolver)
+{
+    m_bindings = canonical;
+    // Refused registrations are reported by the registrar.
+    const QStringList failed = installTriggerResolver(resolver);
+    m_services.panel().updateBindings(m_bindings);
+    emit bindingsChanged();
+    return failed;
+}
+
+BindingsWiring::ReplacedBindingsOutcome BindingsWiring::replaceBindings(const QList<ActionBinding>& bindings,
+                                                                        const BindingTriggerResolver& resolver)
+{
+    if (!m_store)
+        return {QString::fromLatin1(bindingsFileUnavailable), std::nullopt, {}};
+    ReplacedBindingsOutcome outcome;
+    try {
+        outcome.backupPath = m_store->backupCurrentFile();
+        m_store->saveBindings(bindings);
+    } catch (const std::exception& error) {
+        SystemLog::write(failedToSaveBindings, QString::fromUtf8(error.what()));
+        return {QString::fromUtf8(error.what()), outcome.backupPath, {}};
+    }
+    m_backedUpBeforeFirstSave = true;
+    outcome.unavailableGlobalKeys = adoptEdited(resolver.canonicalBindings(), resolver);
+    return outcome;
+}
+
+BindingsWiring::ReplacedBindingsOutcome BindingsWiring::restoreSeedBindings()
+{
+    try {
+        const BindingTriggerResolver resolver(BindingStore::seedBindings(), m_services.settings().featureModuleState());
+        return replaceBindings(resolver.canonicalBindings(), resolver);
+    } catch (const std::exception& error) {
+        return {QString::fromUtf8(error.what()), std::nullopt, {}};
+    }
 }
 
 bool BindingsWiring::revealBindingsFile()

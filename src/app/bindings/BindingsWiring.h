@@ -50,11 +50,28 @@ public:
     // says it was not saved.
     EditedBindingsOutcome applyEditedBindings(const QList<ActionBinding>& bindings);
 
+    // What replacing the whole list (the seeds, an imported document) came to.
+    struct ReplacedBindingsOutcome {
+        QString error; // why nothing changed; empty on success
+        std::optional<QString> backupPath; // the copy of the previous file, when there was one
+        QStringList unavailableGlobalKeys;
+        explicit operator bool() const { return error.isEmpty(); }
+    };
+    // Backs up the current file, saves `bindings` and adopts them with `resolver`. Without a
+    // bindings file, or when the backup or the save fails, nothing changes.
+    ReplacedBindingsOutcome replaceBindings(const QList<ActionBinding>& bindings, const BindingTriggerResolver& resolver);
+    ReplacedBindingsOutcome restoreSeedBindings();
+
     // Shows the bindings file selected in the file manager, or writes its path to the file named
     // by QUORVEL_REVEAL_LOG instead; false when there is no bindings file.
     bool revealBindingsFile();
 
+signals:
+    // The bindings in effect were replaced (an edit, an import, the seeds).
+    void bindingsChanged();
+
 private:
+    QStringList adoptEdited(const QList<ActionBinding>& canonical, const BindingTriggerResolver& resolver);
     void loadBindings();
     void buildTriggerResolver();
     void adoptBindings(const QList<ActionBinding>& bindings, const QString& message);

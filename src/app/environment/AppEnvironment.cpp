@@ -9,6 +9,7 @@
 #include "environment/AppServices.h"
 #include "expiry/ExpiryWiring.h"
 #include "panel/PanelWiring.h"
+#include "settings/SettingsWiring.h"
 #include "status/StatusWiring.h"
 
 namespace quorvel {
@@ -24,6 +25,7 @@ AppEnvironment::AppEnvironment(SettingsModel& settings, const QProcessEnvironmen
     , m_panel(std::make_unique<PanelWiring>(*m_services, *m_bindings, *m_actions, *m_clipboard, *m_status))
     , m_expiry(std::make_unique<ExpiryWiring>(*m_services))
     , m_deskTools(std::make_unique<DeskToolsWiring>(*m_services, *m_clipboard))
+    , m_settings(std::make_unique<SettingsWiring>(*m_services, *m_bindings))
 {
 }
 

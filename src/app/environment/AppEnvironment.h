@@ -17,6 +17,7 @@ class ExpiryWiring;
 class PanelWiring;
 class PlatformServices;
 class SettingsModel;
+class SettingsWiring;
 class StatusWiring;
 
 // The composition root: the subsystems of the running application, built in this order and
@@ -40,6 +41,7 @@ public:
     PanelWiring& panel() const { return *m_panel; }
     ExpiryWiring& expiry() const { return *m_expiry; }
     DeskToolsWiring& deskTools() const { return *m_deskTools; }
+    SettingsWiring& settingsWindows() const { return *m_settings; }
 
 private:
     std::unique_ptr<AppServices> m_services;
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<PanelWiring> m_panel;
     std::unique_ptr<ExpiryWiring> m_expiry;
     std::unique_ptr<DeskToolsWiring> m_deskTools;
+    std::unique_ptr<SettingsWiring> m_settings;
 };
 
 } // namespace quorvel

@@ -6,6 +6,8 @@
 #include "execution/UnavailableTextRecognizer.h"
 #include "execution/URLOpening.h"
 #include "platform/clipboard/DesktopClipboard.h"
+#include "platform/desktop/SessionCapabilityProbe.h"
+#include "shell/DesktopCapabilities.h"
 #include "expiry/UnavailableExpiryNotificationCenter.h"
 #include "platform/dbus/DesktopInputSources.h"
 #include "platform/dbus/FreedesktopNotificationCenter.h"
@@ -185,6 +187,17 @@ DesktopIconsSwitching& PlatformServices::desktopIcons()
             m_desktopIcons = std::make_unique<UnavailableDesktopIcons>();
     }
     return *m_desktopIcons;
+}
+
+DesktopCapabilityProbing& PlatformServices::desktopCapabilities()
+{
+    if (!m_desktopCapabilities) {
+        if (m_x11)
+            m_desktopCapabilities = std::make_unique<SessionCapabilityProbe>(m_environment);
+        else
+            m_desktopCapabilities = std::make_unique<UnavailableDesktopCapabilityProbe>();
+    }
+    return *m_desktopCapabilities;
 }
 
 PathRevealing& PlatformServices::pathRevealer()

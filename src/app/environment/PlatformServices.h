@@ -21,6 +21,7 @@ class BarcodeRecognizing;
 class ClipboardAccessing;
 class ClockWatching;
 class ClipboardPasteboard;
+class DesktopCapabilityProbing;
 class DesktopClipboard;
 class DesktopIconsSwitching;
 class ExpiryNotificationCenter;
@@ -71,6 +72,8 @@ public:
     KeepAwakeSwitching& keepAwake();
     DesktopIconsSwitching& desktopIcons();
     PathRevealing& pathRevealer();
+    // What the session offers in place of privacy permissions; nothing offered off X11.
+    DesktopCapabilityProbing& desktopCapabilities();
     // Whether the key is held right now, for badges that never take the focus; an empty
     // function when that cannot be known.
     std::function<bool()> escapeKeyProbe();
@@ -137,6 +140,7 @@ private:
     std::unique_ptr<DesktopIconsSwitching> m_desktopIcons;
     std::shared_ptr<URLOpening> m_urlOpener;
     std::unique_ptr<PathRevealing> m_pathRevealer;
+    std::unique_ptr<DesktopCapabilityProbing> m_desktopCapabilities;
     std::shared_ptr<DesktopClipboard> m_clipboard;
     std::shared_ptr<RunningAppControlling> m_runningApps;
     std::shared_ptr<TextRecognizing> m_textRecognizer;

@@ -26,6 +26,7 @@
 #include "shell/SupportDiagnostics.h"
 #include "shell/TrayController.h"
 #include "shell/TriggerController.h"
+#include "settings/SettingsWiring.h"
 #include "status/StatusWiring.h"
 #include "triggers/DirectTriggerResolver.h"
 #include "windows/PanelWindow.h"
@@ -220,8 +221,13 @@ void AppDelegate::present(LaunchPresentation presentation)
     if (!m_environment)
         return;
     m_environment->services().panel().showPanel();
-    // The first-run guide comes with the settings window; until then the panel alone shows.
-    (void)presentation;
+    if (presentation != LaunchPresentation::panelWithOnboarding)
+        return;
+    // The guide comes up after the panel has been shown.
+    QTimer::singleShot(0, this, [this] {
+        if (m_environment)
+            m_environment->settingsWindows().showOnboarding();
+    });
 }
 
 void AppDelegate::openFiles(const QStringList& files)

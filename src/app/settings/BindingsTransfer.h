@@ -1,0 +1,50 @@
+#pragma once
+
+#include "bindings/BindingImportPlan.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace quorvel {
+
+class AppServices;
+class BindingsWiring;
+
+// Exporting the bindings as a configuration document and importing one after the user has
+// reviewed every binding in it. The file dialogs are not modal; the review and the alerts are
+// window-modal sheets over the settings window. Main thread.
+class BindingsTransfer : public QObject {
+    Q_OBJECT
+
+public:
+    // An import reads no more than this; a larger file is unreadable.
+    static constexpr qint64 largestImportBytes = 4 * 1024 * 1024;
+
+    BindingsTransfer(AppServices& services, BindingsWiring& bindings);
+
+    void exportBindings(QWidget* over);
+    void importBindings(QWidget* over);
+    // The steps after the dialogs, also run directly by tests.
+    void exportTo(const QString& path, QWidget* over);
+    void importFrom(const QString& path, QWidget* over);
+
+    QFileDialog* fileDialog() const { return m_dialog; }
+    QMessageBox* review() const { return m_review; }
+
+private:
+    void confirmAndApply(const BindingImportPlan& plan, const QString& fileName, QWidget* over);
+    void alert(QWidget* over, const QString& title, const QString& text);
+    void reportOnPanel(const QString& message);
+
+    AppServices& m_services;
+    BindingsWiring& m_bindings;
+    QPointer<QFileDialog> m_dialog;
+    QPointer<QMessageBox> m_review;
+};
+
+} // namespace quorvel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "actions/ActionBinding.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+namespace quorvel {
+
+// The guide's small keyboard of the user's real bindings: one 43 × 41 tile per grid key, the
+// bound action's title as its tooltip, the bare key where nothing is bound. Activating a tile
+// reports its key.
+class OnboardingKeyGridView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OnboardingKeyGridView(QWidget* parent = nullptr);
+
+    std::function<void(const QString& key)> onSelectKey;
+
+    // A later binding on the same key wins.
+    void update(const QList<ActionBinding>& bindings);
+    using QWidget::update;
+    QToolButton* tile(const QString& key) const { return m_tiles.value(key); }
+
+    QSize sizeHint() const override;
+
+private:
+    QHash<QString, QToolButton*> m_tiles;
+};
+
+} // namespace quorvel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "settings/SettingsPageContext.h"
+#include "settings/SettingsPageView.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+
+namespace quorvel {
+
+// The review stage, capture sound, microphone narration, where recordings go and what follows.
+class SettingsCapturePage : public SettingsPageView {
+    Q_OBJECT
+
+public:
+    explicit SettingsCapturePage(const SettingsPageContext& context, QWidget* parent = nullptr);
+    void refresh(std::optional<SettingsDefaultsKey> changedKey) override;
+
+    QComboBox* saveFolderPopUp() const { return m_saveFolder; }
+    QFileDialog* folderChooser() const { return m_folderChooser; }
+
+private:
+    void microphoneChanged(bool on);
+    void rebuildSaveFolder();
+    void saveFolderChosen(int index);
+
+    SettingsPageContext m_context;
+    QCheckBox* m_instant = nullptr;
+    QCheckBox* m_sound = nullptr;
+    QCheckBox* m_microphone = nullptr;
+    QComboBox* m_saveFolder = nullptr;
+    QComboBox* m_after = nullptr;
+    QPointer<QFileDialog> m_folderChooser;
+};
+
+} // namespace quorvel

@@ -1,0 +1,247 @@
+#include "settings/SettingsKeysPage.h"
+
+#include "editor/BindingEditorCoordinator.h"
+#include "editor/KeyGridEditorView.h"
+#include "l10n/L10n.h"
+#include "l10n/LocalizedTitles.h"
+#include "settings/SettingsModel.h"
+#include "settings/SettingsRows.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+namespace {
+
+QPushButton* button(L10nKey title, QObject* context, std::function<void()> action)
+{
+    auto* button = new QPushButton(L10n::tr(title));
+    QObject::connect(button, &QPushButton::clicked, context, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    return button;
+}
+
+} // namespace
+
+SettingsKeysPage::SettingsKeysPage(const SettingsPageContext& context, BindingEditorCoordinator& coordinator, QWidget* parent)
+    : SettingsPageView(parent)
+    , m_context(context)
+    , m_coordinator(coordinator)
+    , m_editor(QList<ActionBinding>())
+{
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(14);
+    m_grid = new KeyGridEditorView;
+    m_grid->onSelectKey = [this](const QString& key) { selectKey(key); };
+    page->addWidget(m_grid, 0, Qt::AlignHCenter);
+    m_detail = new QWidget;
+    m_detail->setMinimumWidth(560);
+    m_detailLayout = new QVBoxLayout(m_detail);
+    m_detailLayout->setContentsMargins(0, 0, 0, 0);
+    m_detailLayout->setSpacing(10);
+    page->addWidget(m_detail, 0, Qt::AlignHCenter);
+    m_status = SettingsRows::note(QString(), 12, 640);
+    m_status->setMinimumWidth(540);
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setObjectName(QStringLiteral("keyStatusLabel"));
+    page->addWidget(m_status, 0, Qt::AlignHCenter);
+    QPushButton* restore = button(L10nKey::settingsRestoreSeedDefaults, this, [this] {
+        QMessageBox* confirm = new QMessageBox(QMessageBox::Warning, L10n::tr(L10nKey::settingsRestoreConfirmTitle),
+                                               L10n::tr(L10nKey::settingsRestoreConfirmTitle), QMessageBox::NoButton, window());
+        confirm->setInformativeText(L10n::tr(L10nKey::settingsRestoreConfirmBody));
+        QPushButton* proceed = confirm->addButton(L10n::tr(L10nKey::settingsRestoreConfirmAction), QMessageBox::AcceptRole);
+        confirm->addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
+        confirm->setAttribute(Qt::WA_DeleteOnClose);
+        connect(confirm, &QMessageBox::finished, this, [this, confirm, proceed] {
+            if (confirm->clickedButton() == static_cast<QAbstractButton*>(proceed))
+                resetToSeedBindings();
+        });
+        confirm->open();
+    });
+    page->addWidget(restore, 0, Qt::AlignHCenter);
+    page->addWidget(SettingsRows::heading(L10n::tr(L10nKey::settingsKeysConfigFileTitle)));
+    auto* files = new QHBoxLayout;
+    files->setSpacing(10);
+    files->addWidget(button(L10nKey::menuRevealBindings, this, m_context.revealBindings));
+    QPushButton* exporting = button(L10nKey::menuExportBindings, this, m_context.exportBindings);
+    exporting->setObjectName(QStringLiteral("exportBindingsButton"));
+    files->addWidget(exporting);
+    QPushButton* importing = button(L10nKey::menuImportBindings, this, m_context.importBindings);
+    importing->setObjectName(QStringLiteral("importBindingsButton"));
+    files->addWidget(importing);
+    files->addStretch(1);
+    page->addLayout(files);
+    page->addStretch(1);
+    reloadFromSource();
+}
+
+int SettingsKeysPage::contentWidth() const { return m_grid->sizeHint().width(); }
+
+KeyGridEditor SettingsKeysPage::makeEditor(const QList<ActionBinding>& bindings, const QSet<QString>& unavailable) const
+{
+    const SettingsModel& settings = *m_context.settings;
+    return KeyGridEditor(bindings, settings.globalTriggerModifier(), unavailable, settings.featureModuleState());
+}
+
+void SettingsKeysPage::reloadFromSource()
+{
+    const std::optional<QString> selected = m_editor.selectedKey();
+    m_editor = makeEditor(m_context.bindings ? m_context.bindings() : QList<ActionBinding>(),
+                          m_context.unavailableGlobalKeys ? m_context.unavailableGlobalKeys() : QSet<QString>());
+    if (selected)
+        (void)m_editor.selectKey(*selected);
+    m_grid->update(m_editor.rows(), m_editor.selectedKey());
+    rebuildDetail();
+}
+
+void SettingsKeysPage::refresh(std::optional<SettingsDefaultsKey> changedKey)
+{
+    if (!changedKey || changedKey == SettingsDefaultsKey::modifierTapOpensPanel || changedKey == SettingsDefaultsKey::globalTriggerModifier
+        || changedKey == SettingsDefaultsKey::disabledFeatureModules)
+        reloadFromSource();
+}
+
+void SettingsKeysPage::selectKey(const QString& key)
+{
+    const std::optional<KeyGridEditorIntent> intent = m_editor.selectKey(key);
+    if (!intent)
+        return;
+    m_grid->update(m_editor.rows(), m_editor.selectedKey());
+    rebuildDetail();
+    if (intent->isBindingFlow())
+        presentTypeChoice(intent->key());
+}
+
+void SettingsKeysPage::presentTypeChoice(const QString& key)
+{
+    QPointer<SettingsKeysPage> page(this);
+    m_coordinator.presentTypeChoice(window(), key, m_context.settings->featureModuleState(),
+                                    [page, key](std::optional<KeyGridBindingDraft> draft) {
+                                        if (page && draft)
+                                            page->bind(*draft, key);
+                                    });
+}
+
+void SettingsKeysPage::bind(const KeyGridBindingDraft& draft, const QString& key)
+{
+    applyChange(m_editor.bind(draft, key), L10n::tr(L10nKey::settingsBoundKeyFormat, key.toUpper(), draft.title));
+}
+
+void SettingsKeysPage::removeSelectedKey()
+{
+    if (const std::optional<QString> key = m_editor.selectedKey())
+        applyChange(m_editor.removeBinding(*key), L10n::tr(L10nKey::settingsRemovedKeyFormat, key->toUpper()));
+}
+
+void SettingsKeysPage::setSelectedKeyGlobalTrigger(bool on)
+{
+    if (const std::optional<QString> key = m_editor.selectedKey())
+        applyChange(m_editor.setGlobalTrigger(on, *key),
+                    L10n::tr(on ? L10nKey::settingsGlobalTriggerEnabledFormat : L10nKey::settingsGlobalTriggerDisabledFormat, key->toUpper()));
+}
+
+void SettingsKeysPage::applyChange(const std::optional<KeyGridEditorChange>& change, const QString& successMessage)
+{
+    if (!change)
+        return;
+    const SettingsBindingUpdate outcome = m_context.applyBindings ? m_context.applyBindings(change->bindings)
+                                                                  : SettingsBindingUpdate { QStringLiteral("Bindings file is not available in this run context.") };
+    if (!outcome) {
+        reloadFromSource();
+        showStatus(outcome.error, true);
+        return;
+    }
+    m_editor = makeEditor(outcome.bindings, outcome.unavailableGlobalKeys);
+    if (!change->affectedKey.isEmpty())
+        (void)m_editor.selectKey(change->affectedKey);
+    m_grid->update(m_editor.rows(), m_editor.selectedKey());
+    rebuildDetail();
+    showStatus(successMessage, false);
+}
+
+void SettingsKeysPage::resetToSeedBindings()
+{
+    const SettingsBindingUpdate outcome = m_context.resetBindings ? m_context.resetBindings()
+                                                                  : SettingsBindingUpdate { QStringLiteral("Bindings file is not available in this run context.") };
+    if (!outcome) {
+        reloadFromSource();
+        showStatus(outcome.error, true);
+        return;
+    }
+    m_editor = makeEditor(outcome.bindings, outcome.unavailableGlobalKeys);
+    m_grid->update(m_editor.rows(), std::nullopt);
+    rebuildDetail();
+    showStatus(outcome.backupPath ? L10n::tr(L10nKey::settingsRestoredWithBackupFormat, QFileInfo(*outcome.backupPath).fileName())
+                                  : L10n::tr(L10nKey::settingsRestoredPlain),
+               false);
+}
+
+void SettingsKeysPage::showStatus(const QString& text, bool failure)
+{
+    m_status->setText(text);
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText, failure ? QColor(255, 69, 58) : QColor(255, 255, 255, 140));
+    m_status->setPalette(palette);
+}
+
+void SettingsKeysPage::rebuildDetail()
+{
+    while (QLayoutItem* item = m_detailLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    const std::optional<KeyGridEditorIntent>& intent = m_editor.selectedIntent();
+    if (!intent) {
+        QLabel* hint = SettingsRows::note(L10n::tr(L10nKey::settingsKeysSelectHint), 12, 560);
+        hint->setAlignment(Qt::AlignCenter);
+        hint->setMinimumWidth(560);
+        m_detailLayout->addWidget(hint, 0, Qt::AlignHCenter);
+        return;
+    }
+    const QString key = intent->key();
+    const KeyGridBindingDetails* details = intent->bindingDetails();
+    if (!details) {
+        m_detailLayout->addWidget(SettingsRows::label(L10n::tr(L10nKey::settingsKeyEmptyFormat, key.toUpper()), 13, QFont::DemiBold));
+        m_detailLayout->addWidget(SettingsRows::note(L10n::tr(L10nKey::settingsKeyEmptyDescription), 12, 560));
+        m_detailLayout->addWidget(button(L10nKey::settingsBindAction, this, [this, key] { presentTypeChoice(key); }), 0, Qt::AlignLeft);
+        return;
+    }
+    const ResolvedAppLanguage language = L10n::current();
+    m_detailLayout->addWidget(
+        SettingsRows::label(key.toUpper() + QStringLiteral(" · ") + L10n::displayTitle(details->binding, language), 13, QFont::DemiBold));
+    m_detailLayout->addWidget(SettingsRows::note(L10n::displaySubtitle(details->binding, language) + QStringLiteral(" · ") + details->chordPreview, 12, 560));
+    if (details->warning) {
+        QLabel* warning = SettingsRows::note(*details->warning, 12, 560);
+        warning->setStyleSheet(QStringLiteral("color: rgb(255,159,10);"));
+        m_detailLayout->addWidget(warning);
+    }
+    if (details->globalTriggerStatus.state == KeyGridGlobalTriggerStatus::State::unavailable) {
+        QLabel* unavailable = SettingsRows::note(details->globalTriggerStatus.message, 12, 560);
+        unavailable->setStyleSheet(QStringLiteral("color: rgb(255,69,58);"));
+        m_detailLayout->addWidget(unavailable);
+    }
+    auto* controls = new QWidget;
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(button(L10nKey::settingsRebind, this, [this, key] { presentTypeChoice(key); }));
+    row->addWidget(button(L10nKey::settingsRemove, this, [this] { removeSelectedKey(); }));
+    auto* global = new QCheckBox(L10n::tr(L10nKey::settingsGlobalDirectTrigger));
+    global->setChecked(details->binding.isGlobalTrigger());
+    connect(global, &QCheckBox::clicked, this, &SettingsKeysPage::setSelectedKeyGlobalTrigger);
+    row->addWidget(global);
+    row->addStretch(1);
+    m_detailLayout->addWidget(controls);
+}
+
+} // namespace quorvel

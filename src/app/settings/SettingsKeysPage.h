@@ -1,0 +1,56 @@
+#pragma once
+
+#include "editor/KeyGridEditor.h"
+#include "settings/SettingsPageContext.h"
+#include "settings/SettingsPageView.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quorvel {
+
+class BindingEditorCoordinator;
+class KeyGridEditorView;
+
+// The key bindings outside the panel: the keyboard-shaped grid, the selected key's details, a
+// status line, the seed reset and the bindings file. Every edit hands the whole new list to the
+// application and rebuilds from what it accepted, so the page never holds bindings of its own
+// beyond the last list it was given.
+class SettingsKeysPage : public SettingsPageView {
+    Q_OBJECT
+
+public:
+    SettingsKeysPage(const SettingsPageContext& context, BindingEditorCoordinator& coordinator, QWidget* parent = nullptr);
+    void refresh(std::optional<SettingsDefaultsKey> changedKey) override;
+    int contentWidth() const override;
+
+    // Rebuilds the editor from the application's bindings, keeping the selected key.
+    void reloadFromSource();
+    const KeyGridEditor& editor() const { return m_editor; }
+    KeyGridEditorView* gridView() const { return m_grid; }
+    QLabel* statusLabel() const { return m_status; }
+
+    // The edits, as the detail buttons run them.
+    void selectKey(const QString& key);
+    void bind(const KeyGridBindingDraft& draft, const QString& key);
+    void removeSelectedKey();
+    void setSelectedKeyGlobalTrigger(bool on);
+    void resetToSeedBindings();
+
+private:
+    KeyGridEditor makeEditor(const QList<ActionBinding>& bindings, const QSet<QString>& unavailable) const;
+    void applyChange(const std::optional<KeyGridEditorChange>& change, const QString& successMessage);
+    void showStatus(const QString& text, bool failure);
+    void rebuildDetail();
+    void presentTypeChoice(const QString& key);
+
+    SettingsPageContext m_context;
+    BindingEditorCoordinator& m_coordinator;
+    KeyGridEditor m_editor;
+    KeyGridEditorView* m_grid = nullptr;
+    QWidget* m_detail = nullptr;
+    QVBoxLayout* m_detailLayout = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+} // namespace quorvel

@@ -1,0 +1,201 @@
+#include "settings/SettingsWindow.h"
+
+#include "editor/BindingEditorCoordinator.h"
+#include "l10n/L10n.h"
+#include "settings/LaunchAtLoginToggle.h"
+#include "settings/SettingsCapturePage.h"
+#include "settings/SettingsGeneralPage.h"
+#include "settings/SettingsInvocationPage.h"
+#include "settings/SettingsKeysPage.h"
+#include "settings/SettingsModel.h"
+#include "settings/SettingsModulesPage.h"
+#include "settings/SettingsPanelPage.h"
+#include "settings/SettingsPermissionsPage.h"
+#include "settings/SettingsRows.h"
+#include "settings/SettingsSidebar.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace quorvel {
+namespace {
+
+constexpr QSize contentSize { 1000, 640 };
+
+} // namespace
+
+SettingsWindow::SettingsWindow(const SettingsPageContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_context(context)
+    , m_coordinator(std::make_unique<BindingEditorCoordinator>())
+{
+    setObjectName(QStringLiteral("settingsWindow"));
+    setWindowTitle(L10n::tr(L10nKey::settingsWindowTitle));
+    setMinimumSize(contentSize);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_sidebar = new SettingsSidebar;
+    m_sidebar->setFixedWidth(184);
+    layout->addWidget(m_sidebar);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFixedWidth(1);
+    layout->addWidget(divider);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    layout->addWidget(m_scroll, 1);
+    m_sidebar->onSelectPage = [this](SettingsPage page) { selectPage(page); };
+
+    for (int digit = 1; digit <= static_cast<int>(allCases<SettingsPage>().size()); ++digit) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, digit] {
+            if (const std::optional<SettingsPage> page = SettingsPages::pageForDigit(digit))
+                selectPage(*page);
+        });
+    }
+    connect(m_context.settings, &SettingsModel::didChange, this,
+            [this](const QString& changedKey) { refreshFromSettings(SettingsModel::defaultsKey(changedKey)); });
+
+    restoreFrame();
+    const PreferenceStore& stored = preferences();
+    const std::optional<qint64> legacy = stored.contains(QLatin1StringView(SettingsPages::legacyLastPageDefaultsKey))
+        ? std::optional<qint64>(stored.integerValue(QLatin1StringView(SettingsPages::legacyLastPageDefaultsKey)).value_or(-1))
+        : std::nullopt;
+    selectPage(SettingsPages::restoredPage(stored.stringValue(QLatin1StringView(SettingsPages::lastPageIDDefaultsKey)), legacy));
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+PreferenceStore& SettingsWindow::preferences() const { return m_context.settings->preferenceStore(); }
+
+void SettingsWindow::show(std::optional<SettingsPage> page)
+{
+    if (page) {
+        selectPage(*page);
+    } else {
+        refreshFromSettings(std::nullopt);
+    }
+    QWidget::show();
+    raise();
+    activateWindow();
+}
+
+SettingsPageView* SettingsWindow::makePage(SettingsPage page)
+{
+    switch (page) {
+    case SettingsPage::general:
+        return new SettingsGeneralPage(m_context);
+    case SettingsPage::invocation:
+        return new SettingsInvocationPage(m_context);
+    case SettingsPage::panel:
+        return new SettingsPanelPage(m_context);
+    case SettingsPage::capture:
+        return new SettingsCapturePage(m_context);
+    case SettingsPage::keys:
+        return new SettingsKeysPage(m_context, *m_coordinator);
+    case SettingsPage::modules:
+        return new SettingsModulesPage(m_context);
+    case SettingsPage::permissions:
+        return new SettingsPermissionsPage(m_context);
+    }
+    return nullptr;
+}
+
+void SettingsWindow::selectPage(SettingsPage page)
+{
+    m_selectedPage = page;
+    preferences().setString(QLatin1StringView(SettingsPages::lastPageIDDefaultsKey), storedName(page));
+    m_sidebar->select(page);
+    setWindowTitle(L10n::tr(L10nKey::settingsWindowTitle));
+    SettingsPageView* view = makePage(page);
+    auto* document = new QWidget;
+    auto* column = new QVBoxLayout(document);
+    column->setContentsMargins(32, 28, 32, 24);
+    column->setSpacing(18);
+    QLabel* title = SettingsRows::label(L10n::tr(SettingsPages::titleKey(page)), 22, QFont::DemiBold);
+    title->setObjectName(QStringLiteral("settingsPageTitle"));
+    column->addWidget(title, 0, page == SettingsPage::keys ? Qt::AlignHCenter : Qt::AlignLeft);
+    column->addSpacing(6);
+    view->setMaximumWidth(std::max(view->contentWidth(), 660));
+    column->addWidget(view, 0, page == SettingsPage::keys ? Qt::AlignHCenter : Qt::AlignLeft);
+    column->addStretch(1);
+    // The old page goes with the old document.
+    m_scroll->setWidget(document);
+    m_page = view;
+    refreshFromSettings(std::nullopt);
+}
+
+void SettingsWindow::refreshFromSettings(std::optional<SettingsDefaultsKey> changedKey)
+{
+    if (m_page)
+        m_page->refresh(changedKey);
+}
+
+void SettingsWindow::restoreFrame()
+{
+    const std::optional<QString> stored = preferences().stringValue(QLatin1StringView(frameDefaultsKey));
+    QRect frame;
+    if (stored) {
+        const QStringList parts = stored->split(QLatin1Char(' '));
+        if (parts.size() == 4)
+            frame = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+    }
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        onScreen = onScreen || (frame.isValid() && screen->availableGeometry().intersects(frame));
+    if (onScreen) {
+        setGeometry(frame.x(), frame.y(), std::max(frame.width(), contentSize.width()), std::max(frame.height(), contentSize.height()));
+    } else {
+        resize(contentSize);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - QPoint(contentSize.width() / 2, contentSize.height() / 2));
+    }
+    m_frameRestored = true;
+}
+
+void SettingsWindow::saveFrame()
+{
+    if (!m_frameRestored || !isVisible())
+        return;
+    const QRect frame = geometry();
+    preferences().setString(QLatin1StringView(frameDefaultsKey),
+                            QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+}
+
+void SettingsWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    saveFrame();
+}
+
+void SettingsWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    saveFrame();
+}
+
+void SettingsWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing only hides: the next showing brings the same window, page and controls.
+    event->ignore();
+    hide();
+}
+
+bool SettingsWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && m_context.launchAtLogin && m_selectedPage == SettingsPage::general)
+        m_context.launchAtLogin->refresh();
+    return QWidget::event(event);
+}
+
+} // namespace quorvel

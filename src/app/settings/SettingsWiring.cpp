@@ -1,0 +1,137 @@
+#include "settings/SettingsWiring.h"
+
+#include "bindings/BindingsWiring.h"
+#include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "environment/PlatformServices.h"
+#include "execution/URLOpening.h"
+#include "foundation/SystemLog.h"
+#include "settings/BindingsTransfer.h"
+#include "settings/LaunchAtLoginToggle.h"
+#include "settings/OnboardingWindow.h"
+#include "settings/SettingsModel.h"
+#include "settings/SettingsPageContext.h"
+#include "settings/SettingsWindow.h"
+#include "settings/XdgAutostartService.h"
+#include "shell/DesktopCapabilities.h"
+#include "windows/PanelWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+#include <QUrl>
+
+namespace quorvel {
+namespace {
+
+SettingsBindingUpdate updateFrom(const BindingsWiring& bindings, const QString& error, const std::optional<QString>& backup)
+{
+    SettingsBindingUpdate update;
+    update.error = error;
+    update.bindings = bindings.bindings();
+    update.unavailableGlobalKeys = bindings.unavailableGlobalTriggerKeys();
+    update.backupPath = backup;
+    return update;
+}
+
+} // namespace
+
+SettingsWiring::SettingsWiring(AppServices& services, BindingsWiring& bindings)
+    : m_services(services)
+    , m_bindings(bindings)
+    , m_transfer(std::make_unique<BindingsTransfer>(services, bindings))
+{
+    const QProcessEnvironment& environment = services.environment();
+    const QString home = environment.value(QStringLiteral("HOME"), QDir::homePath());
+    const QString executable = QCoreApplication::applicationFilePath();
+    std::shared_ptr<URLOpening> opener = services.platform().urlOpener();
+    if (LaunchAtLoginRuntime::contextIsValid(executable, home)) {
+        m_launchAtLoginService = std::make_unique<XdgAutostartService>(
+            AutostartEntry::Folders::fromEnvironment(home, environment.value(QStringLiteral("XDG_CONFIG_HOME")),
+                                                     environment.value(QStringLiteral("XDG_CONFIG_DIRS"))),
+            executable, [opener](const QString& folder) { (void)opener->open(QUrl::fromLocalFile(folder)); });
+    } else {
+        m_launchAtLoginService = std::make_unique<UnavailableLaunchAtLoginService>();
+    }
+    m_launchAtLogin = std::make_unique<LaunchAtLoginToggle>(
+        *m_launchAtLoginService, [executable, home] { return LaunchAtLoginRuntime::contextIsValid(executable, home); },
+        [this](double seconds, std::function<void()> work) { QTimer::singleShot(static_cast<int>(seconds * 1000), this, std::move(work)); },
+        [](const QString& line) { SystemLog::write("", line); });
+
+    services.router().registerWindow(
+        QStringLiteral("openSettings"), [this]() -> QWidget* { return m_window; }, [this](const auto&) { showSettings(); });
+    connect(&services, &AppServices::languageChanged, this, &SettingsWiring::rebuildForLanguageChange);
+    // An import or an edit in the panel replaced the list the open Keys page edits.
+    connect(&bindings, &BindingsWiring::bindingsChanged, this, [this] {
+        if (m_window)
+            m_window->refreshFromSettings(std::nullopt);
+    });
+}
+
+SettingsWiring::~SettingsWiring()
+{
+    delete m_window;
+    delete m_onboarding;
+}
+
+SettingsPageContext SettingsWiring::makeContext()
+{
+    SettingsPageContext context;
+    context.settings = &m_services.settings();
+    context.launchAtLogin = m_launchAtLogin.get();
+    context.hasUpdater = false;
+    context.showOnboarding = [this] { showOnboarding(); };
+    context.revealBindings = [this] { (void)m_bindings.revealBindingsFile(); };
+    context.exportBindings = [this] { m_transfer->exportBindings(m_window); };
+    context.importBindings = [this] { m_transfer->importBindings(m_window); };
+    context.bindings = [this] { return m_bindings.bindings(); };
+    context.unavailableGlobalKeys = [this] { return m_bindings.unavailableGlobalTriggerKeys(); };
+    context.applyBindings = [this](const QList<ActionBinding>& list) {
+        const BindingsWiring::EditedBindingsOutcome outcome = m_bindings.applyEditedBindings(list);
+        return updateFrom(m_bindings, outcome.error, std::nullopt);
+    };
+    context.resetBindings = [this] {
+        const BindingsWiring::ReplacedBindingsOutcome outcome = m_bindings.restoreSeedBindings();
+        return updateFrom(m_bindings, outcome.error, outcome.backupPath);
+    };
+    PlatformServices& platform = m_services.platform();
+    context.desktopCapabilities = [&platform] { return platform.desktopCapabilities().probe(); };
+    return context;
+}
+
+SettingsWindow& SettingsWiring::window()
+{
+    if (!m_window)
+        m_window = new SettingsWindow(makeContext());
+    return *m_window;
+}
+
+void SettingsWiring::showSettings() { window().show(); }
+
+void SettingsWiring::rebuildForLanguageChange()
+{
+    if (m_window) {
+        const bool visible = m_window->isVisible();
+        const QRect frame = m_window->geometry();
+        m_window->hide();
+        m_window->deleteLater();
+        m_window = nullptr;
+        if (visible) {
+            window().show();
+            m_window->setGeometry(frame);
+        }
+    }
+    if (m_onboarding)
+        m_onboarding->retranslate();
+}
+
+void SettingsWiring::showOnboarding()
+{
+    if (m_onboarding)
+        return;
+    m_onboarding = new OnboardingWindow(makeContext());
+    connect(m_onboarding, &OnboardingWindow::completed, this, [this] { m_services.panel().showPanel(); });
+    m_onboarding->showCentred();
+}
+
+} // namespace quorvel

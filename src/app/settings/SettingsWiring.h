@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "settings/OnboardingWindow.h"
+#include "settings/SettingsWindow.h"
+
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+class AppServices;
+class BindingsTransfer;
+class BindingsWiring;
+class LaunchAtLoginServicing;
+class LaunchAtLoginToggle;
+struct SettingsPageContext;
+
+// The settings window and the first-run guide: made on first request, the window registered
+// for the "openSettings" built-in, launch at login through the autostart folder, the bindings
+// file's export and import, and the rebuild in the new language. A replaced binding list (an
+// import, an edit in the panel) reaches the open window at once, so its next edit never undoes
+// it. Main thread.
+class SettingsWiring : public QObject {
+    Q_OBJECT
+
+public:
+    SettingsWiring(AppServices& services, BindingsWiring& bindings);
+    ~SettingsWiring() override;
+
+    void showSettings();
+    // The guide, unless it is open already.
+    void showOnboarding();
+
+    SettingsWindow* settingsWindow() const { return m_window; }
+    OnboardingWindow* onboardingWindow() const { return m_onboarding; }
+    BindingsTransfer& transfer() const { return *m_transfer; }
+
+private:
+    SettingsPageContext makeContext();
+    SettingsWindow& window();
+    void rebuildForLanguageChange();
+
+    AppServices& m_services;
+    BindingsWiring& m_bindings;
+    std::unique_ptr<LaunchAtLoginServicing> m_launchAtLoginService;
+    std::unique_ptr<LaunchAtLoginToggle> m_launchAtLogin;
+    std::unique_ptr<BindingsTransfer> m_transfer;
+    QPointer<SettingsWindow> m_window;
+    QPointer<OnboardingWindow> m_onboarding;
+};
+
+} // namespace quorvel
