@@ -30,6 +30,9 @@ void AppWindowRouter::registerAction(const QString& builtInActionID, Handler han
 
 void AppWindowRouter::registerWindow(const QString& builtInActionID, ExistingWindow window, Handler show)
 {
+    // Without a widget application (the bootstrap check, process tests) no window can exist.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
     m_handlers.insert(builtInActionID, Registration{std::move(show), std::move(window)});
 }
 
