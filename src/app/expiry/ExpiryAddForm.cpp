@@ -2,6 +2,7 @@
 
 #include "actions/EnumCases.h"
 #include "expiry/ExpiryCardText.h"
+#include "expiry/ExpiryDateEdit.h"
 #include "expiry/ExpiryEmailParser.h"
 #include "expiry/ExpiryMoney.h"
 #include "expiry/ExpiryReminderPlan.h"
@@ -31,7 +32,7 @@ namespace {
 
 QDateTimeEdit* datePicker(QWidget* parent)
 {
-    auto* picker = new QDateTimeEdit(parent);
+    auto* picker = new ExpiryDateEdit(parent);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     picker->setButtonSymbols(QAbstractSpinBox::NoButtons);
     picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
