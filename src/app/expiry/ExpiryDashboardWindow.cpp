@@ -42,7 +42,7 @@ ExpiryDashboardWindow::ExpiryDashboardWindow(ExpiryStore& store, ExpiryAddForm::
     , m_scrollArea(new QScrollArea(this))
     , m_cardColumn(new QWidget)
     , m_cardStack(new QVBoxLayout(m_cardColumn))
-    , m_emptyState(new EmptyStateView(QStringLiteral("appointment-soon"), L10n::tr(L10nKey::expiryEmptyTitle),
+    , m_emptyState(new EmptyStateView(ExpirySymbol::icon(QStringLiteral("hourglass")), L10n::tr(L10nKey::expiryEmptyTitle),
           L10n::tr(L10nKey::expiryEmptyHint), this))
     , m_spendLabel(new QLabel(this))
 {
@@ -274,6 +274,8 @@ void ExpiryDashboardWindow::showAlert(const QString& message)
     QWidget* over = m_activeSheet ? static_cast<QWidget*>(m_activeSheet.data()) : this;
     auto* alert = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, over);
     alert->setObjectName(QStringLiteral("expiry-alert"));
+    // Qt's own button text stays English without its translations.
+    alert->button(QMessageBox::Ok)->setText(L10n::tr(L10nKey::commonOK));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();

@@ -3,6 +3,8 @@
 #include "l10n/L10n.h"
 #include "lunar/CalendarGrid.h"
 
+#include "support/ScreenshotPath.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -11,13 +13,6 @@
 using namespace quorvel;
 
 namespace {
-
-QString renderPath(const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder + u'/' + name + QStringLiteral(".png");
-}
 
 struct LanguageScope {
     explicit LanguageScope(ResolvedAppLanguage language) { L10n::setCurrent(language); }
@@ -39,11 +34,11 @@ TEST(DeskToolsRender, CalculatorAndCalendarRenderInBothLanguages)
         calculator.input().setText(QStringLiteral("5 km in m"));
         calculator.show();
         EXPECT_GE(calculator.width(), 520);
-        EXPECT_TRUE(calculator.grab().save(renderPath(QStringLiteral("calculator-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(calculator.grab().save(screenshotPath(QStringLiteral("calculator-") + QString::fromLatin1(tag))));
 
         CalendarWindow calendar([] { return QDateTime(QDate(2025, 1, 29), QTime(12, 0), CalendarGrid::timeZone()); });
         calendar.show();
-        EXPECT_TRUE(calendar.grab().save(renderPath(QStringLiteral("calendar-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(calendar.grab().save(screenshotPath(QStringLiteral("calendar-") + QString::fromLatin1(tag))));
     }
 }
 

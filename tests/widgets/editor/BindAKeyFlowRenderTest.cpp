@@ -7,6 +7,8 @@
 #include "settings/SettingsModel.h"
 #include "support/EventWait.h"
 
+#include "support/ScreenshotPath.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -22,14 +24,6 @@
 using namespace quorvel;
 
 namespace {
-
-// Renders go beside the test executable, for a person to look at.
-QString renderPath(const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder + u'/' + name + QStringLiteral(".png");
-}
 
 // A label shows all of its text when its size holds what it asks for.
 void expectWhole(const QLabel* label, const char* what)
@@ -74,7 +68,7 @@ TEST(BindAKeyFlowRender, TheURLSheetAndTheNamePromptFitInBothLanguages)
         expectWhole(sheet.bodyLabel(), "sheet body");
         expectWhole(sheet.bindButton(), "bind button");
         expectWhole(sheet.cancelButton(), "cancel button");
-        EXPECT_TRUE(sheet.grab().save(renderPath(QStringLiteral("url-sheet-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(sheet.grab().save(screenshotPath(QStringLiteral("url-sheet-") + QString::fromLatin1(tag))));
         sheet.cancel();
 
         AppGroupNamePrompt::present(&window, { QStringLiteral("example.org"), QStringLiteral("docs.example.org") },
@@ -85,7 +79,7 @@ TEST(BindAKeyFlowRender, TheURLSheetAndTheNamePromptFitInBothLanguages)
         processEventsUntil([&] { return prompt->isVisible(); });
         for (const QLabel* label : prompt->findChildren<QLabel*>())
             expectWhole(label, "prompt label");
-        EXPECT_TRUE(prompt->grab().save(renderPath(QStringLiteral("group-name-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(prompt->grab().save(screenshotPath(QStringLiteral("group-name-") + QString::fromLatin1(tag))));
         prompt->reject();
     }
 }
@@ -113,7 +107,7 @@ TEST(BindAKeyFlowRender, TheKeyMenuAndTheTypeMenuRenderInBothLanguages)
             menu->popup(QPoint(0, 0));
             processEventsUntil([&] { return menu->isVisible(); });
             EXPECT_GE(menu->width(), menu->sizeHint().width());
-            EXPECT_TRUE(menu->grab().save(renderPath(
+            EXPECT_TRUE(menu->grab().save(screenshotPath(
                 QStringLiteral("key-menu-%1-%2").arg(key == QStringLiteral("g") ? "bound" : "free", QString::fromLatin1(tag)))));
             menu->hide();
         }
@@ -121,7 +115,7 @@ TEST(BindAKeyFlowRender, TheKeyMenuAndTheTypeMenuRenderInBothLanguages)
         QWidget view;
         types.present(&view, QPoint(0, 0), [](std::optional<BindingEditorChoice>) { });
         processEventsUntil([&] { return types.menu()->isVisible(); });
-        EXPECT_TRUE(types.menu()->grab().save(renderPath(QStringLiteral("type-menu-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(types.menu()->grab().save(screenshotPath(QStringLiteral("type-menu-") + QString::fromLatin1(tag))));
         types.menu()->hide();
     }
 }
