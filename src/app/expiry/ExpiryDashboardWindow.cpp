@@ -52,7 +52,7 @@ ExpiryDashboardWindow::ExpiryDashboardWindow(ExpiryStore& store, ExpiryAddForm::
     setMinimumSize(420, 380);
 
     auto* symbol = new QLabel(this);
-    symbol->setPixmap(ExpirySymbol::icon(QStringLiteral("hourglass")).pixmap(18, 18));
+    symbol->setPixmap(ExpirySymbol::pixmap(QStringLiteral("hourglass"), 18));
     auto* title = new QLabel(L10n::tr(L10nKey::expiryWindowTitle), this);
     title->setFont(systemFont(20, QFont::Bold));
     auto* titleRow = new QHBoxLayout;
@@ -126,23 +126,49 @@ void ExpiryDashboardWindow::reload()
     const QDateTime now = QDateTime::currentDateTime();
     const ExpiryCalendar calendar = ExpiryCalendar::current();
     const QList<TrackedExpiry> prepared = ExpiryList::prepared(m_items, now, calendar);
-    // Hundreds of cards: built hidden and laid out once.
-    m_cardColumn->setUpdatesEnabled(false);
-    for (ExpiryCard* old : cards())
-        delete old;
-    for (qsizetype index = 0; index < prepared.size(); ++index) {
-        auto* card = new ExpiryCard(prepared[index], now, calendar, m_cardColumn);
-        connect(card, &ExpiryCard::muteRequested, this, &ExpiryDashboardWindow::muteTapped);
-        connect(card, &ExpiryCard::editRequested, this, &ExpiryDashboardWindow::editTapped);
-        connect(card, &ExpiryCard::deleteRequested, this, &ExpiryDashboardWindow::deleteTapped);
-        m_cardStack->insertWidget(int(index), card);
-    }
-    m_cardColumn->setUpdatesEnabled(true);
+    placeCards(prepared, now, calendar);
     m_emptyState->parentWidget()->setVisible(prepared.isEmpty());
     m_scrollArea->setVisible(!prepared.isEmpty());
     updateSpendSummary();
     if (onChange)
         onChange();
+}
+
+void ExpiryDashboardWindow::placeCards(const QList<TrackedExpiry>& prepared, const QDateTime& now, const ExpiryCalendar& calendar)
+{
+    // A card shows its item as of one day, in one zone and language: a card built from the same
+    // is kept, so that a change to one item of hundreds rebuilds one card.
+    const CardSource::Context context { calendar.day(now), calendar.timeZone().id(), L10n::current() };
+    QHash<QString, ExpiryCard*> previous;
+    for (ExpiryCard* card : cards())
+        previous.insert(card->itemID(), card);
+    // Built and placed in a hidden column, so that they are shown and laid out together once
+    // rather than one by one.
+    m_cardColumn->hide();
+    while (m_cardStack->count() > 1)
+        delete m_cardStack->takeAt(0);
+    for (qsizetype index = 0; index < prepared.size(); ++index) {
+        const TrackedExpiry& item = prepared[index];
+        ExpiryCard* card = previous.take(item.id);
+        if (card && !(m_cardSources.value(card) == CardSource { item, context })) {
+            m_cardSources.remove(card);
+            delete card;
+            card = nullptr;
+        }
+        if (!card) {
+            card = new ExpiryCard(item, now, calendar, m_cardColumn);
+            connect(card, &ExpiryCard::muteRequested, this, &ExpiryDashboardWindow::muteTapped);
+            connect(card, &ExpiryCard::editRequested, this, &ExpiryDashboardWindow::editTapped);
+            connect(card, &ExpiryCard::deleteRequested, this, &ExpiryDashboardWindow::deleteTapped);
+            m_cardSources.insert(card, CardSource { item, context });
+        }
+        m_cardStack->insertWidget(int(index), card);
+    }
+    for (ExpiryCard* gone : std::as_const(previous)) {
+        m_cardSources.remove(gone);
+        delete gone;
+    }
+    m_cardColumn->show();
 }
 
 void ExpiryDashboardWindow::updateSpendSummary()

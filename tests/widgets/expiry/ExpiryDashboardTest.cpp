@@ -275,3 +275,21 @@ TEST(ExpiryAddForm, ADateTypedAsShownOrAsDigitsLandsInTheExpiryPicker)
         EXPECT_EQ(entry->expiryDate.date().toString(Qt::ISODate), row.date.toString(Qt::ISODate)) << row.typed;
     }
 }
+
+TEST_F(DashboardFixture, AChangeRebuildsOnlyTheCardOfTheChangedItem)
+{
+    store->save({ dueIn(u"a"_qs, 3), dueIn(u"b"_qs, 5) });
+    open();
+    const ExpiryCard* a = dashboard->card(u"a"_qs);
+    const ExpiryCard* b = dashboard->card(u"b"_qs);
+    dashboard->muteTapped(u"b"_qs);
+    EXPECT_EQ(dashboard->card(u"a"_qs), a);
+    ASSERT_NE(dashboard->card(u"b"_qs), b);
+    QStringList names;
+    for (QToolButton* button : dashboard->card(u"b"_qs)->findChildren<QToolButton*>(u"b"_qs))
+        names.append(button->accessibleName());
+    EXPECT_TRUE(names.contains(L10n::tr(L10nKey::expiryUnmuteTooltip)));
+    EXPECT_EQ(dashboard->cards().size(), 2);
+    dashboard->deleteTapped(u"a"_qs);
+    EXPECT_EQ(cardOrder(), QStringList { u"b"_qs });
+}
