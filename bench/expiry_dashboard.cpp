@@ -9,21 +9,14 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include "OffscreenApplication.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace quorvel;
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_expiry_dashboard";
-    static char* argv[] = { name, nullptr };
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Every category, cycle and urgency; amounts, histories and a long name now and then.
 QList<TrackedExpiry> items(int count)
@@ -58,7 +51,7 @@ struct Dashboard {
     explicit Dashboard(int count)
         : saved(items(count))
     {
-        application();
+        ensureOffscreenApplication<QApplication>();
         L10n::setCurrent(ResolvedAppLanguage::english);
         store.save(saved);
         window = std::make_unique<ExpiryDashboardWindow>(store, [] { return std::optional<QString>(); });

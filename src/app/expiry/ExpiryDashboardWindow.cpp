@@ -11,15 +11,14 @@
 #include "l10n/L10n.h"
 #include "views/EmptyStateView.h"
 #include "views/SystemFont.h"
+#include "views/WindowPlacement.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
@@ -31,6 +30,16 @@ namespace {
 QList<TrackedExpiry>::iterator findItem(QList<TrackedExpiry>& items, const QString& itemID)
 {
     return std::find_if(items.begin(), items.end(), [&](const TrackedExpiry& item) { return item.id == itemID; });
+}
+
+// The list with the stored item of the same id replaced; nothing when the file no longer has it.
+std::optional<QList<TrackedExpiry>> replacing(QList<TrackedExpiry> items, const TrackedExpiry& changed)
+{
+    const auto found = findItem(items, changed.id);
+    if (found == items.end())
+        return std::nullopt;
+    *found = changed;
+    return items;
 }
 
 } // namespace
@@ -110,14 +119,10 @@ ExpiryDashboardWindow::~ExpiryDashboardWindow() = default;
 
 void ExpiryDashboardWindow::showDashboard()
 {
-    if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
+    if (!isVisible())
+        WindowPlacement::centreOnPrimaryScreen(*this);
     reload();
-    show();
-    raise();
-    activateWindow();
+    WindowPlacement::showInFront(*this);
 }
 
 void ExpiryDashboardWindow::reload()
@@ -239,13 +244,7 @@ void ExpiryDashboardWindow::editTapped(const QString& itemID)
         return;
     }
     presentFormSheet(L10n::tr(L10nKey::expiryEdit), stored, [this](const TrackedExpiry& edited) {
-        return handleMutation([&](QList<TrackedExpiry> items) -> std::optional<QList<TrackedExpiry>> {
-            const auto found = findItem(items, edited.id);
-            if (found == items.end())
-                return std::nullopt;
-            *found = edited;
-            return items;
-        });
+        return handleMutation([&](QList<TrackedExpiry> items) { return replacing(std::move(items), edited); });
     });
 }
 
@@ -259,13 +258,7 @@ void ExpiryDashboardWindow::muteTapped(const QString& itemID)
     TrackedExpiry changed = *stored;
     // Unmuting removes the key from the file rather than writing false.
     changed.notificationsMuted = stored->isMuted() ? std::nullopt : std::optional<bool>(true);
-    handleMutation([&](QList<TrackedExpiry> items) -> std::optional<QList<TrackedExpiry>> {
-        const auto found = findItem(items, itemID);
-        if (found == items.end())
-            return std::nullopt;
-        *found = changed;
-        return items;
-    });
+    handleMutation([&](QList<TrackedExpiry> items) { return replacing(std::move(items), changed); });
 }
 
 void ExpiryDashboardWindow::deleteTapped(const QString& itemID)
