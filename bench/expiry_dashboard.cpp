@@ -26,8 +26,9 @@ QList<TrackedExpiry> items(int count)
     for (int i = 0; i < count; ++i) {
         TrackedExpiry item;
         item.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        item.name = i % 50 == 0 ? u"A renewal with a name much too long for one line of its card, number %1"_qs.arg(i)
-                                : u"Subscription %1 / 会员"_qs.arg(i);
+        item.name = i % 50 == 0
+            ? u"A renewal with a name much too long for one line of its card, number %1"_qs.arg(i)
+            : u"Subscription %1 / 会员"_qs.arg(i);
         item.category = static_cast<ExpiryCategory>(i % 8);
         item.cycle = static_cast<ExpiryCycle>(i % 5);
         item.expiryDate = now.addDays(i % 120 - 10);
@@ -86,7 +87,8 @@ void FirstShowPainted(benchmark::State& state)
         auto dashboard = std::make_unique<Dashboard>(static_cast<int>(state.range(0)));
         dashboard->window.reset();
         state.ResumeTiming();
-        dashboard->window = std::make_unique<ExpiryDashboardWindow>(dashboard->store, [] { return std::optional<QString>(); });
+        dashboard->window = std::make_unique<ExpiryDashboardWindow>(
+            dashboard->store, [] { return std::optional<QString>(); });
         dashboard->window->showDashboard();
         dashboard->paint();
         state.PauseTiming();

@@ -10,6 +10,6 @@ namespace WindowPlacement {
 void centreOnPrimaryScreen(QWidget& window);
 // Shown, raised and active, so that typing goes to it.
 void showInFront(QWidget& window);
-}
+} // namespace WindowPlacement
 
 } // namespace quorvel

@@ -31,7 +31,8 @@ struct LanguageScope {
     ~LanguageScope() { L10n::setCurrent(ResolvedAppLanguage::english); }
 };
 
-TrackedExpiry item(const QString& id, const QString& name, qint64 days, ExpiryCategory category, ExpiryCycle cycle)
+TrackedExpiry item(
+    const QString& id, const QString& name, qint64 days, ExpiryCategory category, ExpiryCycle cycle)
 {
     TrackedExpiry entry;
     entry.id = id;
@@ -45,12 +46,15 @@ TrackedExpiry item(const QString& id, const QString& name, qint64 days, ExpiryCa
 // One card of every urgency, with and without amounts, a muted one and a name too long to show.
 QList<TrackedExpiry> cardsOfEveryUrgency()
 {
-    TrackedExpiry expired = item(u"expired"_qs, u"Passport"_qs, -3, ExpiryCategory::document, ExpiryCycle::oneTime);
-    TrackedExpiry critical = item(u"critical"_qs, u"example.org"_qs, 2, ExpiryCategory::domain, ExpiryCycle::yearly);
+    TrackedExpiry expired
+        = item(u"expired"_qs, u"Passport"_qs, -3, ExpiryCategory::document, ExpiryCycle::oneTime);
+    TrackedExpiry critical
+        = item(u"critical"_qs, u"example.org"_qs, 2, ExpiryCategory::domain, ExpiryCycle::yearly);
     critical.amount = 69;
     critical.currency = u"CNY"_qs;
     critical.startDate = critical.expiryDate.addYears(-3);
-    TrackedExpiry soon = item(u"soon"_qs, u"爱奇艺黄金VIP会员"_qs, 12, ExpiryCategory::streaming, ExpiryCycle::monthly);
+    TrackedExpiry soon
+        = item(u"soon"_qs, u"爱奇艺黄金VIP会员"_qs, 12, ExpiryCategory::streaming, ExpiryCycle::monthly);
     soon.amount = 25;
     soon.currency = u"CNY"_qs;
     soon.notificationsMuted = true;
@@ -66,12 +70,15 @@ QList<TrackedExpiry> cardsOfEveryUrgency()
 void expectUnclipped(const QWidget& window, const char* what)
 {
     for (const QLabel* label : window.findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(&window) || label->text().isEmpty() || label->inherits("quorvel::ElidingLabel"))
+        if (!label->isVisibleTo(&window) || label->text().isEmpty()
+            || label->inherits("quorvel::ElidingLabel"))
             continue;
         if (label->wordWrap())
-            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << what << ": " << label->text().toStdString();
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << what << ": " << label->text().toStdString();
         else
-            EXPECT_GE(label->width(), label->sizeHint().width()) << what << ": " << label->text().toStdString();
+            EXPECT_GE(label->width(), label->sizeHint().width())
+                << what << ": " << label->text().toStdString();
     }
 }
 
