@@ -6,6 +6,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
+
+#include "OffscreenApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,18 +17,6 @@ using namespace quorvel;
 using Element = ScreenshotAnnotationElement;
 
 namespace {
-
-// Text needs fonts, and fonts need a QGuiApplication; the offscreen platform needs no display.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = { name, nullptr };
-    if (!QGuiApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication application(argc, argv);
-    }
-}
 
 QImage screenshot()
 {
@@ -84,7 +75,7 @@ ScreenshotAnnotationDocument annotations(int count, bool fullScreenMosaic)
 
 void renderScreenshot(benchmark::State& state, int count, ScreenshotExportOptions options)
 {
-    ensureApplication();
+    ensureOffscreenApplication<QGuiApplication>();
     const QImage base = screenshot();
     const ScreenshotAnnotationDocument document = annotations(count, true);
     for (auto _ : state)
@@ -108,7 +99,7 @@ void BM_Render4K_100_FullMosaic_RoundedShadowPlate(benchmark::State& state)
 
 void BM_Render4K_100_FullMosaic_Png(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication<QGuiApplication>();
     const QImage base = screenshot();
     const ScreenshotAnnotationDocument document = annotations(100, true);
     for (auto _ : state)

@@ -7,29 +7,19 @@
 #include <QImage>
 #include <QPainter>
 
+#include "OffscreenApplication.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace quorvel;
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_data_footer_frame";
-    static char* argv[] = { name, nullptr };
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 // range(0): 1 paints the whole footer (a new sample), 0 only the graph (a scroll frame).
 void BM_DataFooterFrame(benchmark::State& state)
 {
     const bool whole = state.range(0) == 1;
-    application();
+    ensureOffscreenApplication<QApplication>();
     PanelDataFooterView footer;
     footer.resize(672, 48);
     footer.updateRings({ { 80, QStringLiteral("5h"), true }, { 50, QStringLiteral("wk"), false } },

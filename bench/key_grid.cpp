@@ -9,23 +9,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+
+#include "OffscreenApplication.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace quorvel;
 
 namespace {
-
-// Widgets need a QApplication; the offscreen platform needs no display.
-void ensureApplication()
-{
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_key_grid";
-        static char* argv[] = { name, nullptr };
-        static QApplication application(argc, argv);
-    }
-}
 
 // Paints the whole grid, as the panel does when it is shown.
 void paintRepeatedly(benchmark::State& state, QWidget& grid)
@@ -42,7 +33,7 @@ void paintRepeatedly(benchmark::State& state, QWidget& grid)
 
 void buildPanelGrid(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication<QApplication>();
     for (auto _ : state) {
         KeyboardGridView grid;
         benchmark::DoNotOptimize(grid.tiles().size());
@@ -52,7 +43,7 @@ BENCHMARK(buildPanelGrid)->Unit(benchmark::kMicrosecond);
 
 void updatePanelGrid(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication<QApplication>();
     KeyboardGridView grid;
     grid.showsActionNames = [] { return true; };
     const QList<ActionBinding> bindings = SeedBindings::seedBindings();
@@ -63,7 +54,7 @@ BENCHMARK(updatePanelGrid)->Unit(benchmark::kMicrosecond);
 
 void paintPanelGrid(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication<QApplication>();
     KeyboardGridView grid;
     grid.showsActionNames = [] { return true; };
     grid.update(SeedBindings::seedBindings());
@@ -73,7 +64,7 @@ BENCHMARK(paintPanelGrid)->Unit(benchmark::kMicrosecond);
 
 void paintSettingsGrid(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication<QApplication>();
     KeyGridEditorView grid;
     grid.update(KeyGridEditor(SeedBindings::seedBindings()).rows(), QStringLiteral("a"));
     paintRepeatedly(state, grid);
@@ -82,7 +73,7 @@ BENCHMARK(paintSettingsGrid)->Unit(benchmark::kMicrosecond);
 
 void updateSettingsGrid(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication<QApplication>();
     KeyGridEditorView grid;
     const KeyGridEditor editor(SeedBindings::seedBindings());
     for (auto _ : state)

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "OffscreenApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -28,18 +30,6 @@
 using namespace quorvel;
 
 namespace {
-
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_system_status";
-    static char* argv[] = { name, nullptr };
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    return *app;
-}
 
 void fastSample(benchmark::State& state)
 {
@@ -66,7 +56,7 @@ BENCHMARK(fullSampleWithSlowReaders)->Unit(benchmark::kMicrosecond);
 
 void tileRender(benchmark::State& state)
 {
-    application();
+    ensureOffscreenApplication<QGuiApplication>();
     StatsTileRenderer renderer;
     SystemStatsSnapshot snapshot;
     snapshot.cpu = 0.42;
@@ -146,7 +136,7 @@ BENCHMARK(applicationMemoryRefreshOnThisMachine)->Unit(benchmark::kMillisecond);
 // its thread (the wake-up, the readers and the hand-over), and by the whole process.
 void samplerAtOneHertzForAMinute(benchmark::State& state, SystemStatsSamplingScope scope)
 {
-    application();
+    ensureOffscreenApplication<QGuiApplication>();
     for (auto _ : state) {
         SystemStatsReaders readers = LiveSystemStatsReaders::make();
         std::atomic<pthread_t> samplingThread {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "l10n/L10n.h"
+#include "support/ScreenshotPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,14 +11,6 @@
 
 // For tests that render a window in both languages for a person to look at.
 namespace rendertest {
-
-// Renders go beside the test executable, in "screenshots".
-inline QString renderPath(const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder + u'/' + name + QStringLiteral(".png");
-}
 
 // The language in effect while it lives; English again after.
 struct LanguageScope {

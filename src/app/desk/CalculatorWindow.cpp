@@ -9,6 +9,7 @@
 #include "l10n/L10n.h"
 #include "views/EmptyStateView.h"
 #include "views/ProductAppearance.h"
+#include "views/WindowPlacement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolButton>
@@ -255,13 +255,9 @@ QWidget* CalculatorWindow::buildKeypad()
 
 void CalculatorWindow::present()
 {
-    if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
-    show();
-    raise();
-    activateWindow();
+    if (!isVisible())
+        WindowPlacement::centreOnPrimaryScreen(*this);
+    WindowPlacement::showInFront(*this);
     m_input->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -6,14 +6,13 @@
 #include "lunar/CalendarGrid.h"
 #include "lunar/CalendarSummary.h"
 #include "views/ProductAppearance.h"
+#include "views/WindowPlacement.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <array>
@@ -105,11 +104,8 @@ void CalendarWindow::buildContent()
 void CalendarWindow::present()
 {
     goToToday();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    WindowPlacement::centreOnPrimaryScreen(*this);
+    WindowPlacement::showInFront(*this);
 }
 
 void CalendarWindow::goToToday()

@@ -8,19 +8,18 @@
 #include "markdown/MarkdownPage.h"
 #include "markdown/MarkdownRecents.h"
 #include "settings/PreferenceStore.h"
+#include "views/WindowPlacement.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolButton>
@@ -145,13 +144,9 @@ QMenu& MarkdownWindow::recentsMenu() const { return *m_recentsButton->menu(); }
 
 void MarkdownWindow::present()
 {
-    if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
-    show();
-    raise();
-    activateWindow();
+    if (!isVisible())
+        WindowPlacement::centreOnPrimaryScreen(*this);
+    WindowPlacement::showInFront(*this);
     if (m_mode != Mode::read)
         m_editor->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -8,13 +8,17 @@ ElidingLabel::ElidingLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
-    setAccessibleName(text);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 QSize ElidingLabel::minimumSizeHint() const
 {
     return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, fontMetrics().height());
+}
+
+QSize ElidingLabel::sizeHint() const
+{
+    return minimumSizeHint();
 }
 
 void ElidingLabel::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 
 #include "actions/EnumCases.h"
 #include "expiry/ExpiryCardText.h"
+#include "expiry/ExpiryDateEdit.h"
 #include "expiry/ExpiryEmailParser.h"
 #include "expiry/ExpiryMoney.h"
 #include "expiry/ExpiryReminderPlan.h"
@@ -23,6 +24,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,7 +33,7 @@ namespace {
 
 QDateTimeEdit* datePicker(QWidget* parent)
 {
-    auto* picker = new QDateTimeEdit(parent);
+    auto* picker = new ExpiryDateEdit(parent);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     picker->setButtonSymbols(QAbstractSpinBox::NoButtons);
     picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -39,7 +41,19 @@ QDateTimeEdit* datePicker(QWidget* parent)
     return picker;
 }
 
-QWidget* row(const QString& title, QWidget* control, QWidget* parent)
+constexpr int narrowestTitleColumn = 56;
+
+// The titles' column: 56 wide, or as wide as the longest title in this language and font.
+int titleColumnWidth(const QStringList& titles)
+{
+    const QFontMetrics metrics(systemFont(11));
+    int width = narrowestTitleColumn;
+    for (const QString& title : titles)
+        width = std::max(width, metrics.horizontalAdvance(title) + 1);
+    return width;
+}
+
+QWidget* row(const QString& title, int titleWidth, QWidget* control, QWidget* parent)
 {
     auto* container = new QWidget(parent);
     auto* layout = new QHBoxLayout(container);
@@ -48,7 +62,7 @@ QWidget* row(const QString& title, QWidget* control, QWidget* parent)
     auto* label = new QLabel(title, container);
     label->setFont(systemFont(11));
     label->setForegroundRole(QPalette::PlaceholderText);
-    label->setFixedWidth(56);
+    label->setFixedWidth(titleWidth);
     label->setBuddy(control);
     layout->addWidget(label);
     control->setMinimumWidth(std::max(control->minimumWidth(), 200));
@@ -135,22 +149,23 @@ ExpiryAddForm::ExpiryAddForm(const std::optional<TrackedExpiry>& entry, Clipboar
     amountLayout->addWidget(m_amountField, 1);
     amountLayout->addWidget(m_currencyPopup);
 
+    const QStringList titles { L10n::tr(L10nKey::expiryFieldName), L10n::tr(L10nKey::expiryFieldCategory),
+        L10n::tr(L10nKey::expiryFieldCycle), L10n::tr(L10nKey::expiryFieldStartDate), L10n::tr(L10nKey::expiryFieldDate),
+        L10n::tr(L10nKey::expiryFieldRemind), L10n::tr(L10nKey::expiryFieldAmount) };
+    const int titleWidth = titleColumnWidth(titles);
+    QWidget* const controls[] { m_nameField, m_categoryPopup, m_cyclePopup,
+        dateRow(m_startDatePicker,
+            [this](int days) {
+                step(m_startDatePicker, days);
+                startEdited();
+            }),
+        dateRow(m_datePicker, [this](int days) { step(m_datePicker, days); }), remindRow, amountRow };
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(4, 4, 4, 4);
     stack->setSpacing(10);
     stack->addWidget(m_pasteButton, 0, Qt::AlignLeft);
-    stack->addWidget(row(L10n::tr(L10nKey::expiryFieldName), m_nameField, this));
-    stack->addWidget(row(L10n::tr(L10nKey::expiryFieldCategory), m_categoryPopup, this));
-    stack->addWidget(row(L10n::tr(L10nKey::expiryFieldCycle), m_cyclePopup, this));
-    stack->addWidget(row(L10n::tr(L10nKey::expiryFieldStartDate),
-        dateRow(m_startDatePicker, [this](int days) {
-            step(m_startDatePicker, days);
-            startEdited();
-        }),
-        this));
-    stack->addWidget(row(L10n::tr(L10nKey::expiryFieldDate), dateRow(m_datePicker, [this](int days) { step(m_datePicker, days); }), this));
-    stack->addWidget(row(L10n::tr(L10nKey::expiryFieldRemind), remindRow, this));
-    stack->addWidget(row(L10n::tr(L10nKey::expiryFieldAmount), amountRow, this));
+    for (qsizetype index = 0; index < titles.size(); ++index)
+        stack->addWidget(row(titles[index], titleWidth, controls[index], this));
 
     connect(m_cyclePopup, &QComboBox::activated, this, [this] { recomputeExpiryFromStartAndCycle(); });
     // Leaving the picker untouched is no edit: only a changed day counts.

@@ -56,6 +56,7 @@ QColor ExpiryCard::urgencyColor(ExpiryUrgency urgency, const QPalette& palette)
 ExpiryCard::ExpiryCard(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar, QWidget* parent)
     : QFrame(parent)
     , m_itemID(item.id)
+    , m_symbol(new QLabel(this))
 {
     setObjectName(identifierPrefix + item.id);
     setAccessibleName(item.name);
@@ -70,13 +71,13 @@ ExpiryCard::ExpiryCard(const TrackedExpiry& item, const QDateTime& asOf, const E
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
 
-    auto* icon = new QLabel(this);
-    icon->setFixedSize(28, 28);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(ExpirySymbol::icon(ExpiryCardText::categorySymbol(item.category)).pixmap(15, 15));
-    icon->setAccessibleName(ExpiryCardText::categoryLabel(item.category));
-    icon->setStyleSheet(QStringLiteral("background: rgba(128,128,128,0.14); border-radius: 14px;"));
-    row->addWidget(icon, 0, Qt::AlignVCenter);
+    // Its round backdrop is painted by the card: a style sheet per card would cost more than
+    // the rest of the card together.
+    m_symbol->setFixedSize(28, 28);
+    m_symbol->setAlignment(Qt::AlignCenter);
+    m_symbol->setPixmap(ExpirySymbol::pixmap(ExpiryCardText::categorySymbol(item.category), 15));
+    m_symbol->setAccessibleName(ExpiryCardText::categoryLabel(item.category));
+    row->addWidget(m_symbol, 0, Qt::AlignVCenter);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
@@ -159,6 +160,9 @@ void ExpiryCard::paintEvent(QPaintEvent*)
     painter.setBrush(fill);
     const double inset = width / 2;
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 12, 12);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(128, 128, 128, 36));
+    painter.drawEllipse(QRectF(m_symbol->geometry()));
 }
 
 } // namespace quorvel

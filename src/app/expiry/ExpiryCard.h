@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QVariantAnimation>
 
+class QLabel;
 class QToolButton;
 
 namespace quorvel {
@@ -40,6 +41,7 @@ private:
     QToolButton* makeButton(const QString& symbol, const QString& description);
 
     QString m_itemID;
+    QLabel* m_symbol;
     QVariantAnimation m_flash;
 };
 

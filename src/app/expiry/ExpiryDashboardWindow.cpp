@@ -11,15 +11,14 @@
 #include "l10n/L10n.h"
 #include "views/EmptyStateView.h"
 #include "views/SystemFont.h"
+#include "views/WindowPlacement.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
@@ -33,6 +32,16 @@ QList<TrackedExpiry>::iterator findItem(QList<TrackedExpiry>& items, const QStri
     return std::find_if(items.begin(), items.end(), [&](const TrackedExpiry& item) { return item.id == itemID; });
 }
 
+// The list with the stored item of the same id replaced; nothing when the file no longer has it.
+std::optional<QList<TrackedExpiry>> replacing(QList<TrackedExpiry> items, const TrackedExpiry& changed)
+{
+    const auto found = findItem(items, changed.id);
+    if (found == items.end())
+        return std::nullopt;
+    *found = changed;
+    return items;
+}
+
 } // namespace
 
 ExpiryDashboardWindow::ExpiryDashboardWindow(ExpiryStore& store, ExpiryAddForm::ClipboardText clipboardText, QWidget* parent)
@@ -42,7 +51,7 @@ ExpiryDashboardWindow::ExpiryDashboardWindow(ExpiryStore& store, ExpiryAddForm::
     , m_scrollArea(new QScrollArea(this))
     , m_cardColumn(new QWidget)
     , m_cardStack(new QVBoxLayout(m_cardColumn))
-    , m_emptyState(new EmptyStateView(QStringLiteral("appointment-soon"), L10n::tr(L10nKey::expiryEmptyTitle),
+    , m_emptyState(new EmptyStateView(ExpirySymbol::icon(QStringLiteral("hourglass")), L10n::tr(L10nKey::expiryEmptyTitle),
           L10n::tr(L10nKey::expiryEmptyHint), this))
     , m_spendLabel(new QLabel(this))
 {
@@ -52,7 +61,7 @@ ExpiryDashboardWindow::ExpiryDashboardWindow(ExpiryStore& store, ExpiryAddForm::
     setMinimumSize(420, 380);
 
     auto* symbol = new QLabel(this);
-    symbol->setPixmap(ExpirySymbol::icon(QStringLiteral("hourglass")).pixmap(18, 18));
+    symbol->setPixmap(ExpirySymbol::pixmap(QStringLiteral("hourglass"), 18));
     auto* title = new QLabel(L10n::tr(L10nKey::expiryWindowTitle), this);
     title->setFont(systemFont(20, QFont::Bold));
     auto* titleRow = new QHBoxLayout;
@@ -110,14 +119,10 @@ ExpiryDashboardWindow::~ExpiryDashboardWindow() = default;
 
 void ExpiryDashboardWindow::showDashboard()
 {
-    if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
+    if (!isVisible())
+        WindowPlacement::centreOnPrimaryScreen(*this);
     reload();
-    show();
-    raise();
-    activateWindow();
+    WindowPlacement::showInFront(*this);
 }
 
 void ExpiryDashboardWindow::reload()
@@ -126,23 +131,49 @@ void ExpiryDashboardWindow::reload()
     const QDateTime now = QDateTime::currentDateTime();
     const ExpiryCalendar calendar = ExpiryCalendar::current();
     const QList<TrackedExpiry> prepared = ExpiryList::prepared(m_items, now, calendar);
-    // Hundreds of cards: built hidden and laid out once.
-    m_cardColumn->setUpdatesEnabled(false);
-    for (ExpiryCard* old : cards())
-        delete old;
-    for (qsizetype index = 0; index < prepared.size(); ++index) {
-        auto* card = new ExpiryCard(prepared[index], now, calendar, m_cardColumn);
-        connect(card, &ExpiryCard::muteRequested, this, &ExpiryDashboardWindow::muteTapped);
-        connect(card, &ExpiryCard::editRequested, this, &ExpiryDashboardWindow::editTapped);
-        connect(card, &ExpiryCard::deleteRequested, this, &ExpiryDashboardWindow::deleteTapped);
-        m_cardStack->insertWidget(int(index), card);
-    }
-    m_cardColumn->setUpdatesEnabled(true);
+    placeCards(prepared, now, calendar);
     m_emptyState->parentWidget()->setVisible(prepared.isEmpty());
     m_scrollArea->setVisible(!prepared.isEmpty());
     updateSpendSummary();
     if (onChange)
         onChange();
+}
+
+void ExpiryDashboardWindow::placeCards(const QList<TrackedExpiry>& prepared, const QDateTime& now, const ExpiryCalendar& calendar)
+{
+    // A card shows its item as of one day, in one zone and language: a card built from the same
+    // is kept, so that a change to one item of hundreds rebuilds one card.
+    const CardSource::Context context { calendar.day(now), calendar.timeZone().id(), L10n::current() };
+    QHash<QString, ExpiryCard*> previous;
+    for (ExpiryCard* card : cards())
+        previous.insert(card->itemID(), card);
+    // Built and placed in a hidden column, so that they are shown and laid out together once
+    // rather than one by one.
+    m_cardColumn->hide();
+    while (m_cardStack->count() > 1)
+        delete m_cardStack->takeAt(0);
+    for (qsizetype index = 0; index < prepared.size(); ++index) {
+        const TrackedExpiry& item = prepared[index];
+        ExpiryCard* card = previous.take(item.id);
+        if (card && !(m_cardSources.value(card) == CardSource { item, context })) {
+            m_cardSources.remove(card);
+            delete card;
+            card = nullptr;
+        }
+        if (!card) {
+            card = new ExpiryCard(item, now, calendar, m_cardColumn);
+            connect(card, &ExpiryCard::muteRequested, this, &ExpiryDashboardWindow::muteTapped);
+            connect(card, &ExpiryCard::editRequested, this, &ExpiryDashboardWindow::editTapped);
+            connect(card, &ExpiryCard::deleteRequested, this, &ExpiryDashboardWindow::deleteTapped);
+            m_cardSources.insert(card, CardSource { item, context });
+        }
+        m_cardStack->insertWidget(int(index), card);
+    }
+    for (ExpiryCard* gone : std::as_const(previous)) {
+        m_cardSources.remove(gone);
+        delete gone;
+    }
+    m_cardColumn->show();
 }
 
 void ExpiryDashboardWindow::updateSpendSummary()
@@ -213,13 +244,7 @@ void ExpiryDashboardWindow::editTapped(const QString& itemID)
         return;
     }
     presentFormSheet(L10n::tr(L10nKey::expiryEdit), stored, [this](const TrackedExpiry& edited) {
-        return handleMutation([&](QList<TrackedExpiry> items) -> std::optional<QList<TrackedExpiry>> {
-            const auto found = findItem(items, edited.id);
-            if (found == items.end())
-                return std::nullopt;
-            *found = edited;
-            return items;
-        });
+        return handleMutation([&](QList<TrackedExpiry> items) { return replacing(std::move(items), edited); });
     });
 }
 
@@ -233,13 +258,7 @@ void ExpiryDashboardWindow::muteTapped(const QString& itemID)
     TrackedExpiry changed = *stored;
     // Unmuting removes the key from the file rather than writing false.
     changed.notificationsMuted = stored->isMuted() ? std::nullopt : std::optional<bool>(true);
-    handleMutation([&](QList<TrackedExpiry> items) -> std::optional<QList<TrackedExpiry>> {
-        const auto found = findItem(items, itemID);
-        if (found == items.end())
-            return std::nullopt;
-        *found = changed;
-        return items;
-    });
+    handleMutation([&](QList<TrackedExpiry> items) { return replacing(std::move(items), changed); });
 }
 
 void ExpiryDashboardWindow::deleteTapped(const QString& itemID)
@@ -274,6 +293,8 @@ void ExpiryDashboardWindow::showAlert(const QString& message)
     QWidget* over = m_activeSheet ? static_cast<QWidget*>(m_activeSheet.data()) : this;
     auto* alert = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, over);
     alert->setObjectName(QStringLiteral("expiry-alert"));
+    // Qt's own button text stays English without its translations.
+    alert->button(QMessageBox::Ok)->setText(L10n::tr(L10nKey::commonOK));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();

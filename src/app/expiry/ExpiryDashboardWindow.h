@@ -2,7 +2,9 @@
 
 #include "expiry/ExpiryAddForm.h"
 #include "expiry/TrackedExpiry.h"
+#include "l10n/ResolvedAppLanguage.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -52,6 +54,20 @@ public:
 
 private:
     using ListChange = std::function<std::optional<QList<TrackedExpiry>>(QList<TrackedExpiry> items)>;
+    // What a card was built from.
+    struct CardSource {
+        struct Context {
+            QDate day;
+            QByteArray zone;
+            ResolvedAppLanguage language;
+            friend bool operator==(const Context&, const Context&) = default;
+        };
+        TrackedExpiry item;
+        Context context;
+        friend bool operator==(const CardSource&, const CardSource&) = default;
+    };
+
+    void placeCards(const QList<TrackedExpiry>& prepared, const QDateTime& now, const ExpiryCalendar& calendar);
 
     void presentFormSheet(const QString& title, const std::optional<TrackedExpiry>& entry,
         std::function<bool(const TrackedExpiry&)> onSave);
@@ -72,6 +88,7 @@ private:
     QVBoxLayout* m_cardStack;
     EmptyStateView* m_emptyState;
     QLabel* m_spendLabel;
+    QHash<const ExpiryCard*, CardSource> m_cardSources;
     QPointer<ExpiryFormSheet> m_activeSheet;
     std::function<bool(const TrackedExpiry&)> m_activeSheetOnSave;
 };

@@ -1,6 +1,8 @@
 #include "expiry/ExpirySymbol.h"
 
 #include <QHash>
+#include <QPair>
+#include <QPixmap>
 #include <QStringList>
 
 namespace quorvel::ExpirySymbol {
@@ -34,9 +36,7 @@ const QHash<QString, Source>& sources()
     return table;
 }
 
-} // namespace
-
-QIcon icon(const QString& symbolName)
+QIcon lookUp(const QString& symbolName)
 {
     const Source source = sources().value(symbolName, Source { {}, QStringLiteral("tag") });
     for (const QString& name : source.themeNames) {
@@ -44,6 +44,27 @@ QIcon icon(const QString& symbolName)
             return QIcon::fromTheme(name);
     }
     return QIcon(QStringLiteral(":/expiry-icons/") + source.bundledName + QStringLiteral(".svg"));
+}
+
+} // namespace
+
+QIcon icon(const QString& symbolName)
+{
+    static QHash<QString, QIcon> found;
+    auto known = found.constFind(symbolName);
+    if (known == found.cend())
+        known = found.insert(symbolName, lookUp(symbolName));
+    return *known;
+}
+
+QPixmap pixmap(const QString& symbolName, int size)
+{
+    static QHash<QPair<QString, int>, QPixmap> drawn;
+    const QPair<QString, int> key(symbolName, size);
+    auto known = drawn.constFind(key);
+    if (known == drawn.cend())
+        known = drawn.insert(key, icon(symbolName).pixmap(size, size));
+    return *known;
 }
 
 } // namespace quorvel::ExpirySymbol

@@ -3,6 +3,7 @@
 #include "execution/ActionRegistryError.h"
 #include "execution/TranslationTargetResolver.h"
 #include "l10n/L10n.h"
+#include "views/WindowPlacement.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
@@ -66,11 +66,8 @@ QPlainTextEdit* TranslatorWindow::makePane(TranslatorPane which, const QString& 
 
 void TranslatorWindow::present()
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    WindowPlacement::centreOnPrimaryScreen(*this);
+    WindowPlacement::showInFront(*this);
     if (m_left->toPlainText().isEmpty() && m_right->toPlainText().isEmpty()) {
         const QString text = m_clipboard.text(QClipboard::Clipboard);
         if (!text.trimmed().isEmpty() && text.size() <= clipboardPrefillLimit) {

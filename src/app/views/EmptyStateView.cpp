@@ -4,9 +4,20 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvel {
 
+namespace {
+constexpr int widestHint = 260;
+} // namespace
+
 EmptyStateView::EmptyStateView(const QString& symbolName, const QString& title, const QString& hint, QWidget* parent)
+    : EmptyStateView(QIcon::fromTheme(symbolName), title, hint, parent)
+{
+}
+
+EmptyStateView::EmptyStateView(const QIcon& symbol, const QString& title, const QString& hint, QWidget* parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
 {
@@ -14,7 +25,7 @@ EmptyStateView::EmptyStateView(const QString& symbolName, const QString& title, 
     m_layout->setAlignment(Qt::AlignCenter);
 
     auto* image = new QLabel(this);
-    image->setPixmap(QIcon::fromTheme(symbolName).pixmap(26, 26));
+    image->setPixmap(symbol.pixmap(26, 26));
     image->setAlignment(Qt::AlignCenter);
     m_layout->addWidget(image, 0, Qt::AlignHCenter);
     m_layout->addSpacing(4); // 10 after the image in all, with the ordinary spacing
@@ -34,7 +45,11 @@ EmptyStateView::EmptyStateView(const QString& symbolName, const QString& title, 
         hintFont.setPointSize(11);
         hintLabel->setFont(hintFont);
         hintLabel->setWordWrap(true);
-        hintLabel->setMaximumWidth(260);
+        // A centred wrapping label gets its plain size hint, not the height its lines need: both
+        // are settled here so that no line is cut.
+        const int width = std::min(widestHint, hintLabel->fontMetrics().horizontalAdvance(hint) + 2);
+        hintLabel->setFixedWidth(width);
+        hintLabel->setMinimumHeight(hintLabel->heightForWidth(width));
         hintLabel->setAlignment(Qt::AlignCenter);
         hintLabel->setForegroundRole(QPalette::PlaceholderText);
         m_layout->addWidget(hintLabel, 0, Qt::AlignHCenter);

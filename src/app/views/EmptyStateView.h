@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QIcon;
 class QVBoxLayout;
 
 namespace quorvel {
@@ -11,7 +12,9 @@ class EmptyStateView : public QWidget {
     Q_OBJECT
 
 public:
+    // `symbolName`: a theme icon.
     EmptyStateView(const QString& symbolName, const QString& title, const QString& hint = {}, QWidget* parent = nullptr);
+    EmptyStateView(const QIcon& symbol, const QString& title, const QString& hint = {}, QWidget* parent = nullptr);
 
     // The image, the title and the hint when there is one.
     int arrangedChildCount() const;

@@ -4,6 +4,8 @@
 #include "l10n/L10n.h"
 #include "lunar/CalendarGrid.h"
 
+#include "support/ScreenshotPath.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -24,11 +26,11 @@ TEST(DeskToolsRender, CalculatorAndCalendarRenderInBothLanguages)
         calculator.input().setText(QStringLiteral("5 km in m"));
         calculator.show();
         EXPECT_GE(calculator.width(), 520);
-        EXPECT_TRUE(calculator.grab().save(renderPath(QStringLiteral("calculator-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(calculator.grab().save(screenshotPath(QStringLiteral("calculator-") + QString::fromLatin1(tag))));
 
         CalendarWindow calendar([] { return QDateTime(QDate(2025, 1, 29), QTime(12, 0), CalendarGrid::timeZone()); });
         calendar.show();
-        EXPECT_TRUE(calendar.grab().save(renderPath(QStringLiteral("calendar-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(calendar.grab().save(screenshotPath(QStringLiteral("calendar-") + QString::fromLatin1(tag))));
     }
 }
 

@@ -8,6 +8,8 @@
 #include "settings/SettingsModel.h"
 #include "support/EventWait.h"
 
+#include "support/ScreenshotPath.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -58,7 +60,7 @@ TEST(BindAKeyFlowRender, TheURLSheetAndTheNamePromptFitInBothLanguages)
         expectWhole(sheet.bodyLabel(), "sheet body");
         expectWhole(sheet.bindButton(), "bind button");
         expectWhole(sheet.cancelButton(), "cancel button");
-        EXPECT_TRUE(sheet.grab().save(renderPath(QStringLiteral("url-sheet-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(sheet.grab().save(screenshotPath(QStringLiteral("url-sheet-") + QString::fromLatin1(tag))));
         sheet.cancel();
 
         AppGroupNamePrompt::present(&window, { QStringLiteral("example.org"), QStringLiteral("docs.example.org") },
@@ -69,7 +71,7 @@ TEST(BindAKeyFlowRender, TheURLSheetAndTheNamePromptFitInBothLanguages)
         processEventsUntil([&] { return prompt->isVisible(); });
         for (const QLabel* label : prompt->findChildren<QLabel*>())
             expectWhole(label, "prompt label");
-        EXPECT_TRUE(prompt->grab().save(renderPath(QStringLiteral("group-name-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(prompt->grab().save(screenshotPath(QStringLiteral("group-name-") + QString::fromLatin1(tag))));
         prompt->reject();
     }
 }
@@ -97,7 +99,7 @@ TEST(BindAKeyFlowRender, TheKeyMenuAndTheTypeMenuRenderInBothLanguages)
             menu->popup(QPoint(0, 0));
             processEventsUntil([&] { return menu->isVisible(); });
             EXPECT_GE(menu->width(), menu->sizeHint().width());
-            EXPECT_TRUE(menu->grab().save(renderPath(
+            EXPECT_TRUE(menu->grab().save(screenshotPath(
                 QStringLiteral("key-menu-%1-%2").arg(key == QStringLiteral("g") ? "bound" : "free", QString::fromLatin1(tag)))));
             menu->hide();
         }
@@ -105,7 +107,7 @@ TEST(BindAKeyFlowRender, TheKeyMenuAndTheTypeMenuRenderInBothLanguages)
         QWidget view;
         types.present(&view, QPoint(0, 0), [](std::optional<BindingEditorChoice>) { });
         processEventsUntil([&] { return types.menu()->isVisible(); });
-        EXPECT_TRUE(types.menu()->grab().save(renderPath(QStringLiteral("type-menu-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(types.menu()->grab().save(screenshotPath(QStringLiteral("type-menu-") + QString::fromLatin1(tag))));
         types.menu()->hide();
     }
 }

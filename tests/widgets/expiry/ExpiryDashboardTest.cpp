@@ -245,3 +245,51 @@ TEST(ExpiryAddForm, AutofillBeepsOnBlankTextAndTheDatePickersFollowTheLanguage)
     EXPECT_EQ(ExpiryAddForm::plainAmountString(12), u"12"_qs);
     EXPECT_EQ(ExpiryAddForm::plainAmountString(9.9), u"9.9"_qs);
 }
+
+TEST(ExpiryAddForm, ADateTypedAsShownOrAsDigitsLandsInTheExpiryPicker)
+{
+    const struct {
+        const char* typed;
+        QDate date;
+    } cases[] = { { "2026-12-16", QDate(2026, 12, 16) }, { "20261216", QDate(2026, 12, 16) },
+        { "2026-2-3", QDate(2026, 2, 3) }, { "2026-1-31", QDate(2026, 1, 31) }, { "2028-10-5", QDate(2028, 10, 5) } };
+    L10n::setCurrent(ResolvedAppLanguage::english);
+    for (const auto& row : cases) {
+        ExpiryAddForm form(std::nullopt, {});
+        form.show();
+        QApplication::setActiveWindow(&form);
+        auto* picker = form.findChild<QDateTimeEdit*>(u"expiry-date"_qs);
+        picker->setFocus(Qt::TabFocusReason); // as Tab arrives: the year is selected
+        for (const char typed : std::string_view(row.typed)) {
+            const QString text(QLatin1Char { typed });
+            QKeyEvent press(QEvent::KeyPress, typed == '-' ? Qt::Key_Minus : Qt::Key_0 + (typed - '0'), Qt::NoModifier, text);
+            QApplication::sendEvent(picker, &press);
+        }
+        picker->clearFocus();
+        EXPECT_EQ(picker->date().toString(Qt::ISODate), row.date.toString(Qt::ISODate)) << row.typed;
+        const std::optional<TrackedExpiry> entry = [&] {
+            form.nameField()->setText(u"x"_qs);
+            return form.makeEntry();
+        }();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->expiryDate.date().toString(Qt::ISODate), row.date.toString(Qt::ISODate)) << row.typed;
+    }
+}
+
+TEST_F(DashboardFixture, AChangeRebuildsOnlyTheCardOfTheChangedItem)
+{
+    store->save({ dueIn(u"a"_qs, 3), dueIn(u"b"_qs, 5) });
+    open();
+    const ExpiryCard* a = dashboard->card(u"a"_qs);
+    const ExpiryCard* b = dashboard->card(u"b"_qs);
+    dashboard->muteTapped(u"b"_qs);
+    EXPECT_EQ(dashboard->card(u"a"_qs), a);
+    ASSERT_NE(dashboard->card(u"b"_qs), b);
+    QStringList names;
+    for (QToolButton* button : dashboard->card(u"b"_qs)->findChildren<QToolButton*>(u"b"_qs))
+        names.append(button->accessibleName());
+    EXPECT_TRUE(names.contains(L10n::tr(L10nKey::expiryUnmuteTooltip)));
+    EXPECT_EQ(dashboard->cards().size(), 2);
+    dashboard->deleteTapped(u"a"_qs);
+    EXPECT_EQ(cardOrder(), QStringList { u"b"_qs });
+}

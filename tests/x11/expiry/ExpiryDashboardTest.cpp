@@ -44,11 +44,13 @@ struct ExpiryOmbril : ::testing::Test {
     void SetUp() override
     {
         server.fake.setCapabilities({ QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup") });
-        // A zone where it is now between 10:00 and 20:59, so that today's 09:00 has passed.
+        // A zone where it is now past three in the afternoon, so that today's 09:00 has passed;
+        // offsets stay within the -12 to +14 hours that zones have. The app reads a POSIX TZ
+        // string like any other zone (its file keeps instants in UTC).
         const int utcHour = QDateTime::currentDateTimeUtc().time().hour();
         utcOffsetHours = 15 - utcHour;
-        if (utcOffsetHours < -12)
-            utcOffsetHours += 24;
+        if (utcOffsetHours > 14)
+            utcOffsetHours -= 24;
         ombril.set("TZ",
             QStringLiteral("QRV%1%2").arg(utcOffsetHours >= 0 ? QStringLiteral("-") : QStringLiteral("+")).arg(std::abs(utcOffsetHours)));
         ombril.acceptSyntheticModifiers();
@@ -67,13 +69,15 @@ struct ExpiryOmbril : ::testing::Test {
         ASSERT_TRUE(waitFor([&] { return windowShows(dashboardTitle); })) << ombril.log().toStdString();
     }
 
-    // Ctrl+N, the name, the expiry date typed into its picker, Return.
+    // Ctrl+N, the name, the expiry date typed into its picker, Return. Tab walks the form as it
+    // reads, and inside a date picker through its year, month and day first: category, cycle,
+    // the start date's three parts, then the expiry date's year.
     void addItem(const QString& name, QDate expiry)
     {
         key(QStringLiteral("ctrl+n"));
         ASSERT_TRUE(waitFor([&] { return windowShows(QStringLiteral("Add")); }));
         type(name, 20);
-        key(QStringLiteral("Tab Tab Tab Tab"));
+        key(QStringLiteral("Tab Tab Tab Tab Tab Tab"));
         type(expiry.toString(QStringLiteral("yyyy-MM-dd")), 20);
         key(QStringLiteral("Return"));
     }
@@ -86,9 +90,7 @@ struct ExpiryOmbril : ::testing::Test {
 
 } // namespace
 
-// Disabled: the date typed with xdotool does not reach the expiry picker yet (it lands in the
-// start date), so the item keeps its one-month default and no catch-up is due.
-TEST_F(ExpiryOmbril, DISABLED_AnAddedItemDueInTwoDaysGetsAnEscapedCatchUpWhoseClickOpensTheDashboard)
+TEST_F(ExpiryOmbril, AnAddedItemDueInTwoDaysGetsAnEscapedCatchUpWhoseClickOpensTheDashboard)
 {
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     openDashboard();

@@ -6,9 +6,11 @@
 #include "x11/actions/FakeBusService.h"
 
 #include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 using namespace quorvel;
@@ -35,12 +37,27 @@ ExpiryNotificationRequest atNine(const QString& identifier, int day, const QStri
         ExpiryNotificationRequest::Trigger { QDate(2026, 6, day), 9, 0 } };
 }
 
+// logind's sleep signal, sent from `connection` (logind's or anyone else's) and routed before
+// the caller goes on.
+void prepareForSleep(QDBusConnection connection, bool starting)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
+    signal << starting;
+    connection.send(signal);
+    connection.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+}
+
 // The centre on a fake clock in Berlin; the test moves the clock and stands in for the watcher.
+// With `runningSince` set the clock runs on from that moment at the real pace, for the real timer.
 struct CenterFixture : ::testing::Test {
     std::unique_ptr<NotificationServerOnTheBus> server = std::make_unique<NotificationServerOnTheBus>();
     QDateTime now = berlinTime(10, 8, 59, 30);
+    std::optional<QElapsedTimer> runningSince;
     FreedesktopNotificationCenter center { QDBusConnection::sessionBus(),
-        FreedesktopNotificationCenter::Clock { [this] { return now; }, [] { return ExpiryCalendar(berlin); } } };
+        FreedesktopNotificationCenter::Clock { [this] { return clock(); }, [] { return ExpiryCalendar(berlin); } } };
+    QDateTime clock() const { return runningSince ? now.addMSecs(runningSince->elapsed()) : now; }
 
     void add(const ExpiryNotificationRequest& request)
     {
@@ -113,6 +130,49 @@ TEST_F(CenterFixture, TheTimerWaitsAMinuteAtMostAndCatchesUpAfterAWeekAsleep)
     settle();
     EXPECT_EQ(server->fake.notifications().size(), 1);
     EXPECT_EQ(pending(), QStringList { QStringLiteral("expiry-b-0") });
+}
+
+// On the real timer: the reminder comes within its minute, and one the machine slept through
+// comes as soon as logind reports the resume; no timer runs while nothing is pending.
+TEST_F(CenterFixture, OnTheRealTimerAReminderComesWithinAMinuteAlsoAfterAWeekAsleep)
+{
+    QDBusConnection logind = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake logind timing"));
+    ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    SystemClockWatcher::Sources sources;
+    sources.logindBus = QDBusConnection::sessionBus();
+    SystemClockWatcher watcher(sources);
+    QObject::connect(&watcher, &SystemClockWatcher::clockChanged, &center, &FreedesktopNotificationCenter::rearm);
+    now = berlinTime(10, 8, 59, 58);
+    runningSince.emplace();
+    runningSince->start();
+
+    add(atNine(QStringLiteral("expiry-a-0"), 10));
+    ASSERT_TRUE(waitForNotifications(1));
+    const qint64 late = berlinTime(10, 9, 0).msecsTo(clock());
+    EXPECT_GE(late, 0);
+    EXPECT_LT(late, 60'000);
+    EXPECT_FALSE(center.nextCheckIn().has_value()) << "nothing pending, no timer";
+
+    add(atNine(QStringLiteral("expiry-b-0"), 17));
+    ASSERT_TRUE(center.nextCheckIn().has_value());
+    EXPECT_LE(center.nextCheckIn()->count(), 60'000);
+    // Asleep for a week: the clock is past the second reminder when the machine wakes.
+    now = now.addDays(7).addSecs(5);
+    prepareForSleep(logind, true);
+    settle();
+    EXPECT_EQ(server->fake.notifications().size(), 1) << "the timer has not come round yet";
+    QElapsedTimer sinceResume;
+    sinceResume.start();
+    prepareForSleep(logind, false);
+    ASSERT_TRUE(waitForNotifications(2));
+    const qint64 afterResume = sinceResume.elapsed();
+    EXPECT_LT(afterResume, 60'000);
+    EXPECT_FALSE(center.nextCheckIn().has_value());
+    std::cout << "[ figures  ] shown " << late << " ms after its time; after a week asleep " << afterResume
+              << " ms after the resume\n";
+    RecordProperty("late_ms", int(late));
+    RecordProperty("after_resume_ms", int(afterResume));
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake logind timing"));
 }
 
 TEST_F(CenterFixture, ARequestRemovedOrReplacedBeforeItsTimeIsNeverSent)
@@ -229,14 +289,6 @@ TEST(SystemClockWatcher, AResumeFromTheSleepServiceCountsAndNothingElse)
     SystemClockWatcher watcher(sources);
     QList<int> changed;
     QObject::connect(&watcher, &SystemClockWatcher::clockChanged, [&] { changed.append(1); });
-    const auto prepareForSleep = [](QDBusConnection connection, bool starting) {
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
-        signal << starting;
-        connection.send(signal);
-        connection.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-            QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
-    };
     QDBusConnection forger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("sleep forger"));
     prepareForSleep(forger, false);
     prepareForSleep(logind, true);
