@@ -1,0 +1,135 @@
+#include "x11/clippaste/PasteTargetWindow.h"
+#include "x11/kit/DesktopTool.h"
+#include "x11/kit/OmbrilLauncher.h"
+#include "x11/kit/Wait.h"
+#include "support/FileContents.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+// The real ombril process with the clipboard history on Super+X, over a window of this test
+// whose paste appends what it receives.
+namespace {
+
+using namespace x11kit;
+
+const QString historyTitle = QStringLiteral("Clipboard History");
+
+bool historyShows()
+{
+    return !windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Clipboard History$")}).isEmpty();
+}
+
+struct PasteOmbril : ::testing::Test {
+    OmbrilLauncher ombril;
+    PasteTargetWindow target{QStringLiteral("Paste Target")};
+
+    void SetUp() override
+    {
+        ombril.acceptSyntheticModifiers();
+        const QJsonObject binding{{"directKey", "x"}, {"globalTrigger", true}, {"id", "key-x"}, {"kind", "builtInAction"},
+            {"subtitle", QString()}, {"target", "openClipboardHistory"}, {"title", "Clipboard"}, {"trigger", QString()}};
+        ombril.writeBindings(QJsonDocument(QJsonArray{binding}).toJson());
+        ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+        target.show();
+        ASSERT_TRUE(waitFor([&] { return windowTitled(target.windowTitle()) != 0; }));
+        ASSERT_TRUE(activate(quint32(target.winId())));
+    }
+    void TearDown() override { ombril.stop(); }
+
+    QString historyFile() const { return ombril.file(QStringLiteral("bindings/clipboard-history.json")); }
+    // Copies as another client does and waits until ombril recorded it.
+    void copy(const QByteArray& data, const QString& type = QStringLiteral("text/plain"), const QByteArray& recorded = {})
+    {
+        ASSERT_EQ(runTool(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), type,
+                              QStringLiteral("-i")}, data).exitCode, 0);
+        const QByteArray mark = recorded.isEmpty() ? data : recorded;
+        ASSERT_TRUE(waitFor([&] { return fileContents(historyFile()).contains(mark); })) << ombril.log().toStdString();
+    }
+    void openHistory()
+    {
+        key(QStringLiteral("super+x"));
+        ASSERT_TRUE(waitFor(historyShows)) << ombril.log().toStdString();
+        ASSERT_TRUE(waitFor([] { return activeWindow() == windowTitled(historyTitle); }));
+    }
+    bool targetReceived(const QStringList& pastes)
+    {
+        return waitFor([&] { return target.pastes == pastes; });
+    }
+};
+
+} // namespace
+
+TEST_F(PasteOmbril, TypingFiltersAndReturnPastesTheNewestMatchIntoTheWindowItCameFrom)
+{
+    copy("apple pie");
+    copy("banana split");
+    copy("apple crumble");
+    openHistory();
+    type(QStringLiteral("apple"));
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(targetReceived({QStringLiteral("apple crumble")})) << target.pastes.join('|').toStdString() << ombril.log().toStdString();
+    EXPECT_FALSE(historyShows());
+    EXPECT_EQ(activeWindow(), quint32(target.winId()));
+}
+
+TEST_F(PasteOmbril, CtrlHeldWithThreeThenOnePastesThoseRowsInThatOrderWithOneKeystroke)
+{
+    copy("t1");
+    copy("t2");
+    copy("t3");
+    openHistory();
+    xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("3"), QStringLiteral("key"),
+        QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+    EXPECT_TRUE(targetReceived({QStringLiteral("t1\nt3")})) << target.pastes.join('|').toStdString() << ombril.log().toStdString();
+}
+
+TEST_F(PasteOmbril, AMixedPickIsPastedItemByItemInOrder)
+{
+    copy("file:///tmp/Report%20One.pdf\r\n", QStringLiteral("text/uri-list"), "Report One.pdf");
+    copy("between");
+    copy("file:///tmp/Two.txt\r\n", QStringLiteral("text/uri-list"), "Two.txt");
+    openHistory();
+    // Rows: Two.txt, between, Report One.pdf. Picked: 3, 2, 1.
+    xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("3"), QStringLiteral("key"),
+        QStringLiteral("2"), QStringLiteral("key"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+    EXPECT_TRUE(targetReceived({QStringLiteral("file:///tmp/Report One.pdf"), QStringLiteral("between"), QStringLiteral("file:///tmp/Two.txt")}))
+        << target.pastes.join('|').toStdString() << ombril.log().toStdString();
+}
+
+TEST_F(PasteOmbril, ADecoyActivatedMidSequenceReceivesNothing)
+{
+    PasteTargetWindow decoy(QStringLiteral("Decoy"));
+    decoy.show();
+    ASSERT_TRUE(waitFor([&] { return windowTitled(decoy.windowTitle()) != 0; }));
+    ASSERT_TRUE(activate(quint32(target.winId())));
+    copy("file:///tmp/a.txt\r\n", QStringLiteral("text/uri-list"), "a.txt");
+    copy("bee-text");
+    copy("file:///tmp/c.txt\r\n", QStringLiteral("text/uri-list"), "c.txt");
+    // The first paste makes the decoy active, as a user switching windows would.
+    const QString decoyID = QString::number(decoy.winId());
+    QObject::connect(target.document(), &QTextDocument::contentsChanged, &target, [decoyID] {
+        QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), decoyID});
+    }, Qt::SingleShotConnection);
+    openHistory();
+    xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("1"), QStringLiteral("key"),
+        QStringLiteral("2"), QStringLiteral("key"), QStringLiteral("3"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+    ASSERT_TRUE(waitFor([&] { return !target.pastes.isEmpty(); })) << ombril.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == quint32(decoy.winId()); }));
+    EXPECT_TRUE(holdsFor([&] { return decoy.pastes.isEmpty(); }, 1500)) << decoy.pastes.join('|').toStdString();
+    EXPECT_LT(target.pastes.size(), 3);
+}
+
+TEST_F(PasteOmbril, EscapeGivesTheFocusBack)
+{
+    copy("anything");
+    openHistory();
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitFor([&] { return !historyShows(); }));
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == quint32(target.winId()); }));
+    EXPECT_TRUE(target.pastes.isEmpty());
+}
