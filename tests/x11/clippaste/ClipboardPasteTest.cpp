@@ -4,6 +4,8 @@
 #include "x11/kit/Wait.h"
 #include "support/FileContents.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,6 +52,16 @@ struct PasteOmbril : ::testing::Test {
         const QByteArray mark = recorded.isEmpty() ? data : recorded;
         ASSERT_TRUE(waitFor([&] { return fileContents(historyFile()).contains(mark); })) << ombril.log().toStdString();
     }
+    void copyImage(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((width * 7) % 360, 200, 220));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        copy(png, QStringLiteral("image/png"), QByteArray("\"width\":") + QByteArray::number(width) + "}");
+    }
     void openHistory()
     {
         key(QStringLiteral("super+x"));
@@ -90,15 +102,44 @@ TEST_F(PasteOmbril, CtrlHeldWithThreeThenOnePastesThoseRowsInThatOrderWithOneKey
 
 TEST_F(PasteOmbril, AMixedPickIsPastedItemByItemInOrder)
 {
-    copy("file:///tmp/Report%20One.pdf\r\n", QStringLiteral("text/uri-list"), "Report One.pdf");
+    copyImage(64, 48);
     copy("between");
-    copy("file:///tmp/Two.txt\r\n", QStringLiteral("text/uri-list"), "Two.txt");
+    copy("file:///tmp/Report%20One.pdf\r\n", QStringLiteral("text/uri-list"), "Report One.pdf");
     openHistory();
-    // Rows: Two.txt, between, Report One.pdf. Picked: 3, 2, 1.
+    // Rows: Report One.pdf, between, the image. Picked: 3, 2, 1.
     xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("3"), QStringLiteral("key"),
         QStringLiteral("2"), QStringLiteral("key"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
-    EXPECT_TRUE(targetReceived({QStringLiteral("file:///tmp/Report One.pdf"), QStringLiteral("between"), QStringLiteral("file:///tmp/Two.txt")}))
+    EXPECT_TRUE(targetReceived({QStringLiteral("[image 64x48]"), QStringLiteral("between"), QStringLiteral("file:///tmp/Report One.pdf")}))
         << target.pastes.join('|').toStdString() << ombril.log().toStdString();
+}
+
+// Ten mixed entries selected in the list (Shift+Down) and pasted with Return, in list order.
+TEST_F(PasteOmbril, TenMixedItemsArriveCompleteAndInOrder)
+{
+    QStringList expected;
+    for (int index = 0; index < 10; ++index) {
+        switch (index % 3) {
+        case 0:
+            copy(QByteArray("text item ") + QByteArray::number(index));
+            expected.prepend(QStringLiteral("text item %1").arg(index));
+            break;
+        case 1:
+            copy(QByteArray("file:///tmp/item-") + QByteArray::number(index) + ".txt\r\n", QStringLiteral("text/uri-list"),
+                QByteArray("item-") + QByteArray::number(index) + ".txt");
+            expected.prepend(QStringLiteral("file:///tmp/item-%1.txt").arg(index));
+            break;
+        default:
+            copyImage(40 + index, 30);
+            expected.prepend(QStringLiteral("[image %1x30]").arg(40 + index));
+            break;
+        }
+    }
+    openHistory();
+    key(QStringLiteral("Down Tab"));
+    for (int step = 0; step < 9; ++step)
+        key(QStringLiteral("shift+Down"));
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(targetReceived(expected)) << target.pastes.join('|').toStdString() << ombril.log().toStdString();
 }
 
 TEST_F(PasteOmbril, ADecoyActivatedMidSequenceReceivesNothing)
