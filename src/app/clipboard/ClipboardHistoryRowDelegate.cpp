@@ -25,15 +25,20 @@ QFont withPointSize(QFont font, int points, QFont::Weight weight)
 
 QIcon ClipboardHistoryRowDelegate::kindSymbol(int kind)
 {
+    // The desktop's icon theme when it has the symbol; the style's own drawing otherwise.
+    const auto themed = [](const char* name, QStyle::StandardPixmap fallback) {
+        const QString themeName = QString::fromLatin1(name);
+        return QIcon::hasThemeIcon(themeName) ? QIcon::fromTheme(themeName) : QApplication::style()->standardIcon(fallback);
+    };
     switch (static_cast<ClipboardItemKind>(kind)) {
     case ClipboardItemKind::fileURL:
-        return QIcon::fromTheme(QStringLiteral("folder-documents"), QIcon::fromTheme(QStringLiteral("text-x-generic")));
+        return themed("folder-documents", QStyle::SP_DirIcon);
     case ClipboardItemKind::image:
-        return QIcon::fromTheme(QStringLiteral("image-x-generic"));
+        return themed("image-x-generic", QStyle::SP_FileDialogContentsView);
     case ClipboardItemKind::text:
         break;
     }
-    return QIcon::fromTheme(QStringLiteral("text-x-generic"));
+    return themed("text-x-generic", QStyle::SP_FileIcon);
 }
 
 int ClipboardHistoryRowDelegate::badgeWidth(const QFont& font, int ordinal)

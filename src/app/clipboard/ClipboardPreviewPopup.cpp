@@ -2,7 +2,8 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QScreen>
 #include <QStackedLayout>
 
@@ -17,7 +18,7 @@ constexpr int gap = 6;
 ClipboardPreviewPopup::ClipboardPreviewPopup(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint)
     , m_stack(new QStackedLayout(this))
-    , m_text(new QPlainTextEdit(this))
+    , m_text(new QTextEdit(this))
     , m_image(new QLabel(this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -30,6 +31,7 @@ ClipboardPreviewPopup::ClipboardPreviewPopup(QWidget* parent)
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setFocusPolicy(Qt::NoFocus);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_text->setAcceptRichText(false);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->document()->setDocumentMargin(10);
@@ -38,13 +40,13 @@ ClipboardPreviewPopup::ClipboardPreviewPopup(QWidget* parent)
     m_stack->addWidget(m_image);
 }
 
-QSize ClipboardPreviewPopup::textSize(const QString& text, const QFont& font)
+int ClipboardPreviewPopup::textWidth(const QString& text, const QFont& font)
 {
     QFont measured = font;
     measured.setPointSize(textPointSize);
     const QRect bounds = QFontMetrics(measured).boundingRect(
         QRect(0, 0, textMeasureWidth, std::numeric_limits<int>::max() / 2), Qt::TextWordWrap | Qt::TextExpandTabs, text);
-    return {std::min(std::max(bounds.width() + 32, 220), 480), std::min(std::max(bounds.height() + 28, 72), 400)};
+    return std::min(std::max(bounds.width() + 32, 220), 480);
 }
 
 QSize ClipboardPreviewPopup::imageSize(const QSizeF& imageSize)
@@ -59,7 +61,16 @@ void ClipboardPreviewPopup::showText(const QString& text, const QRect& anchorRow
 {
     m_text->setPlainText(text);
     m_stack->setCurrentWidget(m_text);
-    place(textSize(text, m_text->font()), anchorRow);
+    // The height comes from the text laid out at the popup's width, so that nothing scrolls
+    // unless the text is taller than the bound.
+    const int width = textWidth(text, m_text->font());
+    QTextDocument measured;
+    measured.setDefaultFont(m_text->font());
+    measured.setDocumentMargin(m_text->document()->documentMargin());
+    measured.setPlainText(text);
+    measured.setTextWidth(width);
+    const int height = static_cast<int>(std::ceil(measured.size().height())) + 4;
+    place({width, std::min(std::max(height, 72), 400)}, anchorRow);
 }
 
 void ClipboardPreviewPopup::showImage(const QImage& image, const QRect& anchorRow)

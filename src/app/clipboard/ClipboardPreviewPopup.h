@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QStackedLayout;
 
 namespace quorvel {
@@ -18,8 +18,8 @@ public:
 
     explicit ClipboardPreviewPopup(QWidget* parent = nullptr);
 
-    // The popup sizes for a text (measured at 448 wide) and for an image of `imageSize`.
-    static QSize textSize(const QString& text, const QFont& font);
+    // The popup width for a text (measured at 448 wide), and the size for an image.
+    static int textWidth(const QString& text, const QFont& font);
     static QSize imageSize(const QSizeF& imageSize);
 
     void showText(const QString& text, const QRect& anchorRow);
@@ -31,7 +31,7 @@ private:
     void place(const QSize& size, const QRect& anchorRow);
 
     QStackedLayout* m_stack;
-    QPlainTextEdit* m_text;
+    QTextEdit* m_text;
     QLabel* m_image;
 };
 
