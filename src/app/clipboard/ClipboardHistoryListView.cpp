@@ -1,5 +1,7 @@
 #include "clipboard/ClipboardHistoryListView.h"
 
+#include "clipboard/ClipboardHistoryListModel.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -33,6 +35,21 @@ bool ClipboardHistoryListView::clickIsInsideMultipleSelection(int row) const
 {
     const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList {};
     return row >= 0 && selected.size() > 1 && selectionModel()->isRowSelected(row, {});
+}
+
+void ClipboardHistoryListView::selectEntries(const QSet<QString>& entryIDs)
+{
+    if (!model() || !selectionModel())
+        return;
+    m_selectingEntries = true;
+    QItemSelection selection;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QModelIndex index = model()->index(row, 0);
+        if (entryIDs.contains(index.data(ClipboardHistoryListModel::EntryIDRole).toString()))
+            selection.select(index, index);
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_selectingEntries = false;
 }
 
 void ClipboardHistoryListView::keyPressEvent(QKeyEvent* event)

@@ -27,6 +27,10 @@ public:
     std::function<void(int row)> onRowClicked;
 
     int rowAt(const QPoint& position) const;
+    // Selects exactly the rows of these entries, without scrolling. Selection changes made here
+    // are the window's own, not the user's.
+    void selectEntries(const QSet<QString>& entryIDs);
+    bool isSelectingEntries() const { return m_selectingEntries; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +45,7 @@ private:
 
     int m_commandClickRow = -1; // the row a Ctrl-click started on while it is tracked
     int m_plainPressRow = -1;
+    bool m_selectingEntries = false;
 };
 
 } // namespace quorvel

@@ -3,10 +3,11 @@
 #include "clipboard/AutoPasteCoordinator.h"
 #include "clipboard/ClipboardHistoryListModel.h"
 #include "clipboard/ClipboardHistoryListView.h"
+#include "clipboard/ClipboardHistoryPaster.h"
 #include "clipboard/ClipboardHistoryPreviews.h"
 #include "clipboard/ClipboardHistoryRowDelegate.h"
 #include "clipboard/ClipboardMonitor.h"
-#include "clipboard/ControlKeyWatch.h"
+#include "clipboard/ClipboardOrderedSelection.h"
 #include "feedback/FloatingFeedbackPresenter.h"
 #include "l10n/L10n.h"
 #include "views/EmptyStateView.h"
@@ -27,7 +28,6 @@ namespace quorvel {
 namespace {
 constexpr Qt::KeyboardModifiers chordModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 constexpr double invalidationReceiptSeconds = 3.0;
-constexpr double copyFailureReceiptSeconds = 3.0;
 
 void showReceipt(const QString& text, double seconds)
 {
@@ -40,7 +40,6 @@ ClipboardHistoryWindow::ClipboardHistoryWindow(
     ClipboardMonitor& monitor, AutoPasteCoordinator& coordinator, const AutoPasteSequenceScheduler& scheduler, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_monitor(monitor)
-    , m_coordinator(coordinator)
     , m_model(new ClipboardHistoryListModel(this))
     , m_search(new QLineEdit(this))
     , m_list(new ClipboardHistoryListView(this))
@@ -48,7 +47,8 @@ ClipboardHistoryWindow::ClipboardHistoryWindow(
     , m_clear(new QPushButton(this))
     , m_close(new QPushButton(this))
     , m_previews(new ClipboardHistoryPreviews(*m_model, *m_list, monitor, scheduler, this))
-    , m_controlWatch(new ControlKeyWatch([this](bool down) { controlKeyChanged(down); }, this))
+    , m_paster(std::make_unique<ClipboardHistoryPaster>(monitor, coordinator))
+    , m_chord(new ClipboardOrderedSelection(*m_model, *m_list, *this))
 {
     setObjectName(QStringLiteral("ClipboardHistoryWindow"));
     resize(420, 480);
@@ -64,14 +64,10 @@ ClipboardHistoryWindow::ClipboardHistoryWindow(
     connect(m_list, &QWidget::customContextMenuRequested, this, &ClipboardHistoryWindow::showContextMenu);
     connect(m_clear, &QPushButton::clicked, this, [this] { clearHistory(); });
     connect(m_close, &QPushButton::clicked, this, [this] { close(); });
-    m_commandReleasePoll.setInterval(commandReleasePollMilliseconds);
-    m_commandReleasePoll.setTimerType(Qt::PreciseTimer);
-    connect(&m_commandReleasePoll, &QTimer::timeout, this, [this] {
-        if (m_chordActive && !commandKeyDown()) {
-            m_commandWasPressed = false;
-            finishChordIfNeeded(false);
-        }
-    });
+    connect(m_chord, &ClipboardOrderedSelection::hintChanged, this, &ClipboardHistoryWindow::updateChordHint);
+    connect(m_chord, &ClipboardOrderedSelection::invalidated, this, &ClipboardHistoryWindow::reportOrderedSelectionInvalidation);
+    connect(m_chord, &ClipboardOrderedSelection::pasteRequested, this,
+        [this](const ClipboardEntryList& entries) { m_paster->paste(entries, showing()); });
     QPointer<ClipboardHistoryWindow> self(this);
     m_monitor.setOnChange([self] {
         if (self)
@@ -81,7 +77,7 @@ ClipboardHistoryWindow::ClipboardHistoryWindow(
 
 ClipboardHistoryWindow::~ClipboardHistoryWindow()
 {
-    removeFlagsChangedMonitor();
+    m_chord->removeReleaseWatch();
     m_monitor.setOnChange({});
 }
 
@@ -161,16 +157,16 @@ void ClipboardHistoryWindow::connectListHooks()
     m_list->onTogglePreview = [this] { return handlePreviewToggle(); };
     m_list->onPasteSelection = [this] { return pasteSelectedRows(); };
     m_list->onCommandClickRow = [this](int row) {
-        if (isWindowReadyForOrderedPaste())
-            return toggleOrderedSelection(row);
-        resetChordState(true);
+        if (m_chord->isWindowReady())
+            return m_chord->toggle(row);
+        m_chord->reset(true);
         return true;
     };
     m_list->onCommandClickTrackingChanged = [this](bool active) {
         if (active)
-            beginCommandClickTracking();
+            m_chord->beginClickTracking();
         else
-            endCommandClickTracking(std::nullopt, false);
+            m_chord->endClickTracking(std::nullopt, false);
     };
     m_list->onCancelOrderedSelection = [this] { return cancelOrderedSelection(); };
     m_list->onHoverRow = [this](int row) { m_previews->hoveredRowChanged(row); };
@@ -182,7 +178,7 @@ void ClipboardHistoryWindow::showForPick(const std::optional<AutoPasteTarget>& s
     m_presentationID = QUuid::createUuid();
     m_source = source;
     m_previews->closePreview();
-    resetChordState(true);
+    m_chord->reset(true);
     m_search->clear();
     refresh();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -194,7 +190,7 @@ void ClipboardHistoryWindow::showForPick(const std::optional<AutoPasteTarget>& s
     raise();
     activateWindow();
     m_search->setFocus(Qt::OtherFocusReason);
-    installFlagsChangedMonitor();
+    m_chord->installReleaseWatch();
 }
 
 QList<int> ClipboardHistoryWindow::selectedRows() const
@@ -216,49 +212,23 @@ int ClipboardHistoryWindow::targetRow() const
     return m_model->rows().isEmpty() ? -1 : 0;
 }
 
-void ClipboardHistoryWindow::selectRowsOfIDs(const QSet<QString>& ids)
-{
-    m_synchronizingSelection = true;
-    QItemSelection selection;
-    for (int row = 0; row < m_model->rows().size(); ++row) {
-        if (ids.contains(m_model->entry(row).id))
-            selection.select(m_model->index(row), m_model->index(row));
-    }
-    m_list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    m_synchronizingSelection = false;
-}
-
 void ClipboardHistoryWindow::refresh()
 {
+    // The selection follows entries, not positions.
     QSet<QString> keep;
-    if (m_chordActive) {
-        keep = QSet<QString>(m_orderedIDs.cbegin(), m_orderedIDs.cend());
+    if (m_chord->isActive()) {
+        keep = QSet<QString>(m_chord->ids().cbegin(), m_chord->ids().cend());
     } else {
         for (int row : selectedRows())
             keep.insert(m_model->entry(row).id);
     }
     m_previews->closePreview();
     const ClipboardEntryList rows = m_monitor.store().filtered(m_search->text());
-    bool cancelled = false;
-    if (m_chordActive) {
-        QSet<QString> shown;
-        for (const ClipboardEntry& entry : rows)
-            shown.insert(entry.id);
-        for (const QString& id : std::as_const(m_orderedIDs)) {
-            if (!shown.contains(id)) {
-                cancelled = true;
-                break;
-            }
-        }
-        if (cancelled) {
-            resetChordState(true);
-            keep.clear();
-        }
-    }
-    m_synchronizingSelection = true;
+    const bool cancelled = !m_chord->survives(rows);
+    if (cancelled)
+        keep.clear();
     m_model->setRows(rows);
-    m_synchronizingSelection = false;
-    selectRowsOfIDs(keep);
+    m_list->selectEntries(keep);
     updateChordHint();
     if (m_emptyState)
         m_emptyState->setVisible(rows.isEmpty());
@@ -279,22 +249,16 @@ void ClipboardHistoryWindow::refresh()
 
 void ClipboardHistoryWindow::selectionChanged()
 {
-    if (m_synchronizingSelection)
+    if (m_list->isSelectingEntries())
         return;
-    if (m_chordActive) {
-        QSet<QString> selectedIDs;
-        for (int row : selectedRows())
-            selectedIDs.insert(m_model->entry(row).id);
-        if (selectedIDs != QSet<QString>(m_orderedIDs.cbegin(), m_orderedIDs.cend()))
-            resetChordState(true);
-        else
-            updateChordHint();
-    }
-    int target = m_list->selectionModel()->currentIndex().isValid() && m_list->selectionModel()->isSelected(m_list->currentIndex())
-        ? m_list->currentIndex().row()
-        : -1;
-    if (!m_orderedIDs.isEmpty()) {
-        const int picked = m_model->rowOf(m_orderedIDs.last());
+    QSet<QString> selectedIDs;
+    for (int row : selectedRows())
+        selectedIDs.insert(m_model->entry(row).id);
+    m_chord->userSelectionChanged(selectedIDs);
+    const QModelIndex current = m_list->currentIndex();
+    int target = current.isValid() && m_list->selectionModel()->isSelected(current) ? current.row() : -1;
+    if (!m_chord->ids().isEmpty()) {
+        const int picked = m_model->rowOf(m_chord->ids().last());
         if (picked >= 0)
             target = picked;
     }
@@ -382,8 +346,8 @@ void ClipboardHistoryWindow::removeRows(QList<int> rows)
     if (rows.isEmpty())
         return;
     const int lowest = *std::min_element(rows.cbegin(), rows.cend());
-    if (m_chordActive || !m_orderedIDs.isEmpty())
-        resetChordState(true);
+    if (m_chord->hasPicksOrChord())
+        m_chord->reset(true);
     QSet<QString> ids;
     for (int row : std::as_const(rows))
         ids.insert(m_model->entry(row).id);
@@ -399,8 +363,8 @@ void ClipboardHistoryWindow::removeRows(QList<int> rows)
 
 void ClipboardHistoryWindow::clearHistory()
 {
-    if (m_chordActive || !m_orderedIDs.isEmpty())
-        resetChordState(true);
+    if (m_chord->hasPicksOrChord())
+        m_chord->reset(true);
     m_monitor.clear();
 }
 
@@ -409,8 +373,8 @@ bool ClipboardHistoryWindow::handlePreviewToggle(std::optional<bool> searchField
     const bool searchFocused = searchFieldFocused.value_or(focusWidget() == m_search);
     if (searchFocused)
         return false;
-    if (!m_orderedIDs.isEmpty()) {
-        const int row = m_model->rowOf(m_orderedIDs.last());
+    if (!m_chord->ids().isEmpty()) {
+        const int row = m_model->rowOf(m_chord->ids().last());
         if (row >= 0) {
             m_previews->togglePreview(row);
             return true;
@@ -422,71 +386,17 @@ bool ClipboardHistoryWindow::handlePreviewToggle(std::optional<bool> searchField
 
 bool ClipboardHistoryWindow::cancelOrderedSelection()
 {
-    if (!m_chordActive && m_orderedIDs.isEmpty())
+    if (!m_chord->hasPicksOrChord())
         return false;
-    resetChordState(true);
+    m_chord->reset(true);
     return true;
 }
 
-// --- The ordered selection and the Ctrl chord ---
-
-bool ClipboardHistoryWindow::isWindowReadyForOrderedPaste() const
-{
-    if (windowReadyForOrderedPasteForTesting)
-        return *windowReadyForOrderedPasteForTesting;
-    return isVisible() && isActiveWindow();
-}
-
-bool ClipboardHistoryWindow::commandKeyDown() const
-{
-    if (commandPressedStateForTesting)
-        return *commandPressedStateForTesting;
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-}
+// --- The ordered selection ---
 
 bool ClipboardHistoryWindow::toggleOrderedSelection(int row)
 {
-    if (!m_model->hasRow(row))
-        return false;
-    m_commandWasPressed = true;
-    const QSet<QString> before(m_orderedIDs.cbegin(), m_orderedIDs.cend());
-    if (!m_chordActive) {
-        m_orderedIDs.clear();
-        m_synchronizingSelection = true;
-        m_list->clearSelection();
-        m_synchronizingSelection = false;
-        m_chordActive = true;
-    }
-    const QString id = m_model->entry(row).id;
-    if (!m_orderedIDs.removeOne(id))
-        m_orderedIDs.append(id);
-    synchronizeTableSelectionToOrderedSelection();
-    reloadOrderedSelectionBadges(before | QSet<QString>(m_orderedIDs.cbegin(), m_orderedIDs.cend()));
-    updateChordHint();
-    startCommandReleasePollIfNeeded();
-    return true;
-}
-
-void ClipboardHistoryWindow::synchronizeTableSelectionToOrderedSelection()
-{
-    selectRowsOfIDs(QSet<QString>(m_orderedIDs.cbegin(), m_orderedIDs.cend()));
-}
-
-void ClipboardHistoryWindow::reloadOrderedSelectionBadges(const QSet<QString>& ids)
-{
-    if (!ids.isEmpty())
-        m_model->setOrderedSelection(m_orderedIDs, ids);
-}
-
-ClipboardEntryList ClipboardHistoryWindow::orderedSelectedEntries() const
-{
-    ClipboardEntryList entries;
-    for (const QString& id : m_orderedIDs) {
-        const int row = m_model->rowOf(id);
-        if (row >= 0)
-            entries.append(m_model->entry(row));
-    }
-    return entries;
+    return m_chord->toggle(row);
 }
 
 void ClipboardHistoryWindow::reportOrderedSelectionInvalidation()
@@ -505,93 +415,7 @@ void ClipboardHistoryWindow::reportOrderedSelectionInvalidation()
 void ClipboardHistoryWindow::updateChordHint()
 {
     m_hint->setStyleSheet({});
-    m_hint->setText(m_chordActive ? L10n::tr(L10nKey::clipboardChordSelectionFormat, static_cast<int>(m_orderedIDs.size()))
-                                  : L10n::tr(L10nKey::clipboardChordHint));
-}
-
-void ClipboardHistoryWindow::resetChordState(bool clearSelection)
-{
-    const QSet<QString> picked(m_orderedIDs.cbegin(), m_orderedIDs.cend());
-    m_commandReleasePoll.stop();
-    m_chordActive = false;
-    m_commandReleaseDeferredDuringClick = false;
-    m_orderedIDs.clear();
-    if (clearSelection) {
-        m_synchronizingSelection = true;
-        m_list->clearSelection();
-        m_synchronizingSelection = false;
-    }
-    reloadOrderedSelectionBadges(picked);
-    updateChordHint();
-}
-
-void ClipboardHistoryWindow::startCommandReleasePollIfNeeded()
-{
-    if (m_commandReleasePoll.isActive() || !m_chordActive || !isVisible())
-        return;
-    m_commandReleasePoll.start();
-}
-
-void ClipboardHistoryWindow::installFlagsChangedMonitor()
-{
-    removeFlagsChangedMonitor();
-    m_commandWasPressed = commandKeyDown();
-    m_controlWatch->install();
-    // Activated again mid-chord (the first activation can arrive late): the release still counts.
-    startCommandReleasePollIfNeeded();
-}
-
-void ClipboardHistoryWindow::removeFlagsChangedMonitor()
-{
-    m_controlWatch->remove();
-    m_commandReleasePoll.stop();
-    m_commandWasPressed = false;
-}
-
-void ClipboardHistoryWindow::finishChordIfNeeded(bool allowInactiveWindow)
-{
-    if (!m_chordActive)
-        return;
-    if (m_trackingCommandClick) {
-        m_commandReleaseDeferredDuringClick = true;
-        return;
-    }
-    if (!allowInactiveWindow && !isWindowReadyForOrderedPaste()) {
-        resetChordState(true);
-        return;
-    }
-    const ClipboardEntryList entries = orderedSelectedEntries();
-    const bool complete = entries.size() == m_orderedIDs.size();
-    resetChordState(true);
-    if (!complete)
-        reportOrderedSelectionInvalidation();
-    else if (!entries.isEmpty())
-        copyBackMultiple(entries);
-}
-
-void ClipboardHistoryWindow::beginCommandClickTracking()
-{
-    m_trackingCommandClick = true;
-    m_commandReleasePoll.stop();
-}
-
-void ClipboardHistoryWindow::endCommandClickTracking(std::optional<bool> commandPressed, bool allowInactiveWindow)
-{
-    m_trackingCommandClick = false;
-    const bool down = commandPressed.value_or(commandKeyDown());
-    const bool deferred = m_commandReleaseDeferredDuringClick;
-    m_commandReleaseDeferredDuringClick = false;
-    m_commandWasPressed = down;
-    if (!m_chordActive)
-        return;
-    if (!allowInactiveWindow && !isWindowReadyForOrderedPaste()) {
-        resetChordState(true);
-        return;
-    }
-    if (down && !deferred)
-        startCommandReleasePollIfNeeded();
-    else
-        finishChordIfNeeded(allowInactiveWindow);
+    m_hint->setText(m_chord->hintText());
 }
 
 // --- Copying back and pasting ---
@@ -600,21 +424,15 @@ void ClipboardHistoryWindow::rowClicked(int row, Qt::KeyboardModifiers modifiers
 {
     if (!m_model->hasRow(row) || (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
         return;
-    if (m_chordActive || !m_orderedIDs.isEmpty())
-        resetChordState(true);
-    copyBackAndReturnFocus(m_model->entry(row));
+    if (m_chord->hasPicksOrChord())
+        m_chord->reset(true);
+    m_paster->paste(m_model->entry(row), showing());
 }
 
 bool ClipboardHistoryWindow::pasteSelectedRows()
 {
-    if (m_chordActive) {
-        const ClipboardEntryList entries = orderedSelectedEntries();
-        const bool complete = entries.size() == m_orderedIDs.size();
-        resetChordState(true);
-        if (!complete)
-            reportOrderedSelectionInvalidation();
-        else if (!entries.isEmpty())
-            copyBackMultiple(entries);
+    if (m_chord->isActive()) {
+        m_chord->finishIfNeeded(true);
         return true;
     }
     QList<int> rows = selectedRows();
@@ -625,18 +443,18 @@ bool ClipboardHistoryWindow::pasteSelectedRows()
     ClipboardEntryList entries;
     for (int row : std::as_const(rows))
         entries.append(m_model->entry(row));
-    copyBackMultiple(entries);
+    m_paster->paste(entries, showing());
     return true;
 }
 
 void ClipboardHistoryWindow::copyBackSelectedOrFirst()
 {
-    if (m_chordActive || !selectedRows().isEmpty()) {
+    if (m_chord->isActive() || !selectedRows().isEmpty()) {
         pasteSelectedRows();
         return;
     }
     if (!m_model->rows().isEmpty())
-        copyBackAndReturnFocus(m_model->entry(0));
+        m_paster->paste(m_model->entry(0), showing());
 }
 
 void ClipboardHistoryWindow::moveSelection(int delta)
@@ -655,98 +473,21 @@ void ClipboardHistoryWindow::moveSelection(int delta)
     m_list->scrollTo(index);
 }
 
-std::function<bool()> ClipboardHistoryWindow::commitTest()
+ClipboardHistoryPaster::Showing ClipboardHistoryWindow::showing()
 {
     QPointer<ClipboardHistoryWindow> self(this);
-    return [self, presentation = m_presentationID, source = m_source] {
+    ClipboardHistoryPaster::Showing current;
+    current.target = m_source;
+    current.isCurrent = [self, presentation = m_presentationID, source = m_source] {
         return self && self->m_presentationID == presentation && self->isVisible() && self->m_source == source;
     };
-}
-
-std::function<void()> ClipboardHistoryWindow::beforeFocusReturn()
-{
-    QPointer<ClipboardHistoryWindow> self(this);
-    return [self] {
+    current.beforeFocusReturn = [self] {
         if (!self)
             return;
         self->m_previews->closePreview();
         self->hide();
     };
-}
-
-void ClipboardHistoryWindow::showCopyFailure(const QString& text)
-{
-    QApplication::beep();
-    showReceipt(text, copyFailureReceiptSeconds);
-}
-
-void ClipboardHistoryWindow::copyBackAndReturnFocus(const ClipboardEntry& entry)
-{
-    if (entryActivationHandlerForTesting) {
-        entryActivationHandlerForTesting(entry);
-        return;
-    }
-    QPointer<ClipboardHistoryWindow> self(this);
-    const std::optional<AutoPasteTarget> target = m_source;
-    m_monitor.copyBack(entry, commitTest(), [self, target](ClipboardCopyBackResult result) {
-        if (!self)
-            return;
-        switch (result) {
-        case ClipboardCopyBackResult::success:
-            self->returnFocusAfterCopy(target);
-            return;
-        case ClipboardCopyBackResult::failed:
-            self->showCopyFailure(L10n::tr(L10nKey::clipboardCopyFailed));
-            return;
-        case ClipboardCopyBackResult::superseded:
-            self->showCopyFailure(L10n::tr(L10nKey::clipboardCopySuperseded));
-            return;
-        }
-    });
-}
-
-void ClipboardHistoryWindow::returnFocusAfterCopy(const std::optional<AutoPasteTarget>& target)
-{
-    m_coordinator.handleClickAfterCopy(target, beforeFocusReturn());
-}
-
-void ClipboardHistoryWindow::copyBackMultiple(const ClipboardEntryList& entries)
-{
-    if (entries.isEmpty())
-        return;
-    if (entries.size() == 1) {
-        copyBackAndReturnFocus(entries.first());
-        return;
-    }
-    if (entriesActivationHandlerForTesting) {
-        entriesActivationHandlerForTesting(entries);
-        return;
-    }
-    const std::optional<AutoPasteTarget> target = m_source;
-    const bool allFiles = std::all_of(entries.cbegin(), entries.cend(),
-        [](const ClipboardEntry& entry) { return entry.kind == ClipboardItemKind::fileURL; });
-    if (ClipboardMonitor::combinedTextForBatch(entries) || allFiles) {
-        QPointer<ClipboardHistoryWindow> self(this);
-        m_monitor.copyBack(entries, commitTest(), [self, target](ClipboardCopyBackResult result) {
-            if (!self)
-                return;
-            if (result == ClipboardCopyBackResult::success)
-                self->returnFocusAfterCopy(target);
-            else
-                self->showCopyFailure(L10n::tr(result == ClipboardCopyBackResult::failed ? L10nKey::clipboardCopyFailed
-                                                                                          : L10nKey::clipboardCopySuperseded));
-        });
-        return;
-    }
-    QPointer<ClipboardMonitor> monitor(&m_monitor);
-    m_coordinator.pasteSequence(entries, target, beforeFocusReturn(),
-        [monitor](const ClipboardEntry& entry, ClipboardCopyBack::ShouldCommit shouldCommit, ClipboardCopyBack::Completion completion) {
-            if (!monitor) {
-                completion(ClipboardCopyBackResult::failed);
-                return;
-            }
-            monitor->copyBack(entry, std::move(shouldCommit), std::move(completion));
-        });
+    return current;
 }
 
 // --- Keys, focus and closing ---
@@ -774,7 +515,7 @@ bool ClipboardHistoryWindow::handlePanelKey(QKeyEvent* event)
     if (modifiers == Qt::ControlModifier) {
         if (key >= Qt::Key_1 && key <= Qt::Key_9) {
             if (!event->isAutoRepeat())
-                toggleOrderedSelection(key - Qt::Key_1);
+                m_chord->toggle(key - Qt::Key_1);
             return true;
         }
         if (key == Qt::Key_P) {
@@ -823,28 +564,21 @@ bool ClipboardHistoryWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ClipboardHistoryWindow::controlKeyChanged(bool down)
-{
-    if (!down && (m_commandWasPressed || m_chordActive))
-        finishChordIfNeeded(false);
-    m_commandWasPressed = down;
-}
-
 bool ClipboardHistoryWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        installFlagsChangedMonitor();
+        m_chord->installReleaseWatch();
     } else if (event->type() == QEvent::WindowDeactivate) {
-        removeFlagsChangedMonitor();
-        resetChordState(true);
+        m_chord->removeReleaseWatch();
+        m_chord->reset(true);
     }
     return QWidget::event(event);
 }
 
 void ClipboardHistoryWindow::closeEvent(QCloseEvent* event)
 {
-    removeFlagsChangedMonitor();
-    resetChordState(true);
+    m_chord->removeReleaseWatch();
+    m_chord->reset(true);
     m_previews->closePreview();
     QWidget::closeEvent(event);
     emit dismissed();

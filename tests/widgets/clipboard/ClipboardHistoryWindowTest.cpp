@@ -4,6 +4,7 @@
 #include "clipboard/ClipboardHistoryPreviews.h"
 #include "clipboard/ClipboardHistoryWindow.h"
 #include "clipboard/ClipboardMonitor.h"
+#include "clipboard/ClipboardOrderedSelection.h"
 #include "clipboard/ClipboardPreviewPopup.h"
 #include "core/clipboard/AutoPasteFakes.h"
 #include "core/clipboard/ClipboardTestSupport.h"
@@ -75,10 +76,10 @@ struct HistoryWindowFixture : ::testing::Test {
         coordinator = std::make_unique<AutoPasteCoordinator>(
             AutoPasteCoordinator::Services{settings, trust, poster, windows, clock.scheduler(), 1}, presentation);
         window = std::make_unique<ClipboardHistoryWindow>(*monitor, *coordinator, clock.scheduler());
-        window->entryActivationHandlerForTesting = [this](const ClipboardEntry& entry) { activations.append({entry}); };
-        window->entriesActivationHandlerForTesting = [this](const ClipboardEntryList& entries) { activations.append(entries); };
+        window->paster().entryActivationHandlerForTesting = [this](const ClipboardEntry& entry) { activations.append({entry}); };
+        window->paster().entriesActivationHandlerForTesting = [this](const ClipboardEntryList& entries) { activations.append(entries); };
         window->orderedSelectionInvalidationHandlerForTesting = [this] { ++invalidations; };
-        window->windowReadyForOrderedPasteForTesting = true;
+        window->orderedSelection().windowReadyForOrderedPasteForTesting = true;
         window->showForPick(AutoPasteTarget{200, 0x400001});
     }
     ClipboardHistoryListModel& model() { return window->model(); }
@@ -168,7 +169,7 @@ TEST_F(HistoryWindowFixture, RemoveActsOnTheClickedRowOrOnTheSelectionHoldingIt)
 TEST_F(HistoryWindowFixture, CtrlClickingCThenAPastesCThenAWhenCtrlComesUp)
 {
     open({{"A", "alpha"}, {"B", "beta"}, {"C", "gamma"}});
-    window->commandPressedStateForTesting = true;
+    window->orderedSelection().commandPressedStateForTesting = true;
     ctrlClick(2);
     ctrlClick(0);
     EXPECT_EQ(ordinal(2), 1);
@@ -182,8 +183,8 @@ TEST_F(HistoryWindowFixture, CtrlClickingCThenAPastesCThenAWhenCtrlComesUp)
     pickertest::mouse(window->listView().viewport(), QEvent::MouseButtonRelease, centreOf(2), Qt::ControlModifier);
     EXPECT_EQ(ordinal(1), 0);
 
-    EXPECT_TRUE(window->isChordActive());
-    window->commandPressedStateForTesting = false;
+    EXPECT_TRUE(window->orderedSelection().isActive());
+    window->orderedSelection().commandPressedStateForTesting = false;
     ASSERT_TRUE(waitUntil([&] { return !activations.isEmpty(); })) << "the 25 ms poll sees Ctrl up";
     EXPECT_EQ(ids(activations.first()), (QStringList{"C", "A"}));
     EXPECT_EQ(window->chordHintText(),
@@ -194,18 +195,18 @@ TEST_F(HistoryWindowFixture, CtrlClickingCThenAPastesCThenAWhenCtrlComesUp)
 TEST_F(HistoryWindowFixture, CtrlDigitsPickWithinTheRowsAndAVanishedPickCancelsTheChord)
 {
     open(texts(2));
-    window->commandPressedStateForTesting = true;
+    window->orderedSelection().commandPressedStateForTesting = true;
     pickertest::press(&window->searchField(), Qt::Key_3, Qt::ControlModifier);
-    EXPECT_FALSE(window->isChordActive()) << "Ctrl+3 with two rows is consumed and does nothing";
+    EXPECT_FALSE(window->orderedSelection().isActive()) << "Ctrl+3 with two rows is consumed and does nothing";
     EXPECT_EQ(window->searchField().text(), QString());
     pickertest::press(&window->searchField(), Qt::Key_2, Qt::ControlModifier);
-    EXPECT_EQ(window->orderedSelectionIDs(), QStringList{"id-1"});
+    EXPECT_EQ(window->orderedSelection().ids(), QStringList{"id-1"});
 
     monitor->remove({QStringLiteral("id-1")});
-    EXPECT_FALSE(window->isChordActive());
+    EXPECT_FALSE(window->orderedSelection().isActive());
     EXPECT_EQ(invalidations, 1);
-    window->commandPressedStateForTesting = false;
-    window->finishChordIfNeeded(false);
+    window->orderedSelection().commandPressedStateForTesting = false;
+    window->orderedSelection().finishIfNeeded(false);
     EXPECT_TRUE(activations.isEmpty());
 }
 
@@ -275,7 +276,7 @@ TEST_F(HistoryWindowFixture, ScreenshotsForReview)
             {"e", "合同第三条需要修改"}, {"f", "npm run build"}});
         L10n::setCurrent(language.language);
         window->retranslate();
-        window->commandPressedStateForTesting = true;
+        window->orderedSelection().commandPressedStateForTesting = true;
         ctrlClick(3);
         ctrlClick(1);
         window->previews().presentPreviewImmediately(0, true);
@@ -290,8 +291,8 @@ TEST_F(HistoryWindowFixture, ScreenshotsForReview)
         painter.drawPixmap(windowShot.width() + 24, 60, popupShot);
         painter.end();
         EXPECT_TRUE(sheet.save(QDir(folder).filePath(QStringLiteral("clipboard-history-%1.png").arg(language.name))));
-        window->commandPressedStateForTesting.reset();
-        window->resetChordState(true);
+        window->orderedSelection().commandPressedStateForTesting.reset();
+        window->orderedSelection().reset(true);
         window.reset();
     }
 }
