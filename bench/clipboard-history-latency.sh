@@ -38,7 +38,7 @@ for n in $(seq 1 20); do printf 'history item %d\n' "$n" | xclip -selection clip
 
 if command -v copyq >/dev/null; then
   copyq >/dev/null 2>&1 &
-  wait_for copyq eval 1 >/dev/null 2>&1
+  wait_for eval 'copyq eval 1 >/dev/null 2>&1'
   sleep 1
   "$watcher" copyq $((openings + 1)) open-run "copyq toggle" close-run "copyq toggle" | report "copyq toggle to MapNotify"
   copyq exit >/dev/null 2>&1 || true

@@ -3,6 +3,7 @@
 #include "clipboard/AutoPasteCoordinator.h"
 #include "clipboard/AutoPasteTargetWindows.h"
 #include "clipboard/ClipboardHistoryListModel.h"
+#include "clipboard/ClipboardHistoryListView.h"
 #include "clipboard/ClipboardHistoryWindow.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "clipboard/ClipboardPasteboard.h"

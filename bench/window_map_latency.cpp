@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <spawn.h>
@@ -92,8 +93,13 @@ struct Watcher {
             for (const std::string& word : words)
                 argv.push_back(const_cast<char*>(word.c_str()));
             argv.push_back(nullptr);
+            // What the command prints must not mix with the timings.
+            posix_spawn_file_actions_t quiet;
+            posix_spawn_file_actions_init(&quiet);
+            posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
             pid_t child = 0;
-            posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+            posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&quiet);
             return;
         }
         std::vector<xcb_keycode_t> codes;
