@@ -174,3 +174,35 @@ TEST_F(PasteOmbril, EscapeGivesTheFocusBack)
     EXPECT_TRUE(waitFor([&] { return activeWindow() == quint32(target.winId()); }));
     EXPECT_TRUE(target.pastes.isEmpty());
 }
+
+// The paste keystroke is Ctrl with the key that types v in the layout in use, and it pastes.
+TEST_F(PasteOmbril, PastesUnderAGermanAndARussianFirstLayout)
+{
+    copy("under another layout");
+    for (const QString& layout : {QStringLiteral("de"), QStringLiteral("ru,us")}) {
+        ASSERT_EQ(runTool(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layout}).exitCode, 0);
+        target.pastes.clear();
+        openHistory();
+        key(QStringLiteral("Return"));
+        EXPECT_TRUE(targetReceived({QStringLiteral("under another layout")})) << layout.toStdString() << " "
+                                                                              << target.pastes.join('|').toStdString();
+    }
+    runTool(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")});
+}
+
+// Twenty Super+X in a row: the window ends shown or hidden, ombril keeps running, and a pick
+// afterwards still pastes.
+TEST_F(PasteOmbril, TwentyFastSuperXLeaveItWorking)
+{
+    copy("still works");
+    for (int press = 0; press < 20; ++press)
+        key(QStringLiteral("super+x"), 1);
+    ASSERT_EQ(ombril.process().state(), QProcess::Running) << ombril.log().toStdString();
+    if (historyShows())
+        key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitFor([] { return !historyShows(); }));
+    ASSERT_TRUE(activate(quint32(target.winId())));
+    openHistory();
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(targetReceived({QStringLiteral("still works")})) << target.pastes.join('|').toStdString();
+}
