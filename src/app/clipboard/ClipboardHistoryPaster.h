@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard/AutoPasteTarget.h"
+#include "windows/FocusReturnTarget.h"
 #include "clipboard/ClipboardCopyBackResult.h"
 #include "clipboard/ClipboardEntry.h"
 
@@ -21,7 +21,7 @@ class ClipboardHistoryPaster {
 public:
     // One showing of the history window.
     struct Showing {
-        std::optional<AutoPasteTarget> target;
+        std::optional<FocusReturnTarget> target;
         // False once the window was hidden or shown afresh: the write is then abandoned.
         std::function<bool()> isCurrent;
         // Closes the preview and hides the window, just before the focus goes back.

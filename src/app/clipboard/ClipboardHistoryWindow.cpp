@@ -173,7 +173,7 @@ void ClipboardHistoryWindow::connectListHooks()
     m_list->onRowClicked = [this](int row) { rowClicked(row, QGuiApplication::keyboardModifiers()); };
 }
 
-void ClipboardHistoryWindow::showForPick(const std::optional<AutoPasteTarget>& source)
+void ClipboardHistoryWindow::showForPick(const std::optional<FocusReturnTarget>& source)
 {
     m_presentationID = QUuid::createUuid();
     m_source = source;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard/AutoPasteTarget.h"
+#include "windows/FocusReturnTarget.h"
 #include "clipboard/ClipboardHistoryPaster.h"
 #include "clipboard/ClipboardEntry.h"
 
@@ -43,7 +43,7 @@ public:
     ~ClipboardHistoryWindow() override;
 
     // Shows the window for a new pick over `source` (the window that was active).
-    void showForPick(const std::optional<AutoPasteTarget>& source);
+    void showForPick(const std::optional<FocusReturnTarget>& source);
     void refresh();
     void retranslate();
 
@@ -115,7 +115,7 @@ private:
     ClipboardHistoryPreviews* m_previews;
     std::unique_ptr<ClipboardHistoryPaster> m_paster;
 
-    std::optional<AutoPasteTarget> m_source;
+    std::optional<FocusReturnTarget> m_source;
     QUuid m_presentationID = QUuid::createUuid();
     ClipboardOrderedSelection* m_chord;
 };

@@ -107,9 +107,7 @@ void ClipboardWiring::showClipboardHistory(const std::optional<FocusReturnTarget
     if (!m_window)
         makeHistoryWindow();
     m_openedOver = focusReturnTarget;
-    m_window->showForPick(focusReturnTarget
-            ? std::optional<AutoPasteTarget>(AutoPasteTarget{focusReturnTarget->processId, focusReturnTarget->window})
-            : std::nullopt);
+    m_window->showForPick(focusReturnTarget);
 }
 
 void ClipboardWiring::syncMonitorLifecycle()

@@ -34,7 +34,7 @@ AutoPasteCoordinator::~AutoPasteCoordinator()
     m_pacing.cancel();
 }
 
-bool AutoPasteCoordinator::isUsable(const std::optional<AutoPasteTarget>& target) const
+bool AutoPasteCoordinator::isUsable(const std::optional<FocusReturnTarget>& target) const
 {
     return target && target->window != 0 && target->processId != m_ownProcessId && m_windows.exists(target->window);
 }
@@ -46,7 +46,7 @@ void AutoPasteCoordinator::receipt(const QString& text, double durationSeconds) 
 }
 
 bool AutoPasteCoordinator::handleClickAfterCopy(
-    const std::optional<AutoPasteTarget>& target, const std::function<void()>& beforeFocusReturn)
+    const std::optional<FocusReturnTarget>& target, const std::function<void()>& beforeFocusReturn)
 {
     if (isSequenceInProgress()) {
         receipt(L10n::tr(L10nKey::clipboardSequenceAlreadyRunning), alreadyRunningSeconds);
@@ -89,7 +89,7 @@ bool AutoPasteCoordinator::handleClickAfterCopy(
     return false;
 }
 
-void AutoPasteCoordinator::activate(const std::optional<AutoPasteTarget>& target, ActivationCompletion completion)
+void AutoPasteCoordinator::activate(const std::optional<FocusReturnTarget>& target, ActivationCompletion completion)
 {
     cancelPendingActivation();
     if (!isUsable(target)) {
@@ -134,7 +134,7 @@ void AutoPasteCoordinator::activeWindowChanged(quint32 window)
             {AutoPasteSequenceFinish::Kind::interrupted, m_runner.pastedCount(), m_runner.total()});
 }
 
-void AutoPasteCoordinator::activateAndComplete(const std::optional<AutoPasteTarget>& target)
+void AutoPasteCoordinator::activateAndComplete(const std::optional<FocusReturnTarget>& target)
 {
     std::weak_ptr<bool> alive = m_alive;
     const quint32 window = target ? target->window : 0;
@@ -178,7 +178,7 @@ void AutoPasteCoordinator::report(const AutoPasteExecutionOutcome& outcome)
     }
 }
 
-bool AutoPasteCoordinator::pasteSequence(const ClipboardEntryList& entries, const std::optional<AutoPasteTarget>& target,
+bool AutoPasteCoordinator::pasteSequence(const ClipboardEntryList& entries, const std::optional<FocusReturnTarget>& target,
     const std::function<void()>& beforeFocusReturn, AutoPasteSequenceRunner::CopyBack copyBack)
 {
     if (isSequenceInProgress()) {

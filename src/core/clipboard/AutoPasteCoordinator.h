@@ -4,7 +4,7 @@
 #include "clipboard/AutoPasteExecutor.h"
 #include "clipboard/AutoPasteKeystrokePacing.h"
 #include "clipboard/AutoPasteSequenceRunner.h"
-#include "clipboard/AutoPasteTarget.h"
+#include "windows/FocusReturnTarget.h"
 
 #include <QString>
 #include <QUuid>
@@ -25,7 +25,8 @@ class SettingsModel;
 // keystrokes can be sent, pastes into it; also runs ordered paste sequences of several entries.
 // Every outcome is told through a status line and a floating receipt.
 //
-// The target is a window id. Its activation is seen as the active window becoming that id; a
+// The target is decided by its window id; its process id (which a client sets itself) only tells
+// that it is not this process. Its activation is seen as the active window becoming that id; a
 // paste keystroke goes out only while it is active (checked right before each one), and a
 // sequence ends as interrupted when the active window moves away. Main thread.
 class AutoPasteCoordinator {
@@ -57,9 +58,9 @@ public:
 
     // After one entry (or one combined write) reached the clipboard. True when it stopped before
     // handing the focus back (a sequence runs, or the explanation alert went up).
-    bool handleClickAfterCopy(const std::optional<AutoPasteTarget>& target, const std::function<void()>& beforeFocusReturn);
+    bool handleClickAfterCopy(const std::optional<FocusReturnTarget>& target, const std::function<void()>& beforeFocusReturn);
     // Starts an ordered paste or says why not; true when it started activating the target.
-    bool pasteSequence(const ClipboardEntryList& entries, const std::optional<AutoPasteTarget>& target,
+    bool pasteSequence(const ClipboardEntryList& entries, const std::optional<FocusReturnTarget>& target,
         const std::function<void()>& beforeFocusReturn, AutoPasteSequenceRunner::CopyBack copyBack);
     bool isSequenceInProgress() const { return m_pendingSequenceID.has_value() || m_runner.isRunning(); }
 
@@ -71,9 +72,9 @@ private:
         ActivationCompletion completion;
     };
 
-    bool isUsable(const std::optional<AutoPasteTarget>& target) const;
-    void activate(const std::optional<AutoPasteTarget>& target, ActivationCompletion completion);
-    void activateAndComplete(const std::optional<AutoPasteTarget>& target);
+    bool isUsable(const std::optional<FocusReturnTarget>& target) const;
+    void activate(const std::optional<FocusReturnTarget>& target, ActivationCompletion completion);
+    void activateAndComplete(const std::optional<FocusReturnTarget>& target);
     void completePendingActivation(AutoPasteActivationResult result);
     void cancelPendingActivation();
     void activeWindowChanged(quint32 window);

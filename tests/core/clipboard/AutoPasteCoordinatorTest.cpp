@@ -15,7 +15,7 @@ namespace {
 constexpr quint32 target = 0x400001;
 constexpr quint32 decoy = 0x500001;
 constexpr qint64 ownPid = 100;
-const AutoPasteTarget targetApp{200, target};
+const FocusReturnTarget targetApp{200, target};
 
 ClipboardEntry entry(const QString& id, ClipboardItemKind kind = ClipboardItemKind::text)
 {
@@ -59,8 +59,8 @@ struct CoordinatorRig {
     {
         return [this] { ++focusReturns; };
     }
-    bool pick(std::optional<AutoPasteTarget> to = targetApp) { return coordinator->handleClickAfterCopy(to, beforeFocusReturn()); }
-    bool sequence(const ClipboardEntryList& entries, std::optional<AutoPasteTarget> to = targetApp)
+    bool pick(std::optional<FocusReturnTarget> to = targetApp) { return coordinator->handleClickAfterCopy(to, beforeFocusReturn()); }
+    bool sequence(const ClipboardEntryList& entries, std::optional<FocusReturnTarget> to = targetApp)
     {
         return coordinator->pasteSequence(entries, to, beforeFocusReturn(),
             [this](const ClipboardEntry& item, ClipboardCopyBack::ShouldCommit shouldCommit, ClipboardCopyBack::Completion done) {
@@ -84,7 +84,7 @@ TEST_F(CoordinatorFixture, ASinglePickReportsByTheDecision)
     const struct {
         const char* name;
         bool autoPaste;
-        std::optional<AutoPasteTarget> to;
+        std::optional<FocusReturnTarget> to;
         FakeWindows::Activation activation;
         QList<quint32> pastedInto;
         L10nKey status;
@@ -94,9 +94,9 @@ TEST_F(CoordinatorFixture, ASinglePickReportsByTheDecision)
             L10nKey::autoPastePasted, std::nullopt},
         {"auto-paste off", false, targetApp, FakeWindows::Activation::reported, {}, L10nKey::autoPasteCopiedOnly, 2.8},
         {"no target", true, std::nullopt, FakeWindows::Activation::reported, {}, L10nKey::autoPasteCopiedOnly, 2.8},
-        {"the target is this process", true, AutoPasteTarget{ownPid, target}, FakeWindows::Activation::reported, {},
+        {"the target is this process", true, FocusReturnTarget{ownPid, target}, FakeWindows::Activation::reported, {},
             L10nKey::autoPasteCopiedOnly, 2.8},
-        {"the target window closed", true, AutoPasteTarget{200, 0x999}, FakeWindows::Activation::reported, {},
+        {"the target window closed", true, FocusReturnTarget{200, 0x999}, FakeWindows::Activation::reported, {},
             L10nKey::autoPasteCopiedOnly, 2.8},
         {"active before the observer saw it", true, targetApp, FakeWindows::Activation::silent, {target},
             L10nKey::autoPastePasted, std::nullopt},
@@ -209,7 +209,7 @@ TEST_F(CoordinatorFixture, ASequenceRefusesOrTimesOutWithItsReceipts)
     EXPECT_TRUE(poster.pastedInto.isEmpty());
 
     // No usable target.
-    EXPECT_FALSE(sequence({entry("a"), entry("b", ClipboardItemKind::image)}, AutoPasteTarget{200, 0x999}));
+    EXPECT_FALSE(sequence({entry("a"), entry("b", ClipboardItemKind::image)}, FocusReturnTarget{200, 0x999}));
     EXPECT_EQ(receipts.last().first, tr(L10nKey::clipboardSequenceFocusFailed));
 
     // Not trusted: the alert on every attempt.

@@ -80,7 +80,7 @@ struct HistoryWindowFixture : ::testing::Test {
         window->paster().entriesActivationHandlerForTesting = [this](const ClipboardEntryList& entries) { activations.append(entries); };
         window->orderedSelectionInvalidationHandlerForTesting = [this] { ++invalidations; };
         window->orderedSelection().windowReadyForOrderedPasteForTesting = true;
-        window->showForPick(AutoPasteTarget{200, 0x400001});
+        window->showForPick(FocusReturnTarget{200, 0x400001});
     }
     ClipboardHistoryListModel& model() { return window->model(); }
     QString rowText(int row) { return model().data(model().index(row), Qt::DisplayRole).toString(); }
