@@ -49,7 +49,7 @@ QApplication& application()
 {
     static int argc = 1;
     static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
     return app;
@@ -58,15 +58,17 @@ QApplication& application()
 // 1,000 text entries; all beyond the 200 unpinned ones pinned, so every one is kept.
 QString writeHistory(const QTemporaryDir& dir)
 {
-    const QStringList words = {"meeting", "notes", "deploy", "error", "report", "budget", "会议", "invoice", "café", "fix"};
+    const QStringList words
+        = { "meeting", "notes", "deploy", "error", "report", "budget", "会议", "invoice", "café", "fix" };
     QJsonArray array;
     for (int index = 0; index < 1000; ++index) {
         QStringList text;
         for (int word = 0; word < 6 + index % 40; ++word)
             text.append(words[(index * 7 + word * 3) % words.size()]);
         const QString content = text.join(QLatin1Char(' ')) + QString::number(index);
-        array.append(QJsonObject{{"id", QStringLiteral("id-%1").arg(index)}, {"kind", "text"}, {"content", content},
-            {"preview", content.left(80)}, {"pinned", index >= 200}, {"createdAt", 700000000.0 - index}});
+        array.append(QJsonObject { { "id", QStringLiteral("id-%1").arg(index) }, { "kind", "text" },
+            { "content", content }, { "preview", content.left(80) }, { "pinned", index >= 200 },
+            { "createdAt", 700000000.0 - index } });
     }
     const QString path = dir.filePath("clipboard-history.json");
     QSaveFile file(path);
@@ -88,12 +90,12 @@ void SearchKeystrokeInWindow(benchmark::State& state)
     UnavailableAutoPasteTrustChecker trust;
     UnavailableAutoPasteKeyPoster poster;
     UnavailableAutoPasteTargetWindows windows;
-    const AutoPasteSequenceScheduler scheduler{[](double, std::function<void()>) { }};
-    AutoPasteCoordinator coordinator({settings, trust, poster, windows, scheduler, 1}, {});
+    const AutoPasteSequenceScheduler scheduler { [](double, std::function<void()>) {} };
+    AutoPasteCoordinator coordinator({ settings, trust, poster, windows, scheduler, 1 }, {});
     ClipboardHistoryWindow window(monitor, coordinator, scheduler);
     window.showForPick(std::nullopt);
     window.listView().selectionModel()->select(window.model().index(3), QItemSelectionModel::ClearAndSelect);
-    const QString queries[] = {QStringLiteral("m"), QStringLiteral("me"), QStringLiteral("mee"), QString()};
+    const QString queries[] = { QStringLiteral("m"), QStringLiteral("me"), QStringLiteral("mee"), QString() };
     int next = 0;
     for (auto _ : state) {
         window.searchField().setText(queries[next++ % 4]);

@@ -34,8 +34,8 @@ struct Action {
 
 xcb_keysym_t keysymOf(const std::string& name)
 {
-    static const std::map<std::string, xcb_keysym_t> named = {{"Super_L", 0xffeb}, {"Alt_L", 0xffe9}, {"Shift_L", 0xffe1},
-        {"Control_L", 0xffe3}, {"Escape", 0xff1b}, {"Return", 0xff0d}};
+    static const std::map<std::string, xcb_keysym_t> named = { { "Super_L", 0xffeb }, { "Alt_L", 0xffe9 },
+        { "Shift_L", 0xffe1 }, { "Control_L", 0xffe3 }, { "Escape", 0xff1b }, { "Return", 0xff0d } };
     if (const auto found = named.find(name); found != named.end())
         return found->second;
     return name.size() == 1 ? static_cast<xcb_keysym_t>(name[0]) : 0;
@@ -138,7 +138,7 @@ struct Watcher {
 
 Action action(const char* kind, const char* spec)
 {
-    return {std::strstr(kind, "keys") != nullptr, spec};
+    return { std::strstr(kind, "keys") != nullptr, spec };
 }
 
 } // namespace
@@ -146,7 +146,8 @@ Action action(const char* kind, const char* spec)
 int main(int argc, char** argv)
 {
     if (argc != 7) {
-        std::fprintf(stderr, "usage: %s CLASS COUNT open-keys|open-run SPEC close-keys|close-run SPEC\n", argv[0]);
+        std::fprintf(
+            stderr, "usage: %s CLASS COUNT open-keys|open-run SPEC close-keys|close-run SPEC\n", argv[0]);
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -156,7 +157,7 @@ int main(int argc, char** argv)
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
-    const Watcher watcher{connection, root, xcb_key_symbols_alloc(connection), argv[1]};
+    const Watcher watcher { connection, root, xcb_key_symbols_alloc(connection), argv[1] };
     const Action open = action(argv[3], argv[4]);
     const Action close = action(argv[5], argv[6]);
     for (int round = 0; round < std::atoi(argv[2]); ++round) {

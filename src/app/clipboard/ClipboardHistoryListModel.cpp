@@ -35,7 +35,7 @@ void ClipboardHistoryListModel::setOrderedSelection(const QStringList& ids, cons
     for (const QString& id : changedIDs) {
         const int row = rowOf(id);
         if (row >= 0)
-            emit dataChanged(index(row), index(row), {OrdinalRole, PickCountRole});
+            emit dataChanged(index(row), index(row), { OrdinalRole, PickCountRole });
     }
 }
 
@@ -45,7 +45,7 @@ void ClipboardHistoryListModel::setThumbnail(const QString& entryID, const QImag
     if (row < 0)
         return;
     m_thumbnails.insert(entryID, thumbnail);
-    emit dataChanged(index(row), index(row), {ThumbnailRole});
+    emit dataChanged(index(row), index(row), { ThumbnailRole });
 }
 
 QString ClipboardHistoryListModel::displayPreview(const ClipboardEntry& entry)
@@ -63,9 +63,10 @@ QString ClipboardHistoryListModel::displayPreview(const ClipboardEntry& entry)
     const ClipboardImageAsset& asset = *entry.imageAsset;
     const QString dimensions = QStringLiteral("%1x%2").arg(asset.width).arg(asset.height);
     const QString format = asset.uniformType == QLatin1String("public.png") ? QStringLiteral("PNG")
-        : asset.uniformType == QLatin1String("public.tiff")                   ? QStringLiteral("TIFF")
-                                                                              : asset.uniformType;
-    return L10n::tr(L10nKey::clipboardPreviewImageFormat, dimensions, format, ByteCountText::fileSize(asset.byteCount));
+        : asset.uniformType == QLatin1String("public.tiff")                 ? QStringLiteral("TIFF")
+                                                                            : asset.uniformType;
+    return L10n::tr(
+        L10nKey::clipboardPreviewImageFormat, dimensions, format, ByteCountText::fileSize(asset.byteCount));
 }
 
 QString ClipboardHistoryListModel::rowText(const ClipboardEntry& entry)
@@ -78,7 +79,8 @@ QString ClipboardHistoryListModel::shortcutText(int row)
 {
     if (row < 0 || row > 8)
         return {};
-    return ModifierDisplay::name(GlobalTriggerModifier::command) + QLatin1Char('+') + QString::number(row + 1);
+    return ModifierDisplay::name(GlobalTriggerModifier::command) + QLatin1Char('+')
+        + QString::number(row + 1);
 }
 
 int ClipboardHistoryListModel::rowCount(const QModelIndex& parent) const

@@ -22,7 +22,8 @@ ClipboardHistoryPaster::ClipboardHistoryPaster(ClipboardMonitor& monitor, AutoPa
 std::function<void(ClipboardCopyBackResult)> ClipboardHistoryPaster::finishCopy(const Showing& showing)
 {
     // An image copy may answer after the window (and this paster) went away: then nothing happens.
-    return [alive = std::weak_ptr<bool>(m_alive), coordinator = &m_coordinator, showing](ClipboardCopyBackResult result) {
+    return [alive = std::weak_ptr<bool>(m_alive), coordinator = &m_coordinator, showing](
+               ClipboardCopyBackResult result) {
         if (alive.expired())
             return;
         if (result == ClipboardCopyBackResult::success) {
@@ -30,9 +31,10 @@ std::function<void(ClipboardCopyBackResult)> ClipboardHistoryPaster::finishCopy(
             return;
         }
         QApplication::beep();
-        const L10nKey text
-            = result == ClipboardCopyBackResult::failed ? L10nKey::clipboardCopyFailed : L10nKey::clipboardCopySuperseded;
-        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{L10n::tr(text)}, copyFailureReceiptSeconds);
+        const L10nKey text = result == ClipboardCopyBackResult::failed ? L10nKey::clipboardCopyFailed
+                                                                       : L10nKey::clipboardCopySuperseded;
+        FloatingFeedbackPresenter::shared().showReceipt(
+            ActionReceipt { L10n::tr(text) }, copyFailureReceiptSeconds);
     };
 }
 
@@ -66,7 +68,8 @@ void ClipboardHistoryPaster::paste(const ClipboardEntryList& entries, const Show
     }
     QPointer<ClipboardMonitor> monitor(&m_monitor);
     m_coordinator.pasteSequence(entries, showing.target, showing.beforeFocusReturn,
-        [monitor](const ClipboardEntry& entry, ClipboardCopyBack::ShouldCommit shouldCommit, ClipboardCopyBack::Completion completion) {
+        [monitor](const ClipboardEntry& entry, ClipboardCopyBack::ShouldCommit shouldCommit,
+            ClipboardCopyBack::Completion completion) {
             if (!monitor) {
                 completion(ClipboardCopyBackResult::failed);
                 return;

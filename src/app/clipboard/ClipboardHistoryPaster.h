@@ -1,8 +1,8 @@
 #pragma once
 
-#include "windows/FocusReturnTarget.h"
 #include "clipboard/ClipboardCopyBackResult.h"
 #include "clipboard/ClipboardEntry.h"
+#include "windows/FocusReturnTarget.h"
 
 #include <functional>
 #include <memory>

@@ -8,8 +8,9 @@
 
 namespace quorvel {
 
-ClipboardHistoryPreviews::ClipboardHistoryPreviews(ClipboardHistoryListModel& model, ClipboardHistoryListView& list,
-    ClipboardMonitor& monitor, AutoPasteSequenceScheduler scheduler, QObject* parent)
+ClipboardHistoryPreviews::ClipboardHistoryPreviews(ClipboardHistoryListModel& model,
+    ClipboardHistoryListView& list, ClipboardMonitor& monitor, AutoPasteSequenceScheduler scheduler,
+    QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_list(list)
@@ -108,13 +109,15 @@ void ClipboardHistoryPreviews::presentPreview(int row)
         presentImagePreview(row);
         return;
     }
-    if (entry.kind == ClipboardItemKind::fileURL || !ClipboardTextPreviewPolicy::shouldPreview(entry.content)) {
+    if (entry.kind == ClipboardItemKind::fileURL
+        || !ClipboardTextPreviewPolicy::shouldPreview(entry.content)) {
         closePreview();
         return;
     }
     if (!m_popup)
         m_popup = std::make_unique<ClipboardPreviewPopup>();
-    m_popup->showText(ClipboardTextPreviewPolicy::bounded(entry.content, ClipboardTextPreviewPolicy::previewCharacterLimit),
+    m_popup->showText(
+        ClipboardTextPreviewPolicy::bounded(entry.content, ClipboardTextPreviewPolicy::previewCharacterLimit),
         globalRowRect(row));
 }
 
@@ -124,19 +127,21 @@ void ClipboardHistoryPreviews::presentImagePreview(int row)
     m_previewLoadID = loadID;
     const QString entryID = m_model.entry(row).id;
     QPointer<ClipboardHistoryPreviews> self(this);
-    m_monitor.loadPreviewImage(m_model.entry(row), imagePreviewPixels, [self, loadID, row, entryID](std::optional<QImage> image) {
-        if (!self || !self->m_list.window()->isVisible() || self->m_previewLoadID != loadID)
-            return;
-        if (self->m_previewRow != row || !self->m_model.hasRow(row) || self->m_model.entry(row).id != entryID)
-            return;
-        if (!image || image->isNull()) {
-            self->closePreview();
-            return;
-        }
-        if (!self->m_popup)
-            self->m_popup = std::make_unique<ClipboardPreviewPopup>();
-        self->m_popup->showImage(*image, self->globalRowRect(row));
-    });
+    m_monitor.loadPreviewImage(
+        m_model.entry(row), imagePreviewPixels, [self, loadID, row, entryID](std::optional<QImage> image) {
+            if (!self || !self->m_list.window()->isVisible() || self->m_previewLoadID != loadID)
+                return;
+            if (self->m_previewRow != row || !self->m_model.hasRow(row)
+                || self->m_model.entry(row).id != entryID)
+                return;
+            if (!image || image->isNull()) {
+                self->closePreview();
+                return;
+            }
+            if (!self->m_popup)
+                self->m_popup = std::make_unique<ClipboardPreviewPopup>();
+            self->m_popup->showImage(*image, self->globalRowRect(row));
+        });
 }
 
 void ClipboardHistoryPreviews::closePreview()

@@ -29,8 +29,8 @@ public:
     static constexpr double hoverDelaySeconds = 0.22;
     static constexpr qint64 imagePreviewPixels = 480;
 
-    ClipboardHistoryPreviews(ClipboardHistoryListModel& model, ClipboardHistoryListView& list, ClipboardMonitor& monitor,
-        AutoPasteSequenceScheduler scheduler, QObject* parent = nullptr);
+    ClipboardHistoryPreviews(ClipboardHistoryListModel& model, ClipboardHistoryListView& list,
+        ClipboardMonitor& monitor, AutoPasteSequenceScheduler scheduler, QObject* parent = nullptr);
     ~ClipboardHistoryPreviews() override;
 
     static bool isPreviewable(const ClipboardEntry& entry);

@@ -28,7 +28,8 @@ QIcon ClipboardHistoryRowDelegate::kindSymbol(int kind)
     // The desktop's icon theme when it has the symbol; the style's own drawing otherwise.
     const auto themed = [](const char* name, QStyle::StandardPixmap fallback) {
         const QString themeName = QString::fromLatin1(name);
-        return QIcon::hasThemeIcon(themeName) ? QIcon::fromTheme(themeName) : QApplication::style()->standardIcon(fallback);
+        return QIcon::hasThemeIcon(themeName) ? QIcon::fromTheme(themeName)
+                                              : QApplication::style()->standardIcon(fallback);
     };
     switch (static_cast<ClipboardItemKind>(kind)) {
     case ClipboardItemKind::fileURL:
@@ -47,12 +48,14 @@ int ClipboardHistoryRowDelegate::badgeWidth(const QFont& font, int ordinal)
     return std::max(badgeHeight, metrics.horizontalAdvance(QString::number(ordinal)) + 8);
 }
 
-QSize ClipboardHistoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize ClipboardHistoryRowDelegate::sizeHint(
+    const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight};
+    return { QStyledItemDelegate::sizeHint(option, index).width(), rowHeight };
 }
 
-void ClipboardHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void ClipboardHistoryRowDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
@@ -71,7 +74,8 @@ void ClipboardHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     secondary.setAlphaF(0.6F);
 
     // The image, or the kind symbol until a thumbnail arrived (and when none can).
-    const QRect imageRect(cell.left() + imageLeading, cell.center().y() - imageSide / 2 + 1, imageSide, imageSide);
+    const QRect imageRect(
+        cell.left() + imageLeading, cell.center().y() - imageSide / 2 + 1, imageSide, imageSide);
     const QImage thumbnail = index.data(ClipboardHistoryListModel::ThumbnailRole).value<QImage>();
     if (!thumbnail.isNull()) {
         const QSize fitted = thumbnail.size().scaled(imageRect.size(), Qt::KeepAspectRatio);
@@ -83,7 +87,8 @@ void ClipboardHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
         painter->setClipping(false);
     } else {
         kindSymbol(index.data(ClipboardHistoryListModel::KindRole).toInt())
-            .paint(painter, imageRect.adjusted(6, 6, -6, -6), Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
+            .paint(painter, imageRect.adjusted(6, 6, -6, -6), Qt::AlignCenter,
+                selected ? QIcon::Selected : QIcon::Normal);
     }
 
     // From the trailing edge: the badge, then the shortcut before it.
@@ -108,7 +113,8 @@ void ClipboardHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
         const int width = QFontMetrics(font).horizontalAdvance(shortcut);
         painter->setFont(font);
         painter->setPen(secondary);
-        painter->drawText(QRect(trailing - width, cell.top(), width, cell.height()), Qt::AlignVCenter | Qt::AlignLeft, shortcut);
+        painter->drawText(QRect(trailing - width, cell.top(), width, cell.height()),
+            Qt::AlignVCenter | Qt::AlignLeft, shortcut);
         trailing -= width + metadataSpacing;
     }
 
@@ -116,7 +122,8 @@ void ClipboardHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     const QRect textRect(textLeft, cell.top(), std::max(0, trailing - 2 - textLeft), cell.height());
     painter->setFont(option.font);
     painter->setPen(textColour);
-    const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
+    const QString text = option.fontMetrics.elidedText(
+        index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
     painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
     painter->restore();
 }

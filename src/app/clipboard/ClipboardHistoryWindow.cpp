@@ -26,18 +26,19 @@
 
 namespace quorvel {
 namespace {
-constexpr Qt::KeyboardModifiers chordModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+constexpr Qt::KeyboardModifiers chordModifiers
+    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 constexpr double invalidationReceiptSeconds = 3.0;
 
 void showReceipt(const QString& text, double seconds)
 {
-    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{text}, seconds);
+    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);
 }
 
 } // namespace
 
-ClipboardHistoryWindow::ClipboardHistoryWindow(
-    ClipboardMonitor& monitor, AutoPasteCoordinator& coordinator, const AutoPasteSequenceScheduler& scheduler, QWidget* parent)
+ClipboardHistoryWindow::ClipboardHistoryWindow(ClipboardMonitor& monitor, AutoPasteCoordinator& coordinator,
+    const AutoPasteSequenceScheduler& scheduler, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_monitor(monitor)
     , m_model(new ClipboardHistoryListModel(this))
@@ -60,12 +61,14 @@ ClipboardHistoryWindow::ClipboardHistoryWindow(
     m_search->installEventFilter(this);
     m_list->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, [this] { refresh(); });
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] { selectionChanged(); });
     connect(m_list, &QWidget::customContextMenuRequested, this, &ClipboardHistoryWindow::showContextMenu);
     connect(m_clear, &QPushButton::clicked, this, [this] { clearHistory(); });
     connect(m_close, &QPushButton::clicked, this, [this] { close(); });
     connect(m_chord, &ClipboardOrderedSelection::hintChanged, this, &ClipboardHistoryWindow::updateChordHint);
-    connect(m_chord, &ClipboardOrderedSelection::invalidated, this, &ClipboardHistoryWindow::reportOrderedSelectionInvalidation);
+    connect(m_chord, &ClipboardOrderedSelection::invalidated, this,
+        &ClipboardHistoryWindow::reportOrderedSelectionInvalidation);
     connect(m_chord, &ClipboardOrderedSelection::pasteRequested, this,
         [this](const ClipboardEntryList& entries) { m_paster->paste(entries, showing()); });
     QPointer<ClipboardHistoryWindow> self(this);
@@ -277,7 +280,7 @@ QList<int> ClipboardHistoryWindow::contextMenuRemovalRows(int clickedRow) const
     const QList<int> selected = selectedRows();
     if (selected.size() >= 2 && selected.contains(clickedRow))
         return selected;
-    return {clickedRow};
+    return { clickedRow };
 }
 
 QMenu* ClipboardHistoryWindow::makeContextMenu(int clickedRow)
@@ -285,16 +288,18 @@ QMenu* ClipboardHistoryWindow::makeContextMenu(int clickedRow)
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool rowExists = m_model->hasRow(clickedRow);
-    const auto add = [&](L10nKey title, const QKeySequence& keys, bool enabled, std::function<void()> action) {
-        QAction* item = menu->addAction(L10n::tr(title));
-        item->setShortcut(keys);
-        item->setShortcutVisibleInContextMenu(true);
-        item->setEnabled(enabled);
-        connect(item, &QAction::triggered, this, std::move(action));
-        return item;
-    };
+    const auto add
+        = [&](L10nKey title, const QKeySequence& keys, bool enabled, std::function<void()> action) {
+              QAction* item = menu->addAction(L10n::tr(title));
+              item->setShortcut(keys);
+              item->setShortcutVisibleInContextMenu(true);
+              item->setEnabled(enabled);
+              connect(item, &QAction::triggered, this, std::move(action));
+              return item;
+          };
     const ClipboardEntry* entry = rowExists ? &m_model->entry(clickedRow) : nullptr;
-    add(L10nKey::clipboardPreview, QKeySequence(Qt::Key_Space), entry && ClipboardHistoryPreviews::isPreviewable(*entry),
+    add(L10nKey::clipboardPreview, QKeySequence(Qt::Key_Space),
+        entry && ClipboardHistoryPreviews::isPreviewable(*entry),
         [this, clickedRow] { m_previews->togglePreview(clickedRow); });
     add(L10nKey::clipboardPasteSelected, QKeySequence(Qt::Key_Return), rowExists,
         [this, clickedRow] { rowClicked(clickedRow, Qt::NoModifier); });
@@ -302,14 +307,14 @@ QMenu* ClipboardHistoryWindow::makeContextMenu(int clickedRow)
         if (m_model->hasRow(clickedRow))
             m_monitor.togglePin(m_model->entry(clickedRow).id);
     });
-    add(L10nKey::clipboardPinToScreen, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), canPinToScreen(clickedRow) && onPinEntry,
-        [this, clickedRow] {
+    add(L10nKey::clipboardPinToScreen, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+        canPinToScreen(clickedRow) && onPinEntry, [this, clickedRow] {
             if (m_model->hasRow(clickedRow) && onPinEntry)
                 onPinEntry(m_model->entry(clickedRow));
         });
     const QList<int> removal = contextMenuRemovalRows(clickedRow);
-    QAction* remove = add(L10nKey::settingsRemove, QKeySequence(Qt::CTRL | Qt::Key_Backspace), !removal.isEmpty(),
-        [this, removal] { removeRows(removal); });
+    QAction* remove = add(L10nKey::settingsRemove, QKeySequence(Qt::CTRL | Qt::Key_Backspace),
+        !removal.isEmpty(), [this, removal] { removeRows(removal); });
     if (removal.size() >= 2)
         remove->setText(L10n::tr(L10nKey::clipboardRemoveSelectedFormat, static_cast<int>(removal.size())));
     remove->setObjectName(QStringLiteral("remove"));
@@ -437,7 +442,7 @@ bool ClipboardHistoryWindow::pasteSelectedRows()
     }
     QList<int> rows = selectedRows();
     if (rows.isEmpty() && !m_model->rows().isEmpty())
-        rows = {0};
+        rows = { 0 };
     if (rows.isEmpty())
         return false;
     ClipboardEntryList entries;
@@ -479,7 +484,8 @@ ClipboardHistoryPaster::Showing ClipboardHistoryWindow::showing()
     ClipboardHistoryPaster::Showing current;
     current.target = m_source;
     current.isCurrent = [self, presentation = m_presentationID, source = m_source] {
-        return self && self->m_presentationID == presentation && self->isVisible() && self->m_source == source;
+        return self && self->m_presentationID == presentation && self->isVisible()
+            && self->m_source == source;
     };
     current.beforeFocusReturn = [self] {
         if (!self)

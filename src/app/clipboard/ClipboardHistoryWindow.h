@@ -1,8 +1,8 @@
 #pragma once
 
-#include "windows/FocusReturnTarget.h"
-#include "clipboard/ClipboardHistoryPaster.h"
 #include "clipboard/ClipboardEntry.h"
+#include "clipboard/ClipboardHistoryPaster.h"
+#include "windows/FocusReturnTarget.h"
 
 #include <QSet>
 #include <QUuid>

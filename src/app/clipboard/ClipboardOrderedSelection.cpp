@@ -10,7 +10,8 @@
 
 namespace quorvel {
 
-ClipboardOrderedSelection::ClipboardOrderedSelection(ClipboardHistoryListModel& model, ClipboardHistoryListView& list, QWidget& window)
+ClipboardOrderedSelection::ClipboardOrderedSelection(
+    ClipboardHistoryListModel& model, ClipboardHistoryListView& list, QWidget& window)
     : QObject(&window)
     , m_model(model)
     , m_list(list)

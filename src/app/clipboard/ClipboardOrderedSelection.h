@@ -28,7 +28,8 @@ class ClipboardOrderedSelection : public QObject {
 public:
     static constexpr int commandReleasePollMilliseconds = 25;
 
-    ClipboardOrderedSelection(ClipboardHistoryListModel& model, ClipboardHistoryListView& list, QWidget& window);
+    ClipboardOrderedSelection(
+        ClipboardHistoryListModel& model, ClipboardHistoryListView& list, QWidget& window);
     ~ClipboardOrderedSelection() override;
 
     bool isActive() const { return m_active; }

@@ -2,10 +2,10 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QScreen>
 #include <QStackedLayout>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -16,7 +16,8 @@ constexpr int gap = 6;
 } // namespace
 
 ClipboardPreviewPopup::ClipboardPreviewPopup(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint)
+    : QWidget(
+        parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint)
     , m_stack(new QStackedLayout(this))
     , m_text(new QTextEdit(this))
     , m_image(new QLabel(this))
@@ -45,7 +46,8 @@ int ClipboardPreviewPopup::textWidth(const QString& text, const QFont& font)
     QFont measured = font;
     measured.setPointSize(textPointSize);
     const QRect bounds = QFontMetrics(measured).boundingRect(
-        QRect(0, 0, textMeasureWidth, std::numeric_limits<int>::max() / 2), Qt::TextWordWrap | Qt::TextExpandTabs, text);
+        QRect(0, 0, textMeasureWidth, std::numeric_limits<int>::max() / 2),
+        Qt::TextWordWrap | Qt::TextExpandTabs, text);
     return std::min(std::max(bounds.width() + 32, 220), 480);
 }
 
@@ -53,8 +55,9 @@ QSize ClipboardPreviewPopup::imageSize(const QSizeF& imageSize)
 {
     const double w = imageSize.width();
     const double h = imageSize.height();
-    const double scale = std::min({480.0 / std::max(w, 1.0), 360.0 / std::max(h, 1.0), 1.0});
-    return {static_cast<int>(std::max(std::round(w * scale), 120.0)), static_cast<int>(std::max(std::round(h * scale), 90.0))};
+    const double scale = std::min({ 480.0 / std::max(w, 1.0), 360.0 / std::max(h, 1.0), 1.0 });
+    return { static_cast<int>(std::max(std::round(w * scale), 120.0)),
+        static_cast<int>(std::max(std::round(h * scale), 90.0)) };
 }
 
 void ClipboardPreviewPopup::showText(const QString& text, const QRect& anchorRow)
@@ -70,7 +73,7 @@ void ClipboardPreviewPopup::showText(const QString& text, const QRect& anchorRow
     measured.setPlainText(text);
     measured.setTextWidth(width);
     const int height = static_cast<int>(std::ceil(measured.size().height())) + 4;
-    place({width, std::min(std::max(height, 72), 400)}, anchorRow);
+    place({ width, std::min(std::max(height, 72), 400) }, anchorRow);
 }
 
 void ClipboardPreviewPopup::showImage(const QImage& image, const QRect& anchorRow)
@@ -101,7 +104,8 @@ void ClipboardPreviewPopup::place(const QSize& size, const QRect& anchorRow)
         const QRect available = screen->availableGeometry();
         if (origin.x() + size.width() > available.right())
             origin.setX(anchorRow.left() - gap - size.width());
-        origin.setY(std::clamp(origin.y(), available.top(), std::max(available.top(), available.bottom() - size.height())));
+        origin.setY(std::clamp(
+            origin.y(), available.top(), std::max(available.top(), available.bottom() - size.height())));
     }
     move(origin);
     show();

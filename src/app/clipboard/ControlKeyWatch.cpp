@@ -33,10 +33,12 @@ void ControlKeyWatch::remove()
 bool ControlKeyWatch::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease)
+        && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         auto* key = static_cast<QKeyEvent*>(event);
         // The Ctrl key's own event carries the state from before it.
-        const bool down = key->key() == Qt::Key_Control ? type == QEvent::KeyPress : key->modifiers().testFlag(Qt::ControlModifier);
+        const bool down = key->key() == Qt::Key_Control ? type == QEvent::KeyPress
+                                                        : key->modifiers().testFlag(Qt::ControlModifier);
         m_changed(down);
     }
     return QObject::eventFilter(watched, event);

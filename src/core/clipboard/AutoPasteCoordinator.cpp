@@ -36,7 +36,8 @@ AutoPasteCoordinator::~AutoPasteCoordinator()
 
 bool AutoPasteCoordinator::isUsable(const std::optional<FocusReturnTarget>& target) const
 {
-    return target && target->window != 0 && target->processId != m_ownProcessId && m_windows.exists(target->window);
+    return target && target->window != 0 && target->processId != m_ownProcessId
+        && m_windows.exists(target->window);
 }
 
 void AutoPasteCoordinator::receipt(const QString& text, double durationSeconds) const
@@ -67,20 +68,21 @@ bool AutoPasteCoordinator::handleClickAfterCopy(
         }
         m_hasShownExplanationThisLaunch = true;
         std::weak_ptr<bool> alive = m_alive;
-        m_presentation.explain(Explanation::singlePick, [this, alive, target, beforeFocusReturn](bool openSettings) {
-            if (alive.expired())
-                return;
-            if (beforeFocusReturn)
-                beforeFocusReturn();
-            if (openSettings) {
-                if (m_presentation.openAccessibilitySettings)
-                    m_presentation.openAccessibilitySettings();
-            } else if (isUsable(target)) {
-                m_windows.requestActivation(target->window);
-            } else {
-                m_presentation.status(L10n::tr(L10nKey::autoPasteCopiedOnly));
-            }
-        });
+        m_presentation.explain(
+            Explanation::singlePick, [this, alive, target, beforeFocusReturn](bool openSettings) {
+                if (alive.expired())
+                    return;
+                if (beforeFocusReturn)
+                    beforeFocusReturn();
+                if (openSettings) {
+                    if (m_presentation.openAccessibilitySettings)
+                        m_presentation.openAccessibilitySettings();
+                } else if (isUsable(target)) {
+                    m_windows.requestActivation(target->window);
+                } else {
+                    m_presentation.status(L10n::tr(L10nKey::autoPasteCopiedOnly));
+                }
+            });
         return true;
     }
     if (beforeFocusReturn)
@@ -89,7 +91,8 @@ bool AutoPasteCoordinator::handleClickAfterCopy(
     return false;
 }
 
-void AutoPasteCoordinator::activate(const std::optional<FocusReturnTarget>& target, ActivationCompletion completion)
+void AutoPasteCoordinator::activate(
+    const std::optional<FocusReturnTarget>& target, ActivationCompletion completion)
 {
     cancelPendingActivation();
     if (!isUsable(target)) {
@@ -101,7 +104,7 @@ void AutoPasteCoordinator::activate(const std::optional<FocusReturnTarget>& targ
         return;
     }
     const QUuid id = QUuid::createUuid();
-    m_pendingActivation = PendingActivation{id, target->window, std::move(completion)};
+    m_pendingActivation = PendingActivation { id, target->window, std::move(completion) };
     if (!m_windows.requestActivation(target->window)) {
         completePendingActivation(AutoPasteActivationResult::activationFailed);
         return;
@@ -131,7 +134,7 @@ void AutoPasteCoordinator::activeWindowChanged(quint32 window)
         completePendingActivation(AutoPasteActivationResult::activatedTarget);
     if (m_sequenceTarget != 0 && window != m_sequenceTarget && m_runner.isRunning())
         m_runner.finish(*m_runner.runID(),
-            {AutoPasteSequenceFinish::Kind::interrupted, m_runner.pastedCount(), m_runner.total()});
+            { AutoPasteSequenceFinish::Kind::interrupted, m_runner.pastedCount(), m_runner.total() });
 }
 
 void AutoPasteCoordinator::activateAndComplete(const std::optional<FocusReturnTarget>& target)
@@ -149,8 +152,8 @@ void AutoPasteCoordinator::activateAndComplete(const std::optional<FocusReturnTa
         m_pacing.whenReadyToPaste([this, alive](bool ready) {
             if (alive.expired())
                 return;
-            report(m_executor.completeAfterActivation(
-                ready ? AutoPasteActivationResult::activatedTarget : AutoPasteActivationResult::activationFailed));
+            report(m_executor.completeAfterActivation(ready ? AutoPasteActivationResult::activatedTarget
+                                                            : AutoPasteActivationResult::activationFailed));
         });
     });
 }
@@ -178,8 +181,9 @@ void AutoPasteCoordinator::report(const AutoPasteExecutionOutcome& outcome)
     }
 }
 
-bool AutoPasteCoordinator::pasteSequence(const ClipboardEntryList& entries, const std::optional<FocusReturnTarget>& target,
-    const std::function<void()>& beforeFocusReturn, AutoPasteSequenceRunner::CopyBack copyBack)
+bool AutoPasteCoordinator::pasteSequence(const ClipboardEntryList& entries,
+    const std::optional<FocusReturnTarget>& target, const std::function<void()>& beforeFocusReturn,
+    AutoPasteSequenceRunner::CopyBack copyBack)
 {
     if (isSequenceInProgress()) {
         receipt(L10n::tr(L10nKey::clipboardSequenceAlreadyRunning), alreadyRunningSeconds);
@@ -214,10 +218,12 @@ bool AutoPasteCoordinator::pasteSequence(const ClipboardEntryList& entries, cons
     if (beforeFocusReturn)
         beforeFocusReturn();
     const quint32 window = target->window;
-    activate(target, [this, alive, sequenceID, entries, window, copyBack = std::move(copyBack)](AutoPasteActivationResult result) {
-        if (!alive.expired())
-            sequenceActivated(sequenceID, result, entries, window, copyBack);
-    });
+    activate(target,
+        [this, alive, sequenceID, entries, window, copyBack = std::move(copyBack)](
+            AutoPasteActivationResult result) {
+            if (!alive.expired())
+                sequenceActivated(sequenceID, result, entries, window, copyBack);
+        });
     return true;
 }
 
@@ -252,7 +258,8 @@ void AutoPasteCoordinator::finishSequence(AutoPasteSequenceFinish finish)
         m_presentation.status(L10n::tr(L10nKey::clipboardSequencePastedFormat, finish.pasted, finish.total));
         return;
     case AutoPasteSequenceFinish::Kind::interrupted: {
-        const QString text = L10n::tr(L10nKey::clipboardSequenceInterruptedFormat, finish.pasted, finish.total);
+        const QString text
+            = L10n::tr(L10nKey::clipboardSequenceInterruptedFormat, finish.pasted, finish.total);
         m_presentation.status(text);
         receipt(text, sequenceEndedSeconds);
         return;

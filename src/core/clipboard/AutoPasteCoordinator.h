@@ -58,7 +58,8 @@ public:
 
     // After one entry (or one combined write) reached the clipboard. True when it stopped before
     // handing the focus back (a sequence runs, or the explanation alert went up).
-    bool handleClickAfterCopy(const std::optional<FocusReturnTarget>& target, const std::function<void()>& beforeFocusReturn);
+    bool handleClickAfterCopy(
+        const std::optional<FocusReturnTarget>& target, const std::function<void()>& beforeFocusReturn);
     // Starts an ordered paste or says why not; true when it started activating the target.
     bool pasteSequence(const ClipboardEntryList& entries, const std::optional<FocusReturnTarget>& target,
         const std::function<void()>& beforeFocusReturn, AutoPasteSequenceRunner::CopyBack copyBack);
@@ -78,8 +79,8 @@ private:
     void completePendingActivation(AutoPasteActivationResult result);
     void cancelPendingActivation();
     void activeWindowChanged(quint32 window);
-    void sequenceActivated(const QUuid& sequenceID, AutoPasteActivationResult result, const ClipboardEntryList& entries,
-        quint32 window, const AutoPasteSequenceRunner::CopyBack& copyBack);
+    void sequenceActivated(const QUuid& sequenceID, AutoPasteActivationResult result,
+        const ClipboardEntryList& entries, quint32 window, const AutoPasteSequenceRunner::CopyBack& copyBack);
     void finishSequence(AutoPasteSequenceFinish finish);
     void report(const AutoPasteExecutionOutcome& outcome);
     void receipt(const QString& text, double durationSeconds) const;

@@ -7,7 +7,8 @@
 
 namespace quorvel {
 
-AutoPasteKeystrokePacing::AutoPasteKeystrokePacing(AutoPasteTargetWindows& windows, AutoPasteSequenceScheduler scheduler)
+AutoPasteKeystrokePacing::AutoPasteKeystrokePacing(
+    AutoPasteTargetWindows& windows, AutoPasteSequenceScheduler scheduler)
     : m_windows(windows)
     , m_scheduler(std::move(scheduler))
 {
@@ -19,7 +20,8 @@ void AutoPasteKeystrokePacing::whenReadyToPaste(std::function<void(bool)> ready)
     pollModifiers(++m_readyGeneration, attempts, std::move(ready));
 }
 
-void AutoPasteKeystrokePacing::pollModifiers(quint64 generation, int attemptsLeft, std::function<void(bool)> ready)
+void AutoPasteKeystrokePacing::pollModifiers(
+    quint64 generation, int attemptsLeft, std::function<void(bool)> ready)
 {
     if (generation != m_readyGeneration)
         return;
@@ -28,9 +30,10 @@ void AutoPasteKeystrokePacing::pollModifiers(quint64 generation, int attemptsLef
             ready(false);
             return;
         }
-        m_scheduler.schedule(modifierPollSeconds, [this, generation, attemptsLeft, ready = std::move(ready)]() mutable {
-            pollModifiers(generation, attemptsLeft - 1, std::move(ready));
-        });
+        m_scheduler.schedule(
+            modifierPollSeconds, [this, generation, attemptsLeft, ready = std::move(ready)]() mutable {
+                pollModifiers(generation, attemptsLeft - 1, std::move(ready));
+            });
         return;
     }
     // Read now, not when the activation was reported: the user may have moved on since.

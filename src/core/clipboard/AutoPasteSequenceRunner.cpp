@@ -18,12 +18,13 @@ std::optional<QUuid> AutoPasteSequenceRunner::runID() const
     return m_run ? std::optional<QUuid>(m_run->id) : std::nullopt;
 }
 
-bool AutoPasteSequenceRunner::start(const ClipboardEntryList& entries, CopyBack copyBack, Completion completion)
+bool AutoPasteSequenceRunner::start(
+    const ClipboardEntryList& entries, CopyBack copyBack, Completion completion)
 {
     if (m_run || entries.isEmpty())
         return false;
     const QUuid id = QUuid::createUuid();
-    m_run = Run{id, entries, std::move(copyBack), std::move(completion)};
+    m_run = Run { id, entries, std::move(copyBack), std::move(completion) };
     copyNext(id);
     return true;
 }
@@ -84,7 +85,8 @@ void AutoPasteSequenceRunner::paste(qsizetype index, const QUuid& runID)
         finish(runID, outcome(AutoPasteSequenceFinish::Kind::completed));
         return;
     }
-    const double pause = m_run->entries.at(index).kind == ClipboardItemKind::image ? pauseAfterImageSeconds : pauseAfterItemSeconds;
+    const double pause = m_run->entries.at(index).kind == ClipboardItemKind::image ? pauseAfterImageSeconds
+                                                                                   : pauseAfterItemSeconds;
     std::weak_ptr<bool> alive = m_alive;
     // The pause counts from the fetch: a large image may take longer than the pause to ask for.
     m_pacing.whenPasteFetched([this, alive, pause, runID](bool) {
@@ -110,7 +112,7 @@ void AutoPasteSequenceRunner::finish(const QUuid& runID, AutoPasteSequenceFinish
 
 AutoPasteSequenceFinish AutoPasteSequenceRunner::outcome(AutoPasteSequenceFinish::Kind kind) const
 {
-    return {kind, m_run->pastedCount, static_cast<int>(m_run->entries.size())};
+    return { kind, m_run->pastedCount, static_cast<int>(m_run->entries.size()) };
 }
 
 } // namespace quorvel

@@ -23,8 +23,8 @@ class AutoPasteKeystrokePacing;
 // by the run's id and index.
 class AutoPasteSequenceRunner {
 public:
-    using CopyBack = std::function<void(
-        const ClipboardEntry& entry, ClipboardCopyBack::ShouldCommit shouldCommit, ClipboardCopyBack::Completion completion)>;
+    using CopyBack = std::function<void(const ClipboardEntry& entry,
+        ClipboardCopyBack::ShouldCommit shouldCommit, ClipboardCopyBack::Completion completion)>;
     using Completion = std::function<void(AutoPasteSequenceFinish)>;
 
     // The target gets this long to read a text or file list, and longer for an image, after it
@@ -32,7 +32,8 @@ public:
     static constexpr double pauseAfterItemSeconds = 0.15;
     static constexpr double pauseAfterImageSeconds = 0.4;
 
-    AutoPasteSequenceRunner(AutoPasteKeyPosting& keyPoster, AutoPasteKeystrokePacing& pacing, AutoPasteSequenceScheduler scheduler);
+    AutoPasteSequenceRunner(AutoPasteKeyPosting& keyPoster, AutoPasteKeystrokePacing& pacing,
+        AutoPasteSequenceScheduler scheduler);
 
     // False when a run exists or there is nothing to paste; true once the first copy started.
     bool start(const ClipboardEntryList& entries, CopyBack copyBack, Completion completion);

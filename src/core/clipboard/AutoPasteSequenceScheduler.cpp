@@ -9,10 +9,10 @@ namespace quorvel {
 
 AutoPasteSequenceScheduler AutoPasteSequenceScheduler::live()
 {
-    return {[](double delaySeconds, std::function<void()> work) {
+    return { [](double delaySeconds, std::function<void()> work) {
         const int milliseconds = static_cast<int>(std::lround(std::max(delaySeconds, 0.0) * 1000));
         QTimer::singleShot(milliseconds, Qt::PreciseTimer, QCoreApplication::instance(), std::move(work));
-    }};
+    } };
 }
 
 } // namespace quorvel

@@ -7,7 +7,8 @@
 
 namespace quorvel {
 namespace {
-constexpr uint16_t userModifierMask = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+constexpr uint16_t userModifierMask
+    = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 } // namespace
 
 std::unique_ptr<X11AutoPasteTargetWindows> X11AutoPasteTargetWindows::create()
@@ -38,14 +39,17 @@ X11AutoPasteTargetWindows::~X11AutoPasteTargetWindows()
 
 quint32 X11AutoPasteTargetWindows::activeWindow() const
 {
-    const QList<quint32> active = m_properties.cardinals(m_properties.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    const QList<quint32> active
+        = m_properties.cardinals(m_properties.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
     return active.isEmpty() ? 0 : active.constFirst();
 }
 
 bool X11AutoPasteTargetWindows::exists(quint32 window) const
 {
     xcb_connection_t* connection = m_connection->get();
-    return window != 0 && xcbReply(xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
+    return window != 0
+        && xcbReply(
+            xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
 }
 
 bool X11AutoPasteTargetWindows::requestActivation(quint32 window)
@@ -53,7 +57,7 @@ bool X11AutoPasteTargetWindows::requestActivation(quint32 window)
     if (!exists(window))
         return false;
     // Source indication 2: the request comes from a pager-like tool acting for the user.
-    m_properties.sendToRoot(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
+    m_properties.sendToRoot(window, "_NET_ACTIVE_WINDOW", { 2, XCB_CURRENT_TIME, 0, 0, 0 });
     return !xcb_connection_has_error(m_connection->get());
 }
 
@@ -68,7 +72,8 @@ void X11AutoPasteTargetWindows::observeActiveWindow(std::function<void(quint32)>
 bool X11AutoPasteTargetWindows::modifiersHeld() const
 {
     xcb_connection_t* connection = m_connection->get();
-    const auto pointer = xcbReply(xcb_query_pointer_reply, connection, xcb_query_pointer(connection, m_connection->rootWindow()));
+    const auto pointer = xcbReply(
+        xcb_query_pointer_reply, connection, xcb_query_pointer(connection, m_connection->rootWindow()));
     return pointer && (pointer->mask & userModifierMask) != 0;
 }
 
@@ -89,14 +94,17 @@ bool X11AutoPasteTargetWindows::nativeEventFilter(const QByteArray& eventType, v
     if ((event->response_type & ~0x80) != XCB_SELECTION_REQUEST)
         return false;
     const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
-    if (request->selection != m_clipboardAtom || request->target == m_targetsAtom || request->target == m_timestampAtom
-        || request->target == m_multipleAtom)
+    if (request->selection != m_clipboardAtom || request->target == m_targetsAtom
+        || request->target == m_timestampAtom || request->target == m_multipleAtom)
         return false;
     // Called after the toolkit answered: the observer may replace the clipboard at once.
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_fetchObserver)
-            m_fetchObserver();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_fetchObserver)
+                m_fetchObserver();
+        },
+        Qt::QueuedConnection);
     return false;
 }
 

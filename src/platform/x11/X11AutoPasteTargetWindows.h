@@ -18,7 +18,9 @@ class X11Connection;
 // checks. Held modifiers come from the pointer query's state. Clipboard fetches are the
 // SelectionRequests the toolkit's own connection receives for CLIPBOARD, seen by a native
 // event filter before the toolkit answers them.
-class X11AutoPasteTargetWindows final : public QObject, public AutoPasteTargetWindows, public QAbstractNativeEventFilter {
+class X11AutoPasteTargetWindows final : public QObject,
+                                        public AutoPasteTargetWindows,
+                                        public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:

@@ -26,10 +26,10 @@ struct FakeScheduler {
 
     quorvel::AutoPasteSequenceScheduler scheduler()
     {
-        return {[this](double delay, std::function<void()> work) {
+        return { [this](double delay, std::function<void()> work) {
             delays.append(delay);
-            pending.push_back({now + delay, next++, std::move(work)});
-        }};
+            pending.push_back({ now + delay, next++, std::move(work) });
+        } };
     }
     void advance(double seconds)
     {
@@ -74,9 +74,15 @@ struct FakeWindows final : quorvel::AutoPasteTargetWindows {
             activeObserver(window);
         return true;
     }
-    void observeActiveWindow(std::function<void(quint32)> observer) override { activeObserver = std::move(observer); }
+    void observeActiveWindow(std::function<void(quint32)> observer) override
+    {
+        activeObserver = std::move(observer);
+    }
     bool modifiersHeld() const override { return held; }
-    void observeClipboardFetch(std::function<void()> observer) override { fetchObserver = std::move(observer); }
+    void observeClipboardFetch(std::function<void()> observer) override
+    {
+        fetchObserver = std::move(observer);
+    }
 
     void activateByUser(quint32 window)
     {
@@ -95,7 +101,10 @@ struct FakeWindows final : quorvel::AutoPasteTargetWindows {
 struct RecordingPoster final : quorvel::AutoPasteKeyPosting {
     const FakeWindows& windows;
     QList<quint32> pastedInto;
-    explicit RecordingPoster(const FakeWindows& windows) : windows(windows) { }
+    explicit RecordingPoster(const FakeWindows& windows)
+        : windows(windows)
+    {
+    }
     void postPasteKeystroke() override { pastedInto.append(windows.active); }
 };
 

@@ -26,19 +26,18 @@ ClipboardEntry entry(const QString& id, ClipboardItemKind kind)
 struct RunnerRig {
     FakeScheduler clock;
     FakeWindows windows;
-    RecordingPoster poster{windows};
-    AutoPasteKeystrokePacing pacing{windows, clock.scheduler()};
-    AutoPasteSequenceRunner runner{poster, pacing, clock.scheduler()};
+    RecordingPoster poster { windows };
+    AutoPasteKeystrokePacing pacing { windows, clock.scheduler() };
+    AutoPasteSequenceRunner runner { poster, pacing, clock.scheduler() };
     QStringList copied;
-    std::function<ClipboardCopyBackResult(const ClipboardEntry&)> answer = [](const ClipboardEntry&) {
-        return ClipboardCopyBackResult::success;
-    };
+    std::function<ClipboardCopyBackResult(const ClipboardEntry&)> answer
+        = [](const ClipboardEntry&) { return ClipboardCopyBackResult::success; };
     std::optional<AutoPasteSequenceFinish> finish;
     QList<ClipboardCopyBack::Completion> heldCompletions;
 
     RunnerRig()
     {
-        windows.existing = {target};
+        windows.existing = { target };
         windows.active = target;
         pacing.setTarget(target);
     }
@@ -46,7 +45,8 @@ struct RunnerRig {
     {
         return runner.start(
             entries,
-            [this](const ClipboardEntry& item, ClipboardCopyBack::ShouldCommit shouldCommit, ClipboardCopyBack::Completion done) {
+            [this](const ClipboardEntry& item, ClipboardCopyBack::ShouldCommit shouldCommit,
+                ClipboardCopyBack::Completion done) {
                 copied.append(item.id);
                 EXPECT_TRUE(shouldCommit());
                 heldCompletions.append(done);
@@ -68,33 +68,35 @@ struct RunnerFixture : ::testing::Test, RunnerRig { };
 
 TEST_F(RunnerFixture, PastesInOrderWaitingForEachFetchThenThePauseOfItsKind)
 {
-    ASSERT_TRUE(start({entry("i1", ClipboardItemKind::image), entry("t", ClipboardItemKind::text), entry("i2", ClipboardItemKind::image)}));
-    EXPECT_EQ(copied, QStringList{"i1"});
+    ASSERT_TRUE(start({ entry("i1", ClipboardItemKind::image), entry("t", ClipboardItemKind::text),
+        entry("i2", ClipboardItemKind::image) }));
+    EXPECT_EQ(copied, QStringList { "i1" });
     EXPECT_EQ(poster.pastedInto.size(), 1);
 
     // Not fetched yet: even long after the pause the next item waits (up to the bound).
     clock.advance(0.5);
-    EXPECT_EQ(copied, QStringList{"i1"});
+    EXPECT_EQ(copied, QStringList { "i1" });
     windows.fetch();
     clock.advance(0.39);
-    EXPECT_EQ(copied, QStringList{"i1"}) << "the pause after an image is 0.4 s";
+    EXPECT_EQ(copied, QStringList { "i1" }) << "the pause after an image is 0.4 s";
     clock.advance(0.01);
-    EXPECT_EQ(copied, (QStringList{"i1", "t"}));
+    EXPECT_EQ(copied, (QStringList { "i1", "t" }));
     fetchAndPause(0.15);
-    EXPECT_EQ(copied, (QStringList{"i1", "t", "i2"}));
-    EXPECT_EQ(poster.pastedInto, (QList<quint32>{target, target, target}));
-    EXPECT_EQ(finish, (AutoPasteSequenceFinish{AutoPasteSequenceFinish::Kind::completed, 3, 3}));
+    EXPECT_EQ(copied, (QStringList { "i1", "t", "i2" }));
+    EXPECT_EQ(poster.pastedInto, (QList<quint32> { target, target, target }));
+    EXPECT_EQ(finish, (AutoPasteSequenceFinish { AutoPasteSequenceFinish::Kind::completed, 3, 3 }));
     EXPECT_FALSE(runner.isRunning());
 }
 
 TEST_F(RunnerFixture, ATargetThatNeverFetchesDelaysTheNextItemOnlyUpToTheBound)
 {
-    ASSERT_TRUE(start({entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text)}));
-    clock.advance(AutoPasteKeystrokePacing::fetchWaitLimitSeconds + AutoPasteSequenceRunner::pauseAfterItemSeconds - 0.01);
+    ASSERT_TRUE(start({ entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text) }));
+    clock.advance(AutoPasteKeystrokePacing::fetchWaitLimitSeconds
+        + AutoPasteSequenceRunner::pauseAfterItemSeconds - 0.01);
     EXPECT_EQ(copied.size(), 1);
     clock.advance(0.02);
     EXPECT_EQ(copied.size(), 2);
-    EXPECT_EQ(finish, (AutoPasteSequenceFinish{AutoPasteSequenceFinish::Kind::completed, 2, 2}));
+    EXPECT_EQ(finish, (AutoPasteSequenceFinish { AutoPasteSequenceFinish::Kind::completed, 2, 2 }));
 }
 
 TEST_F(RunnerFixture, ACopyThatFailsOrIsOvertakenEndsTheRunAfterWhatWasPasted)
@@ -102,14 +104,17 @@ TEST_F(RunnerFixture, ACopyThatFailsOrIsOvertakenEndsTheRunAfterWhatWasPasted)
     const struct {
         ClipboardCopyBackResult second;
         AutoPasteSequenceFinish::Kind kind;
-    } cases[] = {{ClipboardCopyBackResult::failed, AutoPasteSequenceFinish::Kind::failed},
-        {ClipboardCopyBackResult::superseded, AutoPasteSequenceFinish::Kind::interrupted}};
+    } cases[] = { { ClipboardCopyBackResult::failed, AutoPasteSequenceFinish::Kind::failed },
+        { ClipboardCopyBackResult::superseded, AutoPasteSequenceFinish::Kind::interrupted } };
     for (const auto& item : cases) {
         RunnerRig run;
-        run.answer = [&](const ClipboardEntry& e) { return e.id == "b" ? item.second : ClipboardCopyBackResult::success; };
-        ASSERT_TRUE(run.start({entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text), entry("c", ClipboardItemKind::text)}));
+        run.answer = [&](const ClipboardEntry& e) {
+            return e.id == "b" ? item.second : ClipboardCopyBackResult::success;
+        };
+        ASSERT_TRUE(run.start({ entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text),
+            entry("c", ClipboardItemKind::text) }));
         run.fetchAndPause(0.15);
-        EXPECT_EQ(run.finish, (AutoPasteSequenceFinish{item.kind, 1, 3}));
+        EXPECT_EQ(run.finish, (AutoPasteSequenceFinish { item.kind, 1, 3 }));
         EXPECT_EQ(run.poster.pastedInto.size(), 1);
         // A late, duplicate answer for the first entry changes nothing.
         run.heldCompletions.first()(ClipboardCopyBackResult::success);
@@ -120,7 +125,7 @@ TEST_F(RunnerFixture, ACopyThatFailsOrIsOvertakenEndsTheRunAfterWhatWasPasted)
 TEST_F(RunnerFixture, HeldModifiersDelayTheKeystrokeAndPastTheBoundNoneIsSent)
 {
     windows.held = true;
-    ASSERT_TRUE(start({entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text)}));
+    ASSERT_TRUE(start({ entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text) }));
     clock.advance(0.5);
     EXPECT_TRUE(poster.pastedInto.isEmpty()) << "Ctrl+V with Super held would be another chord";
     windows.held = false;
@@ -131,26 +136,27 @@ TEST_F(RunnerFixture, HeldModifiersDelayTheKeystrokeAndPastTheBoundNoneIsSent)
     fetchAndPause(0.15);
     clock.advance(AutoPasteKeystrokePacing::modifierWaitLimitSeconds + 0.1);
     EXPECT_EQ(poster.pastedInto.size(), 1);
-    EXPECT_EQ(finish, (AutoPasteSequenceFinish{AutoPasteSequenceFinish::Kind::interrupted, 1, 2}));
+    EXPECT_EQ(finish, (AutoPasteSequenceFinish { AutoPasteSequenceFinish::Kind::interrupted, 1, 2 }));
 }
 
 TEST_F(RunnerFixture, NoKeystrokeGoesOutWhileAnotherWindowIsActive)
 {
-    ASSERT_TRUE(start({entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text)}));
+    ASSERT_TRUE(start({ entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text) }));
     windows.active = 0x500001; // a decoy took the focus; no notice has arrived yet
     fetchAndPause(0.15);
-    EXPECT_EQ(poster.pastedInto, QList<quint32>{target});
-    EXPECT_EQ(finish, (AutoPasteSequenceFinish{AutoPasteSequenceFinish::Kind::interrupted, 1, 2}));
+    EXPECT_EQ(poster.pastedInto, QList<quint32> { target });
+    EXPECT_EQ(finish, (AutoPasteSequenceFinish { AutoPasteSequenceFinish::Kind::interrupted, 1, 2 }));
 }
 
 TEST_F(RunnerFixture, OneRunAtATime)
 {
     EXPECT_FALSE(start({}));
-    ASSERT_TRUE(start({entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text)}));
-    EXPECT_FALSE(start({entry("c", ClipboardItemKind::text)}));
-    runner.finish(*runner.runID(), {AutoPasteSequenceFinish::Kind::interrupted, runner.pastedCount(), runner.total()});
-    EXPECT_EQ(finish, (AutoPasteSequenceFinish{AutoPasteSequenceFinish::Kind::interrupted, 1, 2}));
+    ASSERT_TRUE(start({ entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text) }));
+    EXPECT_FALSE(start({ entry("c", ClipboardItemKind::text) }));
+    runner.finish(*runner.runID(),
+        { AutoPasteSequenceFinish::Kind::interrupted, runner.pastedCount(), runner.total() });
+    EXPECT_EQ(finish, (AutoPasteSequenceFinish { AutoPasteSequenceFinish::Kind::interrupted, 1, 2 }));
     // The pending fetch wait of the ended run starts nothing.
     fetchAndPause(1.0);
-    EXPECT_EQ(copied, QStringList{"a"});
+    EXPECT_EQ(copied, QStringList { "a" });
 }

@@ -11,19 +11,20 @@ TEST(ClipboardTextPreviewPolicy, LongTextsAndAnyLineBreakGetAPreview)
         QString text;
         bool preview;
     } cases[] = {
-        {QString(80, QLatin1Char('a')), false},
-        {QString(81, QLatin1Char('a')), true},
-        {e.repeated(80), false},
-        {e.repeated(81), true},
-        {QStringLiteral("a\nb"), true},
-        {QStringLiteral("a\r\nb"), true},
-        {QStringLiteral("a\u2028b"), true},
-        {QStringLiteral("a\u0085b"), true},
-        {QStringLiteral("a\tb"), false},
-        {QString(), false},
+        { QString(80, QLatin1Char('a')), false },
+        { QString(81, QLatin1Char('a')), true },
+        { e.repeated(80), false },
+        { e.repeated(81), true },
+        { QStringLiteral("a\nb"), true },
+        { QStringLiteral("a\r\nb"), true },
+        { QStringLiteral("a\u2028b"), true },
+        { QStringLiteral("a\u0085b"), true },
+        { QStringLiteral("a\tb"), false },
+        { QString(), false },
     };
     for (const auto& item : cases)
-        EXPECT_EQ(ClipboardTextPreviewPolicy::shouldPreview(item.text), item.preview) << item.text.toStdString();
+        EXPECT_EQ(ClipboardTextPreviewPolicy::shouldPreview(item.text), item.preview)
+            << item.text.toStdString();
 }
 
 TEST(ClipboardTextPreviewPolicy, BoundedCutsWholeCharactersAndMarksTheCut)

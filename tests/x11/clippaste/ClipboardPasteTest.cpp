@@ -1,8 +1,8 @@
+#include "support/FileContents.h"
 #include "x11/clippaste/PasteTargetWindow.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
-#include "support/FileContents.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -23,19 +23,22 @@ const QString historyTitle = QStringLiteral("Clipboard History");
 
 bool historyShows()
 {
-    return !windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Clipboard History$")}).isEmpty();
+    return !windows(
+        { QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Clipboard History$") })
+                .isEmpty();
 }
 
 struct PasteOmbril : ::testing::Test {
     OmbrilLauncher ombril;
-    PasteTargetWindow target{QStringLiteral("Paste Target")};
+    PasteTargetWindow target { QStringLiteral("Paste Target") };
 
     void SetUp() override
     {
         ombril.acceptSyntheticModifiers();
-        const QJsonObject binding{{"directKey", "x"}, {"globalTrigger", true}, {"id", "key-x"}, {"kind", "builtInAction"},
-            {"subtitle", QString()}, {"target", "openClipboardHistory"}, {"title", "Clipboard"}, {"trigger", QString()}};
-        ombril.writeBindings(QJsonDocument(QJsonArray{binding}).toJson());
+        const QJsonObject binding { { "directKey", "x" }, { "globalTrigger", true }, { "id", "key-x" },
+            { "kind", "builtInAction" }, { "subtitle", QString() }, { "target", "openClipboardHistory" },
+            { "title", "Clipboard" }, { "trigger", QString() } };
+        ombril.writeBindings(QJsonDocument(QJsonArray { binding }).toJson());
         ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
         target.show();
         ASSERT_TRUE(waitFor([&] { return windowTitled(target.windowTitle()) != 0; }));
@@ -45,12 +48,18 @@ struct PasteOmbril : ::testing::Test {
 
     QString historyFile() const { return ombril.file(QStringLiteral("bindings/clipboard-history.json")); }
     // Copies as another client does and waits until ombril recorded it.
-    void copy(const QByteArray& data, const QString& type = QStringLiteral("text/plain"), const QByteArray& recorded = {})
+    void copy(const QByteArray& data, const QString& type = QStringLiteral("text/plain"),
+        const QByteArray& recorded = {})
     {
-        ASSERT_EQ(runTool(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), type,
-                              QStringLiteral("-i")}, data).exitCode, 0);
+        ASSERT_EQ(runTool(QStringLiteral("xclip"),
+                      { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), type,
+                          QStringLiteral("-i") },
+                      data)
+                      .exitCode,
+            0);
         const QByteArray mark = recorded.isEmpty() ? data : recorded;
-        ASSERT_TRUE(waitFor([&] { return fileContents(historyFile()).contains(mark); })) << ombril.log().toStdString();
+        ASSERT_TRUE(waitFor([&] { return fileContents(historyFile()).contains(mark); }))
+            << ombril.log().toStdString();
     }
     void copyImage(int width, int height)
     {
@@ -84,7 +93,8 @@ TEST_F(PasteOmbril, TypingFiltersAndReturnPastesTheNewestMatchIntoTheWindowItCam
     openHistory();
     type(QStringLiteral("apple"));
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(targetReceived({QStringLiteral("apple crumble")})) << target.pastes.join('|').toStdString() << ombril.log().toStdString();
+    EXPECT_TRUE(targetReceived({ QStringLiteral("apple crumble") }))
+        << target.pastes.join('|').toStdString() << ombril.log().toStdString();
     EXPECT_FALSE(historyShows());
     EXPECT_EQ(activeWindow(), quint32(target.winId()));
 }
@@ -95,9 +105,10 @@ TEST_F(PasteOmbril, CtrlHeldWithThreeThenOnePastesThoseRowsInThatOrderWithOneKey
     copy("t2");
     copy("t3");
     openHistory();
-    xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("3"), QStringLiteral("key"),
-        QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
-    EXPECT_TRUE(targetReceived({QStringLiteral("t1\nt3")})) << target.pastes.join('|').toStdString() << ombril.log().toStdString();
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("3"),
+        QStringLiteral("key"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl") });
+    EXPECT_TRUE(targetReceived({ QStringLiteral("t1\nt3") }))
+        << target.pastes.join('|').toStdString() << ombril.log().toStdString();
 }
 
 TEST_F(PasteOmbril, AMixedPickIsPastedItemByItemInOrder)
@@ -107,9 +118,11 @@ TEST_F(PasteOmbril, AMixedPickIsPastedItemByItemInOrder)
     copy("file:///tmp/Report%20One.pdf\r\n", QStringLiteral("text/uri-list"), "Report One.pdf");
     openHistory();
     // Rows: Report One.pdf, between, the image. Picked: 3, 2, 1.
-    xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("3"), QStringLiteral("key"),
-        QStringLiteral("2"), QStringLiteral("key"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
-    EXPECT_TRUE(targetReceived({QStringLiteral("[image 64x48]"), QStringLiteral("between"), QStringLiteral("file:///tmp/Report One.pdf")}))
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("3"),
+        QStringLiteral("key"), QStringLiteral("2"), QStringLiteral("key"), QStringLiteral("1"),
+        QStringLiteral("keyup"), QStringLiteral("ctrl") });
+    EXPECT_TRUE(targetReceived({ QStringLiteral("[image 64x48]"), QStringLiteral("between"),
+        QStringLiteral("file:///tmp/Report One.pdf") }))
         << target.pastes.join('|').toStdString() << ombril.log().toStdString();
 }
 
@@ -124,8 +137,8 @@ TEST_F(PasteOmbril, TenMixedItemsArriveCompleteAndInOrder)
             expected.prepend(QStringLiteral("text item %1").arg(index));
             break;
         case 1:
-            copy(QByteArray("file:///tmp/item-") + QByteArray::number(index) + ".txt\r\n", QStringLiteral("text/uri-list"),
-                QByteArray("item-") + QByteArray::number(index) + ".txt");
+            copy(QByteArray("file:///tmp/item-") + QByteArray::number(index) + ".txt\r\n",
+                QStringLiteral("text/uri-list"), QByteArray("item-") + QByteArray::number(index) + ".txt");
             expected.prepend(QStringLiteral("file:///tmp/item-%1.txt").arg(index));
             break;
         default:
@@ -139,7 +152,8 @@ TEST_F(PasteOmbril, TenMixedItemsArriveCompleteAndInOrder)
     for (int step = 0; step < 9; ++step)
         key(QStringLiteral("shift+Down"));
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(targetReceived(expected)) << target.pastes.join('|').toStdString() << ombril.log().toStdString();
+    EXPECT_TRUE(targetReceived(expected))
+        << target.pastes.join('|').toStdString() << ombril.log().toStdString();
 }
 
 TEST_F(PasteOmbril, ADecoyActivatedMidSequenceReceivesNothing)
@@ -153,15 +167,20 @@ TEST_F(PasteOmbril, ADecoyActivatedMidSequenceReceivesNothing)
     copy("file:///tmp/c.txt\r\n", QStringLiteral("text/uri-list"), "c.txt");
     // The first paste makes the decoy active, as a user switching windows would.
     const QString decoyID = QString::number(decoy.winId());
-    QObject::connect(target.document(), &QTextDocument::contentsChanged, &target, [decoyID] {
-        QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), decoyID});
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        target.document(), &QTextDocument::contentsChanged, &target,
+        [decoyID] {
+            QProcess::startDetached(QStringLiteral("xdotool"), { QStringLiteral("windowactivate"), decoyID });
+        },
+        Qt::SingleShotConnection);
     openHistory();
-    xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("1"), QStringLiteral("key"),
-        QStringLiteral("2"), QStringLiteral("key"), QStringLiteral("3"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("1"),
+        QStringLiteral("key"), QStringLiteral("2"), QStringLiteral("key"), QStringLiteral("3"),
+        QStringLiteral("keyup"), QStringLiteral("ctrl") });
     ASSERT_TRUE(waitFor([&] { return !target.pastes.isEmpty(); })) << ombril.log().toStdString();
     ASSERT_TRUE(waitFor([&] { return activeWindow() == quint32(decoy.winId()); }));
-    EXPECT_TRUE(holdsFor([&] { return decoy.pastes.isEmpty(); }, 1500)) << decoy.pastes.join('|').toStdString();
+    EXPECT_TRUE(holdsFor([&] { return decoy.pastes.isEmpty(); }, 1500))
+        << decoy.pastes.join('|').toStdString();
     EXPECT_LT(target.pastes.size(), 3);
 }
 
@@ -179,15 +198,15 @@ TEST_F(PasteOmbril, EscapeGivesTheFocusBack)
 TEST_F(PasteOmbril, PastesUnderAGermanAndARussianFirstLayout)
 {
     copy("under another layout");
-    for (const QString& layout : {QStringLiteral("de"), QStringLiteral("ru,us")}) {
-        ASSERT_EQ(runTool(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layout}).exitCode, 0);
+    for (const QString& layout : { QStringLiteral("de"), QStringLiteral("ru,us") }) {
+        ASSERT_EQ(runTool(QStringLiteral("setxkbmap"), { QStringLiteral("-layout"), layout }).exitCode, 0);
         target.pastes.clear();
         openHistory();
         key(QStringLiteral("Return"));
-        EXPECT_TRUE(targetReceived({QStringLiteral("under another layout")})) << layout.toStdString() << " "
-                                                                              << target.pastes.join('|').toStdString();
+        EXPECT_TRUE(targetReceived({ QStringLiteral("under another layout") }))
+            << layout.toStdString() << " " << target.pastes.join('|').toStdString();
     }
-    runTool(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")});
+    runTool(QStringLiteral("setxkbmap"), { QStringLiteral("-layout"), QStringLiteral("us") });
 }
 
 // Twenty Super+X in a row: the window ends shown or hidden, ombril keeps running, and a pick
@@ -204,5 +223,5 @@ TEST_F(PasteOmbril, TwentyFastSuperXLeaveItWorking)
     ASSERT_TRUE(activate(quint32(target.winId())));
     openHistory();
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(targetReceived({QStringLiteral("still works")})) << target.pastes.join('|').toStdString();
+    EXPECT_TRUE(targetReceived({ QStringLiteral("still works") })) << target.pastes.join('|').toStdString();
 }
