@@ -1,3 +1,6 @@
+#include "clipboard/AutoPasteAccessibilityTrustChecking.h"
+#include "clipboard/AutoPasteTargetWindows.h"
+#include "environment/PlatformServices.h"
 #include "support/FileContents.h"
 #include "x11/clippaste/PasteTargetWindow.h"
 #include "x11/kit/DesktopTool.h"
@@ -84,6 +87,29 @@ struct PasteOmbril : ::testing::Test {
 };
 
 } // namespace
+
+// The adapters themselves, on this desktop: XTEST is there, the active window is known and an
+// activation request reaches the window manager.
+TEST(X11AutoPasteAdapters, TrustTheActiveWindowAndActivation)
+{
+    quorvel::PlatformServices platform { QProcessEnvironment::systemEnvironment() };
+    ASSERT_TRUE(platform.usesX11());
+    EXPECT_TRUE(platform.autoPasteTrustChecker().isAccessibilityTrusted());
+    PasteTargetWindow first(QStringLiteral("First")), second(QStringLiteral("Second"));
+    first.show();
+    second.show();
+    ASSERT_TRUE(waitFor(
+        [&] { return windowTitled(QStringLiteral("First")) && windowTitled(QStringLiteral("Second")); }));
+    quorvel::AutoPasteTargetWindows& desktop = platform.autoPasteTargetWindows();
+    QList<quint32> seen;
+    desktop.observeActiveWindow([&](quint32 window) { seen.append(window); });
+    ASSERT_TRUE(activate(quint32(second.winId())));
+    EXPECT_EQ(desktop.activeWindow(), quint32(second.winId()));
+    EXPECT_TRUE(desktop.requestActivation(quint32(first.winId())));
+    EXPECT_TRUE(waitFor([&] { return seen.contains(quint32(first.winId())); }));
+    EXPECT_FALSE(desktop.exists(0x7fffffff));
+    desktop.observeActiveWindow({});
+}
 
 TEST_F(PasteOmbril, TypingFiltersAndReturnPastesTheNewestMatchIntoTheWindowItCameFrom)
 {
