@@ -581,6 +581,13 @@ bool ClipboardHistoryWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void ClipboardHistoryWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Keys the buttons leave alone, as the list and the search field route theirs.
+    if (!handlePanelKey(event))
+        QWidget::keyPressEvent(event);
+}
+
 void ClipboardHistoryWindow::closeEvent(QCloseEvent* event)
 {
     m_chord->removeReleaseWatch();
