@@ -10,6 +10,7 @@
 #include "clipboard/ClipboardOrderedSelection.h"
 #include "feedback/FloatingFeedbackPresenter.h"
 #include "l10n/L10n.h"
+#include "views/ElidingLabel.h"
 #include "views/EmptyStateView.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ ClipboardHistoryWindow::ClipboardHistoryWindow(ClipboardMonitor& monitor, AutoPa
     , m_model(new ClipboardHistoryListModel(this))
     , m_search(new QLineEdit(this))
     , m_list(new ClipboardHistoryListView(this))
-    , m_hint(new QLabel(this))
+    , m_hint(new ElidingLabel(QString(), this))
     , m_clear(new QPushButton(this))
     , m_close(new QPushButton(this))
     , m_previews(new ClipboardHistoryPreviews(*m_model, *m_list, monitor, scheduler, this))
@@ -86,19 +87,16 @@ ClipboardHistoryWindow::~ClipboardHistoryWindow()
 
 void ClipboardHistoryWindow::buildLayout()
 {
+    // The object names are the identifiers accessibility tools and tests find the parts by.
     m_search->setObjectName(QStringLiteral("ClipboardHistorySearchField"));
-    m_search->setAccessibleName(QStringLiteral("ClipboardHistorySearchField"));
     m_search->setClearButtonEnabled(true);
     m_list->setObjectName(QStringLiteral("ClipboardHistoryTable"));
-    m_list->setAccessibleName(QStringLiteral("ClipboardHistoryTable"));
     m_hint->setObjectName(QStringLiteral("ClipboardHistoryChordHint"));
-    m_hint->setAccessibleName(QStringLiteral("ClipboardHistoryChordHint"));
     QFont hintFont = m_hint->font();
     hintFont.setPointSize(11);
     m_hint->setFont(hintFont);
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setForegroundRole(QPalette::PlaceholderText);
-    m_hint->setMinimumWidth(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -413,13 +411,15 @@ void ClipboardHistoryWindow::reportOrderedSelectionInvalidation()
     QApplication::beep();
     const QString text = L10n::tr(L10nKey::clipboardOrderedSelectionChanged);
     m_hint->setText(text);
-    m_hint->setStyleSheet(QStringLiteral("color: #ff9500;"));
+    QPalette warning = m_hint->palette();
+    warning.setColor(QPalette::PlaceholderText, QColor(0xff, 0x95, 0x00));
+    m_hint->setPalette(warning);
     showReceipt(text, invalidationReceiptSeconds);
 }
 
 void ClipboardHistoryWindow::updateChordHint()
 {
-    m_hint->setStyleSheet({});
+    m_hint->setPalette(palette());
     m_hint->setText(m_chord->hintText());
 }
 
