@@ -3,7 +3,6 @@
 #include "clipboard/AutoPasteTargetWindows.h"
 
 #include <cmath>
-#include <memory>
 
 namespace quorvel {
 
@@ -30,9 +29,11 @@ void AutoPasteKeystrokePacing::pollModifiers(
             ready(false);
             return;
         }
-        m_scheduler.schedule(
-            modifierPollSeconds, [this, generation, attemptsLeft, ready = std::move(ready)]() mutable {
-                pollModifiers(generation, attemptsLeft - 1, std::move(ready));
+        m_scheduler.schedule(modifierPollSeconds,
+            [this, alive = std::weak_ptr<bool>(m_alive), generation, attemptsLeft,
+                ready = std::move(ready)]() mutable {
+                if (!alive.expired())
+                    pollModifiers(generation, attemptsLeft - 1, std::move(ready));
             });
         return;
     }
@@ -44,8 +45,8 @@ void AutoPasteKeystrokePacing::whenPasteFetched(std::function<void(bool)> fetche
 {
     const quint64 generation = ++m_fetchGeneration;
     auto shared = std::make_shared<std::function<void(bool)>>(std::move(fetched));
-    auto finish = [this, generation, shared](bool wasFetched) {
-        if (generation != m_fetchGeneration)
+    auto finish = [this, alive = std::weak_ptr<bool>(m_alive), generation, shared](bool wasFetched) {
+        if (alive.expired() || generation != m_fetchGeneration)
             return;
         ++m_fetchGeneration;
         m_windows.observeClipboardFetch({});

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 namespace quorvel {
 
@@ -48,6 +49,8 @@ private:
     quint32 m_target = 0;
     quint64 m_readyGeneration = 0;
     quint64 m_fetchGeneration = 0;
+    // Scheduled polls and bounds hold it weakly: none reaches a pacing that is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace quorvel
