@@ -17,15 +17,6 @@ constexpr quint32 decoy = 0x500001;
 constexpr qint64 ownPid = 100;
 const FocusReturnTarget targetApp { 200, target };
 
-ClipboardEntry entry(const QString& id, ClipboardItemKind kind = ClipboardItemKind::text)
-{
-    ClipboardEntry made;
-    made.id = id;
-    made.kind = kind;
-    made.content = id;
-    return made;
-}
-
 struct CoordinatorRig {
     FakeScheduler clock;
     FakeWindows windows;
@@ -173,7 +164,7 @@ TEST_F(CoordinatorFixture, WithoutTrustTheFirstPickExplainsAndLaterPicksOnlyHint
 
 TEST_F(CoordinatorFixture, ASequenceIsInterruptedWhenAnotherWindowIsActivatedAndTheDecoyGetsNothing)
 {
-    ASSERT_TRUE(sequence({ entry("a"), entry("img", ClipboardItemKind::image), entry("c") }));
+    ASSERT_TRUE(sequence({ pasteEntry("a"), pasteEntry("img", ClipboardItemKind::image), pasteEntry("c") }));
     EXPECT_EQ(poster.pastedInto, QList<quint32> { target });
     windows.activateByUser(decoy);
     windows.fetch();
@@ -187,8 +178,8 @@ TEST_F(CoordinatorFixture, ASequenceIsInterruptedWhenAnotherWindowIsActivatedAnd
 
 TEST_F(CoordinatorFixture, ASequenceCompletesInOrderWithOneKeystrokePerItem)
 {
-    ASSERT_TRUE(sequence(
-        { entry("img", ClipboardItemKind::image), entry("t"), entry("f", ClipboardItemKind::fileURL) }));
+    ASSERT_TRUE(sequence({ pasteEntry("img", ClipboardItemKind::image), pasteEntry("t"),
+        pasteEntry("f", ClipboardItemKind::fileURL) }));
     for (int step = 0; step < 3; ++step) {
         windows.fetch();
         clock.advance(0.4);
@@ -203,7 +194,7 @@ TEST_F(CoordinatorFixture, ASequenceRefusesOrTimesOutWithItsReceipts)
 {
     // Auto-paste off: nothing copied, the window stays.
     settings.setAutoPasteAfterClick(false);
-    EXPECT_FALSE(sequence({ entry("a"), entry("b", ClipboardItemKind::image) }));
+    EXPECT_FALSE(sequence({ pasteEntry("a"), pasteEntry("b", ClipboardItemKind::image) }));
     EXPECT_EQ(receipts.last(),
         (std::pair<QString, double> { tr(L10nKey::clipboardSequenceRequiresAutoPaste), 3.2 }));
     EXPECT_EQ(focusReturns, 0);
@@ -211,8 +202,8 @@ TEST_F(CoordinatorFixture, ASequenceRefusesOrTimesOutWithItsReceipts)
 
     // An activation never reported: the watchdog's receipt after 3.0 s; a late notice starts nothing.
     windows.activation = FakeWindows::Activation::ignored;
-    ASSERT_TRUE(sequence({ entry("a"), entry("b", ClipboardItemKind::image) }));
-    EXPECT_FALSE(sequence({ entry("c"), entry("d", ClipboardItemKind::image) }));
+    ASSERT_TRUE(sequence({ pasteEntry("a"), pasteEntry("b", ClipboardItemKind::image) }));
+    EXPECT_FALSE(sequence({ pasteEntry("c"), pasteEntry("d", ClipboardItemKind::image) }));
     EXPECT_EQ(
         receipts.last(), (std::pair<QString, double> { tr(L10nKey::clipboardSequenceAlreadyRunning), 2.8 }));
     clock.advance(3.0);
@@ -223,14 +214,14 @@ TEST_F(CoordinatorFixture, ASequenceRefusesOrTimesOutWithItsReceipts)
     EXPECT_TRUE(poster.pastedInto.isEmpty());
 
     // No usable target.
-    EXPECT_FALSE(
-        sequence({ entry("a"), entry("b", ClipboardItemKind::image) }, FocusReturnTarget { 200, 0x999 }));
+    EXPECT_FALSE(sequence(
+        { pasteEntry("a"), pasteEntry("b", ClipboardItemKind::image) }, FocusReturnTarget { 200, 0x999 }));
     EXPECT_EQ(receipts.last().first, tr(L10nKey::clipboardSequenceFocusFailed));
 
     // Not trusted: the alert on every attempt.
     trust.trusted = false;
-    EXPECT_FALSE(sequence({ entry("a"), entry("b", ClipboardItemKind::image) }));
-    EXPECT_FALSE(sequence({ entry("a"), entry("b", ClipboardItemKind::image) }));
+    EXPECT_FALSE(sequence({ pasteEntry("a"), pasteEntry("b", ClipboardItemKind::image) }));
+    EXPECT_FALSE(sequence({ pasteEntry("a"), pasteEntry("b", ClipboardItemKind::image) }));
     EXPECT_EQ(explanations,
         (QList<AutoPasteCoordinator::Explanation> {
             AutoPasteCoordinator::Explanation::sequence, AutoPasteCoordinator::Explanation::sequence }));
@@ -239,7 +230,7 @@ TEST_F(CoordinatorFixture, ASequenceRefusesOrTimesOutWithItsReceipts)
 TEST_F(CoordinatorFixture, APickWhileASequenceRunsOnlySaysSo)
 {
     windows.activation = FakeWindows::Activation::ignored;
-    ASSERT_TRUE(sequence({ entry("a"), entry("b", ClipboardItemKind::image) }));
+    ASSERT_TRUE(sequence({ pasteEntry("a"), pasteEntry("b", ClipboardItemKind::image) }));
     const int returnsBefore = focusReturns;
     EXPECT_TRUE(pick());
     EXPECT_EQ(focusReturns, returnsBefore);

@@ -4,6 +4,7 @@
 #include "clipboard/AutoPasteKeyPosting.h"
 #include "clipboard/AutoPasteSequenceScheduler.h"
 #include "clipboard/AutoPasteTargetWindows.h"
+#include "clipboard/ClipboardEntry.h"
 
 #include <QList>
 #include <QSet>
@@ -11,6 +12,17 @@
 #include <algorithm>
 #include <functional>
 #include <vector>
+
+// An entry whose content is its id.
+inline quorvel::ClipboardEntry pasteEntry(
+    const QString& id, quorvel::ClipboardItemKind kind = quorvel::ClipboardItemKind::text)
+{
+    quorvel::ClipboardEntry made;
+    made.id = id;
+    made.kind = kind;
+    made.content = id;
+    return made;
+}
 
 // A clock that only moves when a test advances it; due work runs in time order.
 struct FakeScheduler {

@@ -13,15 +13,6 @@ namespace {
 
 constexpr quint32 target = 0x400001;
 
-ClipboardEntry entry(const QString& id, ClipboardItemKind kind)
-{
-    ClipboardEntry made;
-    made.id = id;
-    made.kind = kind;
-    made.content = id;
-    return made;
-}
-
 // A runner over a target that is active, with copy-backs answered by `answer`.
 struct RunnerRig {
     FakeScheduler clock;
@@ -68,8 +59,8 @@ struct RunnerFixture : ::testing::Test, RunnerRig { };
 
 TEST_F(RunnerFixture, PastesInOrderWaitingForEachFetchThenThePauseOfItsKind)
 {
-    ASSERT_TRUE(start({ entry("i1", ClipboardItemKind::image), entry("t", ClipboardItemKind::text),
-        entry("i2", ClipboardItemKind::image) }));
+    ASSERT_TRUE(start({ pasteEntry("i1", ClipboardItemKind::image), pasteEntry("t", ClipboardItemKind::text),
+        pasteEntry("i2", ClipboardItemKind::image) }));
     EXPECT_EQ(copied, QStringList { "i1" });
     EXPECT_EQ(poster.pastedInto.size(), 1);
 
@@ -90,7 +81,8 @@ TEST_F(RunnerFixture, PastesInOrderWaitingForEachFetchThenThePauseOfItsKind)
 
 TEST_F(RunnerFixture, ATargetThatNeverFetchesDelaysTheNextItemOnlyUpToTheBound)
 {
-    ASSERT_TRUE(start({ entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text) }));
+    ASSERT_TRUE(
+        start({ pasteEntry("a", ClipboardItemKind::text), pasteEntry("b", ClipboardItemKind::text) }));
     clock.advance(AutoPasteKeystrokePacing::fetchWaitLimitSeconds
         + AutoPasteSequenceRunner::pauseAfterItemSeconds - 0.01);
     EXPECT_EQ(copied.size(), 1);
@@ -111,8 +103,8 @@ TEST_F(RunnerFixture, ACopyThatFailsOrIsOvertakenEndsTheRunAfterWhatWasPasted)
         run.answer = [&](const ClipboardEntry& e) {
             return e.id == "b" ? item.second : ClipboardCopyBackResult::success;
         };
-        ASSERT_TRUE(run.start({ entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text),
-            entry("c", ClipboardItemKind::text) }));
+        ASSERT_TRUE(run.start({ pasteEntry("a", ClipboardItemKind::text),
+            pasteEntry("b", ClipboardItemKind::text), pasteEntry("c", ClipboardItemKind::text) }));
         run.fetchAndPause(0.15);
         EXPECT_EQ(run.finish, (AutoPasteSequenceFinish { item.kind, 1, 3 }));
         EXPECT_EQ(run.poster.pastedInto.size(), 1);
@@ -125,7 +117,8 @@ TEST_F(RunnerFixture, ACopyThatFailsOrIsOvertakenEndsTheRunAfterWhatWasPasted)
 TEST_F(RunnerFixture, HeldModifiersDelayTheKeystrokeAndPastTheBoundNoneIsSent)
 {
     windows.held = true;
-    ASSERT_TRUE(start({ entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text) }));
+    ASSERT_TRUE(
+        start({ pasteEntry("a", ClipboardItemKind::text), pasteEntry("b", ClipboardItemKind::text) }));
     clock.advance(0.5);
     EXPECT_TRUE(poster.pastedInto.isEmpty()) << "Ctrl+V with Super held would be another chord";
     windows.held = false;
@@ -141,7 +134,8 @@ TEST_F(RunnerFixture, HeldModifiersDelayTheKeystrokeAndPastTheBoundNoneIsSent)
 
 TEST_F(RunnerFixture, NoKeystrokeGoesOutWhileAnotherWindowIsActive)
 {
-    ASSERT_TRUE(start({ entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text) }));
+    ASSERT_TRUE(
+        start({ pasteEntry("a", ClipboardItemKind::text), pasteEntry("b", ClipboardItemKind::text) }));
     windows.active = 0x500001; // a decoy took the focus; no notice has arrived yet
     fetchAndPause(0.15);
     EXPECT_EQ(poster.pastedInto, QList<quint32> { target });
@@ -151,8 +145,9 @@ TEST_F(RunnerFixture, NoKeystrokeGoesOutWhileAnotherWindowIsActive)
 TEST_F(RunnerFixture, OneRunAtATime)
 {
     EXPECT_FALSE(start({}));
-    ASSERT_TRUE(start({ entry("a", ClipboardItemKind::text), entry("b", ClipboardItemKind::text) }));
-    EXPECT_FALSE(start({ entry("c", ClipboardItemKind::text) }));
+    ASSERT_TRUE(
+        start({ pasteEntry("a", ClipboardItemKind::text), pasteEntry("b", ClipboardItemKind::text) }));
+    EXPECT_FALSE(start({ pasteEntry("c", ClipboardItemKind::text) }));
     runner.finish(*runner.runID(),
         { AutoPasteSequenceFinish::Kind::interrupted, runner.pastedCount(), runner.total() });
     EXPECT_EQ(finish, (AutoPasteSequenceFinish { AutoPasteSequenceFinish::Kind::interrupted, 1, 2 }));
