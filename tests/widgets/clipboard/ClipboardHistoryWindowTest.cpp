@@ -1,5 +1,6 @@
 #include "clipboard/ClipboardHistoryWindow.h"
 #include "clipboard/AutoPasteCoordinator.h"
+#include "clipboard/ByteCountText.h"
 #include "clipboard/ClipboardHistoryListModel.h"
 #include "clipboard/ClipboardHistoryListView.h"
 #include "clipboard/ClipboardHistoryPreviews.h"
@@ -13,6 +14,7 @@
 #include "settings/SettingsModel.h"
 #include "widgets/editor/PickerEvents.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,6 +37,7 @@ struct Seed {
     QString content;
     bool pinned = false;
     QString kind = QStringLiteral("text");
+    QJsonObject imageAsset = {};
 };
 
 // The history window over a monitor whose history file holds `seeds` (newest first), with a
@@ -58,8 +61,11 @@ struct HistoryWindowFixture : ::testing::Test {
         L10n::setCurrent(ResolvedAppLanguage::english);
         QJsonArray array;
         for (const Seed& seed : seeds) {
-            array.append(QJsonObject { { "id", seed.id }, { "kind", seed.kind }, { "content", seed.content },
-                { "preview", seed.content }, { "pinned", seed.pinned }, { "createdAt", 700000000.0 } });
+            QJsonObject object { { "id", seed.id }, { "kind", seed.kind }, { "content", seed.content },
+                { "preview", seed.content }, { "pinned", seed.pinned }, { "createdAt", 700000000.0 } };
+            if (!seed.imageAsset.isEmpty())
+                object.insert("imageAsset", seed.imageAsset);
+            array.append(object);
         }
         const QString path = dir.filePath("clipboard-history.json");
         QSaveFile file(path);
@@ -269,6 +275,36 @@ TEST_F(HistoryWindowFixture, SpacePreviewsLongTextsAndFollowsTheSelection)
     EXPECT_EQ(presented, (QList<int> { 0, 2 }));
     clock.advance(0.02);
     EXPECT_EQ(presented, (QList<int> { 0, 2, 2 }));
+}
+
+TEST_F(HistoryWindowFixture, AnImagePreviewShowsTheImageAndAHistoryChangeWhileItLoadsDropsIt)
+{
+    const QByteArray png = encodedImage(480, 48, "PNG");
+    const QString sha
+        = QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex());
+    const QString relativePath = QStringLiteral("clipboard-history-assets/") + sha + QStringLiteral(".png");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("clipboard-history-assets")));
+    ASSERT_TRUE(writeFile(dir.filePath(relativePath), png));
+    const QJsonObject asset { { "relativePath", relativePath }, { "width", 480 }, { "height", 48 },
+        { "byteCount", png.size() }, { "sha256", sha }, { "uniformType", "public.png" } };
+    open({ { "img", relativePath, false, "image", asset }, { "t", "text" } });
+    EXPECT_EQ(rowText(0), QStringLiteral("Image 480x48 PNG · ") + ByteCountText::fileSize(png.size()));
+
+    ClipboardHistoryPreviews& previews = window->previews();
+    previews.presentPreviewImmediately(0, true);
+    ASSERT_TRUE(waitUntil([&] { return previews.popup() && previews.popup()->isVisible(); }));
+    EXPECT_TRUE(previews.popup()->showsImage());
+    EXPECT_EQ(previews.popup()->size(), QSize(480, 90));
+
+    previews.closePreview();
+    previews.presentPreviewImmediately(0, true);
+    monitor->togglePin(QStringLiteral("t")); // a change of the history while the image loads
+    bool loaded = false;
+    monitor->loadPreviewImage(model().entry(1), ClipboardHistoryPreviews::imagePreviewPixels,
+        [&](std::optional<QImage>) { loaded = true; });
+    ASSERT_TRUE(waitUntil([&] { return loaded; }));
+    EXPECT_FALSE(previews.popup()->isVisible());
+    EXPECT_EQ(previews.previewRow(), -1);
 }
 
 TEST(ClipboardPreviewPopup, SizesFollowTheImageWithinTheirBounds)
