@@ -51,8 +51,9 @@ QApplication& application()
     static char name[] = "bench";
     static char* argv[] = { name, nullptr };
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: a widget application torn down among the static destructors crashes.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // 1,000 text entries; all beyond the 200 unpinned ones pinned, so every one is kept.

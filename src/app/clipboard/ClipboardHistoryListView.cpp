@@ -44,10 +44,12 @@ void ClipboardHistoryListView::selectEntries(const QSet<QString>& entryIDs)
         return;
     m_selectingEntries = true;
     QItemSelection selection;
-    for (int row = 0; row < model()->rowCount(); ++row) {
-        const QModelIndex index = model()->index(row, 0);
-        if (entryIDs.contains(index.data(ClipboardHistoryListModel::EntryIDRole).toString()))
-            selection.select(index, index);
+    if (const auto* entries = qobject_cast<const ClipboardHistoryListModel*>(model());
+        entries && !entryIDs.isEmpty()) {
+        for (int row = 0; row < entries->rows().size(); ++row) {
+            if (entryIDs.contains(entries->entry(row).id))
+                selection.select(entries->index(row), entries->index(row));
+        }
     }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     m_selectingEntries = false;

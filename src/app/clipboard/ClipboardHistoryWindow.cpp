@@ -414,12 +414,16 @@ void ClipboardHistoryWindow::reportOrderedSelectionInvalidation()
     QPalette warning = m_hint->palette();
     warning.setColor(QPalette::PlaceholderText, QColor(0xff, 0x95, 0x00));
     m_hint->setPalette(warning);
+    m_hintWarns = true;
     showReceipt(text, invalidationReceiptSeconds);
 }
 
 void ClipboardHistoryWindow::updateChordHint()
 {
-    m_hint->setPalette(palette());
+    // Reset only after a warning: a palette change restyles the label, on every keystroke otherwise.
+    if (m_hintWarns)
+        m_hint->setPalette(palette());
+    m_hintWarns = false;
     m_hint->setText(m_chord->hintText());
 }
 

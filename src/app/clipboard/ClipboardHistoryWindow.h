@@ -109,6 +109,7 @@ private:
     QLineEdit* m_search;
     ClipboardHistoryListView* m_list;
     QLabel* m_hint;
+    bool m_hintWarns = false;
     QGridLayout* m_listArea = nullptr;
     EmptyStateView* m_emptyState = nullptr;
     QPushButton* m_clear;
