@@ -1,15 +1,25 @@
 #include "clipboard/ClipboardWiring.h"
 
+#include "actions/BuiltInActionID.h"
 #include "actions/FeatureModuleID.h"
+#include "clipboard/AutoPasteCoordinator.h"
+#include "clipboard/ClipboardHistoryWindow.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "clipboard/FreshClipboardNumber.h"
 #include "clipboard/RunLoopPollTimer.h"
 #include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
 #include "environment/PlatformServices.h"
+#include "feedback/FloatingFeedbackPresenter.h"
+#include "l10n/L10n.h"
 #include "settings/SettingsModel.h"
+#include "windows/PanelWindow.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 namespace quorvel {
@@ -41,9 +51,64 @@ ClipboardWiring::ClipboardWiring(AppServices& services)
             syncMonitorLifecycle();
     });
     syncMonitorLifecycle();
+
+    services.router().registerWindow(
+        BuiltInActionID::openClipboardHistory, [this]() -> QWidget* { return m_window.get(); },
+        [this](const std::optional<FocusReturnTarget>& target) { showClipboardHistory(target); });
+    connect(&services, &AppServices::languageChanged, this, [this] {
+        if (m_window)
+            m_window->retranslate();
+    });
 }
 
-ClipboardWiring::~ClipboardWiring() = default;
+ClipboardWiring::~ClipboardWiring()
+{
+    // The window hands picks to the coordinator: it goes first.
+    m_window.reset();
+    m_coordinator.reset();
+}
+
+void ClipboardWiring::makeHistoryWindow()
+{
+    PlatformServices& platform = m_services.platform();
+    AutoPasteCoordinator::Presentation presentation;
+    presentation.status = [this](const QString& text) { m_services.panel().setStatus(text, false); };
+    presentation.receipt = [](const QString& text, double seconds) {
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{text}, seconds);
+    };
+    presentation.explain = [this](AutoPasteCoordinator::Explanation explanation, std::function<void(bool)> answered) {
+        auto* alert = new QMessageBox(QMessageBox::Information, L10n::tr(L10nKey::autoPasteAlertTitle),
+            L10n::tr(explanation == AutoPasteCoordinator::Explanation::singlePick ? L10nKey::autoPasteAlertBody
+                                                                                  : L10nKey::clipboardSequenceAccessibilityBody),
+            QMessageBox::NoButton, m_window.get());
+        QPushButton* openSettings = alert->addButton(L10n::tr(L10nKey::autoPasteAlertOpenSettings), QMessageBox::AcceptRole);
+        alert->addButton(L10n::tr(L10nKey::autoPasteAlertNotNow), QMessageBox::RejectRole);
+        alert->setDefaultButton(openSettings);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        connect(alert, &QMessageBox::finished, alert,
+            [alert, openSettings, answered] { answered(alert->clickedButton() == openSettings); });
+        alert->open();
+    };
+    // No desktop has one place that grants synthetic keystrokes: nothing to open.
+    presentation.openAccessibilitySettings = [] { };
+    m_coordinator = std::make_unique<AutoPasteCoordinator>(
+        AutoPasteCoordinator::Services{m_services.settings(), platform.autoPasteTrustChecker(), platform.autoPasteKeyPoster(),
+            platform.autoPasteTargetWindows(), AutoPasteSequenceScheduler::live(), QCoreApplication::applicationPid()},
+        std::move(presentation));
+    m_window = std::make_unique<ClipboardHistoryWindow>(*m_monitor, *m_coordinator, AutoPasteSequenceScheduler::live());
+    // Escape and Close give the focus back to where the history was opened; a pick does it itself.
+    connect(m_window.get(), &ClipboardHistoryWindow::dismissed, this, [this] {
+        m_services.router().restoreFocus(m_openedOver);
+    });
+}
+
+void ClipboardWiring::showClipboardHistory(const std::optional<FocusReturnTarget>& focusReturnTarget)
+{
+    if (!m_window)
+        makeHistoryWindow();
+    m_openedOver = focusReturnTarget;
+    m_window->showForPick(focusReturnTarget);
+}
 
 void ClipboardWiring::syncMonitorLifecycle()
 {

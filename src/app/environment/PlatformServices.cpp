@@ -1,6 +1,9 @@
 #include "environment/PlatformServices.h"
 
 #include "actions/UnavailableRunningAppController.h"
+#include "clipboard/AutoPasteAccessibilityTrustChecking.h"
+#include "clipboard/AutoPasteKeyPosting.h"
+#include "clipboard/AutoPasteTargetWindows.h"
 #include "execution/UnavailableBarcodeRecognizer.h"
 #include "execution/UnavailableShellScriptRunner.h"
 #include "execution/UnavailableTextRecognizer.h"
@@ -22,6 +25,7 @@
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
 #include "platform/proc/LiveSystemStatsReaders.h"
 #include "platform/proc/SameUserProcesses.h"
+#include "platform/x11/X11AutoPasteTargetWindows.h"
 #include "platform/x11/X11FocusReturner.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyState.h"
@@ -31,6 +35,7 @@
 #include "platform/x11/X11ModifierInputSource.h"
 #include "platform/x11/X11ModifierTapMonitor.h"
 #include "platform/x11/X11PanelActivation.h"
+#include "platform/x11/X11PasteKeyPoster.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RunningAppController.h"
 #include "platform/x11/X11WindowArranger.h"
@@ -212,6 +217,41 @@ PathRevealing& PlatformServices::pathRevealer()
         }
     }
     return *m_pathRevealer;
+}
+
+void PlatformServices::makeAutoPasteKeys()
+{
+    if (m_x11PasteKeys || m_unavailablePasteKeys)
+        return;
+    if (m_x11)
+        m_x11PasteKeys = X11PasteKeyPoster::create();
+    if (!m_x11PasteKeys) {
+        m_unavailablePasteKeys = std::make_unique<UnavailableAutoPasteKeyPoster>();
+        m_unavailablePasteTrust = std::make_unique<UnavailableAutoPasteTrustChecker>();
+    }
+}
+
+AutoPasteKeyPosting& PlatformServices::autoPasteKeyPoster()
+{
+    makeAutoPasteKeys();
+    return m_x11PasteKeys ? static_cast<AutoPasteKeyPosting&>(*m_x11PasteKeys) : *m_unavailablePasteKeys;
+}
+
+const AutoPasteAccessibilityTrustChecking& PlatformServices::autoPasteTrustChecker()
+{
+    makeAutoPasteKeys();
+    return m_x11PasteKeys ? static_cast<const AutoPasteAccessibilityTrustChecking&>(*m_x11PasteKeys) : *m_unavailablePasteTrust;
+}
+
+AutoPasteTargetWindows& PlatformServices::autoPasteTargetWindows()
+{
+    if (!m_autoPasteTargetWindows) {
+        if (m_x11)
+            m_autoPasteTargetWindows = X11AutoPasteTargetWindows::create();
+        if (!m_autoPasteTargetWindows)
+            m_autoPasteTargetWindows = std::make_unique<UnavailableAutoPasteTargetWindows>();
+    }
+    return *m_autoPasteTargetWindows;
 }
 
 std::function<bool()> PlatformServices::escapeKeyProbe()

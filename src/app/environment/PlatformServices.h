@@ -17,6 +17,9 @@ class QObject;
 namespace quorvel {
 
 class ActionExecutorAppKitBoundary;
+class AutoPasteAccessibilityTrustChecking;
+class AutoPasteKeyPosting;
+class AutoPasteTargetWindows;
 class BarcodeRecognizing;
 class ClipboardAccessing;
 class ClockWatching;
@@ -42,9 +45,11 @@ class TextRecognizing;
 class URLOpening;
 class WarmTextRecognition;
 class WindowArranging;
+class X11AutoPasteTargetWindows;
 class X11KeyboardHandoff;
 class X11KeyboardWatchdog;
 class X11ModifierInputSource;
+class X11PasteKeyPoster;
 
 // The one place that picks, for every platform service the application uses, the Linux adapter
 // or the unavailable one. The X11 adapters serve on an X11 display; the desktop's own services
@@ -86,6 +91,11 @@ public:
     std::shared_ptr<ActionExecutorAppKitBoundary> actionBoundary();
 
     std::shared_ptr<RunningAppControlling> runningApps();
+    // The paste keystroke (Ctrl+V through XTEST), whether it can be sent (XTEST present), and
+    // the target's windows (EWMH active window). Made on first use; unavailable off X11.
+    AutoPasteKeyPosting& autoPasteKeyPoster();
+    const AutoPasteAccessibilityTrustChecking& autoPasteTrustChecker();
+    AutoPasteTargetWindows& autoPasteTargetWindows();
     std::shared_ptr<TextRecognizing> textRecognizer();
     // Loads the recognition engine on a background thread, when recognition becomes likely; it is
     // unloaded again after `textRecognitionIdleRelease` without use.
@@ -125,6 +135,7 @@ public:
 private:
     std::shared_ptr<X11ModifierInputSource> modifierInputSource();
     std::shared_ptr<DesktopClipboard> clipboard();
+    void makeAutoPasteKeys();
 
     const QProcessEnvironment m_environment;
     const bool m_desktop;
@@ -143,6 +154,10 @@ private:
     std::unique_ptr<DesktopCapabilityProbing> m_desktopCapabilities;
     std::shared_ptr<DesktopClipboard> m_clipboard;
     std::shared_ptr<RunningAppControlling> m_runningApps;
+    std::unique_ptr<X11PasteKeyPoster> m_x11PasteKeys;
+    std::unique_ptr<AutoPasteKeyPosting> m_unavailablePasteKeys;
+    std::unique_ptr<AutoPasteAccessibilityTrustChecking> m_unavailablePasteTrust;
+    std::unique_ptr<AutoPasteTargetWindows> m_autoPasteTargetWindows;
     std::shared_ptr<TextRecognizing> m_textRecognizer;
     std::unique_ptr<WarmTextRecognition> m_warmTextRecognition;
     std::unique_ptr<SameUserProcesses> m_siblings;

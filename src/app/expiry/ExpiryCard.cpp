@@ -1,6 +1,6 @@
 #include "expiry/ExpiryCard.h"
 
-#include "expiry/ElidingLabel.h"
+#include "views/ElidingLabel.h"
 #include "expiry/ExpiryCardText.h"
 #include "expiry/ExpirySymbol.h"
 #include "l10n/L10n.h"

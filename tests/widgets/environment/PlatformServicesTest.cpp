@@ -1,6 +1,8 @@
 #include "environment/PlatformServices.h"
 
 #include "actions/RunningAppControlling.h"
+#include "clipboard/AutoPasteAccessibilityTrustChecking.h"
+#include "clipboard/AutoPasteTargetWindows.h"
 #include "execution/ActionRegistryError.h"
 #include "execution/BarcodeRecognizing.h"
 #include "execution/ShellScriptRunning.h"
@@ -51,6 +53,9 @@ TEST(PlatformServices, ForcedUnavailableEveryServiceGivesItsUnavailableResult)
     EXPECT_EQ(platform.desktopIcons().toggle(), std::nullopt);
     EXPECT_FALSE(platform.pathRevealer().reveal(QStringLiteral("/tmp")));
     EXPECT_FALSE(platform.escapeKeyProbe());
+    EXPECT_FALSE(platform.autoPasteTrustChecker().isAccessibilityTrusted());
+    EXPECT_EQ(platform.autoPasteTargetWindows().activeWindow(), 0u);
+    EXPECT_FALSE(platform.autoPasteTargetWindows().requestActivation(1));
 
     EXPECT_EQ(platform.applicationClipboard(), nullptr);
     EXPECT_FALSE(platform.urlOpener()->open(QUrl(QStringLiteral("https://example.org"))));

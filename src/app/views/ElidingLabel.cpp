@@ -1,4 +1,4 @@
-#include "expiry/ElidingLabel.h"
+#include "views/ElidingLabel.h"
 
 #include <QPainter>
 
@@ -29,7 +29,7 @@ void ElidingLabel::paintEvent(QPaintEvent*)
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     painter.setPen(palette().color(foregroundRole()));
     painter.setFont(font());
-    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(contentsRect(), alignment(),
         fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width()));
 }
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# How fast the clipboard history window appears, on a private X11 desktop (Xvfb + openbox):
+#   bench/clipboard-history-latency.sh <build folder> [openings]
+# Super+X sent through XTEST to the MapNotify of the history window, seen by an outside XCB
+# watcher (bench_window_map_latency); the first opening (which builds the window) apart from the
+# rest. Beside it, when installed, `copyq toggle` measured by the same watcher.
+set -euo pipefail
+. "$(dirname "$0")/in-x11-session.sh"
+build=$(realpath "$1")
+openings=${2:-30}
+ombril=$build/src/app/ombril
+watcher=$build/bench/bench_window_map_latency
+dir=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$dir"' EXIT
+export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data
+export QUORVEL_BINDINGS_DIR=$dir/bindings QUORVEL_APP_DELEGATE_READY_FILE=$dir/ready QUORVEL_DISABLE_UPDATER=1
+export QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS=1
+unset QT_QPA_PLATFORM
+mkdir -p "$QUORVEL_BINDINGS_DIR"
+cat >"$QUORVEL_BINDINGS_DIR/bindings.json" <<'JSON'
+[{"directKey": "x", "globalTrigger": true, "id": "key-x", "kind": "builtInAction", "subtitle": "", "target": "openClipboardHistory", "title": "Clipboard", "trigger": ""}]
+JSON
+
+wait_for() { for _ in $(seq 1 1000); do "$@" && return 0; sleep 0.005; done; echo "timed out: $*" >&2; return 1; }
+report() {
+  local name=$1 values
+  values=$(grep -v timeout || true)
+  echo "$name: first $(echo "$values" | head -n 1) ms; then $(echo "$values" | tail -n +2 | sort -g | awk '{v[NR] = $1} END {printf "median %.1f ms, max %.1f ms (n=%d)", v[int((NR + 1) / 2)], v[NR], NR}')"
+}
+
+xterm -T previous-work &
+wait_for xdotool search --name '^previous-work$'
+"$ombril" 2>"$dir/ombril.log" &
+wait_for test -s "$dir/ready"
+sleep 1
+for n in $(seq 1 20); do printf 'history item %d\n' "$n" | xclip -selection clipboard; sleep 0.6; done
+"$watcher" ombril $((openings + 1)) open-keys Super_L+x close-keys Escape | report "ombril, Super+X to MapNotify"
+
+if command -v copyq >/dev/null; then
+  copyq >/dev/null 2>&1 &
+  wait_for eval 'copyq eval 1 >/dev/null 2>&1'
+  sleep 1
+  "$watcher" copyq $((openings + 1)) open-run "copyq toggle" close-run "copyq toggle" | report "copyq toggle to MapNotify"
+  copyq exit >/dev/null 2>&1 || true
+fi

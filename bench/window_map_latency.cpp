@@ -1,0 +1,182 @@
+// How long after a trigger a window is mapped, seen from outside as another X client sees it:
+//   bench_window_map_latency CLASS COUNT open-keys|open-run SPEC close-keys|close-run SPEC
+// A keys SPEC is keysyms joined by "+" (Super_L+x, Escape), pressed and released through XTEST;
+// a run SPEC is a command line started without waiting for it (copyq toggle). For each of COUNT
+// rounds it prints the milliseconds from the trigger to the MapNotify of a window whose WM_CLASS
+// contains CLASS, then closes it and waits for its UnmapNotify.
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Action {
+    bool keys = false;
+    std::string spec;
+};
+
+xcb_keysym_t keysymOf(const std::string& name)
+{
+    static const std::map<std::string, xcb_keysym_t> named = { { "Super_L", 0xffeb }, { "Alt_L", 0xffe9 },
+        { "Shift_L", 0xffe1 }, { "Control_L", 0xffe3 }, { "Escape", 0xff1b }, { "Return", 0xff0d } };
+    if (const auto found = named.find(name); found != named.end())
+        return found->second;
+    return name.size() == 1 ? static_cast<xcb_keysym_t>(name[0]) : 0;
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+struct Watcher {
+    xcb_connection_t* connection;
+    xcb_window_t root;
+    xcb_key_symbols_t* symbols;
+    std::string windowClass;
+
+    bool matches(xcb_window_t window) const
+    {
+        const xcb_get_property_cookie_t cookie
+            = xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+        if (!reply)
+            return false;
+        const std::string value(static_cast<const char*>(xcb_get_property_value(reply.get())),
+            static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+        return value.find(windowClass) != std::string::npos;
+    }
+    // The window manager maps its frame; the client is the frame's child.
+    bool ours(xcb_window_t window) const
+    {
+        if (matches(window))
+            return true;
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+        if (!tree)
+            return false;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
+            if (matches(children[index]))
+                return true;
+        }
+        return false;
+    }
+    void act(const Action& action) const
+    {
+        if (!action.keys) {
+            const std::vector<std::string> words = split(action.spec, ' ');
+            std::vector<char*> argv;
+            for (const std::string& word : words)
+                argv.push_back(const_cast<char*>(word.c_str()));
+            argv.push_back(nullptr);
+            // What the command prints must not mix with the timings.
+            posix_spawn_file_actions_t quiet;
+            posix_spawn_file_actions_init(&quiet);
+            posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+            pid_t child = 0;
+            posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&quiet);
+            return;
+        }
+        std::vector<xcb_keycode_t> codes;
+        for (const std::string& name : split(action.spec, '+')) {
+            std::unique_ptr<xcb_keycode_t, decltype(&std::free)> found(
+                xcb_key_symbols_get_keycode(symbols, keysymOf(name)), &std::free);
+            if (found)
+                codes.push_back(found.get()[0]);
+        }
+        for (xcb_keycode_t code : codes)
+            xcb_test_fake_input(connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, root, 0, 0, XCB_NONE);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+            xcb_test_fake_input(connection, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME, root, 0, 0, XCB_NONE);
+        xcb_flush(connection);
+    }
+    bool waitFor(uint8_t type, std::chrono::milliseconds limit) const
+    {
+        const Clock::time_point end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const uint8_t kind = event->response_type & ~0x80;
+                xcb_window_t window = XCB_NONE;
+                if (kind == XCB_MAP_NOTIFY)
+                    window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+                else if (kind == XCB_UNMAP_NOTIFY)
+                    window = reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window;
+                std::free(event);
+                if (kind == type && ours(window))
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+};
+
+Action action(const char* kind, const char* spec)
+{
+    return { std::strstr(kind, "keys") != nullptr, spec };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 7) {
+        std::fprintf(
+            stderr, "usage: %s CLASS COUNT open-keys|open-run SPEC close-keys|close-run SPEC\n", argv[0]);
+        return 2;
+    }
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection))
+        return 2;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+    const Watcher watcher { connection, root, xcb_key_symbols_alloc(connection), argv[1] };
+    const Action open = action(argv[3], argv[4]);
+    const Action close = action(argv[5], argv[6]);
+    for (int round = 0; round < std::atoi(argv[2]); ++round) {
+        const Clock::time_point start = Clock::now();
+        watcher.act(open);
+        if (!watcher.waitFor(XCB_MAP_NOTIFY, std::chrono::seconds(3))) {
+            std::printf("timeout\n");
+            continue;
+        }
+        std::printf("%.2f\n", std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        std::fflush(stdout);
+        // Settles between rounds: a tool, not a test.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        watcher.act(close);
+        watcher.waitFor(XCB_UNMAP_NOTIFY, std::chrono::seconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        while (waitpid(-1, nullptr, WNOHANG) > 0) { }
+    }
+    xcb_key_symbols_free(watcher.symbols);
+    xcb_disconnect(connection);
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QListView>
+
+#include <functional>
+
+namespace quorvel {
+
+// The history list's mouse and keys. A Ctrl-click picks on release, and only over the row it
+// started on (not Qt's toggle); a plain click inside a multi-row selection only focuses the
+// list and a double click there pastes it; hovering reports the row under the pointer. Each
+// hook that returns a Boolean says whether it handled the event.
+class ClipboardHistoryListView : public QListView {
+    Q_OBJECT
+
+public:
+    explicit ClipboardHistoryListView(QWidget* parent = nullptr);
+
+    std::function<bool()> onDeleteSelection;
+    std::function<bool()> onTogglePreview;
+    std::function<bool()> onPasteSelection;
+    std::function<bool(int row)> onCommandClickRow;
+    std::function<void(bool active)> onCommandClickTrackingChanged;
+    std::function<bool()> onCancelOrderedSelection;
+    std::function<void(int row)> onHoverRow;
+    // A plain click that came up over the row it went down on.
+    std::function<void(int row)> onRowClicked;
+
+    int rowAt(const QPoint& position) const;
+    // Selects exactly the rows of these entries, without scrolling. Selection changes made here
+    // are the window's own, not the user's.
+    void selectEntries(const QSet<QString>& entryIDs);
+    bool isSelectingEntries() const { return m_selectingEntries; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool clickIsInsideMultipleSelection(int row) const;
+
+    int m_commandClickRow = -1; // the row a Ctrl-click started on while it is tracked
+    int m_plainPressRow = -1;
+    bool m_selectingEntries = false;
+};
+
+} // namespace quorvel

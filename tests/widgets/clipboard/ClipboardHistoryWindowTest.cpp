@@ -1,0 +1,357 @@
+#include "clipboard/ClipboardHistoryWindow.h"
+#include "clipboard/AutoPasteCoordinator.h"
+#include "clipboard/ByteCountText.h"
+#include "clipboard/ClipboardHistoryListModel.h"
+#include "clipboard/ClipboardHistoryListView.h"
+#include "clipboard/ClipboardHistoryPreviews.h"
+#include "clipboard/ClipboardMonitor.h"
+#include "clipboard/ClipboardOrderedSelection.h"
+#include "clipboard/ClipboardPreviewPopup.h"
+#include "core/clipboard/AutoPasteFakes.h"
+#include "core/clipboard/ClipboardTestSupport.h"
+#include "l10n/L10n.h"
+#include "settings/PreferenceStore.h"
+#include "settings/SettingsModel.h"
+#include "widgets/editor/PickerEvents.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QProcessEnvironment>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+namespace {
+
+struct Seed {
+    QString id;
+    QString content;
+    bool pinned = false;
+    QString kind = QStringLiteral("text");
+    QJsonObject imageAsset = {};
+};
+
+// The history window over a monitor whose history file holds `seeds` (newest first), with a
+// coordinator on fake windows; every paste goes through the hooks.
+struct HistoryWindowFixture : ::testing::Test {
+    QTemporaryDir dir;
+    FakePasteboard pasteboard;
+    std::unique_ptr<ClipboardMonitor> monitor;
+    FakeScheduler clock;
+    FakeWindows windows;
+    RecordingPoster poster { windows };
+    SwitchableTrust trust;
+    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
+    std::unique_ptr<AutoPasteCoordinator> coordinator;
+    std::unique_ptr<ClipboardHistoryWindow> window;
+    QList<ClipboardEntryList> activations;
+    int invalidations = 0;
+
+    void open(const QList<Seed>& seeds)
+    {
+        L10n::setCurrent(ResolvedAppLanguage::english);
+        QJsonArray array;
+        for (const Seed& seed : seeds) {
+            QJsonObject object { { "id", seed.id }, { "kind", seed.kind }, { "content", seed.content },
+                { "preview", seed.content }, { "pinned", seed.pinned }, { "createdAt", 700000000.0 } };
+            if (!seed.imageAsset.isEmpty())
+                object.insert("imageAsset", seed.imageAsset);
+            array.append(object);
+        }
+        const QString path = dir.filePath("clipboard-history.json");
+        QSaveFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(array).toJson());
+        ASSERT_TRUE(file.commit());
+        ClipboardMonitor::Configuration configuration;
+        configuration.historyFilePath = path;
+        monitor = std::make_unique<ClipboardMonitor>(pasteboard,
+            std::make_unique<FakePollTimer>(std::make_shared<FakePollTimer::State>()), configuration);
+        AutoPasteCoordinator::Presentation presentation;
+        presentation.status = [](const QString&) {};
+        presentation.explain = [](AutoPasteCoordinator::Explanation, std::function<void(bool)>) {};
+        coordinator = std::make_unique<AutoPasteCoordinator>(
+            AutoPasteCoordinator::Services { settings, trust, poster, windows, clock.scheduler(), 1 },
+            presentation);
+        window = std::make_unique<ClipboardHistoryWindow>(*monitor, *coordinator, clock.scheduler());
+        window->paster().entryActivationHandlerForTesting
+            = [this](const ClipboardEntry& entry) { activations.append({ entry }); };
+        window->paster().entriesActivationHandlerForTesting
+            = [this](const ClipboardEntryList& entries) { activations.append(entries); };
+        window->orderedSelectionInvalidationHandlerForTesting = [this] { ++invalidations; };
+        window->orderedSelection().windowReadyForOrderedPasteForTesting = true;
+        window->showForPick(FocusReturnTarget { 200, 0x400001 });
+    }
+    ClipboardHistoryListModel& model() { return window->model(); }
+    QString rowText(int row) { return model().data(model().index(row), Qt::DisplayRole).toString(); }
+    QString shortcut(int row)
+    {
+        return model().data(model().index(row), ClipboardHistoryListModel::ShortcutRole).toString();
+    }
+    int ordinal(int row)
+    {
+        return model().data(model().index(row), ClipboardHistoryListModel::OrdinalRole).toInt();
+    }
+    QPoint centreOf(int row) { return window->listView().visualRect(model().index(row)).center(); }
+    void ctrlClick(int row)
+    {
+        pickertest::mouse(
+            window->listView().viewport(), QEvent::MouseButtonPress, centreOf(row), Qt::ControlModifier);
+        pickertest::mouse(
+            window->listView().viewport(), QEvent::MouseButtonRelease, centreOf(row), Qt::ControlModifier);
+    }
+    void typeInto(QWidget* field, const QString& text)
+    {
+        for (const QChar character : text)
+            pickertest::press(field, character.toUpper().unicode(), Qt::NoModifier, QString(character));
+    }
+    QStringList ids(const ClipboardEntryList& entries)
+    {
+        QStringList list;
+        for (const ClipboardEntry& entry : entries)
+            list.append(entry.id);
+        return list;
+    }
+};
+
+QList<Seed> texts(int count)
+{
+    QList<Seed> seeds;
+    for (int index = 0; index < count; ++index)
+        seeds.append({ QStringLiteral("id-%1").arg(index), QStringLiteral("text %1").arg(index) });
+    return seeds;
+}
+
+} // namespace
+
+TEST_F(HistoryWindowFixture, RowsShowTheirTextPinAndTheCtrlShortcutOfTheFirstNine)
+{
+    QList<Seed> seeds = texts(11);
+    seeds[4].pinned = true;
+    open(seeds);
+    ASSERT_EQ(model().rowCount(), 11);
+    EXPECT_EQ(rowText(0), QStringLiteral("📌 Text · text 4")) << "pinned entries come first";
+    EXPECT_EQ(rowText(1), QStringLiteral("Text · text 0"));
+    for (int row = 0; row < 9; ++row)
+        EXPECT_EQ(shortcut(row), QStringLiteral("Ctrl+%1").arg(row + 1));
+    EXPECT_EQ(shortcut(9), QString());
+    EXPECT_EQ(window->chordHintText(),
+        QStringLiteral(
+            "Return pastes the newest · hold Ctrl and pick in order, release to paste · Space to preview"));
+
+    typeInto(&window->searchField(), QStringLiteral("text 1"));
+    EXPECT_EQ(model().rowCount(), 2) << "text 1 and text 10";
+    EXPECT_FALSE(window->isEmptyStateShown());
+    typeInto(&window->searchField(), QStringLiteral("zz"));
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_TRUE(window->isEmptyStateShown());
+}
+
+TEST_F(HistoryWindowFixture, RemoveActsOnTheClickedRowOrOnTheSelectionHoldingIt)
+{
+    open(texts(6));
+    auto& selection = *window->listView().selectionModel();
+    for (int row : { 1, 2, 3 })
+        selection.select(model().index(row), QItemSelectionModel::Select);
+
+    const auto removeTitle = [&](int clickedRow) {
+        QMenu* menu = window->makeContextMenu(clickedRow);
+        QAction* remove = menu->findChild<QAction*>(QStringLiteral("remove"));
+        const QString title
+            = remove->isEnabled() ? remove->text() : QStringLiteral("(disabled) ") + remove->text();
+        delete menu;
+        return title;
+    };
+    EXPECT_EQ(removeTitle(5), QStringLiteral("Remove"));
+    EXPECT_EQ(window->contextMenuRemovalRows(5), QList<int> { 5 });
+    EXPECT_EQ(removeTitle(2), QStringLiteral("Remove 3 Selected"));
+    EXPECT_EQ(removeTitle(-1), QStringLiteral("(disabled) Remove"));
+
+    window->removeRows(window->contextMenuRemovalRows(2));
+    EXPECT_EQ(model().rowCount(), 3);
+    EXPECT_EQ(rowText(1), QStringLiteral("Text · text 4"));
+    // Removing the last row selects the new last row.
+    window->removeRows({ 2 });
+    ASSERT_EQ(window->listView().selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(window->listView().selectionModel()->selectedRows().first().row(), 1);
+}
+
+TEST_F(HistoryWindowFixture, CtrlClickingCThenAPastesCThenAWhenCtrlComesUp)
+{
+    open({ { "A", "alpha" }, { "B", "beta" }, { "C", "gamma" } });
+    window->orderedSelection().commandPressedStateForTesting = true;
+    ctrlClick(2);
+    ctrlClick(0);
+    EXPECT_EQ(ordinal(2), 1);
+    EXPECT_EQ(ordinal(0), 2);
+    EXPECT_EQ(ordinal(1), 0);
+    EXPECT_EQ(window->chordHintText(), QStringLiteral("2 selected in order · release Ctrl to paste"));
+    EXPECT_TRUE(activations.isEmpty());
+
+    // A drag off the row picks nothing.
+    pickertest::mouse(
+        window->listView().viewport(), QEvent::MouseButtonPress, centreOf(1), Qt::ControlModifier);
+    pickertest::mouse(
+        window->listView().viewport(), QEvent::MouseButtonRelease, centreOf(2), Qt::ControlModifier);
+    EXPECT_EQ(ordinal(1), 0);
+
+    EXPECT_TRUE(window->orderedSelection().isActive());
+    window->orderedSelection().commandPressedStateForTesting = false;
+    ASSERT_TRUE(waitUntil([&] { return !activations.isEmpty(); })) << "the 25 ms poll sees Ctrl up";
+    EXPECT_EQ(ids(activations.first()), (QStringList { "C", "A" }));
+    EXPECT_EQ(window->chordHintText(),
+        QStringLiteral(
+            "Return pastes the newest · hold Ctrl and pick in order, release to paste · Space to preview"));
+    EXPECT_EQ(ordinal(2), 0);
+}
+
+TEST_F(HistoryWindowFixture, CtrlDigitsPickWithinTheRowsAndAVanishedPickCancelsTheChord)
+{
+    open(texts(2));
+    window->orderedSelection().commandPressedStateForTesting = true;
+    pickertest::press(&window->searchField(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_FALSE(window->orderedSelection().isActive())
+        << "Ctrl+3 with two rows is consumed and does nothing";
+    EXPECT_EQ(window->searchField().text(), QString());
+    pickertest::press(&window->searchField(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(window->orderedSelection().ids(), QStringList { "id-1" });
+
+    monitor->remove({ QStringLiteral("id-1") });
+    EXPECT_FALSE(window->orderedSelection().isActive());
+    EXPECT_EQ(invalidations, 1);
+    window->orderedSelection().commandPressedStateForTesting = false;
+    window->orderedSelection().finishIfNeeded(false);
+    EXPECT_TRUE(activations.isEmpty());
+}
+
+TEST_F(HistoryWindowFixture, ReturnInTheSearchFieldPastesTheNewestMatch)
+{
+    open(texts(3));
+    typeInto(&window->searchField(), QStringLiteral("text 1"));
+    pickertest::press(&window->searchField(), Qt::Key_Return);
+    ASSERT_EQ(activations.size(), 1);
+    EXPECT_EQ(ids(activations.first()), QStringList { "id-1" });
+
+    // Down then Return takes the selected row instead.
+    window->searchField().clear();
+    pickertest::press(&window->searchField(), Qt::Key_Down);
+    pickertest::press(&window->searchField(), Qt::Key_Down);
+    pickertest::press(&window->searchField(), Qt::Key_Return);
+    EXPECT_EQ(ids(activations.last()), QStringList { "id-1" });
+}
+
+TEST_F(HistoryWindowFixture, SpacePreviewsLongTextsAndFollowsTheSelection)
+{
+    open({ { "long", QString(81, QLatin1Char('x')) }, { "short", "short" }, { "lines", "one\ntwo" } });
+    QList<int> presented;
+    window->previews().presentationHandlerForTesting = [&](int row) { presented.append(row); };
+    window->listView().setFocus();
+    window->listView().selectionModel()->setCurrentIndex(
+        model().index(0), QItemSelectionModel::ClearAndSelect);
+    pickertest::press(&window->listView(), Qt::Key_Space);
+    EXPECT_EQ(presented, QList<int> { 0 });
+    // Down onto a row without a preview closes it; on to the next previewable row opens it.
+    window->listView().selectionModel()->setCurrentIndex(
+        model().index(1), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(window->previews().keyboardPreviewRow(), std::nullopt);
+    window->previews().togglePreview(2);
+    EXPECT_EQ(presented, (QList<int> { 0, 2 }));
+
+    // The hover preview waits 0.22 s, restarting on another row.
+    window->previews().closePreview();
+    window->previews().hoveredRowChanged(0);
+    clock.advance(0.2);
+    window->previews().hoveredRowChanged(2);
+    clock.advance(0.2);
+    EXPECT_EQ(presented, (QList<int> { 0, 2 }));
+    clock.advance(0.02);
+    EXPECT_EQ(presented, (QList<int> { 0, 2, 2 }));
+}
+
+TEST_F(HistoryWindowFixture, AnImagePreviewShowsTheImageAndAHistoryChangeWhileItLoadsDropsIt)
+{
+    const QByteArray png = encodedImage(480, 48, "PNG");
+    const QString sha
+        = QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex());
+    const QString relativePath = QStringLiteral("clipboard-history-assets/") + sha + QStringLiteral(".png");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("clipboard-history-assets")));
+    ASSERT_TRUE(writeFile(dir.filePath(relativePath), png));
+    const QJsonObject asset { { "relativePath", relativePath }, { "width", 480 }, { "height", 48 },
+        { "byteCount", png.size() }, { "sha256", sha }, { "uniformType", "public.png" } };
+    open({ { "img", relativePath, false, "image", asset }, { "t", "text" } });
+    EXPECT_EQ(rowText(0), QStringLiteral("Image 480x48 PNG · ") + ByteCountText::fileSize(png.size()));
+
+    ClipboardHistoryPreviews& previews = window->previews();
+    previews.presentPreviewImmediately(0, true);
+    ASSERT_TRUE(waitUntil([&] { return previews.popup() && previews.popup()->isVisible(); }));
+    EXPECT_TRUE(previews.popup()->showsImage());
+    EXPECT_EQ(previews.popup()->size(), QSize(480, 90));
+
+    previews.closePreview();
+    previews.presentPreviewImmediately(0, true);
+    monitor->togglePin(QStringLiteral("t")); // a change of the history while the image loads
+    bool loaded = false;
+    monitor->loadPreviewImage(model().entry(1), ClipboardHistoryPreviews::imagePreviewPixels,
+        [&](std::optional<QImage>) { loaded = true; });
+    ASSERT_TRUE(waitUntil([&] { return loaded; }));
+    EXPECT_FALSE(previews.popup()->isVisible());
+    EXPECT_EQ(previews.previewRow(), -1);
+}
+
+TEST(ClipboardPreviewPopup, SizesFollowTheImageWithinTheirBounds)
+{
+    EXPECT_EQ(ClipboardPreviewPopup::imageSize(QSizeF(480, 48)), QSize(480, 90));
+    EXPECT_EQ(ClipboardPreviewPopup::imageSize(QSizeF(60, 40)), QSize(120, 90));
+    EXPECT_EQ(ClipboardPreviewPopup::imageSize(QSizeF(1920, 1080)), QSize(480, 270));
+}
+
+// Not a check: with QUORVEL_SCREENSHOT_DIR set, the window with a pin, badges and a text preview
+// is saved there in English and in Chinese for a person to look at.
+TEST_F(HistoryWindowFixture, ScreenshotsForReview)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUORVEL_SCREENSHOT_DIR is not set";
+    const struct {
+        ResolvedAppLanguage language;
+        const char* name;
+    } languages[]
+        = { { ResolvedAppLanguage::english, "en" }, { ResolvedAppLanguage::simplifiedChinese, "zh" } };
+    for (const auto& language : languages) {
+        open({ { "a", "Meeting notes for Thursday: bring the quarterly figures and the new\nroadmap draft",
+                   true },
+            { "b", "https://example.org/docs/install" }, { "c", "/home/user/Report.pdf", false, "fileURL" },
+            { "d", "git status" }, { "e", "合同第三条需要修改" }, { "f", "npm run build" } });
+        L10n::setCurrent(language.language);
+        window->retranslate();
+        window->orderedSelection().commandPressedStateForTesting = true;
+        ctrlClick(3);
+        ctrlClick(1);
+        window->previews().presentPreviewImmediately(0, true);
+        ClipboardPreviewPopup* popup = window->previews().popup();
+        ASSERT_NE(popup, nullptr);
+        const QPixmap windowShot = window->grab();
+        const QPixmap popupShot = popup->grab();
+        QPixmap sheet(
+            windowShot.width() + popupShot.width() + 24, std::max(windowShot.height(), popupShot.height()));
+        sheet.fill(Qt::darkGray);
+        QPainter painter(&sheet);
+        painter.drawPixmap(0, 0, windowShot);
+        painter.drawPixmap(windowShot.width() + 24, 60, popupShot);
+        painter.end();
+        EXPECT_TRUE(
+            sheet.save(QDir(folder).filePath(QStringLiteral("clipboard-history-%1.png").arg(language.name))));
+        window->orderedSelection().commandPressedStateForTesting.reset();
+        window->orderedSelection().reset(true);
+        window.reset();
+    }
+}
