@@ -12,7 +12,6 @@ using namespace quorvel;
 
 namespace {
 
-constexpr quint32 target = 0x400001;
 constexpr quint32 decoy = 0x500001;
 constexpr qint64 ownPid = 100;
 const FocusReturnTarget targetApp { 200, target };

@@ -25,6 +25,9 @@ inline quorvel::ClipboardEntry pasteEntry(
 }
 
 // A clock that only moves when a test advances it; due work runs in time order.
+// The window a paste goes to in these tests.
+inline constexpr quint32 target = 0x400001;
+
 struct FakeScheduler {
     struct Work {
         double at;

@@ -11,7 +11,6 @@ using namespace quorvel;
 
 namespace {
 
-constexpr quint32 target = 0x400001;
 
 // A runner over a target that is active, with copy-backs answered by `answer`.
 struct RunnerRig {

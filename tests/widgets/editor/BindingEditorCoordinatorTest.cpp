@@ -63,7 +63,7 @@ struct FlowFixture {
     }
 };
 
-void writeFile(const QString& path, const QByteArray& bytes = {})
+void writeTestFile(const QString& path, const QByteArray& bytes = {})
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -208,8 +208,8 @@ TEST(BindAKeyFlow, ApplicationsChosenByHandAreNamedByTheirDesktopEntry)
     QTemporaryDir folder;
     const QString named = folder.filePath(QStringLiteral("org.example.Sky.desktop"));
     const QString unnamed = folder.filePath(QStringLiteral("tool.desktop"));
-    writeFile(named, "[Desktop Entry]\nType=Application\nName=Skyview\nExec=sky\n");
-    writeFile(unnamed, "not a desktop entry");
+    writeTestFile(named, "[Desktop Entry]\nType=Application\nName=Skyview\nExec=sky\n");
+    writeTestFile(unnamed, "not a desktop entry");
     for (const auto& [path, title] : { std::pair { named, QStringLiteral("Skyview") }, std::pair { unnamed, QStringLiteral("tool") } }) {
         FlowFixture f;
         f.coordinator.appPickerForTesting = [](QWidget*, std::function<void(Answer)> answer) {
@@ -232,7 +232,7 @@ TEST(BindAKeyFlow, AFolderKeepsItsExtensionAndAScriptLosesIt)
     const QString bundle = folder.filePath(QStringLiteral("Projects.d"));
     ASSERT_TRUE(QDir().mkpath(bundle));
     const QString script = folder.filePath(QStringLiteral("backup.command"));
-    writeFile(script, "#!/bin/sh\n");
+    writeTestFile(script, "#!/bin/sh\n");
     {
         FlowFixture f;
         f.coordinator.pickFolder(&f.window, f.completion());
