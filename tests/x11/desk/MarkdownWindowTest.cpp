@@ -1,11 +1,15 @@
 #include "desk/MarkdownPreview.h"
 #include "desk/MarkdownWindow.h"
 #include "desk/WebEngineStartup.h"
+#include "l10n/L10n.h"
 #include "markdown/MarkdownPage.h"
 #include "settings/PreferenceStore.h"
 #include "support/FileContents.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
@@ -250,6 +254,28 @@ TEST_F(MarkdownWindowTest, EditingMarksTheTitleAndSaveAsBindsTheFile)
     nextSavePath.clear();
     nextOpenPath = folder.filePath("notes.md");
     window->openDocument();
+    EXPECT_EQ(window->editor().toPlainText(), "draft");
+}
+
+TEST_F(MarkdownWindowTest, ALanguageChangeRelabelsTheControlsAndKeepsTheUnsavedText)
+{
+    window->editor().insertPlainText("draft");
+    const auto labels = [this] {
+        QStringList texts;
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            texts.append(button->text());
+        for (const QAction* action : window->recentsMenu().actions())
+            texts.append(action->text());
+        return texts;
+    };
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    window->retranslate();
+    const QStringList chinese = labels();
+    L10n::setCurrent(ResolvedAppLanguage::english);
+    for (const L10nKey key : {L10nKey::mdSave, L10nKey::mdExport, L10nKey::mdSplit, L10nKey::mdRecentEmpty})
+        EXPECT_TRUE(chinese.contains(L10n::string(key, ResolvedAppLanguage::simplifiedChinese))) << chinese.join(u'|').toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isDirty());
     EXPECT_EQ(window->editor().toPlainText(), "draft");
 }
 
