@@ -279,6 +279,33 @@ TEST_F(MarkdownWindowTest, ALanguageChangeRelabelsTheControlsAndKeepsTheUnsavedT
     EXPECT_EQ(window->editor().toPlainText(), "draft");
 }
 
+// Whether the image holds more than one colour, as a painted page of text does.
+bool showsSomething(const QImage& image)
+{
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(MarkdownWindowTest, RendersInBothLanguagesWithThePreviewPainted)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    for (const auto& [language, tag] : {std::pair{ResolvedAppLanguage::english, "en"}, std::pair{ResolvedAppLanguage::simplifiedChinese, "zh"}}) {
+        L10n::setCurrent(language);
+        window->retranslate();
+        loadAndWait(QStringLiteral("# Notes 笔记\n\nHalf is $\\frac{1}{2}$, and $\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}$.\n\n"
+                                   "- **bold** and *italic*\n- `code`\n\n> A quote\n\n[a link](https://example.org)\n"));
+        EXPECT_TRUE(processEventsUntil([&] { return showsSomething(window->preview().grab().toImage()); })) << tag;
+        EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/markdown-%1.png").arg(QLatin1StringView(tag))));
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}
+
 TEST_F(MarkdownWindowTest, AThreeMegabyteDocumentStillPreviews)
 {
     QString big;
