@@ -63,14 +63,21 @@ QString hundredKilobytes()
     return document;
 }
 
+// The editor's preview needs the browser engine on a real display.
+bool hasDisplay(benchmark::State& state)
+{
+    if (QGuiApplication::platformName() != u"offscreen")
+        return true;
+    state.SkipWithError("needs a display");
+    return false;
+}
+
 // From the work a debounce firing starts (render on the worker, load) to the page loaded in the
 // preview; the frame drawn after it is not included.
 void BM_MarkdownPreview100KB(benchmark::State& state)
 {
-    if (QGuiApplication::platformName() == u"offscreen") {
-        state.SkipWithError("needs a display");
+    if (!hasDisplay(state))
         return;
-    }
     PreferenceStore defaults;
     MarkdownWindow window(defaults, {}, MarkdownPrompts{});
     window.present();
@@ -90,10 +97,8 @@ BENCHMARK(BM_MarkdownPreview100KB)->Unit(benchmark::kMillisecond)->Iterations(20
 // A keystroke's main-thread cost in a 100 KB document: the edit and the debounce restarted.
 void BM_MarkdownKeystroke100KB(benchmark::State& state)
 {
-    if (QGuiApplication::platformName() == u"offscreen") {
-        state.SkipWithError("needs a display");
+    if (!hasDisplay(state))
         return;
-    }
     PreferenceStore defaults;
     MarkdownWindow window(defaults, {}, MarkdownPrompts{});
     window.present();
