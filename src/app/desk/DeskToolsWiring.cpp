@@ -27,10 +27,16 @@ DeskToolsWiring::DeskToolsWiring(AppServices& services, ClipboardWiring& clipboa
     router.registerWindow(
         BuiltInActionID::openMarkdown, [this] { return static_cast<QWidget*>(m_markdown.data()); },
         [this](const std::optional<FocusReturnTarget>&) { showMarkdown(); });
+    // The editor relabels itself in place: rebuilding it would lose a document not yet saved.
+    m_languageChange = QObject::connect(&services, &AppServices::languageChanged, [this] {
+        if (m_markdown)
+            m_markdown->retranslate();
+    });
 }
 
 DeskToolsWiring::~DeskToolsWiring()
 {
+    QObject::disconnect(m_languageChange);
     delete m_markdown.data();
 }
 

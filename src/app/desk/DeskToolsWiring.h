@@ -14,7 +14,8 @@ class MarkdownWindow;
 
 // The desk tools: the calculator and calendar windows, made on first request and kept for the
 // process, and the Markdown editor, made on request and dropped when it closes clean. Their
-// built-ins toggle through the router; files given to the application open in the editor.
+// built-ins toggle through the router; files given to the application open in the editor, which
+// follows language changes.
 class DeskToolsWiring {
 public:
     DeskToolsWiring(AppServices& services, ClipboardWiring& clipboard);
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<CalculatorWindow> m_calculator;
     std::unique_ptr<CalendarWindow> m_calendar;
     QPointer<MarkdownWindow> m_markdown;
+    QMetaObject::Connection m_languageChange;
 };
 
 } // namespace quorvel

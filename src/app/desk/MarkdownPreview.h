@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSizeF>
+#include <QUrl>
 #include <QWebEngineView>
 
 #include <functional>
@@ -30,12 +32,18 @@ public:
     void printPage(PdfCompletion completion);
 
 signals:
+    // The page last given finished loading (ok) or failed.
     void pageLoaded(bool ok);
 
 private:
+    void printAt(QSizeF content, PdfCompletion completion);
+
     QWebEngineProfile* m_profile;
     MarkdownPageSchemeHandler* m_pages;
     MarkdownPreviewPage* m_page;
+    QUrl m_shown;
+    bool m_shownLoaded = true;
+    QUrl m_refusedLink;
 };
 
 } // namespace quorvel

@@ -2,9 +2,35 @@
 
 #include "desk/WebEngineStartup.h"
 
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 namespace quorvel {
+namespace {
+
+// A link into the same page never asks acceptNavigationRequest: the engine just scrolls. This
+// listener, in the application's own world (the page's scripts stay off), cancels such clicks,
+// from the mouse or the keyboard alike.
+const QString sameDocumentLinkGuard = QStringLiteral(
+    "document.addEventListener('click', function (event) {"
+    "  var link = event.target instanceof Element ? event.target.closest('a[href]') : null;"
+    "  if (link && link.href.split('#')[0] === location.href.split('#')[0] && link.href !== location.href.split('#')[0])"
+    "    event.preventDefault();"
+    "}, true);");
+
+QWebEngineScript makeSameDocumentLinkGuard()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("same-document-link-guard"));
+    script.setSourceCode(sameDocumentLinkGuard);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    return script;
+}
+
+} // namespace
 
 MarkdownPreviewPage::MarkdownPreviewPage(QWebEngineProfile* profile, LinkOpener openLink, QObject* parent)
     : QWebEnginePage(profile, parent)
@@ -20,6 +46,7 @@ MarkdownPreviewPage::MarkdownPreviewPage(QWebEngineProfile* profile, LinkOpener 
     preferences->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     preferences->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     preferences->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    scripts().insert(makeSameDocumentLinkGuard());
 }
 
 bool MarkdownPreviewPage::isHandedToDesktop(const QUrl& url)
@@ -33,6 +60,7 @@ bool MarkdownPreviewPage::acceptNavigationRequest(const QUrl& url, NavigationTyp
     if (type == NavigationTypeLinkClicked) {
         if (isHandedToDesktop(url) && m_openLink)
             m_openLink(url);
+        emit linkClickRefused(url);
         return false;
     }
     // The preview only ever shows its own pages.

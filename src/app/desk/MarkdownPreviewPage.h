@@ -19,6 +19,10 @@ public:
 
     static bool isHandedToDesktop(const QUrl& url);
 
+signals:
+    // A clicked link was kept from loading in the page.
+    void linkClickRefused(const QUrl& url);
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 

@@ -40,9 +40,9 @@ const QString couldNotExportHTML = QStringLiteral("Could not export HTML.");
 const QString couldNotExportPDF = QStringLiteral("Could not export PDF.");
 constexpr int collapsedPaneWidth = 4;
 
-QPushButton* makeToolbarButton(const QString& text, const QKeySequence& shortcut, QWidget* parent)
+QPushButton* makeToolbarButton(const QKeySequence& shortcut, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(parent);
     if (!shortcut.isEmpty())
         button->setShortcut(shortcut);
     return button;
@@ -93,7 +93,7 @@ void MarkdownWindow::buildContent()
         = {{{L10nKey::mdEdit, Mode::edit}, {L10nKey::mdSplit, Mode::split}, {L10nKey::mdRead, Mode::read}}};
     for (const auto& [key, mode] : modeKeys) {
         auto* button = new QToolButton(this);
-        button->setText(L10n::tr(key));
+        localize(button, key);
         button->setCheckable(true);
         m_modeButtons->addButton(button, static_cast<int>(mode));
         modes->addWidget(button);
@@ -102,24 +102,28 @@ void MarkdownWindow::buildContent()
     toolbar->addLayout(modes);
     toolbar->addStretch(1);
 
-    auto* newButton = makeToolbarButton(L10n::tr(L10nKey::mdNew), QKeySequence::New, this);
-    auto* openButton = makeToolbarButton(L10n::tr(L10nKey::mdOpen), QKeySequence::Open, this);
+    auto* newButton = makeToolbarButton(QKeySequence::New, this);
+    auto* openButton = makeToolbarButton(QKeySequence::Open, this);
+    localize(newButton, L10nKey::mdNew);
+    localize(openButton, L10nKey::mdOpen);
     connect(newButton, &QPushButton::clicked, this, &MarkdownWindow::newDocument);
     connect(openButton, &QPushButton::clicked, this, &MarkdownWindow::openDocument);
     m_recentsButton = new QToolButton(this);
-    m_recentsButton->setText(L10n::tr(L10nKey::mdRecent));
+    localize(m_recentsButton, L10nKey::mdRecent);
     m_recentsButton->setPopupMode(QToolButton::InstantPopup);
     m_recentsButton->setMenu(new QMenu(m_recentsButton));
-    auto* saveButton = makeToolbarButton(L10n::tr(L10nKey::mdSave), QKeySequence::Save, this);
-    auto* saveAsButton = makeToolbarButton(L10n::tr(L10nKey::mdSaveAs), QKeySequence(QStringLiteral("Ctrl+Shift+S")), this);
+    auto* saveButton = makeToolbarButton(QKeySequence::Save, this);
+    auto* saveAsButton = makeToolbarButton(QKeySequence(QStringLiteral("Ctrl+Shift+S")), this);
+    localize(saveButton, L10nKey::mdSave);
+    localize(saveAsButton, L10nKey::mdSaveAs);
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(saveAsButton, &QPushButton::clicked, this, [this] { saveAs(); });
     auto* exportButton = new QToolButton(this);
-    exportButton->setText(L10n::tr(L10nKey::mdExport));
+    localize(exportButton, L10nKey::mdExport);
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* exportMenu = new QMenu(exportButton);
-    exportMenu->addAction(L10n::tr(L10nKey::mdExportHTML), this, &MarkdownWindow::exportHTML);
-    exportMenu->addAction(L10n::tr(L10nKey::mdExportPDF), this, &MarkdownWindow::exportPDF);
+    localize(exportMenu->addAction(QString(), this, &MarkdownWindow::exportHTML), L10nKey::mdExportHTML);
+    localize(exportMenu->addAction(QString(), this, &MarkdownWindow::exportPDF), L10nKey::mdExportPDF);
     exportButton->setMenu(exportMenu);
     for (QWidget* widget : std::initializer_list<QWidget*>{newButton, openButton, m_recentsButton, saveButton, saveAsButton, exportButton})
         toolbar->addWidget(widget);
@@ -137,6 +141,19 @@ void MarkdownWindow::buildContent()
     connect(m_editor, &QPlainTextEdit::textChanged, this, &MarkdownWindow::textEdited);
     m_splitter->addWidget(m_editor);
     root->addWidget(m_splitter, 1);
+    rebuildRecentsMenu();
+}
+
+template <typename Labelled> void MarkdownWindow::localize(Labelled* labelled, L10nKey key)
+{
+    labelled->setText(L10n::tr(key));
+    m_retranslations.push_back([labelled, key] { labelled->setText(L10n::tr(key)); });
+}
+
+void MarkdownWindow::retranslate()
+{
+    for (const std::function<void()>& retranslation : m_retranslations)
+        retranslation();
     rebuildRecentsMenu();
 }
 

@@ -2,12 +2,14 @@
 
 #include "desk/MarkdownPrompts.h"
 #include "foundation/SerialQueue.h"
+#include "l10n/L10nKey.h"
 
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QButtonGroup;
 class QMenu;
@@ -54,6 +56,8 @@ public:
     void exportHTML();
     void exportPDF();
     void setMode(Mode mode);
+    // Puts the controls' texts in the current language; the document and its state stay.
+    void retranslate();
 
     QPlainTextEdit& editor() const { return *m_editor; }
     MarkdownPreview& preview() const { return *m_preview; }
@@ -77,6 +81,8 @@ protected:
 
 private:
     void buildContent();
+    // Sets the text of a button or action now and again on each retranslate().
+    template <typename Labelled> void localize(Labelled* labelled, L10nKey key);
     void textEdited();
     void renderPreview();
     void showRendered(const QString& markdown);
@@ -106,6 +112,7 @@ private:
     SerialQueue m_renderQueue;
     quint64 m_renderGeneration = 0;
     QString m_pendingPdfPath;
+    std::vector<std::function<void()>> m_retranslations;
 };
 
 } // namespace quorvel

@@ -1,17 +1,25 @@
 #include "desk/MarkdownPreview.h"
 #include "desk/MarkdownWindow.h"
 #include "desk/WebEngineStartup.h"
+#include "l10n/L10n.h"
 #include "markdown/MarkdownPage.h"
 #include "settings/PreferenceStore.h"
 #include "support/FileContents.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDir>
+#include <QImage>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -38,6 +46,32 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The box, in points from the top left, of the first word of a `pdftotext -bbox` listing that is `word`.
+std::optional<QRectF> wordBox(const QString& listing, const QString& word)
+{
+    static const QRegularExpression entry(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (const QRegularExpressionMatch& match : entry.globalMatch(listing)) {
+        if (match.captured(5) == word)
+            return QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                          QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
+    }
+    return std::nullopt;
+}
+
+// Whether some row inside `area` is dark all the way across.
+bool hasDarkRow(const QImage& image, const QRect& area)
+{
+    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y) {
+        bool dark = true;
+        for (int x = std::max(area.left(), 0); dark && x <= std::min(area.right(), image.width() - 1); ++x)
+            dark = qGray(image.pixel(x, y)) < 128;
+        if (dark)
+            return true;
+    }
+    return false;
+}
+
 class MarkdownWindowTest : public ::testing::Test {
 protected:
     MarkdownWindowTest()
@@ -53,13 +87,33 @@ protected:
         window->present();
     }
 
-    void loadAndWait(const QString& markdown, const QString& path = {})
+    void loadAndWait(const QString& markdown, int milliseconds = 30000)
     {
         bool shown = false;
         const auto connection = QObject::connect(window.get(), &MarkdownWindow::previewShown, [&] { shown = true; });
-        window->load(markdown, path);
-        ASSERT_TRUE(processEventsUntil([&] { return shown; }));
+        window->load(markdown, QString());
+        ASSERT_TRUE(processEventsUntil([&] { return shown; }, milliseconds));
         QObject::disconnect(connection);
+    }
+
+    // The middle of the text of each of the page's first two blocks.
+    QList<QPoint> firstBlockCentres()
+    {
+        QVariant found;
+        bool answered = false;
+        window->preview().page()->runJavaScript(
+            QStringLiteral("Array.from(document.body.children).slice(0, 2).map(block => {"
+                           "  const text = document.createRange(); text.selectNodeContents(block);"
+                           "  const r = text.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })"),
+            QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+                found = result;
+                answered = true;
+            });
+        EXPECT_TRUE(processEventsUntil([&] { return answered; }));
+        QList<QPoint> centres;
+        for (const QVariant& centre : found.toList())
+            centres.append(QPointF(centre.toList().value(0).toReal(), centre.toList().value(1).toReal()).toPoint());
+        return centres;
     }
 
     void clickPreviewAt(QPoint point)
@@ -85,7 +139,7 @@ protected:
     std::unique_ptr<MarkdownWindow> window;
 };
 
-TEST_F(MarkdownWindowTest, DISABLED_ExportsThePageAsHtmlByteForByteAndAsPdfWithTheFormula)
+TEST_F(MarkdownWindowTest, ExportsThePageAsHtmlByteForByteAndAsPdfWithTheFormula)
 {
     const QString document = QStringLiteral("# Notes\n\nHalf is $\\frac{1}{2}$ here.\n");
     loadAndWait(document);
@@ -106,27 +160,59 @@ TEST_F(MarkdownWindowTest, DISABLED_ExportsThePageAsHtmlByteForByteAndAsPdfWithT
     EXPECT_EQ(suggestedNames, (QStringList{"Document.html", "Document.pdf"}));
     const QString text = run("pdftotext", {"-layout", nextSavePath, "-"});
     EXPECT_TRUE(text.contains("Notes")) << text.toStdString();
-    // A stacked fraction puts its numerator and denominator on lines of their own.
-    const QStringList lines = text.split(u'\n');
-    const auto numerator = std::find_if(lines.cbegin(), lines.cend(), [](const QString& line) { return line.trimmed() == u"1"; });
-    EXPECT_NE(numerator, lines.cend()) << text.toStdString();
-    EXPECT_EQ(run("pdfinfo", {nextSavePath}).contains(QRegularExpression("Pages:\\s+1\\n")), true);
+    EXPECT_TRUE(run("pdfinfo", {nextSavePath}).contains(QRegularExpression("Pages:\\s+1\\n")));
+
+    // A stacked fraction: the numerator above the denominator, a bar drawn across between them.
+    const QString words = run("pdftotext", {"-bbox", nextSavePath, "-"});
+    const std::optional<QRectF> numerator = wordBox(words, "1");
+    const std::optional<QRectF> denominator = wordBox(words, "2");
+    ASSERT_TRUE(numerator && denominator) << words.toStdString();
+    // Glyph boxes take in the font's ascent and descent, so stacked ones overlap a little.
+    EXPECT_GT(denominator->center().y() - numerator->center().y(), numerator->height() / 2) << words.toStdString();
+    const QRectF between(QPointF(std::max(numerator->left(), denominator->left()), numerator->center().y()),
+                         QPointF(std::min(numerator->right(), denominator->right()), denominator->center().y()));
+    ASSERT_GT(between.width(), 0) << words.toStdString();
+    run("pdftoppm", {"-r", "72", "-gray", "-singlefile", nextSavePath, folder.filePath("page")});
+    const QImage page(folder.filePath("page.pgm"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(hasDarkRow(page, between.toAlignedRect())) << words.toStdString();
 }
 
-TEST_F(MarkdownWindowTest, DISABLED_OnlyWebAndMailLinksLeaveThePreview)
+TEST_F(MarkdownWindowTest, OnlyWebAndMailLinksLeaveThePreview)
 {
-    // Each link is a heading filling the top of the page, so a click near the top hits it.
+    // Each page holds the link under test, then a mail link clicked after it: the renderer takes
+    // clicks in order, so once the mail link reaches the desktop the first click was dealt with.
+    const QUrl sentinel(QStringLiteral("mailto:after@example.org"));
+    QList<QUrl> expected;
     for (const QString& target : {QStringLiteral("#notes"), QStringLiteral("file:///etc/passwd"), QStringLiteral("other.md"),
              QStringLiteral("https://example.org/x")}) {
-        loadAndWait(QStringLiteral("# [%1 %1 %1 %1](%1)\n\n## notes\n").arg(target));
+        loadAndWait(QStringLiteral("[%1](%1)\n\n[%2](%2)\n\n%3## notes\n").arg(target, sentinel.toString(), QString(60, u'\n')));
         const QUrl before = window->preview().url();
-        clickPreviewAt(QPoint(40, 30));
-        if (target.startsWith("https")) {
-            ASSERT_TRUE(processEventsUntil([&] { return !opened.isEmpty(); }));
-        }
-        EXPECT_EQ(window->preview().url(), before) << target.toStdString();
+        const QList<QPoint> blocks = firstBlockCentres();
+        ASSERT_EQ(blocks.size(), 2) << target.toStdString();
+        clickPreviewAt(blocks[0]);
+        clickPreviewAt(blocks[1]);
+        if (target.startsWith(u"https"))
+            expected.append(QUrl(target));
+        expected.append(sentinel);
+        ASSERT_TRUE(processEventsUntil([&] { return opened.size() == expected.size(); })) << target.toStdString();
+        EXPECT_EQ(window->preview().url().toString(), before.toString());
+        EXPECT_EQ(window->preview().page()->scrollPosition(), QPointF(0, 0)) << target.toStdString();
     }
-    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.org/x")});
+    EXPECT_EQ(opened, expected);
+}
+
+TEST_F(MarkdownWindowTest, ALinkClickedWhileTheNextPageLoadsLeavesThatPageShown)
+{
+    loadAndWait(QStringLiteral("[other](other.md)\n"));
+    clickPreviewAt(firstBlockCentres().value(0));
+    loadAndWait(QStringLiteral("# Next\n"));
+    bool answered = false;
+    window->preview().page()->toPlainText([&](const QString& text) {
+        EXPECT_EQ(text.trimmed(), "Next");
+        answered = true;
+    });
+    EXPECT_TRUE(processEventsUntil([&] { return answered; }));
 }
 
 TEST_F(MarkdownWindowTest, ABinaryFileIsNeverBoundNorWritten)
@@ -171,12 +257,62 @@ TEST_F(MarkdownWindowTest, EditingMarksTheTitleAndSaveAsBindsTheFile)
     EXPECT_EQ(window->editor().toPlainText(), "draft");
 }
 
-TEST_F(MarkdownWindowTest, DISABLED_AThreeMegabyteDocumentStillPreviews)
+TEST_F(MarkdownWindowTest, ALanguageChangeRelabelsTheControlsAndKeepsTheUnsavedText)
+{
+    window->editor().insertPlainText("draft");
+    const auto labels = [this] {
+        QStringList texts;
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            texts.append(button->text());
+        for (const QAction* action : window->recentsMenu().actions())
+            texts.append(action->text());
+        return texts;
+    };
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    window->retranslate();
+    const QStringList chinese = labels();
+    L10n::setCurrent(ResolvedAppLanguage::english);
+    for (const L10nKey key : {L10nKey::mdSave, L10nKey::mdExport, L10nKey::mdSplit, L10nKey::mdRecentEmpty})
+        EXPECT_TRUE(chinese.contains(L10n::string(key, ResolvedAppLanguage::simplifiedChinese))) << chinese.join(u'|').toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isDirty());
+    EXPECT_EQ(window->editor().toPlainText(), "draft");
+}
+
+// Whether the image holds more than one colour, as a painted page of text does.
+bool showsSomething(const QImage& image)
+{
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(MarkdownWindowTest, RendersInBothLanguagesWithThePreviewPainted)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    for (const auto& [language, tag] : {std::pair{ResolvedAppLanguage::english, "en"}, std::pair{ResolvedAppLanguage::simplifiedChinese, "zh"}}) {
+        L10n::setCurrent(language);
+        window->retranslate();
+        loadAndWait(QStringLiteral("# Notes 笔记\n\nHalf is $\\frac{1}{2}$, and $\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}$.\n\n"
+                                   "- **bold** and *italic*\n- `code`\n\n> A quote\n\n[a link](https://example.org)\n"));
+        EXPECT_TRUE(processEventsUntil([&] { return showsSomething(window->preview().grab().toImage()); })) << tag;
+        EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/markdown-%1.png").arg(QLatin1StringView(tag))));
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}
+
+TEST_F(MarkdownWindowTest, AThreeMegabyteDocumentStillPreviews)
 {
     QString big;
     while (big.size() < 3 * 1024 * 1024)
         big += QStringLiteral("Line with **bold** and $x^2$ text.\n");
-    loadAndWait(big);
+    // Some 90,000 formulas make a page of 17 MB, which takes the engine tens of seconds on a busy machine.
+    loadAndWait(big, 150000);
     EXPECT_TRUE(window->preview().url().scheme() == QLatin1StringView(WebEngineStartup::pageScheme()));
 }
 

@@ -1,0 +1,123 @@
+// The desk tools as the user meets them, windows included: a calculator keystroke from the text
+// change to the board updated and repainted, a calendar month switch from the click to the grid
+// repainted (into years not read before as well), and the Markdown preview of a 100 KB document
+// from the render request to the page loaded. The Markdown figures need a display with the
+// browser engine (bench/in-x11-session.sh); the others run offscreen as well.
+#include "desk/CalculatorWindow.h"
+#include "desk/CalendarWindow.h"
+#include "desk/MarkdownPreview.h"
+#include "desk/MarkdownWindow.h"
+#include "desk/WebEngineStartup.h"
+#include "settings/PreferenceStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <benchmark/benchmark.h>
+
+using namespace quorvel;
+
+namespace {
+
+void BM_CalculatorKeystroke(benchmark::State& state)
+{
+    CalculatorWindow calculator({});
+    calculator.show();
+    const QString lines[] = {QStringLiteral("(12.5+7.5)*3/4-2^3"), QStringLiteral("(12.5+7.5)*3/4-2^")};
+    int next = 0;
+    for (auto _ : state) {
+        calculator.input().setText(lines[next ^= 1]);
+        calculator.repaint();
+    }
+}
+BENCHMARK(BM_CalculatorKeystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_CalendarMonthSwitch(benchmark::State& state)
+{
+    CalendarWindow calendar;
+    calendar.show();
+    // Far strides reach years whose almanac was not read yet.
+    const int stride = static_cast<int>(state.range(0));
+    int direction = 1;
+    int shifted = 0;
+    for (auto _ : state) {
+        calendar.shiftMonth(stride * direction);
+        calendar.repaint();
+        shifted += stride * direction;
+        if (std::abs(shifted) > 1800)
+            direction = -direction;
+    }
+}
+BENCHMARK(BM_CalendarMonthSwitch)->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);
+
+QString hundredKilobytes()
+{
+    const QString section = QStringLiteral(
+        "## Meeting notes\n\nWe went through the **open issues** and agreed on the _next steps_. Costs grow as "
+        "$O(n \\log n)$ and $\\frac{a}{b}$ here.\n\n- Update the changelog\n- Check `the build`\n\n"
+        "$$\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}$$\n\n");
+    QString document;
+    while (document.size() < 100 * 1024)
+        document += section;
+    return document;
+}
+
+// The editor's preview needs the browser engine on a real display.
+bool hasDisplay(benchmark::State& state)
+{
+    if (QGuiApplication::platformName() != u"offscreen")
+        return true;
+    state.SkipWithError("needs a display");
+    return false;
+}
+
+// From the work a debounce firing starts (render on the worker, load) to the page loaded in the
+// preview; the frame drawn after it is not included.
+void BM_MarkdownPreview100KB(benchmark::State& state)
+{
+    if (!hasDisplay(state))
+        return;
+    PreferenceStore defaults;
+    MarkdownWindow window(defaults, {}, MarkdownPrompts{});
+    window.present();
+    const QString documents[] = {hundredKilobytes(), hundredKilobytes() + QStringLiteral("x")};
+    int next = 0;
+    for (auto _ : state) {
+        bool shown = false;
+        const auto loaded = QObject::connect(&window, &MarkdownWindow::previewShown, [&] { shown = true; });
+        window.load(documents[next ^= 1], QString());
+        while (!shown)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QObject::disconnect(loaded);
+    }
+}
+BENCHMARK(BM_MarkdownPreview100KB)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A keystroke's main-thread cost in a 100 KB document: the edit and the debounce restarted.
+void BM_MarkdownKeystroke100KB(benchmark::State& state)
+{
+    if (!hasDisplay(state))
+        return;
+    PreferenceStore defaults;
+    MarkdownWindow window(defaults, {}, MarkdownPrompts{});
+    window.present();
+    window.load(hundredKilobytes(), QString());
+    for (auto _ : state) {
+        window.editor().insertPlainText(QStringLiteral("x"));
+        window.editor().repaint();
+    }
+}
+BENCHMARK(BM_MarkdownKeystroke100KB)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    WebEngineStartup::prepare();
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
