@@ -516,6 +516,7 @@ namespace quorvel {
     KEY(recordingStartedWithWarningFormat) \
     KEY(recordingExportingGIF) \
     KEY(recordingSavedFormat) \
+    KEY(recordingSavedToFolderFormat) \
     KEY(recordingGIFExportFailedFormat) \
     KEY(recordingStoppedNoFrames) \
     KEY(recordingStoppedUnexpectedlyFormat) \
