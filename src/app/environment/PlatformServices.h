@@ -36,6 +36,7 @@ class ModifierTapMonitoring;
 class PanelActivation;
 class PathRevealing;
 class RunningAppControlling;
+class ScreenRecorder;
 class SameUserProcesses;
 class ShellScriptRunning;
 class TextRecognizing;
@@ -86,6 +87,8 @@ public:
     std::shared_ptr<ActionExecutorAppKitBoundary> actionBoundary();
 
     std::shared_ptr<RunningAppControlling> runningApps();
+    // The screen grabber and movie writer; refuses every start off X11.
+    std::shared_ptr<ScreenRecorder> screenRecorder();
     std::shared_ptr<TextRecognizing> textRecognizer();
     // Loads the recognition engine on a background thread, when recognition becomes likely; it is
     // unloaded again after `textRecognitionIdleRelease` without use.
@@ -143,6 +146,7 @@ private:
     std::unique_ptr<DesktopCapabilityProbing> m_desktopCapabilities;
     std::shared_ptr<DesktopClipboard> m_clipboard;
     std::shared_ptr<RunningAppControlling> m_runningApps;
+    std::shared_ptr<ScreenRecorder> m_screenRecorder;
     std::shared_ptr<TextRecognizing> m_textRecognizer;
     std::unique_ptr<WarmTextRecognition> m_warmTextRecognition;
     std::unique_ptr<SameUserProcesses> m_siblings;
