@@ -14,6 +14,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 }
 
 namespace quorvel {
@@ -54,7 +55,11 @@ X11ScreenGrabber::~X11ScreenGrabber()
 std::optional<QString> X11ScreenGrabber::open(const Area& area, int framesPerSecond, bool showsCursor)
 {
     static std::once_flag registered;
-    std::call_once(registered, [] { avdevice_register_all(); });
+    std::call_once(registered, [] {
+        avdevice_register_all();
+        // Errors reach the user through our own texts; the encoder's statistics are noise.
+        av_log_set_level(AV_LOG_ERROR);
+    });
 
     const QByteArray display = qgetenv("DISPLAY");
     const auto screen = screenArea(display);

@@ -1,4 +1,7 @@
+#include "recording/RecordingCaptureRequest.h"
 #include "recording/RecordingStreamPlanner.h"
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -66,4 +69,26 @@ TEST(RecordingStreamPlanner, RegionPastTheEdgeIsNotClipped)
     ASSERT_TRUE(plan.sourceRect.has_value());
     EXPECT_EQ(*plan.sourceRect, (ScreenSelectionRect { 1300, -32, 200, 100 }));
     EXPECT_EQ(plan.outputWidth, 200);
+}
+
+TEST(RecordingCaptureRequest, SourceInScreenPixelsAndTheTiersRate)
+{
+    struct Case {
+        RecordingStreamPlan plan;
+        double scale;
+        RecordingQualityTier tier;
+        int x, y, width, height, fps, bitRate;
+    };
+    const Case cases[] = {
+        { { std::nullopt, 1366, 768 }, 1, RecordingQualityTier::highQuality, 1920, 0, 1366, 768, 60, 0 },
+        { { ScreenSelectionRect { 100, 200, 400, 300 }, 800, 600 }, 2, RecordingQualityTier::smallerFile, 2120, 400, 800, 600, 30, 5'000'000 },
+        { { ScreenSelectionRect { -10, 5, 101, 51 }, 100, 50 }, 1, RecordingQualityTier::highQuality, 1910, 5, 101, 51, 60, 0 },
+    };
+    for (const Case& c : cases) {
+        const ScreenRecorderRequest r = RecordingCaptureRequest::make(c.plan, 1920, 0, c.scale, c.tier);
+        EXPECT_EQ((std::array { r.sourceX, r.sourceY, r.sourceWidth, r.sourceHeight, r.framesPerSecond, r.bitRate }),
+            (std::array { c.x, c.y, c.width, c.height, c.fps, c.bitRate }));
+        EXPECT_EQ(r.outputWidth, c.plan.outputWidth);
+        EXPECT_EQ(r.outputHeight, c.plan.outputHeight);
+    }
 }

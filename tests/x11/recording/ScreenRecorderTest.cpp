@@ -116,7 +116,8 @@ TEST_F(ScreenRecorderTest, TwoSecondsOfTheScreenBecomeAnH264Mp4ShowingItsColour)
     EXPECT_TRUE(probed.contains("codec_name=h264")) << probed.toStdString();
     EXPECT_TRUE(probed.contains("width=1280\nheight=800")) << probed.toStdString();
     EXPECT_TRUE(probed.contains("format_name=mov,mp4")) << probed.toStdString();
-    EXPECT_TRUE(probed.contains("nb_read_frames=" + QByteArray::number(outcome.framesWritten))) << probed.toStdString();
+    const QByteArray frames = QByteArray("nb_read_frames=").append(QByteArray::number(outcome.framesWritten));
+    EXPECT_TRUE(probed.contains(frames)) << probed.toStdString();
     EXPECT_NEAR(probedDuration(probed), 2.0, 0.3) << probed.toStdString();
     EXPECT_TRUE(near(pixel(started.outputPath, screenWidth, 640, 400), 255, 0, 0));
 }
