@@ -516,7 +516,6 @@ namespace quorvel {
     KEY(recordingStartedWithWarningFormat) \
     KEY(recordingExportingGIF) \
     KEY(recordingSavedFormat) \
-    KEY(recordingSavedToFolderFormat) \
     KEY(recordingGIFExportFailedFormat) \
     KEY(recordingStoppedNoFrames) \
     KEY(recordingStoppedUnexpectedlyFormat) \

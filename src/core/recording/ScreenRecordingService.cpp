@@ -78,7 +78,7 @@ void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
     } else if (outcome.framesWritten == 0 || m_outputPath.isEmpty()) {
         event(L10n::tr(L10nKey::recordingStoppedNoFrames));
     } else {
-        event(L10n::tr(L10nKey::recordingSavedToFolderFormat, QDir::toNativeSeparators(m_folder), QFileInfo(m_outputPath).fileName()));
+        event(L10n::tr(L10nKey::recordingSavedFormat, QDir::toNativeSeparators(m_folder), QFileInfo(m_outputPath).fileName()));
         if (m_callbacks.onSaved)
             m_callbacks.onSaved(m_outputPath);
     }
