@@ -108,6 +108,8 @@ std::optional<QString> FfmpegMovieWriter::openEncoder(const Settings& settings)
     m_stream->avg_frame_rate = m_encoder->framerate;
     if ((result = avcodec_parameters_from_context(m_stream->codecpar, m_encoder)) < 0)
         return ffmpegErrorText(result);
+    // Each fragment goes to the disk as soon as it is complete, not when the buffer fills.
+    m_format->flags |= AVFMT_FLAG_FLUSH_PACKETS;
     if ((result = avio_open(&m_format->pb, path.constData(), AVIO_FLAG_WRITE)) < 0)
         return ffmpegErrorText(result);
     AVDictionary* options = nullptr;
