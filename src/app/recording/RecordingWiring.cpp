@@ -74,6 +74,10 @@ RecordingWiring::RecordingWiring(AppServices& services, RecentScreenCaptureStore
                 emit recordingEnded();
         },
     });
+    // The recorder's thread hands the failure to the main thread; gone with this wiring.
+    services.platform().screenRecorder()->setFailureHandler([this] {
+        QMetaObject::invokeMethod(this, [this] { m_service->recorderFailed(); }, Qt::QueuedConnection);
+    });
     m_router = { [this] { return m_service->state(); }, [this] { return m_service->pause(); }, [this] { return m_service->resume(); },
         [this] { return m_service->stopRecording(); }, setStatus };
 
@@ -86,6 +90,7 @@ RecordingWiring::RecordingWiring(AppServices& services, RecentScreenCaptureStore
 
 RecordingWiring::~RecordingWiring()
 {
+    m_services.platform().screenRecorder()->setFailureHandler({});
     // A recording still running when the application goes keeps what it wrote.
     if (m_service->session().isRecording())
         m_service->stopRecording();

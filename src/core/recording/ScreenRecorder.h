@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quorvel {
@@ -48,6 +49,20 @@ public:
     virtual void setPaused(bool paused) = 0;
     // Finishes the movie and waits for it.
     virtual ScreenRecorderOutcome stop() = 0;
+
+    // Called once, on the recorder's own thread, when a recording ends by itself (the display
+    // went away, the disk filled); stop() then gives its error.
+    void setFailureHandler(std::function<void()> failed) { m_failed = std::move(failed); }
+
+protected:
+    void reportFailure() const
+    {
+        if (m_failed)
+            m_failed();
+    }
+
+private:
+    std::function<void()> m_failed;
 };
 
 } // namespace quorvel

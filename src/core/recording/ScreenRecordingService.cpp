@@ -71,6 +71,12 @@ std::optional<QString> ScreenRecordingService::stopRecording()
     return std::nullopt;
 }
 
+void ScreenRecordingService::recorderFailed()
+{
+    if (m_session.isRecording())
+        stopRecording();
+}
+
 void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
 {
     if (outcome.error) {

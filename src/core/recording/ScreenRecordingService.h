@@ -43,6 +43,8 @@ public:
     std::optional<QString> resume();
     // Finishes the movie before it returns.
     std::optional<QString> stopRecording();
+    // The recorder stopped by itself: the recording ends with its error. Nothing when idle.
+    void recorderFailed();
 
 private:
     void setState(ScreenRecordingState state);

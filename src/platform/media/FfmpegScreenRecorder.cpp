@@ -121,10 +121,15 @@ void FfmpegScreenRecorder::encodeLoop()
 
 void FfmpegScreenRecorder::fail(const QString& error)
 {
-    const std::lock_guard lock(m_mutex);
-    if (!m_error)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_error)
+            return;
         m_error = error;
-    m_stopRequested = true;
+    }
+    // A stop the user asked for is no failure.
+    if (!m_stopRequested.exchange(true))
+        reportFailure();
 }
 
 void FfmpegScreenRecorder::clearQueue()

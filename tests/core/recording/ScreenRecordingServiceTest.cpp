@@ -145,6 +145,20 @@ TEST(ScreenRecordingService, StopEndsWithOneIdleAndTheOutcomesText)
     }
 }
 
+TEST(ScreenRecordingService, ARecorderThatFailsEndsTheRecordingWithItsError)
+{
+    ServiceFixture f;
+    f.service.recorderFailed();
+    EXPECT_TRUE(f.states.empty());
+
+    f.recorder->outcome = { 12, 0, QStringLiteral("Input/output error") };
+    f.start();
+    f.service.recorderFailed();
+    EXPECT_EQ(f.service.state(), State::idle);
+    EXPECT_EQ(f.events.back(), QStringLiteral("Recording stopped unexpectedly. Input/output error"));
+    EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
+}
+
 TEST(ScreenRecordingActionRouter, EachStateDecidesTheCall)
 {
     struct Case {
