@@ -26,9 +26,14 @@ std::optional<std::int64_t> RecordingFrameTimeline::frameNumber(std::int64_t nan
         m_reanchor = false;
     }
     const std::int64_t since = nanoseconds - m_offset;
-    const std::int64_t number = (since + m_frameNanoseconds / 2) / m_frameNanoseconds;
-    if (m_last && number <= *m_last)
-        return std::nullopt;
+    std::int64_t number = (since + m_frameNanoseconds / 2) / m_frameNanoseconds;
+    if (m_last && number <= *m_last) {
+        // Grab jitter put two frames on one slot: the later one takes the next slot, as long as
+        // that lies at most one frame ahead of its capture time.
+        number = *m_last + 1;
+        if (number * m_frameNanoseconds > since + m_frameNanoseconds)
+            return std::nullopt;
+    }
     m_last = number;
     return number;
 }

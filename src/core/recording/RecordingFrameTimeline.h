@@ -7,7 +7,8 @@ namespace quorvel {
 
 // Output frame numbers of captured frames, stamped on the monotonic clock. Paused stretches
 // leave no gap: the first frame after a resume comes one frame after the last one written. A
-// frame that would land on a slot already written is dropped (the grabber ran early).
+// frame that would land on a slot already written takes the next one when that is at most a
+// frame ahead of its time, and is dropped otherwise (the grabber ran early).
 class RecordingFrameTimeline {
 public:
     explicit RecordingFrameTimeline(int framesPerSecond);
