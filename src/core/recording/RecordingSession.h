@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recording/RecordingState.h"
+#include "recording/RecordingTransitionError.h"
 
 #include <optional>
 

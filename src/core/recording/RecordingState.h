@@ -25,7 +25,4 @@ struct RecordingState {
     friend bool operator==(const RecordingState&, const RecordingState&) = default;
 };
 
-// A transition the session does not allow; the state stays as it was.
-enum class RecordingTransitionError { alreadyRecording, notRecording };
-
 } // namespace quorvel
