@@ -41,11 +41,11 @@ FfmpegMovieWriter::~FfmpegMovieWriter()
     release();
 }
 
-std::optional<QString> FfmpegMovieWriter::open(const Settings& settings)
+std::optional<QString> FfmpegMovieWriter::open(const ScreenRecorderRequest& request)
 {
-    if (auto error = createExclusively(settings))
+    if (auto error = createExclusively(request))
         return error;
-    if (auto error = openEncoder(settings)) {
+    if (auto error = openEncoder(request)) {
         release();
         QFile::remove(m_path);
         return error;
@@ -53,10 +53,10 @@ std::optional<QString> FfmpegMovieWriter::open(const Settings& settings)
     return std::nullopt;
 }
 
-std::optional<QString> FfmpegMovieWriter::createExclusively(const Settings& settings)
+std::optional<QString> FfmpegMovieWriter::createExclusively(const ScreenRecorderRequest& request)
 {
     for (int attempt = 1; attempt <= maximumNameAttempts; ++attempt) {
-        const QString path = QDir(settings.folder).filePath(RecordingOutputNaming::numberedFileName(settings.fileName, attempt));
+        const QString path = QDir(request.folder).filePath(RecordingOutputNaming::numberedFileName(request.fileName, attempt));
         const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);
@@ -69,7 +69,7 @@ std::optional<QString> FfmpegMovieWriter::createExclusively(const Settings& sett
     return errnoText(EEXIST);
 }
 
-std::optional<QString> FfmpegMovieWriter::openEncoder(const Settings& settings)
+std::optional<QString> FfmpegMovieWriter::openEncoder(const ScreenRecorderRequest& request)
 {
     const QByteArray path = QFile::encodeName(m_path);
     int result = avformat_alloc_output_context2(&m_format, nullptr, "mp4", path.constData());
@@ -82,21 +82,21 @@ std::optional<QString> FfmpegMovieWriter::openEncoder(const Settings& settings)
     if (!codec)
         return ffmpegErrorText(AVERROR_ENCODER_NOT_FOUND);
     m_encoder = avcodec_alloc_context3(codec);
-    m_encoder->width = settings.width;
-    m_encoder->height = settings.height;
+    m_encoder->width = request.outputWidth;
+    m_encoder->height = request.outputHeight;
     m_encoder->pix_fmt = AV_PIX_FMT_YUV420P;
-    m_encoder->time_base = AVRational { 1, settings.framesPerSecond };
-    m_encoder->framerate = AVRational { settings.framesPerSecond, 1 };
+    m_encoder->time_base = AVRational { 1, request.framesPerSecond };
+    m_encoder->framerate = AVRational { request.framesPerSecond, 1 };
     // A key frame every second starts a fragment every second.
-    m_encoder->gop_size = settings.framesPerSecond;
+    m_encoder->gop_size = request.framesPerSecond;
     m_encoder->max_b_frames = 0;
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(m_encoder->priv_data, "preset", x264Preset, 0);
-    if (settings.bitRate > 0) {
-        m_encoder->bit_rate = settings.bitRate;
-        m_encoder->rc_max_rate = settings.bitRate;
-        m_encoder->rc_buffer_size = settings.bitRate;
+    if (request.bitRate > 0) {
+        m_encoder->bit_rate = request.bitRate;
+        m_encoder->rc_max_rate = request.bitRate;
+        m_encoder->rc_buffer_size = request.bitRate;
     } else {
         av_opt_set(m_encoder->priv_data, "crf", constantQuality, 0);
     }

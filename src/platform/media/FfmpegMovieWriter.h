@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recording/ScreenRecorderRequest.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,23 +20,14 @@ namespace quorvel {
 // " 2", " 3"…, so an existing file is never touched. One thread at a time.
 class FfmpegMovieWriter {
 public:
-    struct Settings {
-        QString folder;
-        QString fileName;
-        int width = 2;
-        int height = 2;
-        int framesPerSecond = 30;
-        // 0 for constant quality.
-        int bitRate = 0;
-    };
-
     FfmpegMovieWriter() = default;
     ~FfmpegMovieWriter();
     FfmpegMovieWriter(const FfmpegMovieWriter&) = delete;
     FfmpegMovieWriter& operator=(const FfmpegMovieWriter&) = delete;
 
-    // An error text, or nothing when the file is open and ready for frames.
-    std::optional<QString> open(const Settings& settings);
+    // An error text, or nothing when the file is open and ready for frames of the request's
+    // output size, rate and bit rate.
+    std::optional<QString> open(const ScreenRecorderRequest& request);
     const QString& path() const { return m_path; }
     // A YUV 4:2:0 frame of the writer's size at the given frame number.
     std::optional<QString> write(AVFrame* frame, std::int64_t frameNumber);
@@ -43,8 +36,8 @@ public:
     std::int64_t framesWritten() const { return m_framesWritten; }
 
 private:
-    std::optional<QString> createExclusively(const Settings& settings);
-    std::optional<QString> openEncoder(const Settings& settings);
+    std::optional<QString> createExclusively(const ScreenRecorderRequest& request);
+    std::optional<QString> openEncoder(const ScreenRecorderRequest& request);
     std::optional<QString> drain();
     void release();
 

@@ -40,8 +40,7 @@ ScreenRecorderStart FfmpegScreenRecorder::start(const ScreenRecorderRequest& req
     if (auto error = grabber->open(area, request.framesPerSecond, request.showsCursor))
         return { error, {} };
     auto writer = std::make_unique<FfmpegMovieWriter>();
-    if (auto error = writer->open({ request.folder, request.fileName, request.outputWidth, request.outputHeight,
-            request.framesPerSecond, request.bitRate }))
+    if (auto error = writer->open(request))
         return { error, {} };
 
     m_scaler = std::make_unique<ScreenFrameScaler>(area, grabber->visible(), request.outputWidth, request.outputHeight);
