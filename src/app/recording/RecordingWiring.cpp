@@ -6,11 +6,13 @@
 #include "environment/AppServices.h"
 #include "environment/AppWindowRouter.h"
 #include "environment/PlatformServices.h"
+#include "execution/URLOpening.h"
 #include "l10n/L10n.h"
 #include "recording/RecordingCaptureRequest.h"
 #include "recording/RecordingStreamPlanner.h"
 #include "recording/ScreenRecordingService.h"
 #include "settings/SettingsModel.h"
+#include "shell/PathRevealing.h"
 #include "windows/PanelWindow.h"
 
 #include <QCursor>
@@ -20,6 +22,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace quorvel {
 
@@ -68,7 +71,7 @@ RecordingWiring::RecordingWiring(AppServices& services, RecentScreenCaptureStore
     m_service->setCallbacks({
         [this](ScreenRecordingState state) { emit stateChanged(state); },
         setStatus,
-        {},
+        [this](const QString& path) { deliver(path); },
         [this](bool recording) {
             if (!recording)
                 emit recordingEnded();
@@ -104,6 +107,21 @@ ScreenRecordingState RecordingWiring::state() const
 bool RecordingWiring::isRecordingOrStopping() const
 {
     return m_service->state() != ScreenRecordingState::idle;
+}
+
+void RecordingWiring::deliver(const QString& path)
+{
+    // The setting as it is now: a change made while recording counts.
+    switch (m_services.settings().recordingAfterAction()) {
+    case RecordingAfterAction::revealInFinder:
+        m_services.platform().pathRevealer().reveal(path);
+        break;
+    case RecordingAfterAction::openFile:
+        m_services.platform().urlOpener()->open(QUrl::fromLocalFile(path));
+        break;
+    case RecordingAfterAction::notifyOnly:
+        break;
+    }
 }
 
 void RecordingWiring::startFullDisplay()

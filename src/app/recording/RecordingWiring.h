@@ -38,6 +38,8 @@ private:
     void startFullDisplay();
     void startRegion();
     void start(const RecordingTarget& target);
+    // The after-save action on the saved movie.
+    void deliver(const QString& path);
 
     AppServices& m_services;
     RecentScreenCaptureStore& m_recentCaptures;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,9 @@ QString startRecording(OmbrilLauncher& ombril)
     const QString folder = ombril.file(QStringLiteral("videos"));
     EXPECT_TRUE(QDir().mkpath(folder));
     ombril.writeBindings(recordBinding);
-    ombril.writePreferences(QByteArray(R"({"QuorvelRecordingSaveDirectory": ")") + folder.toUtf8() + "\"}");
+    ombril.writePreferences(QByteArray(R"({"QuorvelRecordingAfterAction": "openFile", "QuorvelRecordingSaveDirectory": ")")
+        + folder.toUtf8() + "\"}");
+    ombril.logOpenedUrls();
     ombril.acceptSyntheticModifiers();
     if (!ombril.start()) {
         ADD_FAILURE() << ombril.log().toStdString();
@@ -78,6 +81,8 @@ TEST_F(RecordingBuiltIn, QuittingStopsTheRecordingAndKeepsAMovieOfTheScreen)
     EXPECT_TRUE(probed.contains("codec_name=h264\nwidth=1280\nheight=800")) << probed.toStdString();
     // The closing random-access index is written only when the movie is finished.
     EXPECT_TRUE(fileContents(movie).contains("mfra"));
+    // The after-save action opened it.
+    EXPECT_EQ(ombril.opened(QUrl::fromLocalFile(movie).toEncoded()), 1);
 }
 
 TEST_F(RecordingBuiltIn, AKilledProcessLeavesAMovieThatPlaysUpToItsLastFragment)
