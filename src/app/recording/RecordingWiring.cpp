@@ -93,10 +93,11 @@ RecordingWiring::RecordingWiring(AppServices& services, RecentScreenCaptureStore
 
 RecordingWiring::~RecordingWiring()
 {
-    m_services.platform().screenRecorder()->setFailureHandler({});
-    // A recording still running when the application goes keeps what it wrote.
+    // A recording still running when the application goes keeps what it wrote. Its threads have
+    // ended before the failure handler is let go.
     if (m_service->session().isRecording())
         m_service->stopRecording();
+    m_services.platform().screenRecorder()->setFailureHandler({});
 }
 
 ScreenRecordingState RecordingWiring::state() const
