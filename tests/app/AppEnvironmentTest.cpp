@@ -6,6 +6,7 @@
 #include "environment/AppWindowRouter.h"
 #include "environment/PlatformServices.h"
 #include "expiry/ExpiryWiring.h"
+#include "recording/RecordingWiring.h"
 #include "status/StatusWiring.h"
 #include "windows/PanelWindow.h"
 
@@ -276,6 +277,22 @@ TEST(AppEnvironment, TakesOnlyApplicationWindowActionsAndReportsWhatCannotRun)
     EXPECT_TRUE(environment->services().router().runOrReportUnavailable(QStringLiteral("openSettings")));
     EXPECT_EQ(environment->services().panel().statusMessage(), QStringLiteral("Open Settings is not available in this build."));
     EXPECT_TRUE(f.logged.contains(QStringLiteral("Quorvel: action unavailable: openSettings")));
+}
+
+TEST(AppEnvironment, RecordingBuiltInsAnswerOnTheStatusLineWhereNothingCanBeRecorded)
+{
+    EnvironmentFixture f;
+    const auto environment = f.make(f.root.path());
+    AppWindowRouter& router = environment->services().router();
+    const auto ran = [&](const char* id) {
+        EXPECT_TRUE(router.run(QString::fromLatin1(id))) << id;
+        return environment->services().panel().statusMessage();
+    };
+    EXPECT_EQ(ran("pauseScreenRecording"), QStringLiteral("No recording is in progress."));
+    EXPECT_EQ(ran("stopScreenRecording"), QStringLiteral("No recording is in progress."));
+    EXPECT_EQ(ran("startScreenRecording"), QStringLiteral("Recording failed. No recordable display was found."));
+    EXPECT_EQ(ran("startRegionScreenRecording"), QStringLiteral("Recording failed: no display found for the selected region."));
+    EXPECT_EQ(environment->recording().state(), ScreenRecordingState::idle);
 }
 
 TEST(AppEnvironment, RevealingTheBindingsFileWithARevealLogWritesItsPathThereInstead)

@@ -9,6 +9,7 @@
 #include "environment/AppServices.h"
 #include "expiry/ExpiryWiring.h"
 #include "panel/PanelWiring.h"
+#include "recording/RecordingWiring.h"
 #include "settings/SettingsWiring.h"
 #include "status/StatusWiring.h"
 
@@ -26,6 +27,7 @@ AppEnvironment::AppEnvironment(SettingsModel& settings, const QProcessEnvironmen
     , m_expiry(std::make_unique<ExpiryWiring>(*m_services))
     , m_deskTools(std::make_unique<DeskToolsWiring>(*m_services, *m_clipboard))
     , m_settings(std::make_unique<SettingsWiring>(*m_services, *m_bindings))
+    , m_recording(std::make_unique<RecordingWiring>(*m_services, m_capture->recentScreenCaptureStore()))
 {
 }
 

@@ -16,6 +16,7 @@ class DeskToolsWiring;
 class ExpiryWiring;
 class PanelWiring;
 class PlatformServices;
+class RecordingWiring;
 class SettingsModel;
 class SettingsWiring;
 class StatusWiring;
@@ -42,6 +43,7 @@ public:
     ExpiryWiring& expiry() const { return *m_expiry; }
     DeskToolsWiring& deskTools() const { return *m_deskTools; }
     SettingsWiring& settingsWindows() const { return *m_settings; }
+    RecordingWiring& recording() const { return *m_recording; }
 
 private:
     std::unique_ptr<AppServices> m_services;
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<ExpiryWiring> m_expiry;
     std::unique_ptr<DeskToolsWiring> m_deskTools;
     std::unique_ptr<SettingsWiring> m_settings;
+    std::unique_ptr<RecordingWiring> m_recording;
 };
 
 } // namespace quorvel

@@ -21,6 +21,7 @@
 #include "platform/desktop/SystemShellScriptRunner.h"
 #include "platform/desktop/WorkspaceOpener.h"
 #include "platform/ocr/TesseractTextRecognizer.h"
+#include "platform/media/FfmpegScreenRecorder.h"
 #include "platform/ocr/WarmTextRecognition.h"
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
 #include "platform/proc/LiveSystemStatsReaders.h"
@@ -41,6 +42,7 @@
 #include "platform/x11/X11WindowArranger.h"
 #include "platform/dbus/SystemClockWatcher.h"
 #include "triggers/InjectedKeyLedger.h"
+#include "recording/UnavailableScreenRecorder.h"
 #include "shell/DesktopIconsSwitching.h"
 #include "shell/KeepAwakeSwitching.h"
 #include "shell/PathRevealing.h"
@@ -281,6 +283,12 @@ std::shared_ptr<RunningAppControlling> PlatformServices::runningApps()
 {
     (void)madeOnce<X11RunningAppController, UnavailableRunningAppController>(m_runningApps, m_x11);
     return m_runningApps;
+}
+
+std::shared_ptr<ScreenRecorder> PlatformServices::screenRecorder()
+{
+    (void)madeOnce<FfmpegScreenRecorder, UnavailableScreenRecorder>(m_screenRecorder, m_x11);
+    return m_screenRecorder;
 }
 
 std::shared_ptr<TextRecognizing> PlatformServices::textRecognizer()

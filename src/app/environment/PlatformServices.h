@@ -39,6 +39,7 @@ class ModifierTapMonitoring;
 class PanelActivation;
 class PathRevealing;
 class RunningAppControlling;
+class ScreenRecorder;
 class SameUserProcesses;
 class ShellScriptRunning;
 class TextRecognizing;
@@ -96,6 +97,8 @@ public:
     AutoPasteKeyPosting& autoPasteKeyPoster();
     const AutoPasteAccessibilityTrustChecking& autoPasteTrustChecker();
     AutoPasteTargetWindows& autoPasteTargetWindows();
+    // The screen grabber and movie writer; refuses every start off X11.
+    std::shared_ptr<ScreenRecorder> screenRecorder();
     std::shared_ptr<TextRecognizing> textRecognizer();
     // Loads the recognition engine on a background thread, when recognition becomes likely; it is
     // unloaded again after `textRecognitionIdleRelease` without use.
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<AutoPasteKeyPosting> m_unavailablePasteKeys;
     std::unique_ptr<AutoPasteAccessibilityTrustChecking> m_unavailablePasteTrust;
     std::unique_ptr<AutoPasteTargetWindows> m_autoPasteTargetWindows;
+    std::shared_ptr<ScreenRecorder> m_screenRecorder;
     std::shared_ptr<TextRecognizing> m_textRecognizer;
     std::unique_ptr<WarmTextRecognition> m_warmTextRecognition;
     std::unique_ptr<SameUserProcesses> m_siblings;

@@ -16,6 +16,7 @@
 #include "foundation/SystemLog.h"
 #include "actions/ActionWiring.h"
 #include "panel/PanelWiring.h"
+#include "recording/RecordingWiring.h"
 #include "settings/LaunchExperiencePolicy.h"
 #include "settings/PreferenceFileStore.h"
 #include "settings/SettingsModel.h"
@@ -185,6 +186,11 @@ void AppDelegate::connectEnvironment()
     m_tray->setEnvironment(m_environment.get());
     connect(&m_environment->panel(), &PanelWiring::statusMenuRequested, m_tray.get(), &TrayController::popUpMenuFromPanel);
     connect(&m_environment->expiry(), &ExpiryWiring::badgeCountChanged, m_tray.get(), &TrayController::setExpiryBadgeCount);
+    connect(&m_environment->recording(), &RecordingWiring::stateChanged, m_tray.get(), &TrayController::setRecordingState);
+    connect(&m_environment->recording(), &RecordingWiring::recordingEnded, this, [this] {
+        if (m_terminationGate)
+            m_terminationGate->recordingFinished();
+    });
     // A start on the seed bindings is a problem the user should see without opening anything.
     const BindingsWiring& bindings = m_environment->bindings();
     if (bindings.usedSeedFallback()) {
@@ -277,8 +283,10 @@ AppTerminationGate& AppDelegate::terminationGate()
             }
             m_environment->clipboard().flushHistory(std::move(completion));
         };
-        // No recorder in this build: nothing to stop.
-        callbacks.stopRecording = [] { };
+        callbacks.stopRecording = [this] {
+            if (m_environment)
+                m_environment->recording().router().stopActiveRecording();
+        };
         callbacks.scheduleAfter = [this](double seconds, std::function<void()> block) {
             QTimer::singleShot(static_cast<int>(seconds * 1000), this, std::move(block));
         };
@@ -293,7 +301,23 @@ AppTerminationGate& AppDelegate::terminationGate()
 void AppDelegate::quit()
 {
     emit terminationRequested(clipboardFlushFallbackSeconds);
-    terminationGate().requestTermination(AppTerminationGate::RecordingPhase::idle);
+    terminationGate().requestTermination(recordingPhase());
+}
+
+AppTerminationGate::RecordingPhase AppDelegate::recordingPhase() const
+{
+    if (!m_environment)
+        return AppTerminationGate::RecordingPhase::idle;
+    switch (m_environment->recording().state()) {
+    case ScreenRecordingState::recording:
+    case ScreenRecordingState::paused:
+        return AppTerminationGate::RecordingPhase::recording;
+    case ScreenRecordingState::finalizing:
+        return AppTerminationGate::RecordingPhase::stopping;
+    case ScreenRecordingState::idle:
+        break;
+    }
+    return AppTerminationGate::RecordingPhase::idle;
 }
 
 } // namespace quorvel

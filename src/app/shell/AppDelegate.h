@@ -69,6 +69,7 @@ private:
     void checkForUpdates();
     void handleSettingsChanged(const QString& changedKey);
     AppTerminationGate& terminationGate();
+    AppTerminationGate::RecordingPhase recordingPhase() const;
 
     const QProcessEnvironment m_processEnvironment;
     std::shared_ptr<PreferenceStore> m_defaults;

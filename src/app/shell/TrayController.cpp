@@ -1,6 +1,8 @@
 #include "shell/TrayController.h"
 
 #include "actions/ActionWiring.h"
+#include "recording/RecordingWiring.h"
+#include "recording/ScreenRecordingService.h"
 #include "bindings/SeedBindings.h"
 #include "environment/AppEnvironment.h"
 #include "environment/AppServices.h"
@@ -24,6 +26,26 @@
 
 namespace quorvel {
 namespace {
+
+bool recordingItemsShown(ScreenRecordingState state)
+{
+    return state == ScreenRecordingState::recording || state == ScreenRecordingState::paused;
+}
+
+StatusItemPresentation::RecordingPhase presentedPhase(ScreenRecordingState state)
+{
+    switch (state) {
+    case ScreenRecordingState::recording:
+        return StatusItemPresentation::RecordingPhase::recording;
+    case ScreenRecordingState::paused:
+        return StatusItemPresentation::RecordingPhase::paused;
+    case ScreenRecordingState::finalizing:
+        return StatusItemPresentation::RecordingPhase::finalizing;
+    case ScreenRecordingState::idle:
+        break;
+    }
+    return StatusItemPresentation::RecordingPhase::idle;
+}
 
 bool isWaylandSession(const QProcessEnvironment& environment)
 {
@@ -96,8 +118,15 @@ void TrayController::rebuildMenu()
         notes.append(L10n::tr(L10nKey::menuWaylandGlobalKeysNote));
     StatusMenu::Handlers handlers;
     handlers.openPanel = [this] { m_hooks.togglePanel(); };
-    handlers.togglePauseRecording = [] { };
-    handlers.stopRecording = [] { };
+    handlers.togglePauseRecording = [this] {
+        if (m_app)
+            m_app->recording().router().togglePause();
+    };
+    handlers.stopRecording = [this] {
+        if (m_app)
+            m_app->recording().router().stopActiveRecording();
+    };
+    handlers.recordingPaused = [this] { return m_recordingState == ScreenRecordingState::paused; };
     handlers.openExpiryDashboard = [this] { runAppWindowAction(QStringLiteral("openExpiryDashboard")); };
     handlers.runFavorite = [this](const QString& id) { runFavorite(id); };
     handlers.toggleKeepAwake = [this](bool) { return m_app && m_app->actions().toggleKeepAwake(); };
@@ -122,6 +151,7 @@ void TrayController::rebuildMenu()
         });
     });
     m_statusMenu = std::move(menu);
+    m_statusMenu->setRecordingItemsVisible(recordingItemsShown(m_recordingState));
     applyPresentation(); // the tooltip follows the language too
 }
 
@@ -158,12 +188,32 @@ void TrayController::setRefusedChords(const QStringList& chordNames)
     applyPresentation();
 }
 
+void TrayController::setRecordingState(ScreenRecordingState state)
+{
+    m_recordingState = state;
+    if (m_statusMenu)
+        m_statusMenu->setRecordingItemsVisible(recordingItemsShown(state));
+    if (state == ScreenRecordingState::recording) {
+        if (!m_recordingClock) {
+            m_recordingClock = new QTimer(this);
+            m_recordingClock->setInterval(1000);
+            connect(m_recordingClock, &QTimer::timeout, this, &TrayController::applyPresentation);
+        }
+        m_recordingClock->start();
+    } else if (m_recordingClock) {
+        m_recordingClock->stop();
+    }
+    applyPresentation();
+}
+
 void TrayController::applyPresentation()
 {
     if (!m_statusTray)
         return;
     StatusItemPresentation::Input input;
-    input.recording = StatusItemPresentation::RecordingPhase::idle;
+    input.recording = presentedPhase(m_recordingState);
+    if (m_app && m_recordingState != ScreenRecordingState::idle)
+        input.recordingElapsedSeconds = m_app->recording().service().elapsedRecordingTime();
     input.working = m_working;
     input.expiryBadgeCount = m_expiryBadgeCount;
     input.failureMessage = m_failureMessage;

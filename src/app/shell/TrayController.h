@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/ActionBinding.h"
+#include "recording/ScreenRecordingState.h"
 #include "shell/StatusItemPresentation.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
 class QWidget;
 
 namespace quorvel {
@@ -53,6 +55,9 @@ public:
     // Chords that could not be registered (another program holds them, or no X11), by their keys: a sign that stays (tooltip and tint) while
     // any is refused; a run's own failure shows over it until the next run.
     void setRefusedChords(const QStringList& chordNames);
+    // The recording mark, its running time (refreshed every second while it runs) and the
+    // menu's pause and stop items.
+    void setRecordingState(ScreenRecordingState state);
 
     StatusTrayIcon* statusTrayIcon() const { return m_statusTray.get(); }
     StatusMenu* statusMenu() const { return m_statusMenu.get(); }
@@ -71,6 +76,8 @@ private:
     ClockWatching& m_clock;
     Hooks m_hooks;
     AppEnvironment* m_app = nullptr;
+    ScreenRecordingState m_recordingState = ScreenRecordingState::idle;
+    QTimer* m_recordingClock = nullptr;
     std::unique_ptr<StatusTrayIcon> m_statusTray;
     std::unique_ptr<StatusMenu> m_statusMenu;
     std::unique_ptr<DateTrayIcon> m_dateItem;

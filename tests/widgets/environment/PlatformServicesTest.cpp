@@ -8,6 +8,7 @@
 #include "execution/ShellScriptRunning.h"
 #include "execution/TextRecognizing.h"
 #include "execution/URLOpening.h"
+#include "recording/ScreenRecorder.h"
 #include "shell/DesktopIconsSwitching.h"
 #include "shell/KeepAwakeSwitching.h"
 #include "shell/PathRevealing.h"
@@ -62,6 +63,7 @@ TEST(PlatformServices, ForcedUnavailableEveryServiceGivesItsUnavailableResult)
     EXPECT_FALSE(platform.runningApps()->isRunning(QStringLiteral("/usr/share/applications/xterm.desktop")));
     EXPECT_THROW(platform.textRecognizer()->recognizeText("png"), ActionRegistryError);
     EXPECT_THROW(platform.barcodeRecognizer()->recognizeBarcodes("png"), ActionRegistryError);
+    EXPECT_EQ(platform.screenRecorder()->start({}).error, QStringLiteral("No recordable display was found."));
 }
 
 TEST(PlatformServices, SharedServicesAreMadeOnceAndTheOpenLogStillServesTests)

@@ -1,0 +1,169 @@
+#include "recording/RecordingWiring.h"
+
+#include "actions/BuiltInActionID.h"
+#include "capture/RecentScreenCaptureStore.h"
+#include "capture/ScreenCoordinateConverter.h"
+#include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "environment/PlatformServices.h"
+#include "execution/URLOpening.h"
+#include "l10n/L10n.h"
+#include "recording/RecordingCaptureRequest.h"
+#include "recording/RecordingStreamPlanner.h"
+#include "recording/ScreenRecordingService.h"
+#include "settings/SettingsModel.h"
+#include "shell/PathRevealing.h"
+#include "windows/PanelWindow.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace quorvel {
+
+namespace {
+
+// The chosen folder when it is one, else the Desktop, else the temporary folder.
+QString saveFolder(const SettingsModel& settings)
+{
+    if (std::optional<QString> chosen = settings.recordingSaveDirectory()) {
+        if (chosen->startsWith(u'~'))
+            chosen = QDir::homePath() + chosen->mid(1);
+        if (QFileInfo(*chosen).isDir())
+            return *chosen;
+    }
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QFileInfo(desktop).isDir() ? desktop : QDir::tempPath();
+}
+
+// Nothing without a graphical application (the process tests).
+QScreen* screenUnderMouse()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+ScreenCaptureDisplay captureDisplay(const QScreen& screen)
+{
+    QList<QRectF> geometries;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* each : screens)
+        geometries.append(QRectF(each->geometry()));
+    const auto converter = ScreenCoordinateConverter::forScreens(geometries, screens.indexOf(QGuiApplication::primaryScreen()));
+    return converter.display(QRectF(screen.geometry()), screen.devicePixelRatio(), screens.indexOf(&screen) + 1);
+}
+
+} // namespace
+
+RecordingWiring::RecordingWiring(AppServices& services, RecentScreenCaptureStore& recentCaptures)
+    : m_services(services)
+    , m_recentCaptures(recentCaptures)
+    , m_service(std::make_unique<ScreenRecordingService>(services.platform().screenRecorder(), [] { return QDateTime::currentDateTime(); }))
+{
+    const auto setStatus = [this](const QString& text) { m_services.panel().setStatus(text, false); };
+    m_service->setCallbacks({
+        [this](ScreenRecordingState state) { emit stateChanged(state); },
+        setStatus,
+        [this](const QString& path) { deliver(path); },
+        [this](bool recording) {
+            if (!recording)
+                emit recordingEnded();
+        },
+    });
+    // The recorder's thread hands the failure to the main thread; gone with this wiring.
+    services.platform().screenRecorder()->setFailureHandler([this] {
+        QMetaObject::invokeMethod(this, [this] { m_service->recorderFailed(); }, Qt::QueuedConnection);
+    });
+    m_router = { [this] { return m_service->state(); }, [this] { return m_service->pause(); }, [this] { return m_service->resume(); },
+        [this] { return m_service->stopRecording(); }, setStatus };
+
+    AppWindowRouter& router = services.router();
+    router.registerAction(BuiltInActionID::startScreenRecording, [this](const std::optional<FocusReturnTarget>&) { startFullDisplay(); });
+    router.registerAction(BuiltInActionID::startRegionScreenRecording, [this](const std::optional<FocusReturnTarget>&) { startRegion(); });
+    router.registerAction(BuiltInActionID::pauseScreenRecording, [this](const std::optional<FocusReturnTarget>&) { m_router.togglePause(); });
+    router.registerAction(BuiltInActionID::stopScreenRecording, [this](const std::optional<FocusReturnTarget>&) { m_router.stopActiveRecording(); });
+}
+
+RecordingWiring::~RecordingWiring()
+{
+    // A recording still running when the application goes keeps what it wrote. Its threads have
+    // ended before the failure handler is let go.
+    if (m_service->session().isRecording())
+        m_service->stopRecording();
+    m_services.platform().screenRecorder()->setFailureHandler({});
+}
+
+ScreenRecordingState RecordingWiring::state() const
+{
+    return m_service->state();
+}
+
+bool RecordingWiring::isRecordingOrStopping() const
+{
+    return m_service->state() != ScreenRecordingState::idle;
+}
+
+void RecordingWiring::deliver(const QString& path)
+{
+    // The setting as it is now: a change made while recording counts.
+    switch (m_services.settings().recordingAfterAction()) {
+    case RecordingAfterAction::revealInFinder:
+        m_services.platform().pathRevealer().reveal(path);
+        break;
+    case RecordingAfterAction::openFile:
+        m_services.platform().urlOpener()->open(QUrl::fromLocalFile(path));
+        break;
+    case RecordingAfterAction::notifyOnly:
+        break;
+    }
+}
+
+void RecordingWiring::startFullDisplay()
+{
+    // The built-in is a toggle.
+    if (m_service->session().isRecording()) {
+        m_router.stopActiveRecording();
+        return;
+    }
+    start(RecordingTarget::fullDisplay());
+}
+
+void RecordingWiring::startRegion()
+{
+    if (m_service->session().isRecording()) {
+        m_router.stopActiveRecording();
+        return;
+    }
+    // Until the selection overlay serves recording, the remembered capture region is the region.
+    const std::optional<ScreenCaptureRegion> region = m_recentCaptures.lastRegion();
+    if (!region) {
+        m_services.panel().setStatus(L10n::tr(L10nKey::recordingRegionNoDisplay), false);
+        return;
+    }
+    start(RecordingTarget::forRegion(*region));
+}
+
+void RecordingWiring::start(const RecordingTarget& target)
+{
+    QScreen* screen = screenUnderMouse();
+    if (!screen) {
+        m_services.panel().setStatus(L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)), false);
+        return;
+    }
+    const ScreenCaptureDisplay display = captureDisplay(*screen);
+    const QPoint origin = screen->geometry().topLeft() * screen->devicePixelRatio();
+    ScreenRecorderRequest request = RecordingCaptureRequest::make(RecordingStreamPlanner::plan(target, display), origin.x(),
+        origin.y(), screen->devicePixelRatio(), m_services.settings().recordingQualityTier());
+    request.folder = saveFolder(m_services.settings());
+    if (const std::optional<QString> error = m_service->startRecording(target, request))
+        m_services.panel().setStatus(*error, false);
+}
+
+} // namespace quorvel

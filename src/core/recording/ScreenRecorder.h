@@ -1,0 +1,38 @@
+#pragma once
+
+#include "recording/ScreenRecorderOutcome.h"
+#include "recording/ScreenRecorderRequest.h"
+#include "recording/ScreenRecorderStart.h"
+
+#include <functional>
+
+namespace quorvel {
+
+// Grabs the screen and writes a movie. Start, pause and stop come from the main thread; the
+// recorder works on threads of its own. A recording that wrote no frame leaves no file behind,
+// and the recorder never removes a file it did not create.
+class ScreenRecorder {
+public:
+    virtual ~ScreenRecorder() = default;
+    virtual ScreenRecorderStart start(const ScreenRecorderRequest& request) = 0;
+    // While paused frames are dropped and the output's clock stands still, so the movie has no gap.
+    virtual void setPaused(bool paused) = 0;
+    // Finishes the movie and waits for it.
+    virtual ScreenRecorderOutcome stop() = 0;
+
+    // Called once, on the recorder's own thread, when a recording ends by itself (the display
+    // went away, the disk filled); stop() then gives its error.
+    void setFailureHandler(std::function<void()> failed) { m_failed = std::move(failed); }
+
+protected:
+    void reportFailure() const
+    {
+        if (m_failed)
+            m_failed();
+    }
+
+private:
+    std::function<void()> m_failed;
+};
+
+} // namespace quorvel

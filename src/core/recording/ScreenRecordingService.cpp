@@ -1,0 +1,111 @@
+#include "recording/ScreenRecordingService.h"
+
+#include "l10n/L10n.h"
+#include "recording/RecordingOutputNaming.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quorvel {
+
+ScreenRecordingService::ScreenRecordingService(std::shared_ptr<ScreenRecorder> recorder, std::function<QDateTime()> now)
+    : m_recorder(std::move(recorder))
+    , m_now(std::move(now))
+{
+}
+
+std::optional<double> ScreenRecordingService::elapsedRecordingTime() const
+{
+    if (!m_session.isRecording())
+        return std::nullopt;
+    return m_pauses.recordedSeconds(m_session.state().startedAt, m_now());
+}
+
+std::optional<QString> ScreenRecordingService::startRecording(const RecordingTarget& target, ScreenRecorderRequest request)
+{
+    if (m_state != ScreenRecordingState::idle || m_session.state().phase != RecordingState::Phase::idle)
+        return L10n::tr(L10nKey::recordingAlreadyInProgress);
+    const QDateTime startedAt = m_now();
+    request.fileName = RecordingOutputNaming::withExtension(RecordingOutputNaming::fileName(startedAt), QStringLiteral("mp4"));
+    const ScreenRecorderStart started = m_recorder->start(request);
+    if (started.error)
+        return L10n::tr(L10nKey::recordingFailedToStartFormat, *started.error);
+
+    m_session.start(target, startedAt);
+    m_pauses = {};
+    m_outputPath = started.outputPath;
+    m_folder = request.folder;
+    setState(ScreenRecordingState::recording);
+    if (m_callbacks.onRecordingStateChanged)
+        m_callbacks.onRecordingStateChanged(true);
+    event(L10n::tr(L10nKey::recordingStartedStatus));
+    return std::nullopt;
+}
+
+std::optional<QString> ScreenRecordingService::pause()
+{
+    if (m_state != ScreenRecordingState::recording)
+        return L10n::tr(L10nKey::recordingNoneInProgress);
+    m_recorder->setPaused(true);
+    m_pauses.pause(m_now());
+    setState(ScreenRecordingState::paused);
+    return std::nullopt;
+}
+
+std::optional<QString> ScreenRecordingService::resume()
+{
+    if (m_state != ScreenRecordingState::paused)
+        return L10n::tr(L10nKey::recordingNoneInProgress);
+    m_pauses.resume(m_now());
+    m_recorder->setPaused(false);
+    setState(ScreenRecordingState::recording);
+    return std::nullopt;
+}
+
+std::optional<QString> ScreenRecordingService::stopRecording()
+{
+    if (m_session.beginStopping())
+        return L10n::tr(L10nKey::recordingNoneInProgress);
+    setState(ScreenRecordingState::finalizing);
+    complete(m_recorder->stop());
+    return std::nullopt;
+}
+
+void ScreenRecordingService::recorderFailed()
+{
+    if (m_session.isRecording())
+        stopRecording();
+}
+
+void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
+{
+    if (outcome.error) {
+        event(L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, *outcome.error));
+    } else if (outcome.framesWritten == 0 || m_outputPath.isEmpty()) {
+        event(L10n::tr(L10nKey::recordingStoppedNoFrames));
+    } else {
+        event(L10n::tr(L10nKey::recordingSavedFormat, QDir::toNativeSeparators(m_folder), QFileInfo(m_outputPath).fileName()));
+        if (m_callbacks.onSaved)
+            m_callbacks.onSaved(m_outputPath);
+    }
+    m_session.finish();
+    m_pauses = {};
+    setState(ScreenRecordingState::idle);
+    if (m_callbacks.onRecordingStateChanged)
+        m_callbacks.onRecordingStateChanged(false);
+}
+
+void ScreenRecordingService::setState(ScreenRecordingState state)
+{
+    m_state = state;
+    if (m_callbacks.onStateChanged)
+        m_callbacks.onStateChanged(state);
+}
+
+void ScreenRecordingService::event(const QString& text)
+{
+    if (m_callbacks.onEvent)
+        m_callbacks.onEvent(text);
+}
+
+} // namespace quorvel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "recording/RecordingPauseLedger.h"
+#include "recording/RecordingSession.h"
+#include "recording/ScreenRecorder.h"
+#include "recording/ScreenRecordingState.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+// One recording at a time over a ScreenRecorder: start, pause, resume and stop with the texts the
+// user sees. Its answers are error texts, nothing on success. Every change of state is reported
+// at once; a recording's end is reported exactly once. Main thread.
+class ScreenRecordingService {
+public:
+    struct Callbacks {
+        std::function<void(ScreenRecordingState)> onStateChanged;
+        std::function<void(const QString&)> onEvent;
+        std::function<void(const QString& path)> onSaved;
+        std::function<void(bool recording)> onRecordingStateChanged;
+    };
+
+    ScreenRecordingService(std::shared_ptr<ScreenRecorder> recorder, std::function<QDateTime()> now);
+
+    void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+
+    ScreenRecordingState state() const { return m_state; }
+    const RecordingSession& session() const { return m_session; }
+    // The movie being written, or the last one written.
+    const QString& outputPath() const { return m_outputPath; }
+    // Seconds recorded, paused time left out; absent unless recording.
+    std::optional<double> elapsedRecordingTime() const;
+
+    // `request.fileName` is filled here from the start time.
+    std::optional<QString> startRecording(const RecordingTarget& target, ScreenRecorderRequest request);
+    std::optional<QString> pause();
+    std::optional<QString> resume();
+    // Finishes the movie before it returns.
+    std::optional<QString> stopRecording();
+    // The recorder stopped by itself: the recording ends with its error. Nothing when idle.
+    void recorderFailed();
+
+private:
+    void setState(ScreenRecordingState state);
+    void complete(const ScreenRecorderOutcome& outcome);
+    void event(const QString& text);
+
+    std::shared_ptr<ScreenRecorder> m_recorder;
+    std::function<QDateTime()> m_now;
+    Callbacks m_callbacks;
+    RecordingSession m_session;
+    RecordingPauseLedger m_pauses;
+    ScreenRecordingState m_state = ScreenRecordingState::idle;
+    QString m_outputPath;
+    QString m_folder;
+};
+
+} // namespace quorvel

@@ -1,0 +1,206 @@
+#include "recording/ScreenRecordingActionRouter.h"
+#include "recording/ScreenRecordingService.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace quorvel;
+using State = ScreenRecordingState;
+
+namespace {
+
+const QString noneInProgress = QStringLiteral("No recording is in progress.");
+
+struct FakeRecorder : ScreenRecorder {
+    ScreenRecorderStart startAnswer;
+    ScreenRecorderOutcome outcome { 90, 0, std::nullopt };
+    std::vector<bool> pauses;
+    int stops = 0;
+    ScreenRecorderRequest lastRequest;
+
+    ScreenRecorderStart start(const ScreenRecorderRequest& request) override
+    {
+        lastRequest = request;
+        ScreenRecorderStart answer = startAnswer;
+        if (!answer.error && answer.outputPath.isEmpty())
+            answer.outputPath = request.folder + u'/' + request.fileName;
+        return answer;
+    }
+    void setPaused(bool paused) override { pauses.push_back(paused); }
+    ScreenRecorderOutcome stop() override
+    {
+        ++stops;
+        return outcome;
+    }
+};
+
+// A service over a fake recorder and a clock the test moves; it notes every callback.
+struct ServiceFixture {
+    std::shared_ptr<FakeRecorder> recorder = std::make_shared<FakeRecorder>();
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1'772'719'629, Qt::UTC);
+    ScreenRecordingService service { recorder, [this] { return now; } };
+    std::vector<State> states;
+    std::vector<QString> events;
+    std::vector<QString> saved;
+    std::vector<bool> recordingChanges;
+    std::vector<QString> statuses;
+
+    ServiceFixture()
+    {
+        service.setCallbacks({
+            [this](State s) { states.push_back(s); },
+            [this](const QString& text) { events.push_back(text); },
+            [this](const QString& path) { saved.push_back(path); },
+            [this](bool recording) { recordingChanges.push_back(recording); },
+        });
+    }
+
+    std::optional<QString> start()
+    {
+        ScreenRecorderRequest request;
+        request.folder = QStringLiteral("/tmp/Videos");
+        return service.startRecording(RecordingTarget::fullDisplay(), request);
+    }
+
+    ScreenRecordingActionRouter router()
+    {
+        return { [this] { return service.state(); }, [this] { return service.pause(); }, [this] { return service.resume(); },
+            [this] { return service.stopRecording(); }, [this](const QString& text) { statuses.push_back(text); } };
+    }
+};
+
+} // namespace
+
+TEST(ScreenRecordingService, StartNamesTheFileAndReportsAtOnce)
+{
+    ServiceFixture f;
+    EXPECT_EQ(f.start(), std::nullopt);
+    EXPECT_EQ(f.service.state(), State::recording);
+    EXPECT_TRUE(f.service.session().isRecording());
+    EXPECT_TRUE(f.recorder->lastRequest.fileName.startsWith(QStringLiteral("Ombril Recording 2026-03-0")));
+    EXPECT_TRUE(f.recorder->lastRequest.fileName.endsWith(QStringLiteral(".mp4")));
+    EXPECT_EQ(f.states, std::vector<State> { State::recording });
+    EXPECT_EQ(f.recordingChanges, std::vector<bool> { true });
+    ASSERT_EQ(f.events.size(), 1u);
+    EXPECT_TRUE(f.events[0].startsWith(QStringLiteral("Recording — ")));
+
+    EXPECT_EQ(f.start(), QStringLiteral("A recording is already in progress."));
+}
+
+TEST(ScreenRecordingService, ARefusedStartLeavesEverythingIdle)
+{
+    ServiceFixture f;
+    f.recorder->startAnswer.error = QStringLiteral("Cannot open display");
+    EXPECT_EQ(f.start(), QStringLiteral("Recording failed to start. Cannot open display"));
+    EXPECT_EQ(f.service.state(), State::idle);
+    EXPECT_EQ(f.service.session().state(), RecordingState::idle());
+    EXPECT_TRUE(f.states.empty());
+    EXPECT_TRUE(f.recordingChanges.empty());
+}
+
+TEST(ScreenRecordingService, PauseAndResumeKeepTheShownTimeStill)
+{
+    ServiceFixture f;
+    f.start();
+    f.now = f.now.addSecs(10);
+    EXPECT_EQ(f.service.pause(), std::nullopt);
+    EXPECT_EQ(f.service.pause(), noneInProgress);
+    f.now = f.now.addSecs(30);
+    EXPECT_EQ(f.service.elapsedRecordingTime(), 10.0);
+    EXPECT_EQ(f.service.resume(), std::nullopt);
+    EXPECT_EQ(f.service.resume(), noneInProgress);
+    f.now = f.now.addSecs(5);
+    EXPECT_EQ(f.service.elapsedRecordingTime(), 15.0);
+    EXPECT_EQ(f.recorder->pauses, (std::vector<bool> { true, false }));
+    EXPECT_EQ(f.states, (std::vector<State> { State::recording, State::paused, State::recording }));
+}
+
+TEST(ScreenRecordingService, StopEndsWithOneIdleAndTheOutcomesText)
+{
+    struct Case {
+        ScreenRecorderOutcome outcome;
+        QString text;
+        bool saved;
+    };
+    const Case cases[] = {
+        { { 60, 0, std::nullopt }, QStringLiteral("Saved to /tmp/Videos: "), true },
+        { { 0, 0, std::nullopt }, QStringLiteral("Recording stopped before any frames arrived; nothing was saved."), false },
+        { { 60, 0, QStringLiteral("No space left on device") }, QStringLiteral("Recording stopped unexpectedly. No space left on device"), false },
+    };
+    for (const Case& c : cases) {
+        ServiceFixture f;
+        f.recorder->outcome = c.outcome;
+        f.start();
+        f.service.pause();
+        EXPECT_EQ(f.service.stopRecording(), std::nullopt);
+        EXPECT_EQ(f.states, (std::vector<State> { State::recording, State::paused, State::finalizing, State::idle }));
+        EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
+        EXPECT_TRUE(f.events.back().startsWith(c.text)) << f.events.back().toStdString();
+        EXPECT_EQ(f.saved.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(f.service.session().state(), RecordingState::idle());
+        EXPECT_EQ(f.service.elapsedRecordingTime(), std::nullopt);
+        EXPECT_EQ(f.service.stopRecording(), noneInProgress);
+        EXPECT_EQ(f.recorder->stops, 1);
+    }
+}
+
+TEST(ScreenRecordingService, ARecorderThatFailsEndsTheRecordingWithItsError)
+{
+    ServiceFixture f;
+    f.service.recorderFailed();
+    EXPECT_TRUE(f.states.empty());
+
+    f.recorder->outcome = { 12, 0, QStringLiteral("Input/output error") };
+    f.start();
+    f.service.recorderFailed();
+    EXPECT_EQ(f.service.state(), State::idle);
+    EXPECT_EQ(f.events.back(), QStringLiteral("Recording stopped unexpectedly. Input/output error"));
+    EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
+}
+
+TEST(ScreenRecordingActionRouter, EachStateDecidesTheCall)
+{
+    struct Case {
+        int startsAndPauses; // 0 idle, 1 recording, 2 paused
+        State afterToggle;
+        std::vector<QString> toggleStatus;
+    };
+    const Case cases[] = {
+        { 0, State::idle, { noneInProgress } },
+        { 1, State::paused, {} },
+        { 2, State::recording, {} },
+    };
+    for (const Case& c : cases) {
+        ServiceFixture f;
+        if (c.startsAndPauses >= 1)
+            f.start();
+        if (c.startsAndPauses == 2)
+            f.service.pause();
+        f.router().togglePause();
+        EXPECT_EQ(f.service.state(), c.afterToggle);
+        EXPECT_EQ(f.statuses, c.toggleStatus);
+
+        f.router().stopActiveRecording();
+        EXPECT_EQ(f.service.state(), State::idle);
+        EXPECT_EQ(f.recorder->stops, c.startsAndPauses >= 1 ? 1 : 0);
+        f.router().stopActiveRecording();
+        EXPECT_EQ(f.statuses.back(), noneInProgress);
+    }
+}
+
+TEST(ScreenRecordingActionRouter, WithoutAStateItIsIdleAndAFailedCallIsShown)
+{
+    std::vector<QString> statuses;
+    ScreenRecordingActionRouter detached;
+    detached.setStatus = [&](const QString& text) { statuses.push_back(text); };
+    detached.togglePause();
+    detached.stopActiveRecording();
+    EXPECT_EQ(statuses, (std::vector<QString> { noneInProgress, noneInProgress }));
+
+    ScreenRecordingActionRouter failing = detached;
+    failing.state = [] { return State::recording; };
+    failing.pause = [] { return std::optional<QString>(QStringLiteral("busy")); };
+    failing.togglePause();
+    EXPECT_EQ(statuses.back(), QStringLiteral("busy"));
+}

@@ -1,0 +1,96 @@
+#include "support/FileContents.h"
+#include "x11/kit/DesktopTool.h"
+#include "x11/kit/OmbrilLauncher.h"
+#include "x11/kit/Wait.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+// The recording built-in in the real ombril: a key starts it; quitting through the quit gate
+// stops it, and even a killed process leaves a movie that plays.
+using namespace x11kit;
+
+namespace {
+
+const QByteArray recordBinding = R"([{"directKey": "r", "globalTrigger": true, "id": "record", "kind": "builtInAction",
+    "subtitle": "", "target": "startScreenRecording", "title": "Record Screen", "trigger": ""}])";
+
+// Starts ombril saving into its "videos" folder, presses the record key and waits until the
+// movie holds its first fragment; the movie's path, or empty with a test failure.
+QString startRecording(OmbrilLauncher& ombril)
+{
+    const QString folder = ombril.file(QStringLiteral("videos"));
+    EXPECT_TRUE(QDir().mkpath(folder));
+    ombril.writeBindings(recordBinding);
+    ombril.writePreferences(QByteArray(R"({"QuorvelRecordingAfterAction": "openFile", "QuorvelRecordingSaveDirectory": ")")
+        + folder.toUtf8() + "\"}");
+    ombril.logOpenedUrls();
+    ombril.acceptSyntheticModifiers();
+    if (!ombril.start()) {
+        ADD_FAILURE() << ombril.log().toStdString();
+        return {};
+    }
+    key(QStringLiteral("super+r"));
+    QString movie;
+    // The header comes first, then a fragment ("moof") every second.
+    const bool fragmentWritten = waitFor([&] {
+        const QFileInfoList files = QDir(folder).entryInfoList({ QStringLiteral("Ombril Recording *.mp4") }, QDir::Files);
+        movie = files.size() == 1 ? files.first().filePath() : QString();
+        return !movie.isEmpty() && fileContents(movie).contains("moof");
+    });
+    EXPECT_TRUE(fragmentWritten) << ombril.log().toStdString();
+    return fragmentWritten ? movie : QString();
+}
+
+QByteArray probeVideo(const QString& movie)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                                 QStringLiteral("stream=codec_name,width,height"), QStringLiteral("-of"),
+                                                 QStringLiteral("default=nw=1"), movie });
+    ffprobe.waitForFinished(30000);
+    return ffprobe.readAllStandardOutput();
+}
+
+class RecordingBuiltIn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+            GTEST_SKIP() << "ffprobe is needed";
+    }
+};
+
+} // namespace
+
+TEST_F(RecordingBuiltIn, QuittingStopsTheRecordingAndKeepsAMovieOfTheScreen)
+{
+    OmbrilLauncher ombril;
+    const QString movie = startRecording(ombril);
+    ASSERT_FALSE(movie.isEmpty());
+    ::kill(static_cast<pid_t>(ombril.process().processId()), SIGHUP);
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(ombril.process()), 0) << ombril.log().toStdString();
+    const QByteArray probed = probeVideo(movie);
+    EXPECT_TRUE(probed.contains("codec_name=h264\nwidth=1280\nheight=800")) << probed.toStdString();
+    // The closing random-access index is written only when the movie is finished.
+    EXPECT_TRUE(fileContents(movie).contains("mfra"));
+    // The after-save action opened it.
+    EXPECT_EQ(ombril.opened(QUrl::fromLocalFile(movie).toEncoded()), 1);
+}
+
+TEST_F(RecordingBuiltIn, AKilledProcessLeavesAMovieThatPlaysUpToItsLastFragment)
+{
+    OmbrilLauncher ombril;
+    const QString movie = startRecording(ombril);
+    ASSERT_FALSE(movie.isEmpty());
+    ::kill(static_cast<pid_t>(ombril.process().processId()), SIGKILL);
+    ombril.process().waitForFinished();
+    EXPECT_TRUE(probeVideo(movie).contains("codec_name=h264"));
+}
