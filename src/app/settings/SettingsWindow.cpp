@@ -126,13 +126,20 @@ void SettingsWindow::selectPage(SettingsPage page)
     title->setObjectName(QStringLiteral("settingsPageTitle"));
     column->addWidget(title, 0, page == SettingsPage::keys ? Qt::AlignHCenter : Qt::AlignLeft);
     column->addSpacing(6);
-    view->setMaximumWidth(std::max(view->contentWidth(), 660));
+    // At its own width rather than the width it hints: the wrapped notes of a row take their
+    // height from the width they get, and a page sized by its hint clips them.
+    view->setFixedWidth(std::max(view->contentWidth(), 660));
     column->addWidget(view, 0, page == SettingsPage::keys ? Qt::AlignHCenter : Qt::AlignLeft);
     column->addStretch(1);
     // The old page goes with the old document.
     m_scroll->setWidget(document);
     m_page = view;
     refreshFromSettings(std::nullopt);
+    // The page is at least as tall as its wrapped notes need at its fixed width with the texts it shows: a scroll area
+    // lays its page out by minimum heights, which know nothing of wrapping, and would squeeze
+    // the notes rather than scroll.
+    if (view->hasHeightForWidth())
+        view->setMinimumHeight(view->heightForWidth(view->width()));
 }
 
 void SettingsWindow::refreshFromSettings(std::optional<SettingsDefaultsKey> changedKey)
