@@ -114,6 +114,7 @@ TEST(SettingsWindowTest, RendersEveryPageAndGuideStepInBothLanguages)
         guide->show();
         for (int step = 0; step < OnboardingWindow::stepCount; ++step) {
             guide->showStep(static_cast<OnboardingWindow::Step>(step));
+            QApplication::processEvents();
             EXPECT_EQ(guide->stepIndicator()->text(), QStringLiteral("%1 / 7").arg(step + 1));
             if (!folder.isEmpty())
                 guide->grab().save(folder + QStringLiteral("/guide-%1-%2.png").arg(step + 1).arg(suffix));
