@@ -41,9 +41,9 @@ const QString couldNotExportHTML = QStringLiteral("Could not export HTML.");
 const QString couldNotExportPDF = QStringLiteral("Could not export PDF.");
 constexpr int collapsedPaneWidth = 4;
 
-QPushButton* makeToolbarButton(const QString& text, const QKeySequence& shortcut, QWidget* parent)
+QPushButton* makeToolbarButton(const QKeySequence& shortcut, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(parent);
     if (!shortcut.isEmpty())
         button->setShortcut(shortcut);
     return button;
@@ -78,6 +78,13 @@ MarkdownWindow::MarkdownWindow(PreferenceStore& defaults, LinkOpener openLink, M
 
 MarkdownWindow::~MarkdownWindow() = default;
 
+template <typename Button> Button* MarkdownWindow::labelled(Button* button, L10nKey key)
+{
+    button->setText(L10n::tr(key));
+    m_localizedButtons.emplace_back(button, key);
+    return button;
+}
+
 void MarkdownWindow::buildContent()
 {
     auto* root = new QVBoxLayout(this);
@@ -94,7 +101,7 @@ void MarkdownWindow::buildContent()
         = {{{L10nKey::mdEdit, Mode::edit}, {L10nKey::mdSplit, Mode::split}, {L10nKey::mdRead, Mode::read}}};
     for (const auto& [key, mode] : modeKeys) {
         auto* button = new QToolButton(this);
-        button->setText(L10n::tr(key));
+        labelled(button, key);
         button->setCheckable(true);
         m_modeButtons->addButton(button, static_cast<int>(mode));
         modes->addWidget(button);
@@ -103,24 +110,24 @@ void MarkdownWindow::buildContent()
     toolbar->addLayout(modes);
     toolbar->addStretch(1);
 
-    auto* newButton = makeToolbarButton(L10n::tr(L10nKey::mdNew), QKeySequence::New, this);
-    auto* openButton = makeToolbarButton(L10n::tr(L10nKey::mdOpen), QKeySequence::Open, this);
+    auto* newButton = labelled(makeToolbarButton(QKeySequence::New, this), L10nKey::mdNew);
+    auto* openButton = labelled(makeToolbarButton(QKeySequence::Open, this), L10nKey::mdOpen);
     connect(newButton, &QPushButton::clicked, this, &MarkdownWindow::newDocument);
     connect(openButton, &QPushButton::clicked, this, &MarkdownWindow::openDocument);
-    m_recentsButton = new QToolButton(this);
-    m_recentsButton->setText(L10n::tr(L10nKey::mdRecent));
+    m_recentsButton = labelled(new QToolButton(this), L10nKey::mdRecent);
     m_recentsButton->setPopupMode(QToolButton::InstantPopup);
     m_recentsButton->setMenu(new QMenu(m_recentsButton));
-    auto* saveButton = makeToolbarButton(L10n::tr(L10nKey::mdSave), QKeySequence::Save, this);
-    auto* saveAsButton = makeToolbarButton(L10n::tr(L10nKey::mdSaveAs), QKeySequence(QStringLiteral("Ctrl+Shift+S")), this);
+    auto* saveButton = labelled(makeToolbarButton(QKeySequence::Save, this), L10nKey::mdSave);
+    auto* saveAsButton = labelled(makeToolbarButton(QKeySequence(QStringLiteral("Ctrl+Shift+S")), this), L10nKey::mdSaveAs);
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(saveAsButton, &QPushButton::clicked, this, [this] { saveAs(); });
-    auto* exportButton = new QToolButton(this);
-    exportButton->setText(L10n::tr(L10nKey::mdExport));
+    auto* exportButton = labelled(new QToolButton(this), L10nKey::mdExport);
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* exportMenu = new QMenu(exportButton);
-    exportMenu->addAction(L10n::tr(L10nKey::mdExportHTML), this, &MarkdownWindow::exportHTML);
-    exportMenu->addAction(L10n::tr(L10nKey::mdExportPDF), this, &MarkdownWindow::exportPDF);
+    m_localizedActions.emplace_back(exportMenu->addAction(L10n::tr(L10nKey::mdExportHTML), this, &MarkdownWindow::exportHTML),
+                                    L10nKey::mdExportHTML);
+    m_localizedActions.emplace_back(exportMenu->addAction(L10n::tr(L10nKey::mdExportPDF), this, &MarkdownWindow::exportPDF),
+                                    L10nKey::mdExportPDF);
     exportButton->setMenu(exportMenu);
     for (QWidget* widget : std::initializer_list<QWidget*>{newButton, openButton, m_recentsButton, saveButton, saveAsButton, exportButton})
         toolbar->addWidget(widget);
@@ -138,6 +145,15 @@ void MarkdownWindow::buildContent()
     connect(m_editor, &QPlainTextEdit::textChanged, this, &MarkdownWindow::textEdited);
     m_splitter->addWidget(m_editor);
     root->addWidget(m_splitter, 1);
+    rebuildRecentsMenu();
+}
+
+void MarkdownWindow::retranslate()
+{
+    for (const auto& [button, key] : m_localizedButtons)
+        button->setText(L10n::tr(key));
+    for (const auto& [action, key] : m_localizedActions)
+        action->setText(L10n::tr(key));
     rebuildRecentsMenu();
 }
 

@@ -2,13 +2,18 @@
 
 #include "desk/MarkdownPrompts.h"
 #include "foundation/SerialQueue.h"
+#include "l10n/L10nKey.h"
 
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
+class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QMenu;
 class QPlainTextEdit;
@@ -54,6 +59,9 @@ public:
     void exportHTML();
     void exportPDF();
     void setMode(Mode mode);
+    // Sets the toolbar and menu texts again in the current language; the document, its file and
+    // its unsaved changes stay as they are.
+    void retranslate();
 
     QPlainTextEdit& editor() const { return *m_editor; }
     MarkdownPreview& preview() const { return *m_preview; }
@@ -77,6 +85,8 @@ protected:
 
 private:
     void buildContent();
+    // Gives the button its text in the current language and remembers it for retranslate().
+    template <typename Button> Button* labelled(Button* button, L10nKey key);
     void textEdited();
     void renderPreview();
     void showRendered(const QString& markdown);
@@ -106,6 +116,8 @@ private:
     SerialQueue m_renderQueue;
     quint64 m_renderGeneration = 0;
     QString m_pendingPdfPath;
+    std::vector<std::pair<QAbstractButton*, L10nKey>> m_localizedButtons;
+    std::vector<std::pair<QAction*, L10nKey>> m_localizedActions;
 };
 
 } // namespace quorvel
