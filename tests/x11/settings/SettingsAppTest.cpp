@@ -1,3 +1,5 @@
+#include "bindings/BindingDocumentCodec.h"
+#include "bindings/BindingStore.h"
 #include "settings/SettingsModel.h"
 #include "settings/SettingsPageContext.h"
 #include "settings/SettingsWindow.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -70,22 +73,32 @@ quint32 openSettingsFromTray()
     return window;
 }
 
-// Where "Start Ombril automatically" lies in the settings window, from the same window laid out
-// here, unmapped, in the application's style and fonts: the row's place does not depend on
-// what the status under it says.
-QPoint launchAtLoginBoxInSettings()
+// Where a control lies in the settings window, from the same window laid out here, unmapped,
+// in the application's style and fonts, on the seed bindings a fresh ombril shows: the place of
+// a row does not depend on what the status under it says. `leftInset` from the control's left
+// edge, halfway down.
+template <typename Control> QPoint placeInSettings(quorvel::SettingsPage page, const char* name, int leftInset)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     quorvel::SettingsModel settings{std::make_shared<quorvel::PreferenceStore>(), QProcessEnvironment()};
     quorvel::SettingsPageContext context;
     context.settings = &settings;
+    context.bindings = [] { return quorvel::BindingStore::seedBindings(); };
     quorvel::SettingsWindow window(context);
     window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.show(quorvel::SettingsPage::general);
+    window.show(page);
     QCoreApplication::processEvents();
-    const auto* box = window.findChild<QCheckBox*>(QStringLiteral("launchAtLoginCheckbox"));
-    EXPECT_NE(box, nullptr);
-    return box ? box->mapTo(&window, QPoint(8, box->height() / 2)) : QPoint();
+    const auto* control = window.findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control ? control->mapTo(&window, QPoint(leftInset, control->height() / 2)) : QPoint();
+}
+
+QPoint launchAtLoginBoxInSettings() { return placeInSettings<QCheckBox>(quorvel::SettingsPage::general, "launchAtLoginCheckbox", 8); }
+
+void clickIn(quint32 window, const QPoint& place)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(place.x()),
+             QString::number(place.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // Opens settings from the tray, shows General and clicks the launch-at-login box.
@@ -95,8 +108,7 @@ quint32 clickLaunchAtLogin(const QPoint& box)
     if (window == 0 || !activate(window))
         return 0;
     key(QStringLiteral("ctrl+1"));
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(box.x()),
-             QString::number(box.y()), QStringLiteral("click"), QStringLiteral("1")});
+    clickIn(window, box);
     return window;
 }
 
@@ -124,8 +136,7 @@ TEST(SettingsApp, TickingLaunchAtLoginWritesAnEntryThatRunsTheInstalledCopyAtLog
     const QByteArray exec = "\nExec=env QUORVEL_LAUNCH_ORIGIN=login " + installed.toUtf8() + "\n";
     EXPECT_TRUE(written.contains(exec)) << written.toStdString();
 
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(box.x()),
-             QString::number(box.y()), QStringLiteral("click"), QStringLiteral("1")});
+    clickIn(window, box);
     EXPECT_TRUE(waitFor([&] { return !QFile::exists(entry); })) << "unticking left the entry";
 }
 
@@ -162,4 +173,57 @@ TEST(SettingsApp, TheTrayMenuOpensSettingsAndCtrlDigitsSwitchAndStoreThePage)
     }
     // The window is still the one in front: no page switch opened or closed a window.
     EXPECT_EQ(windowTitled(settingsTitle), window);
+}
+
+TEST(SettingsApp, ImportCancelLeavesTheBindingsFileAndReplaceAdoptsTheDocumentWithABackup)
+{
+    const QPoint importButton = placeInSettings<QPushButton>(quorvel::SettingsPage::keys, "importBindingsButton", 12);
+    OmbrilLauncher ombril;
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    Tray tray;
+    ASSERT_TRUE(tray.process.waitForStarted());
+    // A document of the seeds with one binding renamed: what Replace adopts.
+    QList<quorvel::ActionBinding> imported = quorvel::BindingStore::seedBindings();
+    ASSERT_FALSE(imported.isEmpty());
+    imported.first().title = QStringLiteral("Imported title");
+    const QString document = ombril.file(QStringLiteral("home/Mine.quorvel"));
+    ombril.writeFile(QStringLiteral("home/Mine.quorvel"), quorvel::BindingDocumentCodec::encode(imported));
+    const QString bindingsFile = ombril.file(QStringLiteral("bindings/bindings.json"));
+    const QByteArray before = fileContents(bindingsFile);
+    const auto backups = [&] {
+        return QDir(ombril.file(QStringLiteral("bindings"))).entryList({QStringLiteral("bindings-backup-*.json")}, QDir::Files);
+    };
+
+    const quint32 window = openSettingsFromTray();
+    ASSERT_NE(window, 0u) << ombril.log().toStdString();
+    ASSERT_TRUE(activate(window));
+    key(QStringLiteral("ctrl+5"));
+    ASSERT_TRUE(waitFor([&] { return storedPage(ombril) == QLatin1String("keys"); }));
+    // The file dialog takes a typed path; the review that follows answers Escape with Cancel
+    // and Return with its default, Replace.
+    const auto importDocument = [&](const char* answer) {
+        const qsizetype windowsBefore
+            = windows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril")}).size();
+        clickIn(window, importButton);
+        EXPECT_TRUE(waitFor([&] {
+            return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril")}).size() > windowsBefore;
+        })) << "no file dialog";
+        type(document);
+        key(QStringLiteral("Return"));
+        EXPECT_TRUE(waitFor([&] {
+            return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril")}).size() > windowsBefore;
+        })) << "no review";
+        EXPECT_TRUE(waitFor([&] { return activeWindow() != 0 && activeWindow() != window; })) << "the review is not in front";
+        key(QString::fromLatin1(answer));
+        EXPECT_TRUE(waitFor([&] { return activeWindow() == window; })) << "the review did not close";
+    };
+
+    importDocument("Escape");
+    // The answer is acted on before the review closes.
+    EXPECT_EQ(fileContents(bindingsFile), before);
+    EXPECT_TRUE(backups().isEmpty());
+
+    importDocument("Return");
+    ASSERT_TRUE(waitFor([&] { return fileContents(bindingsFile).contains("Imported title"); })) << ombril.log().toStdString();
+    EXPECT_EQ(backups().size(), 1);
 }
