@@ -42,6 +42,25 @@ void ensureApplication()
     QApplication::setPalette(ProductAppearance::darkPalette());
 }
 
+// Serves events until `done` holds, five seconds at most.
+template <typename Condition> void serveUntil(Condition done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+// The seconds from the start of `work` until `done` holds.
+template <typename Work, typename Condition> double secondsUntil(Work work, Condition done)
+{
+    QElapsedTimer started;
+    started.start();
+    work();
+    serveUntil(done);
+    return static_cast<double>(started.nsecsElapsed()) / 1e9;
+}
+
 // One composition root on a private bindings folder, as the application builds it.
 struct Environment {
     QTemporaryDir folder;
@@ -56,6 +75,12 @@ struct Environment {
 
     SettingsWindow* window() const { return environment.settingsWindows().settingsWindow(); }
     bool exposed() const { return window() && window()->windowHandle() && window()->windowHandle()->isExposed(); }
+    // As a tray or key request reaches it; the seconds until the window is exposed.
+    double requestSettings() const
+    {
+        return secondsUntil([this] { environment.services().router().run(QStringLiteral("openSettings")); },
+                            [this] { return exposed(); });
+    }
 };
 
 // Records one timed iteration and keeps the slowest, shown as "slowest_ms": the first iteration
@@ -68,25 +93,12 @@ void record(benchmark::State& state, double seconds)
         state.counters["slowest_ms"] = milliseconds;
 }
 
-// Serves events until `done` holds; the seconds that took, from `started`.
-template <typename Condition> double secondsUntil(const QElapsedTimer& started, Condition done)
-{
-    while (!done() && started.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    return static_cast<double>(started.nsecsElapsed()) / 1e9;
-}
-
-void requestSettings(const Environment& e) { e.environment.services().router().run(QStringLiteral("openSettings")); }
-
 void firstRequestToExposedWindow(benchmark::State& state)
 {
     ensureApplication();
     for (auto _ : state) {
         Environment e;
-        QElapsedTimer started;
-        started.start();
-        requestSettings(e);
-        record(state, secondsUntil(started, [&] { return e.exposed(); }));
+        record(state, e.requestSettings());
         e.window()->hide();
     }
 }
@@ -96,15 +108,11 @@ void laterRequestToExposedWindow(benchmark::State& state)
 {
     ensureApplication();
     Environment e;
-    requestSettings(e);
-    secondsUntil(QElapsedTimer(), [&] { return e.exposed(); });
+    e.requestSettings();
     for (auto _ : state) {
         e.window()->hide();
-        secondsUntil(QElapsedTimer(), [&] { return !e.exposed(); });
-        QElapsedTimer started;
-        started.start();
-        requestSettings(e);
-        record(state, secondsUntil(started, [&] { return e.exposed(); }));
+        serveUntil([&] { return !e.exposed(); });
+        record(state, e.requestSettings());
     }
 }
 BENCHMARK(laterRequestToExposedWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -113,19 +121,19 @@ void pageSwitch(benchmark::State& state)
 {
     ensureApplication();
     Environment e;
-    requestSettings(e);
-    secondsUntil(QElapsedTimer(), [&] { return e.exposed(); });
+    e.requestSettings();
     int next = 0;
     constexpr auto pages = allCases<SettingsPage>();
     for (auto _ : state) {
         next = (next + 1) % static_cast<int>(pages.size());
-        QElapsedTimer started;
-        started.start();
-        e.window()->selectPage(pages[static_cast<std::size_t>(next)]);
         // Laid out and painted: what the user waits for.
-        e.window()->repaint();
-        QCoreApplication::processEvents();
-        record(state, static_cast<double>(started.nsecsElapsed()) / 1e9);
+        record(state, secondsUntil(
+                          [&] {
+                              e.window()->selectPage(pages[static_cast<std::size_t>(next)]);
+                              QCoreApplication::processEvents();
+                              e.window()->repaint();
+                          },
+                          [] { return true; }));
     }
 }
 BENCHMARK(pageSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(70);
@@ -134,17 +142,17 @@ void languageChangeToExposedWindow(benchmark::State& state)
 {
     ensureApplication();
     Environment e;
-    requestSettings(e);
-    secondsUntil(QElapsedTimer(), [&] { return e.exposed(); });
+    e.requestSettings();
     bool chinese = false;
     for (auto _ : state) {
         chinese = !chinese;
         const SettingsWindow* before = e.window();
-        QElapsedTimer started;
-        started.start();
-        L10n::setCurrent(chinese ? ResolvedAppLanguage::simplifiedChinese : ResolvedAppLanguage::english);
-        e.environment.services().announceLanguageChange();
-        record(state, secondsUntil(started, [&] { return e.window() != before && e.exposed(); }));
+        record(state, secondsUntil(
+                          [&] {
+                              L10n::setCurrent(chinese ? ResolvedAppLanguage::simplifiedChinese : ResolvedAppLanguage::english);
+                              e.environment.services().announceLanguageChange();
+                          },
+                          [&] { return e.window() != before && e.exposed(); }));
     }
     L10n::setCurrent(ResolvedAppLanguage::english);
 }

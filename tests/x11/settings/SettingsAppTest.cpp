@@ -60,13 +60,7 @@ quint32 openSettingsFromTray()
     })) << "the tray icon was not embedded";
     if (icon.isEmpty())
         return 0;
-    const auto visibleWindows = [] {
-        return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril")}).size();
-    };
-    const qsizetype before = visibleWindows();
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("5"), QStringLiteral("5"),
-             QStringLiteral("click"), QStringLiteral("3")});
-    EXPECT_TRUE(waitFor([&] { return visibleWindows() > before; })) << "no menu appeared";
+    EXPECT_TRUE(openTrayMenu(icon)) << "no menu appeared";
     key(QStringLiteral("Up Up Up Up Up Return"));
     quint32 window = 0;
     EXPECT_TRUE(waitFor([&] { return (window = windowTitled(settingsTitle)) != 0; })) << "the settings window did not open";
@@ -202,17 +196,12 @@ TEST(SettingsApp, ImportCancelLeavesTheBindingsFileAndReplaceAdoptsTheDocumentWi
     // The file dialog takes a typed path; the review that follows answers Escape with Cancel
     // and Return with its default, Replace.
     const auto importDocument = [&](const char* answer) {
-        const qsizetype windowsBefore
-            = windows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril")}).size();
+        const qsizetype windowsBefore = visibleOmbrilWindows();
         clickIn(window, importButton);
-        EXPECT_TRUE(waitFor([&] {
-            return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril")}).size() > windowsBefore;
-        })) << "no file dialog";
+        EXPECT_TRUE(waitFor([&] { return visibleOmbrilWindows() > windowsBefore; })) << "no file dialog";
         type(document);
         key(QStringLiteral("Return"));
-        EXPECT_TRUE(waitFor([&] {
-            return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril")}).size() > windowsBefore;
-        })) << "no review";
+        EXPECT_TRUE(waitFor([&] { return visibleOmbrilWindows() > windowsBefore; })) << "no review";
         EXPECT_TRUE(waitFor([&] { return activeWindow() != 0 && activeWindow() != window; })) << "the review is not in front";
         key(QString::fromLatin1(answer));
         EXPECT_TRUE(waitFor([&] { return activeWindow() == window; })) << "the review did not close";
