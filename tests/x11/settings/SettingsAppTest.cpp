@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -71,7 +73,7 @@ quint32 openSettingsFromTray()
 // in the application's style and fonts, on the seed bindings a fresh ombril shows: the place of
 // a row does not depend on what the status under it says. `leftInset` from the control's left
 // edge, halfway down.
-template <typename Control> QPoint placeInSettings(quorvel::SettingsPage page, const char* name, int leftInset)
+template <typename Control> QPoint placeInSettings(quorvel::SettingsPage page, const char* name, int leftInset, bool scrolledToEnd = false)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     quorvel::SettingsModel settings{std::make_shared<quorvel::PreferenceStore>(), QProcessEnvironment()};
@@ -82,6 +84,11 @@ template <typename Control> QPoint placeInSettings(quorvel::SettingsPage page, c
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show(page);
     QCoreApplication::processEvents();
+    if (scrolledToEnd) {
+        QScrollBar* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
     const auto* control = window.findChild<Control*>(QString::fromLatin1(name));
     EXPECT_NE(control, nullptr) << name;
     return control ? control->mapTo(&window, QPoint(leftInset, control->height() / 2)) : QPoint();
@@ -171,7 +178,8 @@ TEST(SettingsApp, TheTrayMenuOpensSettingsAndCtrlDigitsSwitchAndStoreThePage)
 
 TEST(SettingsApp, ImportCancelLeavesTheBindingsFileAndReplaceAdoptsTheDocumentWithABackup)
 {
-    const QPoint importButton = placeInSettings<QPushButton>(quorvel::SettingsPage::keys, "importBindingsButton", 12);
+    // The bindings file's buttons end the Keys page, below the fold.
+    const QPoint importButton = placeInSettings<QPushButton>(quorvel::SettingsPage::keys, "importBindingsButton", 12, true);
     OmbrilLauncher ombril;
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     Tray tray;
@@ -193,6 +201,9 @@ TEST(SettingsApp, ImportCancelLeavesTheBindingsFileAndReplaceAdoptsTheDocumentWi
     ASSERT_TRUE(activate(window));
     key(QStringLiteral("ctrl+5"));
     ASSERT_TRUE(waitFor([&] { return storedPage(ombril) == QLatin1String("keys"); }));
+    // Wheel down over the page, more than enough to reach its end.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(importButton.x()),
+             QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("30"), QStringLiteral("5")});
     // The file dialog takes a typed path; the review that follows answers Escape with Cancel
     // and Return with its default, Replace.
     const auto importDocument = [&](const char* answer) {
