@@ -65,7 +65,8 @@ DoubleTapBoardView::DoubleTapBoardView(const SettingsPageContext& context, Bindi
     board->addWidget(SettingsRows::note(L10n::tr(L10nKey::settingsDoubleTapBoardIntro), 11, boardWidth));
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    header->addSpacing(labelWidth);
+    // A box layout puts no spacing beside a spacer: the row's gap is part of it.
+    header->addSpacing(labelWidth + header->spacing());
     for (const L10nKey side : { L10nKey::doubleTapSideLeft, L10nKey::doubleTapSideRight }) {
         QLabel* label = fixedLabel(L10n::tr(side), 11, cellWidth);
         QPalette palette = label->palette();
