@@ -27,17 +27,32 @@ DeskToolsWiring::DeskToolsWiring(AppServices& services, ClipboardWiring& clipboa
     router.registerWindow(
         BuiltInActionID::openMarkdown, [this] { return static_cast<QWidget*>(m_markdown.data()); },
         [this](const std::optional<FocusReturnTarget>&) { showMarkdown(); });
-    // The editor relabels itself in place: rebuilding it would lose a document not yet saved.
-    m_languageChange = QObject::connect(&services, &AppServices::languageChanged, [this] {
-        if (m_markdown)
-            m_markdown->retranslate();
-    });
+    m_languageChange = QObject::connect(&services, &AppServices::languageChanged, [this] { dropWindowsForLanguageChange(); });
 }
 
 DeskToolsWiring::~DeskToolsWiring()
 {
     QObject::disconnect(m_languageChange);
     delete m_markdown.data();
+}
+
+void DeskToolsWiring::dropWindowsForLanguageChange()
+{
+    if (m_calendar) {
+        m_calendar->hide();
+        m_calendar.reset();
+    }
+    if (!m_markdown)
+        return;
+    // Dropping an editor with unsaved text would lose it without a word.
+    if (m_markdown->isDirty()) {
+        m_markdown->retranslate();
+        return;
+    }
+    MarkdownWindow* window = m_markdown.data();
+    window->hide();
+    window->deleteLater();
+    m_markdown = nullptr;
 }
 
 MarkdownWindow* DeskToolsWiring::markdownWindow() const { return m_markdown.data(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QPointer>
 
 #include <memory>
@@ -14,8 +15,9 @@ class MarkdownWindow;
 
 // The desk tools: the calculator and calendar windows, made on first request and kept for the
 // process, and the Markdown editor, made on request and dropped when it closes clean. Their
-// built-ins toggle through the router; files given to the application open in the editor, which
-// follows language changes.
+// built-ins toggle through the router; files given to the application open in the editor. A
+// language change drops the calendar and a clean editor, to be rebuilt in the new language on
+// their next request; an editor holding unsaved text stays open and takes the new language.
 class DeskToolsWiring {
 public:
     DeskToolsWiring(AppServices& services, ClipboardWiring& clipboard);
@@ -35,6 +37,7 @@ public:
 
 private:
     MarkdownWindow& ensureMarkdownWindow();
+    void dropWindowsForLanguageChange();
 
     AppServices& m_services;
     ClipboardWiring& m_clipboard;

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -110,13 +111,17 @@ SettingsGeneralPage::SettingsGeneralPage(const SettingsPageContext& context, QWi
     page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsStatsMenuBarTitle), L10n::tr(L10nKey::settingsStatsMenuBarDescription),
                                       m_statsTile));
     auto* metrics = new QWidget;
-    auto* metricsLayout = new QHBoxLayout(metrics);
+    // Seven boxes in one line are wider than the page in either language: four to a line.
+    auto* metricsLayout = new QGridLayout(metrics);
     metricsLayout->setContentsMargins(0, 0, 0, 0);
-    metricsLayout->setSpacing(12);
+    metricsLayout->setHorizontalSpacing(12);
+    metricsLayout->setVerticalSpacing(4);
+    constexpr int metricsPerLine = 4;
     for (const StatsMetric metric : allCases<StatsMetric>()) {
         QCheckBox* box = checkbox(metricTitle(metric));
         connect(box, &QCheckBox::clicked, this, &SettingsGeneralPage::storeMetrics);
-        metricsLayout->addWidget(box);
+        const int index = static_cast<int>(m_metrics.size());
+        metricsLayout->addWidget(box, index / metricsPerLine, index % metricsPerLine);
         m_metrics.append(box);
     }
     page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsStatsMetricsTitle), L10n::tr(L10nKey::settingsStatsMetricsDescription), metrics));
@@ -153,6 +158,7 @@ QWidget* SettingsGeneralPage::makeLaunchAtLoginControl()
     LaunchAtLoginToggle* toggle = m_context.launchAtLogin;
     if (!toggle) {
         m_launchAtLogin->setEnabled(false);
+        m_launchAtLoginStatus->hide();
         return control;
     }
     connect(m_launchAtLogin, &QCheckBox::clicked, this, [toggle](bool on) { toggle->toggle(on); });

@@ -78,6 +78,8 @@ SettingsInvocationPage::SettingsInvocationPage(const SettingsPageContext& contex
         mono.setFamily(QStringLiteral("monospace"));
         mono.setStyleHint(QFont::Monospace);
         label->setFont(mono);
+        // Short fixed lines: wrapping would only let the row guess their height wrong.
+        label->setWordWrap(false);
         chordLines->addWidget(label);
     }
     page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsCurrentChordsTitle), L10n::tr(L10nKey::settingsCurrentChordsDescription), chords));

@@ -1,5 +1,6 @@
 #include "settings/SettingsKeysPage.h"
 
+#include "settings/DoubleTapBoardView.h"
 #include "editor/BindingEditorCoordinator.h"
 #include "editor/KeyGridEditorView.h"
 #include "l10n/L10n.h"
@@ -40,6 +41,9 @@ SettingsKeysPage::SettingsKeysPage(const SettingsPageContext& context, BindingEd
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(14);
+    m_board = new DoubleTapBoardView(m_context, m_coordinator);
+    m_board->applyBindings = [this](const QList<ActionBinding>& bindings) { applyBindingList(bindings, QString(), QString()); };
+    page->addWidget(m_board, 0, Qt::AlignHCenter);
     m_grid = new KeyGridEditorView;
     m_grid->onSelectKey = [this](const QString& key) { selectKey(key); };
     page->addWidget(m_grid, 0, Qt::AlignHCenter);
@@ -101,6 +105,7 @@ void SettingsKeysPage::reloadFromSource()
         (void)m_editor.selectKey(*selected);
     m_grid->update(m_editor.rows(), m_editor.selectedKey());
     rebuildDetail();
+    m_board->refresh();
 }
 
 void SettingsKeysPage::refresh(std::optional<SettingsDefaultsKey> changedKey)
@@ -151,9 +156,13 @@ void SettingsKeysPage::setSelectedKeyGlobalTrigger(bool on)
 
 void SettingsKeysPage::applyChange(const std::optional<KeyGridEditorChange>& change, const QString& successMessage)
 {
-    if (!change)
-        return;
-    const SettingsBindingUpdate outcome = m_context.applyBindings ? m_context.applyBindings(change->bindings)
+    if (change)
+        applyBindingList(change->bindings, change->affectedKey, successMessage);
+}
+
+void SettingsKeysPage::applyBindingList(const QList<ActionBinding>& bindings, const QString& affectedKey, const QString& successMessage)
+{
+    const SettingsBindingUpdate outcome = m_context.applyBindings ? m_context.applyBindings(bindings)
                                                                   : SettingsBindingUpdate { QStringLiteral("Bindings file is not available in this run context.") };
     if (!outcome) {
         reloadFromSource();
@@ -161,10 +170,11 @@ void SettingsKeysPage::applyChange(const std::optional<KeyGridEditorChange>& cha
         return;
     }
     m_editor = makeEditor(outcome.bindings, outcome.unavailableGlobalKeys);
-    if (!change->affectedKey.isEmpty())
-        (void)m_editor.selectKey(change->affectedKey);
+    if (!affectedKey.isEmpty())
+        (void)m_editor.selectKey(affectedKey);
     m_grid->update(m_editor.rows(), m_editor.selectedKey());
     rebuildDetail();
+    m_board->refresh();
     showStatus(successMessage, false);
 }
 
@@ -180,6 +190,7 @@ void SettingsKeysPage::resetToSeedBindings()
     m_editor = makeEditor(outcome.bindings, outcome.unavailableGlobalKeys);
     m_grid->update(m_editor.rows(), std::nullopt);
     rebuildDetail();
+    m_board->refresh();
     showStatus(outcome.backupPath ? L10n::tr(L10nKey::settingsRestoredWithBackupFormat, QFileInfo(*outcome.backupPath).fileName())
                                   : L10n::tr(L10nKey::settingsRestoredPlain),
                false);

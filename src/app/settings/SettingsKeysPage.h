@@ -10,6 +10,7 @@ class QVBoxLayout;
 namespace quorvel {
 
 class BindingEditorCoordinator;
+class DoubleTapBoardView;
 class KeyGridEditorView;
 
 // The key bindings outside the panel: the keyboard-shaped grid, the selected key's details, a
@@ -28,6 +29,7 @@ public:
     void reloadFromSource();
     const KeyGridEditor& editor() const { return m_editor; }
     KeyGridEditorView* gridView() const { return m_grid; }
+    DoubleTapBoardView* doubleTapBoard() const { return m_board; }
     QLabel* statusLabel() const { return m_status; }
 
     // The edits, as the detail buttons run them.
@@ -40,6 +42,9 @@ public:
 private:
     KeyGridEditor makeEditor(const QList<ActionBinding>& bindings, const QSet<QString>& unavailable) const;
     void applyChange(const std::optional<KeyGridEditorChange>& change, const QString& successMessage);
+    // Hands the list to the application and rebuilds from what it accepted, selecting
+    // `affectedKey` when there is one.
+    void applyBindingList(const QList<ActionBinding>& bindings, const QString& affectedKey, const QString& successMessage);
     void showStatus(const QString& text, bool failure);
     void rebuildDetail();
     void presentTypeChoice(const QString& key);
@@ -48,6 +53,7 @@ private:
     BindingEditorCoordinator& m_coordinator;
     KeyGridEditor m_editor;
     KeyGridEditorView* m_grid = nullptr;
+    DoubleTapBoardView* m_board = nullptr;
     QWidget* m_detail = nullptr;
     QVBoxLayout* m_detailLayout = nullptr;
     QLabel* m_status = nullptr;

@@ -18,7 +18,8 @@ SettingsSidebar::SettingsSidebar(QWidget* parent)
     palette.setColor(QPalette::Window, QColor(36, 36, 40));
     setPalette(palette);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 16, 12, 12);
+    // Narrow side margins leave the longest page name ("Screenshot & Recording") its full width.
+    layout->setContentsMargins(8, 16, 8, 12);
     layout->setSpacing(2);
     layout->addWidget(SettingsRows::label(L10n::tr(L10nKey::settingsSidebarProductName), 13, QFont::DemiBold));
     layout->addWidget(SettingsRows::note(L10n::tr(L10nKey::settingsSidebarProductTagline), 10.5, 160));

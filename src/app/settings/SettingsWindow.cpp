@@ -19,6 +19,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QTimer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -120,19 +122,49 @@ void SettingsWindow::selectPage(SettingsPage page)
     SettingsPageView* view = makePage(page);
     auto* document = new QWidget;
     auto* column = new QVBoxLayout(document);
-    column->setContentsMargins(32, 28, 32, 24);
+    // Side margins leave the key grid its width beside a vertical scroll bar.
+    column->setContentsMargins(24, 28, 24, 24);
     column->setSpacing(18);
     QLabel* title = SettingsRows::label(L10n::tr(SettingsPages::titleKey(page)), 22, QFont::DemiBold);
     title->setObjectName(QStringLiteral("settingsPageTitle"));
     column->addWidget(title, 0, page == SettingsPage::keys ? Qt::AlignHCenter : Qt::AlignLeft);
     column->addSpacing(6);
-    view->setMaximumWidth(std::max(view->contentWidth(), 660));
+    // At its own width rather than the width it hints: the wrapped notes of a row take their
+    // height from the width they get, and a page sized by its hint clips them.
+    view->setFixedWidth(std::max(view->contentWidth(), 660));
+    // The page's height is kept by fitPageHeight(), not by its layout's minimum: a scroll area
+    // lays its page out by minimum heights, which know nothing of wrapped notes, and would
+    // squeeze them rather than scroll.
+    if (QLayout* layout = view->layout())
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+    view->installEventFilter(this);
     column->addWidget(view, 0, page == SettingsPage::keys ? Qt::AlignHCenter : Qt::AlignLeft);
     column->addStretch(1);
     // The old page goes with the old document.
     m_scroll->setWidget(document);
     m_page = view;
     refreshFromSettings(std::nullopt);
+    fitPageHeight();
+    // Again once the page's own deferred layout work has run.
+    QTimer::singleShot(0, this, &SettingsWindow::fitPageHeight);
+}
+
+void SettingsWindow::fitPageHeight()
+{
+    QLayout* layout = m_page ? m_page->layout() : nullptr;
+    if (!layout)
+        return;
+    // The layout's own hint counts too: it gives the key grid no less than the grid asks for.
+    const int wrapped = layout->hasHeightForWidth() ? layout->totalHeightForWidth(m_page->width()) : 0;
+    m_page->setMinimumHeight(std::max({ wrapped, m_page->sizeHint().height(), layout->totalMinimumSize().height() }));
+}
+
+bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Whatever the page shows next (a key's details, a longer status), it grows to hold it.
+    if (watched == m_page && event->type() == QEvent::LayoutRequest)
+        fitPageHeight();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SettingsWindow::refreshFromSettings(std::optional<SettingsDefaultsKey> changedKey)

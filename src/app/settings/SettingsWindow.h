@@ -47,8 +47,11 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Keeps the page as tall as its contents need at its width, wrapped notes included.
+    void fitPageHeight();
     SettingsPageView* makePage(SettingsPage page);
     void restoreFrame();
     void saveFrame();

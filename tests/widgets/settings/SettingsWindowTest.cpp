@@ -3,11 +3,15 @@
 #include "settings/SettingsInvocationPage.h"
 #include "settings/SettingsModel.h"
 #include "settings/SettingsWindow.h"
+#include "views/ProductAppearance.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QShortcut>
 #include <gtest/gtest.h>
 
@@ -83,6 +87,11 @@ TEST(SettingsWindowTest, UntickingEveryModifierStoresAndShowsControl)
 TEST(SettingsWindowTest, RendersEveryPageAndGuideStepInBothLanguages)
 {
     const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
+    // As the application shows them: Fusion in the product's dark palette.
+    const QPalette previousPalette = QApplication::palette();
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(ProductAppearance::darkPalette());
     for (const ResolvedAppLanguage language : { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
         L10n::setCurrent(language);
         const QString suffix = language == ResolvedAppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh");
@@ -91,8 +100,13 @@ TEST(SettingsWindowTest, RendersEveryPageAndGuideStepInBothLanguages)
         window.show();
         for (const SettingsPage page : allCases<SettingsPage>()) {
             window.selectPage(page);
+            QApplication::processEvents();
             const QPixmap shot = window.grab();
             EXPECT_FALSE(shot.isNull());
+            // A page wider than the window makes the reader scroll sideways for its controls.
+            const QScrollArea* scroll = window.findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << storedName(page).toStdString() << ' ' << suffix.toStdString();
             if (!folder.isEmpty())
                 shot.save(folder + QStringLiteral("/settings-%1-%2.png").arg(storedName(page), suffix));
         }
@@ -100,6 +114,7 @@ TEST(SettingsWindowTest, RendersEveryPageAndGuideStepInBothLanguages)
         guide->show();
         for (int step = 0; step < OnboardingWindow::stepCount; ++step) {
             guide->showStep(static_cast<OnboardingWindow::Step>(step));
+            QApplication::processEvents();
             EXPECT_EQ(guide->stepIndicator()->text(), QStringLiteral("%1 / 7").arg(step + 1));
             if (!folder.isEmpty())
                 guide->grab().save(folder + QStringLiteral("/guide-%1-%2.png").arg(step + 1).arg(suffix));
@@ -107,6 +122,8 @@ TEST(SettingsWindowTest, RendersEveryPageAndGuideStepInBothLanguages)
         guide->close();
     }
     L10n::setCurrent(ResolvedAppLanguage::english);
+    QApplication::setStyle(previousStyle);
+    QApplication::setPalette(previousPalette);
 }
 
 TEST(SettingsWindowTest, FinishingTheGuideRecordsVersionTwoAndEscapeRecordsNothing)

@@ -1,7 +1,12 @@
 #include "desk/MarkdownPreview.h"
 #include "desk/MarkdownWindow.h"
+#include "desk/DeskToolsWiring.h"
 #include "desk/WebEngineStartup.h"
+#include "environment/AppEnvironment.h"
+#include "environment/AppServices.h"
+#include "environment/PlatformServices.h"
 #include "l10n/L10n.h"
+#include "settings/SettingsModel.h"
 #include "markdown/MarkdownPage.h"
 #include "settings/PreferenceStore.h"
 #include "support/FileContents.h"
@@ -17,10 +22,14 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quorvel;
 
@@ -308,12 +317,89 @@ TEST_F(MarkdownWindowTest, RendersInBothLanguagesWithThePreviewPainted)
 
 TEST_F(MarkdownWindowTest, AThreeMegabyteDocumentStillPreviews)
 {
+    // A long document as people write them: prose in paragraphs, a formula now and then.
     QString big;
-    while (big.size() < 3 * 1024 * 1024)
-        big += QStringLiteral("Line with **bold** and $x^2$ text.\n");
-    // Some 90,000 formulas make a page of 17 MB, which takes the engine tens of seconds on a busy machine.
+    for (int line = 0; big.size() < 3 * 1024 * 1024; ++line) {
+        big += QStringLiteral("A line of **notes** with some words that run on for a while, line %1.\n").arg(line);
+        if (line % 40 == 39)
+            big += QStringLiteral("Where $x^2 + y^2 = r^2$ holds.\n\n");
+    }
     loadAndWait(big, 150000);
     EXPECT_TRUE(window->preview().url().scheme() == QLatin1StringView(WebEngineStartup::pageScheme()));
 }
 
 } // namespace
+
+namespace {
+
+bool hasButtonReading(const QWidget& window, L10nKey key)
+{
+    const QString text = L10n::tr(key);
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    return std::any_of(buttons.begin(), buttons.end(), [&](const QPushButton* button) { return button->text() == text; });
+}
+
+struct DeskEnvironment {
+    QTemporaryDir bindingsDir;
+    QProcessEnvironment variables = [this] {
+        QProcessEnvironment v;
+        v.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.path());
+        return v;
+    }();
+    SettingsModel settings{std::make_shared<PreferenceStore>(), QProcessEnvironment()};
+    PlatformServices platform{variables};
+    AppEnvironment environment{settings, variables, platform};
+
+    ~DeskEnvironment() { L10n::setCurrent(ResolvedAppLanguage::english); }
+    DeskToolsWiring& desk() { return environment.deskTools(); }
+    void switchToChinese()
+    {
+        L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+        environment.services().announceLanguageChange();
+    }
+};
+
+} // namespace
+
+TEST(DeskLanguageChange, AnEditorWithUnsavedTextStaysOpenWithItAndSpeaksTheNewLanguage)
+{
+    DeskEnvironment f;
+    f.desk().showMarkdown();
+    QPointer<MarkdownWindow> window = f.desk().markdownWindow();
+    ASSERT_NE(window, nullptr);
+    window->editor().insertPlainText(QStringLiteral("unsaved draft"));
+    ASSERT_TRUE(window->isDirty());
+
+    f.switchToChinese();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(f.desk().markdownWindow(), window.data());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isDirty());
+    EXPECT_EQ(window->editor().toPlainText(), QStringLiteral("unsaved draft"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled — Edited"));
+    EXPECT_TRUE(hasButtonReading(*window, L10nKey::mdSave));
+    EXPECT_TRUE(hasButtonReading(*window, L10nKey::mdSaveAs));
+}
+
+TEST(DeskLanguageChange, ACleanEditorAndTheCalendarAreDroppedAndComeBackInTheNewLanguage)
+{
+    DeskEnvironment f;
+    f.desk().showMarkdown();
+    f.desk().showCalendar();
+    f.desk().showCalculator();
+    QPointer<MarkdownWindow> clean = f.desk().markdownWindow();
+    const CalculatorWindow* calculator = f.desk().calculatorWindow();
+
+    f.switchToChinese();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(clean, nullptr);
+    EXPECT_EQ(f.desk().markdownWindow(), nullptr);
+    EXPECT_EQ(f.desk().calendarWindow(), nullptr);
+    EXPECT_EQ(f.desk().calculatorWindow(), calculator);
+    f.desk().showMarkdown();
+    ASSERT_NE(f.desk().markdownWindow(), nullptr);
+    EXPECT_TRUE(hasButtonReading(*f.desk().markdownWindow(), L10nKey::mdSave));
+}

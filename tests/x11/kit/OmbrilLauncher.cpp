@@ -56,6 +56,8 @@ void OmbrilLauncher::acceptSyntheticModifiers() { set("QUORVEL_ACCEPT_SYNTHETIC_
 
 void OmbrilLauncher::logOpenedUrls() { set("QUORVEL_OPEN_LOG", file(QStringLiteral("open.log"))); }
 
+QString OmbrilLauncher::builtExecutable() { return QStringLiteral(QUORVEL_EXECUTABLE); }
+
 bool OmbrilLauncher::start() { return launch(m_process); }
 
 bool OmbrilLauncher::startCopy(QProcess& copy) { return launch(copy); }
@@ -64,7 +66,7 @@ bool OmbrilLauncher::launch(QProcess& process)
 {
     const qsizetype before = count(registered);
     process.setProcessEnvironment(m_environment);
-    process.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
+    process.start(m_executable, {});
     if (!process.waitForStarted()) {
         m_log += "could not start ombril: " + process.errorString().toUtf8();
         return false;

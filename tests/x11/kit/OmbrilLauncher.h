@@ -31,6 +31,9 @@ public:
     void acceptSyntheticModifiers();
     // URLs are written to open.log instead of being opened.
     void logOpenedUrls();
+    // Starts this file instead of the built ombril (a copy where an installed one would lie).
+    void setExecutable(const QString& path) { m_executable = path; }
+    static QString builtExecutable();
 
     // Starts it and waits until it has registered its global keys; false (and why in log())
     // when it exits or times out first.
@@ -56,6 +59,7 @@ private:
     QProcessEnvironment m_environment;
     QProcess m_process;
     QByteArray m_log;
+    QString m_executable = builtExecutable();
 
     bool launch(QProcess& process);
 };

@@ -38,15 +38,8 @@ TEST(TrayApplication, ShowsItsIconWhenATrayStartsLaterAndQuitsFromTheMenu)
         return !icon.isEmpty();
     })) << "the tray icon was not embedded";
 
-    // A right click opens the menu (one more visible window of ours); its last item is Quit,
-    // reached with Up and Return.
-    const auto visibleWindows = [] {
-        return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril")}).size();
-    };
-    const qsizetype before = visibleWindows();
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("5"), QStringLiteral("5"),
-             QStringLiteral("click"), QStringLiteral("3")});
-    EXPECT_TRUE(waitFor([&] { return visibleWindows() > before; })) << "no menu appeared";
+    // The menu's last item is Quit, reached with Up and Return.
+    EXPECT_TRUE(openTrayMenu(icon)) << "no menu appeared";
     key(QStringLiteral("Up Return"));
     EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString();
 

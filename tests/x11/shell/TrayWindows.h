@@ -1,5 +1,8 @@
 #pragma once
 
+#include "x11/kit/DesktopTool.h"
+#include "x11/kit/Wait.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -40,6 +43,22 @@ inline QString trayIconWindow()
             return window;
     }
     return QString();
+}
+
+// The visible windows of ombril: its menus and windows once mapped.
+inline qsizetype visibleOmbrilWindows()
+{
+    return x11kit::windows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril")}).size();
+}
+
+// Right-clicks the tray icon and waits for its menu (one more visible window of ours); false
+// when none appeared.
+inline bool openTrayMenu(const QString& icon)
+{
+    const qsizetype before = visibleOmbrilWindows();
+    x11kit::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("5"), QStringLiteral("5"),
+                     QStringLiteral("click"), QStringLiteral("3")});
+    return x11kit::waitFor([&] { return visibleOmbrilWindows() > before; });
 }
 
 } // namespace traywindows
