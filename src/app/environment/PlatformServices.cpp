@@ -2,6 +2,7 @@
 
 #include "actions/UnavailableRunningAppController.h"
 #include "execution/UnavailableBarcodeRecognizer.h"
+#include "execution/UnavailableScreenCapturer.h"
 #include "execution/UnavailableShellScriptRunner.h"
 #include "execution/UnavailableTextRecognizer.h"
 #include "execution/URLOpening.h"
@@ -11,6 +12,7 @@
 #include "platform/dbus/FreedesktopNotificationCenter.h"
 #include "platform/dbus/SystemClockWatcher.h"
 #include "platform/dbus/KeepAwakeService.h"
+#include "platform/desktop/CanberraCaptureSound.h"
 #include "platform/desktop/DesktopIconsSwitch.h"
 #include "platform/desktop/LoggingOpener.h"
 #include "platform/desktop/PathRevealer.h"
@@ -21,6 +23,7 @@
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
 #include "platform/proc/LiveSystemStatsReaders.h"
 #include "platform/proc/SameUserProcesses.h"
+#include "platform/x11/X11DisplayFreezer.h"
 #include "platform/x11/X11FocusReturner.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyState.h"
@@ -32,6 +35,8 @@
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RunningAppController.h"
 #include "platform/x11/X11WindowArranger.h"
+#include "platform/x11/X11WindowImageProvider.h"
+#include "platform/x11/X11WindowList.h"
 #include "shell/DesktopIconsSwitching.h"
 #include "shell/KeepAwakeSwitching.h"
 #include "shell/PathRevealing.h"
@@ -42,6 +47,7 @@
 #include "windows/FocusReturnTarget.h"
 #include "windows/PanelWindow.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QThreadPool>
@@ -205,6 +211,26 @@ std::shared_ptr<ClipboardPasteboard> PlatformServices::pasteboard() { return cli
 std::shared_ptr<ClipboardAccessing> PlatformServices::clipboardAccess() { return clipboard(); }
 
 std::shared_ptr<ActionExecutorAppKitBoundary> PlatformServices::actionBoundary() { return clipboard(); }
+
+std::shared_ptr<ScreenCapturing> PlatformServices::makeScreenCapturer(ScreenCaptureTool::Collaborators collaborators)
+{
+    if (!m_x11)
+        return std::make_shared<UnavailableScreenCapturer>();
+    auto freezer = std::make_shared<X11DisplayFreezer>();
+    collaborators.captureSnapshots = [freezer] { return freezer->captureFromAnyThread(); };
+    collaborators.windowCandidates = [] { return X11WindowList().windowCandidates(); };
+    collaborators.windowImageProvider = [](quint32 windowID) { return X11WindowImageProvider().capture(windowID); };
+    return std::make_shared<ScreenCaptureTool>(std::move(collaborators));
+}
+
+std::function<void()> PlatformServices::captureSound()
+{
+    if (!m_desktop)
+        return {};
+    if (!m_captureSound)
+        m_captureSound = std::make_shared<CanberraCaptureSound>([] { QApplication::beep(); });
+    return [sound = m_captureSound] { sound->play(); };
+}
 
 std::shared_ptr<RunningAppControlling> PlatformServices::runningApps()
 {

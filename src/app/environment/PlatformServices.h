@@ -1,5 +1,6 @@
 #pragma once
 
+#include "execution/ScreenCaptureTool.h"
 #include "shell/StaleSiblingPolicy.h"
 #include "status/SystemStatsReaders.h"
 #include "triggers/GlobalTriggerModifierSet.h"
@@ -32,6 +33,7 @@ class ModifierDoubleTapMonitoring;
 class ModifierTapMonitoring;
 class PanelActivation;
 class PathRevealing;
+class CanberraCaptureSound;
 class RunningAppControlling;
 class SameUserProcesses;
 class ShellScriptRunning;
@@ -79,6 +81,12 @@ public:
     std::shared_ptr<ClipboardPasteboard> pasteboard();
     std::shared_ptr<ClipboardAccessing> clipboardAccess();
     std::shared_ptr<ActionExecutorAppKitBoundary> actionBoundary();
+
+    // Screenshots: on X11 the capture service over the display freeze, the window list and the
+    // window pictures, completing the given collaborators; elsewhere the unavailable one.
+    std::shared_ptr<ScreenCapturing> makeScreenCapturer(ScreenCaptureTool::Collaborators collaborators);
+    // Plays the capture sound; empty where the desktop has no sound.
+    std::function<void()> captureSound();
 
     std::shared_ptr<RunningAppControlling> runningApps();
     std::shared_ptr<TextRecognizing> textRecognizer();
@@ -133,6 +141,7 @@ private:
     std::shared_ptr<ExpiryNotificationCenter> m_notificationCenter;
     std::shared_ptr<FreedesktopNotificationCenter> m_freedesktopNotifications;
     std::unique_ptr<SystemClockWatcher> m_clockWatcher;
+    std::shared_ptr<CanberraCaptureSound> m_captureSound;
 };
 
 } // namespace quorvel

@@ -9,6 +9,7 @@
 #include "foundation/SystemLog.h"
 #include "l10n/L10n.h"
 #include "settings/SettingsModel.h"
+#include "capture/CaptureWiring.h"
 #include "shell/BindingRunner.h"
 #include "shell/EventLog.h"
 #include "shell/TrayController.h"
@@ -47,8 +48,10 @@ QString searchChordNames(const QList<GlobalTriggerModifierSet>& chords)
     return names.join(QStringLiteral(", "));
 }
 
-BindingRunner::Dependencies runnerDependencies(AppServices& services, TrayController& tray)
+BindingRunner::Dependencies runnerDependencies(AppEnvironment& environment, TrayController& tray)
 {
+    AppServices& services = environment.services();
+    CaptureWiring& capture = environment.capture();
     BindingRunner::Dependencies runner;
     runner.source = PanelActionSource::outsidePanel;
     runner.executor = [&services] { return services.executor(); };
@@ -61,6 +64,9 @@ BindingRunner::Dependencies runnerDependencies(AppServices& services, TrayContro
     runner.runAppWindowAction = [&services](const QString& builtInActionID, const std::optional<FocusReturnTarget>& target) {
         return services.router().runOrReportUnavailable(builtInActionID, target);
     };
+    // The windows that follow a capture give the focus back to where the run began.
+    runner.activeFocusReturnTargetChanged
+        = [&capture](const std::optional<FocusReturnTarget>& target) { capture.setActiveActionFocusReturnTarget(target); };
     runner.tray = BindingRunner::TrayIndicators{
         [&tray](bool working) { tray.setWorking(working); },
         [&tray](std::optional<QString> failure, bool needsAttention) { tray.setFailure(std::move(failure), needsAttention); },
@@ -80,7 +86,7 @@ TriggerController::TriggerController(SettingsModel& settings, PlatformServices& 
     , m_doubleTapMonitor(platform.makeDoubleTapMonitor([&settings] {
         return settings.modifierTapOpensPanel() ? settings.globalTriggerModifier() : GlobalTriggerModifierSet{};
     }))
-    , m_bindingRunner(std::make_unique<BindingRunner>(runnerDependencies(environment.services(), tray)))
+    , m_bindingRunner(std::make_unique<BindingRunner>(runnerDependencies(environment, tray)))
 {
     struct Receipt {
         quint64 readAt = 0;
