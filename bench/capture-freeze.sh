@@ -16,4 +16,4 @@ openbox --sm-disable >/dev/null 2>&1 &
 for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
 for n in 1 2 3 4 5; do xterm -T "bench-$n" -geometry 80x24+$((n * 200))+$((n * 120)) & done
 for _ in $(seq 1 200); do [ "$(xdotool search --name '^bench-' 2>/dev/null | wc -l)" -ge 5 ] && break; sleep 0.05; done
-"$bench" --benchmark_counters_tabular=true
+"$bench" --benchmark_counters_tabular=true "${@:2}"

@@ -115,13 +115,19 @@ X11DisplayFreezer::X11DisplayFreezer()
         m_connection = application->connection();
         m_root = application->root();
     }
+    m_rootPicture = std::make_unique<X11RootPicture>(m_connection, m_root);
 }
 
 X11DisplayFreezer::X11DisplayFreezer(xcb_connection_t* connection, xcb_window_t root)
     : m_connection(connection)
     , m_root(root)
+    , m_rootPicture(std::make_unique<X11RootPicture>(connection, root))
 {
 }
+
+X11DisplayFreezer::~X11DisplayFreezer() = default;
+
+bool X11DisplayFreezer::usedSharedMemory() const { return m_rootPicture->usedSharedMemory(); }
 
 QString X11DisplayFreezer::stableUUID(const QByteArray& identity)
 {
@@ -145,13 +151,7 @@ CaptureDisplaySnapshotSet X11DisplayFreezer::captureCurrentDisplays() const
             throw Error(Error::Case::displayUnavailable);
         matched.append(monitor);
     }
-    const xcb_screen_t* rootScreen = nullptr;
-    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection)); it.rem; xcb_screen_next(&it)) {
-        if (it.data->root == m_root)
-            rootScreen = it.data;
-    }
-    const std::optional<QImage> root
-        = rootScreen ? X11RootPicture::read(m_connection, *rootScreen, m_sharedMemoryAllowed, &m_usedSharedMemory) : std::nullopt;
+    const std::optional<QImage> root = m_rootPicture->read(m_sharedMemoryAllowed);
     if (!root)
         throw Error(Error::Case::screenCaptureUnavailable);
 

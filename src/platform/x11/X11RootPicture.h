@@ -1,23 +1,39 @@
 #pragma once
 
 #include <QImage>
-#include <QRect>
 
 #include <xcb/xcb.h>
 
+#include <memory>
 #include <optional>
 
 namespace quorvel {
 
-// The whole root window read in one request: through a shared-memory segment when the server
-// offers MIT-SHM, else as a plain GetImage reply. The picture owns its pixels (segment or
-// reply), released when the last image sharing them goes.
-namespace X11RootPicture {
+// The whole root window read in one request: into a shared-memory segment when the server
+// offers MIT-SHM, else as a plain GetImage reply. Pictures own their pixels. The segment stays
+// attached between reads and is filled again once every picture of the last read is gone, so a
+// read costs neither a new attachment nor fresh pages. One thread at a time.
+class X11RootPicture {
+public:
+    X11RootPicture(xcb_connection_t* connection, xcb_window_t root);
+    ~X11RootPicture();
+    X11RootPicture(const X11RootPicture&) = delete;
+    X11RootPicture& operator=(const X11RootPicture&) = delete;
 
-// Nothing when the server refuses both ways or the root's pixel format is not 32 bits.
-std::optional<QImage> read(xcb_connection_t* connection, const xcb_screen_t& screen, bool allowSharedMemory,
-    bool* usedSharedMemory);
+    // Nothing when the server refuses both ways or the root's pixels are not 32 bits wide.
+    std::optional<QImage> read(bool allowSharedMemory);
+    bool usedSharedMemory() const { return m_usedSharedMemory; }
 
-} // namespace X11RootPicture
+private:
+    struct Segment;
+    std::optional<QImage> readShared(int width, int height, quint8 depth);
+    std::optional<QImage> readPlain(int width, int height, quint8 depth);
+    std::shared_ptr<Segment> segmentFor(size_t size);
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
+    std::shared_ptr<Segment> m_segment;
+    bool m_usedSharedMemory = false;
+};
 
 } // namespace quorvel
