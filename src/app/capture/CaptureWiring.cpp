@@ -57,7 +57,9 @@ CaptureWiring::CaptureWiring(AppServices& services)
     PreferenceStore& preferences = services.settings().preferenceStore();
     // Before any capture window can read the export options.
     ScreenshotExportOptionsDefaults::migratePlainDefaultIfNeeded(preferences);
+    // QUORVEL_CAPTURE_DIAG_LOG moves the log for tests, which must not touch the shared one.
     CaptureDiagnostics::configureShared(preferences.boolValue(CaptureDiagnostics::preferenceKey).value_or(false),
+        services.environment().value(QStringLiteral("QUORVEL_CAPTURE_DIAG_LOG")),
         services.environment().value(QStringLiteral("XDG_RUNTIME_DIR")));
     m_recentScreenCaptureStore = std::make_unique<RecentScreenCaptureStore>(preferences, true);
 

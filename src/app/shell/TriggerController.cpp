@@ -9,6 +9,7 @@
 #include "foundation/SystemLog.h"
 #include "l10n/L10n.h"
 #include "settings/SettingsModel.h"
+#include "capture/CaptureDiagnostics.h"
 #include "capture/CaptureWiring.h"
 #include "shell/BindingRunner.h"
 #include "shell/EventLog.h"
@@ -38,6 +39,22 @@ QList<DirectHotkeyRequest> directHotkeyRequests(const QStringList& keys, GlobalT
             requests.append({key, entry});
     }
     return requests;
+}
+
+// The action as the capture log names it: its case, with the key of a direct key.
+QString describe(const HotkeyAction& action)
+{
+    switch (action.kind()) {
+    case HotkeyAction::Kind::runDirectKey:
+        return QStringLiteral("runDirectKey(\"") + action.key() + QStringLiteral("\")");
+    case HotkeyAction::Kind::openPanel:
+        return QStringLiteral("openPanel");
+    case HotkeyAction::Kind::openPanelSearch:
+        return QStringLiteral("openPanelSearch");
+    case HotkeyAction::Kind::openCaptureMode:
+        break;
+    }
+    return QStringLiteral("openCaptureMode");
 }
 
 QString searchChordNames(const QList<GlobalTriggerModifierSet>& chords)
@@ -97,6 +114,7 @@ TriggerController::TriggerController(SettingsModel& settings, PlatformServices& 
         [receipt](quint32 serverTime) { *receipt = {EventLog::now(), quint64(serverTime) * 1000000}; });
     m_hotkeyService->setCallback([this, receipt](const HotkeyAction& action) {
         const Receipt received = *receipt;
+        CaptureDiagnostics::shared().log([&action]() -> QString { return QStringLiteral("x11 hotkey fired: ") + describe(action); });
         handleHotkeyAction(action);
         if (received.readAt != 0) {
             EventLog& log = m_environment.services().eventLog();

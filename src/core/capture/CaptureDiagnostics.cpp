@@ -46,12 +46,10 @@ CaptureDiagnostics& CaptureDiagnostics::shared()
     return *slot;
 }
 
-void CaptureDiagnostics::configureShared(bool enabled, const QString& fallbackFolder)
+void CaptureDiagnostics::configureShared(bool enabled, const QString& path, const QString& fallbackFolder)
 {
     const std::lock_guard lock(sharedMutex());
-    std::unique_ptr<CaptureDiagnostics>& slot = sharedSlot();
-    if (!slot || slot->m_enabled != enabled)
-        slot = std::make_unique<CaptureDiagnostics>(enabled, logPath, fallbackFolder);
+    sharedSlot() = std::make_unique<CaptureDiagnostics>(enabled, path.isEmpty() ? logPath : path, fallbackFolder);
 }
 
 void CaptureDiagnostics::log(const std::function<QString()>& message)

@@ -24,9 +24,9 @@ public:
     CaptureDiagnostics(bool enabled, QString path, QString fallbackFolder);
     ~CaptureDiagnostics(); // writes what is queued
 
-    // The process's log, set once at launch (off until then).
+    // The process's log, set once at launch (off until then). An empty `path` is logPath.
     static CaptureDiagnostics& shared();
-    static void configureShared(bool enabled, const QString& fallbackFolder);
+    static void configureShared(bool enabled, const QString& path, const QString& fallbackFolder);
 
     bool isEnabled() const { return m_enabled; }
     // "[HH:mm:ss.zzz] message\n", timed now, written later in call order.

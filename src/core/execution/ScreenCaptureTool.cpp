@@ -94,8 +94,6 @@ ScreenCaptureTool::ScreenCaptureTool(Collaborators collaborators)
         c.exportOptions = [] { return ScreenshotExportOptions::none(); };
     if (!c.screenAccessGranted)
         c.screenAccessGranted = [] { return true; };
-    if (!c.diagnostics)
-        c.diagnostics = &CaptureDiagnostics::shared();
 }
 
 std::optional<CapturedScreenshot> ScreenCaptureTool::capture(ScreenCaptureTarget target)
@@ -229,7 +227,9 @@ ScreenCaptureTool::OverlaySession ScreenCaptureTool::selectOverlay(
     run->request.options = options;
     run->request.defaultAction = defaultAction;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [this, run] { beginOverlayRun(run); }, Qt::QueuedConnection);
-    run->done.acquire();
+    // No time limit for the user; but once the application quits the overlay never answers.
+    if (!MainThreadCall::waitForMainThread(run->done))
+        throw ActionRegistryError(Case::screenCaptureCancelled);
     if (run->error) {
         try {
             std::rethrow_exception(run->error);
@@ -258,7 +258,8 @@ void ScreenCaptureTool::beginOverlayRun(const std::shared_ptr<OverlayRun>& run)
         run->done.release();
         return;
     }
-    m_collaborators.diagnostics->log([&armed]() -> QString {
+    CaptureDiagnostics& diagnostics = m_collaborators.diagnostics ? *m_collaborators.diagnostics : CaptureDiagnostics::shared();
+    diagnostics.log([&armed]() -> QString {
         return QStringLiteral("overlay presenting, frozenCandidates=")
             + (armed ? QString::number(armed->windowCandidates.size()) : QStringLiteral("nil (live enumeration)"));
     });

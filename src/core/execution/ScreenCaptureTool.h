@@ -42,7 +42,7 @@ public:
         std::function<ScreenshotExportOptions()> exportOptions; // no effects
         // X11 lets every client read the screen: granted unless told otherwise.
         std::function<bool()> screenAccessGranted;
-        CaptureDiagnostics* diagnostics = nullptr; // the process's log
+        CaptureDiagnostics* diagnostics = nullptr; // the process's log, as it is at each run
     };
 
     explicit ScreenCaptureTool(Collaborators collaborators);

@@ -1,23 +1,31 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QThread>
 
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 
 namespace quorvel {
 
 // Runs work that belongs to the main thread from any thread and hands back its result or its
-// error. On the main thread the work runs directly: a hop there would wait on itself. The
-// caller must not be a thread the main thread is waiting for.
+// error. On the main thread the work runs directly: a hop there would wait on itself. Once the
+// main event loop has ended (the application quits while a worker still waits), a hop is given
+// up with MainThreadCall::Unavailable instead of waiting for ever, and the work never runs.
 namespace MainThreadCall {
 
-inline bool isMainThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
+class Unavailable : public std::runtime_error {
+public:
+    Unavailable() : std::runtime_error("The application is quitting.") { }
+};
+
+bool isMainThread();
+// Waits until `done` can be taken; false when the main event loop ended first.
+bool waitForMainThread(QSemaphore& done);
 
 template <typename Work> auto run(Work work) -> decltype(work())
 {
@@ -25,21 +33,38 @@ template <typename Work> auto run(Work work) -> decltype(work())
     if (!application || isMainThread())
         return work();
     using Result = decltype(work());
-    std::optional<Result> result;
-    std::exception_ptr error;
+    struct Call {
+        std::mutex running; // held while the work runs, so giving up never races it
+        bool abandoned = false;
+        std::optional<Result> result;
+        std::exception_ptr error;
+        QSemaphore done;
+    };
+    auto call = std::make_shared<Call>();
     QMetaObject::invokeMethod(
         application,
-        [&] {
+        [call, work]() mutable {
+            const std::lock_guard lock(call->running);
+            if (call->abandoned)
+                return;
             try {
-                result.emplace(work());
+                call->result.emplace(work());
             } catch (...) {
-                error = std::current_exception();
+                call->error = std::current_exception();
             }
+            call->done.release();
         },
-        Qt::BlockingQueuedConnection);
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
+        Qt::QueuedConnection);
+    if (!waitForMainThread(call->done)) {
+        const std::lock_guard lock(call->running);
+        if (!call->done.tryAcquire()) {
+            call->abandoned = true;
+            throw Unavailable();
+        }
+    }
+    if (call->error)
+        std::rethrow_exception(call->error);
+    return std::move(*call->result);
 }
 
 } // namespace MainThreadCall

@@ -7,7 +7,9 @@
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -172,4 +174,29 @@ TEST(X11Capture, FullScreenOnABoundKeyCopiesADisplaySizedPNG)
         return !png.isEmpty();
     })) << ombril.log().constData();
     EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(1280, 800));
+}
+
+TEST(X11Capture, TheCaptureLogNeverWritesThroughALinkPlantedAtItsPath)
+{
+    OmbrilLauncher ombril;
+    ombril.acceptSyntheticModifiers();
+    ombril.writeBindings(R"([{"directKey": "f", "globalTrigger": true, "id": "full", "kind": "builtInAction",
+        "subtitle": "", "target": "captureFullScreen", "title": "Full", "trigger": ""}])");
+    ombril.writePreferences(R"({"QuorvelCaptureDiagnostics": true})");
+    ombril.writeFile(QStringLiteral("target"), "untouched");
+    ASSERT_TRUE(QFile::link(ombril.file(QStringLiteral("target")), ombril.file(QStringLiteral("diag.log"))));
+    ASSERT_TRUE(QDir().mkpath(ombril.file(QStringLiteral("runtime"))));
+    ASSERT_TRUE(QFile::setPermissions(ombril.file(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ombril.set("QUORVEL_CAPTURE_DIAG_LOG", ombril.file(QStringLiteral("diag.log")));
+    ombril.set("XDG_RUNTIME_DIR", ombril.file(QStringLiteral("runtime")));
+    ASSERT_TRUE(ombril.start()) << ombril.log().constData();
+    key(QStringLiteral("super+f"));
+    const QString fallback = ombril.file(QStringLiteral("runtime/ombril-capture-diag.log"));
+    ASSERT_TRUE(waitFor([&] {
+        QFile file(fallback);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("] x11 hotkey fired: runDirectKey(\"f\")\n");
+    })) << ombril.log().constData();
+    QFile target(ombril.file(QStringLiteral("target")));
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("untouched"));
 }
