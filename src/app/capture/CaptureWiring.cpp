@@ -86,15 +86,7 @@ CaptureWiring::CaptureWiring(AppServices& services)
         [&services](const QString& text) { services.panel().setStatus(text, false); }, {},
         [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); } });
 
-    BindingRunner::Dependencies runner;
-    runner.source = PanelActionSource::outsidePanel;
-    runner.executor = [&services] { return services.executor(); };
-    runner.focusReturner = &services.focusReturner();
-    runner.setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); };
-    runner.dismissPanel = [&services] {
-        if (services.panel().isVisible())
-            services.panel().dismissPanel();
-    };
+    BindingRunner::Dependencies runner = BindingRunner::outsidePanel(services);
     runner.activeFocusReturnTargetChanged
         = [this](const std::optional<FocusReturnTarget>& target) { setActiveActionFocusReturnTarget(target); };
     m_captureModeRunner = std::make_unique<BindingRunner>(std::move(runner));

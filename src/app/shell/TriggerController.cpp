@@ -69,15 +69,7 @@ BindingRunner::Dependencies runnerDependencies(AppEnvironment& environment, Tray
 {
     AppServices& services = environment.services();
     CaptureWiring& capture = environment.capture();
-    BindingRunner::Dependencies runner;
-    runner.source = PanelActionSource::outsidePanel;
-    runner.executor = [&services] { return services.executor(); };
-    runner.focusReturner = &services.focusReturner();
-    runner.setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); };
-    runner.dismissPanel = [&services] {
-        if (services.panel().isVisible())
-            services.panel().dismissPanel();
-    };
+    BindingRunner::Dependencies runner = BindingRunner::outsidePanel(services);
     runner.runAppWindowAction = [&services](const QString& builtInActionID, const std::optional<FocusReturnTarget>& target) {
         return services.router().runOrReportUnavailable(builtInActionID, target);
     };

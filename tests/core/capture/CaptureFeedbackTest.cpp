@@ -1,12 +1,12 @@
 #include "capture/CaptureDiagnostics.h"
 #include "capture/CaptureSuccessFeedbackController.h"
 #include "capture/ScreenshotPngNormalization.h"
+#include "support/EncodedImage.h"
+#include "support/FileContents.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -19,22 +19,7 @@ using namespace quorvel;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray encoded(const char* format)
-{
-    QImage image(6, 4, QImage::Format_RGB32);
-    image.fill(QColor(1, 2, 3));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
+QByteArray encoded(const char* format) { return encodedImage(format, { 6, 4 }, QColor(1, 2, 3)); }
 
 } // namespace
 
@@ -62,7 +47,7 @@ TEST(CaptureDiagnostics, AppendsTimedLinesInCallOrderToAPrivateFile)
         diagnostics.log([] { return QStringLiteral("overlay presenting, frozenCandidates=3"); });
     }
     CaptureDiagnostics(true, path, QString()).log([] { return QStringLiteral("next launch"); });
-    const QStringList lines = QString::fromUtf8(readAll(path)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(fileContents(path)).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
     const QRegularExpression stamp(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\] "));
     EXPECT_TRUE(stamp.match(lines[0]).hasMatch()) << lines[0].toStdString();
@@ -88,10 +73,10 @@ TEST(CaptureDiagnostics, NeverWritesThroughALinkOrIntoAForeignFile)
         CaptureDiagnostics diagnostics(true, path, runtime.path());
         diagnostics.log([] { return QStringLiteral("secret key"); });
         diagnostics.flush();
-        EXPECT_EQ(readAll(target), QByteArray()) << path.toStdString();
+        EXPECT_EQ(fileContents(target), QByteArray()) << path.toStdString();
     }
     const QString fallback = QDir(runtime.path()).filePath(CaptureDiagnostics::logFileName);
-    EXPECT_EQ(QString::fromUtf8(readAll(fallback)).count(QStringLiteral("secret key")), 2);
+    EXPECT_EQ(QString::fromUtf8(fileContents(fallback)).count(QStringLiteral("secret key")), 2);
     EXPECT_EQ(CaptureDiagnostics::openOwnAppendOnly(linked), -1);
 }
 

@@ -1,10 +1,10 @@
 #include "capture/ScreenshotSaver.h"
+#include "support/EncodedImage.h"
+#include "support/FileContents.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,22 +13,7 @@ using namespace quorvel;
 
 namespace {
 
-QByteArray encoded(const char* format)
-{
-    QImage image(8, 5, QImage::Format_RGB32);
-    image.fill(QColor(200, 100, 50));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray encoded(const char* format) { return encodedImage(format, { 8, 5 }, QColor(200, 100, 50)); }
 
 struct Recorded {
     QStringList statuses;
@@ -52,9 +37,9 @@ TEST(ScreenshotSaver, WritesPNGAsItIsAndReencodesOtherPictures)
     ScreenshotSaver save = saver(recorded);
     const QByteArray png = encoded("png");
     ASSERT_TRUE(save.write(folder.filePath(QStringLiteral("a.png")), png));
-    EXPECT_EQ(contents(folder.filePath(QStringLiteral("a.png"))), png);
+    EXPECT_EQ(fileContents(folder.filePath(QStringLiteral("a.png"))), png);
     ASSERT_TRUE(save.write(folder.filePath(QStringLiteral("b.png")), encoded("tiff")));
-    const QByteArray reencoded = contents(folder.filePath(QStringLiteral("b.png")));
+    const QByteArray reencoded = fileContents(folder.filePath(QStringLiteral("b.png")));
     EXPECT_TRUE(reencoded.startsWith("\x89PNG"));
     EXPECT_EQ(QImage::fromData(reencoded, "PNG").pixelColor(3, 3), QColor(200, 100, 50));
     EXPECT_EQ(recorded.statuses, (QStringList { "Saved screenshot to a.png.", "Saved screenshot to b.png." }));
