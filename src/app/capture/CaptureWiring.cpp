@@ -6,6 +6,7 @@
 #include "capture/CaptureSuccessFeedbackController.h"
 #include "capture/RecentScreenCaptureStore.h"
 #include "capture/ScreenshotSaver.h"
+#include "capture/StandInCaptureOverlay.h"
 #include "environment/AppServices.h"
 #include "environment/AppWindowRouter.h"
 #include "environment/PlatformServices.h"
@@ -77,7 +78,8 @@ CaptureWiring::CaptureWiring(AppServices& services)
             Qt::QueuedConnection);
     };
 
-    // A full overlay factory is made before any run can ask for one.
+    if (services.environment().value(QStringLiteral("QUORVEL_CAPTURE_STANDIN_OVERLAY")) == QStringLiteral("1"))
+        *m_overlayFactory = [] { return std::make_unique<StandInCaptureOverlay>(); };
     m_screenCapturer = services.platform().makeScreenCapturer(
         collaborators(services, *m_recentScreenCaptureStore, m_overlayFactory));
     m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };

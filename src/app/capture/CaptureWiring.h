@@ -27,7 +27,8 @@ class ScreenshotSaver;
 // The selection overlay belongs to its own subsystem: until it sets its factory here, every
 // interactive capture (region, window, shapes, delayed) ends with "Screen capture is not
 // available." while the full-screen capture and the repeat of the last region, which need no
-// overlay, work.
+// overlay, work. QUORVEL_CAPTURE_STANDIN_OVERLAY=1 puts a stand-in in its place for timing and
+// end-to-end tests.
 class CaptureWiring : public QObject {
     Q_OBJECT
 

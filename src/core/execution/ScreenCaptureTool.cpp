@@ -223,7 +223,15 @@ ScreenCaptureTool::OverlaySession ScreenCaptureTool::selectOverlay(
 {
     if (MainThreadCall::isMainThread() || !QCoreApplication::instance())
         throw failed(QStringLiteral("Capture overlay must run off the main thread."));
-    auto run = std::make_shared<OverlayRun>();
+    // The run holds the overlay's windows: it always ends on the main thread, also when the
+    // application quits while this thread still waits.
+    const std::shared_ptr<OverlayRun> run(new OverlayRun, [](OverlayRun* ended) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application || MainThreadCall::isMainThread())
+            delete ended;
+        else
+            QMetaObject::invokeMethod(application, [ended] { delete ended; }, Qt::QueuedConnection);
+    });
     run->request.options = options;
     run->request.defaultAction = defaultAction;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [this, run] { beginOverlayRun(run); }, Qt::QueuedConnection);

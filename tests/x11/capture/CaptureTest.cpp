@@ -200,3 +200,37 @@ TEST(X11Capture, TheCaptureLogNeverWritesThroughALinkPlantedAtItsPath)
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
     EXPECT_EQ(target.readAll(), QByteArray("untouched"));
 }
+
+TEST(X11Capture, TheCaptureChordRunsARegionCaptureThroughTheOverlay)
+{
+    OmbrilLauncher ombril;
+    ombril.acceptSyntheticModifiers();
+    ombril.set("QUORVEL_CAPTURE_STANDIN_OVERLAY", QStringLiteral("1"));
+    ASSERT_TRUE(ombril.start()) << ombril.log().constData();
+    const auto overlayShown = [] { return !windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture stand-in$") }).isEmpty(); };
+    const auto clipboardTargets = [] {
+        return runTool(QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                    QStringLiteral("-t"), QStringLiteral("TARGETS") }).output;
+    };
+
+    // Cancelled: nothing copied, and the next chord opens the overlay again.
+    key(QStringLiteral("super+alt+shift+c"));
+    ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData();
+    key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitFor([&] { return !overlayShown(); }));
+    EXPECT_FALSE(clipboardTargets().contains("image/png"));
+
+    key(QStringLiteral("super+alt+shift+c"));
+    ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData();
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitFor([&] { return clipboardTargets().contains("image/png"); })) << ombril.log().constData();
+    const QByteArray png = runTool(QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                               QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("image/png") }).output;
+    EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(1280, 800));
+
+    // Quitting while the overlay is open ends the waiting capture instead of hanging.
+    key(QStringLiteral("super+alt+shift+c"));
+    ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData();
+    ombril.process().terminate();
+    EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().constData();
+}
