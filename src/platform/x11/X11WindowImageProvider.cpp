@@ -49,7 +49,7 @@ xcb_atom_t compositorSelection(xcb_connection_t* connection, int screenNumber, C
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber);
     const auto reply = boundedReply<xcb_intern_atom_reply_t>(
         connection, xcb_intern_atom(connection, 0, quint16(name.size()), name.constData()).sequence, deadline);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 bool compositorOwnsSelection(xcb_connection_t* connection, int screenNumber, Clock::time_point deadline)

@@ -85,13 +85,22 @@ TEST(CaptureWindowListing, OffersOtherProcessesVisibleWindowsFrontToBack)
     // Two screens side by side, the second one 100 pixels higher: the desktop's top is at -100.
     const QRectF desktop(0, -100, 2000, 900);
     const ScreenCoordinateConverter converter({ 0, 0, 1000, 800 }, desktop);
-    Window own { 1, { 10, 10, 300, 200 }, 42 };
-    Window tiny { 2, { 10, 10, 19, 200 }, 7 };
-    Window dock { 3, { 0, 0, 1000, 30 }, 7, { QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK") } };
-    Window faded { 4, { 10, 10, 300, 200 }, 7 };
+    const auto window = [](quint32 id, QRectF frame, qint64 process) {
+        Window w;
+        w.windowID = id;
+        w.frame = frame;
+        w.processID = process;
+        return w;
+    };
+    const Window own = window(1, { 10, 10, 300, 200 }, 42);
+    const Window tiny = window(2, { 10, 10, 19, 200 }, 7);
+    Window dock = window(3, { 0, 0, 1000, 30 }, 7);
+    dock.types = { QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK") };
+    Window faded = window(4, { 10, 10, 300, 200 }, 7);
     faded.opacity = 0.005;
-    Window hidden { 5, { 10, 10, 300, 200 }, 7, {}, { QStringLiteral("_NET_WM_STATE_HIDDEN") } };
-    Window shown { 6, { 1100, -50, 400, 300 }, 7 };
+    Window hidden = window(5, { 10, 10, 300, 200 }, 7);
+    hidden.states = { QStringLiteral("_NET_WM_STATE_HIDDEN") };
+    const Window shown = window(6, { 1100, -50, 400, 300 }, 7);
     const QList<CaptureOverlayWindowCandidate> offered
         = CaptureWindowListing::candidates({ own, tiny, dock, faded, hidden, shown }, 42, converter, desktop);
     ASSERT_EQ(offered.size(), 1);
