@@ -27,10 +27,14 @@ QGuiApplication& application()
     return app;
 }
 
+// One freezer per way for all repetitions, as the application keeps one: the first freeze
+// attaches the shared segment, the later ones fill it again.
 void freeze(benchmark::State& state, bool sharedMemory)
 {
     application();
-    X11DisplayFreezer freezer;
+    static X11DisplayFreezer withSharedMemory;
+    static X11DisplayFreezer plain;
+    X11DisplayFreezer& freezer = sharedMemory ? withSharedMemory : plain;
     freezer.setSharedMemoryAllowed(sharedMemory);
     qint64 pixels = 0;
     for (auto _ : state) {
@@ -63,7 +67,7 @@ private:
 void requestToOverlay(benchmark::State& state)
 {
     application();
-    auto freezer = std::make_shared<X11DisplayFreezer>();
+    static auto freezer = std::make_shared<X11DisplayFreezer>();
     std::chrono::steady_clock::time_point shownAt;
     ScreenCaptureTool::Collaborators c;
     c.captureSnapshots = [freezer] { return freezer->captureFromAnyThread(); };
@@ -86,7 +90,7 @@ void requestToOverlay(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(freezeSharedMemory)->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(freezeSharedMemory)->Iterations(1)->Repetitions(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(freezePlain)->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(requestToOverlay)
     ->Iterations(1)

@@ -48,14 +48,26 @@ X11RootPicture::X11RootPicture(xcb_connection_t* connection, xcb_window_t root)
     : m_connection(connection)
     , m_root(root)
 {
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(idleRelease);
+    QObject::connect(&m_idle, &QTimer::timeout, [this] {
+        if (m_segment && m_segment->inUse)
+            m_idle.start(); // still shown: asked again later
+        else
+            releaseSegment();
+    });
 }
 
-X11RootPicture::~X11RootPicture()
+X11RootPicture::~X11RootPicture() { releaseSegment(); }
+
+void X11RootPicture::releaseSegment()
 {
-    if (m_segment) {
-        xcb_shm_detach(m_connection, m_segment->id);
-        xcb_flush(m_connection);
-    }
+    if (!m_segment)
+        return;
+    // The server lets go of it now, we once its pictures are gone.
+    xcb_shm_detach(m_connection, m_segment->id);
+    xcb_flush(m_connection);
+    m_segment.reset();
 }
 
 std::optional<QImage> X11RootPicture::read(bool allowSharedMemory)
@@ -67,6 +79,7 @@ std::optional<QImage> X11RootPicture::read(bool allowSharedMemory)
     const int width = screen->width_in_pixels;
     const int height = screen->height_in_pixels;
     if (allowSharedMemory) {
+        m_idle.start();
         if (std::optional<QImage> picture = readShared(width, height, screen->root_depth)) {
             m_usedSharedMemory = true;
             return picture;
@@ -79,12 +92,7 @@ std::shared_ptr<X11RootPicture::Segment> X11RootPicture::segmentFor(size_t size)
 {
     if (m_segment && !m_segment->inUse && m_segment->size == size)
         return m_segment;
-    if (m_segment) {
-        // Still shown somewhere or of another size: the server lets go of it now, we once its
-        // pictures are gone.
-        xcb_shm_detach(m_connection, m_segment->id);
-        m_segment.reset();
-    }
+    releaseSegment(); // still shown somewhere, or of another size
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(m_connection, &xcb_shm_id);
     if (!extension || !extension->present)
         return nullptr;
