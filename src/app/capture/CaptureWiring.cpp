@@ -88,10 +88,7 @@ CaptureWiring::CaptureWiring(AppServices& services)
         [&services](const QString& text) { services.panel().setStatus(text, false); }, {},
         [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); } });
 
-    BindingRunner::Dependencies runner = BindingRunner::outsidePanel(services);
-    runner.activeFocusReturnTargetChanged
-        = [this](const std::optional<FocusReturnTarget>& target) { setActiveActionFocusReturnTarget(target); };
-    m_captureModeRunner = std::make_unique<BindingRunner>(std::move(runner));
+    m_captureModeRunner = std::make_unique<BindingRunner>(BindingRunner::outsidePanel(services));
     services.router().registerAction(QLatin1StringView(openCaptureModeID),
         [this](const std::optional<FocusReturnTarget>& target) { runCaptureModeAction(QLatin1StringView(captureModeActionID), target); });
 }
@@ -100,7 +97,7 @@ CaptureWiring::~CaptureWiring() = default;
 
 void CaptureWiring::saveCapturedScreenshot(const QByteArray& imageData)
 {
-    m_saveFocusReturnTarget = m_activeFocusReturnTarget;
+    m_saveFocusReturnTarget = m_services.activeActionFocusReturnTarget();
     m_saver->save(imageData);
 }
 

@@ -47,11 +47,6 @@ public:
     void setAnnotateHandler(AppScreenCapturePostProcessor::Handler handler) { m_handlers->annotate = std::move(handler); }
     void setPinHandler(AppScreenCapturePostProcessor::Handler handler) { m_handlers->pin = std::move(handler); }
 
-    // The application to re-activate after the capture that runs now; the windows that follow a
-    // capture read it.
-    const std::optional<FocusReturnTarget>& activeActionFocusReturnTarget() const { return m_activeFocusReturnTarget; }
-    void setActiveActionFocusReturnTarget(const std::optional<FocusReturnTarget>& target) { m_activeFocusReturnTarget = target; }
-
     // A region capture through the executor, with its own status, receipts and focus return.
     void runCaptureModeAction(const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget);
 
@@ -67,7 +62,6 @@ private:
     std::shared_ptr<ScreenCapturePostProcessing> m_postProcessor;
     std::unique_ptr<ScreenshotSaver> m_saver;
     std::unique_ptr<BindingRunner> m_captureModeRunner;
-    std::optional<FocusReturnTarget> m_activeFocusReturnTarget;
     std::optional<FocusReturnTarget> m_saveFocusReturnTarget; // of the save dialog showing
 };
 

@@ -117,6 +117,8 @@ BindingRunner::Dependencies BindingRunner::outsidePanel(AppServices& services)
         if (services.panel().isVisible())
             services.panel().dismissPanel();
     };
+    runner.activeFocusReturnTargetChanged
+        = [&services](const std::optional<FocusReturnTarget>& target) { services.setActiveActionFocusReturnTarget(target); };
     return runner;
 }
 

@@ -50,8 +50,8 @@ public:
     explicit BindingRunner(Dependencies dependencies);
 
     // A run from outside the panel (a global key, the capture chord): the application's
-    // executor, focus returner and status line, the panel hidden when it shows. The hooks for
-    // application windows, focus-return announcements and the tray are left to the caller.
+    // executor, focus returner, status line and running action's focus target, the panel hidden
+    // when it shows. The hooks for application windows and the tray are left to the caller.
     static Dependencies outsidePanel(AppServices& services);
 
     void run(const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget);

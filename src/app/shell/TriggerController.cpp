@@ -10,7 +10,6 @@
 #include "l10n/L10n.h"
 #include "settings/SettingsModel.h"
 #include "capture/CaptureDiagnostics.h"
-#include "capture/CaptureWiring.h"
 #include "shell/BindingRunner.h"
 #include "shell/EventLog.h"
 #include "shell/TrayController.h"
@@ -68,14 +67,10 @@ QString searchChordNames(const QList<GlobalTriggerModifierSet>& chords)
 BindingRunner::Dependencies runnerDependencies(AppEnvironment& environment, TrayController& tray)
 {
     AppServices& services = environment.services();
-    CaptureWiring& capture = environment.capture();
     BindingRunner::Dependencies runner = BindingRunner::outsidePanel(services);
     runner.runAppWindowAction = [&services](const QString& builtInActionID, const std::optional<FocusReturnTarget>& target) {
         return services.router().runOrReportUnavailable(builtInActionID, target);
     };
-    // The windows that follow a capture give the focus back to where the run began.
-    runner.activeFocusReturnTargetChanged
-        = [&capture](const std::optional<FocusReturnTarget>& target) { capture.setActiveActionFocusReturnTarget(target); };
     runner.tray = BindingRunner::TrayIndicators{
         [&tray](bool working) { tray.setWorking(working); },
         [&tray](std::optional<QString> failure, bool needsAttention) { tray.setFailure(std::move(failure), needsAttention); },
