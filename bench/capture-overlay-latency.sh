@@ -11,15 +11,8 @@ set -euo pipefail
 ombril=$(realpath "$1")
 captures=${2:-20}
 keymap_source=${QUORVEL_KEYMAP_SOURCE:-$root/../shared/tools/keymap.c}
-dir=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$dir"' EXIT
-export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data
-export QUORVEL_BINDINGS_DIR=$dir/bindings QUORVEL_APP_DELEGATE_READY_FILE=$dir/ready QUORVEL_DISABLE_UPDATER=1
-export QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS=1 QUORVEL_CAPTURE_STANDIN_OVERLAY=${QUORVEL_CAPTURE_STANDIN_OVERLAY:-1}
-unset QT_QPA_PLATFORM
-mkdir -p "$QUORVEL_BINDINGS_DIR"
-summary() { sort -g | awk '{v[NR] = $1} END {printf "median %.1f ms, p95 %.1f ms, max %.1f ms (n=%d)\n", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR], NR}'; }
-wait_for() { for _ in $(seq 1 1000); do "$@" && return 0; sleep 0.005; done; echo "timed out: $*" >&2; return 1; }
+private_ombril_folders
+export QUORVEL_CAPTURE_STANDIN_OVERLAY=${QUORVEL_CAPTURE_STANDIN_OVERLAY:-1}
 
 [ -f "$keymap_source" ] || { echo "keymap source not found: $keymap_source" >&2; exit 1; }
 cc -O2 "$keymap_source" -o "$dir/keymap" -lX11 -lXtst
