@@ -5,3 +5,20 @@ if [ -z "${QUORVEL_BENCH_IN_SESSION:-}" ]; then
   export QUORVEL_BENCH_IN_SESSION=1
   exec "$root/tests/x11/run-in-x11-session.sh" "$0" "$@"
 fi
+
+# A private temporary folder in $dir for an ombril under measurement (home, settings, data,
+# bindings, ready file), removed with its background jobs at exit; the X11 platform is its own.
+private_ombril_folders() {
+  dir=$(mktemp -d)
+  trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$dir"' EXIT
+  export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data
+  export QUORVEL_BINDINGS_DIR=$dir/bindings QUORVEL_APP_DELEGATE_READY_FILE=$dir/ready QUORVEL_DISABLE_UPDATER=1
+  export QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS=1
+  unset QT_QPA_PLATFORM
+  mkdir -p "$QUORVEL_BINDINGS_DIR"
+}
+
+# "median p95 max" of the numbers on standard input.
+summary() { sort -g | awk '{v[NR] = $1} END {printf "median %.1f ms, p95 %.1f ms, max %.1f ms (n=%d)\n", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR], NR}'; }
+# Runs the command until it succeeds, for about 5 seconds at most.
+wait_for() { for _ in $(seq 1 1000); do "$@" && return 0; sleep 0.005; done; echo "timed out: $*" >&2; return 1; }

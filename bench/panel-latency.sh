@@ -11,22 +11,14 @@ set -euo pipefail
 ombril=$(realpath "$1")
 openings=${2:-50}
 keymap_source=${QUORVEL_KEYMAP_SOURCE:-$root/../shared/tools/keymap.c}
-dir=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$dir"' EXIT
-export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data
-export QUORVEL_BINDINGS_DIR=$dir/bindings QUORVEL_APP_DELEGATE_READY_FILE=$dir/ready QUORVEL_DISABLE_UPDATER=1
-export QUORVEL_EVENT_LOG=$dir/events.log QUORVEL_OPEN_LOG=$dir/open.log QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS=1
-unset QT_QPA_PLATFORM
-mkdir -p "$QUORVEL_BINDINGS_DIR"
+private_ombril_folders
+export QUORVEL_EVENT_LOG=$dir/events.log QUORVEL_OPEN_LOG=$dir/open.log
 cat >"$QUORVEL_BINDINGS_DIR/bindings.json" <<'JSON'
 [{"directKey": "u", "id": "site", "kind": "url", "subtitle": "", "target": "https://example.org/u", "title": "Site", "trigger": ""}]
 JSON
 
-# "median p95 max" of the numbers on standard input.
-summary() { sort -g | awk '{v[NR] = $1} END {printf "median %.1f ms, p95 %.1f ms, max %.1f ms (n=%d)\n", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR], NR}'; }
 count() { cat "$QUORVEL_EVENT_LOG" 2>/dev/null | grep -c "^$1 " || true; }
 panel_visible() { xdotool search --onlyvisible --name '^Quorvel$' >/dev/null 2>&1; }
-wait_for() { for _ in $(seq 1 1000); do "$@" && return 0; sleep 0.005; done; echo "timed out: $*" >&2; return 1; }
 
 xterm -T previous-work &
 wait_for xdotool search --name '^previous-work$'

@@ -5,6 +5,7 @@
 #include "actions/BuiltInActionID.h"
 #include "actions/LauncherPath.h"
 #include "actions/RunningAppControlling.h"
+#include "capture/CaptureWiring.h"
 #include "capture/RecentScreenCaptureStore.h"
 #include "environment/AppServices.h"
 #include "environment/AppWindowRouter.h"
@@ -33,7 +34,7 @@ void showReceipt(const QString& message)
 
 } // namespace
 
-ActionWiring::ActionWiring(AppServices& services, RecentScreenCaptureStore& recentCaptures)
+ActionWiring::ActionWiring(AppServices& services, CaptureWiring& capture)
     : m_services(services)
     // No on-device translator exists here: clipboard translation and the translator window say so.
     , m_translator(std::make_shared<UnavailableTextTranslator>())
@@ -54,8 +55,10 @@ ActionWiring::ActionWiring(AppServices& services, RecentScreenCaptureStore& rece
     registry.shellRunner = platform.makeScriptRunner(showReceipt);
     registry.appGroupSession = m_appGroupSession;
     // The store outlives the executor: its owner is built before this and destroyed after.
-    registry.recentScreenCaptureStore
-        = std::shared_ptr<RecentScreenCaptureRecording>(&recentCaptures, [](RecentScreenCaptureRecording*) { });
+    registry.recentScreenCaptureStore = std::shared_ptr<RecentScreenCaptureRecording>(
+        &capture.recentScreenCaptureStore(), [](RecentScreenCaptureRecording*) { });
+    registry.screenCapturer = capture.screenCapturer();
+    registry.screenCapturePostProcessor = capture.postProcessor();
     SettingsModel* settings = &services.settings();
     registry.appGroupRetrigger = [settings] { return settings->appGroupRetrigger(); };
     registry.appRetriggerHides = [settings] { return settings->appRetriggerHides(); };

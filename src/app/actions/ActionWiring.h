@@ -14,7 +14,7 @@ namespace quorvel {
 class ActionExecutor;
 class AppGroupSession;
 class AppServices;
-class RecentScreenCaptureStore;
+class CaptureWiring;
 class RunningAppControlling;
 class TextTranslating;
 class TranslatorLauncher;
@@ -27,7 +27,7 @@ class ActionWiring : public QObject {
     Q_OBJECT
 
 public:
-    ActionWiring(AppServices& services, RecentScreenCaptureStore& recentCaptures);
+    ActionWiring(AppServices& services, CaptureWiring& capture);
     ~ActionWiring() override;
 
     // Nothing where bindings cannot run (no clipboard to act on).

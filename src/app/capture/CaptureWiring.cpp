@@ -1,19 +1,122 @@
 #include "capture/CaptureWiring.h"
 
+#include "actions/BuiltInActions.h"
 #include "annotation/ScreenshotExportOptionsDefaults.h"
+#include "capture/CaptureDiagnostics.h"
+#include "capture/CaptureSuccessFeedbackController.h"
 #include "capture/RecentScreenCaptureStore.h"
+#include "capture/ScreenshotSaver.h"
+#include "capture/StandInCaptureOverlay.h"
 #include "environment/AppServices.h"
+#include "environment/AppWindowRouter.h"
+#include "environment/PlatformServices.h"
+#include "feedback/FloatingFeedbackPresenter.h"
+#include "foundation/MainThreadCall.h"
+#include "l10n/L10n.h"
+#include "settings/PreferenceStore.h"
 #include "settings/SettingsModel.h"
+#include "shell/BindingRunner.h"
+#include "windows/PanelWindow.h"
+
+#include <QPointer>
 
 namespace quorvel {
+namespace {
+
+constexpr const char* openCaptureModeID = "openCaptureMode";
+constexpr const char* captureModeActionID = "captureScreenRegion";
+
+ScreenCaptureTool::Collaborators collaborators(AppServices& services, RecentScreenCaptureStore& store,
+    std::shared_ptr<const CaptureWiring::OverlayFactory> overlayFactory)
+{
+    ScreenCaptureTool::Collaborators c;
+    c.lastRegionProvider = [&store] { return store.lastRegion(); };
+    c.recentRegionsProvider = [&store] { return store.recentRegions(); };
+    SettingsModel* settings = &services.settings();
+    c.instantCaptureProvider = [settings] { return settings->instantCapture(); };
+    c.delayCountdown = [](int seconds) {
+        FloatingFeedbackPresenter* presenter = MainThreadCall::run([] { return &FloatingFeedbackPresenter::shared(); });
+        return presenter->runBlockingCountdown(seconds);
+    };
+    // The preferences belong to the main thread; the action queue asks there.
+    c.exportOptions = [settings] {
+        return MainThreadCall::run([settings] { return ScreenshotExportOptionsDefaults::load(settings->preferenceStore()); });
+    };
+    c.makeOverlay = [overlayFactory]() -> std::unique_ptr<CaptureOverlayPresenting> {
+        return *overlayFactory ? (*overlayFactory)() : nullptr;
+    };
+    return c;
+}
+
+} // namespace
 
 CaptureWiring::CaptureWiring(AppServices& services)
+    : m_services(services)
+    , m_overlayFactory(std::make_shared<OverlayFactory>())
+    , m_handlers(std::make_shared<AppScreenCapturePostProcessor::Handlers>())
 {
+    PreferenceStore& preferences = services.settings().preferenceStore();
     // Before any capture window can read the export options.
-    ScreenshotExportOptionsDefaults::migratePlainDefaultIfNeeded(services.settings().preferenceStore());
-    m_recentScreenCaptureStore = std::make_unique<RecentScreenCaptureStore>(services.settings().preferenceStore(), true);
+    ScreenshotExportOptionsDefaults::migratePlainDefaultIfNeeded(preferences);
+    // QUORVEL_CAPTURE_DIAG_LOG moves the log for tests, which must not touch the shared one.
+    CaptureDiagnostics::configureShared(preferences.boolValue(CaptureDiagnostics::preferenceKey).value_or(false),
+        services.environment().value(QStringLiteral("QUORVEL_CAPTURE_DIAG_LOG")),
+        services.environment().value(QStringLiteral("XDG_RUNTIME_DIR")));
+    m_recentScreenCaptureStore = std::make_unique<RecentScreenCaptureStore>(preferences, true);
+
+    SettingsModel* settings = &services.settings();
+    m_feedback = std::make_unique<CaptureSuccessFeedbackController>(
+        services.platform().captureSound(), [settings] { return settings->captureSoundEnabled(); });
+    const QPointer<CaptureWiring> self(this);
+    m_recentScreenCaptureStore->onRecorded = [self](const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, result, imageData] {
+                if (self)
+                    self->m_feedback->handle(result, imageData);
+            },
+            Qt::QueuedConnection);
+    };
+
+    if (services.environment().value(QStringLiteral("QUORVEL_CAPTURE_STANDIN_OVERLAY")) == QStringLiteral("1"))
+        *m_overlayFactory = [] { return std::make_unique<StandInCaptureOverlay>(); };
+    m_screenCapturer = services.platform().makeScreenCapturer(
+        collaborators(services, *m_recentScreenCaptureStore, m_overlayFactory));
+    m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };
+    m_postProcessor = std::make_shared<AppScreenCapturePostProcessor>(this, m_handlers);
+    m_saver = std::make_unique<ScreenshotSaver>(ScreenshotSaver::Hooks {
+        [&services](const QString& text) { services.panel().setStatus(text, false); }, {},
+        [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); } });
+
+    m_captureModeRunner = std::make_unique<BindingRunner>(BindingRunner::outsidePanel(services));
+    services.router().registerAction(QLatin1StringView(openCaptureModeID),
+        [this](const std::optional<FocusReturnTarget>& target) { runCaptureModeAction(QLatin1StringView(captureModeActionID), target); });
 }
 
 CaptureWiring::~CaptureWiring() = default;
+
+void CaptureWiring::saveCapturedScreenshot(const QByteArray& imageData)
+{
+    m_saveFocusReturnTarget = m_services.activeActionFocusReturnTarget();
+    m_saver->save(imageData);
+}
+
+void CaptureWiring::runCaptureModeAction(const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget)
+{
+    const BuiltInActionDescriptor* descriptor = BuiltInActions::descriptor(builtInActionID);
+    if (!descriptor || descriptor->kind == BuiltInActionKind::appWindow) {
+        m_services.panel().setStatus(L10n::tr(L10nKey::statusCaptureTargetUnavailable), false);
+        return;
+    }
+    // A binding of its own that is never stored.
+    ActionBinding binding;
+    binding.id = QStringLiteral("capture-mode-") + descriptor->seedID;
+    binding.title = descriptor->title;
+    binding.subtitle = descriptor->subtitle;
+    binding.trigger = descriptor->trigger;
+    binding.kind = ActionBindingKind::builtInAction;
+    binding.target = descriptor->id;
+    m_captureModeRunner->run(binding, focusReturnTarget);
+}
 
 } // namespace quorvel

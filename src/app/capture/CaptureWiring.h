@@ -1,23 +1,68 @@
 #pragma once
 
+#include "capture/AppScreenCapturePostProcessor.h"
+#include "capture/CaptureOverlayPresenting.h"
+#include "windows/FocusReturnTarget.h"
+
+#include <QObject>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorvel {
 
 class AppServices;
+class BindingRunner;
+class CaptureSuccessFeedbackController;
 class RecentScreenCaptureStore;
+class ScreenCapturing;
+class ScreenshotSaver;
 
-// Screen capture: the recent-capture store the actions record into, after the export options
-// were brought to their current form.
-class CaptureWiring {
+// Screen capture: the recent-capture store the actions record into (after the export options
+// were brought to their current form), the capture service the action registry captures
+// through, the capture sound after every copied screenshot, the windows that follow a capture
+// and the capture-mode run of the capture chord.
+//
+// The selection overlay belongs to its own subsystem: until it sets its factory here, every
+// interactive capture (region, window, shapes, delayed) ends with "Screen capture is not
+// available." while the full-screen capture and the repeat of the last region, which need no
+// overlay, work. QUORVEL_CAPTURE_STANDIN_OVERLAY=1 puts a stand-in in its place for timing and
+// end-to-end tests.
+class CaptureWiring : public QObject {
+    Q_OBJECT
+
 public:
+    using OverlayFactory = std::function<std::unique_ptr<CaptureOverlayPresenting>()>;
+
     explicit CaptureWiring(AppServices& services);
-    ~CaptureWiring();
+    ~CaptureWiring() override;
 
     RecentScreenCaptureStore& recentScreenCaptureStore() { return *m_recentScreenCaptureStore; }
+    std::shared_ptr<ScreenCapturing> screenCapturer() const { return m_screenCapturer; }
+    std::shared_ptr<ScreenCapturePostProcessing> postProcessor() const { return m_postProcessor; }
+
+    // The overlay and the editor and pin windows, set once by their subsystems at launch.
+    void setOverlayFactory(OverlayFactory factory) { *m_overlayFactory = std::move(factory); }
+    void setAnnotateHandler(AppScreenCapturePostProcessor::Handler handler) { m_handlers->annotate = std::move(handler); }
+    void setPinHandler(AppScreenCapturePostProcessor::Handler handler) { m_handlers->pin = std::move(handler); }
+
+    // A region capture through the executor, with its own status, receipts and focus return.
+    void runCaptureModeAction(const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget);
 
 private:
+    void saveCapturedScreenshot(const QByteArray& imageData);
+
+    AppServices& m_services;
     std::unique_ptr<RecentScreenCaptureStore> m_recentScreenCaptureStore;
+    std::unique_ptr<CaptureSuccessFeedbackController> m_feedback;
+    std::shared_ptr<OverlayFactory> m_overlayFactory;
+    std::shared_ptr<AppScreenCapturePostProcessor::Handlers> m_handlers;
+    std::shared_ptr<ScreenCapturing> m_screenCapturer;
+    std::shared_ptr<ScreenCapturePostProcessing> m_postProcessor;
+    std::unique_ptr<ScreenshotSaver> m_saver;
+    std::unique_ptr<BindingRunner> m_captureModeRunner;
+    std::optional<FocusReturnTarget> m_saveFocusReturnTarget; // of the save dialog showing
 };
 
 } // namespace quorvel

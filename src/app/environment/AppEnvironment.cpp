@@ -22,7 +22,7 @@ AppEnvironment::AppEnvironment(SettingsModel& settings, const QProcessEnvironmen
     , m_capture(std::make_unique<CaptureWiring>(*m_services))
     , m_annotation(std::make_unique<AnnotationWiring>(*m_services))
     , m_clipboard(std::make_unique<ClipboardWiring>(*m_services))
-    , m_actions(std::make_unique<ActionWiring>(*m_services, m_capture->recentScreenCaptureStore()))
+    , m_actions(std::make_unique<ActionWiring>(*m_services, *m_capture))
     , m_panel(std::make_unique<PanelWiring>(*m_services, *m_bindings, *m_actions, *m_clipboard, *m_status))
     , m_expiry(std::make_unique<ExpiryWiring>(*m_services))
     , m_deskTools(std::make_unique<DeskToolsWiring>(*m_services, *m_clipboard))

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "shell/RuntimeLaunchPolicy.h"
+#include "windows/FocusReturnTarget.h"
 
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace quorvel {
 
@@ -49,6 +51,11 @@ public:
     void setExecutor(ActionExecutor* executor) { m_executor = executor; }
     void setDataFolder(const QString& folder, bool persistent);
 
+    // The application to re-activate after the action that runs now: whoever starts a run sets
+    // it, the windows that follow a capture read it, the run's end clears it.
+    const std::optional<FocusReturnTarget>& activeActionFocusReturnTarget() const { return m_activeFocusReturnTarget; }
+    void setActiveActionFocusReturnTarget(const std::optional<FocusReturnTarget>& target) { m_activeFocusReturnTarget = target; }
+
     // After the language in effect changed: windows reload their texts.
     void announceLanguageChange() { emit languageChanged(); }
 
@@ -67,6 +74,7 @@ private:
     ActionExecutor* m_executor = nullptr;
     QString m_dataFolder;
     bool m_hasDataFolder = false;
+    std::optional<FocusReturnTarget> m_activeFocusReturnTarget;
 };
 
 } // namespace quorvel

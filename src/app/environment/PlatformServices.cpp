@@ -5,6 +5,7 @@
 #include "clipboard/AutoPasteKeyPosting.h"
 #include "clipboard/AutoPasteTargetWindows.h"
 #include "execution/UnavailableBarcodeRecognizer.h"
+#include "execution/UnavailableScreenCapturer.h"
 #include "execution/UnavailableShellScriptRunner.h"
 #include "execution/UnavailableTextRecognizer.h"
 #include "execution/URLOpening.h"
@@ -15,6 +16,7 @@
 #include "platform/dbus/DesktopInputSources.h"
 #include "platform/dbus/FreedesktopNotificationCenter.h"
 #include "platform/dbus/KeepAwakeService.h"
+#include "platform/desktop/CanberraCaptureSound.h"
 #include "platform/desktop/DesktopIconsSwitch.h"
 #include "platform/desktop/LoggingOpener.h"
 #include "platform/desktop/PathRevealer.h"
@@ -27,6 +29,7 @@
 #include "platform/proc/LiveSystemStatsReaders.h"
 #include "platform/proc/SameUserProcesses.h"
 #include "platform/x11/X11AutoPasteTargetWindows.h"
+#include "platform/x11/X11DisplayFreezer.h"
 #include "platform/x11/X11FocusReturner.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyState.h"
@@ -43,6 +46,8 @@
 #include "platform/dbus/SystemClockWatcher.h"
 #include "triggers/InjectedKeyLedger.h"
 #include "recording/UnavailableScreenRecorder.h"
+#include "platform/x11/X11WindowImageProvider.h"
+#include "platform/x11/X11WindowList.h"
 #include "shell/DesktopIconsSwitching.h"
 #include "shell/KeepAwakeSwitching.h"
 #include "shell/PathRevealing.h"
@@ -53,6 +58,7 @@
 #include "windows/FocusReturnTarget.h"
 #include "windows/PanelWindow.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QThreadPool>
@@ -278,6 +284,26 @@ std::shared_ptr<ClipboardPasteboard> PlatformServices::pasteboard() { return cli
 std::shared_ptr<ClipboardAccessing> PlatformServices::clipboardAccess() { return clipboard(); }
 
 std::shared_ptr<ActionExecutorAppKitBoundary> PlatformServices::actionBoundary() { return clipboard(); }
+
+std::shared_ptr<ScreenCapturing> PlatformServices::makeScreenCapturer(ScreenCaptureTool::Collaborators collaborators)
+{
+    if (!m_x11)
+        return std::make_shared<UnavailableScreenCapturer>();
+    auto freezer = std::make_shared<X11DisplayFreezer>();
+    collaborators.captureSnapshots = [freezer] { return freezer->captureFromAnyThread(); };
+    collaborators.windowCandidates = [] { return X11WindowList().windowCandidates(); };
+    collaborators.windowImageProvider = [](quint32 windowID) { return X11WindowImageProvider().capture(windowID); };
+    return std::make_shared<ScreenCaptureTool>(std::move(collaborators));
+}
+
+std::function<void()> PlatformServices::captureSound()
+{
+    if (!m_desktop)
+        return {};
+    if (!m_captureSound)
+        m_captureSound = std::make_shared<CanberraCaptureSound>([] { QApplication::beep(); });
+    return [sound = m_captureSound] { sound->play(); };
+}
 
 std::shared_ptr<RunningAppControlling> PlatformServices::runningApps()
 {

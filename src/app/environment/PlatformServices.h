@@ -1,5 +1,6 @@
 #pragma once
 
+#include "execution/ScreenCaptureTool.h"
 #include "shell/StaleSiblingPolicy.h"
 #include "status/SystemStatsReaders.h"
 #include "triggers/GlobalTriggerModifierSet.h"
@@ -38,6 +39,7 @@ class ModifierDoubleTapMonitoring;
 class ModifierTapMonitoring;
 class PanelActivation;
 class PathRevealing;
+class CanberraCaptureSound;
 class RunningAppControlling;
 class ScreenRecorder;
 class SameUserProcesses;
@@ -90,6 +92,12 @@ public:
     std::shared_ptr<ClipboardPasteboard> pasteboard();
     std::shared_ptr<ClipboardAccessing> clipboardAccess();
     std::shared_ptr<ActionExecutorAppKitBoundary> actionBoundary();
+
+    // Screenshots: on X11 the capture service over the display freeze, the window list and the
+    // window pictures, completing the given collaborators; elsewhere the unavailable one.
+    std::shared_ptr<ScreenCapturing> makeScreenCapturer(ScreenCaptureTool::Collaborators collaborators);
+    // Plays the capture sound; empty where the desktop has no sound.
+    std::function<void()> captureSound();
 
     std::shared_ptr<RunningAppControlling> runningApps();
     // The paste keystroke (Ctrl+V through XTEST), whether it can be sent (XTEST present), and
@@ -167,8 +175,9 @@ private:
     std::unique_ptr<SameUserProcesses> m_siblings;
     std::shared_ptr<ExpiryNotificationCenter> m_notificationCenter;
     std::shared_ptr<FreedesktopNotificationCenter> m_freedesktopNotifications;
-        std::unique_ptr<ClockWatching> m_clockWatcher;
+    std::unique_ptr<ClockWatching> m_clockWatcher;
     std::shared_ptr<InjectedKeyLedger> m_injectedKeys;
+    std::shared_ptr<CanberraCaptureSound> m_captureSound;
 };
 
 } // namespace quorvel

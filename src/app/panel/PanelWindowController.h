@@ -46,6 +46,8 @@ public:
         std::shared_ptr<KeyboardInputSources> inputSources;
         std::shared_ptr<PanelActivation> activation;
         FocusReturning* focusReturner = nullptr;
+        // Told the application to re-activate after the run going on, and nothing when it ends.
+        std::function<void(const std::optional<FocusReturnTarget>&)> activeFocusReturnTargetChanged;
     };
 
     PanelWindowController(const QList<ActionBinding>& bindings, Services services, QObject* parent = nullptr);

@@ -32,6 +32,7 @@ BindingRunner::Dependencies PanelWindowController::runnerDependencies()
     dependencies.source = PanelActionSource::panel;
     dependencies.executor = [executor = m_services.executor] { return executor; };
     dependencies.focusReturner = m_services.focusReturner;
+    dependencies.activeFocusReturnTargetChanged = m_services.activeFocusReturnTargetChanged;
     dependencies.setStatus = [this](const QString& text) { showStatusText(text); };
     dependencies.dismissPanel = [this] { dismissPanel(); };
     dependencies.succeeded = [this](const ActionBinding& binding) { recordRecentAppLaunchIfNeeded(binding); };

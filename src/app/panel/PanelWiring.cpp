@@ -32,6 +32,8 @@ PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, Action
     panelServices.inputSources = services.platform().inputSources();
     panelServices.activation = services.platform().panelActivation();
     panelServices.focusReturner = &services.focusReturner();
+    panelServices.activeFocusReturnTargetChanged
+        = [&services](const std::optional<FocusReturnTarget>& target) { services.setActiveActionFocusReturnTarget(target); };
     m_controller = std::make_unique<PanelWindowController>(bindings.bindings(), std::move(panelServices));
     PanelWindowController& panel = *m_controller;
     services.setPanel(&panel);

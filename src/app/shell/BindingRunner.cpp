@@ -1,6 +1,7 @@
 #include "shell/BindingRunner.h"
 #include "execution/FeedbackTiming.h"
 
+#include "environment/AppServices.h"
 #include "execution/ActionExecutor.h"
 #include "execution/ActionFeedbackPolicy.h"
 #include "execution/ActionStateCapsule.h"
@@ -9,6 +10,7 @@
 #include "l10n/L10n.h"
 #include "triggers/BindingRunPolicy.h"
 #include "triggers/PanelActionDismissalPolicy.h"
+#include "windows/PanelWindow.h"
 
 namespace quorvel {
 namespace {
@@ -102,6 +104,22 @@ void finish(const Dependencies& dependencies, const Run& run, const ActionOutcom
 BindingRunner::BindingRunner(Dependencies dependencies)
     : m_dependencies(std::make_shared<const Dependencies>(std::move(dependencies)))
 {
+}
+
+BindingRunner::Dependencies BindingRunner::outsidePanel(AppServices& services)
+{
+    Dependencies runner;
+    runner.source = PanelActionSource::outsidePanel;
+    runner.executor = [&services] { return services.executor(); };
+    runner.focusReturner = &services.focusReturner();
+    runner.setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); };
+    runner.dismissPanel = [&services] {
+        if (services.panel().isVisible())
+            services.panel().dismissPanel();
+    };
+    runner.activeFocusReturnTargetChanged
+        = [&services](const std::optional<FocusReturnTarget>& target) { services.setActiveActionFocusReturnTarget(target); };
+    return runner;
 }
 
 void BindingRunner::run(const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget)

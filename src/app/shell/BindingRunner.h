@@ -13,6 +13,7 @@
 namespace quorvel {
 
 class ActionExecutor;
+class AppServices;
 
 // Runs a binding through the executor with its feedback, for the panel and for the triggers
 // outside it (a global direct key, a double tap, a tray favourite): the panel hides as the
@@ -47,6 +48,11 @@ public:
     };
 
     explicit BindingRunner(Dependencies dependencies);
+
+    // A run from outside the panel (a global key, the capture chord): the application's
+    // executor, focus returner, status line and running action's focus target, the panel hidden
+    // when it shows. The hooks for application windows and the tray are left to the caller.
+    static Dependencies outsidePanel(AppServices& services);
 
     void run(const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget);
 

@@ -9,6 +9,7 @@
 #include "foundation/SystemLog.h"
 #include "l10n/L10n.h"
 #include "settings/SettingsModel.h"
+#include "capture/CaptureDiagnostics.h"
 #include "shell/BindingRunner.h"
 #include "shell/EventLog.h"
 #include "shell/TrayController.h"
@@ -39,6 +40,22 @@ QList<DirectHotkeyRequest> directHotkeyRequests(const QStringList& keys, GlobalT
     return requests;
 }
 
+// The action as the capture log names it: its case, with the key of a direct key.
+QString describe(const HotkeyAction& action)
+{
+    switch (action.kind()) {
+    case HotkeyAction::Kind::runDirectKey:
+        return QStringLiteral("runDirectKey(\"") + action.key() + QStringLiteral("\")");
+    case HotkeyAction::Kind::openPanel:
+        return QStringLiteral("openPanel");
+    case HotkeyAction::Kind::openPanelSearch:
+        return QStringLiteral("openPanelSearch");
+    case HotkeyAction::Kind::openCaptureMode:
+        break;
+    }
+    return QStringLiteral("openCaptureMode");
+}
+
 QString searchChordNames(const QList<GlobalTriggerModifierSet>& chords)
 {
     QStringList names;
@@ -47,17 +64,10 @@ QString searchChordNames(const QList<GlobalTriggerModifierSet>& chords)
     return names.join(QStringLiteral(", "));
 }
 
-BindingRunner::Dependencies runnerDependencies(AppServices& services, TrayController& tray)
+BindingRunner::Dependencies runnerDependencies(AppEnvironment& environment, TrayController& tray)
 {
-    BindingRunner::Dependencies runner;
-    runner.source = PanelActionSource::outsidePanel;
-    runner.executor = [&services] { return services.executor(); };
-    runner.focusReturner = &services.focusReturner();
-    runner.setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); };
-    runner.dismissPanel = [&services] {
-        if (services.panel().isVisible())
-            services.panel().dismissPanel();
-    };
+    AppServices& services = environment.services();
+    BindingRunner::Dependencies runner = BindingRunner::outsidePanel(services);
     runner.runAppWindowAction = [&services](const QString& builtInActionID, const std::optional<FocusReturnTarget>& target) {
         return services.router().runOrReportUnavailable(builtInActionID, target);
     };
@@ -81,7 +91,7 @@ TriggerController::TriggerController(SettingsModel& settings, PlatformServices& 
     , m_doubleTapMonitor(platform.makeDoubleTapMonitor([&settings] {
         return settings.modifierTapOpensPanel() ? settings.globalTriggerModifier() : GlobalTriggerModifierSet{};
     }))
-    , m_bindingRunner(std::make_unique<BindingRunner>(runnerDependencies(environment.services(), tray)))
+    , m_bindingRunner(std::make_unique<BindingRunner>(runnerDependencies(environment, tray)))
 {
     struct Receipt {
         quint64 readAt = 0;
@@ -92,6 +102,7 @@ TriggerController::TriggerController(SettingsModel& settings, PlatformServices& 
         [receipt](quint32 serverTime) { *receipt = {EventLog::now(), quint64(serverTime) * 1000000}; });
     m_hotkeyService->setCallback([this, receipt](const HotkeyAction& action) {
         const Receipt received = *receipt;
+        CaptureDiagnostics::shared().log([&action]() -> QString { return QStringLiteral("x11 hotkey fired: ") + describe(action); });
         handleHotkeyAction(action);
         if (received.readAt != 0) {
             EventLog& log = m_environment.services().eventLog();

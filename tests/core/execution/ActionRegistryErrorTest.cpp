@@ -1,4 +1,5 @@
 #include "execution/ActionRegistryError.h"
+#include "ThrownRegistryError.h"
 #include "LanguageScope.h"
 #include "execution/ActionFailure.h"
 #include "execution/ScreenCapturing.h"
@@ -19,18 +20,9 @@ using namespace quorvel;
 using Case = ActionRegistryError::Case;
 using fakes::LanguageScope;
 
-namespace {
+using fakes::thrownBy;
 
-ActionRegistryError thrownBy(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const ActionRegistryError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "nothing was thrown";
-    return ActionRegistryError(Case::missingTarget);
-}
+namespace {
 
 } // namespace
 

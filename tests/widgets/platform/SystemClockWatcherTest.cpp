@@ -9,7 +9,7 @@ using namespace quorvel;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& contents)
+void writeZoneFile(const QString& path, const QByteArray& contents)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -24,8 +24,8 @@ TEST(SystemClockWatcher, ANewTimeZoneTellsOnceAndAnUnchangedZoneNever)
     QTemporaryDir folder;
     const QString berlin = folder.filePath(QStringLiteral("Berlin"));
     const QString shanghai = folder.filePath(QStringLiteral("Shanghai-zone"));
-    writeFile(berlin, "TZif berlin");
-    writeFile(shanghai, "TZif shanghai, longer");
+    writeZoneFile(berlin, "TZif berlin");
+    writeZoneFile(shanghai, "TZif shanghai, longer");
     const QString zone = folder.filePath(QStringLiteral("localtime"));
     ASSERT_TRUE(QFile::link(berlin, zone));
     SystemClockWatcher watcher(SystemClockWatcher::Sources { QDBusConnection(QString()), zone });
@@ -33,7 +33,7 @@ TEST(SystemClockWatcher, ANewTimeZoneTellsOnceAndAnUnchangedZoneNever)
     QObject::connect(&watcher, &ClockWatching::clockChanged, [&changed] { ++changed; });
 
     // Another file in the folder: the zone stays, nothing is told.
-    writeFile(folder.filePath(QStringLiteral("unrelated")), "x");
+    writeZoneFile(folder.filePath(QStringLiteral("unrelated")), "x");
     // The link replaced, as timedatectl does.
     const QString staged = folder.filePath(QStringLiteral("localtime.new"));
     ASSERT_TRUE(QFile::link(shanghai, staged));
@@ -42,7 +42,7 @@ TEST(SystemClockWatcher, ANewTimeZoneTellsOnceAndAnUnchangedZoneNever)
     EXPECT_EQ(changed, 1);
 
     // A plain file written over it by rename.
-    writeFile(staged, "TZif a copied zone file");
+    writeZoneFile(staged, "TZif a copied zone file");
     ASSERT_EQ(::rename(staged.toLocal8Bit().constData(), zone.toLocal8Bit().constData()), 0);
     ASSERT_TRUE(processEventsUntil([&] { return changed >= 2; }, 5000));
     EXPECT_EQ(changed, 2);

@@ -1,0 +1,100 @@
+// How long freezing every display takes, and the capture service's share of a capture before the
+// overlay shows: freeze plus window list handed to an overlay that answers at once. Needs an X
+// display; bench/capture-freeze.sh starts a 3840x2160 Xvfb for it.
+#include "capture/CaptureOverlayPresenting.h"
+#include "execution/ScreenCaptureTool.h"
+#include "platform/x11/X11DisplayFreezer.h"
+#include "platform/x11/X11WindowList.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace quorvel;
+
+namespace {
+
+QGuiApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_capture_freeze";
+    static char* argv[] = { name, nullptr };
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+// One freezer per way for all repetitions, as the application keeps one: the first freeze
+// attaches the shared segment, the later ones fill it again.
+void freeze(benchmark::State& state, bool sharedMemory)
+{
+    application();
+    static X11DisplayFreezer withSharedMemory;
+    static X11DisplayFreezer plain;
+    X11DisplayFreezer& freezer = sharedMemory ? withSharedMemory : plain;
+    freezer.setSharedMemoryAllowed(sharedMemory);
+    qint64 pixels = 0;
+    for (auto _ : state) {
+        const CaptureDisplaySnapshotSet set = freezer.captureCurrentDisplays();
+        pixels = set.snapshots.first().image.width() * qint64(set.snapshots.first().image.height());
+        benchmark::DoNotOptimize(set.snapshots.first().image.constBits());
+    }
+    state.counters["pixels"] = double(pixels);
+    state.counters["shm"] = freezer.usedSharedMemory() ? 1 : 0;
+}
+
+void freezeSharedMemory(benchmark::State& state) { freeze(state, true); }
+void freezePlain(benchmark::State& state) { freeze(state, false); }
+
+// Cancels at once, having seen what it was given.
+class ImmediateOverlay final : public CaptureOverlayPresenting {
+public:
+    explicit ImmediateOverlay(std::chrono::steady_clock::time_point* shownAt) : m_shownAt(shownAt) { }
+    void beginOverlay(const CaptureOverlayRequest& request, Completion completion) override
+    {
+        *m_shownAt = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(request.windowCandidates.size());
+        completion(std::nullopt);
+    }
+
+private:
+    std::chrono::steady_clock::time_point* m_shownAt;
+};
+
+void requestToOverlay(benchmark::State& state)
+{
+    application();
+    static auto freezer = std::make_shared<X11DisplayFreezer>();
+    std::chrono::steady_clock::time_point shownAt;
+    ScreenCaptureTool::Collaborators c;
+    c.captureSnapshots = [freezer] { return freezer->captureFromAnyThread(); };
+    c.windowCandidates = [] { return X11WindowList().windowCandidates(); };
+    c.makeOverlay = [&shownAt] { return std::make_unique<ImmediateOverlay>(&shownAt); };
+    ScreenCaptureTool tool(c);
+    for (auto _ : state) {
+        QEventLoop loop;
+        std::chrono::steady_clock::time_point requested;
+        std::thread worker([&] {
+            requested = std::chrono::steady_clock::now();
+            (void)tool.captureRegionSelection();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+        state.SetIterationTime(std::chrono::duration<double>(shownAt - requested).count());
+    }
+}
+
+} // namespace
+
+BENCHMARK(freezeSharedMemory)->Iterations(1)->Repetitions(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(freezePlain)->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(requestToOverlay)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "capture/CaptureOverlayPresenting.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+namespace quorvel {
+
+// A stand-in for the selection overlay, for timing and end-to-end tests of the capture path
+// while the real overlay is not in this build (QUORVEL_CAPTURE_STANDIN_OVERLAY=1): one
+// borderless window over the main display showing its frozen picture, mapped at once. Return
+// takes that whole display with the default action; Escape or a click cancels.
+class StandInCaptureOverlay final : public CaptureOverlayPresenting {
+public:
+    StandInCaptureOverlay();
+    ~StandInCaptureOverlay() override;
+
+    void beginOverlay(const CaptureOverlayRequest& request, Completion completion) override;
+
+private:
+    class View;
+    std::unique_ptr<View> m_view;
+};
+
+} // namespace quorvel

@@ -1,0 +1,85 @@
+#include "capture/CaptureDisplaySnapshotSet.h"
+
+#include "capture/DesktopUnion.h"
+#include "capture/PngEncoding.h"
+#include "capture/PointRounding.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+const CaptureDisplaySnapshot* CaptureDisplaySnapshotSet::snapshot(const ScreenCaptureRegion& region) const
+{
+    if (!region.displayID)
+        return nullptr;
+    const CaptureDisplaySnapshot* found = nullptr;
+    for (const CaptureDisplaySnapshot& candidate : snapshots) {
+        if (!region.displayUUID) {
+            if (candidate.displayNumber == *region.displayID)
+                return &candidate;
+            continue;
+        }
+        if (candidate.displayUUID != region.displayUUID)
+            continue;
+        if (found)
+            return nullptr;
+        found = &candidate;
+    }
+    return found;
+}
+
+const CaptureDisplaySnapshot* CaptureDisplaySnapshotSet::snapshot(quint32 directDisplayID) const
+{
+    for (const CaptureDisplaySnapshot& candidate : snapshots) {
+        if (candidate.directDisplayID == directDisplayID)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::resolvedRegion(const ScreenCaptureRegion& region) const
+{
+    const CaptureDisplaySnapshot* found = snapshot(region);
+    if (!found || !found->pixelRect(region))
+        return std::nullopt;
+    ScreenCaptureRegion resolved = region;
+    resolved.displayID = found->displayNumber;
+    if (found->displayUUID)
+        resolved.displayUUID = found->displayUUID;
+    return resolved;
+}
+
+std::optional<QByteArray> CaptureDisplaySnapshotSet::pngData(const ScreenCaptureRegion& region) const
+{
+    const CaptureDisplaySnapshot* found = snapshot(region);
+    const std::optional<QRect> pixels = found ? found->pixelRect(region) : std::nullopt;
+    if (!pixels)
+        return std::nullopt;
+    return PngEncoding::encode(PngEncoding::view(found->image, *pixels));
+}
+
+std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::displayScopedRegion(const ScreenCaptureRegion& globalRegion) const
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(globalRegion.x, globalRegion.width, &sum)
+        || __builtin_add_overflow(globalRegion.y, globalRegion.height, &sum))
+        return std::nullopt;
+    QList<ScreenSelectionRect> frames;
+    for (const CaptureDisplaySnapshot& candidate : snapshots)
+        frames.append(candidate.frame);
+    const std::optional<ScreenSelectionRect> desktop = DesktopUnion::of(frames);
+    if (!desktop)
+        return std::nullopt;
+    const ScreenSelectionRect rect = DesktopUnion::appKitRect(globalRegion, *desktop);
+    for (const CaptureDisplaySnapshot& candidate : snapshots) {
+        if (!DesktopUnion::contains(candidate.frame, rect))
+            continue;
+        const ScreenSelectionRect frame = candidate.frame.normalized();
+        return ScreenCaptureRegion { roundedWhole<qint64>(rect.x - frame.x), roundedWhole<qint64>(frame.maxY() - rect.maxY()),
+            std::max<qint64>(1, globalRegion.width), std::max<qint64>(1, globalRegion.height), candidate.displayNumber,
+            candidate.displayUUID };
+    }
+    return std::nullopt;
+}
+
+} // namespace quorvel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "capture/CaptureDisplaySnapshot.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <optional>
+
+namespace quorvel {
+
+// Every display frozen at one moment, in screen order. Immutable once made; safe to read from
+// any thread.
+struct CaptureDisplaySnapshotSet {
+    QList<CaptureDisplaySnapshot> snapshots;
+
+    // By UUID (exactly one match, and the region must carry a display number too), else by
+    // display number.
+    const CaptureDisplaySnapshot* snapshot(const ScreenCaptureRegion& region) const;
+    // The snapshot whose window-server display id is `directDisplayID`.
+    const CaptureDisplaySnapshot* snapshot(quint32 directDisplayID) const;
+    // The region with its display number and UUID made explicit, when it can be cropped.
+    std::optional<ScreenCaptureRegion> resolvedRegion(const ScreenCaptureRegion& region) const;
+    // The region cropped from the frozen picture (no pixel copy) and encoded as PNG.
+    std::optional<QByteArray> pngData(const ScreenCaptureRegion& region) const;
+    // A global top-left region placed on the first display that holds it entirely, as that
+    // display's region; nothing when it overflows, straddles displays or lies on none.
+    std::optional<ScreenCaptureRegion> displayScopedRegion(const ScreenCaptureRegion& globalRegion) const;
+};
+
+} // namespace quorvel

@@ -1,0 +1,59 @@
+#include "capture/CaptureWindowListing.h"
+
+#include "capture/CaptureWindowCandidateFilter.h"
+#include "capture/PointRounding.h"
+
+#include <algorithm>
+
+namespace quorvel {
+namespace {
+
+bool named(const QList<QString>& names, const char* name) { return names.contains(QLatin1String(name)); }
+
+} // namespace
+
+std::optional<int> CaptureWindowListing::layer(const Window& window)
+{
+    for (const char* element : { "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK",
+             "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_SPLASH" }) {
+        if (named(window.types, element))
+            return std::nullopt;
+    }
+    for (const char* popup : { "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+             "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP" }) {
+        if (named(window.types, popup))
+            return 101;
+    }
+    if (window.overrideRedirect)
+        return 101;
+    if (named(window.types, "_NET_WM_WINDOW_TYPE_DIALOG") && named(window.states, "_NET_WM_STATE_MODAL"))
+        return 8;
+    if (named(window.states, "_NET_WM_STATE_ABOVE") || named(window.types, "_NET_WM_WINDOW_TYPE_UTILITY")
+        || named(window.types, "_NET_WM_WINDOW_TYPE_TOOLBAR"))
+        return 3;
+    return 0;
+}
+
+QList<CaptureOverlayWindowCandidate> CaptureWindowListing::candidates(
+    const QList<Window>& windows, qint64 ownProcessID, const ScreenCoordinateConverter& converter, const QRectF& desktop)
+{
+    QList<CaptureOverlayWindowCandidate> offered;
+    for (qsizetype z = 0; z < windows.size(); ++z) {
+        const Window& window = windows.at(z);
+        if (window.processID == ownProcessID || named(window.states, "_NET_WM_STATE_HIDDEN"))
+            continue;
+        const std::optional<int> windowLayer = layer(window);
+        const QRectF frame = window.frame.normalized();
+        if (!windowLayer
+            || !CaptureWindowCandidateFilter::isCapturable(*windowLayer, window.opacity.value_or(1), frame.width(), frame.height()))
+            continue;
+        // Regions without a display are measured from the top-left corner of all screens.
+        const ScreenCaptureRegion region = ScreenCaptureRegion::make(roundedWhole<qint64>(frame.x() - desktop.left()),
+            roundedWhole<qint64>(frame.y() - desktop.top()), std::max<qint64>(1, roundedWhole<qint64>(frame.width())),
+            std::max<qint64>(1, roundedWhole<qint64>(frame.height())));
+        offered.append({ window.windowID, converter.toCore(frame), region, qint64(z) });
+    }
+    return offered;
+}
+
+} // namespace quorvel

@@ -1,0 +1,278 @@
+#include "capture/CaptureDiagnostics.h"
+#include "ThrownRegistryError.h"
+#include "capture/CaptureDisplaySnapshotError.h"
+#include "capture/WindowImageProviderError.h"
+#include "execution/ActionRegistryError.h"
+#include "execution/ScreenCaptureTool.h"
+
+#include <QColor>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <thread>
+
+using namespace quorvel;
+
+using fakes::thrownBy;
+
+namespace {
+
+using Selection = CaptureOverlaySelection;
+using Action = CaptureOverlayAction;
+
+// Answers each run with the next scripted selection at once; nothing left means cancel.
+class ScriptedOverlay final : public CaptureOverlayPresenting {
+public:
+    ScriptedOverlay(std::deque<std::optional<Selection>>& script, QList<CaptureOverlayRequest>& shown)
+        : m_script(script)
+        , m_shown(shown)
+    {
+    }
+    void beginOverlay(const CaptureOverlayRequest& request, Completion completion) override
+    {
+        m_shown.append(request);
+        std::optional<Selection> next;
+        if (!m_script.empty()) {
+            next = m_script.front();
+            m_script.pop_front();
+        }
+        completion(next);
+    }
+
+private:
+    std::deque<std::optional<Selection>>& m_script;
+    QList<CaptureOverlayRequest>& m_shown;
+};
+
+QImage solid(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Display 1 (main) is red at scale 1; display 2 to its right is blue at scale 2.
+CaptureDisplaySnapshotSet twoDisplays()
+{
+    return { { { 1, { 0, 0, 100, 50 }, solid({ 100, 50 }, Qt::red), QStringLiteral("ONE"), 11u },
+        { 2, { 100, 0, 80, 40 }, solid({ 160, 80 }, Qt::blue), QStringLiteral("TWO"), 22u } } };
+}
+
+QImage picture(const CapturedScreenshot& shot) { return QImage::fromData(shot.imageData.value_or(QByteArray()), "PNG"); }
+
+class ScreenCaptureToolTest : public ::testing::Test {
+protected:
+    ScreenCaptureToolTest()
+        : diagnostics(true, logFolder.filePath(QStringLiteral("log")), QString())
+    {
+        c.captureSnapshots = [this] {
+            ++freezes;
+            return twoDisplays();
+        };
+        c.makeOverlay = [this] { return std::make_unique<ScriptedOverlay>(script, shown); };
+        c.delayCountdown = [this](int seconds) {
+            countdowns.append(seconds);
+            return countdownRunsOut;
+        };
+        c.diagnostics = &diagnostics;
+    }
+
+    // The capture on a worker thread while this (main) thread runs the overlay.
+    template <typename Work> auto offMainThread(Work work) -> decltype(work())
+    {
+        std::optional<decltype(work())> result;
+        std::exception_ptr error;
+        QEventLoop loop;
+        std::thread worker([&] {
+            try {
+                result.emplace(work());
+            } catch (...) {
+                error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+        if (error)
+            std::rethrow_exception(error);
+        return *result;
+    }
+
+    std::optional<CapturedScreenshot> region(Action defaultAction = Action::copy)
+    {
+        ScreenCaptureTool tool(c);
+        return offMainThread([&] { return tool.capture(ScreenCaptureTarget::region, defaultAction); });
+    }
+
+    QTemporaryDir logFolder;
+    CaptureDiagnostics diagnostics;
+    ScreenCaptureTool::Collaborators c;
+    std::deque<std::optional<Selection>> script;
+    QList<CaptureOverlayRequest> shown;
+    QList<int> countdowns;
+    bool countdownRunsOut = true;
+    int freezes = 0;
+};
+
+ScreenCaptureRegion onDisplay(qint64 x, qint64 y, qint64 w, qint64 h, qint64 display)
+{
+    return ScreenCaptureRegion::make(x, y, w, h, display);
+}
+
+} // namespace
+
+TEST_F(ScreenCaptureToolTest, CropsTheChosenRegionFromTheFrozenDisplay)
+{
+    script.push_back(Selection::regionSelection(onDisplay(10, 5, 20, 10, 2), {}, Action::copy));
+    const std::optional<CapturedScreenshot> shot = region();
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(picture(*shot).size(), QSize(40, 20));
+    EXPECT_EQ(picture(*shot).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(shot->result.region->displayUUID, QStringLiteral("TWO"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].displaySnapshots.snapshots.size(), 2);
+    diagnostics.flush();
+    QFile log(logFolder.filePath(QStringLiteral("log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().trimmed().endsWith("overlay presenting, frozenCandidates=nil (live enumeration)"));
+}
+
+TEST_F(ScreenCaptureToolTest, ADelayReopensOnANewFreezeAndACancelledCountdownEndsIt)
+{
+    script = { Selection::delayed(0), Selection::regionSelection(onDisplay(0, 0, 5, 5, 1), {}, Action::copy) };
+    EXPECT_TRUE(region().has_value());
+    EXPECT_EQ(freezes, 2);
+    EXPECT_TRUE(countdowns.isEmpty());
+
+    script = { Selection::delayed(2), Selection::regionSelection(onDisplay(0, 0, 5, 5, 1), {}, Action::copy) };
+    countdownRunsOut = false;
+    EXPECT_FALSE(region().has_value());
+    EXPECT_EQ(countdowns, QList<int> { 2 });
+
+    // The delayed target counts down before any overlay; cancelled, none is shown.
+    shown.clear();
+    ScreenCaptureTool tool(c);
+    EXPECT_FALSE(offMainThread([&] { return tool.capture(ScreenCaptureTarget::delayed); }).has_value());
+    EXPECT_EQ(countdowns, (QList<int> { 2, 3 }));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(ScreenCaptureToolTest, RefusesTheMainThreadForTheOverlay)
+{
+    ScreenCaptureTool tool(c);
+    const ActionRegistryError error = thrownBy([&] { (void)tool.captureRegionSelection(); });
+    EXPECT_EQ(error.errorCase(), ActionRegistryError::Case::screenCaptureFailed);
+    EXPECT_EQ(error.payload(), QStringLiteral("Capture overlay must run off the main thread."));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(ScreenCaptureToolTest, AppliesTheExportEffectsOnlyToCopyAndSave)
+{
+    c.exportOptions = [] { return ScreenshotExportOptions { false, true, ScreenshotExportOptions::Background::transparent }; };
+    struct Case {
+        Action action;
+        QSize size;
+    };
+    const Case cases[] = {
+        { Action::copy, { 76, 66 } }, // 20 × 10 plus the 28-pixel shadow margin on each side
+        { Action::saveFile, { 76, 66 } },
+        { Action::annotate, { 20, 10 } },
+        { Action::pin, { 20, 10 } },
+        { Action::recognizeText, { 20, 10 } },
+        { Action::translate, { 20, 10 } },
+    };
+    for (const Case& k : cases) {
+        script = { Selection::regionSelection(onDisplay(0, 0, 20, 10, 1), {}, k.action) };
+        const std::optional<CapturedScreenshot> shot = region();
+        ASSERT_TRUE(shot.has_value());
+        EXPECT_EQ(shot->result.action, k.action);
+        EXPECT_EQ(picture(*shot).size(), k.size) << int(k.action);
+    }
+}
+
+TEST_F(ScreenCaptureToolTest, FullScreenTakesTheReviewedDisplayAndWithoutOverlayTheMainOne)
+{
+    script = { Selection::fullScreen(Action::copy, 2) };
+    const std::optional<CapturedScreenshot> second = region();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(picture(*second).size(), QSize(160, 80));
+    EXPECT_EQ(picture(*second).pixelColor(5, 5), QColor(Qt::blue));
+
+    ScreenCaptureTool tool(c);
+    const std::optional<CapturedScreenshot> main = tool.capture(ScreenCaptureTarget::fullScreen);
+    ASSERT_TRUE(main.has_value());
+    EXPECT_EQ(picture(*main).size(), QSize(100, 50));
+    EXPECT_EQ(picture(*main).pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_FALSE(main->result.region.has_value());
+}
+
+TEST_F(ScreenCaptureToolTest, APickedColourCarriesNoImage)
+{
+    script = { Selection::pickedColor(QStringLiteral("#0AABFF")) };
+    const std::optional<CapturedScreenshot> shot = region(Action::pin);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(shot->result.pickedColorHex, QStringLiteral("#0AABFF"));
+    EXPECT_EQ(shot->result.action, Action::copy);
+    EXPECT_FALSE(shot->imageData.has_value());
+    EXPECT_FALSE(shot->result.region.has_value());
+}
+
+TEST_F(ScreenCaptureToolTest, AWindowUsesItsOwnPictureElseItsRectangleFromTheFrozenDisplays)
+{
+    // A global region on display 2: x from the desktop's left, y from its top.
+    const CaptureOverlayWindowCandidate window { 7, {}, ScreenCaptureRegion::make(110, 10, 30, 20), 0 };
+    std::optional<QImage> own = solid({ 60, 40 }, Qt::green);
+    c.windowImageProvider = [&own](quint32 id) {
+        EXPECT_EQ(id, 7u);
+        return own;
+    };
+    script = { Selection::windowSelection(window, Action::copy) };
+    std::optional<CapturedScreenshot> shot = region();
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(picture(*shot).size(), QSize(60, 40));
+    EXPECT_EQ(picture(*shot).pixelColor(30, 20), QColor(Qt::green));
+
+    own.reset(); // no compositor: the frozen set, never a fresh freeze that could show the overlay
+    script = { Selection::windowSelection(window, Action::pin) };
+    shot = region();
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(picture(*shot).size(), QSize(60, 40));
+    EXPECT_EQ(picture(*shot).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(shot->result.action, Action::pin);
+    EXPECT_EQ(freezes, 2);
+}
+
+TEST_F(ScreenCaptureToolTest, ReportsFailuresWithTheirCauses)
+{
+    const CaptureOverlayWindowCandidate window { 7, {}, ScreenCaptureRegion::make(0, 0, 30, 20), 0 };
+    c.windowImageProvider = [](quint32) -> std::optional<QImage> {
+        throw WindowImageProviderError(WindowImageProviderError::Case::timedOut);
+    };
+    script = { Selection::windowSelection(window, Action::copy) };
+    ActionRegistryError error = thrownBy([&] { (void)region(); });
+    EXPECT_EQ(error.payload(),
+        ScreenCaptureTool::screenReadFailedPrefix + QStringLiteral("The X server did not finish the screenshot in time."));
+
+    // A region across both displays falls to a fresh freeze, which cannot place it either.
+    script = { Selection::regionSelection(ScreenCaptureRegion::make(90, 0, 20, 10), {}, Action::copy) };
+    EXPECT_EQ(thrownBy([&] { (void)region(); }).errorCase(), ActionRegistryError::Case::screenCaptureRegionUnavailable);
+
+    c.captureSnapshots = []() -> CaptureDisplaySnapshotSet {
+        throw CaptureDisplaySnapshotError(CaptureDisplaySnapshotError::Case::noScreens);
+    };
+    error = thrownBy([&] { (void)region(); });
+    EXPECT_EQ(error.payload(), QStringLiteral("No display is available for screen capture."));
+
+    c.makeOverlay = nullptr;
+    c.captureSnapshots = [] { return twoDisplays(); };
+    EXPECT_EQ(thrownBy([&] { (void)region(); }).errorCase(), ActionRegistryError::Case::screenCaptureUnavailable);
+
+    c.screenAccessGranted = [] { return false; };
+    error = thrownBy([&] { (void)ScreenCaptureTool(c).captureRegion(onDisplay(0, 0, 5, 5, 1)); });
+    EXPECT_EQ(error.description(ResolvedAppLanguage::english).contains(QStringLiteral("Screenshots need a readable screen")), true);
+}

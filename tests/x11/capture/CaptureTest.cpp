@@ -1,0 +1,236 @@
+#include "capture/CaptureOverlayPresenting.h"
+#include "execution/ScreenCaptureTool.h"
+#include "platform/x11/X11DisplayFreezer.h"
+#include "platform/x11/X11WindowImageProvider.h"
+#include "platform/x11/X11WindowList.h"
+#include "x11/kit/DesktopTool.h"
+#include "x11/kit/OmbrilLauncher.h"
+#include "x11/kit/Wait.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+// Screenshots on the X11 desktop: the real freeze, window list and window pictures behind a
+// scripted overlay, and the full-screen capture of a bound key in the real ombril process.
+namespace {
+using namespace quorvel;
+using namespace x11kit;
+
+// Picks the window it is told to, as a user clicking it would.
+class WindowPickingOverlay final : public CaptureOverlayPresenting {
+public:
+    explicit WindowPickingOverlay(quint32 window, QList<CaptureOverlayRequest>* shown)
+        : m_window(window)
+        , m_shown(shown)
+    {
+    }
+    void beginOverlay(const CaptureOverlayRequest& request, Completion completion) override
+    {
+        m_shown->append(request);
+        for (const CaptureOverlayWindowCandidate& candidate : request.windowCandidates) {
+            if (candidate.windowID == m_window)
+                return completion(CaptureOverlaySelection::windowSelection(candidate, CaptureOverlayAction::copy));
+        }
+        completion(std::nullopt);
+    }
+
+private:
+    quint32 m_window;
+    QList<CaptureOverlayRequest>* m_shown;
+};
+
+std::optional<CapturedScreenshot> captureOffMainThread(ScreenCaptureTool& tool)
+{
+    std::optional<CapturedScreenshot> shot;
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            shot = tool.captureRegionSelection();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    return shot;
+}
+
+const QColor solidColour(30, 160, 90);
+
+// Another client's window of one colour (our own windows are never offered), picked through the
+// overlay: the PNG has the frame's size and the colour inside it. `ownPicture`: whether the
+// window's own pixmap was read, rather than its rectangle cropped from the frozen displays.
+void expectSolidWindowCaptured(bool ownPicture)
+{
+    QProcess xterm;
+    xterm.start(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("solid-capture-target"), QStringLiteral("-bg"),
+                                             QStringLiteral("rgb:1e/a0/5a"), QStringLiteral("-geometry"), QStringLiteral("40x12+300+200"),
+                                             QStringLiteral("-e"), QStringLiteral("sleep"), QStringLiteral("600") });
+    ASSERT_TRUE(xterm.waitForStarted());
+    quint32 id = 0;
+    std::optional<CaptureOverlayWindowCandidate> listed;
+    ASSERT_TRUE(waitFor([&] {
+        id = windowTitled(QStringLiteral("solid-capture-target"));
+        for (const CaptureOverlayWindowCandidate& candidate : X11WindowList().windowCandidates()) {
+            if (id != 0 && candidate.windowID == id)
+                listed = candidate;
+        }
+        if (!listed)
+            return false;
+        // Painted: the frozen root shows the colour at the window's centre.
+        const ScreenCaptureRegion& frame = *listed->captureRegion;
+        const QImage root = X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
+        return root.pixelColor(int(frame.x + frame.width / 2), int(frame.y + frame.height / 2)) == solidColour;
+    }));
+    QList<CaptureOverlayRequest> shown;
+    ScreenCaptureTool::Collaborators c;
+    auto freezer = std::make_shared<X11DisplayFreezer>();
+    c.captureSnapshots = [freezer] { return freezer->captureFromAnyThread(); };
+    c.windowCandidates = [] { return X11WindowList().windowCandidates(); };
+    std::optional<bool> pictureRead;
+    c.windowImageProvider = [&pictureRead](quint32 windowID) {
+        std::optional<QImage> picture = X11WindowImageProvider().capture(windowID);
+        pictureRead = picture.has_value();
+        return picture;
+    };
+    c.makeOverlay = [id, &shown] { return std::make_unique<WindowPickingOverlay>(id, &shown); };
+    ScreenCaptureTool tool(c);
+    const std::optional<CapturedScreenshot> shot = captureOffMainThread(tool);
+    xterm.kill();
+    xterm.waitForFinished();
+    ASSERT_TRUE(shot.has_value());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(pictureRead, ownPicture);
+    const QImage png = QImage::fromData(shot->imageData.value_or(QByteArray()), "PNG");
+    const ScreenCaptureRegion& frame = *listed->captureRegion;
+    EXPECT_EQ(png.size(), QSize(int(frame.width), int(frame.height)));
+    EXPECT_EQ(png.pixelColor(png.width() / 2, png.height() / 2), solidColour);
+}
+
+} // namespace
+
+TEST(X11Capture, FreezesEveryScreenWithAStableIdentity)
+{
+    const CaptureDisplaySnapshotSet set = X11DisplayFreezer().captureCurrentDisplays();
+    ASSERT_EQ(set.snapshots.size(), QGuiApplication::screens().size());
+    const CaptureDisplaySnapshot& main = set.snapshots.first();
+    EXPECT_EQ(main.displayNumber, 1);
+    EXPECT_EQ(main.image.size(), QSize(1280, 800));
+    ASSERT_TRUE(main.displayUUID.has_value());
+    EXPECT_EQ(main.displayUUID->size(), 36);
+    EXPECT_EQ(X11DisplayFreezer().captureCurrentDisplays().snapshots.first().displayUUID, main.displayUUID);
+    ASSERT_TRUE(main.directDisplayID.has_value());
+    X11DisplayFreezer plain;
+    plain.setSharedMemoryAllowed(false);
+    EXPECT_EQ(plain.captureCurrentDisplays().snapshots.first().image.size(), QSize(1280, 800));
+}
+
+TEST(X11Capture, CapturesAWindowWithoutACompositorFromTheFrozenDisplay)
+{
+    ASSERT_FALSE(X11WindowImageProvider::compositorRuns());
+    expectSolidWindowCaptured(false);
+}
+
+TEST(X11Capture, CapturesAWindowFromItsOwnPixmapUnderACompositor)
+{
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    if (!compositor.waitForStarted())
+        GTEST_SKIP() << "xcompmgr is not installed";
+    ASSERT_TRUE(waitFor([] { return X11WindowImageProvider::compositorRuns(); }));
+    expectSolidWindowCaptured(true);
+    compositor.terminate();
+    compositor.waitForFinished();
+}
+
+TEST(X11Capture, FullScreenOnABoundKeyCopiesADisplaySizedPNG)
+{
+    OmbrilLauncher ombril;
+    ombril.acceptSyntheticModifiers();
+    ombril.writeBindings(R"([{"directKey": "f", "globalTrigger": true, "id": "full", "kind": "builtInAction",
+        "subtitle": "", "target": "captureFullScreen", "title": "Full", "trigger": ""}])");
+    ASSERT_TRUE(ombril.start()) << ombril.log().constData();
+    key(QStringLiteral("super+f"));
+    QByteArray png;
+    ASSERT_TRUE(waitFor([&] {
+        const QByteArray targets = runTool(QStringLiteral("xclip"),
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                QStringLiteral("TARGETS") }).output;
+        if (!targets.contains("image/png"))
+            return false;
+        png = runTool(QStringLiteral("xclip"),
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                QStringLiteral("image/png") }).output;
+        return !png.isEmpty();
+    })) << ombril.log().constData();
+    EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(1280, 800));
+}
+
+TEST(X11Capture, TheCaptureLogNeverWritesThroughALinkPlantedAtItsPath)
+{
+    OmbrilLauncher ombril;
+    ombril.acceptSyntheticModifiers();
+    ombril.writeBindings(R"([{"directKey": "f", "globalTrigger": true, "id": "full", "kind": "builtInAction",
+        "subtitle": "", "target": "captureFullScreen", "title": "Full", "trigger": ""}])");
+    ombril.writePreferences(R"({"QuorvelCaptureDiagnostics": true})");
+    ombril.writeFile(QStringLiteral("target"), "untouched");
+    ASSERT_TRUE(QFile::link(ombril.file(QStringLiteral("target")), ombril.file(QStringLiteral("diag.log"))));
+    ASSERT_TRUE(QDir().mkpath(ombril.file(QStringLiteral("runtime"))));
+    ASSERT_TRUE(QFile::setPermissions(ombril.file(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ombril.set("QUORVEL_CAPTURE_DIAG_LOG", ombril.file(QStringLiteral("diag.log")));
+    ombril.set("XDG_RUNTIME_DIR", ombril.file(QStringLiteral("runtime")));
+    ASSERT_TRUE(ombril.start()) << ombril.log().constData();
+    key(QStringLiteral("super+f"));
+    const QString fallback = ombril.file(QStringLiteral("runtime/ombril-capture-diag.log"));
+    ASSERT_TRUE(waitFor([&] {
+        QFile file(fallback);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("] x11 hotkey fired: runDirectKey(\"f\")\n");
+    })) << ombril.log().constData();
+    QFile target(ombril.file(QStringLiteral("target")));
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("untouched"));
+}
+
+TEST(X11Capture, TheCaptureChordRunsARegionCaptureThroughTheOverlay)
+{
+    OmbrilLauncher ombril;
+    ombril.acceptSyntheticModifiers();
+    ombril.set("QUORVEL_CAPTURE_STANDIN_OVERLAY", QStringLiteral("1"));
+    ASSERT_TRUE(ombril.start()) << ombril.log().constData();
+    const auto overlayShown = [] { return !windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture stand-in$") }).isEmpty(); };
+    const auto clipboardTargets = [] {
+        return runTool(QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                    QStringLiteral("-t"), QStringLiteral("TARGETS") }).output;
+    };
+
+    // Cancelled: nothing copied, and the next chord opens the overlay again.
+    key(QStringLiteral("super+alt+shift+c"));
+    ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData();
+    key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitFor([&] { return !overlayShown(); }));
+    EXPECT_FALSE(clipboardTargets().contains("image/png"));
+
+    key(QStringLiteral("super+alt+shift+c"));
+    ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData();
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitFor([&] { return clipboardTargets().contains("image/png"); })) << ombril.log().constData();
+    const QByteArray png = runTool(QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                               QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("image/png") }).output;
+    EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(1280, 800));
+
+    // Quitting while the overlay is open ends the waiting capture instead of hanging.
+    key(QStringLiteral("super+alt+shift+c"));
+    ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData();
+    ombril.process().terminate();
+    EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().constData();
+}

@@ -1,0 +1,109 @@
+#include "capture/CaptureOverlayPresenting.h"
+#include "execution/ScreenCaptureTool.h"
+#include "platform/x11/X11DisplayFreezer.h"
+#include "x11/kit/DesktopTool.h"
+#include "x11/kit/Wait.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+// Two RandR 1.5 monitors on one Xvfb screen (set up with xrandr --setmonitor): each is frozen as
+// its own display, and a full-screen pick on the second display gives that display's pixels.
+namespace {
+using namespace quorvel;
+using namespace x11kit;
+
+// Reviews the whole of the display it names, then copies it.
+class FullScreenOverlay final : public CaptureOverlayPresenting {
+public:
+    explicit FullScreenOverlay(qint64 display) : m_display(display) { }
+    void beginOverlay(const CaptureOverlayRequest&, Completion completion) override
+    {
+        completion(CaptureOverlaySelection::fullScreen(CaptureOverlayAction::copy, m_display));
+    }
+
+private:
+    qint64 m_display;
+};
+
+std::unique_ptr<QWidget> colouredCover(const QScreen& screen, QColor colour)
+{
+    auto cover = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    cover->setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, colour);
+    cover->setPalette(palette);
+    cover->setGeometry(screen.geometry());
+    cover->show();
+    return cover;
+}
+
+QColor centreOf(const QByteArray& png)
+{
+    const QImage image = QImage::fromData(png, "PNG");
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+TEST(X11CaptureDisplays, FullScreenOnTheSecondDisplayCapturesThatDisplay)
+{
+    const ToolRun left = runTool(QStringLiteral("xrandr"), { QStringLiteral("--setmonitor"), QStringLiteral("left"),
+                                                               QStringLiteral("640/170x800/220+0+0"), QStringLiteral("screen") });
+    const ToolRun right = runTool(QStringLiteral("xrandr"), { QStringLiteral("--setmonitor"), QStringLiteral("right"),
+                                                                QStringLiteral("640/170x800/220+640+0"), QStringLiteral("none") });
+    if (left.exitCode != 0 || right.exitCode != 0)
+        GTEST_SKIP() << "no RandR 1.5 monitors here: " << left.errors.constData() << right.errors.constData();
+    ASSERT_TRUE(waitFor([] { return QGuiApplication::screens().size() == 2; }));
+
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QScreen* other = QGuiApplication::screens().at(QGuiApplication::screens().first() == primary ? 1 : 0);
+    const QColor mainColour(200, 30, 30), secondColour(20, 180, 60);
+    const std::unique_ptr<QWidget> mainCover = colouredCover(*primary, mainColour);
+    const std::unique_ptr<QWidget> secondCover = colouredCover(*other, secondColour);
+    auto freezer = std::make_shared<X11DisplayFreezer>();
+    ASSERT_TRUE(waitFor([&] {
+        const CaptureDisplaySnapshotSet set = freezer->captureCurrentDisplays();
+        return set.snapshots.size() == 2 && set.snapshots[0].image.pixelColor(5, 5) != QColor(Qt::black)
+            && set.snapshots[1].image.pixelColor(5, 5) != QColor(Qt::black);
+    }));
+
+    const CaptureDisplaySnapshotSet set = freezer->captureCurrentDisplays();
+    QList<qint64> numbers;
+    for (const CaptureDisplaySnapshot& snapshot : set.snapshots) {
+        numbers.append(snapshot.displayNumber);
+        EXPECT_EQ(snapshot.image.size(), QSize(640, 800));
+        ASSERT_TRUE(snapshot.displayUUID.has_value());
+        EXPECT_FALSE(snapshot.displayUUID->isEmpty());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (QList<qint64> { 1, 2 }));
+    EXPECT_NE(set.snapshots[0].displayUUID, set.snapshots[1].displayUUID);
+
+    ScreenCaptureTool::Collaborators c;
+    c.captureSnapshots = [freezer] { return freezer->captureFromAnyThread(); };
+    c.makeOverlay = [] { return std::make_unique<FullScreenOverlay>(2); };
+    ScreenCaptureTool tool(c);
+    std::optional<CapturedScreenshot> picked;
+    QEventLoop loop;
+    std::thread worker([&] {
+        picked = tool.captureRegionSelection();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(centreOf(*picked->imageData), secondColour);
+    // Without an overlay the full screen stays the main display's.
+    const std::optional<CapturedScreenshot> main = tool.capture(ScreenCaptureTarget::fullScreen);
+    ASSERT_TRUE(main.has_value());
+    EXPECT_EQ(centreOf(*main->imageData), mainColour);
+}
