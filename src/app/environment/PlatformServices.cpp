@@ -33,6 +33,7 @@
 #include "platform/x11/X11PanelActivation.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RunningAppController.h"
+#include "platform/x11/X11RunningApplications.h"
 #include "platform/x11/X11WindowArranger.h"
 #include "platform/dbus/SystemClockWatcher.h"
 #include "triggers/InjectedKeyLedger.h"
@@ -241,6 +242,28 @@ std::shared_ptr<RunningAppControlling> PlatformServices::runningApps()
 {
     (void)madeOnce<X11RunningAppController, UnavailableRunningAppController>(m_runningApps, m_x11);
     return m_runningApps;
+}
+
+RunningApplicationsAccess PlatformServices::runningApplications(const QString& selfBundlePath)
+{
+    auto applications = m_x11 ? std::make_shared<X11RunningApplications>() : nullptr;
+    if (!applications || !applications->isAvailable())
+        return RunningApplicationsAccess::none();
+    return {
+        X11RunningApplications::liveReaders(applications),
+        [applications] {
+            QHash<QString, QSet<qint32>> running;
+            for (const ApplicationMemoryCandidate& candidate : applications->candidates()) {
+                if (candidate.isRegular)
+                    running[candidate.bundlePath].unite(QSet<qint32>(candidate.processIdentifiers.cbegin(), candidate.processIdentifiers.cend()));
+            }
+            return running;
+        },
+        [applications, selfBundlePath](const QString& bundlePath) {
+            return applications->requestNormalQuit(bundlePath, selfBundlePath);
+        },
+        &X11RunningApplications::iconNameOf,
+    };
 }
 
 std::shared_ptr<TextRecognizing> PlatformServices::textRecognizer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appmemory/RunningApplicationsAccess.h"
 #include "shell/StaleSiblingPolicy.h"
 #include "status/SystemStatsReaders.h"
 #include "triggers/GlobalTriggerModifierSet.h"
@@ -86,6 +87,9 @@ public:
     std::shared_ptr<ActionExecutorAppKitBoundary> actionBoundary();
 
     std::shared_ptr<RunningAppControlling> runningApps();
+    // The running applications as the resource window lists them; `selfBundlePath` is never
+    // asked to quit. Nothing runs off X11.
+    RunningApplicationsAccess runningApplications(const QString& selfBundlePath);
     std::shared_ptr<TextRecognizing> textRecognizer();
     // Loads the recognition engine on a background thread, when recognition becomes likely; it is
     // unloaded again after `textRecognitionIdleRelease` without use.

@@ -45,7 +45,8 @@ TEST(X11RunningApplications, ListsWindowedApplicationsAndQuitsThemNormally)
     const ApplicationMemoryCandidate clock = *candidateOf(*applications, xclock.processId());
     EXPECT_EQ(clock.name, "XClock");
     EXPECT_EQ(clock.bundleIdentifier, "xclock");
-    EXPECT_EQ(clock.bundlePath, QFileInfo(xclockPath).canonicalFilePath());
+    // No desktop entry names xclock here: its window class does, never its executable.
+    EXPECT_EQ(clock.bundlePath, "x11-class:xclock");
     EXPECT_TRUE(clock.isRegular);
     const ApplicationMemoryCandidate term = *candidateOf(*applications, xterm.processId());
     EXPECT_EQ(term.name, "XTerm");
@@ -79,4 +80,34 @@ TEST(X11RunningApplications, ListsWindowedApplicationsAndQuitsThemNormally)
 
     xterm.kill();
     xterm.waitForFinished();
+}
+
+// One program running two applications (as one interpreter runs two scripts) gives two rows, and
+// a quit reaches only the application its row names.
+TEST(X11RunningApplications, TellsApartTwoApplicationsOfOneExecutable)
+{
+    const QString xtermPath = QStandardPaths::findExecutable("xterm");
+    if (xtermPath.isEmpty())
+        GTEST_SKIP() << "xterm is needed";
+    auto applications = std::make_shared<X11RunningApplications>();
+    QProcess alpha;
+    QProcess beta;
+    alpha.start(xtermPath, { "-name", "alphatool", "-class", "AlphaTool", "-e", "sleep", "600" });
+    beta.start(xtermPath, { "-name", "betatool", "-class", "BetaTool", "-e", "sleep", "600" });
+    ASSERT_TRUE(alpha.waitForStarted() && beta.waitForStarted());
+    ASSERT_TRUE(x11kit::waitFor([&] {
+        return candidateOf(*applications, alpha.processId()) && candidateOf(*applications, beta.processId());
+    }));
+    const ApplicationMemoryCandidate first = *candidateOf(*applications, alpha.processId());
+    const ApplicationMemoryCandidate second = *candidateOf(*applications, beta.processId());
+    EXPECT_EQ(first.bundlePath, "x11-class:alphatool");
+    EXPECT_EQ(second.bundlePath, "x11-class:betatool");
+
+    const ApplicationQuitRequestOutcome outcome = applications->requestNormalQuit(first.bundlePath, "ombril");
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.processIdentifiers, QList<qint32>({ qint32(alpha.processId()) }));
+    ASSERT_TRUE(alpha.waitForFinished(5000));
+    EXPECT_TRUE(x11kit::holdsFor([&] { return beta.state() == QProcess::Running; }, 500));
+    beta.kill();
+    beta.waitForFinished();
 }

@@ -1,0 +1,16 @@
+#include "appmemory/RunningApplicationsAccess.h"
+
+namespace quorvel {
+
+RunningApplicationsAccess RunningApplicationsAccess::none()
+{
+    return {
+        { [] { return QList<ApplicationMemoryCandidate>(); },
+            [](const QList<ApplicationMemoryCandidate>&) { return QList<ApplicationProcessFootprint>(); } },
+        [] { return QHash<QString, QSet<qint32>>(); },
+        [](const QString&) { return ApplicationQuitRequestOutcome::rejected(); },
+        [](const QString&) { return QString(); },
+    };
+}
+
+} // namespace quorvel

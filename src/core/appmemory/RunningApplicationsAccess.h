@@ -1,0 +1,28 @@
+#pragma once
+
+#include "appmemory/ApplicationMemoryTypes.h"
+#include "appmemory/ApplicationQuitState.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+namespace quorvel {
+
+// What the resource window may learn about and ask of the running applications, each keyed by
+// the application's bundle path. Where no session lists applications, every function answers
+// nothing running and every request is rejected.
+struct RunningApplicationsAccess {
+    ApplicationMemoryReaders readers;
+    std::function<QHash<QString, QSet<qint32>>()> runningProcessIdentifiers;
+    // Asks every instance to quit normally; never forces.
+    std::function<ApplicationQuitRequestOutcome(const QString& bundlePath)> requestNormalQuit;
+    // A theme icon name or an icon file; empty when the application names none.
+    std::function<QString(const QString& bundlePath)> iconName;
+
+    static RunningApplicationsAccess none();
+};
+
+} // namespace quorvel
