@@ -26,7 +26,7 @@ ActionBinding builtIn(const QString& actionID)
     return made;
 }
 
-const ActionBinding site = [] {
+const ActionBinding siteBinding = [] {
     ActionBinding made;
     made.id = made.title = QStringLiteral("Site");
     made.kind = ActionBindingKind::url;
@@ -117,10 +117,10 @@ protected:
 TEST_F(BindingRunnerTest, ASuccessFromThePanelHidesItAfterwardsAndFromOutsideBefore)
 {
     const QString summary = QStringLiteral("status Opened: Site");
-    make(PanelActionSource::panel).run(site, previousApp);
+    make(PanelActionSource::panel).run(siteBinding, previousApp);
     EXPECT_EQ(log, (QStringList{QStringLiteral("succeeded Site"), summary, QStringLiteral("dismiss")}));
 
-    make(PanelActionSource::outsidePanel).run(site, previousApp);
+    make(PanelActionSource::outsidePanel).run(siteBinding, previousApp);
     EXPECT_EQ(log, (QStringList{QStringLiteral("dismiss"), QStringLiteral("idle"), QStringLiteral("succeeded Site"), summary,
                                 QStringLiteral("no failure")}));
     EXPECT_EQ(world.opener->opened.size(), 2);
@@ -128,16 +128,16 @@ TEST_F(BindingRunnerTest, ASuccessFromThePanelHidesItAfterwardsAndFromOutsideBef
 
 TEST_F(BindingRunnerTest, AFailureKeepsThePanelOpenShowsAReceiptAndTintsTheTrayFromOutside)
 {
-    world.opener->refused.insert(site.target);
-    const QString text = failureText(ActionRegistryError::openFailed(site.target));
+    world.opener->refused.insert(siteBinding.target);
+    const QString text = failureText(ActionRegistryError::openFailed(siteBinding.target));
 
     clearReceipt();
-    make(PanelActionSource::panel).run(site, previousApp);
+    make(PanelActionSource::panel).run(siteBinding, previousApp);
     EXPECT_EQ(log, QStringList{QStringLiteral("status ") + text});
     EXPECT_TRUE(receiptShows(QStringLiteral("⚠ ") + text));
 
     clearReceipt();
-    make(PanelActionSource::outsidePanel).run(site, previousApp);
+    make(PanelActionSource::outsidePanel).run(siteBinding, previousApp);
     EXPECT_EQ(log, (QStringList{QStringLiteral("dismiss"), QStringLiteral("idle"), QStringLiteral("status ") + text,
                                 QStringLiteral("failure! ") + text}));
     EXPECT_TRUE(receiptShows(QStringLiteral("⚠ ") + text));
@@ -212,6 +212,6 @@ TEST_F(BindingRunnerTest, WithoutAnExecutorTheStatusSaysTheToolIsUnavailable)
     BindingRunner::Dependencies dependencies;
     dependencies.setStatus = [this](const QString& text) { log.append(text); };
     dependencies.dismissPanel = [this] { log.append(QStringLiteral("dismiss")); };
-    BindingRunner(std::move(dependencies)).run(site, previousApp);
-    EXPECT_EQ(log, QStringList{L10n::tr(L10nKey::panelToolUnavailableFormat, site.title)});
+    BindingRunner(std::move(dependencies)).run(siteBinding, previousApp);
+    EXPECT_EQ(log, QStringList{L10n::tr(L10nKey::panelToolUnavailableFormat, siteBinding.title)});
 }
