@@ -251,14 +251,6 @@ RunningApplicationsAccess PlatformServices::runningApplications(const QString& s
         return RunningApplicationsAccess::none();
     return {
         X11RunningApplications::liveReaders(applications),
-        [applications] {
-            QHash<QString, QSet<qint32>> running;
-            for (const ApplicationMemoryCandidate& candidate : applications->candidates()) {
-                if (candidate.isRegular)
-                    running[candidate.bundlePath].unite(QSet<qint32>(candidate.processIdentifiers.cbegin(), candidate.processIdentifiers.cend()));
-            }
-            return running;
-        },
         [applications, selfBundlePath](const QString& bundlePath) {
             return applications->requestNormalQuit(bundlePath, selfBundlePath);
         },

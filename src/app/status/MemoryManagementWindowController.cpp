@@ -62,6 +62,7 @@ MemoryManagementWindowController::MemoryManagementWindowController(Dependencies 
     resize(560, 520);
     setMinimumSize(480, 380);
     configureUI();
+    m_terminationObserver.onExit = [this] { m_dependencies.service->refresh(); };
     m_dependencies.service->onSnapshot = [self = QPointer(this)](const QList<ApplicationMemoryRecord>& records) {
         if (self)
             self->receiveSample(records);
@@ -284,6 +285,7 @@ void MemoryManagementWindowController::stopSampling()
         return;
     m_samplingActive = false;
     m_dependencies.service->stop();
+    m_terminationObserver.clear();
 }
 
 void MemoryManagementWindowController::reportVisibility(bool visible)
@@ -340,7 +342,13 @@ void MemoryManagementWindowController::applySnapshot(const QList<ApplicationMemo
     QHash<QString, QString> names;
     for (const ApplicationMemoryRecord& record : std::as_const(m_records))
         names.insert(record.bundlePath, record.name);
-    const QHash<QString, QSet<qint32>> running = m_dependencies.runningProcessIdentifiersByBundlePath();
+    const QHash<QString, QSet<qint32>> running = runningProcessIdentifiers(records);
+    if (m_samplingActive) {
+        QSet<qint32> processes;
+        for (const QSet<qint32>& ofApplication : running)
+            processes.unite(ofApplication);
+        m_terminationObserver.watch(processes);
+    }
     const QSet<QString> active(running.keyBegin(), running.keyEnd());
     const QStringList finished = m_quitTracker.reconcile(running, now, quitTimeoutSeconds);
     m_records = MemoryManagementListReconciler::reconcile(
@@ -365,6 +373,15 @@ void MemoryManagementWindowController::applySnapshot(const QList<ApplicationMemo
     updateSummary();
     reloadTable();
     emit sampleApplied();
+}
+
+QHash<QString, QSet<qint32>> MemoryManagementWindowController::runningProcessIdentifiers(
+    const QList<ApplicationMemoryRecord>& sample)
+{
+    QHash<QString, QSet<qint32>> running;
+    for (const ApplicationMemoryRecord& record : sample)
+        running[record.bundlePath].unite(QSet<qint32>(record.processIdentifiers.cbegin(), record.processIdentifiers.cend()));
+    return running;
 }
 
 QIcon MemoryManagementWindowController::iconFor(const QString& bundlePath)

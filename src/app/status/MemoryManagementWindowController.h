@@ -4,6 +4,7 @@
 #include "appmemory/ApplicationMemoryTypes.h"
 #include "appmemory/ApplicationQuitState.h"
 #include "appmemory/LatestValueDeferralGate.h"
+#include "appmemory/ProcessExitWatcher.h"
 #include "appmemory/ResourceManagementTab.h"
 #include "status/SystemStatsSnapshot.h"
 
@@ -38,7 +39,6 @@ public:
     struct Dependencies {
         std::unique_ptr<ApplicationMemoryService> service;
         std::function<ApplicationQuitRequestOutcome(const QString& bundlePath)> requestNormalQuit;
-        std::function<QHash<QString, QSet<qint32>>()> runningProcessIdentifiersByBundlePath;
         std::function<QIcon(const QString& bundlePath)> iconFor;
         // The GPU or Disk tab's button: opens the desktop's tool for it, when one is installed.
         std::function<void(ResourceManagementTab)> openOverviewTool;
@@ -57,6 +57,8 @@ public:
     ResourceManagementTab selectedTab() const { return m_selectedTab; }
     const QList<ApplicationMemoryRecord>& records() const { return m_records; }
     bool samplingActive() const { return m_samplingActive; }
+    // The listed applications' processes watched for their end while sampling runs.
+    int watchedProcessCount() const { return m_terminationObserver.watchedCount(); }
     // The open confirmation of a quit, if any.
     QMessageBox* quitConfirmation() const { return m_confirmation; }
 
@@ -90,6 +92,9 @@ private:
     QString metricText(const ApplicationMemoryRecord& record) const;
     QIcon iconFor(const QString& bundlePath);
     ApplicationQuitState quitState(const QString& bundlePath) const;
+    // The applications that run now, with their processes: read off the sample itself, so that
+    // this thread never lists them.
+    static QHash<QString, QSet<qint32>> runningProcessIdentifiers(const QList<ApplicationMemoryRecord>& sample);
 
     Dependencies m_dependencies;
     QLabel* m_titleLabel = nullptr;
@@ -115,6 +120,8 @@ private:
     bool m_resourceWindowVisible = false;
     QHash<QString, QIcon> m_iconCache;
     LatestValueDeferralGate<QList<ApplicationMemoryRecord>> m_snapshotGate;
+    // An application that ends is sampled at once rather than at the next interval.
+    ProcessExitWatcher m_terminationObserver;
 };
 
 } // namespace quorvel

@@ -88,7 +88,6 @@ void StatusWiring::showResourceManagement(StatsMetric metric)
         MemoryManagementWindowController::Dependencies dependencies {
             std::make_unique<ApplicationMemoryService>(3.0, access.readers, self),
             access.requestNormalQuit,
-            access.runningProcessIdentifiers,
             [iconName = access.iconName](const QString& bundlePath) {
                 const QString name = iconName(bundlePath);
                 if (name.isEmpty())

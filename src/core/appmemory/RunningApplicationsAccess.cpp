@@ -7,7 +7,6 @@ RunningApplicationsAccess RunningApplicationsAccess::none()
     return {
         { [] { return QList<ApplicationMemoryCandidate>(); },
             [](const QList<ApplicationMemoryCandidate>&) { return QList<ApplicationProcessFootprint>(); } },
-        [] { return QHash<QString, QSet<qint32>>(); },
         [](const QString&) { return ApplicationQuitRequestOutcome::rejected(); },
         [](const QString&) { return QString(); },
     };

@@ -3,8 +3,6 @@
 #include "appmemory/ApplicationMemoryTypes.h"
 #include "appmemory/ApplicationQuitState.h"
 
-#include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -16,7 +14,6 @@ namespace quorvel {
 // nothing running and every request is rejected.
 struct RunningApplicationsAccess {
     ApplicationMemoryReaders readers;
-    std::function<QHash<QString, QSet<qint32>>()> runningProcessIdentifiers;
     // Asks every instance to quit normally; never forces.
     std::function<ApplicationQuitRequestOutcome(const QString& bundlePath)> requestNormalQuit;
     // A theme icon name or an icon file; empty when the application names none.

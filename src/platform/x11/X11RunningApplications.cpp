@@ -167,6 +167,7 @@ void X11RunningApplications::identify(Client& client, const X11DesktopEntryResol
 
 QList<ApplicationMemoryCandidate> X11RunningApplications::candidates()
 {
+    const std::lock_guard lock(m_mutex);
     QList<ApplicationMemoryCandidate> result;
     for (const Client& client : clients()) {
         if (!client.bundlePath.isEmpty())
@@ -221,6 +222,7 @@ void X11RunningApplications::askToClose(quint32 window)
 ApplicationQuitRequestOutcome X11RunningApplications::requestNormalQuit(
     const QString& bundlePath, const QString& selfBundlePath)
 {
+    const std::lock_guard lock(m_mutex);
     const QString path = ApplicationMemoryAggregator::normalizedBundlePath(bundlePath);
     if (!m_connection || path.isEmpty()
         || path == ApplicationMemoryAggregator::normalizedBundlePath(selfBundlePath))

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 struct xcb_connection_t;
 
@@ -30,6 +31,8 @@ public:
     X11RunningApplications& operator=(const X11RunningApplications&) = delete;
 
     bool isAvailable() const { return m_connection != nullptr; }
+
+    // Any thread.
 
     QList<ApplicationMemoryCandidate> candidates();
 
@@ -60,6 +63,8 @@ private:
     quint32 atom(const char* name);
     void askToClose(quint32 window);
 
+    // The list is read on the sampling queue while a quit may be asked on the main thread.
+    std::mutex m_mutex;
     xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;
     QHash<QByteArray, quint32> m_atoms;

@@ -100,12 +100,6 @@ struct FakeSession {
                 }
                 return ApplicationQuitRequestOutcome::rejected();
             },
-            [this] {
-                QHash<QString, QSet<qint32>> running;
-                for (const App& app : snapshot())
-                    running[app.path].insert(app.pid);
-                return running;
-            },
             {},
             [this](ResourceManagementTab tab) { openedTools.append(tab); },
         };

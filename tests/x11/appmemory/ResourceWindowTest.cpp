@@ -75,8 +75,11 @@ TEST(ResourceWindow, QuitsXclockNormallyAndOpensTheSystemMonitor)
     // Its window must be mapped before the window's first sample can list it.
     ASSERT_TRUE(x11kit::waitFor([&] {
         const RunningApplicationsAccess access = composed.platform->runningApplications(QStringLiteral("ombril"));
-        return access.runningProcessIdentifiers().value(QFileInfo(applications + "/xclock.desktop").absoluteFilePath())
-            .contains(qint32(xclock.processId()));
+        for (const ApplicationMemoryCandidate& candidate : access.readers.applicationCandidates()) {
+            if (candidate.processIdentifiers.contains(qint32(xclock.processId())))
+                return candidate.bundlePath == QFileInfo(applications + "/xclock.desktop").absoluteFilePath();
+        }
+        return false;
     }));
 
     status.showResourceManagement(StatsMetric::memory);
@@ -85,6 +88,7 @@ TEST(ResourceWindow, QuitsXclockNormallyAndOpensTheSystemMonitor)
     EXPECT_EQ(window->windowTitle(), "Resource Management");
     ASSERT_TRUE(x11kit::waitFor([&] { return rowNamed(*window, "xclock") != nullptr; }, 3000));
 
+    EXPECT_GT(window->watchedProcessCount(), 0); // its end is seen at once, not at the next sample
     click(rowNamed(*window, "xclock")->quitButton());
     ASSERT_TRUE(window->quitConfirmation());
     for (QAbstractButton* button : window->quitConfirmation()->buttons()) {
