@@ -6,6 +6,8 @@
 #include "editor/KeyTile.h"
 #include "editor/KeyboardGridView.h"
 
+#include "OffscreenApplication.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -14,18 +16,6 @@
 using namespace quorvel;
 
 namespace {
-
-// Widgets need a QApplication; the offscreen platform needs no display.
-void ensureApplication()
-{
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_key_grid";
-        static char* argv[] = { name, nullptr };
-        static QApplication application(argc, argv);
-    }
-}
 
 // Paints the whole grid, as the panel does when it is shown.
 void paintRepeatedly(benchmark::State& state, QWidget& grid)
@@ -42,7 +32,7 @@ void paintRepeatedly(benchmark::State& state, QWidget& grid)
 
 void buildPanelGrid(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication();
     for (auto _ : state) {
         KeyboardGridView grid;
         benchmark::DoNotOptimize(grid.tiles().size());
@@ -52,7 +42,7 @@ BENCHMARK(buildPanelGrid)->Unit(benchmark::kMicrosecond);
 
 void updatePanelGrid(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication();
     KeyboardGridView grid;
     grid.showsActionNames = [] { return true; };
     const QList<ActionBinding> bindings = SeedBindings::seedBindings();
@@ -63,7 +53,7 @@ BENCHMARK(updatePanelGrid)->Unit(benchmark::kMicrosecond);
 
 void paintPanelGrid(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication();
     KeyboardGridView grid;
     grid.showsActionNames = [] { return true; };
     grid.update(SeedBindings::seedBindings());
@@ -73,7 +63,7 @@ BENCHMARK(paintPanelGrid)->Unit(benchmark::kMicrosecond);
 
 void paintSettingsGrid(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication();
     KeyGridEditorView grid;
     grid.update(KeyGridEditor(SeedBindings::seedBindings()).rows(), QStringLiteral("a"));
     paintRepeatedly(state, grid);
@@ -82,7 +72,7 @@ BENCHMARK(paintSettingsGrid)->Unit(benchmark::kMicrosecond);
 
 void updateSettingsGrid(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication();
     KeyGridEditorView grid;
     const KeyGridEditor editor(SeedBindings::seedBindings());
     for (auto _ : state)

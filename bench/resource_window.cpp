@@ -2,6 +2,8 @@
 #include "appmemory/ApplicationMemoryService.h"
 #include "status/MemoryManagementWindowController.h"
 
+#include "OffscreenApplication.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -9,18 +11,6 @@
 using namespace quorvel;
 
 namespace {
-
-// Widgets need a QApplication; the offscreen platform needs no display.
-void ensureApplication()
-{
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = { name, nullptr };
-        static QApplication application(argc, argv);
-    }
-}
 
 // A window whose service never samples by itself: the benchmark hands it the samples.
 struct Window {
@@ -53,7 +43,7 @@ QList<ApplicationMemoryRecord> sample(int round)
 
 void applySample(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication();
     Window window;
     window.controller->show(std::nullopt, StatsMetric::memory);
     int round = 0;
@@ -66,7 +56,7 @@ BENCHMARK(applySample)->Unit(benchmark::kMillisecond);
 
 void firstPaint(benchmark::State& state)
 {
-    ensureApplication();
+    ensureOffscreenApplication();
     for (auto _ : state) {
         Window window;
         window.controller->show(std::nullopt, StatsMetric::memory);
