@@ -7,9 +7,10 @@
 #include "quota/QuotaMonitorService.h"
 #include "settings/SettingsModel.h"
 #include "shell/EventLog.h"
+#include "status/MemoryManagementWindowController.h"
+#include "windows/PanelWindow.h"
 #include "appmemory/ApplicationMemoryService.h"
 #include "execution/URLOpening.h"
-#include "status/MemoryManagementWindowController.h"
 #include "status/PanelStatsPresentationPolicy.h"
 #include "status/SystemStatsScopePolicy.h"
 #include "status/SystemStatsService.h"
@@ -102,6 +103,30 @@ void StatusWiring::showResourceManagement(StatsMetric metric)
         m_resourceWindow->onResourceVisibilityChanged = [this](bool visible) { setResourceWindowVisible(visible); };
     }
     m_resourceWindow->show(m_latestSnapshot, metric);
+}
+
+void StatusWiring::openStatsMetric(StatsMetric metric)
+{
+    switch (metric) {
+    case StatsMetric::battery:
+        m_services.panel().dismissPanel();
+        openFirstInstalled(powerToolDesktopIds());
+        break;
+    case StatsMetric::network:
+    case StatsMetric::codex:
+        break;
+    default:
+        showResourceManagement(metric);
+        break;
+    }
+}
+
+const QStringList& StatusWiring::powerToolDesktopIds()
+{
+    static const QStringList ids { QStringLiteral("org.gnome.PowerStats.desktop"),
+        QStringLiteral("gnome-power-statistics.desktop"), QStringLiteral("xfce4-power-manager-settings.desktop"),
+        QStringLiteral("mate-power-statistics.desktop"), QStringLiteral("kcm_powerdevilprofilesconfig.desktop") };
+    return ids;
 }
 
 const QStringList& StatusWiring::systemMonitorDesktopIds()

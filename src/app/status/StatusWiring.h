@@ -39,10 +39,15 @@ public:
     // changes; nothing while the hardware module is off.
     void showResourceManagement(StatsMetric metric = StatsMetric::memory);
     MemoryManagementWindowController* resourceWindow() const { return m_resourceWindow.get(); }
+    // A click on a footer metric: CPU, memory, GPU and disk open the resource window on their
+    // tab; battery dismisses the panel and opens the desktop's power tool when one is installed;
+    // network and quota do nothing.
+    void openStatsMetric(StatsMetric metric);
 
     // The GPU and Disk tabs' tools, the first installed of each list opening.
     static const QStringList& systemMonitorDesktopIds();
     static const QStringList& diskUsageDesktopIds();
+    static const QStringList& powerToolDesktopIds();
 
 signals:
     // A sample taken while the panel shows.

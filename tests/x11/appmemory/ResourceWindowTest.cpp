@@ -64,6 +64,7 @@ TEST(ResourceWindow, QuitsXclockNormallyAndOpensTheSystemMonitor)
     writeEntry(applications, QStringLiteral("xclock.desktop"), "Name=xclock\nExec=xclock\n");
     writeEntry(applications, QStringLiteral("gnome-system-monitor.desktop"),
         "Name=System Monitor\nExec=true\n");
+    writeEntry(applications, QStringLiteral("org.gnome.PowerStats.desktop"), "Name=Power\nExec=true\n");
     // Read before anything of GIO or the panel looks at the data folders.
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
 
@@ -82,7 +83,9 @@ TEST(ResourceWindow, QuitsXclockNormallyAndOpensTheSystemMonitor)
         return false;
     }));
 
-    status.showResourceManagement(StatsMetric::memory);
+    status.openStatsMetric(StatsMetric::network); // nothing to open
+    EXPECT_EQ(status.resourceWindow(), nullptr);
+    status.openStatsMetric(StatsMetric::memory);
     MemoryManagementWindowController* window = status.resourceWindow();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "Resource Management");
@@ -110,4 +113,7 @@ TEST(ResourceWindow, QuitsXclockNormallyAndOpensTheSystemMonitor)
     // The composed panel logs what it opens instead of opening it.
     EXPECT_TRUE(x11kit::waitFor([&] { return composed.openLog().contains("applications/gnome-system-monitor.desktop"); }));
     window->close();
+
+    status.openStatsMetric(StatsMetric::battery);
+    EXPECT_TRUE(x11kit::waitFor([&] { return composed.openLog().contains("applications/org.gnome.PowerStats.desktop"); }));
 }
