@@ -183,6 +183,7 @@ void MemoryManagementWindowController::show(const std::optional<SystemStatsSnaps
         m_cpuRateTracker = {};
         m_cpuRates.clear();
         m_iconCache.clear();
+        m_quitReportedAt = {};
         reloadTable();
         m_statusLabel->setText(L10n::tr(L10nKey::memoryManagementLoading));
     }
@@ -360,15 +361,21 @@ void MemoryManagementWindowController::applySnapshot(const QList<ApplicationMemo
         });
     };
     using Kind = ApplicationQuitState::Kind;
+    const bool quitReportFresh = m_quitReportedAt.isValid()
+        && m_quitReportedAt.msecsTo(now) < qint64(m_dependencies.service->interval() * 1000);
     if (!finished.isEmpty()) {
         m_statusLabel->setText(
             L10n::tr(L10nKey::memoryManagementQuitSucceededFormat, names.value(finished.first(), finished.first())));
+        m_quitReportedAt = now;
     } else if (const auto still = firstIn({ Kind::stillRunning }); still != m_records.cend()) {
         m_statusLabel->setText(L10n::tr(L10nKey::memoryManagementQuitStillRunningFormat, still->name));
+    } else if (quitReportFresh) {
+        // Left to be read until a regular sample; the empty list shows then.
     } else if (m_records.isEmpty()) {
         m_statusLabel->setText(L10n::tr(L10nKey::memoryManagementEmpty));
     } else if (firstIn({ Kind::requesting, Kind::requestFailed }) == m_records.cend()) {
         m_statusLabel->clear();
+        m_quitReportedAt = {};
     }
     updateSummary();
     reloadTable();

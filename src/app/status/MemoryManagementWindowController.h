@@ -119,6 +119,9 @@ private:
     bool m_samplingActive = false;
     bool m_resourceWindowVisible = false;
     QHash<QString, QIcon> m_iconCache;
+    // When "… has quit." was shown: the application's end asks for a sample at once, and that
+    // sample must not wipe the line the moment it appears.
+    QDateTime m_quitReportedAt;
     LatestValueDeferralGate<QList<ApplicationMemoryRecord>> m_snapshotGate;
     // An application that ends is sampled at once rather than at the next interval.
     ProcessExitWatcher m_terminationObserver;

@@ -258,8 +258,9 @@ TEST_F(MemoryManagementWindowTest, QuitAsksAfterConfirmationHoldsSamplesAndRepor
     ASSERT_TRUE(nextSample());
     EXPECT_EQ(status(), "xclock has quit.");
     EXPECT_FALSE(names().contains("xclock"));
+    // A sample right after (the end itself asks for one) leaves the line to be read.
     ASSERT_TRUE(nextSample());
-    EXPECT_EQ(status(), "");
+    EXPECT_EQ(status(), "xclock has quit.");
 }
 
 TEST_F(MemoryManagementWindowTest, CancelAndRefusalRequestNothingOrOfferRetry)

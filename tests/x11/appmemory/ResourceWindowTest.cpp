@@ -5,6 +5,8 @@
 #include "status/StatusWiring.h"
 
 #include "x11/kit/ComposedPanel.h"
+#include "x11/kit/DesktopTool.h"
+#include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
 
 #include <QCoreApplication>
@@ -102,7 +104,10 @@ TEST(ResourceWindow, QuitsXclockNormallyAndOpensTheSystemMonitor)
     }
     QLabel* line = window->findChild<QLabel*>(QStringLiteral("OmbrilMemoryStatus"));
     EXPECT_EQ(line->text(), "Asked xclock to quit. It may stay open to handle unsaved work.");
-    ASSERT_TRUE(x11kit::waitFor([&] { return line->text() == "xclock has quit."; }));
+    QStringList seen; // every line after a sample: it may change again soon after
+    QObject::connect(window, &MemoryManagementWindowController::sampleApplied, window,
+        [&seen, line] { seen.append(line->text()); });
+    ASSERT_TRUE(x11kit::waitFor([&] { return seen.contains("xclock has quit."); })) << seen.join(" | ").toStdString();
     // The process may have been reaped while the window waited.
     ASSERT_TRUE(x11kit::waitFor([&] { return xclock.state() == QProcess::NotRunning; }));
     EXPECT_EQ(xclock.exitStatus(), QProcess::NormalExit);
@@ -116,4 +121,22 @@ TEST(ResourceWindow, QuitsXclockNormallyAndOpensTheSystemMonitor)
 
     status.openStatsMetric(StatsMetric::battery);
     EXPECT_TRUE(x11kit::waitFor([&] { return composed.openLog().contains("applications/org.gnome.PowerStats.desktop"); }));
+}
+
+// The launch switch opens the window in the real program, with a running application listed.
+TEST(ResourceWindow, OpensAtLaunchWhenAsked)
+{
+    const QString xclockPath = QStandardPaths::findExecutable("xclock");
+    if (xclockPath.isEmpty())
+        GTEST_SKIP() << "xclock is needed (Debian package x11-apps)";
+    QProcess xclock;
+    xclock.start(xclockPath, {});
+    ASSERT_TRUE(xclock.waitForStarted());
+    x11kit::OmbrilLauncher ombril;
+    ombril.set("QUORVEL_OPEN_MEMORY_MANAGEMENT", QStringLiteral("1"));
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    EXPECT_TRUE(x11kit::waitFor([] { return x11kit::windowTitled(QStringLiteral("Resource Management")) != 0; }, 5000));
+    ombril.stop();
+    xclock.kill();
+    xclock.waitForFinished();
 }
