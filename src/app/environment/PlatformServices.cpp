@@ -255,6 +255,7 @@ RunningApplicationsAccess PlatformServices::runningApplications(const QString& s
             return applications->requestNormalQuit(bundlePath, selfBundlePath);
         },
         &X11RunningApplications::iconNameOf,
+        [applications](const QString& bundlePath) { return applications->windowIcon(bundlePath); },
     };
 }
 

@@ -89,11 +89,15 @@ void StatusWiring::showResourceManagement(StatsMetric metric)
         MemoryManagementWindowController::Dependencies dependencies {
             std::make_unique<ApplicationMemoryService>(3.0, access.readers, self),
             access.requestNormalQuit,
-            [iconName = access.iconName](const QString& bundlePath) {
+            [iconName = access.iconName, windowIcon = access.windowIcon](const QString& bundlePath) {
                 const QString name = iconName(bundlePath);
-                if (name.isEmpty())
-                    return QIcon();
-                return QFileInfo(name).isAbsolute() ? QIcon(name) : QIcon::fromTheme(name);
+                const QIcon named = name.isEmpty() ? QIcon()
+                    : QFileInfo(name).isAbsolute()  ? QIcon(name)
+                                                    : QIcon::fromTheme(name);
+                if (!named.isNull())
+                    return named;
+                const QImage carried = windowIcon(bundlePath);
+                return carried.isNull() ? QIcon() : QIcon(QPixmap::fromImage(carried));
             },
             [this](ResourceManagementTab tab) {
                 openFirstInstalled(tab == ResourceManagementTab::gpu ? systemMonitorDesktopIds() : diskUsageDesktopIds());

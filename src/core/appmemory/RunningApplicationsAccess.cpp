@@ -9,6 +9,7 @@ RunningApplicationsAccess RunningApplicationsAccess::none()
             [](const QList<ApplicationMemoryCandidate>&) { return QList<ApplicationProcessFootprint>(); } },
         [](const QString&) { return ApplicationQuitRequestOutcome::rejected(); },
         [](const QString&) { return QString(); },
+        [](const QString&) { return QImage(); },
     };
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <QImage>
+
 #include <functional>
 
 namespace quorvel {
@@ -18,6 +20,9 @@ struct RunningApplicationsAccess {
     std::function<ApplicationQuitRequestOutcome(const QString& bundlePath)> requestNormalQuit;
     // A theme icon name or an icon file; empty when the application names none.
     std::function<QString(const QString& bundlePath)> iconName;
+    // The icon a window of the application carries itself, for one without an entry icon; null
+    // when none does.
+    std::function<QImage(const QString& bundlePath)> windowIcon;
 
     static RunningApplicationsAccess none();
 };

@@ -156,12 +156,17 @@ void X11RunningApplications::identify(Client& client, const X11DesktopEntryResol
             return;
         }
     }
-    // No entry: the window's class names the application (an interpreter's programs differ by
-    // it), in the spelling the window gives.
+    // No entry: the window's class names the application, with its instance name where that
+    // differs (an interpreter's toolkit gives all its programs one class, "Tk", and each its own
+    // instance name).
     const QString className = facts.wmClass.value(0);
     const QString instanceName = facts.wmClass.value(1, className);
-    client.bundlePath = className.isEmpty() ? QString() : windowClassPrefix + className.toLower();
-    client.name = className.isEmpty() ? executableName : className;
+    const bool instanceTells = instanceName.compare(className, Qt::CaseInsensitive) != 0;
+    client.bundlePath = className.isEmpty() ? QString()
+        : windowClassPrefix + className.toLower() + (instanceTells ? u'/' + instanceName.toLower() : QString());
+    client.name = className.isEmpty() ? executableName
+        : instanceTells               ? QStringLiteral("%1 (%2)").arg(className, instanceName)
+                                      : className;
     client.identifier = instanceName.isEmpty() ? executableName : instanceName.toLower();
 }
 
@@ -174,6 +179,43 @@ QList<ApplicationMemoryCandidate> X11RunningApplications::candidates()
             result.append({ client.name, client.identifier, client.bundlePath, client.isRegular, { client.pid } });
     }
     return result;
+}
+
+QImage X11RunningApplications::windowIcon(const QString& bundlePath)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_connection)
+        return {};
+    for (const Client& client : clients()) {
+        if (client.bundlePath != bundlePath)
+            continue;
+        const auto reply = xcbReply(xcb_get_property_reply, m_connection,
+            xcb_get_property(m_connection, 0, client.window, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1 << 20));
+        if (!reply || reply->format != 32)
+            continue;
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        const qsizetype count = xcb_get_property_value_length(reply.get()) / 4;
+        // Width, height, then width × height ARGB pixels, for each size the window offers.
+        QImage best;
+        for (qsizetype at = 0; at + 2 <= count;) {
+            const quint32 width = values[at];
+            const quint32 height = values[at + 1];
+            if (width == 0 || height == 0 || width > 1024 || height > 1024 || at + 2 + qsizetype(width) * height > count)
+                break;
+            const bool better = best.isNull() || (width <= 64 && int(width) > best.width()) || (best.width() > 64 && int(width) < best.width());
+            if (better) {
+                QImage image(int(width), int(height), QImage::Format_ARGB32);
+                for (quint32 y = 0; y < height; ++y)
+                    for (quint32 x = 0; x < width; ++x)
+                        image.setPixel(int(x), int(y), values[at + 2 + y * width + x]);
+                best = image;
+            }
+            at += 2 + qsizetype(width) * height;
+        }
+        if (!best.isNull())
+            return best;
+    }
+    return {};
 }
 
 QString X11RunningApplications::iconNameOf(const QString& bundlePath)

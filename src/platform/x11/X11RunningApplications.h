@@ -4,6 +4,7 @@
 #include "appmemory/ApplicationQuitState.h"
 
 #include <QHash>
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -18,7 +19,7 @@ class X11DesktopEntryResolver;
 // The running applications of an X11 session as the window manager lists them: a client with a
 // normal top-level window (_NET_CLIENT_LIST, _NET_WM_PID) run by this user. An application is
 // its desktop entry as X11DesktopEntryResolver finds it for the window (its "bundle path" is the
-// entry's file), else its window class ("x11-class:<class>"); never its executable, since one
+// entry's file), else its window class ("x11-class:<class>[/<instance>]"); never its executable, since one
 // interpreter runs many applications. A normal quit asks each window of that application to
 // close, as its close button would; no signal is ever sent, so the application may ask to save
 // or refuse, and no process id is ever acted on.
@@ -42,6 +43,9 @@ public:
 
     // The resource window's readers over this session and the kernel's process table.
     static ApplicationMemoryReaders liveReaders(std::shared_ptr<X11RunningApplications> applications);
+    // The largest icon up to 64 pixels that a window of the application carries (_NET_WM_ICON);
+    // null when none does.
+    QImage windowIcon(const QString& bundlePath);
     // The icon named by the application's desktop entry (a theme name or a file); empty without.
     static QString iconNameOf(const QString& bundlePath);
 

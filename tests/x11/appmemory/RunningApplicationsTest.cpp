@@ -4,6 +4,7 @@
 #include "x11/kit/Wait.h"
 
 #include <QProcess>
+#include <QImage>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -110,4 +111,31 @@ TEST(X11RunningApplications, TellsApartTwoApplicationsOfOneExecutable)
     EXPECT_TRUE(x11kit::holdsFor([&] { return beta.state() == QProcess::Running; }, 500));
     beta.kill();
     beta.waitForFinished();
+}
+
+// Programs of one toolkit share a window class and differ by instance name (Python/Tk gives every
+// script the class "Tk"): still two applications, named so that they can be told apart.
+TEST(X11RunningApplications, TellsApartTwoProgramsOfOneWindowClass)
+{
+    const QString xtermPath = QStandardPaths::findExecutable("xterm");
+    if (xtermPath.isEmpty())
+        GTEST_SKIP() << "xterm is needed";
+    auto applications = std::make_shared<X11RunningApplications>();
+    QProcess one;
+    QProcess two;
+    one.start(xtermPath, { "-name", "one", "-class", "Shared", "-e", "sleep", "600" });
+    two.start(xtermPath, { "-name", "two", "-class", "Shared", "-e", "sleep", "600" });
+    ASSERT_TRUE(one.waitForStarted() && two.waitForStarted());
+    ASSERT_TRUE(x11kit::waitFor([&] {
+        return candidateOf(*applications, one.processId()) && candidateOf(*applications, two.processId());
+    }));
+    const ApplicationMemoryCandidate first = *candidateOf(*applications, one.processId());
+    EXPECT_EQ(first.bundlePath, "x11-class:shared/one");
+    EXPECT_EQ(first.name, "Shared (one)");
+    EXPECT_EQ(candidateOf(*applications, two.processId())->bundlePath, "x11-class:shared/two");
+    EXPECT_TRUE(applications->windowIcon(first.bundlePath).isNull()); // xterm carries no icon
+    one.kill();
+    two.kill();
+    one.waitForFinished();
+    two.waitForFinished();
 }
