@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QCoreApplication>
+#include <QApplication>
 
 // Widgets and fonts need an application object; the offscreen platform needs no display. The
 // first call makes one of `Application` (QGuiApplication or QApplication), kept to the end.
-template <typename Application> void ensureOffscreenApplication()
+template <typename Application = QApplication> void ensureOffscreenApplication()
 {
     if (QCoreApplication::instance())
         return;

@@ -6,6 +6,8 @@
 #include "editor/KeyTile.h"
 #include "editor/KeyboardGridView.h"
 
+#include "OffscreenApplication.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>

@@ -42,6 +42,7 @@
 #include "platform/x11/X11PasteKeyPoster.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RunningAppController.h"
+#include "platform/x11/X11RunningApplications.h"
 #include "platform/x11/X11WindowArranger.h"
 #include "platform/dbus/SystemClockWatcher.h"
 #include "triggers/InjectedKeyLedger.h"
@@ -315,6 +316,21 @@ std::shared_ptr<ScreenRecorder> PlatformServices::screenRecorder()
 {
     (void)madeOnce<FfmpegScreenRecorder, UnavailableScreenRecorder>(m_screenRecorder, m_x11);
     return m_screenRecorder;
+}
+
+RunningApplicationsAccess PlatformServices::runningApplications(const QString& selfBundlePath)
+{
+    auto applications = m_x11 ? std::make_shared<X11RunningApplications>() : nullptr;
+    if (!applications || !applications->isAvailable())
+        return RunningApplicationsAccess::none();
+    return {
+        X11RunningApplications::liveReaders(applications),
+        [applications, selfBundlePath](const QString& bundlePath) {
+            return applications->requestNormalQuit(bundlePath, selfBundlePath);
+        },
+        &X11RunningApplications::iconNameOf,
+        [applications](const QString& bundlePath) { return applications->windowIcon(bundlePath); },
+    };
 }
 
 std::shared_ptr<TextRecognizing> PlatformServices::textRecognizer()

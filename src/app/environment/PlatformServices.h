@@ -1,6 +1,7 @@
 #pragma once
 
 #include "execution/ScreenCaptureTool.h"
+#include "appmemory/RunningApplicationsAccess.h"
 #include "shell/StaleSiblingPolicy.h"
 #include "status/SystemStatsReaders.h"
 #include "triggers/GlobalTriggerModifierSet.h"
@@ -107,6 +108,9 @@ public:
     AutoPasteTargetWindows& autoPasteTargetWindows();
     // The screen grabber and movie writer; refuses every start off X11.
     std::shared_ptr<ScreenRecorder> screenRecorder();
+    // The running applications as the resource window lists them; `selfBundlePath` is never
+    // asked to quit. Nothing runs off X11.
+    RunningApplicationsAccess runningApplications(const QString& selfBundlePath);
     std::shared_ptr<TextRecognizing> textRecognizer();
     // Loads the recognition engine on a background thread, when recognition becomes likely; it is
     // unloaded again after `textRecognitionIdleRelease` without use.

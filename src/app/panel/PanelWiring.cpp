@@ -44,7 +44,7 @@ PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, Action
                 (void)router.runOrReportUnavailable(id, target, source ? source->windowHandle() : nullptr);
             });
     connect(&panel, &PanelWindowController::appGroupCloseRequested, &actions, &ActionWiring::closeAppGroup);
-    connect(&panel, &PanelWindowController::statsMetricRequested, &status, [&status] { status.showResourceManagement(); });
+    connect(&panel, &PanelWindowController::statsMetricRequested, &status, &StatusWiring::openStatsMetric);
     panel.onQuotaRefreshRequested = [&status](const QList<ActionBinding>& list, PanelWindowController::QuotaCompletion done) {
         status.quotaMonitor().refresh(list, true,
                                       [done](const QHash<QString, QuotaLevel>& levels, const std::optional<QString>& text,

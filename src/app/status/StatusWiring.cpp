@@ -7,11 +7,19 @@
 #include "quota/QuotaMonitorService.h"
 #include "settings/SettingsModel.h"
 #include "shell/EventLog.h"
+#include "status/MemoryManagementWindowController.h"
+#include "windows/PanelWindow.h"
+#include "appmemory/ApplicationMemoryService.h"
+#include "execution/URLOpening.h"
 #include "status/PanelStatsPresentationPolicy.h"
 #include "status/SystemStatsScopePolicy.h"
 #include "status/SystemStatsService.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QUrl>
 
 namespace quorvel {
 
@@ -20,7 +28,14 @@ StatusWiring::StatusWiring(AppServices& services)
     , m_systemStats(std::make_unique<SystemStatsService>(1.0, services.platform().systemStatsReaders()))
 {
     m_systemStats->onSnapshot = [self = QPointer(this)](const SystemStatsSnapshot& snapshot) {
-        if (!self || !self->m_panelVisible)
+        if (!self)
+            return;
+        self->m_latestSnapshot = snapshot;
+        if (self->m_resourceWindow && self->m_resourceWindowVisible) {
+            self->m_resourceWindow->latestSystemSnapshot = snapshot;
+            self->m_resourceWindow->updateSummary();
+        }
+        if (!self->m_panelVisible)
             return;
         self->m_latestPanelSnapshot = snapshot;
         self->m_latestPanelSnapshotAt = EventLog::now();
@@ -33,10 +48,19 @@ StatusWiring::StatusWiring(AppServices& services)
     options.isModuleEnabled = [enabled = m_quotaModuleEnabled] { return enabled->load(); };
     m_quotaMonitor = std::make_unique<QuotaMonitorService>(std::move(options));
     connect(&services.settings(), &SettingsModel::didChange, this, &StatusWiring::handleSettingsChanged);
+    // The window's texts are built once: the next request builds it in the new language.
+    connect(&services, &AppServices::languageChanged, this, [this] {
+        closeResourceWindow();
+        m_resourceWindow.reset();
+    });
     applySamplingScope();
 }
 
-StatusWiring::~StatusWiring() = default;
+StatusWiring::~StatusWiring()
+{
+    if (m_resourceWindow)
+        m_resourceWindow->onResourceVisibilityChanged = nullptr;
+}
 
 bool StatusWiring::hardwareMonitorEnabled() const
 {
@@ -53,9 +77,100 @@ std::optional<SystemStatsSnapshot> StatusWiring::setPanelVisible(bool visible)
     return cached;
 }
 
-void StatusWiring::showResourceManagement()
+void StatusWiring::showResourceManagement(StatsMetric metric)
 {
-    SystemLog::write("Quorvel: window unavailable: ", QStringLiteral("resources"));
+    if (!hardwareMonitorEnabled()) {
+        SystemLog::write("Quorvel: window unavailable: ", QStringLiteral("resources"));
+        return;
+    }
+    if (!m_resourceWindow) {
+        const QString self = QCoreApplication::applicationName();
+        RunningApplicationsAccess access = m_services.platform().runningApplications(self);
+        MemoryManagementWindowController::Dependencies dependencies {
+            std::make_unique<ApplicationMemoryService>(3.0, access.readers, self),
+            access.requestNormalQuit,
+            [iconName = access.iconName, windowIcon = access.windowIcon](const QString& bundlePath) {
+                const QString name = iconName(bundlePath);
+                const QIcon named = name.isEmpty() ? QIcon()
+                    : QFileInfo(name).isAbsolute()  ? QIcon(name)
+                                                    : QIcon::fromTheme(name);
+                if (!named.isNull())
+                    return named;
+                const QImage carried = windowIcon(bundlePath);
+                return carried.isNull() ? QIcon() : QIcon(QPixmap::fromImage(carried));
+            },
+            [this](ResourceManagementTab tab) {
+                openFirstInstalled(tab == ResourceManagementTab::gpu ? systemMonitorDesktopIds() : diskUsageDesktopIds());
+            },
+        };
+        m_resourceWindow = std::make_unique<MemoryManagementWindowController>(std::move(dependencies));
+        m_resourceWindow->onResourceVisibilityChanged = [this](bool visible) { setResourceWindowVisible(visible); };
+    }
+    m_resourceWindow->show(m_latestSnapshot, metric);
+}
+
+void StatusWiring::openStatsMetric(StatsMetric metric)
+{
+    switch (metric) {
+    case StatsMetric::battery:
+        m_services.panel().dismissPanel();
+        openFirstInstalled(powerToolDesktopIds());
+        break;
+    case StatsMetric::network:
+    case StatsMetric::codex:
+        break;
+    default:
+        showResourceManagement(metric);
+        break;
+    }
+}
+
+const QStringList& StatusWiring::powerToolDesktopIds()
+{
+    static const QStringList ids { QStringLiteral("org.gnome.PowerStats.desktop"),
+        QStringLiteral("gnome-power-statistics.desktop"), QStringLiteral("xfce4-power-manager-settings.desktop"),
+        QStringLiteral("mate-power-statistics.desktop"), QStringLiteral("kcm_powerdevilprofilesconfig.desktop") };
+    return ids;
+}
+
+const QStringList& StatusWiring::systemMonitorDesktopIds()
+{
+    static const QStringList ids { QStringLiteral("gnome-system-monitor.desktop"),
+        QStringLiteral("org.gnome.SystemMonitor.desktop"), QStringLiteral("org.kde.plasma-systemmonitor.desktop"),
+        QStringLiteral("org.kde.ksysguard.desktop"), QStringLiteral("xfce4-taskmanager.desktop"),
+        QStringLiteral("mate-system-monitor.desktop"), QStringLiteral("lxtask.desktop") };
+    return ids;
+}
+
+const QStringList& StatusWiring::diskUsageDesktopIds()
+{
+    static const QStringList ids { QStringLiteral("org.gnome.baobab.desktop"),
+        QStringLiteral("org.kde.filelight.desktop"), QStringLiteral("mate-disk-usage-analyzer.desktop"),
+        QStringLiteral("org.gnome.DiskUtility.desktop") };
+    return ids;
+}
+
+void StatusWiring::openFirstInstalled(const QStringList& desktopIds)
+{
+    for (const QString& id : desktopIds) {
+        const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+        if (!path.isEmpty()) {
+            m_services.platform().urlOpener()->open(QUrl::fromLocalFile(path));
+            return;
+        }
+    }
+}
+
+void StatusWiring::closeResourceWindow()
+{
+    if (m_resourceWindow && m_resourceWindow->isVisible())
+        m_resourceWindow->close();
+}
+
+void StatusWiring::setResourceWindowVisible(bool visible)
+{
+    m_resourceWindowVisible = visible;
+    applySamplingScope();
 }
 
 void StatusWiring::applySamplingScope()
@@ -82,6 +197,8 @@ void StatusWiring::handleSettingsChanged(const QString& changedKey)
 {
     switch (SettingsModel::defaultsKey(changedKey).value_or(SettingsDefaultsKey::appearance)) {
     case SettingsDefaultsKey::disabledFeatureModules:
+        if (!hardwareMonitorEnabled())
+            closeResourceWindow();
         syncQuotaModuleState();
         applySamplingScope();
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/StatsMetric.h"
 #include "status/SystemStatsSnapshot.h"
 
 #include <QObject>
@@ -11,11 +12,13 @@
 namespace quorvel {
 
 class AppServices;
+class MemoryManagementWindowController;
 class QuotaMonitorService;
 class SystemStatsService;
 
-// System statistics and the coding-agent quota. The sampler runs only in the scope some surface
-// shows: the panel's footer while the panel is open, the resource window while it shows. The
+// System statistics, the resource window and the coding-agent quota. The sampler runs only in the
+// scope some surface shows: the panel's footer while the panel is open, the resource window while
+// it is on screen. The
 // tray statistics tile is not drawn on this platform's tray yet, so its setting alone asks for
 // no samples.
 class StatusWiring : public QObject {
@@ -32,8 +35,19 @@ public:
     // The panel opened or closed. Opening answers a sample of an earlier opening while it can
     // still pass for current.
     std::optional<SystemStatsSnapshot> setPanelVisible(bool visible);
-    // The resource window; none in this build.
-    void showResourceManagement();
+    // The resource window on the tab of `metric`, made on first use and kept until the language
+    // changes; nothing while the hardware module is off.
+    void showResourceManagement(StatsMetric metric = StatsMetric::memory);
+    MemoryManagementWindowController* resourceWindow() const { return m_resourceWindow.get(); }
+    // A click on a footer metric: CPU, memory, GPU and disk open the resource window on their
+    // tab; battery dismisses the panel and opens the desktop's power tool when one is installed;
+    // network and quota do nothing.
+    void openStatsMetric(StatsMetric metric);
+
+    // The GPU and Disk tabs' tools, the first installed of each list opening.
+    static const QStringList& systemMonitorDesktopIds();
+    static const QStringList& diskUsageDesktopIds();
+    static const QStringList& powerToolDesktopIds();
 
 signals:
     // A sample taken while the panel shows.
@@ -41,6 +55,9 @@ signals:
 
 private:
     void applySamplingScope();
+    void closeResourceWindow();
+    void setResourceWindowVisible(bool visible);
+    void openFirstInstalled(const QStringList& desktopIds);
     void syncQuotaModuleState();
     void handleSettingsChanged(const QString& changedKey);
 
@@ -51,6 +68,9 @@ private:
     std::shared_ptr<std::atomic<bool>> m_quotaModuleEnabled;
     bool m_panelVisible = false;
     bool m_resourceWindowVisible = false;
+    std::unique_ptr<MemoryManagementWindowController> m_resourceWindow;
+    // The newest sample, whichever surface asked for it.
+    std::optional<SystemStatsSnapshot> m_latestSnapshot;
     // The last sample taken while the panel showed, and when.
     std::optional<SystemStatsSnapshot> m_latestPanelSnapshot;
     std::optional<quint64> m_latestPanelSnapshotAt;

@@ -47,15 +47,15 @@ void ApplicationMemoryService::refresh()
         m_refreshPending = true;
         return;
     }
-    const QList<ApplicationMemoryCandidate> candidates = m_readers.applicationCandidates();
     m_sampleInFlight = true;
     m_refreshPending = false;
     const std::uint64_t generation = m_generation;
-    auto footprints = m_readers.footprintsForCandidates;
+    const ApplicationMemoryReaders readers = m_readers;
     const QString self = m_selfBundleIdentifier;
     m_sampleQueue->post<QList<ApplicationMemoryRecord>>(
-        [candidates, footprints, self] {
-            return ApplicationMemoryAggregator::aggregate(candidates, footprints(candidates), self);
+        [readers, self] {
+            const QList<ApplicationMemoryCandidate> candidates = readers.applicationCandidates();
+            return ApplicationMemoryAggregator::aggregate(candidates, readers.footprintsForCandidates(candidates), self);
         },
         this,
         [this, generation](QList<ApplicationMemoryRecord> records) {

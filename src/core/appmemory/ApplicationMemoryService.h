@@ -14,10 +14,10 @@ namespace quorvel {
 
 class SerialQueue;
 
-// Samples the running applications' memory and CPU time on a timer while started, reading the
-// processes on its own queue ("Quorvel.ApplicationMemory"). At most one sample is in flight;
+// Samples the running applications' memory and CPU time on a timer while started, listing the
+// applications and reading their processes on its own queue ("Quorvel.ApplicationMemory"). At most one sample is in flight;
 // requests meanwhile collapse into one rerun, and a sample of an earlier run is dropped.
-// Everything but the process reading belongs to the thread that owns the service.
+// Everything but the readers belongs to the thread that owns the service.
 class ApplicationMemoryService : public QObject {
     Q_OBJECT
 public:

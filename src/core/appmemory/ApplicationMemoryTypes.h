@@ -47,8 +47,8 @@ struct ApplicationMemoryRecord {
     friend bool operator==(const ApplicationMemoryRecord&, const ApplicationMemoryRecord&) = default;
 };
 
-// The running applications (asked on the main thread) and their processes (asked on the
-// sampling thread), as functions so that tests substitute them.
+// The running applications and their processes, both asked on the sampling thread (never the
+// main thread), as functions so that tests substitute them.
 struct ApplicationMemoryReaders {
     std::function<QList<ApplicationMemoryCandidate>()> applicationCandidates;
     std::function<QList<ApplicationProcessFootprint>(const QList<ApplicationMemoryCandidate>&)>

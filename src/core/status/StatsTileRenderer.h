@@ -22,6 +22,8 @@ namespace quorvel {
 struct RecordingOverlay {
     QString elapsedText; // "m:ss"
     bool isPaused = false;
+
+    friend bool operator==(const RecordingOverlay&, const RecordingOverlay&) = default;
 };
 
 // The colours the tile is drawn in when it is not a template (with an overlay).

@@ -3,12 +3,18 @@
 #include "appmemory/ApplicationMemoryAggregator.h"
 #include "appmemory/LinuxProcessTable.h"
 #include "appmemory/MemoryManagementQuitPolicy.h"
+#include "platform/x11/X11DesktopEntryResolver.h"
+#include "platform/x11/X11Properties.h"
 #include "platform/x11/XcbReply.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <xcb/xcb.h>
+
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#define signals Q_SIGNALS
 
 #include <algorithm>
 #include <unistd.h>
@@ -24,6 +30,20 @@ std::optional<uint> processOwner(qint32 pid)
     if (!status.open(QIODevice::ReadOnly))
         return std::nullopt;
     return LinuxProcessTable::parseRealUser(status.readAll());
+}
+
+std::unique_ptr<GDesktopAppInfo, decltype(&g_object_unref)> entryAt(const QString& bundlePath)
+{
+    GDesktopAppInfo* info = bundlePath.startsWith(u'/')
+        ? g_desktop_app_info_new_from_filename(QFile::encodeName(bundlePath).constData())
+        : nullptr;
+    return { info, &g_object_unref };
+}
+
+bool isProtected(const QString& identifier, const QString& executable)
+{
+    const QSet<QString>& names = MemoryManagementQuitPolicy::protectedBundleIdentifiers();
+    return names.contains(identifier) || names.contains(QFileInfo(executable).fileName());
 }
 
 } // namespace
@@ -81,6 +101,7 @@ QList<X11RunningApplications::Client> X11RunningApplications::clients()
     const auto* windows = static_cast<const quint32*>(xcb_get_property_value(list.get()));
     const int count = xcb_get_property_value_length(list.get()) / 4;
     const uint user = uint(::getuid());
+    const X11DesktopEntryResolver resolver(X11DesktopEntryResolver::Entries::installed());
     for (int i = 0; i < count; ++i) {
         Client client;
         client.window = windows[i];
@@ -90,6 +111,9 @@ QList<X11RunningApplications::Client> X11RunningApplications::clients()
         client.pid = qint32(*static_cast<const quint32*>(xcb_get_property_value(pid.get())));
         // Another user's client, or one whose process is gone, is none of ours to list.
         if (client.pid <= 1 || processOwner(client.pid) != user)
+            continue;
+        // Our own windows are no application to list or quit.
+        if (client.pid == qint32(::getpid()))
             continue;
         client.executable = LinuxProcessTable::live().executablePath(client.pid).value_or(QString());
         if (client.executable.isEmpty())
@@ -111,29 +135,99 @@ QList<X11RunningApplications::Client> X11RunningApplications::clients()
             if (std::find(values, values + n, atom("_NET_WM_STATE_SKIP_TASKBAR")) != values + n)
                 client.isRegular = false;
         }
-        if (auto wmClass = property(client.window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
-            wmClass && wmClass->format == 8) {
-            // "instance\0class\0"
-            const QByteArray raw(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
-                xcb_get_property_value_length(wmClass.get()));
-            const QList<QByteArray> parts = raw.split('\0');
-            if (parts.size() >= 2)
-                client.className = QString::fromUtf8(parts[1]);
-        }
+        identify(client, resolver);
         result.append(client);
     }
     return result;
 }
 
+void X11RunningApplications::identify(Client& client, const X11DesktopEntryResolver& resolver)
+{
+    const X11DesktopEntryResolver::WindowFacts facts
+        = X11DesktopEntryResolver::factsOf(X11Properties(m_connection, m_root), client.window);
+    const QString executableName = QFileInfo(client.executable).fileName();
+    if (const QString id = resolver.desktopIdOf(facts); !id.isEmpty()) {
+        std::unique_ptr<GDesktopAppInfo, decltype(&g_object_unref)> info(
+            g_desktop_app_info_new(id.toUtf8().constData()), &g_object_unref);
+        if (info && g_desktop_app_info_get_filename(info.get())) {
+            client.bundlePath = QFile::decodeName(g_desktop_app_info_get_filename(info.get()));
+            client.name = QString::fromUtf8(g_app_info_get_display_name(G_APP_INFO(info.get())));
+            client.identifier = id.chopped(QStringLiteral(".desktop").size());
+            return;
+        }
+    }
+    // No entry: the window's class names the application, with its instance name where that
+    // differs (an interpreter's toolkit gives all its programs one class, "Tk", and each its own
+    // instance name).
+    const QString className = facts.wmClass.value(0);
+    const QString instanceName = facts.wmClass.value(1, className);
+    const bool instanceTells = instanceName.compare(className, Qt::CaseInsensitive) != 0;
+    client.bundlePath = className.isEmpty() ? QString()
+        : windowClassPrefix + className.toLower() + (instanceTells ? u'/' + instanceName.toLower() : QString());
+    client.name = className.isEmpty() ? executableName
+        : instanceTells               ? QStringLiteral("%1 (%2)").arg(className, instanceName)
+                                      : className;
+    client.identifier = instanceName.isEmpty() ? executableName : instanceName.toLower();
+}
+
 QList<ApplicationMemoryCandidate> X11RunningApplications::candidates()
 {
+    const std::lock_guard lock(m_mutex);
     QList<ApplicationMemoryCandidate> result;
     for (const Client& client : clients()) {
-        const QString executableName = QFileInfo(client.executable).fileName();
-        result.append({ client.className.isEmpty() ? executableName : client.className, executableName,
-            client.executable, client.isRegular, { client.pid } });
+        if (!client.bundlePath.isEmpty())
+            result.append({ client.name, client.identifier, client.bundlePath, client.isRegular, { client.pid } });
     }
     return result;
+}
+
+QImage X11RunningApplications::windowIcon(const QString& bundlePath)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_connection)
+        return {};
+    for (const Client& client : clients()) {
+        if (client.bundlePath != bundlePath)
+            continue;
+        const auto reply = xcbReply(xcb_get_property_reply, m_connection,
+            xcb_get_property(m_connection, 0, client.window, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1 << 20));
+        if (!reply || reply->format != 32)
+            continue;
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        const qsizetype count = xcb_get_property_value_length(reply.get()) / 4;
+        // Width, height, then width × height ARGB pixels, for each size the window offers.
+        QImage best;
+        for (qsizetype at = 0; at + 2 <= count;) {
+            const quint32 width = values[at];
+            const quint32 height = values[at + 1];
+            if (width == 0 || height == 0 || width > 1024 || height > 1024 || at + 2 + qsizetype(width) * height > count)
+                break;
+            const bool better = best.isNull() || (width <= 64 && int(width) > best.width()) || (best.width() > 64 && int(width) < best.width());
+            if (better) {
+                QImage image(int(width), int(height), QImage::Format_ARGB32);
+                for (quint32 y = 0; y < height; ++y)
+                    for (quint32 x = 0; x < width; ++x)
+                        image.setPixel(int(x), int(y), values[at + 2 + y * width + x]);
+                best = image;
+            }
+            at += 2 + qsizetype(width) * height;
+        }
+        if (!best.isNull())
+            return best;
+    }
+    return {};
+}
+
+QString X11RunningApplications::iconNameOf(const QString& bundlePath)
+{
+    const auto info = entryAt(bundlePath);
+    GIcon* icon = info ? g_app_info_get_icon(G_APP_INFO(info.get())) : nullptr;
+    if (!icon)
+        return {};
+    gchar* text = g_icon_to_string(icon);
+    const QString name = QString::fromUtf8(text);
+    g_free(text);
+    return name;
 }
 
 void X11RunningApplications::askToClose(quint32 window)
@@ -170,19 +264,24 @@ void X11RunningApplications::askToClose(quint32 window)
 ApplicationQuitRequestOutcome X11RunningApplications::requestNormalQuit(
     const QString& bundlePath, const QString& selfBundlePath)
 {
+    const std::lock_guard lock(m_mutex);
     const QString path = ApplicationMemoryAggregator::normalizedBundlePath(bundlePath);
     if (!m_connection || path.isEmpty()
         || path == ApplicationMemoryAggregator::normalizedBundlePath(selfBundlePath))
         return ApplicationQuitRequestOutcome::rejected();
+    // The windows as they are now, not as the row was sampled: a window gone or taken over by
+    // another application since is not asked.
     QList<Client> matching;
     for (const Client& client : clients()) {
-        if (ApplicationMemoryAggregator::normalizedBundlePath(client.executable) == path)
+        if (client.bundlePath == path)
             matching.append(client);
     }
     if (matching.isEmpty())
         return ApplicationQuitRequestOutcome::rejected();
-    if (MemoryManagementQuitPolicy::protectedBundleIdentifiers().contains(QFileInfo(path).fileName()))
-        return ApplicationQuitRequestOutcome::rejected();
+    for (const Client& client : matching) {
+        if (isProtected(client.identifier, client.executable))
+            return ApplicationQuitRequestOutcome::rejected();
+    }
 
     ApplicationQuitRequestOutcome outcome;
     for (const Client& client : matching) {

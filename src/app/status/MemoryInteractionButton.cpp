@@ -1,0 +1,32 @@
+#include "status/MemoryInteractionButton.h"
+
+#include <QMouseEvent>
+
+namespace quorvel {
+
+void MemoryInteractionButton::report(bool tracking)
+{
+    if (m_tracking == tracking)
+        return;
+    m_tracking = tracking;
+    // The callback may reconfigure this button; keep it alive for the call.
+    const std::function<void(bool)> callback = onTrackingChanged;
+    if (callback)
+        callback(tracking);
+}
+
+void MemoryInteractionButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && isEnabled())
+        report(true);
+    QPushButton::mousePressEvent(event);
+}
+
+void MemoryInteractionButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPushButton::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        report(false);
+}
+
+} // namespace quorvel

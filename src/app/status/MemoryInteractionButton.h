@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPushButton>
+
+#include <functional>
+
+namespace quorvel {
+
+// A push button that tells when the user starts and stops pressing it, so that the list it sits
+// in holds its updates back meanwhile. A click (release inside) comes between the two calls.
+class MemoryInteractionButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+    std::function<void(bool tracking)> onTrackingChanged;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void report(bool tracking);
+
+    bool m_tracking = false;
+};
+
+} // namespace quorvel
