@@ -1,8 +1,8 @@
 // The renderer on a 4K screenshot with many annotations including a full-screen mosaic, the
 // undo history, and the overlay state machine under a stream of pointer events.
-#include "annotation/ScreenshotAnnotationHistory.h"
-#include "annotation/ScreenshotAnnotationRenderer.h"
-#include "capture/CaptureOverlayState.h"
+#include "core/annotation/ScreenshotAnnotationHistory.h"
+#include "core/annotation/ScreenshotAnnotationRenderer.h"
+#include "core/capture/CaptureOverlayState.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
 // The bind-a-key flow with a long pasted URL list: the draft from the typed text, and the name
 // prompt that suggests a name made of every member.
-#include "editor/AppGroupNamePrompt.h"
-#include "editor/KeyGridBindingDraft.h"
+#include "app/editor/AppGroupNamePrompt.h"
+#include "core/editor/KeyGridBindingDraft.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -36,7 +36,7 @@ void namePromptWithEveryMemberSuggested(benchmark::State& state)
         KeyGridBindingDraft::normalizedURLValues(pastedLines(int(state.range(0)))));
     QWidget window;
     for (auto _ : state) {
-        AppGroupNamePrompt::present(&window, names, [](std::optional<QString>) { });
+        AppGroupNamePrompt::present(&window, names, [](std::optional<QString>) {});
         while (!window.findChild<AppGroupNamePrompt*>())
             QCoreApplication::processEvents();
         AppGroupNamePrompt* prompt = window.findChild<AppGroupNamePrompt*>();

@@ -1,5 +1,5 @@
 // Load + validate + save of a large bindings file, in process.
-#include "bindings/BindingStore.h"
+#include "core/bindings/BindingStore.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // What one keystroke costs: the calculator evaluates the whole line on every change, on the
 // main thread.
-#include "calculator/ExpressionCalculator.h"
+#include "core/calculator/ExpressionCalculator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // How long freezing every display takes, and the capture service's share of a capture before the
 // overlay shows: freeze plus window list handed to an overlay that answers at once. Needs an X
 // display; bench/capture-freeze.sh starts a 3840x2160 Xvfb for it.
-#include "capture/CaptureOverlayPresenting.h"
-#include "execution/ScreenCaptureTool.h"
+#include "core/capture/CaptureOverlayPresenting.h"
+#include "core/execution/ScreenCaptureTool.h"
 #include "platform/x11/X11DisplayFreezer.h"
 #include "platform/x11/X11WindowList.h"
 
@@ -46,13 +46,22 @@ void freeze(benchmark::State& state, bool sharedMemory)
     state.counters["shm"] = freezer.usedSharedMemory() ? 1 : 0;
 }
 
-void freezeSharedMemory(benchmark::State& state) { freeze(state, true); }
-void freezePlain(benchmark::State& state) { freeze(state, false); }
+void freezeSharedMemory(benchmark::State& state)
+{
+    freeze(state, true);
+}
+void freezePlain(benchmark::State& state)
+{
+    freeze(state, false);
+}
 
 // Cancels at once, having seen what it was given.
 class ImmediateOverlay final : public CaptureOverlayPresenting {
 public:
-    explicit ImmediateOverlay(std::chrono::steady_clock::time_point* shownAt) : m_shownAt(shownAt) { }
+    explicit ImmediateOverlay(std::chrono::steady_clock::time_point* shownAt)
+        : m_shownAt(shownAt)
+    {
+    }
     void beginOverlay(const CaptureOverlayRequest& request, Completion completion) override
     {
         *m_shownAt = std::chrono::steady_clock::now();
@@ -91,7 +100,11 @@ void requestToOverlay(benchmark::State& state)
 } // namespace
 
 BENCHMARK(freezeSharedMemory)->Iterations(1)->Repetitions(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(freezePlain)->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(freezePlain)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(requestToOverlay)
     ->Iterations(1)
     ->Repetitions(20)

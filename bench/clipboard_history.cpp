@@ -1,13 +1,13 @@
 // The clipboard history under load: saving and loading a full history, a search keystroke over
 // it, and recording a 4K screenshot (the work-queue part and the main-thread part apart).
-#include "clipboard/ClipboardHistoryCodec.h"
-#include "clipboard/ClipboardHistoryFile.h"
-#include "clipboard/ClipboardHistoryPersistence.h"
-#include "clipboard/ClipboardHistoryStore.h"
-#include "clipboard/ClipboardImageAssetWriter.h"
-#include "clipboard/ClipboardImagePreviewLoader.h"
-#include "clipboard/ClipboardImageProcessor.h"
-#include "clipboard/ClipboardPreviewText.h"
+#include "core/clipboard/ClipboardHistoryCodec.h"
+#include "core/clipboard/ClipboardHistoryFile.h"
+#include "core/clipboard/ClipboardHistoryPersistence.h"
+#include "core/clipboard/ClipboardHistoryStore.h"
+#include "core/clipboard/ClipboardImageAssetWriter.h"
+#include "core/clipboard/ClipboardImagePreviewLoader.h"
+#include "core/clipboard/ClipboardImageProcessor.h"
+#include "core/clipboard/ClipboardPreviewText.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,15 +1,15 @@
 // The clipboard history window under a full history: one search keystroke, from the text change
 // to the list reloaded with its selection restored, over 1,000 entries (offscreen).
-#include "clipboard/AutoPasteCoordinator.h"
-#include "clipboard/AutoPasteTargetWindows.h"
-#include "clipboard/ClipboardHistoryListModel.h"
-#include "clipboard/ClipboardHistoryListView.h"
-#include "clipboard/ClipboardHistoryWindow.h"
-#include "clipboard/ClipboardMonitor.h"
-#include "clipboard/ClipboardPasteboard.h"
-#include "clipboard/ClipboardPollTimer.h"
-#include "settings/PreferenceStore.h"
-#include "settings/SettingsModel.h"
+#include "app/clipboard/ClipboardHistoryListModel.h"
+#include "app/clipboard/ClipboardHistoryListView.h"
+#include "app/clipboard/ClipboardHistoryWindow.h"
+#include "core/clipboard/AutoPasteCoordinator.h"
+#include "core/clipboard/AutoPasteTargetWindows.h"
+#include "core/clipboard/ClipboardMonitor.h"
+#include "core/clipboard/ClipboardPasteboard.h"
+#include "core/clipboard/ClipboardPollTimer.h"
+#include "core/settings/PreferenceStore.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // What one frame of the panel's data footer costs: two rings, five dot metrics and a full
 // 24-slot graph painted into an image, offscreen, whole and as a 30 Hz scroll frame repaints it.
-#include "panel/NetworkWaveformView.h"
-#include "panel/PanelDataFooterView.h"
+#include "app/panel/NetworkWaveformView.h"
+#include "app/panel/PanelDataFooterView.h"
 
 #include <QApplication>
 #include <QImage>

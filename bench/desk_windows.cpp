@@ -3,12 +3,12 @@
 // repainted (into years not read before as well), and the Markdown preview of a 100 KB document
 // from the render request to the page loaded. The Markdown figures need a display with the
 // browser engine (bench/in-x11-session.sh); the others run offscreen as well.
-#include "desk/CalculatorWindow.h"
-#include "desk/CalendarWindow.h"
-#include "desk/MarkdownPreview.h"
-#include "desk/MarkdownWindow.h"
-#include "desk/WebEngineStartup.h"
-#include "settings/PreferenceStore.h"
+#include "app/desk/CalculatorWindow.h"
+#include "app/desk/CalendarWindow.h"
+#include "app/desk/MarkdownPreview.h"
+#include "app/desk/MarkdownWindow.h"
+#include "app/desk/WebEngineStartup.h"
+#include "core/settings/PreferenceStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,7 +24,7 @@ void BM_CalculatorKeystroke(benchmark::State& state)
 {
     CalculatorWindow calculator({});
     calculator.show();
-    const QString lines[] = {QStringLiteral("(12.5+7.5)*3/4-2^3"), QStringLiteral("(12.5+7.5)*3/4-2^")};
+    const QString lines[] = { QStringLiteral("(12.5+7.5)*3/4-2^3"), QStringLiteral("(12.5+7.5)*3/4-2^") };
     int next = 0;
     for (auto _ : state) {
         calculator.input().setText(lines[next ^= 1]);
@@ -79,9 +79,9 @@ void BM_MarkdownPreview100KB(benchmark::State& state)
     if (!hasDisplay(state))
         return;
     PreferenceStore defaults;
-    MarkdownWindow window(defaults, {}, MarkdownPrompts{});
+    MarkdownWindow window(defaults, {}, MarkdownPrompts {});
     window.present();
-    const QString documents[] = {hundredKilobytes(), hundredKilobytes() + QStringLiteral("x")};
+    const QString documents[] = { hundredKilobytes(), hundredKilobytes() + QStringLiteral("x") };
     int next = 0;
     for (auto _ : state) {
         bool shown = false;
@@ -100,7 +100,7 @@ void BM_MarkdownKeystroke100KB(benchmark::State& state)
     if (!hasDisplay(state))
         return;
     PreferenceStore defaults;
-    MarkdownWindow window(defaults, {}, MarkdownPrompts{});
+    MarkdownWindow window(defaults, {}, MarkdownPrompts {});
     window.present();
     window.load(hundredKilobytes(), QString());
     for (auto _ : state) {

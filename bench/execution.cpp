@@ -1,9 +1,9 @@
 // What a clipboard transform costs on a large clipboard (1 MiB of text), and what the executor
 // adds to a run: at once on the main thread, and handed to its queue and back.
-#include "execution/ActionExecutor.h"
-#include "execution/ActionRegistry.h"
-#include "execution/ClipboardTextTransforms.h"
-#include "execution/SensitiveTextRedactor.h"
+#include "core/execution/ActionExecutor.h"
+#include "core/execution/ActionRegistry.h"
+#include "core/execution/ClipboardTextTransforms.h"
+#include "core/execution/SensitiveTextRedactor.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

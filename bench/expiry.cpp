@@ -1,9 +1,9 @@
 // The renewal e-mail parser on a long mail, and the expiries.json store with 1,000 items.
-#include "expiry/ExpiryEmailParser.h"
-#include "expiry/ExpiryList.h"
-#include "expiry/ExpiryReminderPlan.h"
-#include "expiry/ExpiryStore.h"
-#include "expiry/MonthDayDateDetector.h"
+#include "core/expiry/ExpiryEmailParser.h"
+#include "core/expiry/ExpiryList.h"
+#include "core/expiry/ExpiryReminderPlan.h"
+#include "core/expiry/ExpiryStore.h"
+#include "core/expiry/MonthDayDateDetector.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>

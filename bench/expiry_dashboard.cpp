@@ -1,9 +1,9 @@
 // The expiry dashboard with 500 items, offscreen: from the request to show it to a fully painted
 // window (goal: under 150 ms), and a change through a card button, which loads, saves and
 // rebuilds every card, to the repainted window (goal: under 100 ms).
-#include "expiry/ExpiryDashboardWindow.h"
-#include "expiry/ExpiryStore.h"
-#include "l10n/L10n.h"
+#include "app/expiry/ExpiryDashboardWindow.h"
+#include "core/expiry/ExpiryStore.h"
+#include "core/l10n/L10n.h"
 
 #include <QApplication>
 #include <QPixmap>

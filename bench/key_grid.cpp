@@ -1,10 +1,10 @@
 // The panel's key grid is built once and refreshed every time the panel opens: how long the
 // refresh of all 36 tiles and one full paint take (at a device pixel ratio of 2).
-#include "bindings/SeedBindings.h"
-#include "editor/KeyGridEditor.h"
-#include "editor/KeyGridEditorView.h"
-#include "editor/KeyTile.h"
-#include "editor/KeyboardGridView.h"
+#include "app/editor/KeyGridEditorView.h"
+#include "app/editor/KeyTile.h"
+#include "app/editor/KeyboardGridView.h"
+#include "core/bindings/SeedBindings.h"
+#include "core/editor/KeyGridEditor.h"
 
 #include "OffscreenApplication.h"
 

@@ -1,8 +1,8 @@
-#include "lunar/AstronomicalCalendar.h"
-#include "lunar/ChineseHolidays.h"
-#include "lunar/ChineseLunar.h"
-#include "lunar/LunarMonthTable.h"
-#include "lunar/SolarTerms.h"
+#include "core/lunar/AstronomicalCalendar.h"
+#include "core/lunar/ChineseHolidays.h"
+#include "core/lunar/ChineseLunar.h"
+#include "core/lunar/LunarMonthTable.h"
+#include "core/lunar/SolarTerms.h"
 
 #include <benchmark/benchmark.h>
 

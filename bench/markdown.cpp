@@ -1,7 +1,7 @@
 // Markdown pages and formulas: a 1 MiB document, formulas at each limit, and the inputs that would
 // turn a backtracking implementation quadratic (long runs of one marker, many unclosed spans).
-#include "markdown/MarkdownRenderer.h"
-#include "markdown/MathMLRenderer.h"
+#include "core/markdown/MarkdownRenderer.h"
+#include "core/markdown/MathMLRenderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -58,7 +58,7 @@ const QByteArray& paragraphImage()
 
 void inProcess(benchmark::State& state, const char* languages)
 {
-    TesseractTextRecognizer recognizer {QString::fromLatin1(languages)};
+    TesseractTextRecognizer recognizer { QString::fromLatin1(languages) };
     recognizer.warmUp();
     const QByteArray& image = paragraphImage();
     for (auto _ : state)
@@ -102,7 +102,8 @@ void commandLine(benchmark::State& state, const char* languages)
     for (auto _ : state) {
         QProcess tesseract;
         tesseract.start(QStringLiteral("tesseract"),
-            {path, QStringLiteral("-"), QStringLiteral("-l"), QString::fromLatin1(languages), QStringLiteral("--psm"), QStringLiteral("3")});
+            { path, QStringLiteral("-"), QStringLiteral("-l"), QString::fromLatin1(languages),
+                QStringLiteral("--psm"), QStringLiteral("3") });
         tesseract.waitForFinished(60000);
         benchmark::DoNotOptimize(tesseract.readAllStandardOutput());
     }
@@ -121,7 +122,8 @@ void launchDesktopEntry(benchmark::State& state)
         // Only the caller's wait counts: the launch itself goes on in the background.
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(opener.open(url));
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         QThreadPool::globalInstance()->waitForDone();
     }
 }

@@ -1,12 +1,12 @@
 // What the panel's search costs: building the application index once per catalogue load, the
 // background scan of the application folders, and one keystroke on the main thread (bindings
 // filter, unbound built-ins, application search and the row merge) over a large machine.
-#include "actions/ActionBinding.h"
-#include "panel/AppCatalog.h"
-#include "panel/AppSearchIndex.h"
-#include "panel/BuiltInSearchResults.h"
-#include "panel/PanelResultRows.h"
-#include "panel/PanelState.h"
+#include "core/actions/ActionBinding.h"
+#include "core/panel/AppCatalog.h"
+#include "core/panel/AppSearchIndex.h"
+#include "core/panel/BuiltInSearchResults.h"
+#include "core/panel/PanelResultRows.h"
+#include "core/panel/PanelState.h"
 
 #include <benchmark/benchmark.h>
 

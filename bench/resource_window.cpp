@@ -1,6 +1,6 @@
 // The resource window on the main thread: a sample applied to its rows, and its first paint.
-#include "appmemory/ApplicationMemoryService.h"
-#include "status/MemoryManagementWindowController.h"
+#include "app/status/MemoryManagementWindowController.h"
+#include "core/appmemory/ApplicationMemoryService.h"
 
 #include "OffscreenApplication.h"
 
@@ -21,11 +21,14 @@ struct Window {
     {
         auto owned = std::make_unique<ApplicationMemoryService>(3600.0,
             ApplicationMemoryReaders { [] { return QList<ApplicationMemoryCandidate>(); },
-                [](const QList<ApplicationMemoryCandidate>&) { return QList<ApplicationProcessFootprint>(); } },
+                [](const QList<ApplicationMemoryCandidate>&) {
+                    return QList<ApplicationProcessFootprint>();
+                } },
             QStringLiteral("ombril"));
         service = owned.get();
-        controller = std::make_unique<MemoryManagementWindowController>(MemoryManagementWindowController::Dependencies {
-            std::move(owned), [](const QString&) { return ApplicationQuitRequestOutcome::rejected(); }, {}, {} });
+        controller = std::make_unique<MemoryManagementWindowController>(
+            MemoryManagementWindowController::Dependencies { std::move(owned),
+                [](const QString&) { return ApplicationQuitRequestOutcome::rejected(); }, {}, {} });
     }
 };
 

@@ -80,14 +80,17 @@ void FfmpegTool(benchmark::State& state)
         const double before = cpuSeconds(RUSAGE_CHILDREN);
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"),
-            { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-draw_mouse"),
-                QStringLiteral("1"), QStringLiteral("-framerate"), QStringLiteral("30"), QStringLiteral("-video_size"),
-                QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), QStringLiteral("-i"), qEnvironmentVariable("DISPLAY"),
-                QStringLiteral("-t"), QString::number(recordingSeconds()), QStringLiteral("-c:v"), QStringLiteral("libx264"),
-                QStringLiteral("-preset"), QStringLiteral("veryfast"), QStringLiteral("-b:v"), QStringLiteral("5M"), QStringLiteral("-maxrate"),
-                QStringLiteral("5M"), QStringLiteral("-bufsize"), QStringLiteral("5M"), QStringLiteral("-g"), QStringLiteral("30"),
-                QStringLiteral("-bf"), QStringLiteral("0"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-y"),
-                folder.filePath(QStringLiteral("tool.mp4")) });
+            { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("x11grab"),
+                QStringLiteral("-draw_mouse"), QStringLiteral("1"), QStringLiteral("-framerate"),
+                QStringLiteral("30"), QStringLiteral("-video_size"),
+                QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), QStringLiteral("-i"),
+                qEnvironmentVariable("DISPLAY"), QStringLiteral("-t"), QString::number(recordingSeconds()),
+                QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                QStringLiteral("veryfast"), QStringLiteral("-b:v"), QStringLiteral("5M"),
+                QStringLiteral("-maxrate"), QStringLiteral("5M"), QStringLiteral("-bufsize"),
+                QStringLiteral("5M"), QStringLiteral("-g"), QStringLiteral("30"), QStringLiteral("-bf"),
+                QStringLiteral("0"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                QStringLiteral("-y"), folder.filePath(QStringLiteral("tool.mp4")) });
         if (!ffmpeg.waitForFinished((recordingSeconds() + 60) * 1000) || ffmpeg.exitCode() != 0) {
             state.SkipWithError("ffmpeg failed");
             return;

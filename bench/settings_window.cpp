@@ -4,15 +4,15 @@
 // language change, until the rebuilt window is exposed again.
 // On a desktop (run it through tests/x11/run-in-x11-session.sh) "exposed" is the window manager
 // having mapped it; without a display it runs offscreen, where exposure is immediate.
-#include "environment/AppEnvironment.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "l10n/L10n.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsWindow.h"
-#include "settings/SettingsWiring.h"
-#include "views/ProductAppearance.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "app/settings/SettingsWindow.h"
+#include "app/settings/SettingsWiring.h"
+#include "app/views/ProductAppearance.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,12 +74,15 @@ struct Environment {
     AppEnvironment environment { settings, variables, platform };
 
     SettingsWindow* window() const { return environment.settingsWindows().settingsWindow(); }
-    bool exposed() const { return window() && window()->windowHandle() && window()->windowHandle()->isExposed(); }
+    bool exposed() const
+    {
+        return window() && window()->windowHandle() && window()->windowHandle()->isExposed();
+    }
     // As a tray or key request reaches it; the seconds until the window is exposed.
     double requestSettings() const
     {
         return secondsUntil([this] { environment.services().router().run(QStringLiteral("openSettings")); },
-                            [this] { return exposed(); });
+            [this] { return exposed(); });
     }
 };
 
@@ -127,13 +130,14 @@ void pageSwitch(benchmark::State& state)
     for (auto _ : state) {
         next = (next + 1) % static_cast<int>(pages.size());
         // Laid out and painted: what the user waits for.
-        record(state, secondsUntil(
-                          [&] {
-                              e.window()->selectPage(pages[static_cast<std::size_t>(next)]);
-                              QCoreApplication::processEvents();
-                              e.window()->repaint();
-                          },
-                          [] { return true; }));
+        record(state,
+            secondsUntil(
+                [&] {
+                    e.window()->selectPage(pages[static_cast<std::size_t>(next)]);
+                    QCoreApplication::processEvents();
+                    e.window()->repaint();
+                },
+                [] { return true; }));
     }
 }
 BENCHMARK(pageSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(70);
@@ -147,12 +151,14 @@ void languageChangeToExposedWindow(benchmark::State& state)
     for (auto _ : state) {
         chinese = !chinese;
         const SettingsWindow* before = e.window();
-        record(state, secondsUntil(
-                          [&] {
-                              L10n::setCurrent(chinese ? ResolvedAppLanguage::simplifiedChinese : ResolvedAppLanguage::english);
-                              e.environment.services().announceLanguageChange();
-                          },
-                          [&] { return e.window() != before && e.exposed(); }));
+        record(state,
+            secondsUntil(
+                [&] {
+                    L10n::setCurrent(
+                        chinese ? ResolvedAppLanguage::simplifiedChinese : ResolvedAppLanguage::english);
+                    e.environment.services().announceLanguageChange();
+                },
+                [&] { return e.window() != before && e.exposed(); }));
     }
     L10n::setCurrent(ResolvedAppLanguage::english);
 }

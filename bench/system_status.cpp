@@ -1,14 +1,14 @@
 // What the system-status readers cost: one sample of the statistics sampler on this machine,
 // the tray tile's image, an application-memory refresh over a 300-process table, and the
 // sampler's own CPU share at 1 Hz over a minute.
-#include "appmemory/ApplicationMemoryAggregator.h"
-#include "appmemory/LinuxProcessTable.h"
+#include "core/appmemory/ApplicationMemoryAggregator.h"
+#include "core/appmemory/LinuxProcessTable.h"
+#include "core/quota/CodexQuotaReader.h"
+#include "core/status/StatsTileRenderer.h"
+#include "core/status/SystemStatsFormatter.h"
+#include "core/status/SystemStatsSampler.h"
+#include "core/status/SystemStatsService.h"
 #include "platform/proc/LiveSystemStatsReaders.h"
-#include "quota/CodexQuotaReader.h"
-#include "status/StatsTileRenderer.h"
-#include "status/SystemStatsFormatter.h"
-#include "status/SystemStatsSampler.h"
-#include "status/SystemStatsService.h"
 
 #include <QDir>
 #include <QEventLoop>

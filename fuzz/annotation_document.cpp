@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the annotation document reader: it must never crash or run out of
 // memory, and whatever it reads must survive a write and a second read unchanged.
-#include "annotation/ScreenshotAnnotationJson.h"
+#include "core/annotation/ScreenshotAnnotationJson.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the annotation library's index reader: it must never crash, every
 // entry it keeps has a UUID-shaped id, and what it keeps survives a write and a second read.
-#include "annotation/AnnotationLibraryIndex.h"
+#include "core/annotation/AnnotationLibraryIndex.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the group member decoder: it must never crash, and whatever members it
 // reads must survive an encode and a second decode unchanged.
-#include "actions/AppGroupTarget.h"
+#include "core/actions/AppGroupTarget.h"
 
 #include <cstdlib>
 

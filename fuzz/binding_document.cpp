@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the configuration reader: it must never crash or throw, an accepted
 // document must have one review row per binding, and its canonical bindings, written out and
 // read again, must come back unchanged.
-#include "bindings/BindingDocumentCodec.h"
+#include "core/bindings/BindingDocumentCodec.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the bindings store as the content of bindings.json: loading may
 // refuse with one of its documented errors but must never crash.
-#include "bindings/BindingStore.h"
+#include "core/bindings/BindingStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the calculator: it must never crash or hang, and any answer it gives
 // must be whole: a question, an answer and, except for the easter egg, a finite value.
-#include "calculator/ExpressionCalculator.h"
+#include "core/calculator/ExpressionCalculator.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the clipboard history reader: it must never crash, the store built
 // from what it reads must keep its limits, asset paths must stay inside the assets folder, and
 // whatever it reads must survive a write and a second read unchanged.
-#include "clipboard/ClipboardHistoryCodec.h"
-#include "clipboard/ClipboardHistoryFolder.h"
-#include "clipboard/ClipboardHistoryStore.h"
+#include "core/clipboard/ClipboardHistoryCodec.h"
+#include "core/clipboard/ClipboardHistoryFolder.h"
+#include "core/clipboard/ClipboardHistoryStore.h"
 
 #include <cstdlib>
 

@@ -3,11 +3,11 @@
 // URL decoding undoes URL encoding, the JSON forms agree with each other, and the redaction
 // scanners find exactly what the regular expressions find.
 #include "FuzzedText.h"
-#include "execution/ActionReceiptFormatter.h"
-#include "execution/ActionRegistryError.h"
-#include "execution/ClipboardTextTransforms.h"
-#include "execution/SensitiveTextRedactor.h"
-#include "execution/TranslationTargetResolver.h"
+#include "core/execution/ActionReceiptFormatter.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/ClipboardTextTransforms.h"
+#include "core/execution/SensitiveTextRedactor.h"
+#include "core/execution/TranslationTargetResolver.h"
 
 #include <cstdlib>
 #include <optional>

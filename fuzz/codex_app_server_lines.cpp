@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes, in arbitrary pieces, to the app-server's line framing and every line to
 // the message and session-log parsers: nothing may crash or hang, no line may exceed the
 // frame limit, and every signal must carry percentages a level can be taken from.
-#include "quota/CodexAppServerQuotaParser.h"
-#include "quota/CodexQuotaReader.h"
-#include "quota/LineFrameBuffer.h"
+#include "core/quota/CodexAppServerQuotaParser.h"
+#include "core/quota/CodexQuotaReader.h"
+#include "core/quota/LineFrameBuffer.h"
 
 #include <QDateTime>
 

@@ -2,8 +2,8 @@
 // must keep its own rules (an amount always with its currency, dates at the start of a day,
 // no empty name).
 #include "FuzzedText.h"
-#include "expiry/ExpiryEmailParser.h"
-#include "expiry/MonthDayDateDetector.h"
+#include "core/expiry/ExpiryEmailParser.h"
+#include "core/expiry/MonthDayDateDetector.h"
 
 #include <QTimeZone>
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the expiries.json reader: it must never crash, and whatever it
 // accepts must write back to a file it reads again unchanged, so that a saved list can never
 // become unreadable (and be set aside) at the next load.
-#include "expiry/ExpiryStore.h"
+#include "core/expiry/ExpiryStore.h"
 
 #include <cstdlib>
 

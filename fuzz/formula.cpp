@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the formula renderer in both modes: it must never crash, overflow the
 // stack or hang, and whatever it renders must be one well-formed math element.
 #include "FuzzedText.h"
-#include "markdown/MathMLRenderer.h"
+#include "core/markdown/MathMLRenderer.h"
 
 #include <cstdlib>
 #include <vector>

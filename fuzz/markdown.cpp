@@ -2,8 +2,8 @@
 // crash or hang, the page must keep its envelope, and every tag in the body must be one the
 // renderer writes itself, so that no typed markup gets through.
 #include "FuzzedText.h"
-#include "markdown/MarkdownRenderer.h"
-#include "markdown/MathMLRenderer.h"
+#include "core/markdown/MarkdownRenderer.h"
+#include "core/markdown/MathMLRenderer.h"
 
 #include <QSet>
 

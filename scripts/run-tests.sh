@@ -3,6 +3,7 @@
 #  1. the app and all tests (labels unit, widgets, x11);
 #  2. with clang, the core and its unit tests under AddressSanitizer + UndefinedBehaviorSanitizer;
 #  3. the fuzz targets of that same build, sharing one fixed time budget.
+# First of all, every C++ file must be formatted as .clang-format says.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -10,6 +11,9 @@ fuzz_budget=${QUORVEL_FUZZ_SECONDS:-180}
 started=$(date +%s)
 
 "$root/scripts/install-deps.sh"
+
+echo "== format"
+"$root/scripts/check-format.sh"
 
 echo "== build and test"
 # No debug information here: it costs a good part of a cold build and the tests do not need it.

@@ -1,5 +1,5 @@
-#include "shell/ApplicationShell.h"
-#include "shell/BootstrapCheck.h"
+#include "app/shell/ApplicationShell.h"
+#include "app/shell/BootstrapCheck.h"
 
 #include <QProcessEnvironment>
 

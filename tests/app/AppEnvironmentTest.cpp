@@ -1,22 +1,22 @@
-#include "environment/AppEnvironment.h"
+#include "app/environment/AppEnvironment.h"
 
-#include "bindings/BindingsWiring.h"
-#include "clipboard/ClipboardWiring.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "expiry/ExpiryWiring.h"
-#include "recording/RecordingWiring.h"
-#include "status/StatusWiring.h"
-#include "windows/PanelWindow.h"
+#include "app/bindings/BindingsWiring.h"
+#include "app/clipboard/ClipboardWiring.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "app/expiry/ExpiryWiring.h"
+#include "app/recording/RecordingWiring.h"
+#include "app/status/StatusWiring.h"
+#include "core/windows/PanelWindow.h"
 
-#include "actions/FeatureModuleID.h"
-#include "bindings/BindingStore.h"
-#include "clipboard/ClipboardMonitor.h"
-#include "expiry/ExpiryStore.h"
-#include "foundation/SystemLog.h"
-#include "settings/SettingsModel.h"
-#include "status/SystemStatsService.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/bindings/BindingStore.h"
+#include "core/clipboard/ClipboardMonitor.h"
+#include "core/expiry/ExpiryStore.h"
+#include "core/foundation/SystemLog.h"
+#include "core/settings/SettingsModel.h"
+#include "core/status/SystemStatsService.h"
 #include "support/FileContents.h"
 
 #include <QDateTime>
@@ -32,11 +32,14 @@ namespace {
 
 struct EnvironmentFixture {
     QTemporaryDir root;
-    SettingsModel settings{std::make_shared<PreferenceStore>(), QProcessEnvironment()};
+    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
     QStringList logged;
     mutable std::vector<std::unique_ptr<PlatformServices>> platforms;
 
-    EnvironmentFixture() { SystemLog::setSink([this](const QString& line) { logged.append(line); }); }
+    EnvironmentFixture()
+    {
+        SystemLog::setSink([this](const QString& line) { logged.append(line); });
+    }
     ~EnvironmentFixture() { SystemLog::setSink({}); }
 
     QString bindingsFile() const { return root.filePath(QStringLiteral("bindings.json")); }
@@ -46,15 +49,17 @@ struct EnvironmentFixture {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    std::unique_ptr<AppEnvironment> make(const QString& bindingsDir, QProcessEnvironment environment = {}) const
+    std::unique_ptr<AppEnvironment> make(
+        const QString& bindingsDir, QProcessEnvironment environment = {}) const
     {
         environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir);
         platforms.push_back(std::make_unique<PlatformServices>(environment));
-        return std::make_unique<AppEnvironment>(const_cast<SettingsModel&>(settings), environment, *platforms.back());
+        return std::make_unique<AppEnvironment>(
+            const_cast<SettingsModel&>(settings), environment, *platforms.back());
     }
     QStringList backups() const
     {
-        return QDir(root.path()).entryList({QStringLiteral("bindings-backup-*.json")}, QDir::Files);
+        return QDir(root.path()).entryList({ QStringLiteral("bindings-backup-*.json") }, QDir::Files);
     }
 };
 
@@ -64,7 +69,8 @@ TEST(AppEnvironment, AGoodFolderGivesItsBindingsAndTheFilePathAsStartupMessage)
 {
     EnvironmentFixture f;
     const auto environment = f.make(f.root.path());
-    EXPECT_EQ(environment->bindings().startupMessages(), QStringList{QStringLiteral("Bindings: ") + f.bindingsFile()});
+    EXPECT_EQ(environment->bindings().startupMessages(),
+        QStringList { QStringLiteral("Bindings: ") + f.bindingsFile() });
     EXPECT_FALSE(environment->bindings().usedSeedFallback());
     EXPECT_EQ(environment->bindings().bindings().size(), BindingStore::seedBindings().size());
     EXPECT_EQ(environment->services().dataFolder(), f.root.path());
@@ -77,7 +83,8 @@ TEST(AppEnvironment, CorruptBindingsFallBackToTheSeedsAndTheFirstEditKeepsTheUse
     f.writeBindings(userBytes);
     const auto environment = f.make(f.root.path());
     ASSERT_TRUE(environment->bindings().usedSeedFallback());
-    EXPECT_TRUE(environment->bindings().startupMessages().constLast().startsWith(QStringLiteral("Using seed bindings. ")));
+    EXPECT_TRUE(environment->bindings().startupMessages().constLast().startsWith(
+        QStringLiteral("Using seed bindings. ")));
     EXPECT_EQ(environment->bindings().bindings(), BindingStore::seedBindings());
     EXPECT_EQ(fileContents(f.bindingsFile()), userBytes);
     const QStringList backupsAtStart = f.backups();
@@ -165,7 +172,9 @@ TEST(AppEnvironment, AnAcceptedEditIsSavedAdoptedAndNamesTheRefusedGlobalKeys)
     EXPECT_TRUE(registered.contains(QStringLiteral("q")));
     EXPECT_EQ(outcome.unavailableGlobalKeys, QStringList { registered.first() });
     EXPECT_EQ(environment->bindings().unavailableGlobalTriggerKeys(), QSet<QString> { registered.first() });
-    EXPECT_EQ(environment->bindings().bindingTriggerResolver().bindingForDirectKey(QStringLiteral("q"))->title, added.title);
+    EXPECT_EQ(
+        environment->bindings().bindingTriggerResolver().bindingForDirectKey(QStringLiteral("q"))->title,
+        added.title);
     EXPECT_TRUE(fileContents(f.bindingsFile()).contains("https:\\/\\/example.org\\/docs"));
 }
 
@@ -176,7 +185,8 @@ TEST(AppEnvironment, AnUnusableDataFolderFallsBackToTheSeedsAndTheTemporaryFolde
     const auto environment = f.make(f.bindingsFile()); // a file where the folder should be
     EXPECT_TRUE(environment->bindings().usedSeedFallback());
     EXPECT_EQ(environment->bindings().bindings(), BindingStore::seedBindings());
-    EXPECT_TRUE(environment->bindings().startupMessages().constLast().startsWith(QStringLiteral("Using seed bindings. ")));
+    EXPECT_TRUE(environment->bindings().startupMessages().constLast().startsWith(
+        QStringLiteral("Using seed bindings. ")));
 }
 
 TEST(AppEnvironment, FailedGlobalKeysAreKeptNormalised)
@@ -184,10 +194,12 @@ TEST(AppEnvironment, FailedGlobalKeysAreKeptNormalised)
     EnvironmentFixture f;
     const auto environment = f.make(f.root.path());
     environment->bindings().setGlobalTriggerRegistrar([](const QStringList& keys) { return keys; });
-    const QStringList failed = environment->bindings().installTriggerResolver(environment->bindings().bindingTriggerResolver());
+    const QStringList failed
+        = environment->bindings().installTriggerResolver(environment->bindings().bindingTriggerResolver());
     EXPECT_EQ(failed, environment->bindings().bindingTriggerResolver().globalDirectTriggerKeys());
-    environment->bindings().setGlobalTriggerRegistrationFailures({QStringLiteral(" X "), QStringLiteral("not a key")});
-    EXPECT_EQ(environment->bindings().unavailableGlobalTriggerKeys(), QSet<QString>{QStringLiteral("x")});
+    environment->bindings().setGlobalTriggerRegistrationFailures(
+        { QStringLiteral(" X "), QStringLiteral("not a key") });
+    EXPECT_EQ(environment->bindings().unavailableGlobalTriggerKeys(), QSet<QString> { QStringLiteral("x") });
 }
 
 TEST(AppEnvironment, ClipboardPollingFollowsTheLaunchPolicyAndTheHistoryModule)
@@ -234,7 +246,8 @@ TEST(AppEnvironment, TheExpiryBadgeCountsExpiredAndDueSoonItemsFromTheDataFolder
     const auto environment = f.make(f.root.path());
     EXPECT_EQ(environment->expiry().store().filePath(), f.root.filePath(QStringLiteral("expiries.json")));
     std::optional<int> badge;
-    QObject::connect(&environment->expiry(), &ExpiryWiring::badgeCountChanged, [&](int count) { badge = count; });
+    QObject::connect(
+        &environment->expiry(), &ExpiryWiring::badgeCountChanged, [&](int count) { badge = count; });
     environment->expiry().startBadgeMonitoring();
     EXPECT_EQ(badge, 0);
 
@@ -265,17 +278,20 @@ TEST(AppEnvironment, TakesOnlyApplicationWindowActionsAndReportsWhatCannotRun)
     EnvironmentFixture f;
     const auto environment = f.make(f.root.path());
     const QString before = environment->services().panel().statusMessage();
-    EXPECT_FALSE(environment->services().router().runOrReportUnavailable(QStringLiteral("ocrClipboardImage")));
+    EXPECT_FALSE(
+        environment->services().router().runOrReportUnavailable(QStringLiteral("ocrClipboardImage")));
     EXPECT_FALSE(environment->services().router().runOrReportUnavailable(QStringLiteral("noSuchAction")));
     EXPECT_EQ(environment->services().panel().statusMessage(), before);
 
-    f.settings.setFeatureModuleState(FeatureModuleState({FeatureModuleID::windowTools}));
+    f.settings.setFeatureModuleState(FeatureModuleState({ FeatureModuleID::windowTools }));
     EXPECT_TRUE(environment->services().router().runOrReportUnavailable(QStringLiteral("windowLeftHalf")));
-    EXPECT_EQ(environment->services().panel().statusMessage(), QStringLiteral("Window: Left Half: module disabled"));
+    EXPECT_EQ(environment->services().panel().statusMessage(),
+        QStringLiteral("Window: Left Half: module disabled"));
 
     // No settings window in this build: said on the status line and in the log.
     EXPECT_TRUE(environment->services().router().runOrReportUnavailable(QStringLiteral("openSettings")));
-    EXPECT_EQ(environment->services().panel().statusMessage(), QStringLiteral("Open Settings is not available in this build."));
+    EXPECT_EQ(environment->services().panel().statusMessage(),
+        QStringLiteral("Open Settings is not available in this build."));
     EXPECT_TRUE(f.logged.contains(QStringLiteral("Quorvel: action unavailable: openSettings")));
 }
 
@@ -290,8 +306,10 @@ TEST(AppEnvironment, RecordingBuiltInsAnswerOnTheStatusLineWhereNothingCanBeReco
     };
     EXPECT_EQ(ran("pauseScreenRecording"), QStringLiteral("No recording is in progress."));
     EXPECT_EQ(ran("stopScreenRecording"), QStringLiteral("No recording is in progress."));
-    EXPECT_EQ(ran("startScreenRecording"), QStringLiteral("Recording failed. No recordable display was found."));
-    EXPECT_EQ(ran("startRegionScreenRecording"), QStringLiteral("Recording failed: no display found for the selected region."));
+    EXPECT_EQ(
+        ran("startScreenRecording"), QStringLiteral("Recording failed. No recordable display was found."));
+    EXPECT_EQ(ran("startRegionScreenRecording"),
+        QStringLiteral("Recording failed: no display found for the selected region."));
     EXPECT_EQ(environment->recording().state(), ScreenRecordingState::idle);
 }
 
@@ -305,5 +323,6 @@ TEST(AppEnvironment, RevealingTheBindingsFileWithARevealLogWritesItsPathThereIns
     ASSERT_TRUE(environmentWithLog->bindings().revealBindingsFile());
     ASSERT_TRUE(environmentWithLog->bindings().revealBindingsFile()); // replaces, never appends
     EXPECT_EQ(fileContents(log), (f.bindingsFile() + QLatin1Char('\n')).toUtf8());
-    EXPECT_EQ(QFileInfo(log).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(log).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+        QFileDevice::Permissions());
 }

@@ -44,7 +44,7 @@ ProcessRun runOmbril(const QStringList& variables)
     process.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
     if (!process.waitForFinished(20000))
         return {};
-    return {process.exitCode(), process.readAllStandardError()};
+    return { process.exitCode(), process.readAllStandardError() };
 }
 
 QByteArray readAll(const QString& path)
@@ -55,7 +55,7 @@ QByteArray readAll(const QString& path)
 
 QStringList backups(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("bindings-backup-*.json")}, QDir::Files);
+    return QDir(folder).entryList({ QStringLiteral("bindings-backup-*.json") }, QDir::Files);
 }
 
 } // namespace
@@ -65,15 +65,17 @@ TEST(BootstrapProcess, SeedsThenBackfillsThenLeavesTheFileUntouched)
     QTemporaryDir dir;
     const QString bindingsDir = QStringLiteral("QUORVEL_BINDINGS_DIR=") + dir.path();
     const QString pidFile = dir.filePath(QStringLiteral("a/b/ombril.pid"));
-    const QStringList variables{QStringLiteral("QUORVEL_QUIT_AFTER_BOOTSTRAP=1"), bindingsDir,
-                                QStringLiteral("QUORVEL_PID_FILE=") + pidFile};
+    const QStringList variables { QStringLiteral("QUORVEL_QUIT_AFTER_BOOTSTRAP=1"), bindingsDir,
+        QStringLiteral("QUORVEL_PID_FILE=") + pidFile };
     const QString bindings = dir.filePath(QStringLiteral("bindings.json"));
 
     ProcessRun run = runOmbril(variables);
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_TRUE(run.standardError.isEmpty());
     EXPECT_EQ(readAll(bindings).count("\"id\""), 8);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\n$")).match(QString::fromLatin1(readAll(pidFile))).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\n$"))
+                    .match(QString::fromLatin1(readAll(pidFile)))
+                    .hasMatch());
 
     EXPECT_EQ(runOmbril(variables).exitCode, 0);
     const QByteArray backfilled = readAll(bindings);
@@ -92,12 +94,13 @@ TEST(BootstrapProcess, CorruptFileFailsWithOneLineAndExactlyOneBackup)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[");
     file.close();
-    const QStringList variables{QStringLiteral("QUORVEL_QUIT_AFTER_BOOTSTRAP=1"),
-                                QStringLiteral("QUORVEL_BINDINGS_DIR=") + dir.path()};
+    const QStringList variables { QStringLiteral("QUORVEL_QUIT_AFTER_BOOTSTRAP=1"),
+        QStringLiteral("QUORVEL_BINDINGS_DIR=") + dir.path() };
     for (int attempt = 0; attempt < 3; ++attempt) {
         const ProcessRun run = runOmbril(variables);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.standardError.startsWith("Quorvel bootstrap smoke failed: ")) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.startsWith("Quorvel bootstrap smoke failed: "))
+            << run.standardError.toStdString();
         EXPECT_EQ(run.standardError.count('\n'), 1);
     }
     EXPECT_EQ(backups(dir.path()).size(), 1);
@@ -108,15 +111,17 @@ TEST(BootstrapProcess, OnlyExactlyOneRunsTheCheckAndAnEmptyDirectoryMeansTheData
 {
     QTemporaryDir home;
     const QString dataHome = QStringLiteral("XDG_DATA_HOME=") + home.path();
-    for (const char* value : {"true", "01", " 1", ""}) {
+    for (const char* value : { "true", "01", " 1", "" }) {
         // Anything but "1" starts the application itself: it becomes ready and quits on SIGTERM.
-        const QString ready = home.filePath(QStringLiteral("ready-%1").arg(QLatin1String(value).trimmed().size()));
+        const QString ready
+            = home.filePath(QStringLiteral("ready-%1").arg(QLatin1String(value).trimmed().size()));
         QFile::remove(ready);
         QProcess process;
-        process.setProcessEnvironment(cleanEnvironment({QStringLiteral("QUORVEL_QUIT_AFTER_BOOTSTRAP=") + QLatin1String(value),
-            dataHome, QStringLiteral("XDG_CONFIG_HOME=") + home.filePath(QStringLiteral("config")),
-            QStringLiteral("QUORVEL_BINDINGS_DIR=") + home.filePath(QStringLiteral("app")),
-            QStringLiteral("QUORVEL_APP_DELEGATE_READY_FILE=") + ready}));
+        process.setProcessEnvironment(
+            cleanEnvironment({ QStringLiteral("QUORVEL_QUIT_AFTER_BOOTSTRAP=") + QLatin1String(value),
+                dataHome, QStringLiteral("XDG_CONFIG_HOME=") + home.filePath(QStringLiteral("config")),
+                QStringLiteral("QUORVEL_BINDINGS_DIR=") + home.filePath(QStringLiteral("app")),
+                QStringLiteral("QUORVEL_APP_DELEGATE_READY_FILE=") + ready }));
         process.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
         ASSERT_TRUE(waitForFile(ready, process)) << value;
         process.terminate();
@@ -127,8 +132,8 @@ TEST(BootstrapProcess, OnlyExactlyOneRunsTheCheckAndAnEmptyDirectoryMeansTheData
     }
     EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("Quorvel/bindings.json"))));
 
-    const ProcessRun run = runOmbril({QStringLiteral("QUORVEL_QUIT_AFTER_BOOTSTRAP=1"), dataHome,
-                               QStringLiteral("QUORVEL_BINDINGS_DIR=")});
+    const ProcessRun run = runOmbril({ QStringLiteral("QUORVEL_QUIT_AFTER_BOOTSTRAP=1"), dataHome,
+        QStringLiteral("QUORVEL_BINDINGS_DIR=") });
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     const QFileInfo folder(home.filePath(QStringLiteral("Quorvel")));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath() + QStringLiteral("/bindings.json")));

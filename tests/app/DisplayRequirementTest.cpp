@@ -10,8 +10,9 @@ TEST(DisplayRequirement, WithoutADisplayOneLineExplainsWhyAndTheExitStatusIsOne)
         const char* wayland;
         const char* message;
     } rows[] = {
-        {nullptr, "Ombril needs a graphical session: DISPLAY is not set.\n"},
-        {"wayland-0", "Ombril needs X11: this Wayland session offers no XWayland display (DISPLAY is not set).\n"},
+        { nullptr, "Ombril needs a graphical session: DISPLAY is not set.\n" },
+        { "wayland-0",
+            "Ombril needs X11: this Wayland session offers no XWayland display (DISPLAY is not set).\n" },
     };
     for (const auto& row : rows) {
         QProcessEnvironment environment;

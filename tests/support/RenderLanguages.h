@@ -1,6 +1,6 @@
 #pragma once
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 #include "support/ScreenshotPath.h"
 
 #include <QCoreApplication>
@@ -19,8 +19,8 @@ struct LanguageScope {
 };
 
 inline constexpr std::pair<quorvel::ResolvedAppLanguage, const char*> languages[] = {
-    {quorvel::ResolvedAppLanguage::english, "en"},
-    {quorvel::ResolvedAppLanguage::simplifiedChinese, "zh"},
+    { quorvel::ResolvedAppLanguage::english, "en" },
+    { quorvel::ResolvedAppLanguage::simplifiedChinese, "zh" },
 };
 
 } // namespace rendertest

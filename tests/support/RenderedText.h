@@ -7,7 +7,8 @@
 
 // Black text on white, one line every two line heights from the top left, as a screenshot of a
 // document would show it: the images text recognition is tested on.
-inline QImage renderedText(const QStringList& lines, QSize size, int pixelSize, const QString& family = QStringLiteral("DejaVu Sans"))
+inline QImage renderedText(const QStringList& lines, QSize size, int pixelSize,
+    const QString& family = QStringLiteral("DejaVu Sans"))
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -27,6 +27,9 @@ inline bool makeLargeFile(const QString& path, qint64 size)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(size);
 }
 
-inline qint64 sizeOf(const QString& path) { return QFile(path).size(); }
+inline qint64 sizeOf(const QString& path)
+{
+    return QFile(path).size();
+}
 
 } // namespace unusualfiles

@@ -5,8 +5,8 @@
 //   cmake -S . -B build -DQUORVEL_TOOLS=ON && cmake --build build --target quorvel_lunar_table
 //   build/tools/quorvel_lunar_table > src/core/lunar/LunarYearTableData.inc
 
-#include "lunar/AstronomicalCalendar.h"
-#include "lunar/LunarYearTable.h"
+#include "core/lunar/AstronomicalCalendar.h"
+#include "core/lunar/LunarYearTable.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -27,8 +27,8 @@ int main()
         std::string lengths;
         for (int i = 0; i < record.monthCount(); ++i)
             lengths += record.monthLength(i) == 30 ? '1' : '0';
-        std::printf("{%d, %d, %d, %d, \"%s\"},\n", record.year, newYear.month(), newYear.day(), record.leapMonth,
-            lengths.c_str());
+        std::printf("{%d, %d, %d, %d, \"%s\"},\n", record.year, newYear.month(), newYear.day(),
+            record.leapMonth, lengths.c_str());
     }
     constexpr double uncertainMinutes = 2.0;
     for (const AstronomicalCalendar::DecidingInstant& instant : AstronomicalCalendar::instantsNearMidnight(

@@ -1,35 +1,36 @@
-#include "actions/ActionWiring.h"
+#include "app/actions/ActionWiring.h"
 
-#include "actions/AppGroupSession.h"
-#include "actions/AppGroupTarget.h"
-#include "actions/BuiltInActionID.h"
-#include "actions/LauncherPath.h"
-#include "actions/RunningAppControlling.h"
-#include "capture/CaptureWiring.h"
-#include "capture/RecentScreenCaptureStore.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "execution/ActionExecutor.h"
-#include "execution/UnavailableTextTranslator.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "foundation/SystemLog.h"
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
-#include "settings/SettingsModel.h"
-#include "shell/DesktopIconsSwitching.h"
-#include "execution/FeedbackTiming.h"
-#include "shell/KeepAwakeSwitching.h"
-#include "shell/WindowArranging.h"
-#include "translation/TranslatorLauncher.h"
-#include "windows/PanelWindow.h"
+#include "app/capture/CaptureWiring.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/translation/TranslatorLauncher.h"
+#include "core/actions/AppGroupSession.h"
+#include "core/actions/AppGroupTarget.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/LauncherPath.h"
+#include "core/actions/RunningAppControlling.h"
+#include "core/capture/RecentScreenCaptureStore.h"
+#include "core/execution/ActionExecutor.h"
+#include "core/execution/FeedbackTiming.h"
+#include "core/execution/UnavailableTextTranslator.h"
+#include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
+#include "core/settings/SettingsModel.h"
+#include "core/shell/DesktopIconsSwitching.h"
+#include "core/shell/KeepAwakeSwitching.h"
+#include "core/shell/WindowArranging.h"
+#include "core/windows/PanelWindow.h"
 
 namespace quorvel {
 namespace {
 
 void showReceipt(const QString& message)
 {
-    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{message}, FeedbackTiming::receiptSeconds);
+    FloatingFeedbackPresenter::shared().showReceipt(
+        ActionReceipt { message }, FeedbackTiming::receiptSeconds);
 }
 
 } // namespace
@@ -56,7 +57,7 @@ ActionWiring::ActionWiring(AppServices& services, CaptureWiring& capture)
     registry.appGroupSession = m_appGroupSession;
     // The store outlives the executor: its owner is built before this and destroyed after.
     registry.recentScreenCaptureStore = std::shared_ptr<RecentScreenCaptureRecording>(
-        &capture.recentScreenCaptureStore(), [](RecentScreenCaptureRecording*) { });
+        &capture.recentScreenCaptureStore(), [](RecentScreenCaptureRecording*) {});
     registry.screenCapturer = capture.screenCapturer();
     registry.screenCapturePostProcessor = capture.postProcessor();
     SettingsModel* settings = &services.settings();
@@ -66,37 +67,46 @@ ActionWiring::ActionWiring(AppServices& services, CaptureWiring& capture)
     services.setExecutor(m_executor.get());
 }
 
-ActionWiring::~ActionWiring() { m_services.setExecutor(nullptr); }
+ActionWiring::~ActionWiring()
+{
+    m_services.setExecutor(nullptr);
+}
 
 void ActionWiring::registerAppWindowActions()
 {
     AppWindowRouter& router = m_services.router();
     const std::pair<QString, WindowArrangement> placements[] = {
-        {BuiltInActionID::windowLeftHalf, WindowArrangement::leftHalf},
-        {BuiltInActionID::windowRightHalf, WindowArrangement::rightHalf},
-        {BuiltInActionID::windowMaximize, WindowArrangement::maximize},
-        {BuiltInActionID::windowCenter, WindowArrangement::center},
+        { BuiltInActionID::windowLeftHalf, WindowArrangement::leftHalf },
+        { BuiltInActionID::windowRightHalf, WindowArrangement::rightHalf },
+        { BuiltInActionID::windowMaximize, WindowArrangement::maximize },
+        { BuiltInActionID::windowCenter, WindowArrangement::center },
     };
     for (const auto& placement : placements) {
         router.registerAction(placement.first,
-                              [this, arrangement = placement.second](const std::optional<FocusReturnTarget>& target) {
-                                  arrangeWindow(arrangement, target);
-                              });
+            [this, arrangement = placement.second](
+                const std::optional<FocusReturnTarget>& target) { arrangeWindow(arrangement, target); });
     }
-    router.registerAction(BuiltInActionID::toggleKeepAwake, [this](const std::optional<FocusReturnTarget>& target) {
-        (void)toggleKeepAwake();
-        m_services.router().restoreFocus(target);
-    });
-    router.registerAction(BuiltInActionID::toggleDesktopIcons, [this](const std::optional<FocusReturnTarget>& target) {
-        (void)toggleDesktopIcons();
-        m_services.router().restoreFocus(target);
-    });
-    router.registerAction(BuiltInActionID::openTranslator, [this](const std::optional<FocusReturnTarget>&) { showTranslator(); });
+    router.registerAction(
+        BuiltInActionID::toggleKeepAwake, [this](const std::optional<FocusReturnTarget>& target) {
+            (void)toggleKeepAwake();
+            m_services.router().restoreFocus(target);
+        });
+    router.registerAction(
+        BuiltInActionID::toggleDesktopIcons, [this](const std::optional<FocusReturnTarget>& target) {
+            (void)toggleDesktopIcons();
+            m_services.router().restoreFocus(target);
+        });
+    router.registerAction(BuiltInActionID::openTranslator,
+        [this](const std::optional<FocusReturnTarget>&) { showTranslator(); });
 }
 
-void ActionWiring::prewarmTextRecognition() { m_services.platform().warmUpTextRecognition(); }
+void ActionWiring::prewarmTextRecognition()
+{
+    m_services.platform().warmUpTextRecognition();
+}
 
-void ActionWiring::arrangeWindow(WindowArrangement arrangement, const std::optional<FocusReturnTarget>& focusReturnTarget)
+void ActionWiring::arrangeWindow(
+    WindowArrangement arrangement, const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
     // Without a target the active window is moved; the arranger refuses our own windows.
     const quint32 window = focusReturnTarget ? focusReturnTarget->window : 0;
@@ -115,7 +125,10 @@ void ActionWiring::showTranslator()
     (void)m_translatorLauncher->show();
 }
 
-bool ActionWiring::keepAwakeIsActive() const { return m_services.platform().keepAwake().isActive(); }
+bool ActionWiring::keepAwakeIsActive() const
+{
+    return m_services.platform().keepAwake().isActive();
+}
 
 bool ActionWiring::toggleKeepAwake()
 {
@@ -129,7 +142,10 @@ bool ActionWiring::toggleKeepAwake()
     return active;
 }
 
-bool ActionWiring::desktopIconsAreHidden() const { return m_services.platform().desktopIcons().isHidden(); }
+bool ActionWiring::desktopIconsAreHidden() const
+{
+    return m_services.platform().desktopIcons().isHidden();
+}
 
 // Where the desktop offers no switch for its files, the toggle changes nothing and says so.
 bool ActionWiring::toggleDesktopIcons()
@@ -138,7 +154,8 @@ bool ActionWiring::toggleDesktopIcons()
     if (!hidden)
         showReceipt(L10n::tr(L10nKey::receiptDesktopToggleFailed));
     else
-        showReceipt(L10n::tr(*hidden ? L10nKey::receiptDesktopIconsHidden : L10nKey::receiptDesktopIconsShown));
+        showReceipt(
+            L10n::tr(*hidden ? L10nKey::receiptDesktopIconsHidden : L10nKey::receiptDesktopIconsShown));
     m_services.panel().refreshInlineToggleStates();
     return hidden.value_or(desktopIconsAreHidden());
 }
@@ -156,8 +173,8 @@ void ActionWiring::closeAppGroup(const ActionBinding& binding)
     PanelWindow& panel = m_services.panel();
     if (running.isEmpty()) {
         panel.setStatus(L10n::tr(L10nKey::actionTitleGroupKeptOpen) + QStringLiteral(": ")
-                            + L10n::displayTitle(binding, L10n::current()),
-                        false);
+                + L10n::displayTitle(binding, L10n::current()),
+            false);
         return;
     }
     int asked = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "shell/AppWindowActionRoute.h"
-#include "windows/FocusReturnTarget.h"
+#include "core/actions/ActionBinding.h"
+#include "core/shell/AppWindowActionRoute.h"
+#include "core/windows/FocusReturnTarget.h"
 
 #include <QObject>
 
@@ -46,7 +46,8 @@ public:
 
 private:
     void registerAppWindowActions();
-    void arrangeWindow(WindowArrangement arrangement, const std::optional<FocusReturnTarget>& focusReturnTarget);
+    void arrangeWindow(
+        WindowArrangement arrangement, const std::optional<FocusReturnTarget>& focusReturnTarget);
     void showTranslator();
 
     AppServices& m_services;

@@ -1,11 +1,11 @@
-#include "bindings/BindingsWiring.h"
+#include "app/bindings/BindingsWiring.h"
 
-#include "environment/AppServices.h"
-#include "environment/PlatformServices.h"
-#include "foundation/SystemLog.h"
-#include "settings/SettingsModel.h"
-#include "shell/PathRevealing.h"
-#include "windows/PanelWindow.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/PlatformServices.h"
+#include "core/foundation/SystemLog.h"
+#include "core/settings/SettingsModel.h"
+#include "core/shell/PathRevealing.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QFileInfo>
 
@@ -46,7 +46,8 @@ void BindingsWiring::loadBindings()
 {
     m_store = makeBindingStore(m_services.environment());
     if (!m_store) {
-        adoptBindings(BindingStore::seedBindings(), QStringLiteral("Using seed bindings. Could not open the data folder."));
+        adoptBindings(BindingStore::seedBindings(),
+            QStringLiteral("Using seed bindings. Could not open the data folder."));
         m_usedSeedFallback = true;
         return;
     }
@@ -55,7 +56,8 @@ void BindingsWiring::loadBindings()
         BindingStore::validateBindings(loaded);
         adoptBindings(loaded, QStringLiteral("Bindings: ") + m_store->filePath());
     } catch (const std::exception& error) {
-        adoptBindings(BindingStore::seedBindings(), QStringLiteral("Using seed bindings. ") + QString::fromUtf8(error.what()));
+        adoptBindings(BindingStore::seedBindings(),
+            QStringLiteral("Using seed bindings. ") + QString::fromUtf8(error.what()));
         m_usedSeedFallback = true;
     }
 }
@@ -72,7 +74,8 @@ void BindingsWiring::buildTriggerResolver()
     try {
         m_bindingTriggerResolver = BindingTriggerResolver(m_bindings, modules);
     } catch (const std::exception& error) {
-        m_startupMessages.append(QStringLiteral("Binding triggers reverted to seed bindings. ") + QString::fromUtf8(error.what()));
+        m_startupMessages.append(
+            QStringLiteral("Binding triggers reverted to seed bindings. ") + QString::fromUtf8(error.what()));
         m_bindings = BindingStore::seedBindings();
         m_usedSeedFallback = true;
         // The seeds have distinct keys and no double taps: failing here is a broken build.
@@ -110,7 +113,8 @@ void BindingsWiring::setGlobalTriggerRegistrationFailures(const QStringList& key
     m_unavailableGlobalTriggerKeys = normalized;
 }
 
-BindingsWiring::EditedBindingsOutcome BindingsWiring::applyEditedBindings(const QList<ActionBinding>& bindings)
+BindingsWiring::EditedBindingsOutcome BindingsWiring::applyEditedBindings(
+    const QList<ActionBinding>& bindings)
 {
     PanelWindow& panel = m_services.panel();
     std::optional<BindingTriggerResolver> resolver;
@@ -131,19 +135,20 @@ BindingsWiring::EditedBindingsOutcome BindingsWiring::applyEditedBindings(const 
         // The panel goes back to what is in effect, so a refused edit never looks saved.
         panel.updateBindings(m_bindings);
         panel.setStatus(message, true);
-        return {false, message, {}};
+        return { false, message, {} };
     }
     const QStringList unavailable = adoptEdited(resolver->canonicalBindings(), *resolver);
     if (!m_store) {
         const QString message = QString::fromLatin1(bindingsFileUnavailable);
         SystemLog::write(failedToSaveBindings, message);
         panel.setStatus(message, true);
-        return {false, message, unavailable};
+        return { false, message, unavailable };
     }
-    return {true, {}, unavailable};
+    return { true, {}, unavailable };
 }
 
-QStringList BindingsWiring::adoptEdited(const QList<ActionBinding>& canonical, const BindingTriggerResolver& resolver)
+QStringList BindingsWiring::adoptEdited(
+    const QList<ActionBinding>& canonical, const BindingTriggerResolver& resolver)
 {
     m_bindings = canonical;
     // Refused registrations are reported by the registrar.
@@ -153,18 +158,18 @@ QStringList BindingsWiring::adoptEdited(const QList<ActionBinding>& canonical, c
     return failed;
 }
 
-BindingsWiring::ReplacedBindingsOutcome BindingsWiring::replaceBindings(const QList<ActionBinding>& bindings,
-                                                                        const BindingTriggerResolver& resolver)
+BindingsWiring::ReplacedBindingsOutcome BindingsWiring::replaceBindings(
+    const QList<ActionBinding>& bindings, const BindingTriggerResolver& resolver)
 {
     if (!m_store)
-        return {QString::fromLatin1(bindingsFileUnavailable), std::nullopt, {}};
+        return { QString::fromLatin1(bindingsFileUnavailable), std::nullopt, {} };
     ReplacedBindingsOutcome outcome;
     try {
         outcome.backupPath = m_store->backupCurrentFile();
         m_store->saveBindings(bindings);
     } catch (const std::exception& error) {
         SystemLog::write(failedToSaveBindings, QString::fromUtf8(error.what()));
-        return {QString::fromUtf8(error.what()), outcome.backupPath, {}};
+        return { QString::fromUtf8(error.what()), outcome.backupPath, {} };
     }
     m_backedUpBeforeFirstSave = true;
     outcome.unavailableGlobalKeys = adoptEdited(resolver.canonicalBindings(), resolver);
@@ -174,10 +179,11 @@ BindingsWiring::ReplacedBindingsOutcome BindingsWiring::replaceBindings(const QL
 BindingsWiring::ReplacedBindingsOutcome BindingsWiring::restoreSeedBindings()
 {
     try {
-        const BindingTriggerResolver resolver(BindingStore::seedBindings(), m_services.settings().featureModuleState());
+        const BindingTriggerResolver resolver(
+            BindingStore::seedBindings(), m_services.settings().featureModuleState());
         return replaceBindings(resolver.canonicalBindings(), resolver);
     } catch (const std::exception& error) {
-        return {QString::fromUtf8(error.what()), std::nullopt, {}};
+        return { QString::fromUtf8(error.what()), std::nullopt, {} };
     }
 }
 
@@ -199,7 +205,8 @@ void BindingsWiring::handleSettingsChanged(const QString& changedKey)
         // Validation covers hidden bindings too, so a module change cannot make the list invalid;
         // should it ever, the current index stays.
         try {
-            (void)installTriggerResolver(BindingTriggerResolver(m_bindings, m_services.settings().featureModuleState()));
+            (void)installTriggerResolver(
+                BindingTriggerResolver(m_bindings, m_services.settings().featureModuleState()));
         } catch (const std::exception& error) {
             SystemLog::write("Quorvel: ", QString::fromUtf8(error.what()));
         }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "bindings/BindingStore.h"
-#include "triggers/BindingTriggerResolver.h"
+#include "core/actions/ActionBinding.h"
+#include "core/bindings/BindingStore.h"
+#include "core/triggers/BindingTriggerResolver.h"
 
 #include <QObject>
 #include <QSet>
@@ -59,7 +59,8 @@ public:
     };
     // Backs up the current file, saves `bindings` and adopts them with `resolver`. Without a
     // bindings file, or when the backup or the save fails, nothing changes.
-    ReplacedBindingsOutcome replaceBindings(const QList<ActionBinding>& bindings, const BindingTriggerResolver& resolver);
+    ReplacedBindingsOutcome replaceBindings(
+        const QList<ActionBinding>& bindings, const BindingTriggerResolver& resolver);
     ReplacedBindingsOutcome restoreSeedBindings();
 
     // Shows the bindings file selected in the file manager, or writes its path to the file named

@@ -1,10 +1,11 @@
-#include "capture/AppScreenCapturePostProcessor.h"
+#include "app/capture/AppScreenCapturePostProcessor.h"
 
-#include "execution/ActionRegistryError.h"
+#include "core/execution/ActionRegistryError.h"
 
 namespace quorvel {
 
-AppScreenCapturePostProcessor::AppScreenCapturePostProcessor(QObject* context, std::shared_ptr<const Handlers> handlers)
+AppScreenCapturePostProcessor::AppScreenCapturePostProcessor(
+    QObject* context, std::shared_ptr<const Handlers> handlers)
     : m_context(context)
     , m_handlers(std::move(handlers))
 {
@@ -25,7 +26,8 @@ void AppScreenCapturePostProcessor::saveScreenshotPNG(const QByteArray& imageDat
     post(m_handlers->save, L10nKey::actionErrorScreenshotSavingUnavailable, imageData);
 }
 
-void AppScreenCapturePostProcessor::post(const Handler& handler, L10nKey unavailable, const QByteArray& imageData)
+void AppScreenCapturePostProcessor::post(
+    const Handler& handler, L10nKey unavailable, const QByteArray& imageData)
 {
     if (!handler)
         throw ActionRegistryError::withReason(ActionRegistryError::Case::screenCaptureFailed, unavailable);
@@ -33,7 +35,8 @@ void AppScreenCapturePostProcessor::post(const Handler& handler, L10nKey unavail
     if (!context)
         return;
     // Queued on the context, so nothing runs once it is gone.
-    QMetaObject::invokeMethod(context.data(), [handler, imageData] { handler(imageData); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context.data(), [handler, imageData] { handler(imageData); }, Qt::QueuedConnection);
 }
 
 } // namespace quorvel

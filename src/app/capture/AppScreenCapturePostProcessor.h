@@ -1,7 +1,7 @@
 #pragma once
 
-#include "execution/ScreenCapturePostProcessing.h"
-#include "l10n/L10nKey.h"
+#include "core/execution/ScreenCapturePostProcessing.h"
+#include "core/l10n/L10nKey.h"
 
 #include <QObject>
 #include <QPointer>

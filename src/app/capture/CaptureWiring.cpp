@@ -1,22 +1,22 @@
-#include "capture/CaptureWiring.h"
+#include "app/capture/CaptureWiring.h"
 
-#include "actions/BuiltInActions.h"
-#include "annotation/ScreenshotExportOptionsDefaults.h"
-#include "capture/CaptureDiagnostics.h"
-#include "capture/CaptureSuccessFeedbackController.h"
-#include "capture/RecentScreenCaptureStore.h"
-#include "capture/ScreenshotSaver.h"
-#include "capture/StandInCaptureOverlay.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "foundation/MainThreadCall.h"
-#include "l10n/L10n.h"
-#include "settings/PreferenceStore.h"
-#include "settings/SettingsModel.h"
-#include "shell/BindingRunner.h"
-#include "windows/PanelWindow.h"
+#include "app/capture/ScreenshotSaver.h"
+#include "app/capture/StandInCaptureOverlay.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/shell/BindingRunner.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/annotation/ScreenshotExportOptionsDefaults.h"
+#include "core/capture/CaptureDiagnostics.h"
+#include "core/capture/CaptureSuccessFeedbackController.h"
+#include "core/capture/RecentScreenCaptureStore.h"
+#include "core/foundation/MainThreadCall.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/PreferenceStore.h"
+#include "core/settings/SettingsModel.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QPointer>
 
@@ -35,12 +35,14 @@ ScreenCaptureTool::Collaborators collaborators(AppServices& services, RecentScre
     SettingsModel* settings = &services.settings();
     c.instantCaptureProvider = [settings] { return settings->instantCapture(); };
     c.delayCountdown = [](int seconds) {
-        FloatingFeedbackPresenter* presenter = MainThreadCall::run([] { return &FloatingFeedbackPresenter::shared(); });
+        FloatingFeedbackPresenter* presenter
+            = MainThreadCall::run([] { return &FloatingFeedbackPresenter::shared(); });
         return presenter->runBlockingCountdown(seconds);
     };
     // The preferences belong to the main thread; the action queue asks there.
     c.exportOptions = [settings] {
-        return MainThreadCall::run([settings] { return ScreenshotExportOptionsDefaults::load(settings->preferenceStore()); });
+        return MainThreadCall::run(
+            [settings] { return ScreenshotExportOptionsDefaults::load(settings->preferenceStore()); });
     };
     c.makeOverlay = [overlayFactory]() -> std::unique_ptr<CaptureOverlayPresenting> {
         return *overlayFactory ? (*overlayFactory)() : nullptr;
@@ -59,7 +61,8 @@ CaptureWiring::CaptureWiring(AppServices& services)
     // Before any capture window can read the export options.
     ScreenshotExportOptionsDefaults::migratePlainDefaultIfNeeded(preferences);
     // QUORVEL_CAPTURE_DIAG_LOG moves the log for tests, which must not touch the shared one.
-    CaptureDiagnostics::configureShared(preferences.boolValue(CaptureDiagnostics::preferenceKey).value_or(false),
+    CaptureDiagnostics::configureShared(
+        preferences.boolValue(CaptureDiagnostics::preferenceKey).value_or(false),
         services.environment().value(QStringLiteral("QUORVEL_CAPTURE_DIAG_LOG")),
         services.environment().value(QStringLiteral("XDG_RUNTIME_DIR")));
     m_recentScreenCaptureStore = std::make_unique<RecentScreenCaptureStore>(preferences, true);
@@ -68,17 +71,19 @@ CaptureWiring::CaptureWiring(AppServices& services)
     m_feedback = std::make_unique<CaptureSuccessFeedbackController>(
         services.platform().captureSound(), [settings] { return settings->captureSoundEnabled(); });
     const QPointer<CaptureWiring> self(this);
-    m_recentScreenCaptureStore->onRecorded = [self](const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, result, imageData] {
-                if (self)
-                    self->m_feedback->handle(result, imageData);
-            },
-            Qt::QueuedConnection);
-    };
+    m_recentScreenCaptureStore->onRecorded
+        = [self](const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) {
+              QMetaObject::invokeMethod(
+                  self.data(),
+                  [self, result, imageData] {
+                      if (self)
+                          self->m_feedback->handle(result, imageData);
+                  },
+                  Qt::QueuedConnection);
+          };
 
-    if (services.environment().value(QStringLiteral("QUORVEL_CAPTURE_STANDIN_OVERLAY")) == QStringLiteral("1"))
+    if (services.environment().value(QStringLiteral("QUORVEL_CAPTURE_STANDIN_OVERLAY"))
+        == QStringLiteral("1"))
         *m_overlayFactory = [] { return std::make_unique<StandInCaptureOverlay>(); };
     m_screenCapturer = services.platform().makeScreenCapturer(
         collaborators(services, *m_recentScreenCaptureStore, m_overlayFactory));
@@ -89,8 +94,10 @@ CaptureWiring::CaptureWiring(AppServices& services)
         [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); } });
 
     m_captureModeRunner = std::make_unique<BindingRunner>(BindingRunner::outsidePanel(services));
-    services.router().registerAction(QLatin1StringView(openCaptureModeID),
-        [this](const std::optional<FocusReturnTarget>& target) { runCaptureModeAction(QLatin1StringView(captureModeActionID), target); });
+    services.router().registerAction(
+        QLatin1StringView(openCaptureModeID), [this](const std::optional<FocusReturnTarget>& target) {
+            runCaptureModeAction(QLatin1StringView(captureModeActionID), target);
+        });
 }
 
 CaptureWiring::~CaptureWiring() = default;
@@ -101,7 +108,8 @@ void CaptureWiring::saveCapturedScreenshot(const QByteArray& imageData)
     m_saver->save(imageData);
 }
 
-void CaptureWiring::runCaptureModeAction(const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget)
+void CaptureWiring::runCaptureModeAction(
+    const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
     const BuiltInActionDescriptor* descriptor = BuiltInActions::descriptor(builtInActionID);
     if (!descriptor || descriptor->kind == BuiltInActionKind::appWindow) {

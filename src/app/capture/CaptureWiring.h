@@ -1,8 +1,8 @@
 #pragma once
 
-#include "capture/AppScreenCapturePostProcessor.h"
-#include "capture/CaptureOverlayPresenting.h"
-#include "windows/FocusReturnTarget.h"
+#include "app/capture/AppScreenCapturePostProcessor.h"
+#include "core/capture/CaptureOverlayPresenting.h"
+#include "core/windows/FocusReturnTarget.h"
 
 #include <QObject>
 
@@ -44,11 +44,18 @@ public:
 
     // The overlay and the editor and pin windows, set once by their subsystems at launch.
     void setOverlayFactory(OverlayFactory factory) { *m_overlayFactory = std::move(factory); }
-    void setAnnotateHandler(AppScreenCapturePostProcessor::Handler handler) { m_handlers->annotate = std::move(handler); }
-    void setPinHandler(AppScreenCapturePostProcessor::Handler handler) { m_handlers->pin = std::move(handler); }
+    void setAnnotateHandler(AppScreenCapturePostProcessor::Handler handler)
+    {
+        m_handlers->annotate = std::move(handler);
+    }
+    void setPinHandler(AppScreenCapturePostProcessor::Handler handler)
+    {
+        m_handlers->pin = std::move(handler);
+    }
 
     // A region capture through the executor, with its own status, receipts and focus return.
-    void runCaptureModeAction(const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget);
+    void runCaptureModeAction(
+        const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget);
 
 private:
     void saveCapturedScreenshot(const QByteArray& imageData);

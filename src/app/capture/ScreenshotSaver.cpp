@@ -1,8 +1,8 @@
-#include "capture/ScreenshotSaver.h"
+#include "app/capture/ScreenshotSaver.h"
 
-#include "capture/ScreenshotPngNormalization.h"
-#include "foundation/AtomicFile.h"
-#include "l10n/L10n.h"
+#include "core/capture/ScreenshotPngNormalization.h"
+#include "core/foundation/AtomicFile.h"
+#include "core/l10n/L10n.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -55,7 +55,8 @@ bool ScreenshotSaver::write(const QString& path, const QByteArray& imageData)
     if (!failure.isEmpty())
         m_hooks.alert(QStringLiteral("Could not save screenshot."), failure);
     else if (m_hooks.setStatus)
-        m_hooks.setStatus(QStringLiteral("Saved screenshot to ") + QFileInfo(path).fileName() + QLatin1Char('.'));
+        m_hooks.setStatus(
+            QStringLiteral("Saved screenshot to ") + QFileInfo(path).fileName() + QLatin1Char('.'));
     if (m_hooks.done)
         m_hooks.done();
     return failure.isEmpty();

@@ -1,4 +1,4 @@
-#include "capture/StandInCaptureOverlay.h"
+#include "app/capture/StandInCaptureOverlay.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,7 +10,8 @@ namespace quorvel {
 class StandInCaptureOverlay::View final : public QWidget {
 public:
     View(const QImage& frozen, qint64 displayNumber, CaptureOverlayAction action, Completion completion)
-        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint)
+        : QWidget(
+            nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint)
         , m_frozen(frozen)
         , m_displayNumber(displayNumber)
         , m_action(action)
@@ -66,7 +67,8 @@ void StandInCaptureOverlay::beginOverlay(const CaptureOverlayRequest& request, C
         if (snapshot.displayNumber == 1)
             main = &snapshot;
     }
-    m_view = std::make_unique<View>(main->image, main->displayNumber, request.defaultAction, std::move(completion));
+    m_view = std::make_unique<View>(
+        main->image, main->displayNumber, request.defaultAction, std::move(completion));
     m_view->setGeometry(screen->geometry());
     m_view->show();
     m_view->raise();

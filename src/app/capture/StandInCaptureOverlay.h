@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureOverlayPresenting.h"
+#include "core/capture/CaptureOverlayPresenting.h"
 
 #include <QImage>
 #include <QWidget>

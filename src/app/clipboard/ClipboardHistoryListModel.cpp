@@ -1,8 +1,8 @@
-#include "clipboard/ClipboardHistoryListModel.h"
+#include "app/clipboard/ClipboardHistoryListModel.h"
 
-#include "clipboard/ByteCountText.h"
-#include "l10n/L10n.h"
-#include "triggers/ModifierDisplay.h"
+#include "core/clipboard/ByteCountText.h"
+#include "core/l10n/L10n.h"
+#include "core/triggers/ModifierDisplay.h"
 
 namespace quorvel {
 

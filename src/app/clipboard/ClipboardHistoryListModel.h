@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard/ClipboardEntry.h"
+#include "core/clipboard/ClipboardEntry.h"
 
 #include <QAbstractListModel>
 #include <QHash>

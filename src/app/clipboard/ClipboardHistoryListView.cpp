@@ -1,6 +1,6 @@
-#include "clipboard/ClipboardHistoryListView.h"
+#include "app/clipboard/ClipboardHistoryListView.h"
 
-#include "clipboard/ClipboardHistoryListModel.h"
+#include "app/clipboard/ClipboardHistoryListModel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

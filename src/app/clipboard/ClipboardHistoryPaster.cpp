@@ -1,9 +1,9 @@
-#include "clipboard/ClipboardHistoryPaster.h"
+#include "app/clipboard/ClipboardHistoryPaster.h"
 
-#include "clipboard/AutoPasteCoordinator.h"
-#include "clipboard/ClipboardMonitor.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "l10n/L10n.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "core/clipboard/AutoPasteCoordinator.h"
+#include "core/clipboard/ClipboardMonitor.h"
+#include "core/l10n/L10n.h"
 
 #include <QApplication>
 #include <QPointer>

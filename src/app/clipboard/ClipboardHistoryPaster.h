@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clipboard/ClipboardCopyBackResult.h"
-#include "clipboard/ClipboardEntry.h"
-#include "windows/FocusReturnTarget.h"
+#include "core/clipboard/ClipboardCopyBackResult.h"
+#include "core/clipboard/ClipboardEntry.h"
+#include "core/windows/FocusReturnTarget.h"
 
 #include <functional>
 #include <memory>

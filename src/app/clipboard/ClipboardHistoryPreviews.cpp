@@ -1,10 +1,10 @@
-#include "clipboard/ClipboardHistoryPreviews.h"
+#include "app/clipboard/ClipboardHistoryPreviews.h"
 
-#include "clipboard/ClipboardHistoryListModel.h"
-#include "clipboard/ClipboardHistoryListView.h"
-#include "clipboard/ClipboardMonitor.h"
-#include "clipboard/ClipboardPreviewPopup.h"
-#include "clipboard/ClipboardTextPreviewPolicy.h"
+#include "app/clipboard/ClipboardHistoryListModel.h"
+#include "app/clipboard/ClipboardHistoryListView.h"
+#include "app/clipboard/ClipboardPreviewPopup.h"
+#include "core/clipboard/ClipboardMonitor.h"
+#include "core/clipboard/ClipboardTextPreviewPolicy.h"
 
 namespace quorvel {
 

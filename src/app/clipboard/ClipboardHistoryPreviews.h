@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clipboard/AutoPasteSequenceScheduler.h"
-#include "clipboard/ClipboardEntry.h"
+#include "core/clipboard/AutoPasteSequenceScheduler.h"
+#include "core/clipboard/ClipboardEntry.h"
 
 #include <QObject>
 #include <QPointer>

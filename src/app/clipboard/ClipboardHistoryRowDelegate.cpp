@@ -1,7 +1,7 @@
-#include "clipboard/ClipboardHistoryRowDelegate.h"
+#include "app/clipboard/ClipboardHistoryRowDelegate.h"
 
-#include "clipboard/ClipboardHistoryListModel.h"
-#include "clipboard/ClipboardItemKind.h"
+#include "app/clipboard/ClipboardHistoryListModel.h"
+#include "core/clipboard/ClipboardItemKind.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clipboard/ClipboardEntry.h"
-#include "clipboard/ClipboardHistoryPaster.h"
-#include "windows/FocusReturnTarget.h"
+#include "app/clipboard/ClipboardHistoryPaster.h"
+#include "core/clipboard/ClipboardEntry.h"
+#include "core/windows/FocusReturnTarget.h"
 
 #include <QSet>
 #include <QUuid>

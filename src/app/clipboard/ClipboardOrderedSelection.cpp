@@ -1,9 +1,9 @@
-#include "clipboard/ClipboardOrderedSelection.h"
+#include "app/clipboard/ClipboardOrderedSelection.h"
 
-#include "clipboard/ClipboardHistoryListModel.h"
-#include "clipboard/ClipboardHistoryListView.h"
-#include "clipboard/ControlKeyWatch.h"
-#include "l10n/L10n.h"
+#include "app/clipboard/ClipboardHistoryListModel.h"
+#include "app/clipboard/ClipboardHistoryListView.h"
+#include "app/clipboard/ControlKeyWatch.h"
+#include "core/l10n/L10n.h"
 
 #include <QGuiApplication>
 #include <QWidget>

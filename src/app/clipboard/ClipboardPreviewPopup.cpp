@@ -1,4 +1,4 @@
-#include "clipboard/ClipboardPreviewPopup.h"
+#include "app/clipboard/ClipboardPreviewPopup.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,19 +1,19 @@
-#include "clipboard/ClipboardWiring.h"
+#include "app/clipboard/ClipboardWiring.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/FeatureModuleID.h"
-#include "clipboard/AutoPasteCoordinator.h"
-#include "clipboard/ClipboardHistoryWindow.h"
-#include "clipboard/ClipboardMonitor.h"
-#include "clipboard/FreshClipboardNumber.h"
-#include "clipboard/RunLoopPollTimer.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "l10n/L10n.h"
-#include "settings/SettingsModel.h"
-#include "windows/PanelWindow.h"
+#include "app/clipboard/ClipboardHistoryWindow.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/clipboard/AutoPasteCoordinator.h"
+#include "core/clipboard/ClipboardMonitor.h"
+#include "core/clipboard/FreshClipboardNumber.h"
+#include "core/clipboard/RunLoopPollTimer.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -36,10 +36,12 @@ ClipboardWiring::ClipboardWiring(AppServices& services)
     ClipboardMonitor::Configuration configuration;
     // Without a bindings store the history stays in memory: no file in a shared folder.
     if (services.hasDataFolder())
-        configuration.historyFilePath = QDir(services.dataFolder()).filePath(QStringLiteral("clipboard-history.json"));
+        configuration.historyFilePath
+            = QDir(services.dataFolder()).filePath(QStringLiteral("clipboard-history.json"));
     configuration.capacity = clipboardHistoryCapacity;
     configuration.imageByteLimit = clipboardImageByteLimit;
-    m_monitor = std::make_unique<ClipboardMonitor>(*m_pasteboard, std::make_unique<RunLoopPollTimer>(), std::move(configuration));
+    m_monitor = std::make_unique<ClipboardMonitor>(
+        *m_pasteboard, std::make_unique<RunLoopPollTimer>(), std::move(configuration));
     // An image just copied is what text is most often read from next.
     connect(m_monitor.get(), &ClipboardMonitor::historyChanged, this, [this] {
         const ClipboardEntryList& entries = m_monitor->store().entries();
@@ -74,32 +76,36 @@ void ClipboardWiring::makeHistoryWindow()
     AutoPasteCoordinator::Presentation presentation;
     presentation.status = [this](const QString& text) { m_services.panel().setStatus(text, false); };
     presentation.receipt = [](const QString& text, double seconds) {
-        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{text}, seconds);
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);
     };
-    presentation.explain = [this](AutoPasteCoordinator::Explanation explanation, std::function<void(bool)> answered) {
-        auto* alert = new QMessageBox(QMessageBox::Information, L10n::tr(L10nKey::autoPasteAlertTitle),
-            L10n::tr(explanation == AutoPasteCoordinator::Explanation::singlePick ? L10nKey::autoPasteAlertBody
-                                                                                  : L10nKey::clipboardSequenceAccessibilityBody),
-            QMessageBox::NoButton, m_window.get());
-        QPushButton* openSettings = alert->addButton(L10n::tr(L10nKey::autoPasteAlertOpenSettings), QMessageBox::AcceptRole);
-        alert->addButton(L10n::tr(L10nKey::autoPasteAlertNotNow), QMessageBox::RejectRole);
-        alert->setDefaultButton(openSettings);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        connect(alert, &QMessageBox::finished, alert,
-            [alert, openSettings, answered] { answered(alert->clickedButton() == openSettings); });
-        alert->open();
-    };
+    presentation.explain
+        = [this](AutoPasteCoordinator::Explanation explanation, std::function<void(bool)> answered) {
+              auto* alert = new QMessageBox(QMessageBox::Information, L10n::tr(L10nKey::autoPasteAlertTitle),
+                  L10n::tr(explanation == AutoPasteCoordinator::Explanation::singlePick
+                          ? L10nKey::autoPasteAlertBody
+                          : L10nKey::clipboardSequenceAccessibilityBody),
+                  QMessageBox::NoButton, m_window.get());
+              QPushButton* openSettings
+                  = alert->addButton(L10n::tr(L10nKey::autoPasteAlertOpenSettings), QMessageBox::AcceptRole);
+              alert->addButton(L10n::tr(L10nKey::autoPasteAlertNotNow), QMessageBox::RejectRole);
+              alert->setDefaultButton(openSettings);
+              alert->setAttribute(Qt::WA_DeleteOnClose);
+              connect(alert, &QMessageBox::finished, alert,
+                  [alert, openSettings, answered] { answered(alert->clickedButton() == openSettings); });
+              alert->open();
+          };
     // No desktop has one place that grants synthetic keystrokes: nothing to open.
-    presentation.openAccessibilitySettings = [] { };
+    presentation.openAccessibilitySettings = [] {};
     m_coordinator = std::make_unique<AutoPasteCoordinator>(
-        AutoPasteCoordinator::Services{m_services.settings(), platform.autoPasteTrustChecker(), platform.autoPasteKeyPoster(),
-            platform.autoPasteTargetWindows(), AutoPasteSequenceScheduler::live(), QCoreApplication::applicationPid()},
+        AutoPasteCoordinator::Services { m_services.settings(), platform.autoPasteTrustChecker(),
+            platform.autoPasteKeyPoster(), platform.autoPasteTargetWindows(),
+            AutoPasteSequenceScheduler::live(), QCoreApplication::applicationPid() },
         std::move(presentation));
-    m_window = std::make_unique<ClipboardHistoryWindow>(*m_monitor, *m_coordinator, AutoPasteSequenceScheduler::live());
+    m_window = std::make_unique<ClipboardHistoryWindow>(
+        *m_monitor, *m_coordinator, AutoPasteSequenceScheduler::live());
     // Escape and Close give the focus back to where the history was opened; a pick does it itself.
-    connect(m_window.get(), &ClipboardHistoryWindow::dismissed, this, [this] {
-        m_services.router().restoreFocus(m_openedOver);
-    });
+    connect(m_window.get(), &ClipboardHistoryWindow::dismissed, this,
+        [this] { m_services.router().restoreFocus(m_openedOver); });
 }
 
 void ClipboardWiring::showClipboardHistory(const std::optional<FocusReturnTarget>& focusReturnTarget)
@@ -113,15 +119,15 @@ void ClipboardWiring::showClipboardHistory(const std::optional<FocusReturnTarget
 void ClipboardWiring::syncMonitorLifecycle()
 {
     Q_ASSERT(QThread::currentThread() == thread());
-    const bool wanted
-        = m_monitoringAllowed && m_services.settings().featureModuleState().isEnabled(FeatureModuleID::clipboardHistory);
+    const bool wanted = m_monitoringAllowed
+        && m_services.settings().featureModuleState().isEnabled(FeatureModuleID::clipboardHistory);
     m_monitor->setEnabled(wanted);
     if (wanted) {
         // Only the first start records what is on the clipboard already; switching the module
         // on later never records what was copied while it was off.
-        m_monitor->start(ClipboardMonitor::pollInterval, m_previousCollectionState
-                                                             ? ClipboardMonitor::StartBehavior::skipCurrent
-                                                             : ClipboardMonitor::StartBehavior::captureCurrent);
+        m_monitor->start(ClipboardMonitor::pollInterval,
+            m_previousCollectionState ? ClipboardMonitor::StartBehavior::skipCurrent
+                                      : ClipboardMonitor::StartBehavior::captureCurrent);
     } else {
         m_monitor->stop();
     }
@@ -138,8 +144,7 @@ void ClipboardWiring::flushHistory(AppTerminationGate::FlushCompletion completio
 std::optional<double> ClipboardWiring::freshlyCopiedNumber() const
 {
     return FreshClipboardNumber::offered([pasteboard = m_pasteboard] { return pasteboard->text(); },
-                                         m_monitor->store().entries(), m_monitor->lastCopyBackAt(),
-                                         QDateTime::currentDateTimeUtc());
+        m_monitor->store().entries(), m_monitor->lastCopyBackAt(), QDateTime::currentDateTimeUtc());
 }
 
 } // namespace quorvel

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/AppTerminationGate.h"
-#include "windows/FocusReturnTarget.h"
+#include "core/shell/AppTerminationGate.h"
+#include "core/windows/FocusReturnTarget.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "clipboard/ControlKeyWatch.h"
+#include "app/clipboard/ControlKeyWatch.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "desk/CalculatorKeyButton.h"
+#include "app/desk/CalculatorKeyButton.h"
 
-#include "editor/KeyGridStyle.h"
+#include "app/editor/KeyGridStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -46,11 +46,11 @@ QColor CalculatorKeyButton::plateColour() const
     const QColor accent = accentColour();
     switch (m_role) {
     case Role::number:
-        return KeyGridStyle::withAlpha(label, std::array{0.075, 0.11, 0.16}[state]);
+        return KeyGridStyle::withAlpha(label, std::array { 0.075, 0.11, 0.16 }[state]);
     case Role::utility:
-        return KeyGridStyle::withAlpha(label, std::array{0.11, 0.15, 0.20}[state]);
+        return KeyGridStyle::withAlpha(label, std::array { 0.11, 0.15, 0.20 }[state]);
     case Role::operatorKey:
-        return KeyGridStyle::withAlpha(accent, std::array{0.18, 0.25, 0.31}[state]);
+        return KeyGridStyle::withAlpha(accent, std::array { 0.18, 0.25, 0.31 }[state]);
     case Role::equals:
         if (state == 1)
             return blended(accent, Qt::white, 0.08);
@@ -70,7 +70,8 @@ void CalculatorKeyButton::paintEvent(QPaintEvent*)
     painter.fillPath(plate, plateColour());
     if (!icon().isNull()) {
         const QSize size = iconSize();
-        icon().paint(&painter, QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+        icon().paint(
+            &painter, QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
         return;
     }
     painter.setPen(m_role == Role::equals ? QColor(Qt::white) : palette().color(QPalette::WindowText));

@@ -1,15 +1,15 @@
-#include "desk/CalculatorWindow.h"
+#include "app/desk/CalculatorWindow.h"
 
-#include "actions/ActionReceipt.h"
-#include "calculator/ExpressionCalculator.h"
-#include "desk/CalculatorKeyButton.h"
-#include "editor/KeyGridStyle.h"
-#include "execution/FeedbackTiming.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "l10n/L10n.h"
-#include "views/EmptyStateView.h"
-#include "views/ProductAppearance.h"
-#include "views/WindowPlacement.h"
+#include "app/desk/CalculatorKeyButton.h"
+#include "app/editor/KeyGridStyle.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/views/EmptyStateView.h"
+#include "app/views/ProductAppearance.h"
+#include "app/views/WindowPlacement.h"
+#include "core/actions/ActionReceipt.h"
+#include "core/calculator/ExpressionCalculator.h"
+#include "core/execution/FeedbackTiming.h"
+#include "core/l10n/L10n.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,20 +41,27 @@ struct RosterKey {
 constexpr int keypadRows = 5;
 const std::array<std::array<std::optional<RosterKey>, 4>, keypadRows>& keypadRoster()
 {
-    static const std::array<std::array<std::optional<RosterKey>, 4>, keypadRows> roster = {{
-        {{RosterKey{u"C", u"C", Role::utility, L10nKey::calculatorClearInput},
-          RosterKey{u"±", u"±", Role::utility, L10nKey::calculatorToggleSign},
-          RosterKey{u"%", u"%", Role::utility, L10nKey::calculatorPercent},
-          RosterKey{u"÷", u"÷", Role::operatorKey, std::nullopt}}},
-        {{RosterKey{u"7", u"7", Role::number, std::nullopt}, RosterKey{u"8", u"8", Role::number, std::nullopt},
-          RosterKey{u"9", u"9", Role::number, std::nullopt}, RosterKey{u"×", u"×", Role::operatorKey, std::nullopt}}},
-        {{RosterKey{u"4", u"4", Role::number, std::nullopt}, RosterKey{u"5", u"5", Role::number, std::nullopt},
-          RosterKey{u"6", u"6", Role::number, std::nullopt}, RosterKey{u"−", u"−", Role::operatorKey, std::nullopt}}},
-        {{RosterKey{u"1", u"1", Role::number, std::nullopt}, RosterKey{u"2", u"2", Role::number, std::nullopt},
-          RosterKey{u"3", u"3", Role::number, std::nullopt}, RosterKey{u"＋", u"+", Role::operatorKey, std::nullopt}}},
-        {{RosterKey{u"0", u"0", Role::number, std::nullopt}, RosterKey{u".", u".", Role::number, std::nullopt},
-          RosterKey{u"＝", u"=", Role::equals, L10nKey::calculatorEquals}, std::nullopt}},
-    }};
+    static const std::array<std::array<std::optional<RosterKey>, 4>, keypadRows> roster = { {
+        { { RosterKey { u"C", u"C", Role::utility, L10nKey::calculatorClearInput },
+            RosterKey { u"±", u"±", Role::utility, L10nKey::calculatorToggleSign },
+            RosterKey { u"%", u"%", Role::utility, L10nKey::calculatorPercent },
+            RosterKey { u"÷", u"÷", Role::operatorKey, std::nullopt } } },
+        { { RosterKey { u"7", u"7", Role::number, std::nullopt },
+            RosterKey { u"8", u"8", Role::number, std::nullopt },
+            RosterKey { u"9", u"9", Role::number, std::nullopt },
+            RosterKey { u"×", u"×", Role::operatorKey, std::nullopt } } },
+        { { RosterKey { u"4", u"4", Role::number, std::nullopt },
+            RosterKey { u"5", u"5", Role::number, std::nullopt },
+            RosterKey { u"6", u"6", Role::number, std::nullopt },
+            RosterKey { u"−", u"−", Role::operatorKey, std::nullopt } } },
+        { { RosterKey { u"1", u"1", Role::number, std::nullopt },
+            RosterKey { u"2", u"2", Role::number, std::nullopt },
+            RosterKey { u"3", u"3", Role::number, std::nullopt },
+            RosterKey { u"＋", u"+", Role::operatorKey, std::nullopt } } },
+        { { RosterKey { u"0", u"0", Role::number, std::nullopt },
+            RosterKey { u".", u".", Role::number, std::nullopt },
+            RosterKey { u"＝", u"=", Role::equals, L10nKey::calculatorEquals }, std::nullopt } },
+    } };
     return roster;
 }
 
@@ -100,7 +107,8 @@ protected:
     }
 };
 
-QToolButton* makeHeaderButton(const QString& themeIcon, const QString& fallback, const QString& tip, QWidget* parent)
+QToolButton* makeHeaderButton(
+    const QString& themeIcon, const QString& fallback, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     const QIcon icon = QIcon::fromTheme(themeIcon);
@@ -194,8 +202,10 @@ void CalculatorWindow::buildContent()
     header->setSpacing(6);
     auto* title = new QLabel(L10n::tr(L10nKey::calculatorTapeTitle), surface);
     title->setFont(KeyGridStyle::systemFont(12, QFont::DemiBold));
-    m_copyAll = makeHeaderButton(QStringLiteral("edit-copy"), QStringLiteral("❐"), L10n::tr(L10nKey::calculatorCopyAll), surface);
-    m_clear = makeHeaderButton(QStringLiteral("edit-delete"), QStringLiteral("✕"), L10n::tr(L10nKey::calculatorClearHistory), surface);
+    m_copyAll = makeHeaderButton(
+        QStringLiteral("edit-copy"), QStringLiteral("❐"), L10n::tr(L10nKey::calculatorCopyAll), surface);
+    m_clear = makeHeaderButton(QStringLiteral("edit-delete"), QStringLiteral("✕"),
+        L10n::tr(L10nKey::calculatorClearHistory), surface);
     connect(m_copyAll, &QAbstractButton::clicked, this, &CalculatorWindow::copyAll);
     connect(m_clear, &QAbstractButton::clicked, this, &CalculatorWindow::clearTape);
     header->addWidget(title);
@@ -212,8 +222,8 @@ void CalculatorWindow::buildContent()
     m_tapeView->setStyleSheet(QStringLiteral("background: transparent;"));
     m_tapeView->document()->setDocumentMargin(2);
     surfaceLayout->addWidget(m_tapeView, 1);
-    m_emptyState = new EmptyStateView(QStringLiteral("accessories-calculator"), L10n::tr(L10nKey::calculatorHistoryEmptyTitle),
-                                       QString(), m_tapeView);
+    m_emptyState = new EmptyStateView(QStringLiteral("accessories-calculator"),
+        L10n::tr(L10nKey::calculatorHistoryEmptyTitle), QString(), m_tapeView);
     m_emptyState->setToolTip(L10n::tr(L10nKey::calculatorHistoryEmptyHint));
     auto* overlay = new QVBoxLayout(m_tapeView);
     overlay->setContentsMargins(8, 8, 8, 8);
@@ -261,23 +271,42 @@ void CalculatorWindow::present()
     m_input->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-QString CalculatorWindow::resultText() const { return m_resultLabel->text(); }
+QString CalculatorWindow::resultText() const
+{
+    return m_resultLabel->text();
+}
 
-QString CalculatorWindow::echoText() const { return m_echoLabel->text(); }
+QString CalculatorWindow::echoText() const
+{
+    return m_echoLabel->text();
+}
 
-int CalculatorWindow::resultPixelSize() const { return m_resultLabel->font().pixelSize(); }
+int CalculatorWindow::resultPixelSize() const
+{
+    return m_resultLabel->font().pixelSize();
+}
 
-QString CalculatorWindow::tapeText() const { return m_tapeView->toPlainText(); }
+QString CalculatorWindow::tapeText() const
+{
+    return m_tapeView->toPlainText();
+}
 
-bool CalculatorWindow::isEmptyStateVisible() const { return !m_emptyState->isHidden(); }
+bool CalculatorWindow::isEmptyStateVisible() const
+{
+    return !m_emptyState->isHidden();
+}
 
-QAbstractButton* CalculatorWindow::key(const QString& title) const { return m_keys.value(title); }
+QAbstractButton* CalculatorWindow::key(const QString& title) const
+{
+    return m_keys.value(title);
+}
 
 CalculatorInputEditing::Field CalculatorWindow::currentField() const
 {
     if (m_input->hasSelectedText())
-        return CalculatorInputEditing::clamped({m_input->text(), m_input->selectionStart(), m_input->selectedText().size()});
-    return CalculatorInputEditing::clamped({m_input->text(), m_input->cursorPosition(), 0});
+        return CalculatorInputEditing::clamped(
+            { m_input->text(), m_input->selectionStart(), m_input->selectedText().size() });
+    return CalculatorInputEditing::clamped({ m_input->text(), m_input->cursorPosition(), 0 });
 }
 
 void CalculatorWindow::keyTapped(const QString& title)
@@ -350,7 +379,7 @@ void CalculatorWindow::commitLine()
     if (!m_liveResult)
         return;
     const CalculatorResult committed = *m_liveResult;
-    const HistoryLine line{echoDisplay(committed), committed.copyText};
+    const HistoryLine line { echoDisplay(committed), committed.copyText };
     m_history.append(line);
     if (committed.value)
         m_lastCommittedValue = committed.value;
@@ -364,7 +393,8 @@ void CalculatorWindow::commitLine()
         clipboard->setText(line.result);
     }
     FloatingFeedbackPresenter::shared().showReceipt(
-        ActionReceipt{L10n::tr(L10nKey::calculatorCopiedFormat, line.result)}, FeedbackTiming::receiptSeconds);
+        ActionReceipt { L10n::tr(L10nKey::calculatorCopiedFormat, line.result) },
+        FeedbackTiming::receiptSeconds);
     renderTape();
 }
 
@@ -385,8 +415,8 @@ void CalculatorWindow::renderTape()
                                "<span style=\"font-size:13px; font-weight:500;\">%2</span>"
                                "<span style=\"font-size:12.5px; color:%3; white-space:pre;\">  =  </span>"
                                "<span style=\"font-size:13px; font-weight:600;\">%4</span></p>")
-                    .arg(expressionFont, line.expression.toHtmlEscaped(), ProductAppearance::tertiaryLabelColour().name(),
-                         line.result.toHtmlEscaped());
+                    .arg(expressionFont, line.expression.toHtmlEscaped(),
+                        ProductAppearance::tertiaryLabelColour().name(), line.result.toHtmlEscaped());
     }
     m_tapeView->setHtml(html);
     m_tapeView->verticalScrollBar()->setValue(m_tapeView->verticalScrollBar()->maximum());
@@ -406,8 +436,8 @@ void CalculatorWindow::copyAll()
         clipboard->clear();
         clipboard->setText(historyCopyText());
     }
-    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{L10n::tr(L10nKey::calculatorCopiedAll)},
-                                                    FeedbackTiming::receiptSeconds);
+    FloatingFeedbackPresenter::shared().showReceipt(
+        ActionReceipt { L10n::tr(L10nKey::calculatorCopiedAll) }, FeedbackTiming::receiptSeconds);
 }
 
 void CalculatorWindow::clearTape()

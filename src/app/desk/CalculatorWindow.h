@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calculator/CalculatorInputEditing.h"
-#include "calculator/CalculatorResult.h"
+#include "core/calculator/CalculatorInputEditing.h"
+#include "core/calculator/CalculatorResult.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "desk/CalendarDayCell.h"
+#include "app/desk/CalendarDayCell.h"
 
-#include "desk/CalculatorKeyButton.h"
-#include "editor/KeyGridStyle.h"
-#include "views/ProductAppearance.h"
+#include "app/desk/CalculatorKeyButton.h"
+#include "app/editor/KeyGridStyle.h"
+#include "app/views/ProductAppearance.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -59,16 +59,27 @@ void CalendarDayCell::configure(const CalendarDay& day, bool selected)
     setTextColour(m_dayLabel, day.isCurrentMonth ? label : tertiary);
     QColor subtitle = tertiary;
     if (day.isCurrentMonth)
-        subtitle = day.holiday ? holidayRed : day.solarTerm ? solarTermOrange : ProductAppearance::secondaryLabelColour();
+        subtitle = day.holiday ? holidayRed
+            : day.solarTerm    ? solarTermOrange
+                               : ProductAppearance::secondaryLabelColour();
     setTextColour(m_subLabel, subtitle);
     update();
 }
 
-QString CalendarDayCell::dayText() const { return m_dayLabel->text(); }
+QString CalendarDayCell::dayText() const
+{
+    return m_dayLabel->text();
+}
 
-QString CalendarDayCell::subtitleText() const { return m_subLabel->text(); }
+QString CalendarDayCell::subtitleText() const
+{
+    return m_subLabel->text();
+}
 
-QColor CalendarDayCell::subtitleColour() const { return m_subLabel->palette().color(QPalette::WindowText); }
+QColor CalendarDayCell::subtitleColour() const
+{
+    return m_subLabel->palette().color(QPalette::WindowText);
+}
 
 void CalendarDayCell::paintEvent(QPaintEvent*)
 {

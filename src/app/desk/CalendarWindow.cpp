@@ -1,12 +1,12 @@
-#include "desk/CalendarWindow.h"
+#include "app/desk/CalendarWindow.h"
 
-#include "desk/CalendarDayCell.h"
-#include "editor/KeyGridStyle.h"
-#include "l10n/L10n.h"
-#include "lunar/CalendarGrid.h"
-#include "lunar/CalendarSummary.h"
-#include "views/ProductAppearance.h"
-#include "views/WindowPlacement.h"
+#include "app/desk/CalendarDayCell.h"
+#include "app/editor/KeyGridStyle.h"
+#include "app/views/ProductAppearance.h"
+#include "app/views/WindowPlacement.h"
+#include "core/l10n/L10n.h"
+#include "core/lunar/CalendarGrid.h"
+#include "core/lunar/CalendarSummary.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ namespace quorvel {
 namespace {
 
 constexpr int margin = 16;
-constexpr std::array<const char16_t*, 7> weekdayHeaders = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
+constexpr std::array<const char16_t*, 7> weekdayHeaders = { u"一", u"二", u"三", u"四", u"五", u"六", u"日" };
 
 } // namespace
 
@@ -141,9 +141,15 @@ void CalendarWindow::select(const QDateTime& day)
     reload();
 }
 
-QString CalendarWindow::monthTitle() const { return m_monthLabel->text(); }
+QString CalendarWindow::monthTitle() const
+{
+    return m_monthLabel->text();
+}
 
-QString CalendarWindow::summary() const { return m_summaryLabel->text(); }
+QString CalendarWindow::summary() const
+{
+    return m_summaryLabel->text();
+}
 
 void CalendarWindow::reload()
 {

@@ -1,15 +1,15 @@
-#include "desk/DeskToolsWiring.h"
+#include "app/desk/DeskToolsWiring.h"
 
-#include "actions/BuiltInActionID.h"
-#include "clipboard/ClipboardWiring.h"
-#include "desk/CalculatorWindow.h"
-#include "desk/CalendarWindow.h"
-#include "desk/MarkdownWindow.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "execution/URLOpening.h"
-#include "settings/SettingsModel.h"
+#include "app/clipboard/ClipboardWiring.h"
+#include "app/desk/CalculatorWindow.h"
+#include "app/desk/CalendarWindow.h"
+#include "app/desk/MarkdownWindow.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/execution/URLOpening.h"
+#include "core/settings/SettingsModel.h"
 
 namespace quorvel {
 
@@ -27,7 +27,8 @@ DeskToolsWiring::DeskToolsWiring(AppServices& services, ClipboardWiring& clipboa
     router.registerWindow(
         BuiltInActionID::openMarkdown, [this] { return static_cast<QWidget*>(m_markdown.data()); },
         [this](const std::optional<FocusReturnTarget>&) { showMarkdown(); });
-    m_languageChange = QObject::connect(&services, &AppServices::languageChanged, [this] { dropWindowsForLanguageChange(); });
+    m_languageChange = QObject::connect(
+        &services, &AppServices::languageChanged, [this] { dropWindowsForLanguageChange(); });
 }
 
 DeskToolsWiring::~DeskToolsWiring()
@@ -55,12 +56,16 @@ void DeskToolsWiring::dropWindowsForLanguageChange()
     m_markdown = nullptr;
 }
 
-MarkdownWindow* DeskToolsWiring::markdownWindow() const { return m_markdown.data(); }
+MarkdownWindow* DeskToolsWiring::markdownWindow() const
+{
+    return m_markdown.data();
+}
 
 void DeskToolsWiring::showCalculator()
 {
     if (!m_calculator)
-        m_calculator = std::make_unique<CalculatorWindow>([this] { return m_clipboard.freshlyCopiedNumber(); });
+        m_calculator
+            = std::make_unique<CalculatorWindow>([this] { return m_clipboard.freshlyCopiedNumber(); });
     m_calculator->present();
 }
 
@@ -82,7 +87,8 @@ MarkdownWindow& DeskToolsWiring::ensureMarkdownWindow()
         return *m_markdown;
     std::shared_ptr<URLOpening> opener = m_services.platform().urlOpener();
     auto* window = new MarkdownWindow(
-        m_services.settings().preferenceStore(), [opener](const QUrl& url) { opener->open(url); }, MarkdownPrompts::dialogs());
+        m_services.settings().preferenceStore(), [opener](const QUrl& url) { opener->open(url); },
+        MarkdownPrompts::dialogs());
     // A clean close ends this window: the next request builds a fresh one.
     window->onCleanClose = [window] { window->deleteLater(); };
     m_markdown = window;

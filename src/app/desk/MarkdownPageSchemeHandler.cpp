@@ -1,6 +1,6 @@
-#include "desk/MarkdownPageSchemeHandler.h"
+#include "app/desk/MarkdownPageSchemeHandler.h"
 
-#include "desk/WebEngineStartup.h"
+#include "app/desk/WebEngineStartup.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>
@@ -15,7 +15,9 @@ MarkdownPageSchemeHandler::MarkdownPageSchemeHandler(QObject* parent)
 QUrl MarkdownPageSchemeHandler::publish(QByteArray html)
 {
     m_html = std::move(html);
-    m_current = QUrl(QStringLiteral("%1:page-%2").arg(QLatin1StringView(WebEngineStartup::pageScheme())).arg(++m_generation));
+    m_current = QUrl(QStringLiteral("%1:page-%2")
+                         .arg(QLatin1StringView(WebEngineStartup::pageScheme()))
+                         .arg(++m_generation));
     return m_current;
 }
 

@@ -1,8 +1,8 @@
-#include "desk/MarkdownPreview.h"
+#include "app/desk/MarkdownPreview.h"
 
-#include "desk/MarkdownPageSchemeHandler.h"
-#include "desk/MarkdownPreviewPage.h"
-#include "desk/WebEngineStartup.h"
+#include "app/desk/MarkdownPageSchemeHandler.h"
+#include "app/desk/MarkdownPreviewPage.h"
+#include "app/desk/WebEngineStartup.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -66,7 +66,8 @@ MarkdownPreview::MarkdownPreview(LinkOpener openLink, QWidget* parent)
             m_page->load(m_shown);
         }
     });
-    connect(m_page, &MarkdownPreviewPage::linkClickRefused, this, [this](const QUrl& url) { m_refusedLink = url; });
+    connect(m_page, &MarkdownPreviewPage::linkClickRefused, this,
+        [this](const QUrl& url) { m_refusedLink = url; });
 }
 
 MarkdownPreview::~MarkdownPreview()
@@ -87,26 +88,30 @@ void MarkdownPreview::printPage(PdfCompletion completion)
     // The view's contents size is known only once a frame was drawn, never while the preview is
     // hidden; the page's own layout is known as soon as it loaded.
     m_page->runJavaScript(contentExtent, QWebEngineScript::ApplicationWorld,
-                          [guard = QPointer<MarkdownPreview>(this), completion = std::move(completion)](const QVariant& extent) mutable {
-                              if (!guard) {
-                                  completion({});
-                                  return;
-                              }
-                              const QVariantList sides = extent.toList();
-                              const qreal width = sides.value(0).toReal();
-                              guard->printAt(QSizeF(width > 0 ? width : fallbackPrintWidth, sides.value(1).toReal()),
-                                             std::move(completion));
-                          });
+        [guard = QPointer<MarkdownPreview>(this), completion = std::move(completion)](
+            const QVariant& extent) mutable {
+            if (!guard) {
+                completion({});
+                return;
+            }
+            const QVariantList sides = extent.toList();
+            const qreal width = sides.value(0).toReal();
+            guard->printAt(QSizeF(width > 0 ? width : fallbackPrintWidth, sides.value(1).toReal()),
+                std::move(completion));
+        });
 }
 
 void MarkdownPreview::printAt(QSizeF content, PdfCompletion completion)
 {
     const qreal width = content.width() * pointsPerCssPixel;
     // A little room below: printing may lay a line out a touch taller than the screen does.
-    const qreal height = std::clamp<qreal>(content.height() * pointsPerCssPixel * 1.02 + 8, 72, largestPageSidePoints);
-    const QPageLayout layout(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch),
-                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
-    m_page->printToPdf([completion = std::move(completion)](const QByteArray& pdf) { completion(pdf); }, layout);
+    const qreal height
+        = std::clamp<qreal>(content.height() * pointsPerCssPixel * 1.02 + 8, 72, largestPageSidePoints);
+    const QPageLayout layout(
+        QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+    m_page->printToPdf(
+        [completion = std::move(completion)](const QByteArray& pdf) { completion(pdf); }, layout);
 }
 
 } // namespace quorvel

@@ -1,6 +1,6 @@
-#include "desk/MarkdownPreviewPage.h"
+#include "app/desk/MarkdownPreviewPage.h"
 
-#include "desk/WebEngineStartup.h"
+#include "app/desk/WebEngineStartup.h"
 
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>

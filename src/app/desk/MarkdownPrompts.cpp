@@ -1,6 +1,6 @@
-#include "desk/MarkdownPrompts.h"
+#include "app/desk/MarkdownPrompts.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,14 +1,14 @@
-#include "desk/MarkdownWindow.h"
+#include "app/desk/MarkdownWindow.h"
 
-#include "desk/MarkdownPreview.h"
-#include "foundation/AtomicFile.h"
-#include "l10n/L10n.h"
-#include "markdown/MarkdownFileReader.h"
-#include "markdown/MarkdownFileWriter.h"
-#include "markdown/MarkdownPage.h"
-#include "markdown/MarkdownRecents.h"
-#include "settings/PreferenceStore.h"
-#include "views/WindowPlacement.h"
+#include "app/desk/MarkdownPreview.h"
+#include "app/views/WindowPlacement.h"
+#include "core/foundation/AtomicFile.h"
+#include "core/l10n/L10n.h"
+#include "core/markdown/MarkdownFileReader.h"
+#include "core/markdown/MarkdownFileWriter.h"
+#include "core/markdown/MarkdownPage.h"
+#include "core/markdown/MarkdownRecents.h"
+#include "core/settings/PreferenceStore.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -50,7 +50,8 @@ QPushButton* makeToolbarButton(const QKeySequence& shortcut, QWidget* parent)
 
 } // namespace
 
-MarkdownWindow::MarkdownWindow(PreferenceStore& defaults, LinkOpener openLink, MarkdownPrompts prompts, QWidget* parent)
+MarkdownWindow::MarkdownWindow(
+    PreferenceStore& defaults, LinkOpener openLink, MarkdownPrompts prompts, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_defaults(defaults)
     , m_prompts(std::move(prompts))
@@ -89,8 +90,8 @@ void MarkdownWindow::buildContent()
     m_modeButtons = new QButtonGroup(this);
     auto* modes = new QHBoxLayout;
     modes->setSpacing(0);
-    const std::array<std::pair<L10nKey, Mode>, 3> modeKeys
-        = {{{L10nKey::mdEdit, Mode::edit}, {L10nKey::mdSplit, Mode::split}, {L10nKey::mdRead, Mode::read}}};
+    const std::array<std::pair<L10nKey, Mode>, 3> modeKeys = { { { L10nKey::mdEdit, Mode::edit },
+        { L10nKey::mdSplit, Mode::split }, { L10nKey::mdRead, Mode::read } } };
     for (const auto& [key, mode] : modeKeys) {
         auto* button = new QToolButton(this);
         localize(button, key);
@@ -98,7 +99,8 @@ void MarkdownWindow::buildContent()
         m_modeButtons->addButton(button, static_cast<int>(mode));
         modes->addWidget(button);
     }
-    connect(m_modeButtons, &QButtonGroup::idClicked, this, [this](int id) { setMode(static_cast<Mode>(id)); });
+    connect(
+        m_modeButtons, &QButtonGroup::idClicked, this, [this](int id) { setMode(static_cast<Mode>(id)); });
     toolbar->addLayout(modes);
     toolbar->addStretch(1);
 
@@ -125,7 +127,8 @@ void MarkdownWindow::buildContent()
     localize(exportMenu->addAction(QString(), this, &MarkdownWindow::exportHTML), L10nKey::mdExportHTML);
     localize(exportMenu->addAction(QString(), this, &MarkdownWindow::exportPDF), L10nKey::mdExportPDF);
     exportButton->setMenu(exportMenu);
-    for (QWidget* widget : std::initializer_list<QWidget*>{newButton, openButton, m_recentsButton, saveButton, saveAsButton, exportButton})
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             newButton, openButton, m_recentsButton, saveButton, saveAsButton, exportButton })
         toolbar->addWidget(widget);
     root->addLayout(toolbar);
 
@@ -157,7 +160,10 @@ void MarkdownWindow::retranslate()
     rebuildRecentsMenu();
 }
 
-QMenu& MarkdownWindow::recentsMenu() const { return *m_recentsButton->menu(); }
+QMenu& MarkdownWindow::recentsMenu() const
+{
+    return *m_recentsButton->menu();
+}
 
 void MarkdownWindow::present()
 {
@@ -228,10 +234,10 @@ void MarkdownWindow::showRendered(const QString& markdown)
 {
     const quint64 generation = ++m_renderGeneration;
     m_renderQueue.post<QString>([markdown] { return MarkdownPage::render(markdown); }, this,
-                                [this, generation](QString html) {
-                                    if (generation == m_renderGeneration)
-                                        m_preview->showPage(html);
-                                });
+        [this, generation](QString html) {
+            if (generation == m_renderGeneration)
+                m_preview->showPage(html);
+        });
 }
 
 void MarkdownWindow::updateTitle()
@@ -250,7 +256,8 @@ void MarkdownWindow::rebuildRecentsMenu()
         return;
     }
     for (const QString& path : recents) {
-        QAction* item = menu.addAction(MarkdownRecents::menuTitle(path, recents), this, [this, path] { openRecent(path); });
+        QAction* item = menu.addAction(
+            MarkdownRecents::menuTitle(path, recents), this, [this, path] { openRecent(path); });
         item->setToolTip(path);
         item->setData(path);
     }
@@ -264,7 +271,8 @@ void MarkdownWindow::confirmDiscardIfNeeded(const std::function<void()>& continu
         continuation();
         return;
     }
-    switch (m_prompts.askToSave(this, L10n::tr(L10nKey::mdSaveChangesFirstTitle), L10n::tr(L10nKey::mdUnsavedChangesBody))) {
+    switch (m_prompts.askToSave(
+        this, L10n::tr(L10nKey::mdSaveChangesFirstTitle), L10n::tr(L10nKey::mdUnsavedChangesBody))) {
     case MarkdownPrompts::Decision::save:
         // An untitled document only gets its Save As; what was asked for is not carried out.
         if (!m_filePath.isEmpty() && writeTo(m_filePath))
@@ -325,7 +333,8 @@ bool MarkdownWindow::save()
 
 bool MarkdownWindow::saveAs()
 {
-    const QString suggested = m_filePath.isEmpty() ? QStringLiteral("Untitled.md") : QFileInfo(m_filePath).fileName();
+    const QString suggested
+        = m_filePath.isEmpty() ? QStringLiteral("Untitled.md") : QFileInfo(m_filePath).fileName();
     const QString path = m_prompts.chooseSavePath(this, suggested);
     if (path.isEmpty() || !writeTo(path))
         return false;
@@ -414,7 +423,7 @@ void MarkdownWindow::establishBalancedSplit(bool force)
         return;
     const QList<int> sizes = m_splitter->sizes();
     if (force || sizes.value(0) < collapsedPaneWidth || sizes.value(1) < collapsedPaneWidth)
-        m_splitter->setSizes({width / 2, width - width / 2});
+        m_splitter->setSizes({ width / 2, width - width / 2 });
 }
 
 void MarkdownWindow::alert(const QString& message, const QString& detail)
@@ -426,7 +435,8 @@ void MarkdownWindow::alert(const QString& message, const QString& detail)
 void MarkdownWindow::closeEvent(QCloseEvent* event)
 {
     if (m_dirty) {
-        switch (m_prompts.askToSave(this, L10n::tr(L10nKey::mdSaveBeforeCloseTitle), L10n::tr(L10nKey::mdUnsavedChangesBody))) {
+        switch (m_prompts.askToSave(
+            this, L10n::tr(L10nKey::mdSaveBeforeCloseTitle), L10n::tr(L10nKey::mdUnsavedChangesBody))) {
         case MarkdownPrompts::Decision::save:
             // An untitled document stays open while it is saved under a name.
             if (m_filePath.isEmpty())
@@ -440,8 +450,9 @@ void MarkdownWindow::closeEvent(QCloseEvent* event)
             break;
         case MarkdownPrompts::Decision::discard: {
             // Back to the saved text before the window goes.
-            const MarkdownFileReader::Outcome read = m_filePath.isEmpty() ? MarkdownFileReader::Outcome{QString(), {}}
-                                                                          : MarkdownFileReader::read(m_filePath);
+            const MarkdownFileReader::Outcome read = m_filePath.isEmpty()
+                ? MarkdownFileReader::Outcome { QString(), {} }
+                : MarkdownFileReader::read(m_filePath);
             setDocument(read.text.value_or(QString()), m_filePath);
             break;
         }

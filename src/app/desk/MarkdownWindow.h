@@ -1,8 +1,8 @@
 #pragma once
 
-#include "desk/MarkdownPrompts.h"
-#include "foundation/SerialQueue.h"
-#include "l10n/L10nKey.h"
+#include "app/desk/MarkdownPrompts.h"
+#include "core/foundation/SerialQueue.h"
+#include "core/l10n/L10nKey.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -35,7 +35,8 @@ public:
 
     static constexpr int debounceMilliseconds = 250;
 
-    MarkdownWindow(PreferenceStore& defaults, LinkOpener openLink, MarkdownPrompts prompts, QWidget* parent = nullptr);
+    MarkdownWindow(
+        PreferenceStore& defaults, LinkOpener openLink, MarkdownPrompts prompts, QWidget* parent = nullptr);
     ~MarkdownWindow() override;
 
     // Centres the window when hidden, shows it in front and, unless reading, focuses the text.

@@ -1,4 +1,4 @@
-#include "desk/WebEngineStartup.h"
+#include "app/desk/WebEngineStartup.h"
 
 #include <QCoreApplication>
 #include <QWebEngineUrlScheme>

@@ -1,10 +1,10 @@
-#include "editor/AppGroupNamePrompt.h"
+#include "app/editor/AppGroupNamePrompt.h"
 
-#include "l10n/L10n.h"
-#include "views/ProductAppearance.h"
-#include "views/SolidSurfaceView.h"
-#include "views/MenuText.h"
-#include "views/SheetWindow.h"
+#include "app/views/MenuText.h"
+#include "app/views/ProductAppearance.h"
+#include "app/views/SheetWindow.h"
+#include "app/views/SolidSurfaceView.h"
+#include "core/l10n/L10n.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +44,8 @@ QString AppGroupNamePrompt::suggestedName(const QStringList& names)
     return names.join(QStringLiteral(" + "));
 }
 
-AppGroupNamePrompt::AppGroupNamePrompt(QWidget* parentWindow, const QString& suggestion, Completion completion)
+AppGroupNamePrompt::AppGroupNamePrompt(
+    QWidget* parentWindow, const QString& suggestion, Completion completion)
     : QDialog(parentWindow, SheetWindow::flags)
     , m_completion(std::move(completion))
     , m_titleLabel(new QLabel(L10n::tr(L10nKey::settingsAppGroupNameTitle)))

@@ -1,14 +1,14 @@
-#include "editor/AppPickerPanel.h"
+#include "app/editor/AppPickerPanel.h"
 
-#include "actions/LauncherPath.h"
-#include "editor/KeyGridBindingDraft.h"
-#include "editor/PickerList.h"
-#include "l10n/L10n.h"
-#include "panel/AppCatalog.h"
-#include "panel/InstalledAppCatalogCache.h"
-#include "views/SolidSurfaceView.h"
-#include "views/WrappedToolTip.h"
-#include "views/MenuText.h"
+#include "app/editor/PickerList.h"
+#include "app/views/MenuText.h"
+#include "app/views/SolidSurfaceView.h"
+#include "app/views/WrappedToolTip.h"
+#include "core/actions/LauncherPath.h"
+#include "core/editor/KeyGridBindingDraft.h"
+#include "core/l10n/L10n.h"
+#include "core/panel/AppCatalog.h"
+#include "core/panel/InstalledAppCatalogCache.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -60,9 +60,11 @@ AppPickerPanel::AppPickerPanel(InstalledAppCatalogCache& appCache, AppLoader app
     , m_loadingIndicator(new QProgressBar(list()))
     , m_loadingLabel(makeSecondaryLabel(L10n::tr(L10nKey::appPickerLoading), list()))
     , m_linkField(new QLineEdit(surface()))
-    , m_addLinkButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::appPickerAddLinkButton)), surface()))
+    , m_addLinkButton(
+          new QPushButton(MenuText::literal(L10n::tr(L10nKey::appPickerAddLinkButton)), surface()))
     , m_linksSummary(makeSecondaryLabel({}, surface()))
-    , m_clearLinksButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::appPickerClearLinks)), surface()))
+    , m_clearLinksButton(
+          new QPushButton(MenuText::literal(L10n::tr(L10nKey::appPickerClearLinks)), surface()))
     , m_hintLabel(makeSecondaryLabel(L10n::tr(L10nKey::appPickerMultiHint), surface()))
     , m_manualAddButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::appPickerManualAdd)), surface()))
     , m_cancelButton(new QPushButton(MenuText::literal(L10n::tr(L10nKey::commonCancel)), surface()))

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/PickerSheetWindow.h"
-#include "panel/AppSearchIndex.h"
-#include "panel/InstalledApp.h"
+#include "app/editor/PickerSheetWindow.h"
+#include "core/panel/AppSearchIndex.h"
+#include "core/panel/InstalledApp.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
-#include "editor/BindAKeyFlowFileDialogs.h"
+#include "app/editor/BindAKeyFlowFileDialogs.h"
 
-#include "l10n/L10n.h"
-#include "panel/AppCatalog.h"
-#include "panel/DesktopEntry.h"
-#include "views/ProductAppearance.h"
+#include "app/views/ProductAppearance.h"
+#include "core/l10n/L10n.h"
+#include "core/panel/AppCatalog.h"
+#include "core/panel/DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,8 @@ const QString systemApplicationsFolder = QStringLiteral("/usr/share/applications
 QString filterText(const char* mimeTypeName, QStringList patterns)
 {
     const QMimeType type = QMimeDatabase().mimeTypeForName(QString::fromLatin1(mimeTypeName));
-    const QString name = type.isValid() && !type.comment().isEmpty() ? type.comment() : QString::fromLatin1(mimeTypeName);
+    const QString name
+        = type.isValid() && !type.comment().isEmpty() ? type.comment() : QString::fromLatin1(mimeTypeName);
     patterns.removeDuplicates();
     return name + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
@@ -77,7 +78,8 @@ void chooseApplications(QWidget* window, Answer answer)
     QFileDialog* dialog = makeDialog(window, QFileDialog::ExistingFiles);
     dialog->setWindowTitle(L10n::tr(L10nKey::settingsBindAppGroupMessage));
     dialog->setNameFilter(filterText("application/x-desktop", { QStringLiteral("*.desktop") }));
-    dialog->setDirectory(QFileInfo(systemApplicationsFolder).isDir() ? systemApplicationsFolder : QDir::homePath());
+    dialog->setDirectory(
+        QFileInfo(systemApplicationsFolder).isDir() ? systemApplicationsFolder : QDir::homePath());
     openAndAnswer(dialog, std::move(answer));
 }
 
@@ -95,7 +97,8 @@ void chooseShellScript(QWidget* window, Answer answer)
     if (answerEmptyWithoutWindow(window, answer))
         return;
     QFileDialog* dialog = makeDialog(window, QFileDialog::ExistingFile);
-    QStringList patterns = QMimeDatabase().mimeTypeForName(QStringLiteral("application/x-shellscript")).globPatterns();
+    QStringList patterns
+        = QMimeDatabase().mimeTypeForName(QStringLiteral("application/x-shellscript")).globPatterns();
     if (patterns.isEmpty())
         patterns.append(QStringLiteral("*.sh"));
     patterns.append(QStringLiteral("*.command"));

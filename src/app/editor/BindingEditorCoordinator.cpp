@@ -1,12 +1,12 @@
-#include "editor/BindingEditorCoordinator.h"
+#include "app/editor/BindingEditorCoordinator.h"
 
-#include "actions/LauncherPath.h"
-#include "editor/AppGroupNamePrompt.h"
-#include "editor/BindAKeyFlowFileDialogs.h"
-#include "editor/BindingTypePickerMenu.h"
-#include "editor/URLListEntrySheet.h"
-#include "panel/ActionCatalogMenuPresentation.h"
-#include "panel/InstalledAppCatalogCache.h"
+#include "app/editor/AppGroupNamePrompt.h"
+#include "app/editor/BindAKeyFlowFileDialogs.h"
+#include "app/editor/BindingTypePickerMenu.h"
+#include "app/editor/URLListEntrySheet.h"
+#include "core/actions/LauncherPath.h"
+#include "core/panel/ActionCatalogMenuPresentation.h"
+#include "core/panel/InstalledAppCatalogCache.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -166,8 +166,8 @@ void BindingEditorCoordinator::finishAppPick(
 void BindingEditorCoordinator::makeAppDraft(
     const QStringList& paths, const QStringList& names, QWidget* over, Completion completion)
 {
-    AppGroupNamePrompt::present(over, names,
-        [paths, names, completion = std::move(completion)](std::optional<QString> name) mutable {
+    AppGroupNamePrompt::present(
+        over, names, [paths, names, completion = std::move(completion)](std::optional<QString> name) mutable {
             // No group is made without a confirmed name.
             if (!name) {
                 completion(std::nullopt);
@@ -248,8 +248,8 @@ void BindingEditorCoordinator::makeURLDraft(const QString& text, QWidget* over, 
 void BindingEditorCoordinator::pickBuiltInAction(
     QWidget* over, const FeatureModuleState& featureModuleState, Completion completion)
 {
-    const QList<ActionCatalogMenuSectionPresentation> sections
-        = ActionCatalogMenuPresentation::sections(ActionCatalogSurface::bindingPicker, featureModuleState, false);
+    const QList<ActionCatalogMenuSectionPresentation> sections = ActionCatalogMenuPresentation::sections(
+        ActionCatalogSurface::bindingPicker, featureModuleState, false);
     if (sections.isEmpty()) {
         completion(std::nullopt);
         return;
@@ -273,12 +273,13 @@ void BindingEditorCoordinator::presentAppPicker(QWidget* over, AppPickerPanel::C
     }
     auto* picker = new AppPickerPanel(InstalledAppCatalogCache::shared());
     m_appPicker = picker;
-    picker->present(over, [self = Self(this), picker, answer = std::move(answer)](AppPickerPanel::Result result) {
-        if (self && self->m_appPicker == picker)
-            self->m_appPicker.clear();
-        release(picker);
-        answer(std::move(result));
-    });
+    picker->present(
+        over, [self = Self(this), picker, answer = std::move(answer)](AppPickerPanel::Result result) {
+            if (self && self->m_appPicker == picker)
+                self->m_appPicker.clear();
+            release(picker);
+            answer(std::move(result));
+        });
 }
 
 void BindingEditorCoordinator::presentBuiltInActionPicker(QWidget* over,
@@ -291,7 +292,8 @@ void BindingEditorCoordinator::presentBuiltInActionPicker(QWidget* over,
     auto* picker = new BuiltInActionPickerPanel(sections, builtInActionIcons);
     m_builtInActionPicker = picker;
     picker->present(over,
-        [self = Self(this), picker, answer = std::move(answer)](std::optional<BuiltInActionDescriptor> descriptor) {
+        [self = Self(this), picker, answer = std::move(answer)](
+            std::optional<BuiltInActionDescriptor> descriptor) {
             if (self && self->m_builtInActionPicker == picker)
                 self->m_builtInActionPicker.clear();
             release(picker);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "actions/BuiltInActionDescriptor.h"
-#include "actions/FeatureModuleState.h"
-#include "editor/AppPickerPanel.h"
-#include "editor/BindingEditorChoice.h"
-#include "editor/BuiltInActionPickerPanel.h"
-#include "editor/KeyGridBindingDraft.h"
-#include "panel/ActionCatalogMenuItemPresentation.h"
+#include "app/editor/AppPickerPanel.h"
+#include "app/editor/BindingEditorChoice.h"
+#include "app/editor/BuiltInActionPickerPanel.h"
+#include "core/actions/BuiltInActionDescriptor.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/editor/KeyGridBindingDraft.h"
+#include "core/panel/ActionCatalogMenuItemPresentation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,9 +34,9 @@ public:
     using Completion = std::function<void(std::optional<KeyGridBindingDraft>)>;
 
     using AppPickerPresenter = std::function<void(QWidget* over, AppPickerPanel::Completion)>;
-    using BuiltInPickerPresenter = std::function<void(QWidget* over,
-        const QList<ActionCatalogMenuSectionPresentation>& sections,
-        std::function<void(std::optional<BuiltInActionDescriptor>)>)>;
+    using BuiltInPickerPresenter
+        = std::function<void(QWidget* over, const QList<ActionCatalogMenuSectionPresentation>& sections,
+            std::function<void(std::optional<BuiltInActionDescriptor>)>)>;
 
     explicit BindingEditorCoordinator(QObject* parent = nullptr);
     ~BindingEditorCoordinator() override;
@@ -51,7 +51,8 @@ public:
     void pickFolder(QWidget* over, Completion completion);
     void enterURL(QWidget* over, const QString& key, Completion completion);
     void pickShellScript(QWidget* over, bool inTerminal, Completion completion);
-    void pickBuiltInAction(QWidget* over, const FeatureModuleState& featureModuleState, Completion completion);
+    void pickBuiltInAction(
+        QWidget* over, const FeatureModuleState& featureModuleState, Completion completion);
 
     // The pickers open now, if any.
     BindingTypePickerMenu* typePicker() const;
@@ -69,11 +70,14 @@ private:
     void startRoute(BindingEditorChoice choice, QWidget* over, const QString& key,
         const FeatureModuleState& featureModuleState, Completion completion);
     void presentAppPicker(QWidget* over, AppPickerPanel::Completion answer);
-    void presentBuiltInActionPicker(QWidget* over, const QList<ActionCatalogMenuSectionPresentation>& sections,
+    void presentBuiltInActionPicker(QWidget* over,
+        const QList<ActionCatalogMenuSectionPresentation>& sections,
         BuiltInActionPickerPanel::Completion answer);
     void pickAppManually(QWidget* over, Completion completion);
-    void finishAppPick(const QStringList& paths, const QStringList& names, QWidget* over, Completion completion);
-    void makeAppDraft(const QStringList& paths, const QStringList& names, QWidget* over, Completion completion);
+    void finishAppPick(
+        const QStringList& paths, const QStringList& names, QWidget* over, Completion completion);
+    void makeAppDraft(
+        const QStringList& paths, const QStringList& names, QWidget* over, Completion completion);
     void makeURLDraft(const QString& text, QWidget* over, Completion completion);
 
     // The two catalogue pickers are top-level sheets owned here, never by the covered window.

@@ -1,8 +1,8 @@
-#include "editor/BindingTypePickerMenu.h"
+#include "app/editor/BindingTypePickerMenu.h"
 
-#include "l10n/L10n.h"
-#include "views/ProductAppearance.h"
-#include "views/MenuText.h"
+#include "app/views/MenuText.h"
+#include "app/views/ProductAppearance.h"
+#include "core/l10n/L10n.h"
 
 #include <QMenu>
 #include <QPointer>

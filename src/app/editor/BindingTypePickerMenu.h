@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/BindingEditorChoice.h"
+#include "app/editor/BindingEditorChoice.h"
 
 #include <QObject>
 #include <QPoint>

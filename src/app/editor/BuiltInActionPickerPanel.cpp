@@ -1,9 +1,9 @@
-#include "editor/BuiltInActionPickerPanel.h"
+#include "app/editor/BuiltInActionPickerPanel.h"
 
-#include "editor/PickerList.h"
-#include "l10n/L10n.h"
-#include "views/SolidSurfaceView.h"
-#include "views/MenuText.h"
+#include "app/editor/PickerList.h"
+#include "app/views/MenuText.h"
+#include "app/views/SolidSurfaceView.h"
+#include "core/l10n/L10n.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

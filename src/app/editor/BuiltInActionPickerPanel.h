@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/BuiltInActionDescriptor.h"
-#include "editor/PickerSheetWindow.h"
-#include "panel/ActionCatalogMenuItemPresentation.h"
+#include "app/editor/PickerSheetWindow.h"
+#include "core/actions/BuiltInActionDescriptor.h"
+#include "core/panel/ActionCatalogMenuItemPresentation.h"
 
 #include <QIcon>
 #include <QList>

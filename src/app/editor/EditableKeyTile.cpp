@@ -1,11 +1,11 @@
-#include "editor/EditableKeyTile.h"
+#include "app/editor/EditableKeyTile.h"
 
-#include "editor/KeyGridStyle.h"
-#include "editor/KeyTileIcon.h"
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
-#include "panel/ActionIcon.h"
-#include "views/WrappedToolTip.h"
+#include "app/editor/KeyGridStyle.h"
+#include "app/editor/KeyTileIcon.h"
+#include "app/panel/ActionIcon.h"
+#include "app/views/WrappedToolTip.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>

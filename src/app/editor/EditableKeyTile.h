@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/KeyGridCell.h"
+#include "core/editor/KeyGridCell.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,8 +1,8 @@
-#include "editor/KeyGridEditorView.h"
+#include "app/editor/KeyGridEditorView.h"
 
-#include "editor/EditableKeyTile.h"
-#include "editor/KeyGridEditor.h"
-#include "editor/KeyboardRowLayout.h"
+#include "app/editor/EditableKeyTile.h"
+#include "app/editor/KeyboardRowLayout.h"
+#include "core/editor/KeyGridEditor.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
-#include "editor/KeyGridStyle.h"
+#include "app/editor/KeyGridStyle.h"
 
-#include "panel/ActionIcon.h"
-#include "panel/PanelSearchPalette.h"
+#include "app/panel/ActionIcon.h"
+#include "app/panel/PanelSearchPalette.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/DarkAppearanceColours.h"
+#include "app/views/DarkAppearanceColours.h"
 
 #include <QColor>
 #include <QFont>

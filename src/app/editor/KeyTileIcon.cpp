@@ -1,6 +1,6 @@
-#include "editor/KeyTileIcon.h"
+#include "app/editor/KeyTileIcon.h"
 
-#include "panel/ActionIcon.h"
+#include "app/panel/ActionIcon.h"
 
 #include <QGuiApplication>
 #include <QHash>

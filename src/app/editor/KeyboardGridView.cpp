@@ -1,10 +1,10 @@
-#include "editor/KeyboardGridView.h"
+#include "app/editor/KeyboardGridView.h"
 
-#include "editor/KeyGridEditor.h"
-#include "editor/KeyGridStyle.h"
-#include "editor/KeyTile.h"
-#include "editor/KeyboardRowLayout.h"
-#include "triggers/DirectTriggerResolver.h"
+#include "app/editor/KeyGridStyle.h"
+#include "app/editor/KeyTile.h"
+#include "app/editor/KeyboardRowLayout.h"
+#include "core/editor/KeyGridEditor.h"
+#include "core/triggers/DirectTriggerResolver.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "editor/KeyboardRowLayout.h"
+#include "app/editor/KeyboardRowLayout.h"
 
 #include <QtMath>
 

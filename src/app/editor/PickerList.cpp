@@ -1,6 +1,6 @@
-#include "editor/PickerList.h"
+#include "app/editor/PickerList.h"
 
-#include "views/ProductAppearance.h"
+#include "app/views/ProductAppearance.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,9 +1,9 @@
-#include "editor/PickerSheetWindow.h"
+#include "app/editor/PickerSheetWindow.h"
 
-#include "editor/PickerList.h"
-#include "views/ProductAppearance.h"
-#include "views/SheetWindow.h"
-#include "views/SolidSurfaceView.h"
+#include "app/editor/PickerList.h"
+#include "app/views/ProductAppearance.h"
+#include "app/views/SheetWindow.h"
+#include "app/views/SolidSurfaceView.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "editor/URLListEntrySheet.h"
+#include "app/editor/URLListEntrySheet.h"
 
-#include "l10n/L10n.h"
-#include "views/ProductAppearance.h"
-#include "views/SolidSurfaceView.h"
-#include "views/MenuText.h"
-#include "views/SheetWindow.h"
+#include "app/views/MenuText.h"
+#include "app/views/ProductAppearance.h"
+#include "app/views/SheetWindow.h"
+#include "app/views/SolidSurfaceView.h"
+#include "core/l10n/L10n.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,21 +1,22 @@
-#include "environment/AppEnvironment.h"
+#include "app/environment/AppEnvironment.h"
 
-#include "actions/ActionWiring.h"
-#include "annotation/AnnotationWiring.h"
-#include "bindings/BindingsWiring.h"
-#include "capture/CaptureWiring.h"
-#include "clipboard/ClipboardWiring.h"
-#include "desk/DeskToolsWiring.h"
-#include "environment/AppServices.h"
-#include "expiry/ExpiryWiring.h"
-#include "panel/PanelWiring.h"
-#include "recording/RecordingWiring.h"
-#include "settings/SettingsWiring.h"
-#include "status/StatusWiring.h"
+#include "app/actions/ActionWiring.h"
+#include "app/annotation/AnnotationWiring.h"
+#include "app/bindings/BindingsWiring.h"
+#include "app/capture/CaptureWiring.h"
+#include "app/clipboard/ClipboardWiring.h"
+#include "app/desk/DeskToolsWiring.h"
+#include "app/environment/AppServices.h"
+#include "app/expiry/ExpiryWiring.h"
+#include "app/panel/PanelWiring.h"
+#include "app/recording/RecordingWiring.h"
+#include "app/settings/SettingsWiring.h"
+#include "app/status/StatusWiring.h"
 
 namespace quorvel {
 
-AppEnvironment::AppEnvironment(SettingsModel& settings, const QProcessEnvironment& environment, PlatformServices& platform)
+AppEnvironment::AppEnvironment(
+    SettingsModel& settings, const QProcessEnvironment& environment, PlatformServices& platform)
     : m_services(std::make_unique<AppServices>(settings, environment, platform))
     , m_status(std::make_unique<StatusWiring>(*m_services))
     , m_bindings(std::make_unique<BindingsWiring>(*m_services))

@@ -27,7 +27,8 @@ class StatusWiring;
 // may use an earlier one.
 class AppEnvironment {
 public:
-    AppEnvironment(SettingsModel& settings, const QProcessEnvironment& environment, PlatformServices& platform);
+    AppEnvironment(
+        SettingsModel& settings, const QProcessEnvironment& environment, PlatformServices& platform);
     ~AppEnvironment();
     AppEnvironment(const AppEnvironment&) = delete;
     AppEnvironment& operator=(const AppEnvironment&) = delete;

@@ -1,15 +1,16 @@
-#include "environment/AppServices.h"
+#include "app/environment/AppServices.h"
 
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "shell/EventLog.h"
-#include "windows/PanelWindow.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "core/shell/EventLog.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QDir>
 
 namespace quorvel {
 
-AppServices::AppServices(SettingsModel& settings, const QProcessEnvironment& environment, PlatformServices& platform)
+AppServices::AppServices(
+    SettingsModel& settings, const QProcessEnvironment& environment, PlatformServices& platform)
     : m_settings(settings)
     , m_environment(environment)
     , m_launchPolicy(RuntimeLaunchPolicy::fromEnvironment(environment))
@@ -17,14 +18,18 @@ AppServices::AppServices(SettingsModel& settings, const QProcessEnvironment& env
     , m_eventLog(std::make_unique<EventLog>(EventLog::filePathFromEnvironment()))
     , m_statusKeeper(std::make_unique<UnavailablePanelWindow>())
     , m_panel(m_statusKeeper.get())
-    , m_router(std::make_unique<AppWindowRouter>(settings, platform.focusReturner(), [this]() -> PanelWindow& { return *m_panel; }))
+    , m_router(std::make_unique<AppWindowRouter>(
+          settings, platform.focusReturner(), [this]() -> PanelWindow& { return *m_panel; }))
     , m_dataFolder(QDir::tempPath())
 {
 }
 
 AppServices::~AppServices() = default;
 
-FocusReturning& AppServices::focusReturner() const { return m_platform.focusReturner(); }
+FocusReturning& AppServices::focusReturner() const
+{
+    return m_platform.focusReturner();
+}
 
 void AppServices::setDataFolder(const QString& folder, bool persistent)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/RuntimeLaunchPolicy.h"
-#include "windows/FocusReturnTarget.h"
+#include "core/shell/RuntimeLaunchPolicy.h"
+#include "core/windows/FocusReturnTarget.h"
 
 #include <QObject>
 #include <QProcessEnvironment>
@@ -53,8 +53,14 @@ public:
 
     // The application to re-activate after the action that runs now: whoever starts a run sets
     // it, the windows that follow a capture read it, the run's end clears it.
-    const std::optional<FocusReturnTarget>& activeActionFocusReturnTarget() const { return m_activeFocusReturnTarget; }
-    void setActiveActionFocusReturnTarget(const std::optional<FocusReturnTarget>& target) { m_activeFocusReturnTarget = target; }
+    const std::optional<FocusReturnTarget>& activeActionFocusReturnTarget() const
+    {
+        return m_activeFocusReturnTarget;
+    }
+    void setActiveActionFocusReturnTarget(const std::optional<FocusReturnTarget>& target)
+    {
+        m_activeFocusReturnTarget = target;
+    }
 
     // After the language in effect changed: windows reload their texts.
     void announceLanguageChange() { emit languageChanged(); }

@@ -1,14 +1,14 @@
-#include "environment/AppWindowRouter.h"
+#include "app/environment/AppWindowRouter.h"
 
-#include "actions/BuiltInActions.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "foundation/SystemLog.h"
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
-#include "settings/SettingsModel.h"
-#include "shell/AppWindowActionRoute.h"
-#include "execution/FeedbackTiming.h"
-#include "windows/PanelWindow.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/execution/FeedbackTiming.h"
+#include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
+#include "core/settings/SettingsModel.h"
+#include "core/shell/AppWindowActionRoute.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -16,7 +16,8 @@
 
 namespace quorvel {
 
-AppWindowRouter::AppWindowRouter(SettingsModel& settings, FocusReturning& focusReturner, std::function<PanelWindow&()> panel)
+AppWindowRouter::AppWindowRouter(
+    SettingsModel& settings, FocusReturning& focusReturner, std::function<PanelWindow&()> panel)
     : m_settings(settings)
     , m_focusReturner(focusReturner)
     , m_panel(std::move(panel))
@@ -25,7 +26,7 @@ AppWindowRouter::AppWindowRouter(SettingsModel& settings, FocusReturning& focusR
 
 void AppWindowRouter::registerAction(const QString& builtInActionID, Handler handler)
 {
-    m_handlers.insert(builtInActionID, Registration{std::move(handler), {}});
+    m_handlers.insert(builtInActionID, Registration { std::move(handler), {} });
 }
 
 void AppWindowRouter::registerWindow(const QString& builtInActionID, ExistingWindow window, Handler show)
@@ -33,11 +34,11 @@ void AppWindowRouter::registerWindow(const QString& builtInActionID, ExistingWin
     // Without a widget application (the bootstrap check, process tests) no window can exist.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    m_handlers.insert(builtInActionID, Registration{std::move(show), std::move(window)});
+    m_handlers.insert(builtInActionID, Registration { std::move(show), std::move(window) });
 }
 
-bool AppWindowRouter::run(const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget,
-                          QWindow* sourceWindow)
+bool AppWindowRouter::run(const QString& builtInActionID,
+    const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow)
 {
     const std::optional<AppWindowActionRoute> route
         = AppWindowActionRoute::forAction(builtInActionID, m_settings.featureModuleState());
@@ -54,14 +55,15 @@ bool AppWindowRouter::run(const QString& builtInActionID, const std::optional<Fo
     if (route->dismissesPanel && m_panel().isVisible())
         m_panel().dismissPanel();
     const BuiltInActionDescriptor* descriptor = BuiltInActions::descriptor(builtInActionID);
-    if (registration->window && descriptor && descriptor->retriggerBehavior == BuiltInActionRetriggerBehavior::toggleWindow)
+    if (registration->window && descriptor
+        && descriptor->retriggerBehavior == BuiltInActionRetriggerBehavior::toggleWindow)
         return toggleWindow(builtInActionID, *registration, focusReturnTarget, sourceWindow);
     registration->handler(focusReturnTarget);
     return true;
 }
 
 bool AppWindowRouter::runOrReportUnavailable(const QString& builtInActionID,
-                                             const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow)
+    const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow)
 {
     if (run(builtInActionID, focusReturnTarget, sourceWindow))
         return true;
@@ -75,7 +77,8 @@ bool AppWindowRouter::runOrReportUnavailable(const QString& builtInActionID,
 
 void AppWindowRouter::reportUnavailable(const QString& builtInActionID)
 {
-    const QString title = L10n::builtInActionTitle(builtInActionID, L10n::current()).value_or(builtInActionID);
+    const QString title
+        = L10n::builtInActionTitle(builtInActionID, L10n::current()).value_or(builtInActionID);
     reportFailure(L10n::tr(L10nKey::panelToolUnavailableFormat, title));
     SystemLog::write("Quorvel: action unavailable: ", builtInActionID);
 }
@@ -85,7 +88,8 @@ void AppWindowRouter::reportFailure(const QString& text)
     m_panel().setStatus(text, false);
     // A hidden panel's status line is seen by nobody. (Without widgets there is no badge either.)
     if (!m_panel().isVisible() && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{QStringLiteral("⚠ ") + text}, FeedbackTiming::receiptSeconds);
+        FloatingFeedbackPresenter::shared().showReceipt(
+            ActionReceipt { QStringLiteral("⚠ ") + text }, FeedbackTiming::receiptSeconds);
 }
 
 void AppWindowRouter::restoreFocus(const std::optional<FocusReturnTarget>& focusReturnTarget)
@@ -95,7 +99,7 @@ void AppWindowRouter::restoreFocus(const std::optional<FocusReturnTarget>& focus
 }
 
 bool AppWindowRouter::toggleWindow(const QString& builtInActionID, const Registration& registration,
-                                   const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow)
+    const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow)
 {
     QWidget* window = registration.window();
     if (!window || !window->isVisible()) {
@@ -120,7 +124,8 @@ bool AppWindowRouter::toggleWindow(const QString& builtInActionID, const Registr
     return true;
 }
 
-void AppWindowRouter::rememberFocusReturnTarget(const QString& builtInActionID, const std::optional<FocusReturnTarget>& target)
+void AppWindowRouter::rememberFocusReturnTarget(
+    const QString& builtInActionID, const std::optional<FocusReturnTarget>& target)
 {
     if (target)
         m_focusReturnTargets.insert(builtInActionID, *target);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/FocusReturnTarget.h"
+#include "core/windows/FocusReturnTarget.h"
 
 #include <QHash>
 #include <QPointer>
@@ -29,7 +29,8 @@ public:
     // The subsystem's window for a toggling id, or nothing while it was never made.
     using ExistingWindow = std::function<QWidget*()>;
 
-    AppWindowRouter(SettingsModel& settings, FocusReturning& focusReturner, std::function<PanelWindow&()> panel);
+    AppWindowRouter(
+        SettingsModel& settings, FocusReturning& focusReturner, std::function<PanelWindow&()> panel);
 
     void registerAction(const QString& builtInActionID, Handler handler);
     // For the ids whose repeated trigger toggles their one window.
@@ -39,13 +40,14 @@ public:
     // False, doing nothing, for an id that is no application-window built-in or that no
     // subsystem registered; true otherwise. `sourceWindow` is our window that was active when
     // the panel opened, if any.
-    bool run(const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget = std::nullopt,
-             QWindow* sourceWindow = nullptr);
+    bool run(const QString& builtInActionID,
+        const std::optional<FocusReturnTarget>& focusReturnTarget = std::nullopt,
+        QWindow* sourceWindow = nullptr);
     // As run(), but an application-window id whose window does not exist yet says so on the
     // status line; false only for an id that is no application-window built-in.
     bool runOrReportUnavailable(const QString& builtInActionID,
-                                const std::optional<FocusReturnTarget>& focusReturnTarget = std::nullopt,
-                                QWindow* sourceWindow = nullptr);
+        const std::optional<FocusReturnTarget>& focusReturnTarget = std::nullopt,
+        QWindow* sourceWindow = nullptr);
     // "<title> is not available in this build." on the status line.
     void reportUnavailable(const QString& builtInActionID);
 
@@ -58,10 +60,11 @@ private:
         ExistingWindow window; // set for toggling windows
     };
     bool toggleWindow(const QString& builtInActionID, const Registration& registration,
-                      const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow);
+        const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow);
     // On the status line, and as a receipt while the panel is hidden.
     void reportFailure(const QString& text);
-    void rememberFocusReturnTarget(const QString& builtInActionID, const std::optional<FocusReturnTarget>& target);
+    void rememberFocusReturnTarget(
+        const QString& builtInActionID, const std::optional<FocusReturnTarget>& target);
 
     SettingsModel& m_settings;
     FocusReturning& m_focusReturner;

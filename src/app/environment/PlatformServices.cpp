@@ -1,29 +1,41 @@
-#include "environment/PlatformServices.h"
+#include "app/environment/PlatformServices.h"
 
-#include "actions/UnavailableRunningAppController.h"
-#include "clipboard/AutoPasteAccessibilityTrustChecking.h"
-#include "clipboard/AutoPasteKeyPosting.h"
-#include "clipboard/AutoPasteTargetWindows.h"
-#include "execution/UnavailableBarcodeRecognizer.h"
-#include "execution/UnavailableScreenCapturer.h"
-#include "execution/UnavailableShellScriptRunner.h"
-#include "execution/UnavailableTextRecognizer.h"
-#include "execution/URLOpening.h"
+#include "core/actions/UnavailableRunningAppController.h"
+#include "core/clipboard/AutoPasteAccessibilityTrustChecking.h"
+#include "core/clipboard/AutoPasteKeyPosting.h"
+#include "core/clipboard/AutoPasteTargetWindows.h"
+#include "core/execution/URLOpening.h"
+#include "core/execution/UnavailableBarcodeRecognizer.h"
+#include "core/execution/UnavailableScreenCapturer.h"
+#include "core/execution/UnavailableShellScriptRunner.h"
+#include "core/execution/UnavailableTextRecognizer.h"
+#include "core/expiry/UnavailableExpiryNotificationCenter.h"
+#include "core/recording/UnavailableScreenRecorder.h"
+#include "core/shell/DesktopCapabilities.h"
+#include "core/shell/DesktopIconsSwitching.h"
+#include "core/shell/KeepAwakeSwitching.h"
+#include "core/shell/PathRevealing.h"
+#include "core/shell/WindowArranging.h"
+#include "core/triggers/HotkeyService.h"
+#include "core/triggers/InjectedKeyLedger.h"
+#include "core/triggers/KeyboardInputSources.h"
+#include "core/triggers/ModifierMonitoring.h"
+#include "core/windows/FocusReturnTarget.h"
+#include "core/windows/PanelWindow.h"
 #include "platform/clipboard/DesktopClipboard.h"
-#include "platform/desktop/SessionCapabilityProbe.h"
-#include "shell/DesktopCapabilities.h"
-#include "expiry/UnavailableExpiryNotificationCenter.h"
 #include "platform/dbus/DesktopInputSources.h"
 #include "platform/dbus/FreedesktopNotificationCenter.h"
 #include "platform/dbus/KeepAwakeService.h"
+#include "platform/dbus/SystemClockWatcher.h"
 #include "platform/desktop/CanberraCaptureSound.h"
 #include "platform/desktop/DesktopIconsSwitch.h"
 #include "platform/desktop/LoggingOpener.h"
 #include "platform/desktop/PathRevealer.h"
+#include "platform/desktop/SessionCapabilityProbe.h"
 #include "platform/desktop/SystemShellScriptRunner.h"
 #include "platform/desktop/WorkspaceOpener.h"
-#include "platform/ocr/TesseractTextRecognizer.h"
 #include "platform/media/FfmpegScreenRecorder.h"
+#include "platform/ocr/TesseractTextRecognizer.h"
 #include "platform/ocr/WarmTextRecognition.h"
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
 #include "platform/proc/LiveSystemStatsReaders.h"
@@ -44,20 +56,8 @@
 #include "platform/x11/X11RunningAppController.h"
 #include "platform/x11/X11RunningApplications.h"
 #include "platform/x11/X11WindowArranger.h"
-#include "platform/dbus/SystemClockWatcher.h"
-#include "triggers/InjectedKeyLedger.h"
-#include "recording/UnavailableScreenRecorder.h"
 #include "platform/x11/X11WindowImageProvider.h"
 #include "platform/x11/X11WindowList.h"
-#include "shell/DesktopIconsSwitching.h"
-#include "shell/KeepAwakeSwitching.h"
-#include "shell/PathRevealing.h"
-#include "shell/WindowArranging.h"
-#include "triggers/HotkeyService.h"
-#include "triggers/KeyboardInputSources.h"
-#include "triggers/ModifierMonitoring.h"
-#include "windows/FocusReturnTarget.h"
-#include "windows/PanelWindow.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -78,7 +78,8 @@ bool forcedUnavailable(const QProcessEnvironment& environment)
 
 bool runsOnX11()
 {
-    return QGuiApplication::platformName() == QStringLiteral("xcb") && X11Properties::ofApplication().has_value();
+    return QGuiApplication::platformName() == QStringLiteral("xcb")
+        && X11Properties::ofApplication().has_value();
 }
 
 // The service, made on first use: the adapter where it can serve, else the unavailable one.
@@ -111,7 +112,8 @@ PlatformServices::~PlatformServices() = default;
 std::unique_ptr<HotkeyService> PlatformServices::makeHotkeyService()
 {
     if (m_x11) {
-        if (std::unique_ptr<X11HotkeyService> hotkeys = X11HotkeyService::create(m_keyboardHandoff, m_keyboardWatchdog))
+        if (std::unique_ptr<X11HotkeyService> hotkeys
+            = X11HotkeyService::create(m_keyboardHandoff, m_keyboardWatchdog))
             return hotkeys;
     }
     return std::make_unique<UnavailableHotkeyService>();
@@ -152,7 +154,8 @@ std::unique_ptr<ModifierDoubleTapMonitoring> PlatformServices::makeDoubleTapMoni
 std::shared_ptr<PanelActivation> PlatformServices::panelActivation()
 {
     if (!m_panelActivation) {
-        m_panelActivation = m_x11 ? std::shared_ptr<PanelActivation>(X11PanelActivation::create(m_keyboardHandoff, m_keyboardWatchdog))
+        m_panelActivation = m_x11 ? std::shared_ptr<PanelActivation>(
+                                X11PanelActivation::create(m_keyboardHandoff, m_keyboardWatchdog))
                                   : std::make_shared<UnavailablePanelActivation>();
     }
     return m_panelActivation;
@@ -161,7 +164,8 @@ std::shared_ptr<PanelActivation> PlatformServices::panelActivation()
 std::shared_ptr<KeyboardInputSources> PlatformServices::inputSources()
 {
     if (!m_inputSources)
-        m_inputSources = m_desktop ? DesktopInputSources::create() : std::make_shared<UnavailableKeyboardInputSources>();
+        m_inputSources
+            = m_desktop ? DesktopInputSources::create() : std::make_shared<UnavailableKeyboardInputSources>();
     return m_inputSources;
 }
 
@@ -220,7 +224,8 @@ PathRevealing& PlatformServices::pathRevealer()
         // Revealing is no binding's opening: it never goes to the open log.
         if (m_desktop) {
             static WorkspaceOpener folderOpener;
-            m_pathRevealer = std::make_unique<PathRevealer>(folderOpener, m_environment.value(QStringLiteral("QUORVEL_REVEAL_LOG")));
+            m_pathRevealer = std::make_unique<PathRevealer>(
+                folderOpener, m_environment.value(QStringLiteral("QUORVEL_REVEAL_LOG")));
         } else {
             m_pathRevealer = std::make_unique<UnavailablePathRevealer>();
         }
@@ -249,7 +254,8 @@ AutoPasteKeyPosting& PlatformServices::autoPasteKeyPoster()
 const AutoPasteAccessibilityTrustChecking& PlatformServices::autoPasteTrustChecker()
 {
     makeAutoPasteKeys();
-    return m_x11PasteKeys ? static_cast<const AutoPasteAccessibilityTrustChecking&>(*m_x11PasteKeys) : *m_unavailablePasteTrust;
+    return m_x11PasteKeys ? static_cast<const AutoPasteAccessibilityTrustChecking&>(*m_x11PasteKeys)
+                          : *m_unavailablePasteTrust;
 }
 
 AutoPasteTargetWindows& PlatformServices::autoPasteTargetWindows()
@@ -280,20 +286,31 @@ std::shared_ptr<DesktopClipboard> PlatformServices::clipboard()
     return m_clipboard;
 }
 
-std::shared_ptr<ClipboardPasteboard> PlatformServices::pasteboard() { return clipboard(); }
+std::shared_ptr<ClipboardPasteboard> PlatformServices::pasteboard()
+{
+    return clipboard();
+}
 
-std::shared_ptr<ClipboardAccessing> PlatformServices::clipboardAccess() { return clipboard(); }
+std::shared_ptr<ClipboardAccessing> PlatformServices::clipboardAccess()
+{
+    return clipboard();
+}
 
-std::shared_ptr<ActionExecutorAppKitBoundary> PlatformServices::actionBoundary() { return clipboard(); }
+std::shared_ptr<ActionExecutorAppKitBoundary> PlatformServices::actionBoundary()
+{
+    return clipboard();
+}
 
-std::shared_ptr<ScreenCapturing> PlatformServices::makeScreenCapturer(ScreenCaptureTool::Collaborators collaborators)
+std::shared_ptr<ScreenCapturing> PlatformServices::makeScreenCapturer(
+    ScreenCaptureTool::Collaborators collaborators)
 {
     if (!m_x11)
         return std::make_shared<UnavailableScreenCapturer>();
     auto freezer = std::make_shared<X11DisplayFreezer>();
     collaborators.captureSnapshots = [freezer] { return freezer->captureFromAnyThread(); };
     collaborators.windowCandidates = [] { return X11WindowList().windowCandidates(); };
-    collaborators.windowImageProvider = [](quint32 windowID) { return X11WindowImageProvider().capture(windowID); };
+    collaborators.windowImageProvider
+        = [](quint32 windowID) { return X11WindowImageProvider().capture(windowID); };
     return std::make_shared<ScreenCaptureTool>(std::move(collaborators));
 }
 
@@ -339,7 +356,8 @@ std::shared_ptr<TextRecognizing> PlatformServices::textRecognizer()
     if (!m_textRecognizer) {
         if (m_desktop) {
             auto tesseract = std::make_shared<TesseractTextRecognizer>(QStringLiteral("chi_sim+eng"));
-            m_warmTextRecognition = std::make_unique<WarmTextRecognition>(tesseract, textRecognitionIdleRelease);
+            m_warmTextRecognition
+                = std::make_unique<WarmTextRecognition>(tesseract, textRecognitionIdleRelease);
             m_textRecognizer = std::move(tesseract);
         } else {
             m_textRecognizer = std::make_shared<UnavailableTextRecognizer>();
@@ -380,7 +398,8 @@ std::shared_ptr<URLOpening> PlatformServices::urlOpener()
     return m_urlOpener;
 }
 
-std::shared_ptr<ShellScriptRunning> PlatformServices::makeScriptRunner(std::function<void(const QString&)> showFailure)
+std::shared_ptr<ShellScriptRunning> PlatformServices::makeScriptRunner(
+    std::function<void(const QString&)> showFailure)
 {
     if (m_desktop)
         return std::make_shared<SystemShellScriptRunner>(std::move(showFailure));
@@ -391,7 +410,8 @@ std::shared_ptr<ExpiryNotificationCenter> PlatformServices::notificationCenter()
 {
     if (!m_notificationCenter) {
         if (m_desktop && QDBusConnection::sessionBus().isConnected()) {
-            m_freedesktopNotifications = std::make_shared<FreedesktopNotificationCenter>(QDBusConnection::sessionBus());
+            m_freedesktopNotifications
+                = std::make_shared<FreedesktopNotificationCenter>(QDBusConnection::sessionBus());
             m_notificationCenter = m_freedesktopNotifications;
         } else {
             m_notificationCenter = std::make_shared<UnavailableExpiryNotificationCenter>();
@@ -405,7 +425,8 @@ void PlatformServices::connectNotificationActivations(
 {
     notificationCenter();
     if (m_freedesktopNotifications)
-        QObject::connect(m_freedesktopNotifications.get(), &FreedesktopNotificationCenter::activated, context, std::move(activated));
+        QObject::connect(m_freedesktopNotifications.get(), &FreedesktopNotificationCenter::activated, context,
+            std::move(activated));
 }
 
 void PlatformServices::connectClockChanges(QObject* context, std::function<void()> changed)
@@ -421,9 +442,13 @@ void PlatformServices::rearmNotifications()
         m_freedesktopNotifications->rearm();
 }
 
-SystemStatsReaders PlatformServices::systemStatsReaders() { return LiveSystemStatsReaders::make(); }
+SystemStatsReaders PlatformServices::systemStatsReaders()
+{
+    return LiveSystemStatsReaders::make();
+}
 
-QList<StaleSiblingPolicy::RunningCopy> PlatformServices::runningCopies(const QString& programName, const QString& dataFolder)
+QList<StaleSiblingPolicy::RunningCopy> PlatformServices::runningCopies(
+    const QString& programName, const QString& dataFolder)
 {
     return SameUserProcesses::runningCopies(programName, dataFolder);
 }

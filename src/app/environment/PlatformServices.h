@@ -1,10 +1,10 @@
 #pragma once
 
-#include "execution/ScreenCaptureTool.h"
-#include "appmemory/RunningApplicationsAccess.h"
-#include "shell/StaleSiblingPolicy.h"
-#include "status/SystemStatsReaders.h"
-#include "triggers/GlobalTriggerModifierSet.h"
+#include "core/appmemory/RunningApplicationsAccess.h"
+#include "core/execution/ScreenCaptureTool.h"
+#include "core/shell/StaleSiblingPolicy.h"
+#include "core/status/SystemStatsReaders.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -73,7 +73,8 @@ public:
     std::unique_ptr<HotkeyService> makeHotkeyService();
     std::unique_ptr<ModifierTapMonitoring> makeModifierTapMonitor();
     // `excludedModifiers`: the modifiers whose single tap already does something.
-    std::unique_ptr<ModifierDoubleTapMonitoring> makeDoubleTapMonitor(std::function<GlobalTriggerModifierSet()> excludedModifiers);
+    std::unique_ptr<ModifierDoubleTapMonitoring> makeDoubleTapMonitor(
+        std::function<GlobalTriggerModifierSet()> excludedModifiers);
     std::shared_ptr<PanelActivation> panelActivation();
     std::shared_ptr<KeyboardInputSources> inputSources();
     FocusReturning& focusReturner();
@@ -126,7 +127,8 @@ public:
     // where there is no session bus.
     std::shared_ptr<ExpiryNotificationCenter> notificationCenter();
     // Checked clicks on our notifications (identifier, action key), delivered to `context`'s thread.
-    void connectNotificationActivations(QObject* context, std::function<void(const QString&, const QString&)> activated);
+    void connectNotificationActivations(
+        QObject* context, std::function<void(const QString&, const QString&)> activated);
     // A resume from suspend or a change of time zone; never where nothing can tell.
     void connectClockChanges(QObject* context, std::function<void()> changed);
     // Sends the reminders that came due while timers could not see the clock, and re-arms.
@@ -137,7 +139,8 @@ public:
     // The kernel's counters; the same on every desktop.
     SystemStatsReaders systemStatsReaders();
     // Other copies of this program on the same data folder, and asking them to quit.
-    QList<StaleSiblingPolicy::RunningCopy> runningCopies(const QString& programName, const QString& dataFolder);
+    QList<StaleSiblingPolicy::RunningCopy> runningCopies(
+        const QString& programName, const QString& dataFolder);
     void terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds);
     // Before anything else runs: ends the copy of ours that holds the instance but does not
     // answer, and waits for it (at most about `forceAfterSeconds` + 1 s).

@@ -1,15 +1,15 @@
-#include "expiry/ExpiryAddForm.h"
+#include "app/expiry/ExpiryAddForm.h"
 
-#include "actions/EnumCases.h"
-#include "expiry/ExpiryCardText.h"
-#include "expiry/ExpiryDateEdit.h"
-#include "expiry/ExpiryEmailParser.h"
-#include "expiry/ExpiryMoney.h"
-#include "expiry/ExpiryReminderPlan.h"
-#include "expiry/ExpirySymbol.h"
-#include "expiry/MonthDayDateDetector.h"
-#include "l10n/L10n.h"
-#include "views/SystemFont.h"
+#include "app/expiry/ExpiryDateEdit.h"
+#include "app/expiry/ExpirySymbol.h"
+#include "app/views/SystemFont.h"
+#include "core/actions/EnumCases.h"
+#include "core/expiry/ExpiryCardText.h"
+#include "core/expiry/ExpiryEmailParser.h"
+#include "core/expiry/ExpiryMoney.h"
+#include "core/expiry/ExpiryReminderPlan.h"
+#include "core/expiry/MonthDayDateDetector.h"
+#include "core/l10n/L10n.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -82,7 +82,8 @@ template <typename Enum> Enum selectedCase(const QComboBox* popup)
 
 } // namespace
 
-ExpiryAddForm::ExpiryAddForm(const std::optional<TrackedExpiry>& entry, ClipboardText clipboardText, QWidget* parent)
+ExpiryAddForm::ExpiryAddForm(
+    const std::optional<TrackedExpiry>& entry, ClipboardText clipboardText, QWidget* parent)
     : QWidget(parent)
     , m_sourceEntry(entry)
     , m_clipboardText(std::move(clipboardText))
@@ -93,7 +94,8 @@ ExpiryAddForm::ExpiryAddForm(const std::optional<TrackedExpiry>& entry, Clipboar
     , m_amountField(new QLineEdit(this))
     , m_currencyPopup(new QComboBox(this))
     , m_startDatePicker(datePicker(this))
-    , m_pasteButton(new QPushButton(ExpirySymbol::icon(QStringLiteral("doc.on.clipboard")), L10n::tr(L10nKey::expiryPasteFromEmail), this))
+    , m_pasteButton(new QPushButton(ExpirySymbol::icon(QStringLiteral("doc.on.clipboard")),
+          L10n::tr(L10nKey::expiryPasteFromEmail), this))
     , m_remindControl(new QButtonGroup(this))
 {
     resize(360, 290);
@@ -111,7 +113,8 @@ ExpiryAddForm::ExpiryAddForm(const std::optional<TrackedExpiry>& entry, Clipboar
     m_pasteButton->setToolTip(L10n::tr(L10nKey::expiryPasteHint));
 
     for (const auto& category : EnumCases<ExpiryCategory>::cases)
-        m_categoryPopup->addItem(ExpiryCardText::categoryLabel(category.value), static_cast<int>(category.value));
+        m_categoryPopup->addItem(
+            ExpiryCardText::categoryLabel(category.value), static_cast<int>(category.value));
     for (const auto& cycle : EnumCases<ExpiryCycle>::cases)
         m_cyclePopup->addItem(ExpiryCardText::cycleLabel(cycle.value), static_cast<int>(cycle.value));
     for (const QString& code : currencies)
@@ -124,13 +127,14 @@ ExpiryAddForm::ExpiryAddForm(const std::optional<TrackedExpiry>& entry, Clipboar
     auto* remindLayout = new QHBoxLayout(remindRow);
     remindLayout->setContentsMargins(0, 0, 0, 0);
     remindLayout->setSpacing(0);
-    const L10nKey remindTitles[] = { L10nKey::expiryRemindDayOf, L10nKey::expiryRemindOneDay, L10nKey::expiryRemindThreeDays,
-        L10nKey::expiryRemindOneWeek, L10nKey::expiryRemindOneMonth };
+    const L10nKey remindTitles[] = { L10nKey::expiryRemindDayOf, L10nKey::expiryRemindOneDay,
+        L10nKey::expiryRemindThreeDays, L10nKey::expiryRemindOneWeek, L10nKey::expiryRemindOneMonth };
     for (int index = 0; index < int(ExpiryReminderPlan::selectableOffsets.size()); ++index) {
         auto* segment = new QToolButton(remindRow);
         segment->setText(L10n::tr(remindTitles[index]));
         segment->setCheckable(true);
-        segment->setObjectName(QStringLiteral("expiry-remind-%1").arg(ExpiryReminderPlan::selectableOffsets[index]));
+        segment->setObjectName(
+            QStringLiteral("expiry-remind-%1").arg(ExpiryReminderPlan::selectableOffsets[index]));
         segment->setToolTip(L10n::tr(L10nKey::expiryRemindTooltip));
         m_remindControl->addButton(segment, index);
         remindLayout->addWidget(segment);
@@ -140,7 +144,8 @@ ExpiryAddForm::ExpiryAddForm(const std::optional<TrackedExpiry>& entry, Clipboar
     m_startDatePicker->setDateTime(QDateTime::currentDateTime());
     m_startDayShown = m_startDatePicker->date();
     recomputeExpiryFromStartAndCycle();
-    applyRemindSelection(QList<qint64>(ExpiryReminderPlan::offsets.begin(), ExpiryReminderPlan::offsets.end()));
+    applyRemindSelection(
+        QList<qint64>(ExpiryReminderPlan::offsets.begin(), ExpiryReminderPlan::offsets.end()));
 
     auto* amountRow = new QWidget(this);
     auto* amountLayout = new QHBoxLayout(amountRow);
@@ -150,8 +155,9 @@ ExpiryAddForm::ExpiryAddForm(const std::optional<TrackedExpiry>& entry, Clipboar
     amountLayout->addWidget(m_currencyPopup);
 
     const QStringList titles { L10n::tr(L10nKey::expiryFieldName), L10n::tr(L10nKey::expiryFieldCategory),
-        L10n::tr(L10nKey::expiryFieldCycle), L10n::tr(L10nKey::expiryFieldStartDate), L10n::tr(L10nKey::expiryFieldDate),
-        L10n::tr(L10nKey::expiryFieldRemind), L10n::tr(L10nKey::expiryFieldAmount) };
+        L10n::tr(L10nKey::expiryFieldCycle), L10n::tr(L10nKey::expiryFieldStartDate),
+        L10n::tr(L10nKey::expiryFieldDate), L10n::tr(L10nKey::expiryFieldRemind),
+        L10n::tr(L10nKey::expiryFieldAmount) };
     const int titleWidth = titleColumnWidth(titles);
     QWidget* const controls[] { m_nameField, m_categoryPopup, m_cyclePopup,
         dateRow(m_startDatePicker,
@@ -176,7 +182,8 @@ ExpiryAddForm::ExpiryAddForm(const std::optional<TrackedExpiry>& entry, Clipboar
     connect(m_pasteButton, &QPushButton::clicked, this, &ExpiryAddForm::pasteFromClipboard);
 
     // Tab goes down the form as it reads.
-    QList<QWidget*> order { m_pasteButton, m_nameField, m_categoryPopup, m_cyclePopup, m_startDatePicker, m_datePicker };
+    QList<QWidget*> order { m_pasteButton, m_nameField, m_categoryPopup, m_cyclePopup, m_startDatePicker,
+        m_datePicker };
     for (QAbstractButton* segment : m_remindControl->buttons())
         order.append(segment);
     order << m_amountField << m_currencyPopup;
@@ -203,7 +210,8 @@ QWidget* ExpiryAddForm::dateRow(QDateTimeEdit* picker, std::function<void(int da
         button->setFixedSize(30, 17);
         // The picker's own arrow keys step the day; the buttons are for the pointer.
         button->setFocusPolicy(Qt::NoFocus);
-        button->setObjectName(picker->objectName() + (days > 0 ? QStringLiteral("-later") : QStringLiteral("-earlier")));
+        button->setObjectName(
+            picker->objectName() + (days > 0 ? QStringLiteral("-later") : QStringLiteral("-earlier")));
         connect(button, &QPushButton::clicked, this, [step, days] { step(days); });
         arrows->addWidget(button, 0, Qt::AlignHCenter);
     };
@@ -216,7 +224,8 @@ QWidget* ExpiryAddForm::dateRow(QDateTimeEdit* picker, std::function<void(int da
 
 void ExpiryAddForm::localizeDatePicker(QDateTimeEdit* picker, ResolvedAppLanguage language)
 {
-    const QLocale locale(language == ResolvedAppLanguage::simplifiedChinese ? QStringLiteral("zh_CN") : QStringLiteral("en_US"));
+    const QLocale locale(language == ResolvedAppLanguage::simplifiedChinese ? QStringLiteral("zh_CN")
+                                                                            : QStringLiteral("en_US"));
     picker->setLocale(locale);
     picker->setCalendar(QCalendar(QCalendar::System::Gregorian));
 }
@@ -234,7 +243,10 @@ void ExpiryAddForm::alert()
     emit alerted();
 }
 
-ExpiryCycle ExpiryAddForm::selectedCycle() const { return selectedCase<ExpiryCycle>(m_cyclePopup); }
+ExpiryCycle ExpiryAddForm::selectedCycle() const
+{
+    return selectedCase<ExpiryCycle>(m_cyclePopup);
+}
 
 void ExpiryAddForm::recomputeExpiryFromStartAndCycle()
 {
@@ -260,7 +272,8 @@ void ExpiryAddForm::step(QDateTimeEdit* picker, int days)
 void ExpiryAddForm::applyRemindSelection(const QList<qint64>& offsets)
 {
     for (int index = 0; index < int(ExpiryReminderPlan::selectableOffsets.size()); ++index)
-        m_remindControl->button(index)->setChecked(offsets.contains(ExpiryReminderPlan::selectableOffsets[index]));
+        m_remindControl->button(index)->setChecked(
+            offsets.contains(ExpiryReminderPlan::selectableOffsets[index]));
 }
 
 QList<qint64> ExpiryAddForm::selectedRemindOffsets() const
@@ -298,7 +311,8 @@ std::optional<TrackedExpiry> ExpiryAddForm::makeEntry() const
     if (name.isEmpty())
         return std::nullopt;
     TrackedExpiry item;
-    item.id = m_sourceEntry ? m_sourceEntry->id : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    item.id
+        = m_sourceEntry ? m_sourceEntry->id : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     item.name = name;
     item.category = selectedCase<ExpiryCategory>(m_categoryPopup);
     item.expiryDate = m_datePicker->dateTime();

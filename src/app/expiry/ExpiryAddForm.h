@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expiry/TrackedExpiry.h"
-#include "l10n/ResolvedAppLanguage.h"
+#include "core/expiry/TrackedExpiry.h"
+#include "core/l10n/ResolvedAppLanguage.h"
 
 #include <QWidget>
 
@@ -24,12 +24,13 @@ class ExpiryAddForm : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QStringList currencies { QStringLiteral("CNY"), QStringLiteral("USD"), QStringLiteral("EUR"),
-        QStringLiteral("GBP"), QStringLiteral("JPY"), QStringLiteral("HKD") };
+    static inline const QStringList currencies { QStringLiteral("CNY"), QStringLiteral("USD"),
+        QStringLiteral("EUR"), QStringLiteral("GBP"), QStringLiteral("JPY"), QStringLiteral("HKD") };
     // The clipboard's plain text, nothing when it holds none.
     using ClipboardText = std::function<std::optional<QString>()>;
 
-    ExpiryAddForm(const std::optional<TrackedExpiry>& entry, ClipboardText clipboardText, QWidget* parent = nullptr);
+    ExpiryAddForm(
+        const std::optional<TrackedExpiry>& entry, ClipboardText clipboardText, QWidget* parent = nullptr);
 
     // Nothing while the name is blank.
     std::optional<TrackedExpiry> makeEntry() const;

@@ -1,10 +1,10 @@
-#include "expiry/ExpiryCard.h"
+#include "app/expiry/ExpiryCard.h"
 
-#include "views/ElidingLabel.h"
-#include "expiry/ExpiryCardText.h"
-#include "expiry/ExpirySymbol.h"
-#include "l10n/L10n.h"
-#include "views/SystemFont.h"
+#include "app/expiry/ExpirySymbol.h"
+#include "app/views/ElidingLabel.h"
+#include "app/views/SystemFont.h"
+#include "core/expiry/ExpiryCardText.h"
+#include "core/l10n/L10n.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +22,8 @@ constexpr double restingBorderWidth = 1.0;
 constexpr double flashBorderWidth = 2.5;
 
 // Long names give way first: the countdown and the buttons keep their width.
-QLabel* textLine(const QString& text, double points, QFont::Weight weight, QPalette::ColorRole role, QWidget* parent)
+QLabel* textLine(
+    const QString& text, double points, QFont::Weight weight, QPalette::ColorRole role, QWidget* parent)
 {
     auto* label = new ElidingLabel(text, parent);
     label->setFont(systemFont(points, weight));
@@ -53,7 +54,8 @@ QColor ExpiryCard::urgencyColor(ExpiryUrgency urgency, const QPalette& palette)
     return palette.color(QPalette::PlaceholderText);
 }
 
-ExpiryCard::ExpiryCard(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar, QWidget* parent)
+ExpiryCard::ExpiryCard(
+    const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar, QWidget* parent)
     : QFrame(parent)
     , m_itemID(item.id)
     , m_symbol(new QLabel(this))
@@ -113,7 +115,8 @@ ExpiryCard::ExpiryCard(const TrackedExpiry& item, const QDateTime& asOf, const E
     edit->setProperty("expiryAction", QStringLiteral("edit"));
     connect(edit, &QToolButton::clicked, this, [this] { emit editRequested(m_itemID); });
     // A screen reader says what the button does to which item, not "Cancel".
-    QToolButton* remove = makeButton(QStringLiteral("trash"), L10n::tr(L10nKey::expiryDeleteFormat, item.name.left(200)));
+    QToolButton* remove
+        = makeButton(QStringLiteral("trash"), L10n::tr(L10nKey::expiryDeleteFormat, item.name.left(200)));
     remove->setProperty("expiryAction", QStringLiteral("delete"));
     connect(remove, &QToolButton::clicked, this, [this] { emit deleteRequested(m_itemID); });
     auto* buttons = new QHBoxLayout;
@@ -151,7 +154,8 @@ void ExpiryCard::paintEvent(QPaintEvent*)
     const QColor resting = separatorColor(palette());
     const auto mix = [progress](double from, double to) { return from + (to - from) * progress; };
     const QColor border = QColor::fromRgbF(static_cast<float>(mix(accent.redF(), resting.redF())),
-        static_cast<float>(mix(accent.greenF(), resting.greenF())), static_cast<float>(mix(accent.blueF(), resting.blueF())),
+        static_cast<float>(mix(accent.greenF(), resting.greenF())),
+        static_cast<float>(mix(accent.blueF(), resting.blueF())),
         static_cast<float>(mix(accent.alphaF(), resting.alphaF())));
     const double width = mix(flashBorderWidth, restingBorderWidth);
     QColor fill = palette().color(QPalette::Base);

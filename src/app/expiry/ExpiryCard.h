@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expiry/TrackedExpiry.h"
+#include "core/expiry/TrackedExpiry.h"
 
 #include <QColor>
 #include <QFrame>
@@ -20,7 +20,8 @@ class ExpiryCard : public QFrame {
 public:
     static inline const QString identifierPrefix = QStringLiteral("expiry-card-");
 
-    ExpiryCard(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar, QWidget* parent = nullptr);
+    ExpiryCard(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar,
+        QWidget* parent = nullptr);
 
     const QString& itemID() const { return m_itemID; }
     // The border lights up in the accent colour and fades back over 1.4 s.

@@ -1,17 +1,17 @@
-#include "expiry/ExpiryDashboardWindow.h"
+#include "app/expiry/ExpiryDashboardWindow.h"
 
-#include "expiry/ExpiryCard.h"
-#include "expiry/ExpiryFormSheet.h"
-#include "expiry/ExpiryList.h"
-#include "expiry/ExpiryMoney.h"
-#include "expiry/ExpirySpend.h"
-#include "expiry/ExpiryStore.h"
-#include "expiry/ExpirySymbol.h"
-#include "foundation/FileError.h"
-#include "l10n/L10n.h"
-#include "views/EmptyStateView.h"
-#include "views/SystemFont.h"
-#include "views/WindowPlacement.h"
+#include "app/expiry/ExpiryCard.h"
+#include "app/expiry/ExpiryFormSheet.h"
+#include "app/expiry/ExpirySymbol.h"
+#include "app/views/EmptyStateView.h"
+#include "app/views/SystemFont.h"
+#include "app/views/WindowPlacement.h"
+#include "core/expiry/ExpiryList.h"
+#include "core/expiry/ExpiryMoney.h"
+#include "core/expiry/ExpirySpend.h"
+#include "core/expiry/ExpiryStore.h"
+#include "core/foundation/FileError.h"
+#include "core/l10n/L10n.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -29,7 +29,8 @@ namespace {
 
 QList<TrackedExpiry>::iterator findItem(QList<TrackedExpiry>& items, const QString& itemID)
 {
-    return std::find_if(items.begin(), items.end(), [&](const TrackedExpiry& item) { return item.id == itemID; });
+    return std::find_if(
+        items.begin(), items.end(), [&](const TrackedExpiry& item) { return item.id == itemID; });
 }
 
 // The list with the stored item of the same id replaced; nothing when the file no longer has it.
@@ -44,15 +45,16 @@ std::optional<QList<TrackedExpiry>> replacing(QList<TrackedExpiry> items, const 
 
 } // namespace
 
-ExpiryDashboardWindow::ExpiryDashboardWindow(ExpiryStore& store, ExpiryAddForm::ClipboardText clipboardText, QWidget* parent)
+ExpiryDashboardWindow::ExpiryDashboardWindow(
+    ExpiryStore& store, ExpiryAddForm::ClipboardText clipboardText, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_store(store)
     , m_clipboardText(std::move(clipboardText))
     , m_scrollArea(new QScrollArea(this))
     , m_cardColumn(new QWidget)
     , m_cardStack(new QVBoxLayout(m_cardColumn))
-    , m_emptyState(new EmptyStateView(ExpirySymbol::icon(QStringLiteral("hourglass")), L10n::tr(L10nKey::expiryEmptyTitle),
-          L10n::tr(L10nKey::expiryEmptyHint), this))
+    , m_emptyState(new EmptyStateView(ExpirySymbol::icon(QStringLiteral("hourglass")),
+          L10n::tr(L10nKey::expiryEmptyTitle), L10n::tr(L10nKey::expiryEmptyHint), this))
     , m_spendLabel(new QLabel(this))
 {
     setObjectName(QStringLiteral("expiry-dashboard"));
@@ -139,7 +141,8 @@ void ExpiryDashboardWindow::reload()
         onChange();
 }
 
-void ExpiryDashboardWindow::placeCards(const QList<TrackedExpiry>& prepared, const QDateTime& now, const ExpiryCalendar& calendar)
+void ExpiryDashboardWindow::placeCards(
+    const QList<TrackedExpiry>& prepared, const QDateTime& now, const ExpiryCalendar& calendar)
 {
     // A card shows its item as of one day, in one zone and language: a card built from the same
     // is kept, so that a change to one item of hundreds rebuilds one card.
@@ -186,11 +189,15 @@ void ExpiryDashboardWindow::updateSpendSummary()
     QStringList amounts;
     for (const auto& [currency, total] : ExpirySpend::orderedCurrencies(totals))
         amounts.append(ExpiryMoney::format(total, currency));
-    m_spendLabel->setText(L10n::tr(L10nKey::expirySpendSummaryFormat, amounts.join(QStringLiteral(" · ")), m_items.size()));
+    m_spendLabel->setText(
+        L10n::tr(L10nKey::expirySpendSummaryFormat, amounts.join(QStringLiteral(" · ")), m_items.size()));
     m_spendLabel->show();
 }
 
-ExpiryFormSheet* ExpiryDashboardWindow::activeSheet() const { return m_activeSheet; }
+ExpiryFormSheet* ExpiryDashboardWindow::activeSheet() const
+{
+    return m_activeSheet;
+}
 
 QList<ExpiryCard*> ExpiryDashboardWindow::cards() const
 {
@@ -199,7 +206,8 @@ QList<ExpiryCard*> ExpiryDashboardWindow::cards() const
 
 ExpiryCard* ExpiryDashboardWindow::card(const QString& itemID) const
 {
-    return m_cardColumn->findChild<ExpiryCard*>(ExpiryCard::identifierPrefix + itemID, Qt::FindDirectChildrenOnly);
+    return m_cardColumn->findChild<ExpiryCard*>(
+        ExpiryCard::identifierPrefix + itemID, Qt::FindDirectChildrenOnly);
 }
 
 void ExpiryDashboardWindow::highlight(const QString& itemID)
@@ -244,7 +252,8 @@ void ExpiryDashboardWindow::editTapped(const QString& itemID)
         return;
     }
     presentFormSheet(L10n::tr(L10nKey::expiryEdit), stored, [this](const TrackedExpiry& edited) {
-        return handleMutation([&](QList<TrackedExpiry> items) { return replacing(std::move(items), edited); });
+        return handleMutation(
+            [&](QList<TrackedExpiry> items) { return replacing(std::move(items), edited); });
     });
 }
 
@@ -300,8 +309,8 @@ void ExpiryDashboardWindow::showAlert(const QString& message)
     alert->open();
 }
 
-void ExpiryDashboardWindow::presentFormSheet(
-    const QString& title, const std::optional<TrackedExpiry>& entry, std::function<bool(const TrackedExpiry&)> onSave)
+void ExpiryDashboardWindow::presentFormSheet(const QString& title, const std::optional<TrackedExpiry>& entry,
+    std::function<bool(const TrackedExpiry&)> onSave)
 {
     closeSheet();
     auto* sheet = new ExpiryFormSheet(title, entry, m_clipboardText, this);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "expiry/ExpiryAddForm.h"
-#include "expiry/TrackedExpiry.h"
-#include "l10n/ResolvedAppLanguage.h"
+#include "app/expiry/ExpiryAddForm.h"
+#include "core/expiry/TrackedExpiry.h"
+#include "core/l10n/ResolvedAppLanguage.h"
 
 #include <QHash>
 #include <QPointer>
@@ -30,7 +30,8 @@ class ExpiryDashboardWindow : public QWidget {
     Q_OBJECT
 
 public:
-    ExpiryDashboardWindow(ExpiryStore& store, ExpiryAddForm::ClipboardText clipboardText, QWidget* parent = nullptr);
+    ExpiryDashboardWindow(
+        ExpiryStore& store, ExpiryAddForm::ClipboardText clipboardText, QWidget* parent = nullptr);
     ~ExpiryDashboardWindow() override;
 
     // Set by the owner on every show: after every reload, and after an added item was saved.
@@ -67,7 +68,8 @@ private:
         friend bool operator==(const CardSource&, const CardSource&) = default;
     };
 
-    void placeCards(const QList<TrackedExpiry>& prepared, const QDateTime& now, const ExpiryCalendar& calendar);
+    void placeCards(
+        const QList<TrackedExpiry>& prepared, const QDateTime& now, const ExpiryCalendar& calendar);
 
     void presentFormSheet(const QString& title, const std::optional<TrackedExpiry>& entry,
         std::function<bool(const TrackedExpiry&)> onSave);

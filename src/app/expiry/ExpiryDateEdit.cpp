@@ -1,4 +1,4 @@
-#include "expiry/ExpiryDateEdit.h"
+#include "app/expiry/ExpiryDateEdit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "expiry/ExpiryFormSheet.h"
+#include "app/expiry/ExpiryFormSheet.h"
 
-#include "l10n/L10n.h"
-#include "views/SystemFont.h"
+#include "app/views/SystemFont.h"
+#include "core/l10n/L10n.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expiry/ExpiryAddForm.h"
+#include "app/expiry/ExpiryAddForm.h"
 
 #include <QDialog>
 

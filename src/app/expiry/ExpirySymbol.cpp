@@ -1,4 +1,4 @@
-#include "expiry/ExpirySymbol.h"
+#include "app/expiry/ExpirySymbol.h"
 
 #include <QHash>
 #include <QPair>
@@ -16,21 +16,27 @@ struct Source {
 const QHash<QString, Source>& sources()
 {
     static const QHash<QString, Source> table {
-        { QStringLiteral("hourglass"), { { QStringLiteral("appointment-soon") }, QStringLiteral("hourglass") } },
+        { QStringLiteral("hourglass"),
+            { { QStringLiteral("appointment-soon") }, QStringLiteral("hourglass") } },
         { QStringLiteral("bell"), { { QStringLiteral("notification-active") }, QStringLiteral("bell") } },
-        { QStringLiteral("bell.slash"), { { QStringLiteral("notification-disabled") }, QStringLiteral("bell-slash") } },
+        { QStringLiteral("bell.slash"),
+            { { QStringLiteral("notification-disabled") }, QStringLiteral("bell-slash") } },
         { QStringLiteral("pencil"), { { QStringLiteral("document-edit") }, QStringLiteral("pencil") } },
-        { QStringLiteral("trash"), { { QStringLiteral("edit-delete"), QStringLiteral("user-trash") }, QStringLiteral("trash") } },
+        { QStringLiteral("trash"),
+            { { QStringLiteral("edit-delete"), QStringLiteral("user-trash") }, QStringLiteral("trash") } },
         { QStringLiteral("chevron.up"), { { QStringLiteral("go-up") }, QStringLiteral("chevron-up") } },
         { QStringLiteral("chevron.down"), { { QStringLiteral("go-down") }, QStringLiteral("chevron-down") } },
-        { QStringLiteral("doc.on.clipboard"), { { QStringLiteral("edit-paste") }, QStringLiteral("clipboard") } },
+        { QStringLiteral("doc.on.clipboard"),
+            { { QStringLiteral("edit-paste") }, QStringLiteral("clipboard") } },
         { QStringLiteral("crown"), { {}, QStringLiteral("crown") } },
         { QStringLiteral("play.tv"), { { QStringLiteral("video-display") }, QStringLiteral("tv") } },
         { QStringLiteral("icloud"), { { QStringLiteral("folder-cloud") }, QStringLiteral("cloud") } },
         { QStringLiteral("globe"), { { QStringLiteral("applications-internet") }, QStringLiteral("globe") } },
         { QStringLiteral("server.rack"), { { QStringLiteral("network-server") }, QStringLiteral("server") } },
-        { QStringLiteral("person.text.rectangle"), { { QStringLiteral("contact-new") }, QStringLiteral("id-card") } },
-        { QStringLiteral("wrench.and.screwdriver"), { { QStringLiteral("preferences-system") }, QStringLiteral("wrench") } },
+        { QStringLiteral("person.text.rectangle"),
+            { { QStringLiteral("contact-new") }, QStringLiteral("id-card") } },
+        { QStringLiteral("wrench.and.screwdriver"),
+            { { QStringLiteral("preferences-system") }, QStringLiteral("wrench") } },
         { QStringLiteral("tag"), { {}, QStringLiteral("tag") } },
     };
     return table;

@@ -13,6 +13,6 @@ namespace ExpirySymbol {
 QIcon icon(const QString& symbolName);
 // The icon drawn at that size, drawn once.
 QPixmap pixmap(const QString& symbolName, int size);
-}
+} // namespace ExpirySymbol
 
 } // namespace quorvel

@@ -1,26 +1,26 @@
-#include "expiry/ExpiryWiring.h"
+#include "app/expiry/ExpiryWiring.h"
 
-#include "actions/BuiltInActionID.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "expiry/ExpiryCalendar.h"
-#include "expiry/ExpiryDashboardWindow.h"
-#include "expiry/ExpiryList.h"
-#include "expiry/ExpiryNotificationClickRouter.h"
-#include "expiry/ExpiryNotificationScheduler.h"
-#include "expiry/ExpiryStore.h"
-#include "windows/PanelWindow.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "app/expiry/ExpiryDashboardWindow.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/expiry/ExpiryCalendar.h"
+#include "core/expiry/ExpiryList.h"
+#include "core/expiry/ExpiryNotificationClickRouter.h"
+#include "core/expiry/ExpiryNotificationScheduler.h"
+#include "core/expiry/ExpiryStore.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QClipboard>
-#include <QMimeData>
 #include <QDateTime>
+#include <QMimeData>
 
 #include <chrono>
 
 namespace quorvel {
 namespace {
-constexpr std::chrono::seconds expiryBadgeInterval{1800};
+constexpr std::chrono::seconds expiryBadgeInterval { 1800 };
 constexpr qint64 expiryAttentionDays = 7;
 } // namespace
 
@@ -37,12 +37,15 @@ ExpiryWiring::ExpiryWiring(AppServices& services)
     PlatformServices& platform = services.platform();
     const RuntimeLaunchPolicy& policy = services.launchPolicy();
     // A smoke run without network shows no reminders at all.
-    m_notifications = ExpiryNotificationScheduler::make(policy.isNoNetworkSmoke ? nullptr : platform.notificationCenter());
+    m_notifications = ExpiryNotificationScheduler::make(
+        policy.isNoNetworkSmoke ? nullptr : platform.notificationCenter());
     if (policy.allowsNotificationRouting) {
-        m_clickRouter->setOnOpenExpiryItem([this](const std::optional<QString>& itemID) { showExpiryDashboard(itemID); });
-        platform.connectNotificationActivations(this, [this](const QString& identifier, const QString& actionKey) {
-            m_clickRouter->handleResponse(identifier, actionKey);
-        });
+        m_clickRouter->setOnOpenExpiryItem(
+            [this](const std::optional<QString>& itemID) { showExpiryDashboard(itemID); });
+        platform.connectNotificationActivations(
+            this, [this](const QString& identifier, const QString& actionKey) {
+                m_clickRouter->handleResponse(identifier, actionKey);
+            });
     }
     platform.connectClockChanges(this, [&platform] { platform.rearmNotifications(); });
 
@@ -96,11 +99,12 @@ void ExpiryWiring::showDashboardWindow()
 {
     if (!m_dashboard) {
         QClipboard* clipboard = m_services.platform().applicationClipboard();
-        m_dashboard = std::make_unique<ExpiryDashboardWindow>(store(), [clipboard]() -> std::optional<QString> {
-            if (!clipboard || !clipboard->mimeData() || !clipboard->mimeData()->hasText())
-                return std::nullopt;
-            return clipboard->text();
-        });
+        m_dashboard
+            = std::make_unique<ExpiryDashboardWindow>(store(), [clipboard]() -> std::optional<QString> {
+                  if (!clipboard || !clipboard->mimeData() || !clipboard->mimeData()->hasText())
+                      return std::nullopt;
+                  return clipboard->text();
+              });
     }
     // Attached anew on every show, so that they always reach this wiring's current services.
     m_dashboard->onChange = [this] {

@@ -1,6 +1,6 @@
-#include "feedback/FloatingBadgeWindow.h"
+#include "app/feedback/FloatingBadgeWindow.h"
 
-#include "views/SolidSurfaceView.h"
+#include "app/views/SolidSurfaceView.h"
 
 #include <QCursor>
 #include <QGraphicsOpacityEffect>
@@ -15,8 +15,9 @@
 namespace quorvel {
 
 FloatingBadgeWindow::FloatingBadgeWindow(QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                          | Qt::X11BypassWindowManagerHint)
+    : QWidget(parent,
+        Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+            | Qt::X11BypassWindowManagerHint)
     , m_background(new SolidSurfaceView(SolidSurfaceView::Style::hud, 7, this))
     , m_label(new QLabel(m_background))
     , m_fade(new QGraphicsOpacityEffect(m_label))
@@ -65,14 +66,15 @@ QString FloatingBadgeWindow::styledMessage(const QString& message)
 
 QSize FloatingBadgeWindow::badgeSize(const QSizeF& textSize, int widthLimit)
 {
-    const int width = std::min(widthLimit, std::max(int(std::ceil(textSize.width())) + horizontalMargin, minimumWidth));
+    const int width
+        = std::min(widthLimit, std::max(int(std::ceil(textSize.width())) + horizontalMargin, minimumWidth));
     return QSize(width, std::max(int(std::ceil(textSize.height())) + verticalMargin, minimumHeight));
 }
 
 QRect FloatingBadgeWindow::frame(const QSize& size, int yOffset, const QRect& availableArea)
 {
-    return QRect(availableArea.right() + 1 - size.width() - rightInset, availableArea.top() + yOffset, size.width(),
-                 size.height());
+    return QRect(availableArea.right() + 1 - size.width() - rightInset, availableArea.top() + yOffset,
+        size.width(), size.height());
 }
 
 QRect FloatingBadgeWindow::availableAreaUnderPointer() const
@@ -101,7 +103,8 @@ void FloatingBadgeWindow::place(const QString& message, int widthLimit, int yOff
     if (m_label->sizeHint().width() + horizontalMargin > badge.width()) {
         // Only a text too long for the limit is cut at its end.
         const QFontMetricsF metrics(m_label->font());
-        m_label->setText(styledMessage(metrics.elidedText(message, Qt::ElideRight, badge.width() - horizontalMargin)));
+        m_label->setText(
+            styledMessage(metrics.elidedText(message, Qt::ElideRight, badge.width() - horizontalMargin)));
     }
     setMinimumSize(0, 0);
     setGeometry(frame(badge, yOffset, availableAreaUnderPointer()));

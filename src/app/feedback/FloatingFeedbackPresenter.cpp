@@ -1,6 +1,6 @@
-#include "feedback/FloatingFeedbackPresenter.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
 
-#include "feedback/FloatingBadgeWindow.h"
+#include "app/feedback/FloatingBadgeWindow.h"
 
 #include <QAccessible>
 #include <QDateTime>
@@ -59,18 +59,21 @@ void FloatingFeedbackPresenter::endWorking(const QString& message, double durati
     }
     if (message.isEmpty())
         return;
-    QMetaObject::invokeMethod(this, [this, message, durationSeconds] { showReceiptNow(message, durationSeconds); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message, durationSeconds] { showReceiptNow(message, durationSeconds); },
+        Qt::QueuedConnection);
 }
 
-void FloatingFeedbackPresenter::showReceipt(const std::optional<ActionReceipt>& receipt, double durationSeconds)
+void FloatingFeedbackPresenter::showReceipt(
+    const std::optional<ActionReceipt>& receipt, double durationSeconds)
 {
     m_workingActive = false;
     if (!receipt || receipt->message.isEmpty())
         return;
     const QString message = receipt->message;
-    QMetaObject::invokeMethod(this, [this, message, durationSeconds] { showReceiptNow(message, durationSeconds); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message, durationSeconds] { showReceiptNow(message, durationSeconds); },
+        Qt::QueuedConnection);
 }
 
 void FloatingFeedbackPresenter::showReceiptNow(const QString& message, double durationSeconds)
@@ -133,12 +136,15 @@ bool FloatingFeedbackPresenter::runBlockingCountdown(int seconds)
     }
     auto semaphore = std::make_shared<QSemaphore>();
     auto result = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(this, [this, seconds, semaphore, result] {
-        startCountdown(seconds, [semaphore, result](bool completed) {
-            *result = completed;
-            semaphore->release();
-        });
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, seconds, semaphore, result] {
+            startCountdown(seconds, [semaphore, result](bool completed) {
+                *result = completed;
+                semaphore->release();
+            });
+        },
+        Qt::QueuedConnection);
     semaphore->acquire();
     return *result;
 }

@@ -1,6 +1,6 @@
-#include "panel/ActionCatalogMenuPopUp.h"
+#include "app/panel/ActionCatalogMenuPopUp.h"
 
-#include "panel/ActionCatalogMenuPresentation.h"
+#include "core/panel/ActionCatalogMenuPresentation.h"
 
 #include <QComboBox>
 #include <QStandardItemModel>

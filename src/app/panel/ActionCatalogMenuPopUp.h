@@ -1,9 +1,9 @@
 #pragma once
 
-#include "actions/ActionCatalogSurface.h"
-#include "actions/FeatureModuleState.h"
-#include "panel/ActionCatalogMenuItemPresentation.h"
-#include "panel/ActionCatalogMenuSelection.h"
+#include "core/actions/ActionCatalogSurface.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/panel/ActionCatalogMenuItemPresentation.h"
+#include "core/panel/ActionCatalogMenuSelection.h"
 
 #include <QIcon>
 

@@ -1,8 +1,8 @@
-#include "panel/ActionIcon.h"
+#include "app/panel/ActionIcon.h"
 
-#include "panel/ActionIconSymbols.h"
-#include "panel/DesktopEntry.h"
-#include "views/DarkAppearanceColours.h"
+#include "app/panel/ActionIconSymbols.h"
+#include "app/views/DarkAppearanceColours.h"
+#include "core/panel/DesktopEntry.h"
 
 #include <QFile>
 #include <QFileInfo>

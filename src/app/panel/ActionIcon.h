@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "panel/ActionIconChoice.h"
+#include "core/actions/ActionBinding.h"
+#include "core/panel/ActionIconChoice.h"
 
 #include <QColor>
 #include <QIcon>

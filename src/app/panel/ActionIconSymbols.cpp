@@ -1,4 +1,4 @@
-#include "panel/ActionIconSymbols.h"
+#include "app/panel/ActionIconSymbols.h"
 
 #include <QHash>
 

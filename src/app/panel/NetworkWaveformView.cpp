@@ -1,9 +1,9 @@
-#include "panel/NetworkWaveformView.h"
+#include "app/panel/NetworkWaveformView.h"
 
-#include "l10n/L10n.h"
-#include "panel/PanelDataFooterPainting.h"
-#include "status/SystemStatsFormatter.h"
-#include "views/DarkAppearanceColours.h"
+#include "app/panel/PanelDataFooterPainting.h"
+#include "app/views/DarkAppearanceColours.h"
+#include "core/l10n/L10n.h"
+#include "core/status/SystemStatsFormatter.h"
 
 #include <QElapsedTimer>
 #include <QLinearGradient>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "status/NetworkWaveformHistory.h"
-#include "status/PanelDataFooterWaveformMotion.h"
-#include "status/SystemStatsSnapshot.h"
+#include "core/status/NetworkWaveformHistory.h"
+#include "core/status/PanelDataFooterWaveformMotion.h"
+#include "core/status/SystemStatsSnapshot.h"
 
 #include <QGradientStops>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "panel/PanelCalculatorRow.h"
+#include "app/panel/PanelCalculatorRow.h"
 
-#include "l10n/L10n.h"
-#include "panel/PanelSearchPalette.h"
+#include "app/panel/PanelSearchPalette.h"
+#include "core/l10n/L10n.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

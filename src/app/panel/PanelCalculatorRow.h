@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculator/CalculatorResult.h"
+#include "core/calculator/CalculatorResult.h"
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
-#include "panel/PanelDataFooterPainting.h"
+#include "app/panel/PanelDataFooterPainting.h"
 
-#include "views/SystemFont.h"
+#include "app/views/SystemFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

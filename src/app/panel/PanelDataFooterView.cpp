@@ -1,11 +1,11 @@
-#include "panel/PanelDataFooterView.h"
+#include "app/panel/PanelDataFooterView.h"
 
-#include "actions/EnumCases.h"
-#include "panel/NetworkWaveformView.h"
-#include "panel/PanelDataFooterPainting.h"
-#include "status/PanelDataFooterAccentPolicy.h"
-#include "status/SystemStatsFormatter.h"
-#include "views/DarkAppearanceColours.h"
+#include "app/panel/NetworkWaveformView.h"
+#include "app/panel/PanelDataFooterPainting.h"
+#include "app/views/DarkAppearanceColours.h"
+#include "core/actions/EnumCases.h"
+#include "core/status/PanelDataFooterAccentPolicy.h"
+#include "core/status/SystemStatsFormatter.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

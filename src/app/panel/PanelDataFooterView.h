@@ -1,9 +1,9 @@
 #pragma once
 
-#include "quota/QuotaRingPresentation.h"
-#include "settings/StatsMetric.h"
-#include "status/PanelDataFooterLayout.h"
-#include "status/SystemStatsSnapshot.h"
+#include "core/quota/QuotaRingPresentation.h"
+#include "core/settings/StatsMetric.h"
+#include "core/status/PanelDataFooterLayout.h"
+#include "core/status/SystemStatsSnapshot.h"
 
 #include <QAbstractButton>
 #include <QPointer>

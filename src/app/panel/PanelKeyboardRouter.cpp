@@ -1,17 +1,18 @@
-#include "panel/PanelKeyboardRouter.h"
+#include "app/panel/PanelKeyboardRouter.h"
 
-#include "l10n/L10n.h"
-#include "panel/SearchNumberKeyRouter.h"
-#include "triggers/DirectModifierEntryPolicy.h"
-#include "triggers/DirectTriggerResolver.h"
-#include "triggers/PhysicalKeyCodes.h"
+#include "core/l10n/L10n.h"
+#include "core/panel/SearchNumberKeyRouter.h"
+#include "core/triggers/DirectModifierEntryPolicy.h"
+#include "core/triggers/DirectTriggerResolver.h"
+#include "core/triggers/PhysicalKeyCodes.h"
 
 #include <QKeyEvent>
 
 namespace quorvel {
 namespace {
 
-constexpr ModifierFlagWord layerModifiers = ModifierFlags::control | ModifierFlags::option | ModifierFlags::command;
+constexpr ModifierFlagWord layerModifiers
+    = ModifierFlags::control | ModifierFlags::option | ModifierFlags::command;
 
 PanelKeyEvent::Key keyOf(int qtKey)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "triggers/DirectKeyRepeatSuppressor.h"
-#include "triggers/GlobalTriggerModifierSet.h"
-#include "triggers/ModifierFlags.h"
+#include "core/actions/ActionBinding.h"
+#include "core/triggers/DirectKeyRepeatSuppressor.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
+#include "core/triggers/ModifierFlags.h"
 
 #include <QSet>
 #include <QString>

@@ -1,16 +1,17 @@
-#include "panel/PanelManageMenu.h"
+#include "app/panel/PanelManageMenu.h"
 
-#include "editor/BindingEditorCoordinator.h"
-#include "settings/SettingsModel.h"
-#include "views/ProductAppearance.h"
-#include "views/MenuText.h"
+#include "app/editor/BindingEditorCoordinator.h"
+#include "app/views/MenuText.h"
+#include "app/views/ProductAppearance.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QMenu>
 #include <QWidget>
 
 namespace quorvel {
 
-PanelManageMenu::PanelManageMenu(BindingEditorCoordinator& coordinator, SettingsModel& settings, QObject* parent)
+PanelManageMenu::PanelManageMenu(
+    BindingEditorCoordinator& coordinator, SettingsModel& settings, QObject* parent)
     : QObject(parent)
     , m_coordinator(coordinator)
     , m_settings(settings)
@@ -131,8 +132,8 @@ std::function<void(std::optional<KeyGridBindingDraft>)> PanelManageMenu::binding
 KeyGridEditor PanelManageMenu::makeEditor() const
 {
     // Every binding, hidden ones included, so that an edit never drops a disabled module's keys.
-    return KeyGridEditor(allBindings ? allBindings() : QList<ActionBinding>(), { GlobalTriggerModifier::control },
-        {}, FeatureModuleState::allEnabled());
+    return KeyGridEditor(allBindings ? allBindings() : QList<ActionBinding>(),
+        { GlobalTriggerModifier::control }, {}, FeatureModuleState::allEnabled());
 }
 
 void PanelManageMenu::bindDraft(const KeyGridBindingDraft& draft, const QString& key)

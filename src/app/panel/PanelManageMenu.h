@@ -1,9 +1,9 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "editor/KeyGridBindingDraft.h"
-#include "editor/KeyGridEditor.h"
-#include "panel/PanelManageMenuModel.h"
+#include "core/actions/ActionBinding.h"
+#include "core/editor/KeyGridBindingDraft.h"
+#include "core/editor/KeyGridEditor.h"
+#include "core/panel/PanelManageMenuModel.h"
 
 #include <QObject>
 #include <QPoint>
@@ -28,7 +28,8 @@ class PanelManageMenu : public QObject {
     Q_OBJECT
 
 public:
-    PanelManageMenu(BindingEditorCoordinator& coordinator, SettingsModel& settings, QObject* parent = nullptr);
+    PanelManageMenu(
+        BindingEditorCoordinator& coordinator, SettingsModel& settings, QObject* parent = nullptr);
 
     // Set by the window controller.
     // Every binding, in file order (the panel state's allBindings).

@@ -1,10 +1,10 @@
-#include "panel/PanelResultListModel.h"
+#include "app/panel/PanelResultListModel.h"
 
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
-#include "panel/ActionIcon.h"
-#include "panel/PanelState.h"
-#include "panel/ResultRowKeyCap.h"
+#include "app/panel/ActionIcon.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
+#include "core/panel/PanelState.h"
+#include "core/panel/ResultRowKeyCap.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
+#include "core/actions/ActionBinding.h"
 
 #include <QAbstractTableModel>
 
@@ -17,7 +17,8 @@ public:
     enum Role {
         keyCapTextRole = Qt::UserRole + 1,
         keyCapBorderRole, // a ResultRowKeyCap::Border as int
-        symbolIconRole, // true when the icon is a single-colour drawing (ActionIcon::isTemplate), drawn in the text colour
+        symbolIconRole, // true when the icon is a single-colour drawing (ActionIcon::isTemplate), drawn in
+                        // the text colour
         bindingIDRole,
     };
 

@@ -1,9 +1,9 @@
-#include "panel/PanelResultRowView.h"
+#include "app/panel/PanelResultRowView.h"
 
-#include "panel/ActionIcon.h"
-#include "panel/PanelResultListModel.h"
-#include "panel/PanelSearchPalette.h"
-#include "panel/ResultRowKeyCap.h"
+#include "app/panel/ActionIcon.h"
+#include "app/panel/PanelResultListModel.h"
+#include "app/panel/PanelSearchPalette.h"
+#include "core/panel/ResultRowKeyCap.h"
 
 #include <QFontDatabase>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "panel/PanelScrollBar.h"
+#include "app/panel/PanelScrollBar.h"
 
-#include "views/DarkAppearanceColours.h"
+#include "app/views/DarkAppearanceColours.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "panel/AppIndexLoader.h"
-#include "panel/RecentAppLaunches.h"
+#include "core/actions/ActionBinding.h"
+#include "core/panel/AppIndexLoader.h"
+#include "core/panel/RecentAppLaunches.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "panel/PanelSolidBackgroundView.h"
+#include "app/panel/PanelSolidBackgroundView.h"
 
-#include "views/DarkAppearanceColours.h"
+#include "app/views/DarkAppearanceColours.h"
 
 #include <QPaintEvent>
 #include <QPainter>

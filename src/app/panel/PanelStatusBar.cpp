@@ -1,11 +1,11 @@
-#include "panel/PanelStatusBar.h"
+#include "app/panel/PanelStatusBar.h"
 
-#include "l10n/L10n.h"
-#include "panel/PanelToolbarButton.h"
-#include "panel/PanelToolbarGlyphs.h"
-#include "panel/PanelToolbarHoverTipView.h"
-#include "views/DarkAppearanceColours.h"
-#include "views/SystemFont.h"
+#include "app/panel/PanelToolbarButton.h"
+#include "app/panel/PanelToolbarGlyphs.h"
+#include "app/panel/PanelToolbarHoverTipView.h"
+#include "app/views/DarkAppearanceColours.h"
+#include "app/views/SystemFont.h"
+#include "core/l10n/L10n.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

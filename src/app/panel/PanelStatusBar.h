@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expiry/ExpiryAttentionSummary.h"
+#include "core/expiry/ExpiryAttentionSummary.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "panel/PanelToolbarButton.h"
+#include "app/panel/PanelToolbarButton.h"
 
-#include "panel/PanelToolbarGlyphs.h"
-#include "views/DarkAppearanceColours.h"
+#include "app/panel/PanelToolbarGlyphs.h"
+#include "app/views/DarkAppearanceColours.h"
 
 #include <QPainter>
 

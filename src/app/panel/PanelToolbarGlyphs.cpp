@@ -1,4 +1,4 @@
-#include "panel/PanelToolbarGlyphs.h"
+#include "app/panel/PanelToolbarGlyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>

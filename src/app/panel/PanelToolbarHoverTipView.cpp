@@ -1,7 +1,7 @@
-#include "panel/PanelToolbarHoverTipView.h"
+#include "app/panel/PanelToolbarHoverTipView.h"
 
-#include "views/DarkAppearanceColours.h"
-#include "views/SystemFont.h"
+#include "app/views/DarkAppearanceColours.h"
+#include "app/views/SystemFont.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

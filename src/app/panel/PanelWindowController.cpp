@@ -1,32 +1,34 @@
-#include "panel/PanelWindowController.h"
+#include "app/panel/PanelWindowController.h"
 
-#include "l10n/L10n.h"
-#include "editor/BindingEditorCoordinator.h"
-#include "panel/ActionIcon.h"
-#include "panel/PanelHintComposer.h"
-#include "panel/PanelManageMenu.h"
-#include "panel/PanelWindowView.h"
-#include "settings/SettingsModel.h"
-#include "shell/EventLog.h"
-#include "triggers/DirectTriggerResolver.h"
+#include "app/editor/BindingEditorCoordinator.h"
+#include "app/panel/ActionIcon.h"
+#include "app/panel/PanelManageMenu.h"
+#include "app/panel/PanelWindowView.h"
+#include "core/l10n/L10n.h"
+#include "core/panel/PanelHintComposer.h"
+#include "core/settings/SettingsModel.h"
+#include "core/shell/EventLog.h"
+#include "core/triggers/DirectTriggerResolver.h"
 
-#include <QMetaMethod>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QScreen>
 #include <QWindow>
 
 namespace quorvel {
 
-PanelWindowController::PanelWindowController(const QList<ActionBinding>& bindings, Services services, QObject* parent)
+PanelWindowController::PanelWindowController(
+    const QList<ActionBinding>& bindings, Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_state(bindings, QString(), m_services.settings->featureModuleState())
-    , m_searchInputSourceController(
-          m_services.inputSources ? m_services.inputSources : std::make_shared<UnavailableKeyboardInputSources>(),
+    , m_searchInputSourceController(m_services.inputSources
+              ? m_services.inputSources
+              : std::make_shared<UnavailableKeyboardInputSources>(),
           [settings = QPointer<SettingsModel>(m_services.settings)] {
               return settings && settings->searchAutoSwitchesInputSource();
           })
@@ -66,9 +68,8 @@ void PanelWindowController::buildManageMenu()
     m_bindingEditorCoordinator->builtInActionIcons = &ActionIcon::image;
     m_manageMenu = std::make_unique<PanelManageMenu>(*m_bindingEditorCoordinator, *m_services.settings);
     m_manageMenu->allBindings = [self] { return self ? self->m_state.allBindings : QList<ActionBinding>(); };
-    m_manageMenu->bindingForKey = [self](const QString& key) {
-        return self ? self->bindingForKey(key) : std::nullopt;
-    };
+    m_manageMenu->bindingForKey
+        = [self](const QString& key) { return self ? self->bindingForKey(key) : std::nullopt; };
     m_manageMenu->window = [self]() -> QWidget* { return self ? self->m_view.get() : nullptr; };
     m_manageMenu->activateKey = [self](const QString& key) {
         if (self)
@@ -160,10 +161,10 @@ void PanelWindowController::buildView()
             return std::nullopt;
         return self->onToggleDesktopIcons();
     };
-    bar->keepAwakeStateProvider = [self] { return self && self->keepAwakeStateProvider && self->keepAwakeStateProvider(); };
-    bar->desktopHiddenStateProvider = [self] {
-        return self && self->desktopHiddenStateProvider && self->desktopHiddenStateProvider();
-    };
+    bar->keepAwakeStateProvider
+        = [self] { return self && self->keepAwakeStateProvider && self->keepAwakeStateProvider(); };
+    bar->desktopHiddenStateProvider
+        = [self] { return self && self->desktopHiddenStateProvider && self->desktopHiddenStateProvider(); };
     m_view->dataFooter()->onMetricRequested = [self](StatsMetric metric) {
         if (self)
             emit self->statsMetricRequested(metric);
@@ -253,7 +254,8 @@ void PanelWindowController::showPanel()
     (void)m_view->searchPane()->buildAppIndexIfNeeded();
     m_view->keyGrid()->update(m_state.visibleBindings);
 
-    const bool search = m_services.settings->panelOpenMode() == PanelOpenMode::search || m_forceSearchOnNextShow;
+    const bool search
+        = m_services.settings->panelOpenMode() == PanelOpenMode::search || m_forceSearchOnNextShow;
     m_forceSearchOnNextShow = false;
     showStatusText(search ? QString() : L10n::tr(L10nKey::panelHint));
     refreshHints();
@@ -281,10 +283,10 @@ void PanelWindowController::showPanel()
     if (onQuotaRefreshRequested) {
         QPointer<PanelWindowController> self(this);
         onQuotaRefreshRequested(m_state.allBindings,
-                                [self](QHash<QString, QuotaLevel> levels, std::optional<QString>, QList<QuotaSignal> signalList) {
-                                    if (self)
-                                        self->applyQuotaSnapshot(levels, signalList);
-                                });
+            [self](QHash<QString, QuotaLevel> levels, std::optional<QString>, QList<QuotaSignal> signalList) {
+                if (self)
+                    self->applyQuotaSnapshot(levels, signalList);
+            });
     } else {
         m_view->keyGrid()->updateQuotaLevels({});
     }
@@ -301,9 +303,15 @@ void PanelWindowController::dismissPanel()
     emit visibilityChanged(false);
 }
 
-bool PanelWindowController::isVisible() const { return m_view->isVisible(); }
+bool PanelWindowController::isVisible() const
+{
+    return m_view->isVisible();
+}
 
-bool PanelWindowController::isSearchMode() const { return m_view->isSearchMode(); }
+bool PanelWindowController::isSearchMode() const
+{
+    return m_view->isSearchMode();
+}
 
 QPoint PanelWindowController::upperThirdOrigin(const QRect& visibleArea, const QSize& windowSize)
 {
@@ -314,7 +322,7 @@ QPoint PanelWindowController::upperThirdOrigin(const QRect& visibleArea, const Q
     // on a screen lower than about 810 pixels the centre cannot be that high.
     y = std::min(y, visibleArea.y() + visibleArea.height() - windowSize.height());
     y = std::max(y, visibleArea.y());
-    return {x, y};
+    return { x, y };
 }
 
 void PanelWindowController::positionInUpperThird()
@@ -400,8 +408,8 @@ void PanelWindowController::writeStatusLine(bool settingsLink)
 void PanelWindowController::refreshHints()
 {
     const SettingsModel& settings = *m_services.settings;
-    m_view->summonHint()->setText(PanelHintComposer::summonSegment(
-        settings.globalTriggerModifier(), settings.modifierTapOpensPanel(), settings.spotlightStylePanelHotkey()));
+    m_view->summonHint()->setText(PanelHintComposer::summonSegment(settings.globalTriggerModifier(),
+        settings.modifierTapOpensPanel(), settings.spotlightStylePanelHotkey()));
     m_view->commandHint()->setText(L10n::tr(L10nKey::panelHintCommandLayer));
     m_view->layOut();
 }
@@ -455,7 +463,8 @@ void PanelWindowController::showAwaitingStatsSnapshot()
     m_view->dataFooter()->showAwaitingSnapshot();
 }
 
-void PanelWindowController::applyQuotaSnapshot(const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList)
+void PanelWindowController::applyQuotaSnapshot(
+    const QHash<QString, QuotaLevel>& levels, const QList<QuotaSignal>& signalList)
 {
     // A refresh that answers after the panel closed belongs to an opening that is over; the
     // next opening asks again.

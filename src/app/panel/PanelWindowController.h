@@ -1,14 +1,14 @@
 #pragma once
 
-#include "panel/PanelKeyboardRouter.h"
-#include "panel/PanelState.h"
-#include "quota/QuotaSignal.h"
-#include "settings/StatsMetric.h"
-#include "shell/BindingRunner.h"
-#include "status/SystemStatsSnapshot.h"
-#include "triggers/SearchInputSourceController.h"
-#include "windows/FocusReturnTarget.h"
-#include "windows/PanelWindow.h"
+#include "app/panel/PanelKeyboardRouter.h"
+#include "app/shell/BindingRunner.h"
+#include "core/panel/PanelState.h"
+#include "core/quota/QuotaSignal.h"
+#include "core/settings/StatsMetric.h"
+#include "core/status/SystemStatsSnapshot.h"
+#include "core/triggers/SearchInputSourceController.h"
+#include "core/windows/FocusReturnTarget.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QHash>
 #include <QObject>
@@ -81,7 +81,8 @@ public:
     void showAwaitingStatsSnapshot();
 
     // Providers and the requests that answer, set by the panel's wiring.
-    using QuotaCompletion = std::function<void(QHash<QString, QuotaLevel>, std::optional<QString>, QList<QuotaSignal>)>;
+    using QuotaCompletion
+        = std::function<void(QHash<QString, QuotaLevel>, std::optional<QString>, QList<QuotaSignal>)>;
     std::function<void(const QList<ActionBinding>&, QuotaCompletion)> onQuotaRefreshRequested;
     std::function<bool()> onToggleKeepAwake;
     std::function<std::optional<bool>()> onToggleDesktopIcons;
@@ -112,8 +113,8 @@ signals:
     // An in-panel edit to validate and save.
     void bindingsEdited(const QList<ActionBinding>& bindings);
     // An application-window built-in for the router; `sourceWindow` was active when the panel opened.
-    void appWindowActionRequested(const QString& builtInActionID, std::optional<FocusReturnTarget> focusReturnTarget,
-                                  QWidget* sourceWindow);
+    void appWindowActionRequested(const QString& builtInActionID,
+        std::optional<FocusReturnTarget> focusReturnTarget, QWidget* sourceWindow);
     void settingsRequested();
     // The menu button and Ctrl+M: the tray menu pops up under `anchor`.
     void statusMenuRequested(QWidget* anchor);

@@ -1,13 +1,13 @@
 // Running from the panel: application-window built-ins go to the composition root, the rest
 // through the binding runner; and what Return runs.
-#include "panel/PanelWindowController.h"
+#include "app/panel/PanelWindowController.h"
 
-#include "execution/FeedbackTiming.h"
+#include "core/execution/FeedbackTiming.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/BuiltInActions.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "panel/PanelWindowView.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/panel/PanelWindowView.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/BuiltInActions.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -42,7 +42,8 @@ BindingRunner::Dependencies PanelWindowController::runnerDependencies()
 void PanelWindowController::run(const ActionBinding& binding)
 {
     if (isAppWindowBuiltIn(binding)) {
-        if (binding.target != BuiltInActionID::pauseScreenRecording && binding.target != BuiltInActionID::stopScreenRecording)
+        if (binding.target != BuiltInActionID::pauseScreenRecording
+            && binding.target != BuiltInActionID::stopScreenRecording)
             dismissPanel();
         emit appWindowActionRequested(binding.target, m_focusReturnTarget, m_focusSourceWindow);
         return;
@@ -63,8 +64,8 @@ void PanelWindowController::finishCalculatorCopy(const QString& copyText)
     dismissPanel();
     if (target && m_services.focusReturner)
         m_services.focusReturner->restore(*target, FeedbackTiming::focusReturnDelaySeconds);
-    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{PanelSearchPane::calculatorReceipt(copyText)},
-                                                    FeedbackTiming::receiptSeconds);
+    FloatingFeedbackPresenter::shared().showReceipt(
+        ActionReceipt { PanelSearchPane::calculatorReceipt(copyText) }, FeedbackTiming::receiptSeconds);
 }
 
 void PanelWindowController::recordRecentAppLaunchIfNeeded(const ActionBinding& binding)

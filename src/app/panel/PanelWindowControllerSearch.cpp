@@ -1,8 +1,8 @@
 // Search mode as the window drives it: the search pane does the searching; the window switches
 // modes, the input source and the status line around it.
-#include "panel/PanelWindowController.h"
+#include "app/panel/PanelWindowController.h"
 
-#include "panel/PanelWindowView.h"
+#include "app/panel/PanelWindowView.h"
 
 #include <QLineEdit>
 
@@ -31,16 +31,34 @@ bool PanelWindowController::isSearchFieldEditing() const
     return m_view->isVisible() && m_view->isSearchMode() && m_view->searchPane()->isEditing();
 }
 
-void PanelWindowController::synchroniseResults() { m_view->searchPane()->synchronize(); }
+void PanelWindowController::synchroniseResults()
+{
+    m_view->searchPane()->synchronize();
+}
 
-void PanelWindowController::recomputeResults() { m_view->searchPane()->recomputeResults(); }
+void PanelWindowController::recomputeResults()
+{
+    m_view->searchPane()->recomputeResults();
+}
 
-void PanelWindowController::selectCurrentRow() { m_view->searchPane()->selectCurrentRow(); }
+void PanelWindowController::selectCurrentRow()
+{
+    m_view->searchPane()->selectCurrentRow();
+}
 
-void PanelWindowController::updateCalculatorRow() { m_view->searchPane()->updateCalculatorRow(); }
+void PanelWindowController::updateCalculatorRow()
+{
+    m_view->searchPane()->updateCalculatorRow();
+}
 
-void PanelWindowController::moveSelection(int delta) { m_view->searchPane()->moveSelection(delta); }
+void PanelWindowController::moveSelection(int delta)
+{
+    m_view->searchPane()->moveSelection(delta);
+}
 
-void PanelWindowController::runSearchResult(int index) { (void)m_view->searchPane()->runSearchResult(index); }
+void PanelWindowController::runSearchResult(int index)
+{
+    (void)m_view->searchPane()->runSearchResult(index);
+}
 
 } // namespace quorvel

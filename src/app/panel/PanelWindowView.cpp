@@ -1,4 +1,4 @@
-#include "panel/PanelWindowView.h"
+#include "app/panel/PanelWindowView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -95,7 +95,8 @@ bool PanelWindowView::event(QEvent* event)
         // Only another application's window counts: a menu or a picker of this application
         // opened over the panel keeps it.
         QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !QApplication::activeWindow() && !QApplication::activePopupWidget() && onDeactivated)
+            if (isVisible() && !QApplication::activeWindow() && !QApplication::activePopupWidget()
+                && onDeactivated)
                 onDeactivated();
         });
     }
@@ -110,7 +111,10 @@ void PanelWindowView::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void PanelWindowView::resizeEvent(QResizeEvent*) { layOut(); }
+void PanelWindowView::resizeEvent(QResizeEvent*)
+{
+    layOut();
+}
 
 void PanelWindowView::layOut()
 {
@@ -135,14 +139,17 @@ void PanelWindowView::layOut()
     const QSize brand = m_brandLabel->sizeHint();
     m_brandLabel->setGeometry(26, fieldCentre - brand.height() / 2, brand.width(), brand.height());
     const QSize mark = m_brandMark->sizeHint();
-    const int baseline = m_brandLabel->y() + (brand.height() + m_brandLabel->fontMetrics().ascent()
-                                              - m_brandLabel->fontMetrics().descent()) / 2;
+    const int baseline = m_brandLabel->y()
+        + (brand.height() + m_brandLabel->fontMetrics().ascent() - m_brandLabel->fontMetrics().descent()) / 2;
     m_brandMark->setGeometry(m_brandLabel->geometry().right() + 1 + 10,
-                             baseline - (mark.height() + m_brandMark->fontMetrics().ascent() - m_brandMark->fontMetrics().descent()) / 2,
-                             mark.width(), mark.height());
+        baseline
+            - (mark.height() + m_brandMark->fontMetrics().ascent() - m_brandMark->fontMetrics().descent())
+                / 2,
+        mark.width(), mark.height());
 
     const QSize grid = m_keyGrid->sizeHint();
-    m_keyGrid->setGeometry((width() - grid.width()) / 2, height() / 2 - 3 - grid.height() / 2, grid.width(), grid.height());
+    m_keyGrid->setGeometry(
+        (width() - grid.width()) / 2, height() / 2 - 3 - grid.height() / 2, grid.width(), grid.height());
 }
 
 } // namespace quorvel

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "editor/KeyTile.h"
-#include "editor/KeyboardGridView.h"
-#include "panel/PanelDataFooterView.h"
-#include "panel/PanelSearchPane.h"
-#include "panel/PanelToolbarButton.h"
-#include "panel/PanelToolbarHoverTipView.h"
-#include "panel/PanelStatusBar.h"
+#include "app/editor/KeyTile.h"
+#include "app/editor/KeyboardGridView.h"
+#include "app/panel/PanelDataFooterView.h"
+#include "app/panel/PanelSearchPane.h"
+#include "app/panel/PanelStatusBar.h"
+#include "app/panel/PanelToolbarButton.h"
+#include "app/panel/PanelToolbarHoverTipView.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -22,7 +22,7 @@ class PanelWindowView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr QSize panelSize{720, 488};
+    static constexpr QSize panelSize { 720, 488 };
 
     // The search pane works on the panel's state; its recent launches live in `preferences`.
     PanelWindowView(PanelState& state, PreferenceStore* preferences);

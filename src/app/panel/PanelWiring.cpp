@@ -1,15 +1,15 @@
-#include "panel/PanelWiring.h"
+#include "app/panel/PanelWiring.h"
 
-#include "actions/ActionWiring.h"
-#include "bindings/BindingsWiring.h"
-#include "clipboard/ClipboardWiring.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "panel/PanelWindowController.h"
-#include "quota/QuotaMonitorService.h"
-#include "settings/SettingsModel.h"
-#include "status/StatusWiring.h"
+#include "app/actions/ActionWiring.h"
+#include "app/bindings/BindingsWiring.h"
+#include "app/clipboard/ClipboardWiring.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "app/panel/PanelWindowController.h"
+#include "app/status/StatusWiring.h"
+#include "core/quota/QuotaMonitorService.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -18,8 +18,8 @@
 
 namespace quorvel {
 
-PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, ActionWiring& actions, ClipboardWiring& clipboard,
-                         StatusWiring& status)
+PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, ActionWiring& actions,
+    ClipboardWiring& clipboard, StatusWiring& status)
     : m_services(services)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -33,27 +33,31 @@ PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, Action
     panelServices.activation = services.platform().panelActivation();
     panelServices.focusReturner = &services.focusReturner();
     panelServices.activeFocusReturnTargetChanged
-        = [&services](const std::optional<FocusReturnTarget>& target) { services.setActiveActionFocusReturnTarget(target); };
+        = [&services](const std::optional<FocusReturnTarget>& target) {
+              services.setActiveActionFocusReturnTarget(target);
+          };
     m_controller = std::make_unique<PanelWindowController>(bindings.bindings(), std::move(panelServices));
     PanelWindowController& panel = *m_controller;
     services.setPanel(&panel);
 
     AppWindowRouter& router = services.router();
     connect(&panel, &PanelWindowController::appWindowActionRequested, this,
-            [&router](const QString& id, std::optional<FocusReturnTarget> target, QWidget* source) {
-                (void)router.runOrReportUnavailable(id, target, source ? source->windowHandle() : nullptr);
-            });
+        [&router](const QString& id, std::optional<FocusReturnTarget> target, QWidget* source) {
+            (void)router.runOrReportUnavailable(id, target, source ? source->windowHandle() : nullptr);
+        });
     connect(&panel, &PanelWindowController::appGroupCloseRequested, &actions, &ActionWiring::closeAppGroup);
     connect(&panel, &PanelWindowController::statsMetricRequested, &status, &StatusWiring::openStatsMetric);
-    panel.onQuotaRefreshRequested = [&status](const QList<ActionBinding>& list, PanelWindowController::QuotaCompletion done) {
-        status.quotaMonitor().refresh(list, true,
-                                      [done](const QHash<QString, QuotaLevel>& levels, const std::optional<QString>& text,
-                                             const QList<QuotaSignal>& signalList) { done(levels, text, signalList); });
-    };
+    panel.onQuotaRefreshRequested
+        = [&status](const QList<ActionBinding>& list, PanelWindowController::QuotaCompletion done) {
+              status.quotaMonitor().refresh(list, true,
+                  [done](const QHash<QString, QuotaLevel>& levels, const std::optional<QString>& text,
+                      const QList<QuotaSignal>& signalList) { done(levels, text, signalList); });
+          };
     connect(&panel, &PanelWindowController::bindingsEdited, &bindings,
-            [&bindings](const QList<ActionBinding>& list) { (void)bindings.applyEditedBindings(list); });
+        [&bindings](const QList<ActionBinding>& list) { (void)bindings.applyEditedBindings(list); });
     const auto requestsBuiltIn = [this, &panel, &router](auto signal, const QString& builtInActionID) {
-        connect(&panel, signal, this, [&router, builtInActionID] { (void)router.runOrReportUnavailable(builtInActionID); });
+        connect(&panel, signal, this,
+            [&router, builtInActionID] { (void)router.runOrReportUnavailable(builtInActionID); });
     };
     requestsBuiltIn(&PanelWindowController::settingsRequested, QStringLiteral("openSettings"));
     requestsBuiltIn(&PanelWindowController::calculatorRequested, QStringLiteral("openCalculator"));
@@ -66,36 +70,44 @@ PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, Action
     panel.unavailableGlobalKeysProvider = [&bindings] { return bindings.unavailableGlobalTriggerKeys(); };
     connect(&panel, &PanelWindowController::statusMenuRequested, this, &PanelWiring::statusMenuRequested);
     connectVisibility(status, actions);
-    connect(&services, &AppServices::languageChanged, this, [this] { m_controller->refreshLocalizedChrome(); });
+    connect(
+        &services, &AppServices::languageChanged, this, [this] { m_controller->refreshLocalizedChrome(); });
     connect(&services.settings(), &SettingsModel::didChange, this, [this](const QString& changedKey) {
         if (SettingsModel::defaultsKey(changedKey) == SettingsDefaultsKey::disabledFeatureModules)
             m_controller->refreshFeatureModules();
     });
 }
 
-PanelWiring::~PanelWiring() { m_services.setPanel(nullptr); }
+PanelWiring::~PanelWiring()
+{
+    m_services.setPanel(nullptr);
+}
 
-PanelWindow& PanelWiring::panel() const { return m_services.panel(); }
+PanelWindow& PanelWiring::panel() const
+{
+    return m_services.panel();
+}
 
 void PanelWiring::connectVisibility(StatusWiring& status, ActionWiring& actions)
 {
     PanelWindowController& panel = *m_controller;
-    connect(&panel, &PanelWindowController::visibilityChanged, this, [&panel, &status, &actions](bool visible) {
-        // Reading text off the screen mostly starts from the panel: the engine loads while it opens.
-        if (visible)
-            actions.prewarmTextRecognition();
-        const std::optional<SystemStatsSnapshot> cached = status.setPanelVisible(visible);
-        if (!visible)
-            panel.updateStatsSnapshot(std::nullopt);
-        else if (cached)
-            panel.updateStatsSnapshot(cached);
-        else if (status.hardwareMonitorEnabled())
-            // A sample from an earlier opening is shown only while it can pass for current;
-            // older, the footer waits for the first sample of this opening.
-            panel.showAwaitingStatsSnapshot();
-    });
+    connect(
+        &panel, &PanelWindowController::visibilityChanged, this, [&panel, &status, &actions](bool visible) {
+            // Reading text off the screen mostly starts from the panel: the engine loads while it opens.
+            if (visible)
+                actions.prewarmTextRecognition();
+            const std::optional<SystemStatsSnapshot> cached = status.setPanelVisible(visible);
+            if (!visible)
+                panel.updateStatsSnapshot(std::nullopt);
+            else if (cached)
+                panel.updateStatsSnapshot(cached);
+            else if (status.hardwareMonitorEnabled())
+                // A sample from an earlier opening is shown only while it can pass for current;
+                // older, the footer waits for the first sample of this opening.
+                panel.showAwaitingStatsSnapshot();
+        });
     connect(&status, &StatusWiring::panelSnapshotTaken, this,
-            [this](const SystemStatsSnapshot& snapshot) { m_controller->updateStatsSnapshot(snapshot); });
+        [this](const SystemStatsSnapshot& snapshot) { m_controller->updateStatsSnapshot(snapshot); });
 }
 
 } // namespace quorvel

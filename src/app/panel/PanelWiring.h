@@ -23,8 +23,8 @@ class PanelWiring : public QObject {
     Q_OBJECT
 
 public:
-    PanelWiring(AppServices& services, BindingsWiring& bindings, ActionWiring& actions, ClipboardWiring& clipboard,
-                StatusWiring& status);
+    PanelWiring(AppServices& services, BindingsWiring& bindings, ActionWiring& actions,
+        ClipboardWiring& clipboard, StatusWiring& status);
     ~PanelWiring() override;
 
     PanelWindow& panel() const;

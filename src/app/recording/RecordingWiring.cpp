@@ -1,19 +1,19 @@
-#include "recording/RecordingWiring.h"
+#include "app/recording/RecordingWiring.h"
 
-#include "actions/BuiltInActionID.h"
-#include "capture/RecentScreenCaptureStore.h"
-#include "capture/ScreenCoordinateConverter.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "execution/URLOpening.h"
-#include "l10n/L10n.h"
-#include "recording/RecordingCaptureRequest.h"
-#include "recording/RecordingStreamPlanner.h"
-#include "recording/ScreenRecordingService.h"
-#include "settings/SettingsModel.h"
-#include "shell/PathRevealing.h"
-#include "windows/PanelWindow.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/capture/RecentScreenCaptureStore.h"
+#include "core/capture/ScreenCoordinateConverter.h"
+#include "core/execution/URLOpening.h"
+#include "core/l10n/L10n.h"
+#include "core/recording/RecordingCaptureRequest.h"
+#include "core/recording/RecordingStreamPlanner.h"
+#include "core/recording/ScreenRecordingService.h"
+#include "core/settings/SettingsModel.h"
+#include "core/shell/PathRevealing.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -56,8 +56,10 @@ ScreenCaptureDisplay captureDisplay(const QScreen& screen)
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (const QScreen* each : screens)
         geometries.append(QRectF(each->geometry()));
-    const auto converter = ScreenCoordinateConverter::forScreens(geometries, screens.indexOf(QGuiApplication::primaryScreen()));
-    return converter.display(QRectF(screen.geometry()), screen.devicePixelRatio(), screens.indexOf(&screen) + 1);
+    const auto converter = ScreenCoordinateConverter::forScreens(
+        geometries, screens.indexOf(QGuiApplication::primaryScreen()));
+    return converter.display(
+        QRectF(screen.geometry()), screen.devicePixelRatio(), screens.indexOf(&screen) + 1);
 }
 
 } // namespace
@@ -65,7 +67,8 @@ ScreenCaptureDisplay captureDisplay(const QScreen& screen)
 RecordingWiring::RecordingWiring(AppServices& services, RecentScreenCaptureStore& recentCaptures)
     : m_services(services)
     , m_recentCaptures(recentCaptures)
-    , m_service(std::make_unique<ScreenRecordingService>(services.platform().screenRecorder(), [] { return QDateTime::currentDateTime(); }))
+    , m_service(std::make_unique<ScreenRecordingService>(
+          services.platform().screenRecorder(), [] { return QDateTime::currentDateTime(); }))
 {
     const auto setStatus = [this](const QString& text) { m_services.panel().setStatus(text, false); };
     m_service->setCallbacks({
@@ -79,16 +82,21 @@ RecordingWiring::RecordingWiring(AppServices& services, RecentScreenCaptureStore
     });
     // The recorder's thread hands the failure to the main thread; gone with this wiring.
     services.platform().screenRecorder()->setFailureHandler([this] {
-        QMetaObject::invokeMethod(this, [this] { m_service->recorderFailed(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_service->recorderFailed(); }, Qt::QueuedConnection);
     });
-    m_router = { [this] { return m_service->state(); }, [this] { return m_service->pause(); }, [this] { return m_service->resume(); },
-        [this] { return m_service->stopRecording(); }, setStatus };
+    m_router = { [this] { return m_service->state(); }, [this] { return m_service->pause(); },
+        [this] { return m_service->resume(); }, [this] { return m_service->stopRecording(); }, setStatus };
 
     AppWindowRouter& router = services.router();
-    router.registerAction(BuiltInActionID::startScreenRecording, [this](const std::optional<FocusReturnTarget>&) { startFullDisplay(); });
-    router.registerAction(BuiltInActionID::startRegionScreenRecording, [this](const std::optional<FocusReturnTarget>&) { startRegion(); });
-    router.registerAction(BuiltInActionID::pauseScreenRecording, [this](const std::optional<FocusReturnTarget>&) { m_router.togglePause(); });
-    router.registerAction(BuiltInActionID::stopScreenRecording, [this](const std::optional<FocusReturnTarget>&) { m_router.stopActiveRecording(); });
+    router.registerAction(BuiltInActionID::startScreenRecording,
+        [this](const std::optional<FocusReturnTarget>&) { startFullDisplay(); });
+    router.registerAction(BuiltInActionID::startRegionScreenRecording,
+        [this](const std::optional<FocusReturnTarget>&) { startRegion(); });
+    router.registerAction(BuiltInActionID::pauseScreenRecording,
+        [this](const std::optional<FocusReturnTarget>&) { m_router.togglePause(); });
+    router.registerAction(BuiltInActionID::stopScreenRecording,
+        [this](const std::optional<FocusReturnTarget>&) { m_router.stopActiveRecording(); });
 }
 
 RecordingWiring::~RecordingWiring()
@@ -154,13 +162,15 @@ void RecordingWiring::start(const RecordingTarget& target)
 {
     QScreen* screen = screenUnderMouse();
     if (!screen) {
-        m_services.panel().setStatus(L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)), false);
+        m_services.panel().setStatus(
+            L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)), false);
         return;
     }
     const ScreenCaptureDisplay display = captureDisplay(*screen);
     const QPoint origin = screen->geometry().topLeft() * screen->devicePixelRatio();
-    ScreenRecorderRequest request = RecordingCaptureRequest::make(RecordingStreamPlanner::plan(target, display), origin.x(),
-        origin.y(), screen->devicePixelRatio(), m_services.settings().recordingQualityTier());
+    ScreenRecorderRequest request
+        = RecordingCaptureRequest::make(RecordingStreamPlanner::plan(target, display), origin.x(), origin.y(),
+            screen->devicePixelRatio(), m_services.settings().recordingQualityTier());
     request.folder = saveFolder(m_services.settings());
     if (const std::optional<QString> error = m_service->startRecording(target, request))
         m_services.panel().setStatus(*error, false);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recording/ScreenRecordingActionRouter.h"
-#include "recording/ScreenRecordingState.h"
+#include "core/recording/ScreenRecordingActionRouter.h"
+#include "core/recording/ScreenRecordingState.h"
 
 #include <QObject>
 

@@ -1,13 +1,13 @@
-#include "settings/BindingsTransfer.h"
+#include "app/settings/BindingsTransfer.h"
 
-#include "bindings/BindingDocumentCodec.h"
-#include "bindings/BindingsWiring.h"
-#include "editor/ImportReviewText.h"
-#include "environment/AppServices.h"
-#include "foundation/DataFile.h"
-#include "l10n/L10n.h"
-#include "settings/SettingsModel.h"
-#include "windows/PanelWindow.h"
+#include "app/bindings/BindingsWiring.h"
+#include "app/environment/AppServices.h"
+#include "core/bindings/BindingDocumentCodec.h"
+#include "core/editor/ImportReviewText.h"
+#include "core/foundation/DataFile.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -30,17 +30,20 @@ void BindingsTransfer::exportBindings(QWidget* over)
 {
     if (m_dialog)
         m_dialog->close();
-    m_dialog = new QFileDialog(over, L10n::tr(L10nKey::exportConfigTitle), QDir::homePath() + QStringLiteral("/Ombril.quorvel"));
+    m_dialog = new QFileDialog(
+        over, L10n::tr(L10nKey::exportConfigTitle), QDir::homePath() + QStringLiteral("/Ombril.quorvel"));
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog->setAcceptMode(QFileDialog::AcceptSave);
     m_dialog->setOption(QFileDialog::DontUseNativeDialog);
-    connect(m_dialog, &QFileDialog::fileSelected, this, [this, over = QPointer<QWidget>(over)](const QString& path) { exportTo(path, over); });
+    connect(m_dialog, &QFileDialog::fileSelected, this,
+        [this, over = QPointer<QWidget>(over)](const QString& path) { exportTo(path, over); });
     m_dialog->open();
 }
 
 void BindingsTransfer::exportTo(const QString& path, QWidget* over)
 {
-    const AtomicFile::Outcome written = DataFile::write(path, BindingDocumentCodec::encode(m_bindings.bindings()), 0644);
+    const AtomicFile::Outcome written
+        = DataFile::write(path, BindingDocumentCodec::encode(m_bindings.bindings()), 0644);
     if (!written.ok) {
         alert(over, L10n::tr(L10nKey::exportConfigFailed), written.error);
         return;
@@ -56,7 +59,8 @@ void BindingsTransfer::importBindings(QWidget* over)
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog->setFileMode(QFileDialog::ExistingFile);
     m_dialog->setOption(QFileDialog::DontUseNativeDialog);
-    connect(m_dialog, &QFileDialog::fileSelected, this, [this, over = QPointer<QWidget>(over)](const QString& path) { importFrom(path, over); });
+    connect(m_dialog, &QFileDialog::fileSelected, this,
+        [this, over = QPointer<QWidget>(over)](const QString& path) { importFrom(path, over); });
     m_dialog->open();
 }
 
@@ -65,10 +69,12 @@ void BindingsTransfer::importFrom(const QString& path, QWidget* over)
     const QString fileName = QFileInfo(path).fileName();
     const DataFile::Read read = DataFile::read(path, largestImportBytes);
     if (read.state != DataFile::State::read) {
-        alert(over, L10n::tr(L10nKey::importFailedTitle), QStringLiteral("Could not read ") + fileName + QLatin1Char('.'));
+        alert(over, L10n::tr(L10nKey::importFailedTitle),
+            QStringLiteral("Could not read ") + fileName + QLatin1Char('.'));
         return;
     }
-    const BindingDocumentCodec::PlanResult decoded = BindingDocumentCodec::decodePlan(read.bytes, m_services.settings().featureModuleState());
+    const BindingDocumentCodec::PlanResult decoded
+        = BindingDocumentCodec::decodePlan(read.bytes, m_services.settings().featureModuleState());
     if (const auto* error = std::get_if<BindingDocumentError>(&decoded)) {
         alert(over, L10n::tr(L10nKey::importFailedTitle), error->description());
         return;
@@ -78,13 +84,15 @@ void BindingsTransfer::importFrom(const QString& path, QWidget* over)
 
 void BindingsTransfer::confirmAndApply(const BindingImportPlan& plan, const QString& fileName, QWidget* over)
 {
-    auto* review = new QMessageBox(QMessageBox::Warning, L10n::tr(L10nKey::importConfirmTitle), L10n::tr(L10nKey::importConfirmTitle),
-                                   QMessageBox::NoButton, over);
+    auto* review = new QMessageBox(QMessageBox::Warning, L10n::tr(L10nKey::importConfirmTitle),
+        L10n::tr(L10nKey::importConfirmTitle), QMessageBox::NoButton, over);
     review->setObjectName(QStringLiteral("importReview"));
     review->setAttribute(Qt::WA_DeleteOnClose);
-    review->setInformativeText(L10n::tr(L10nKey::importConfirmBodyFormat, ImportReviewText::quoted(fileName), static_cast<int>(plan.bindings.size()))
-                               + QStringLiteral("\n\n") + L10n::tr(L10nKey::importReviewInstruction));
-    auto* text = new QPlainTextEdit(ImportReviewText::text(plan.reviewItems, m_services.settings().globalTriggerModifier()));
+    review->setInformativeText(L10n::tr(L10nKey::importConfirmBodyFormat, ImportReviewText::quoted(fileName),
+                                   static_cast<int>(plan.bindings.size()))
+        + QStringLiteral("\n\n") + L10n::tr(L10nKey::importReviewInstruction));
+    auto* text = new QPlainTextEdit(
+        ImportReviewText::text(plan.reviewItems, m_services.settings().globalTriggerModifier()));
     text->setObjectName(QStringLiteral("importReviewText"));
     text->setReadOnly(true);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -93,21 +101,28 @@ void BindingsTransfer::confirmAndApply(const BindingImportPlan& plan, const QStr
     text->setFixedSize(620, 340);
     if (auto* grid = qobject_cast<QGridLayout*>(review->layout()))
         grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount());
-    QPushButton* replace = review->addButton(L10n::tr(L10nKey::importConfirmReplace), QMessageBox::AcceptRole);
+    QPushButton* replace
+        = review->addButton(L10n::tr(L10nKey::importConfirmReplace), QMessageBox::AcceptRole);
     review->addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
     review->setDefaultButton(replace);
     connect(review, &QMessageBox::finished, this, [this, review, replace, plan, over = QPointer<QWidget>(over)] {
         if (review->clickedButton() != static_cast<QAbstractButton*>(replace))
             return;
-        const BindingsWiring::ReplacedBindingsOutcome outcome = m_bindings.replaceBindings(plan.bindings, plan.triggerResolver);
+        const BindingsWiring::ReplacedBindingsOutcome outcome
+            = m_bindings.replaceBindings(plan.bindings, plan.triggerResolver);
         if (!outcome) {
             alert(over, L10n::tr(L10nKey::importFailedTitle),
-                  m_bindings.bindingsFilePath() ? QStringLiteral("Could not save the imported configuration; your current bindings are unchanged.\n") + outcome.error
-                                                : QStringLiteral("Could not access the bindings store; your current bindings are unchanged."));
+                m_bindings.bindingsFilePath()
+                    ? QStringLiteral(
+                          "Could not save the imported configuration; your current bindings are unchanged.\n")
+                        + outcome.error
+                    : QStringLiteral(
+                        "Could not access the bindings store; your current bindings are unchanged."));
             return;
         }
         const int count = static_cast<int>(plan.bindings.size());
-        reportOnPanel(outcome.backupPath ? L10n::tr(L10nKey::importedCountWithBackupFormat, count, QFileInfo(*outcome.backupPath).fileName())
+        reportOnPanel(outcome.backupPath ? L10n::tr(L10nKey::importedCountWithBackupFormat, count,
+                          QFileInfo(*outcome.backupPath).fileName())
                                          : L10n::tr(L10nKey::importedCountFormat, count));
     });
     m_review = review;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bindings/BindingImportPlan.h"
+#include "core/bindings/BindingImportPlan.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

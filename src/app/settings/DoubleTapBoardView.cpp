@@ -1,13 +1,13 @@
-#include "settings/DoubleTapBoardView.h"
+#include "app/settings/DoubleTapBoardView.h"
 
-#include "editor/BindingEditorCoordinator.h"
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsRows.h"
-#include "triggers/DoubleTapAssignment.h"
-#include "triggers/DoubleTapModifierValue.h"
-#include "triggers/ModifierDisplay.h"
+#include "app/editor/BindingEditorCoordinator.h"
+#include "app/settings/SettingsRows.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
+#include "core/settings/SettingsModel.h"
+#include "core/triggers/DoubleTapAssignment.h"
+#include "core/triggers/DoubleTapModifierValue.h"
+#include "core/triggers/ModifierDisplay.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,8 +27,8 @@ constexpr int labelWidth = 150;
 constexpr int cellWidth = 210;
 constexpr int boardWidth = labelWidth + 2 * cellWidth + 2 * 12;
 // The board's rows, top to bottom.
-constexpr std::array<GlobalTriggerModifier, 4> families { GlobalTriggerModifier::control, GlobalTriggerModifier::command,
-                                                          GlobalTriggerModifier::option, GlobalTriggerModifier::shift };
+constexpr std::array<GlobalTriggerModifier, 4> families { GlobalTriggerModifier::control,
+    GlobalTriggerModifier::command, GlobalTriggerModifier::option, GlobalTriggerModifier::shift };
 constexpr std::array<DoubleTapSide, 2> sides { DoubleTapSide::left, DoubleTapSide::right };
 
 QLabel* fixedLabel(const QString& text, double points, int width)
@@ -50,7 +50,8 @@ QString ownerTitle(const ActionBinding& owner)
 
 } // namespace
 
-DoubleTapBoardView::DoubleTapBoardView(const SettingsPageContext& context, BindingEditorCoordinator& coordinator, QWidget* parent)
+DoubleTapBoardView::DoubleTapBoardView(
+    const SettingsPageContext& context, BindingEditorCoordinator& coordinator, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_coordinator(coordinator)
@@ -61,7 +62,8 @@ DoubleTapBoardView::DoubleTapBoardView(const SettingsPageContext& context, Bindi
     auto* board = new QVBoxLayout(this);
     board->setContentsMargins(0, 0, 0, 0);
     board->setSpacing(8);
-    board->addWidget(SettingsRows::label(L10n::tr(L10nKey::settingsDoubleTapBoardTitle), 13, QFont::DemiBold));
+    board->addWidget(
+        SettingsRows::label(L10n::tr(L10nKey::settingsDoubleTapBoardTitle), 13, QFont::DemiBold));
     board->addWidget(SettingsRows::note(L10n::tr(L10nKey::settingsDoubleTapBoardIntro), 11, boardWidth));
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
@@ -88,8 +90,9 @@ QWidget* DoubleTapBoardView::makeRow(GlobalTriggerModifier family)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    const QString title = family == GlobalTriggerModifier::shift ? L10n::tr(L10nKey::doubleTapShiftRowLabel)
-                                                                 : L10n::tr(L10nKey::doubleTapRowFormat, ModifierDisplay::name(family));
+    const QString title = family == GlobalTriggerModifier::shift
+        ? L10n::tr(L10nKey::doubleTapShiftRowLabel)
+        : L10n::tr(L10nKey::doubleTapRowFormat, ModifierDisplay::name(family));
     layout->addWidget(fixedLabel(title, 13, labelWidth), 0, Qt::AlignVCenter);
     for (const DoubleTapSide side : sides)
         layout->addWidget(makeCell(DoubleTapModifierValue::make(family, side)), 0, Qt::AlignVCenter);
@@ -132,7 +135,8 @@ bool DoubleTapBoardView::isReserved(const QString& value) const
 {
     const SettingsModel& settings = *m_context.settings;
     const std::optional<DoubleTapModifierValue::Parsed> parsed = DoubleTapModifierValue::parse(value);
-    return parsed && settings.modifierTapOpensPanel() && settings.globalTriggerModifier().contains(parsed->family);
+    return parsed && settings.modifierTapOpensPanel()
+        && settings.globalTriggerModifier().contains(parsed->family);
 }
 
 void DoubleTapBoardView::refresh()
@@ -167,16 +171,16 @@ void DoubleTapBoardView::pickTarget(const QString& value)
     }
     QPointer<DoubleTapBoardView> board(this);
     m_coordinator.presentTypeChoice(window(), value, m_context.settings->featureModuleState(),
-                                    [board, value](std::optional<KeyGridBindingDraft> draft) {
-                                        if (!board)
-                                            return;
-                                        const std::optional<QList<ActionBinding>> edited
-                                            = draft ? DoubleTapAssignment::assign(*draft, value, board->currentBindings()) : std::nullopt;
-                                        if (edited && board->applyBindings)
-                                            board->applyBindings(*edited);
-                                        else
-                                            board->refresh();
-                                    });
+        [board, value](std::optional<KeyGridBindingDraft> draft) {
+            if (!board)
+                return;
+            const std::optional<QList<ActionBinding>> edited
+                = draft ? DoubleTapAssignment::assign(*draft, value, board->currentBindings()) : std::nullopt;
+            if (edited && board->applyBindings)
+                board->applyBindings(*edited);
+            else
+                board->refresh();
+        });
 }
 
 void DoubleTapBoardView::clearTarget(const QString& value)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/SettingsPageContext.h"
-#include "triggers/GlobalTriggerModifier.h"
+#include "app/settings/SettingsPageContext.h"
+#include "core/triggers/GlobalTriggerModifier.h"
 
 #include <QMap>
 #include <QWidget>
@@ -24,7 +24,8 @@ class DoubleTapBoardView : public QWidget {
     Q_OBJECT
 
 public:
-    DoubleTapBoardView(const SettingsPageContext& context, BindingEditorCoordinator& coordinator, QWidget* parent = nullptr);
+    DoubleTapBoardView(
+        const SettingsPageContext& context, BindingEditorCoordinator& coordinator, QWidget* parent = nullptr);
 
     // Brings every cell in line with the bindings and the panel's reserved keys.
     void refresh();

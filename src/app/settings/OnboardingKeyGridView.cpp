@@ -1,9 +1,9 @@
-#include "settings/OnboardingKeyGridView.h"
+#include "app/settings/OnboardingKeyGridView.h"
 
-#include "editor/KeyGridEditor.h"
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
-#include "triggers/DirectTriggerResolver.h"
+#include "core/editor/KeyGridEditor.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
+#include "core/triggers/DirectTriggerResolver.h"
 
 #include <QToolButton>
 
@@ -25,10 +25,12 @@ OnboardingKeyGridView::OnboardingKeyGridView(QWidget* parent)
             const QString key = rows.at(row).at(column);
             auto* tile = new QToolButton(this);
             tile->setObjectName(QStringLiteral("onboardingKey-") + key);
-            tile->setGeometry(static_cast<int>((rowIndentTiles[static_cast<std::size_t>(row)] + column) * (tileSize.width() + gap)),
-                              static_cast<int>(row * (tileSize.height() + gap)), tileSize.width(), tileSize.height());
-            tile->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid rgba(255,255,255,40); border-radius: 7px;"
-                                               " background: rgba(255,255,255,20); font-family: monospace; }"));
+            tile->setGeometry(static_cast<int>((rowIndentTiles[static_cast<std::size_t>(row)] + column)
+                                  * (tileSize.width() + gap)),
+                static_cast<int>(row * (tileSize.height() + gap)), tileSize.width(), tileSize.height());
+            tile->setStyleSheet(
+                QStringLiteral("QToolButton { border: 1px solid rgba(255,255,255,40); border-radius: 7px;"
+                               " background: rgba(255,255,255,20); font-family: monospace; }"));
             connect(tile, &QToolButton::clicked, this, [this, key] {
                 if (onSelectKey)
                     onSelectKey(key);
@@ -45,8 +47,9 @@ QSize OnboardingKeyGridView::sizeHint() const
     int width = 0;
     for (qsizetype row = 0; row < rows.size(); ++row) {
         const int n = static_cast<int>(rows.at(row).size());
-        width = std::max(width, static_cast<int>(rowIndentTiles[static_cast<std::size_t>(row)] * (tileSize.width() + gap))
-                                    + n * tileSize.width() + (n - 1) * gap);
+        width = std::max(width,
+            static_cast<int>(rowIndentTiles[static_cast<std::size_t>(row)] * (tileSize.width() + gap))
+                + n * tileSize.width() + (n - 1) * gap);
     }
     const int r = static_cast<int>(rows.size());
     return { width, r * tileSize.height() + (r - 1) * gap };

@@ -1,14 +1,14 @@
-#include "settings/OnboardingWindow.h"
+#include "app/settings/OnboardingWindow.h"
 
-#include "editor/BindingEditorCoordinator.h"
-#include "editor/KeyGridEditor.h"
-#include "l10n/L10n.h"
-#include "settings/LaunchExperiencePolicy.h"
-#include "settings/OnboardingKeyGridView.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsRows.h"
-#include "settings/StatsMetric.h"
-#include "triggers/ModifierDisplay.h"
+#include "app/editor/BindingEditorCoordinator.h"
+#include "app/settings/OnboardingKeyGridView.h"
+#include "app/settings/SettingsRows.h"
+#include "core/editor/KeyGridEditor.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/LaunchExperiencePolicy.h"
+#include "core/settings/SettingsModel.h"
+#include "core/settings/StatsMetric.h"
+#include "core/triggers/ModifierDisplay.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,8 +25,8 @@ namespace quorvel {
 namespace {
 
 constexpr int pageWidth = 528;
-constexpr std::array<GlobalTriggerModifier, 4> checkboxOrder { GlobalTriggerModifier::control, GlobalTriggerModifier::option,
-                                                               GlobalTriggerModifier::command, GlobalTriggerModifier::shift };
+constexpr std::array<GlobalTriggerModifier, 4> checkboxOrder { GlobalTriggerModifier::control,
+    GlobalTriggerModifier::option, GlobalTriggerModifier::command, GlobalTriggerModifier::shift };
 constexpr std::array<std::pair<StatsMetric, L10nKey>, 7> metricBoxes { {
     { StatsMetric::cpu, L10nKey::statsMetricCPU },
     { StatsMetric::memory, L10nKey::statsMetricMemory },
@@ -37,9 +37,15 @@ constexpr std::array<std::pair<StatsMetric, L10nKey>, 7> metricBoxes { {
     { StatsMetric::battery, L10nKey::statsMetricBattery },
 } };
 
-QLabel* hint(L10nKey key) { return SettingsRows::note(L10n::tr(key), 11, pageWidth); }
+QLabel* hint(L10nKey key)
+{
+    return SettingsRows::note(L10n::tr(key), 11, pageWidth);
+}
 
-QLabel* title(L10nKey key) { return SettingsRows::label(L10n::tr(key), 15, QFont::DemiBold); }
+QLabel* title(L10nKey key)
+{
+    return SettingsRows::label(L10n::tr(key), 15, QFont::DemiBold);
+}
 
 } // namespace
 
@@ -53,7 +59,8 @@ OnboardingWindow::OnboardingWindow(const SettingsPageContext& context, QWidget* 
     setWindowTitle(L10n::tr(L10nKey::onboardingWelcomeTitle));
     setFixedSize(560, 520);
     // A guide never completed starts with the status tile on, unless the user chose otherwise.
-    if (!m_context.settings->preferenceStore().contains(QLatin1StringView(LaunchExperiencePolicy::onboardingVersionDefaultsKey)))
+    if (!m_context.settings->preferenceStore().contains(
+            QLatin1StringView(LaunchExperiencePolicy::onboardingVersionDefaultsKey)))
         m_context.settings->seedOnboardingStatusTileDefaultsIfUnset();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 10, 16, 16);
@@ -71,7 +78,8 @@ OnboardingWindow::OnboardingWindow(const SettingsPageContext& context, QWidget* 
     m_next = new QPushButton;
     m_next->setObjectName(QStringLiteral("onboardingNext"));
     m_next->setDefault(true);
-    m_next->setStyleSheet(QStringLiteral("QPushButton { background: rgb(133,130,232); color: white; padding: 4px 14px; border-radius: 6px; }"));
+    m_next->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(133,130,232); color: white; padding: 4px 14px; border-radius: 6px; }"));
     buttons->addWidget(m_back);
     buttons->addStretch(1);
     buttons->addWidget(m_next);
@@ -101,11 +109,12 @@ void OnboardingWindow::showStep(Step step)
     }
     m_contentLayout->addWidget(makeStep(step));
     m_contentLayout->addStretch(1);
-    m_indicator->setText(L10n::tr(L10nKey::onboardingStepIndicatorFormat, static_cast<int>(step) + 1, stepCount));
+    m_indicator->setText(
+        L10n::tr(L10nKey::onboardingStepIndicatorFormat, static_cast<int>(step) + 1, stepCount));
     m_back->setText(L10n::tr(L10nKey::onboardingBack));
     m_back->setEnabled(step != Step::welcome);
     m_next->setText(L10n::tr(step == Step::welcome ? L10nKey::onboardingBegin
-                             : step == Step::done  ? L10nKey::onboardingGetStarted
+            : step == Step::done                   ? L10nKey::onboardingGetStarted
                                                    : L10nKey::onboardingNext));
 }
 
@@ -139,7 +148,8 @@ QWidget* OnboardingWindow::centred(const QList<QWidget*>& items)
     return page;
 }
 
-QCheckBox* OnboardingWindow::settingSwitch(QVBoxLayout* page, L10nKey label, bool on, std::function<void(bool)> store)
+QCheckBox* OnboardingWindow::settingSwitch(
+    QVBoxLayout* page, L10nKey label, bool on, std::function<void(bool)> store)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(SettingsRows::label(L10n::tr(label), 13));
@@ -162,8 +172,9 @@ QWidget* OnboardingWindow::makeStep(Step step)
         QLabel* heading = SettingsRows::label(L10n::tr(L10nKey::onboardingWelcomeTitle), 20, QFont::Bold);
         QLabel* tagline = SettingsRows::note(L10n::tr(L10nKey::onboardingWelcomeTagline), 13, pageWidth);
         tagline->setStyleSheet(QStringLiteral("color: white;"));
-        return centred({ wedge, heading, tagline, SettingsRows::note(L10n::tr(L10nKey::onboardingWelcomePrivacy), 12, pageWidth),
-                         hint(L10nKey::onboardingWelcomeHint) });
+        return centred({ wedge, heading, tagline,
+            SettingsRows::note(L10n::tr(L10nKey::onboardingWelcomePrivacy), 12, pageWidth),
+            hint(L10nKey::onboardingWelcomeHint) });
     }
     case Step::invocation:
         return makeInvocation();
@@ -176,8 +187,10 @@ QWidget* OnboardingWindow::makeStep(Step step)
     case Step::permissions:
         return makePermissions();
     case Step::done: {
-        QList<QWidget*> items { SettingsRows::label(L10n::tr(L10nKey::onboardingDoneTitle), 20, QFont::Bold) };
-        for (const L10nKey entry : { L10nKey::onboardingDoneEntryTap, L10nKey::onboardingDoneEntryCapture, L10nKey::onboardingDoneEntryClipboard })
+        QList<QWidget*> items { SettingsRows::label(
+            L10n::tr(L10nKey::onboardingDoneTitle), 20, QFont::Bold) };
+        for (const L10nKey entry : { L10nKey::onboardingDoneEntryTap, L10nKey::onboardingDoneEntryCapture,
+                 L10nKey::onboardingDoneEntryClipboard })
             items.append(SettingsRows::label(QStringLiteral("· ") + L10n::tr(entry), 13));
         items.append(hint(L10nKey::onboardingDoneAdvanced));
         return centred(items);
@@ -195,7 +208,9 @@ QString OnboardingWindow::previewText() const
             names.append(ModifierDisplay::name(modifier));
     }
     const QString joined = names.join(QStringLiteral(" / "));
-    QStringList segments { L10n::tr(settings.modifierTapOpensPanel() ? L10nKey::onboardingPreviewTapFormat : L10nKey::onboardingPreviewDirectFormat, joined) };
+    QStringList segments { L10n::tr(settings.modifierTapOpensPanel() ? L10nKey::onboardingPreviewTapFormat
+                                                                     : L10nKey::onboardingPreviewDirectFormat,
+        joined) };
     if (settings.spotlightStylePanelHotkey())
         segments.append(L10n::tr(L10nKey::onboardingPreviewSpotlightSuffix));
     return segments.join(QStringLiteral(" · "));
@@ -237,14 +252,16 @@ QWidget* OnboardingWindow::makeInvocation()
     }
     boxes->addStretch(1);
     layout->addLayout(boxes);
-    settingSwitch(layout, L10nKey::onboardingModifierTapLabel, settings.modifierTapOpensPanel(), [&settings, refreshPreview](bool on) {
-        settings.setModifierTapOpensPanel(on);
-        refreshPreview();
-    });
-    settingSwitch(layout, L10nKey::onboardingSpotlightLabel, settings.spotlightStylePanelHotkey(), [&settings, refreshPreview](bool on) {
-        settings.setSpotlightStylePanelHotkey(on);
-        refreshPreview();
-    });
+    settingSwitch(layout, L10nKey::onboardingModifierTapLabel, settings.modifierTapOpensPanel(),
+        [&settings, refreshPreview](bool on) {
+            settings.setModifierTapOpensPanel(on);
+            refreshPreview();
+        });
+    settingSwitch(layout, L10nKey::onboardingSpotlightLabel, settings.spotlightStylePanelHotkey(),
+        [&settings, refreshPreview](bool on) {
+            settings.setSpotlightStylePanelHotkey(on);
+            refreshPreview();
+        });
     layout->addWidget(hint(L10nKey::onboardingSpotlightNote));
     preview->setObjectName(QStringLiteral("onboardingPreview"));
     layout->addWidget(preview);
@@ -279,19 +296,23 @@ QWidget* OnboardingWindow::makeKeys()
 void OnboardingWindow::editKey(const QString& key)
 {
     QPointer<OnboardingWindow> guide(this);
-    m_coordinator->presentTypeChoice(this, key, m_context.settings->featureModuleState(), [guide, key](std::optional<KeyGridBindingDraft> draft) {
-        if (!guide || !draft || !guide->m_context.applyBindings || !guide->m_context.bindings)
-            return;
-        const SettingsModel& settings = *guide->m_context.settings;
-        const KeyGridEditor editor(guide->m_context.bindings(), settings.globalTriggerModifier(), {}, settings.featureModuleState());
-        const std::optional<KeyGridEditorChange> change = editor.bind(*draft, key);
-        if (!change)
-            return;
-        const SettingsBindingUpdate outcome = guide->m_context.applyBindings(change->bindings);
-        guide->m_keyStatusFailed = !outcome;
-        guide->m_keyStatusText = outcome ? L10n::tr(L10nKey::settingsBoundKeyFormat, key.toUpper(), draft->title) : outcome.error;
-        guide->showStep(Step::keys);
-    });
+    m_coordinator->presentTypeChoice(this, key, m_context.settings->featureModuleState(),
+        [guide, key](std::optional<KeyGridBindingDraft> draft) {
+            if (!guide || !draft || !guide->m_context.applyBindings || !guide->m_context.bindings)
+                return;
+            const SettingsModel& settings = *guide->m_context.settings;
+            const KeyGridEditor editor(guide->m_context.bindings(), settings.globalTriggerModifier(), {},
+                settings.featureModuleState());
+            const std::optional<KeyGridEditorChange> change = editor.bind(*draft, key);
+            if (!change)
+                return;
+            const SettingsBindingUpdate outcome = guide->m_context.applyBindings(change->bindings);
+            guide->m_keyStatusFailed = !outcome;
+            guide->m_keyStatusText = outcome
+                ? L10n::tr(L10nKey::settingsBoundKeyFormat, key.toUpper(), draft->title)
+                : outcome.error;
+            guide->showStep(Step::keys);
+        });
 }
 
 QWidget* OnboardingWindow::makeCapture()
@@ -304,9 +325,9 @@ QWidget* OnboardingWindow::makeCapture()
     layout->setSpacing(10);
     layout->addWidget(title(L10nKey::onboardingCaptureTitle));
     settingSwitch(layout, L10nKey::onboardingCaptureSoundLabel, settings.captureSoundEnabled(),
-                  [&settings](bool on) { settings.setCaptureSoundEnabled(on); });
+        [&settings](bool on) { settings.setCaptureSoundEnabled(on); });
     settingSwitch(layout, L10nKey::onboardingInstantCaptureLabel, settings.instantCapture(),
-                  [&settings](bool on) { settings.setInstantCapture(on); });
+        [&settings](bool on) { settings.setInstantCapture(on); });
     layout->addWidget(hint(L10nKey::onboardingInstantCaptureNote));
     layout->addWidget(hint(L10nKey::onboardingCaptureHint));
     return page;
@@ -329,10 +350,11 @@ QWidget* OnboardingWindow::makeStatus()
             box->setEnabled(settings.statsMenuBarTile());
         }
     };
-    settingSwitch(layout, L10nKey::onboardingStatusTileLabel, settings.statsMenuBarTile(), [&settings, syncBoxes](bool on) {
-        settings.setStatsMenuBarTile(on);
-        syncBoxes();
-    });
+    settingSwitch(layout, L10nKey::onboardingStatusTileLabel, settings.statsMenuBarTile(),
+        [&settings, syncBoxes](bool on) {
+            settings.setStatsMenuBarTile(on);
+            syncBoxes();
+        });
     layout->addWidget(SettingsRows::label(L10n::tr(L10nKey::onboardingStatusMetricsLabel), 13));
     QHBoxLayout* row = nullptr;
     for (const auto& [metric, name] : metricBoxes) {
@@ -369,16 +391,23 @@ QWidget* OnboardingWindow::makePermissions()
     layout->setSpacing(10);
     layout->addWidget(title(L10nKey::onboardingPermissionsTitle));
     layout->addWidget(SettingsRows::note(L10n::tr(L10nKey::onboardingPermissionsTier0), 12, pageWidth));
-    const DesktopCapabilities found = m_context.desktopCapabilities ? m_context.desktopCapabilities() : DesktopCapabilities {};
+    const DesktopCapabilities found
+        = m_context.desktopCapabilities ? m_context.desktopCapabilities() : DesktopCapabilities {};
     const auto status = [layout](bool granted, L10nKey yes, L10nKey no) {
-        QLabel* text = SettingsRows::label((granted ? QStringLiteral("● ") : QStringLiteral("▲ ")) + L10n::tr(granted ? yes : no), 13, QFont::Medium);
-        text->setStyleSheet(granted ? QStringLiteral("color: rgb(48,209,88);") : QStringLiteral("color: rgb(255,159,10);"));
+        QLabel* text = SettingsRows::label(
+            (granted ? QStringLiteral("● ") : QStringLiteral("▲ ")) + L10n::tr(granted ? yes : no), 13,
+            QFont::Medium);
+        text->setStyleSheet(
+            granted ? QStringLiteral("color: rgb(48,209,88);") : QStringLiteral("color: rgb(255,159,10);"));
         layout->addWidget(text);
     };
     layout->addWidget(SettingsRows::note(L10n::tr(L10nKey::onboardingPermissionsScreenWhy), 12, pageWidth));
-    status(found.screenRecording(), L10nKey::settingsPermissionsScreenGranted, L10nKey::settingsPermissionsScreenNotGranted);
-    layout->addWidget(SettingsRows::note(L10n::tr(L10nKey::onboardingPermissionsAccessibilityWhy), 12, pageWidth));
-    status(found.accessibility(), L10nKey::settingsPermissionsAccessibilityGranted, L10nKey::settingsPermissionsAccessibilityNotGranted);
+    status(found.screenRecording(), L10nKey::settingsPermissionsScreenGranted,
+        L10nKey::settingsPermissionsScreenNotGranted);
+    layout->addWidget(
+        SettingsRows::note(L10n::tr(L10nKey::onboardingPermissionsAccessibilityWhy), 12, pageWidth));
+    status(found.accessibility(), L10nKey::settingsPermissionsAccessibilityGranted,
+        L10nKey::settingsPermissionsAccessibilityNotGranted);
     layout->addWidget(hint(L10nKey::onboardingPermissionsWhenRevoke));
     layout->addWidget(hint(L10nKey::onboardingPermissionsSkipHint));
     return page;
@@ -390,10 +419,13 @@ void OnboardingWindow::getStarted()
         return;
     m_didComplete = true;
     SettingsModel& settings = *m_context.settings;
-    settings.preferenceStore().setInteger(QLatin1StringView(LaunchExperiencePolicy::onboardingVersionDefaultsKey),
-                                          LaunchExperiencePolicy::currentOnboardingVersion);
-    const bool wantsQuota = settings.statsMenuBarTile() && settings.statsMenuBarMetrics().contains(QStringLiteral("codex"));
-    settings.setFeatureModuleState(settings.featureModuleState().setting(FeatureModuleID::quotaMonitor, wantsQuota));
+    settings.preferenceStore().setInteger(
+        QLatin1StringView(LaunchExperiencePolicy::onboardingVersionDefaultsKey),
+        LaunchExperiencePolicy::currentOnboardingVersion);
+    const bool wantsQuota
+        = settings.statsMenuBarTile() && settings.statsMenuBarMetrics().contains(QStringLiteral("codex"));
+    settings.setFeatureModuleState(
+        settings.featureModuleState().setting(FeatureModuleID::quotaMonitor, wantsQuota));
     emit completed();
     close();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/SettingsPageContext.h"
-#include "l10n/L10nKey.h"
-#include "triggers/GlobalTriggerModifier.h"
+#include "app/settings/SettingsPageContext.h"
+#include "core/l10n/L10nKey.h"
+#include "core/triggers/GlobalTriggerModifier.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "settings/SegmentedControl.h"
+#include "app/settings/SegmentedControl.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -24,9 +24,15 @@ SegmentedControl::SegmentedControl(const QStringList& titles, QWidget* parent)
     connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::segmentChosen);
 }
 
-int SegmentedControl::selectedIndex() const { return m_group->checkedId(); }
+int SegmentedControl::selectedIndex() const
+{
+    return m_group->checkedId();
+}
 
-int SegmentedControl::count() const { return static_cast<int>(m_group->buttons().size()); }
+int SegmentedControl::count() const
+{
+    return static_cast<int>(m_group->buttons().size());
+}
 
 void SegmentedControl::setSelectedIndex(int index)
 {

@@ -1,9 +1,9 @@
-#include "settings/SettingsCapturePage.h"
+#include "app/settings/SettingsCapturePage.h"
 
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "l10n/L10n.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsRows.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/settings/SettingsRows.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,8 +15,8 @@
 namespace quorvel {
 namespace {
 
-constexpr std::array<RecordingAfterAction, 3> afterOrder { RecordingAfterAction::revealInFinder, RecordingAfterAction::openFile,
-                                                           RecordingAfterAction::notifyOnly };
+constexpr std::array<RecordingAfterAction, 3> afterOrder { RecordingAfterAction::revealInFinder,
+    RecordingAfterAction::openFile, RecordingAfterAction::notifyOnly };
 constexpr double microphoneDeniedSeconds = 6.0;
 
 QString abbreviatedHome(const QString& path)
@@ -42,27 +42,31 @@ SettingsCapturePage::SettingsCapturePage(const SettingsPageContext& context, QWi
     page->addWidget(SettingsRows::heading(L10n::tr(L10nKey::settingsCaptureSectionScreenshot)));
     m_instant = new QCheckBox(L10n::tr(L10nKey::settingsInstantCaptureToggle));
     connect(m_instant, &QCheckBox::clicked, &settings, &SettingsModel::setInstantCapture);
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsInstantCaptureTitle), L10n::tr(L10nKey::settingsInstantCaptureDescription), m_instant));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsInstantCaptureTitle),
+        L10n::tr(L10nKey::settingsInstantCaptureDescription), m_instant));
     m_sound = new QCheckBox(L10n::tr(L10nKey::settingsCaptureSoundToggle));
     connect(m_sound, &QCheckBox::clicked, &settings, &SettingsModel::setCaptureSoundEnabled);
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsCaptureSoundTitle), L10n::tr(L10nKey::settingsCaptureSoundDescription), m_sound));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsCaptureSoundTitle),
+        L10n::tr(L10nKey::settingsCaptureSoundDescription), m_sound));
     page->addWidget(SettingsRows::heading(L10n::tr(L10nKey::settingsRecordingSectionTitle)));
     m_microphone = new QCheckBox(L10n::tr(L10nKey::settingsRecordingMicrophoneToggle));
     connect(m_microphone, &QCheckBox::clicked, this, &SettingsCapturePage::microphoneChanged);
     page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsRecordingMicrophoneTitle),
-                                      L10n::tr(L10nKey::settingsRecordingMicrophoneDescription), m_microphone));
+        L10n::tr(L10nKey::settingsRecordingMicrophoneDescription), m_microphone));
     m_saveFolder = new QComboBox;
     m_saveFolder->setMaximumWidth(312);
     connect(m_saveFolder, &QComboBox::activated, this, &SettingsCapturePage::saveFolderChosen);
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsRecordingSaveDirTitle), L10n::tr(L10nKey::settingsRecordingSaveDirDescription), m_saveFolder));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsRecordingSaveDirTitle),
+        L10n::tr(L10nKey::settingsRecordingSaveDirDescription), m_saveFolder));
     m_after = new QComboBox;
-    m_after->addItems({ L10n::tr(L10nKey::settingsRecordingAfterReveal), L10n::tr(L10nKey::settingsRecordingAfterOpen),
-                        L10n::tr(L10nKey::settingsRecordingAfterNotify) });
+    m_after->addItems({ L10n::tr(L10nKey::settingsRecordingAfterReveal),
+        L10n::tr(L10nKey::settingsRecordingAfterOpen), L10n::tr(L10nKey::settingsRecordingAfterNotify) });
     connect(m_after, &QComboBox::activated, this, [&settings](int index) {
         if (index >= 0 && index < static_cast<int>(afterOrder.size()))
             settings.setRecordingAfterAction(afterOrder[static_cast<std::size_t>(index)]);
     });
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsRecordingAfterTitle), L10n::tr(L10nKey::settingsRecordingAfterDescription), m_after));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsRecordingAfterTitle),
+        L10n::tr(L10nKey::settingsRecordingAfterDescription), m_after));
     page->addStretch(1);
 }
 
@@ -77,8 +81,9 @@ void SettingsCapturePage::microphoneChanged(bool on)
     m_context.settings->setRecordingCapturesMicrophone(granted);
     m_microphone->setChecked(granted);
     if (!granted)
-        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { L10n::tr(L10nKey::recordingMicrophonePermissionDenied) },
-                                                        microphoneDeniedSeconds);
+        FloatingFeedbackPresenter::shared().showReceipt(
+            ActionReceipt { L10n::tr(L10nKey::recordingMicrophonePermissionDenied) },
+            microphoneDeniedSeconds);
 }
 
 void SettingsCapturePage::rebuildSaveFolder()

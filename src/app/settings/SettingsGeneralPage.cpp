@@ -1,13 +1,13 @@
-#include "settings/SettingsGeneralPage.h"
+#include "app/settings/SettingsGeneralPage.h"
 
-#include "l10n/L10n.h"
-#include "panel/ActionCatalogMenuPopUp.h"
-#include "panel/ActionCatalogMenuPresentation.h"
-#include "settings/LaunchAtLoginToggle.h"
-#include "settings/SegmentedControl.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsRows.h"
-#include "settings/StatsMetric.h"
+#include "app/panel/ActionCatalogMenuPopUp.h"
+#include "app/settings/SegmentedControl.h"
+#include "app/settings/SettingsRows.h"
+#include "core/l10n/L10n.h"
+#include "core/panel/ActionCatalogMenuPresentation.h"
+#include "core/settings/LaunchAtLoginToggle.h"
+#include "core/settings/SettingsModel.h"
+#include "core/settings/StatsMetric.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +22,8 @@
 namespace quorvel {
 namespace {
 
-constexpr std::array<AppLanguage, 3> languageOrder { AppLanguage::system, AppLanguage::simplifiedChinese, AppLanguage::english };
+constexpr std::array<AppLanguage, 3> languageOrder { AppLanguage::system, AppLanguage::simplifiedChinese,
+    AppLanguage::english };
 
 L10nKey metricTitle(StatsMetric metric)
 {
@@ -72,15 +73,16 @@ SettingsGeneralPage::SettingsGeneralPage(const SettingsPageContext& context, QWi
     page->setSpacing(14);
     page->addWidget(SettingsRows::heading(L10n::tr(L10nKey::settingsGeneralSectionApplication)));
 
-    m_language = new SegmentedControl({ L10n::tr(L10nKey::settingsLanguageSystem), L10n::tr(L10nKey::settingsLanguageChinese),
-                                        L10n::tr(L10nKey::settingsLanguageEnglish) });
+    m_language = new SegmentedControl({ L10n::tr(L10nKey::settingsLanguageSystem),
+        L10n::tr(L10nKey::settingsLanguageChinese), L10n::tr(L10nKey::settingsLanguageEnglish) });
     m_language->setObjectName(QStringLiteral("languageControl"));
     m_language->setFixedWidth(272);
     connect(m_language, &SegmentedControl::segmentChosen, this, [&settings](int index) {
         if (index >= 0 && index < static_cast<int>(languageOrder.size()))
             settings.setAppLanguage(languageOrder[static_cast<std::size_t>(index)]);
     });
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsLanguageTitle), L10n::tr(L10nKey::settingsLanguageDescription), m_language));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsLanguageTitle),
+        L10n::tr(L10nKey::settingsLanguageDescription), m_language));
 
     // Without an updater the row would show a checkbox that can never change anything.
     if (m_context.hasUpdater) {
@@ -89,27 +91,29 @@ SettingsGeneralPage::SettingsGeneralPage(const SettingsPageContext& context, QWi
             if (m_context.setUpdaterAutoCheck)
                 m_context.setUpdaterAutoCheck(on);
         });
-        page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsAutoUpdateTitle), L10n::tr(L10nKey::settingsAutoUpdateDescription),
-                                          m_autoUpdate));
+        page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsAutoUpdateTitle),
+            L10n::tr(L10nKey::settingsAutoUpdateDescription), m_autoUpdate));
     }
     page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsLaunchAtLoginTitle),
-                                      L10n::tr(L10nKey::settingsLaunchAtLoginDescription), makeLaunchAtLoginControl()));
+        L10n::tr(L10nKey::settingsLaunchAtLoginDescription), makeLaunchAtLoginControl()));
     auto* onboarding = new QPushButton(L10n::tr(L10nKey::settingsOnboardingOpen));
     onboarding->setObjectName(QStringLiteral("onboardingButton"));
     connect(onboarding, &QPushButton::clicked, this, [this] {
         if (m_context.showOnboarding)
             m_context.showOnboarding();
     });
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsOnboardingTitle), L10n::tr(L10nKey::settingsOnboardingDescription), onboarding));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsOnboardingTitle),
+        L10n::tr(L10nKey::settingsOnboardingDescription), onboarding));
 
     page->addWidget(SettingsRows::heading(L10n::tr(L10nKey::settingsPanelSectionMenuBar)));
     m_date = checkbox(L10nKey::settingsShowMenuBarDateToggle);
     connect(m_date, &QCheckBox::clicked, &settings, &SettingsModel::setShowMenuBarDate);
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsMenuBarDateTitle), L10n::tr(L10nKey::settingsMenuBarDateDescription), m_date));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsMenuBarDateTitle),
+        L10n::tr(L10nKey::settingsMenuBarDateDescription), m_date));
     m_statsTile = checkbox(L10nKey::settingsStatsMenuBarToggle);
     connect(m_statsTile, &QCheckBox::clicked, &settings, &SettingsModel::setStatsMenuBarTile);
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsStatsMenuBarTitle), L10n::tr(L10nKey::settingsStatsMenuBarDescription),
-                                      m_statsTile));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsStatsMenuBarTitle),
+        L10n::tr(L10nKey::settingsStatsMenuBarDescription), m_statsTile));
     auto* metrics = new QWidget;
     // Seven boxes in one line are wider than the page in either language: four to a line.
     auto* metricsLayout = new QGridLayout(metrics);
@@ -124,17 +128,19 @@ SettingsGeneralPage::SettingsGeneralPage(const SettingsPageContext& context, QWi
         metricsLayout->addWidget(box, index / metricsPerLine, index % metricsPerLine);
         m_metrics.append(box);
     }
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsStatsMetricsTitle), L10n::tr(L10nKey::settingsStatsMetricsDescription), metrics));
-    m_density = new SegmentedControl({ L10n::tr(L10nKey::statsDensityFull), L10n::tr(L10nKey::statsDensityCompact),
-                                       L10n::tr(L10nKey::statsDensityMinimal) });
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsStatsMetricsTitle),
+        L10n::tr(L10nKey::settingsStatsMetricsDescription), metrics));
+    m_density = new SegmentedControl({ L10n::tr(L10nKey::statsDensityFull),
+        L10n::tr(L10nKey::statsDensityCompact), L10n::tr(L10nKey::statsDensityMinimal) });
     connect(m_density, &SegmentedControl::segmentChosen, this, [&settings](int index) {
         constexpr auto densities = allCases<StatsTileDensity>();
         if (index >= 0 && index < static_cast<int>(densities.size()))
             settings.setStatsTileDensity(densities[static_cast<std::size_t>(index)]);
     });
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsStatsDensityTitle), L10n::tr(L10nKey::settingsStatsDensityDescription), m_density));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsStatsDensityTitle),
+        L10n::tr(L10nKey::settingsStatsDensityDescription), m_density));
     page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsMenuBarFavoritesTitle),
-                                      L10n::tr(L10nKey::settingsMenuBarFavoritesDescription), makeFavoritesControl()));
+        L10n::tr(L10nKey::settingsMenuBarFavoritesDescription), makeFavoritesControl()));
     page->addStretch(1);
     if (m_context.launchAtLogin)
         m_context.launchAtLogin->refresh();
@@ -162,7 +168,8 @@ QWidget* SettingsGeneralPage::makeLaunchAtLoginControl()
         return control;
     }
     connect(m_launchAtLogin, &QCheckBox::clicked, this, [toggle](bool on) { toggle->toggle(on); });
-    connect(m_launchAtLoginSettings, &QPushButton::clicked, this, [toggle] { toggle->openLoginItemSettings(); });
+    connect(
+        m_launchAtLoginSettings, &QPushButton::clicked, this, [toggle] { toggle->openLoginItemSettings(); });
     toggle->changed = [page = QPointer<SettingsGeneralPage>(this)] {
         if (page)
             page->showLaunchAtLogin();
@@ -191,7 +198,8 @@ QWidget* SettingsGeneralPage::makeFavoritesControl()
     for (int slot = 0; slot < MenuBarFavoriteSlots::maximumCount; ++slot) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        QLabel* label = SettingsRows::label(L10n::tr(L10nKey::settingsMenuBarFavoriteSlotFormat, slot + 1), 12, QFont::Medium);
+        QLabel* label = SettingsRows::label(
+            L10n::tr(L10nKey::settingsMenuBarFavoriteSlotFormat, slot + 1), 12, QFont::Medium);
         label->setFixedWidth(52);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* popUp = new QComboBox;
@@ -242,14 +250,18 @@ void SettingsGeneralPage::refreshFavorites()
 void SettingsGeneralPage::favoriteChosen(int slot, int index)
 {
     SettingsModel& settings = *m_context.settings;
-    const std::optional<ActionCatalogMenuSelection> chosen = ActionCatalogMenuPopUp::selection(
-        m_favorites.at(slot), index, ActionCatalogSurface::menuBarFavorite, settings.featureModuleState(), true);
+    const std::optional<ActionCatalogMenuSelection> chosen
+        = ActionCatalogMenuPopUp::selection(m_favorites.at(slot), index,
+            ActionCatalogSurface::menuBarFavorite, settings.featureModuleState(), true);
     if (!chosen) {
         refreshFavorites();
         return;
     }
     MenuBarFavoriteSlots favoriteSlots = settings.menuBarFavoriteSlots();
-    favoriteSlots.setActionID(chosen->kind == ActionCatalogMenuSelection::Kind::clear ? std::nullopt : std::optional<QString>(chosen->actionID), slot);
+    favoriteSlots.setActionID(chosen->kind == ActionCatalogMenuSelection::Kind::clear
+            ? std::nullopt
+            : std::optional<QString>(chosen->actionID),
+        slot);
     settings.setMenuBarFavoriteSlots(favoriteSlots);
     // An unchanged value sends no change: the pop-up still shows what is stored.
     refreshFavorites();
@@ -284,7 +296,8 @@ void SettingsGeneralPage::refresh(std::optional<SettingsDefaultsKey> changedKey)
         m_metrics.at(static_cast<qsizetype>(i))->setChecked(metrics.contains(storedName(all[i])));
     m_density->setSelectedIndex(indexIn(allCases<StatsTileDensity>(), settings.statsTileDensity()));
     if (!changedKey || changedKey == SettingsDefaultsKey::menuBarFavoriteActionIDs
-        || changedKey == SettingsDefaultsKey::disabledFeatureModules || changedKey == SettingsDefaultsKey::appLanguage)
+        || changedKey == SettingsDefaultsKey::disabledFeatureModules
+        || changedKey == SettingsDefaultsKey::appLanguage)
         refreshFavorites();
 }
 

@@ -1,9 +1,9 @@
-#include "settings/SettingsInvocationPage.h"
+#include "app/settings/SettingsInvocationPage.h"
 
-#include "l10n/L10n.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsRows.h"
-#include "triggers/ModifierDisplay.h"
+#include "app/settings/SettingsRows.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
+#include "core/triggers/ModifierDisplay.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -13,8 +13,8 @@
 namespace quorvel {
 namespace {
 
-constexpr std::array<GlobalTriggerModifier, 4> checkboxOrder { GlobalTriggerModifier::control, GlobalTriggerModifier::option,
-                                                               GlobalTriggerModifier::command, GlobalTriggerModifier::shift };
+constexpr std::array<GlobalTriggerModifier, 4> checkboxOrder { GlobalTriggerModifier::control,
+    GlobalTriggerModifier::option, GlobalTriggerModifier::command, GlobalTriggerModifier::shift };
 
 } // namespace
 
@@ -45,9 +45,9 @@ SettingsInvocationPage::SettingsInvocationPage(const SettingsPageContext& contex
         m_modifiers.append({ modifier, box });
     }
     page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsDirectModifierTitle),
-                                      L10n::tr(L10nKey::settingsDirectModifierDescription) + QLatin1Char('\n')
-                                          + L10n::tr(L10nKey::settingsTriggerLayerNote),
-                                      modifiers));
+        L10n::tr(L10nKey::settingsDirectModifierDescription) + QLatin1Char('\n')
+            + L10n::tr(L10nKey::settingsTriggerLayerNote),
+        modifiers));
 
     auto* priority = new QWidget;
     auto* priorityLayout = new QHBoxLayout(priority);
@@ -59,14 +59,17 @@ SettingsInvocationPage::SettingsInvocationPage(const SettingsPageContext& contex
     priorityLayout->addWidget(m_priority);
     priorityLayout->addWidget(m_priorityState);
     connect(m_priority, &QCheckBox::clicked, &settings, &SettingsModel::setPriorityHotkeyResponse);
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsPriorityHotkeyTitle), L10n::tr(L10nKey::settingsPriorityHotkeyDescription), priority));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsPriorityHotkeyTitle),
+        L10n::tr(L10nKey::settingsPriorityHotkeyDescription), priority));
 
     m_modifierTap = new QCheckBox(L10n::tr(L10nKey::settingsModifierTapToggle));
     connect(m_modifierTap, &QCheckBox::clicked, &settings, &SettingsModel::setModifierTapOpensPanel);
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsModifierTapTitle), L10n::tr(L10nKey::settingsModifierTapDescription), m_modifierTap));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsModifierTapTitle),
+        L10n::tr(L10nKey::settingsModifierTapDescription), m_modifierTap));
     m_spotlight = new QCheckBox(L10n::tr(L10nKey::settingsSpotlightHotkeyToggle));
     connect(m_spotlight, &QCheckBox::clicked, &settings, &SettingsModel::setSpotlightStylePanelHotkey);
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsSpotlightHotkeyTitle), L10n::tr(L10nKey::settingsSpotlightHotkeyDescription), m_spotlight));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsSpotlightHotkeyTitle),
+        L10n::tr(L10nKey::settingsSpotlightHotkeyDescription), m_spotlight));
 
     auto* chords = new QWidget;
     auto* chordLines = new QVBoxLayout(chords);
@@ -82,7 +85,8 @@ SettingsInvocationPage::SettingsInvocationPage(const SettingsPageContext& contex
         label->setWordWrap(false);
         chordLines->addWidget(label);
     }
-    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsCurrentChordsTitle), L10n::tr(L10nKey::settingsCurrentChordsDescription), chords));
+    page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsCurrentChordsTitle),
+        L10n::tr(L10nKey::settingsCurrentChordsDescription), chords));
     page->addStretch(1);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/SettingsPageContext.h"
-#include "settings/SettingsPageView.h"
-#include "triggers/GlobalTriggerModifier.h"
+#include "app/settings/SettingsPageContext.h"
+#include "app/settings/SettingsPageView.h"
+#include "core/triggers/GlobalTriggerModifier.h"
 
 #include <QList>
 #include <QPair>

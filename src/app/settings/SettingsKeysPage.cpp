@@ -1,12 +1,12 @@
-#include "settings/SettingsKeysPage.h"
+#include "app/settings/SettingsKeysPage.h"
 
-#include "settings/DoubleTapBoardView.h"
-#include "editor/BindingEditorCoordinator.h"
-#include "editor/KeyGridEditorView.h"
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsRows.h"
+#include "app/editor/BindingEditorCoordinator.h"
+#include "app/editor/KeyGridEditorView.h"
+#include "app/settings/DoubleTapBoardView.h"
+#include "app/settings/SettingsRows.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -32,7 +32,8 @@ QPushButton* button(L10nKey title, QObject* context, std::function<void()> actio
 
 } // namespace
 
-SettingsKeysPage::SettingsKeysPage(const SettingsPageContext& context, BindingEditorCoordinator& coordinator, QWidget* parent)
+SettingsKeysPage::SettingsKeysPage(
+    const SettingsPageContext& context, BindingEditorCoordinator& coordinator, QWidget* parent)
     : SettingsPageView(parent)
     , m_context(context)
     , m_coordinator(coordinator)
@@ -42,7 +43,8 @@ SettingsKeysPage::SettingsKeysPage(const SettingsPageContext& context, BindingEd
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(14);
     m_board = new DoubleTapBoardView(m_context, m_coordinator);
-    m_board->applyBindings = [this](const QList<ActionBinding>& bindings) { applyBindingList(bindings, QString(), QString()); };
+    m_board->applyBindings
+        = [this](const QList<ActionBinding>& bindings) { applyBindingList(bindings, QString(), QString()); };
     page->addWidget(m_board, 0, Qt::AlignHCenter);
     m_grid = new KeyGridEditorView;
     m_grid->onSelectKey = [this](const QString& key) { selectKey(key); };
@@ -59,10 +61,12 @@ SettingsKeysPage::SettingsKeysPage(const SettingsPageContext& context, BindingEd
     m_status->setObjectName(QStringLiteral("keyStatusLabel"));
     page->addWidget(m_status, 0, Qt::AlignHCenter);
     QPushButton* restore = button(L10nKey::settingsRestoreSeedDefaults, this, [this] {
-        QMessageBox* confirm = new QMessageBox(QMessageBox::Warning, L10n::tr(L10nKey::settingsRestoreConfirmTitle),
-                                               L10n::tr(L10nKey::settingsRestoreConfirmTitle), QMessageBox::NoButton, window());
+        QMessageBox* confirm
+            = new QMessageBox(QMessageBox::Warning, L10n::tr(L10nKey::settingsRestoreConfirmTitle),
+                L10n::tr(L10nKey::settingsRestoreConfirmTitle), QMessageBox::NoButton, window());
         confirm->setInformativeText(L10n::tr(L10nKey::settingsRestoreConfirmBody));
-        QPushButton* proceed = confirm->addButton(L10n::tr(L10nKey::settingsRestoreConfirmAction), QMessageBox::AcceptRole);
+        QPushButton* proceed
+            = confirm->addButton(L10n::tr(L10nKey::settingsRestoreConfirmAction), QMessageBox::AcceptRole);
         confirm->addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
         confirm->setAttribute(Qt::WA_DeleteOnClose);
         connect(confirm, &QMessageBox::finished, this, [this, confirm, proceed] {
@@ -88,19 +92,24 @@ SettingsKeysPage::SettingsKeysPage(const SettingsPageContext& context, BindingEd
     reloadFromSource();
 }
 
-int SettingsKeysPage::contentWidth() const { return m_grid->sizeHint().width(); }
+int SettingsKeysPage::contentWidth() const
+{
+    return m_grid->sizeHint().width();
+}
 
-KeyGridEditor SettingsKeysPage::makeEditor(const QList<ActionBinding>& bindings, const QSet<QString>& unavailable) const
+KeyGridEditor SettingsKeysPage::makeEditor(
+    const QList<ActionBinding>& bindings, const QSet<QString>& unavailable) const
 {
     const SettingsModel& settings = *m_context.settings;
-    return KeyGridEditor(bindings, settings.globalTriggerModifier(), unavailable, settings.featureModuleState());
+    return KeyGridEditor(
+        bindings, settings.globalTriggerModifier(), unavailable, settings.featureModuleState());
 }
 
 void SettingsKeysPage::reloadFromSource()
 {
     const std::optional<QString> selected = m_editor.selectedKey();
     m_editor = makeEditor(m_context.bindings ? m_context.bindings() : QList<ActionBinding>(),
-                          m_context.unavailableGlobalKeys ? m_context.unavailableGlobalKeys() : QSet<QString>());
+        m_context.unavailableGlobalKeys ? m_context.unavailableGlobalKeys() : QSet<QString>());
     if (selected)
         (void)m_editor.selectKey(*selected);
     m_grid->update(m_editor.rows(), m_editor.selectedKey());
@@ -110,7 +119,8 @@ void SettingsKeysPage::reloadFromSource()
 
 void SettingsKeysPage::refresh(std::optional<SettingsDefaultsKey> changedKey)
 {
-    if (!changedKey || changedKey == SettingsDefaultsKey::modifierTapOpensPanel || changedKey == SettingsDefaultsKey::globalTriggerModifier
+    if (!changedKey || changedKey == SettingsDefaultsKey::modifierTapOpensPanel
+        || changedKey == SettingsDefaultsKey::globalTriggerModifier
         || changedKey == SettingsDefaultsKey::disabledFeatureModules)
         reloadFromSource();
 }
@@ -130,40 +140,47 @@ void SettingsKeysPage::presentTypeChoice(const QString& key)
 {
     QPointer<SettingsKeysPage> page(this);
     m_coordinator.presentTypeChoice(window(), key, m_context.settings->featureModuleState(),
-                                    [page, key](std::optional<KeyGridBindingDraft> draft) {
-                                        if (page && draft)
-                                            page->bind(*draft, key);
-                                    });
+        [page, key](std::optional<KeyGridBindingDraft> draft) {
+            if (page && draft)
+                page->bind(*draft, key);
+        });
 }
 
 void SettingsKeysPage::bind(const KeyGridBindingDraft& draft, const QString& key)
 {
-    applyChange(m_editor.bind(draft, key), L10n::tr(L10nKey::settingsBoundKeyFormat, key.toUpper(), draft.title));
+    applyChange(
+        m_editor.bind(draft, key), L10n::tr(L10nKey::settingsBoundKeyFormat, key.toUpper(), draft.title));
 }
 
 void SettingsKeysPage::removeSelectedKey()
 {
     if (const std::optional<QString> key = m_editor.selectedKey())
-        applyChange(m_editor.removeBinding(*key), L10n::tr(L10nKey::settingsRemovedKeyFormat, key->toUpper()));
+        applyChange(
+            m_editor.removeBinding(*key), L10n::tr(L10nKey::settingsRemovedKeyFormat, key->toUpper()));
 }
 
 void SettingsKeysPage::setSelectedKeyGlobalTrigger(bool on)
 {
     if (const std::optional<QString> key = m_editor.selectedKey())
         applyChange(m_editor.setGlobalTrigger(on, *key),
-                    L10n::tr(on ? L10nKey::settingsGlobalTriggerEnabledFormat : L10nKey::settingsGlobalTriggerDisabledFormat, key->toUpper()));
+            L10n::tr(on ? L10nKey::settingsGlobalTriggerEnabledFormat
+                        : L10nKey::settingsGlobalTriggerDisabledFormat,
+                key->toUpper()));
 }
 
-void SettingsKeysPage::applyChange(const std::optional<KeyGridEditorChange>& change, const QString& successMessage)
+void SettingsKeysPage::applyChange(
+    const std::optional<KeyGridEditorChange>& change, const QString& successMessage)
 {
     if (change)
         applyBindingList(change->bindings, change->affectedKey, successMessage);
 }
 
-void SettingsKeysPage::applyBindingList(const QList<ActionBinding>& bindings, const QString& affectedKey, const QString& successMessage)
+void SettingsKeysPage::applyBindingList(
+    const QList<ActionBinding>& bindings, const QString& affectedKey, const QString& successMessage)
 {
-    const SettingsBindingUpdate outcome = m_context.applyBindings ? m_context.applyBindings(bindings)
-                                                                  : SettingsBindingUpdate { QStringLiteral("Bindings file is not available in this run context.") };
+    const SettingsBindingUpdate outcome = m_context.applyBindings
+        ? m_context.applyBindings(bindings)
+        : SettingsBindingUpdate { QStringLiteral("Bindings file is not available in this run context.") };
     if (!outcome) {
         reloadFromSource();
         showStatus(outcome.error, true);
@@ -180,8 +197,9 @@ void SettingsKeysPage::applyBindingList(const QList<ActionBinding>& bindings, co
 
 void SettingsKeysPage::resetToSeedBindings()
 {
-    const SettingsBindingUpdate outcome = m_context.resetBindings ? m_context.resetBindings()
-                                                                  : SettingsBindingUpdate { QStringLiteral("Bindings file is not available in this run context.") };
+    const SettingsBindingUpdate outcome = m_context.resetBindings
+        ? m_context.resetBindings()
+        : SettingsBindingUpdate { QStringLiteral("Bindings file is not available in this run context.") };
     if (!outcome) {
         reloadFromSource();
         showStatus(outcome.error, true);
@@ -191,9 +209,10 @@ void SettingsKeysPage::resetToSeedBindings()
     m_grid->update(m_editor.rows(), std::nullopt);
     rebuildDetail();
     m_board->refresh();
-    showStatus(outcome.backupPath ? L10n::tr(L10nKey::settingsRestoredWithBackupFormat, QFileInfo(*outcome.backupPath).fileName())
-                                  : L10n::tr(L10nKey::settingsRestoredPlain),
-               false);
+    showStatus(outcome.backupPath
+            ? L10n::tr(L10nKey::settingsRestoredWithBackupFormat, QFileInfo(*outcome.backupPath).fileName())
+            : L10n::tr(L10nKey::settingsRestoredPlain),
+        false);
 }
 
 void SettingsKeysPage::showStatus(const QString& text, bool failure)
@@ -222,15 +241,22 @@ void SettingsKeysPage::rebuildDetail()
     const QString key = intent->key();
     const KeyGridBindingDetails* details = intent->bindingDetails();
     if (!details) {
-        m_detailLayout->addWidget(SettingsRows::label(L10n::tr(L10nKey::settingsKeyEmptyFormat, key.toUpper()), 13, QFont::DemiBold));
-        m_detailLayout->addWidget(SettingsRows::note(L10n::tr(L10nKey::settingsKeyEmptyDescription), 12, 560));
-        m_detailLayout->addWidget(button(L10nKey::settingsBindAction, this, [this, key] { presentTypeChoice(key); }), 0, Qt::AlignLeft);
+        m_detailLayout->addWidget(SettingsRows::label(
+            L10n::tr(L10nKey::settingsKeyEmptyFormat, key.toUpper()), 13, QFont::DemiBold));
+        m_detailLayout->addWidget(
+            SettingsRows::note(L10n::tr(L10nKey::settingsKeyEmptyDescription), 12, 560));
+        m_detailLayout->addWidget(
+            button(L10nKey::settingsBindAction, this, [this, key] { presentTypeChoice(key); }), 0,
+            Qt::AlignLeft);
         return;
     }
     const ResolvedAppLanguage language = L10n::current();
-    m_detailLayout->addWidget(
-        SettingsRows::label(key.toUpper() + QStringLiteral(" · ") + L10n::displayTitle(details->binding, language), 13, QFont::DemiBold));
-    m_detailLayout->addWidget(SettingsRows::note(L10n::displaySubtitle(details->binding, language) + QStringLiteral(" · ") + details->chordPreview, 12, 560));
+    m_detailLayout->addWidget(SettingsRows::label(
+        key.toUpper() + QStringLiteral(" · ") + L10n::displayTitle(details->binding, language), 13,
+        QFont::DemiBold));
+    m_detailLayout->addWidget(SettingsRows::note(
+        L10n::displaySubtitle(details->binding, language) + QStringLiteral(" · ") + details->chordPreview, 12,
+        560));
     if (details->warning) {
         QLabel* warning = SettingsRows::note(*details->warning, 12, 560);
         warning->setStyleSheet(QStringLiteral("color: rgb(255,159,10);"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/KeyGridEditor.h"
-#include "settings/SettingsPageContext.h"
-#include "settings/SettingsPageView.h"
+#include "app/settings/SettingsPageContext.h"
+#include "app/settings/SettingsPageView.h"
+#include "core/editor/KeyGridEditor.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -21,7 +21,8 @@ class SettingsKeysPage : public SettingsPageView {
     Q_OBJECT
 
 public:
-    SettingsKeysPage(const SettingsPageContext& context, BindingEditorCoordinator& coordinator, QWidget* parent = nullptr);
+    SettingsKeysPage(
+        const SettingsPageContext& context, BindingEditorCoordinator& coordinator, QWidget* parent = nullptr);
     void refresh(std::optional<SettingsDefaultsKey> changedKey) override;
     int contentWidth() const override;
 
@@ -44,7 +45,8 @@ private:
     void applyChange(const std::optional<KeyGridEditorChange>& change, const QString& successMessage);
     // Hands the list to the application and rebuilds from what it accepted, selecting
     // `affectedKey` when there is one.
-    void applyBindingList(const QList<ActionBinding>& bindings, const QString& affectedKey, const QString& successMessage);
+    void applyBindingList(
+        const QList<ActionBinding>& bindings, const QString& affectedKey, const QString& successMessage);
     void showStatus(const QString& text, bool failure);
     void rebuildDetail();
     void presentTypeChoice(const QString& key);

@@ -1,11 +1,11 @@
-#include "settings/SettingsModulesPage.h"
+#include "app/settings/SettingsModulesPage.h"
 
-#include "actions/FeatureModules.h"
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsRows.h"
-#include "views/StatusDotView.h"
+#include "app/settings/SettingsRows.h"
+#include "app/views/StatusDotView.h"
+#include "core/actions/FeatureModules.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -43,7 +43,8 @@ QWidget* SettingsModulesPage::makeModuleRow(const FeatureModuleDescriptor& descr
     dot->setFixedSize(7, 7);
     m_dots.insert(descriptor.id, dot);
     titleLine->addWidget(dot, 0, Qt::AlignVCenter);
-    titleLine->addWidget(SettingsRows::label(L10n::moduleTitle(descriptor.id, language), 13, QFont::DemiBold));
+    titleLine->addWidget(
+        SettingsRows::label(L10n::moduleTitle(descriptor.id, language), 13, QFont::DemiBold));
     titleLine->addStretch(1);
     column->addLayout(titleLine);
     column->addWidget(SettingsRows::note(L10n::moduleSummary(descriptor.id, language), 12, 440));
@@ -53,7 +54,8 @@ QWidget* SettingsModulesPage::makeModuleRow(const FeatureModuleDescriptor& descr
             builtIns.append(*title);
     }
     if (!builtIns.isEmpty())
-        column->addWidget(SettingsRows::note(L10n::tr(L10nKey::settingsModuleBuiltInsFormat, builtIns.join(QStringLiteral(", "))), 12, 440));
+        column->addWidget(SettingsRows::note(
+            L10n::tr(L10nKey::settingsModuleBuiltInsFormat, builtIns.join(QStringLiteral(", "))), 12, 440));
     if (descriptor.id == FeatureModuleID::launcherCore)
         column->addWidget(SettingsRows::note(L10n::tr(L10nKey::settingsModuleLauncherCoreNote), 12, 440));
     else if (descriptor.lockedReason)
@@ -93,7 +95,8 @@ void SettingsModulesPage::refresh(std::optional<SettingsDefaultsKey>)
     for (auto it = m_switches.cbegin(); it != m_switches.cend(); ++it)
         it.value()->setChecked(modules.isEnabled(it.key()));
     for (auto it = m_dots.cbegin(); it != m_dots.cend(); ++it) {
-        it.value()->state = modules.isEnabled(it.key()) ? StatusDotView::State::active : StatusDotView::State::inactive;
+        it.value()->state
+            = modules.isEnabled(it.key()) ? StatusDotView::State::active : StatusDotView::State::inactive;
         it.value()->update();
     }
     if (m_autoPaste) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/FeatureModuleDescriptor.h"
-#include "settings/SettingsPageContext.h"
-#include "settings/SettingsPageView.h"
+#include "app/settings/SettingsPageContext.h"
+#include "app/settings/SettingsPageView.h"
+#include "core/actions/FeatureModuleDescriptor.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "shell/DesktopCapabilities.h"
+#include "core/actions/ActionBinding.h"
+#include "core/shell/DesktopCapabilities.h"
 
 #include <QList>
 #include <QSet>

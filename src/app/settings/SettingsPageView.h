@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingsDefaultsKey.h"
+#include "core/settings/SettingsDefaultsKey.h"
 
 #include <QWidget>
 

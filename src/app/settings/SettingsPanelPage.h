@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/SettingsPageContext.h"
-#include "settings/SettingsPageView.h"
+#include "app/settings/SettingsPageContext.h"
+#include "app/settings/SettingsPageView.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,8 +1,8 @@
-#include "settings/SettingsPermissionsPage.h"
+#include "app/settings/SettingsPermissionsPage.h"
 
-#include "l10n/L10n.h"
-#include "settings/SettingsRows.h"
-#include "views/StatusDotView.h"
+#include "app/settings/SettingsRows.h"
+#include "app/views/StatusDotView.h"
+#include "core/l10n/L10n.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +26,8 @@ SettingsPermissionsPage::SettingsPermissionsPage(const SettingsPageContext& cont
     tier(L10nKey::settingsPermissionsTier1ScreenTitle, L10nKey::settingsPermissionsTier1ScreenBody);
     page->addWidget(makeStatusRow(m_screen));
     page->addWidget(m_screen.impact);
-    tier(L10nKey::settingsPermissionsTier1AccessibilityTitle, L10nKey::settingsPermissionsTier1AccessibilityBody);
+    tier(L10nKey::settingsPermissionsTier1AccessibilityTitle,
+        L10nKey::settingsPermissionsTier1AccessibilityBody);
     page->addWidget(makeStatusRow(m_accessibility));
     page->addWidget(m_accessibility.impact);
     tier(L10nKey::settingsPermissionsVerifyTitle, L10nKey::settingsPermissionsVerifyBody);
@@ -53,7 +54,7 @@ QWidget* SettingsPermissionsPage::makeStatusRow(StatusRow& row)
 }
 
 void SettingsPermissionsPage::show(StatusRow& row, bool granted, L10nKey grantedText, L10nKey notGrantedText,
-                                   L10nKey grantedImpact, L10nKey notGrantedImpact)
+    L10nKey grantedImpact, L10nKey notGrantedImpact)
 {
     row.dot->state = granted ? StatusDotView::State::active : StatusDotView::State::warning;
     row.dot->update();
@@ -66,12 +67,15 @@ void SettingsPermissionsPage::show(StatusRow& row, bool granted, L10nKey granted
 
 void SettingsPermissionsPage::refreshStatus()
 {
-    const DesktopCapabilities found = m_context.desktopCapabilities ? m_context.desktopCapabilities() : DesktopCapabilities {};
-    show(m_screen, found.screenRecording(), L10nKey::settingsPermissionsScreenGranted, L10nKey::settingsPermissionsScreenNotGranted,
-         L10nKey::settingsPermissionsScreenGrantedBody, L10nKey::settingsPermissionsScreenNotGrantedBody);
+    const DesktopCapabilities found
+        = m_context.desktopCapabilities ? m_context.desktopCapabilities() : DesktopCapabilities {};
+    show(m_screen, found.screenRecording(), L10nKey::settingsPermissionsScreenGranted,
+        L10nKey::settingsPermissionsScreenNotGranted, L10nKey::settingsPermissionsScreenGrantedBody,
+        L10nKey::settingsPermissionsScreenNotGrantedBody);
     show(m_accessibility, found.accessibility(), L10nKey::settingsPermissionsAccessibilityGranted,
-         L10nKey::settingsPermissionsAccessibilityNotGranted, L10nKey::settingsPermissionsAccessibilityGrantedBody,
-         L10nKey::settingsPermissionsAccessibilityNotGrantedBody);
+        L10nKey::settingsPermissionsAccessibilityNotGranted,
+        L10nKey::settingsPermissionsAccessibilityGrantedBody,
+        L10nKey::settingsPermissionsAccessibilityNotGrantedBody);
 }
 
 void SettingsPermissionsPage::refresh(std::optional<SettingsDefaultsKey> changedKey)

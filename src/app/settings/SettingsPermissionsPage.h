@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/SettingsPageContext.h"
-#include "settings/SettingsPageView.h"
-#include "l10n/L10nKey.h"
+#include "app/settings/SettingsPageContext.h"
+#include "app/settings/SettingsPageView.h"
+#include "core/l10n/L10nKey.h"
 
 #include <QTimer>
 
@@ -40,8 +40,8 @@ private:
         QLabel* impact = nullptr;
     };
     QWidget* makeStatusRow(StatusRow& row);
-    static void show(StatusRow& row, bool granted, L10nKey grantedText, L10nKey notGrantedText, L10nKey grantedImpact,
-                     L10nKey notGrantedImpact);
+    static void show(StatusRow& row, bool granted, L10nKey grantedText, L10nKey notGrantedText,
+        L10nKey grantedImpact, L10nKey notGrantedImpact);
 
     SettingsPageContext m_context;
     StatusRow m_screen;

@@ -1,7 +1,7 @@
-#include "settings/SettingsRows.h"
+#include "app/settings/SettingsRows.h"
 
-#include "l10n/L10n.h"
-#include "views/SystemFont.h"
+#include "app/views/SystemFont.h"
+#include "core/l10n/L10n.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +38,10 @@ QLabel* note(const QString& text, double points, int width)
     return label;
 }
 
-QLabel* heading(const QString& text) { return label(text, 15, QFont::DemiBold); }
+QLabel* heading(const QString& text)
+{
+    return label(text, 15, QFont::DemiBold);
+}
 
 QWidget* row(const QString& title, const QString& detail, QWidget* control)
 {

@@ -1,7 +1,7 @@
-#include "settings/SettingsSidebar.h"
+#include "app/settings/SettingsSidebar.h"
 
-#include "l10n/L10n.h"
-#include "settings/SettingsRows.h"
+#include "app/settings/SettingsRows.h"
+#include "core/l10n/L10n.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -21,7 +21,8 @@ SettingsSidebar::SettingsSidebar(QWidget* parent)
     // Narrow side margins leave the longest page name ("Screenshot & Recording") its full width.
     layout->setContentsMargins(8, 16, 8, 12);
     layout->setSpacing(2);
-    layout->addWidget(SettingsRows::label(L10n::tr(L10nKey::settingsSidebarProductName), 13, QFont::DemiBold));
+    layout->addWidget(
+        SettingsRows::label(L10n::tr(L10nKey::settingsSidebarProductName), 13, QFont::DemiBold));
     layout->addWidget(SettingsRows::note(L10n::tr(L10nKey::settingsSidebarProductTagline), 10.5, 160));
     layout->addSpacing(24);
     layout->addWidget(SettingsRows::note(L10n::tr(L10nKey::settingsSidebarTitle), 11, 160));
@@ -33,9 +34,10 @@ SettingsSidebar::SettingsSidebar(QWidget* parent)
     m_pages->setTextElideMode(Qt::ElideRight);
     m_pages->setSpacing(2);
     m_pages->setFixedHeight(7 * 40);
-    m_pages->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"
-                                          "QListWidget::item { height: 34px; border-radius: 8px; padding-left: 8px; }"
-                                          "QListWidget::item:selected { background: rgba(133,130,232,0.24); color: white; }"));
+    m_pages->setStyleSheet(
+        QStringLiteral("QListWidget { background: transparent; }"
+                       "QListWidget::item { height: 34px; border-radius: 8px; padding-left: 8px; }"
+                       "QListWidget::item:selected { background: rgba(133,130,232,0.24); color: white; }"));
     for (const SettingsPage page : allCases<SettingsPage>())
         m_pages->addItem(L10n::tr(SettingsPages::titleKey(page)));
     connect(m_pages, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -46,8 +48,9 @@ SettingsSidebar::SettingsSidebar(QWidget* parent)
     });
     layout->addWidget(m_pages);
     layout->addStretch(1);
-    for (const auto& [title, hook] : { std::pair { L10nKey::settingsSidebarAbout, &SettingsSidebar::onShowAbout },
-                                       std::pair { L10nKey::settingsSidebarFeedbackHelp, &SettingsSidebar::onOpenSupport } }) {
+    for (const auto& [title, hook] :
+        { std::pair { L10nKey::settingsSidebarAbout, &SettingsSidebar::onShowAbout },
+            std::pair { L10nKey::settingsSidebarFeedbackHelp, &SettingsSidebar::onOpenSupport } }) {
         // A push button reads "&" as a mnemonic mark.
         auto* button = new QPushButton(L10n::tr(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
         button->setFlat(true);

@@ -1,18 +1,18 @@
-#include "settings/SettingsWindow.h"
+#include "app/settings/SettingsWindow.h"
 
-#include "editor/BindingEditorCoordinator.h"
-#include "l10n/L10n.h"
-#include "settings/LaunchAtLoginToggle.h"
-#include "settings/SettingsCapturePage.h"
-#include "settings/SettingsGeneralPage.h"
-#include "settings/SettingsInvocationPage.h"
-#include "settings/SettingsKeysPage.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsModulesPage.h"
-#include "settings/SettingsPanelPage.h"
-#include "settings/SettingsPermissionsPage.h"
-#include "settings/SettingsRows.h"
-#include "settings/SettingsSidebar.h"
+#include "app/editor/BindingEditorCoordinator.h"
+#include "app/settings/SettingsCapturePage.h"
+#include "app/settings/SettingsGeneralPage.h"
+#include "app/settings/SettingsInvocationPage.h"
+#include "app/settings/SettingsKeysPage.h"
+#include "app/settings/SettingsModulesPage.h"
+#include "app/settings/SettingsPanelPage.h"
+#include "app/settings/SettingsPermissionsPage.h"
+#include "app/settings/SettingsRows.h"
+#include "app/settings/SettingsSidebar.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/LaunchAtLoginToggle.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -20,10 +20,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
-#include <QTimer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -58,7 +58,8 @@ SettingsWindow::SettingsWindow(const SettingsPageContext& context, QWidget* pare
     m_sidebar->onSelectPage = [this](SettingsPage page) { selectPage(page); };
 
     for (int digit = 1; digit <= static_cast<int>(allCases<SettingsPage>().size()); ++digit) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit)), this);
+        auto* shortcut
+            = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit)), this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, digit] {
             if (const std::optional<SettingsPage> page = SettingsPages::pageForDigit(digit))
@@ -66,19 +67,25 @@ SettingsWindow::SettingsWindow(const SettingsPageContext& context, QWidget* pare
         });
     }
     connect(m_context.settings, &SettingsModel::didChange, this,
-            [this](const QString& changedKey) { refreshFromSettings(SettingsModel::defaultsKey(changedKey)); });
+        [this](const QString& changedKey) { refreshFromSettings(SettingsModel::defaultsKey(changedKey)); });
 
     restoreFrame();
     const PreferenceStore& stored = preferences();
-    const std::optional<qint64> legacy = stored.contains(QLatin1StringView(SettingsPages::legacyLastPageDefaultsKey))
-        ? std::optional<qint64>(stored.integerValue(QLatin1StringView(SettingsPages::legacyLastPageDefaultsKey)).value_or(-1))
+    const std::optional<qint64> legacy
+        = stored.contains(QLatin1StringView(SettingsPages::legacyLastPageDefaultsKey))
+        ? std::optional<qint64>(
+            stored.integerValue(QLatin1StringView(SettingsPages::legacyLastPageDefaultsKey)).value_or(-1))
         : std::nullopt;
-    selectPage(SettingsPages::restoredPage(stored.stringValue(QLatin1StringView(SettingsPages::lastPageIDDefaultsKey)), legacy));
+    selectPage(SettingsPages::restoredPage(
+        stored.stringValue(QLatin1StringView(SettingsPages::lastPageIDDefaultsKey)), legacy));
 }
 
 SettingsWindow::~SettingsWindow() = default;
 
-PreferenceStore& SettingsWindow::preferences() const { return m_context.settings->preferenceStore(); }
+PreferenceStore& SettingsWindow::preferences() const
+{
+    return m_context.settings->preferenceStore();
+}
 
 void SettingsWindow::show(std::optional<SettingsPage> page)
 {
@@ -156,7 +163,8 @@ void SettingsWindow::fitPageHeight()
         return;
     // The layout's own hint counts too: it gives the key grid no less than the grid asks for.
     const int wrapped = layout->hasHeightForWidth() ? layout->totalHeightForWidth(m_page->width()) : 0;
-    m_page->setMinimumHeight(std::max({ wrapped, m_page->sizeHint().height(), layout->totalMinimumSize().height() }));
+    m_page->setMinimumHeight(
+        std::max({ wrapped, m_page->sizeHint().height(), layout->totalMinimumSize().height() }));
 }
 
 bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
@@ -186,11 +194,13 @@ void SettingsWindow::restoreFrame()
     for (const QScreen* screen : QGuiApplication::screens())
         onScreen = onScreen || (frame.isValid() && screen->availableGeometry().intersects(frame));
     if (onScreen) {
-        setGeometry(frame.x(), frame.y(), std::max(frame.width(), contentSize.width()), std::max(frame.height(), contentSize.height()));
+        setGeometry(frame.x(), frame.y(), std::max(frame.width(), contentSize.width()),
+            std::max(frame.height(), contentSize.height()));
     } else {
         resize(contentSize);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - QPoint(contentSize.width() / 2, contentSize.height() / 2));
+            move(screen->availableGeometry().center()
+                - QPoint(contentSize.width() / 2, contentSize.height() / 2));
     }
     m_frameRestored = true;
 }
@@ -201,7 +211,7 @@ void SettingsWindow::saveFrame()
         return;
     const QRect frame = geometry();
     preferences().setString(QLatin1StringView(frameDefaultsKey),
-                            QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+        QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
 }
 
 void SettingsWindow::moveEvent(QMoveEvent* event)
@@ -225,7 +235,8 @@ void SettingsWindow::closeEvent(QCloseEvent* event)
 
 bool SettingsWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && m_context.launchAtLogin && m_selectedPage == SettingsPage::general)
+    if (event->type() == QEvent::WindowActivate && m_context.launchAtLogin
+        && m_selectedPage == SettingsPage::general)
         m_context.launchAtLogin->refresh();
     return QWidget::event(event);
 }

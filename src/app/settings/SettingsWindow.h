@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/SettingsPage.h"
-#include "settings/SettingsPageContext.h"
-#include "settings/SettingsPageView.h"
+#include "app/settings/SettingsPageContext.h"
+#include "app/settings/SettingsPageView.h"
+#include "core/settings/SettingsPage.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,20 +1,20 @@
-#include "settings/SettingsWiring.h"
+#include "app/settings/SettingsWiring.h"
 
-#include "bindings/BindingsWiring.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "execution/URLOpening.h"
-#include "foundation/SystemLog.h"
-#include "settings/BindingsTransfer.h"
-#include "settings/LaunchAtLoginToggle.h"
-#include "settings/OnboardingWindow.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsPageContext.h"
-#include "settings/SettingsWindow.h"
-#include "settings/XdgAutostartService.h"
-#include "shell/DesktopCapabilities.h"
-#include "windows/PanelWindow.h"
+#include "app/bindings/BindingsWiring.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "app/settings/BindingsTransfer.h"
+#include "app/settings/OnboardingWindow.h"
+#include "app/settings/SettingsPageContext.h"
+#include "app/settings/SettingsWindow.h"
+#include "core/execution/URLOpening.h"
+#include "core/foundation/SystemLog.h"
+#include "core/settings/LaunchAtLoginToggle.h"
+#include "core/settings/SettingsModel.h"
+#include "core/settings/XdgAutostartService.h"
+#include "core/shell/DesktopCapabilities.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +24,8 @@
 namespace quorvel {
 namespace {
 
-SettingsBindingUpdate updateFrom(const BindingsWiring& bindings, const QString& error, const std::optional<QString>& backup)
+SettingsBindingUpdate updateFrom(
+    const BindingsWiring& bindings, const QString& error, const std::optional<QString>& backup)
 {
     SettingsBindingUpdate update;
     update.error = error;
@@ -47,19 +48,24 @@ SettingsWiring::SettingsWiring(AppServices& services, BindingsWiring& bindings)
     std::shared_ptr<URLOpening> opener = services.platform().urlOpener();
     if (LaunchAtLoginRuntime::contextIsValid(executable, home)) {
         m_launchAtLoginService = std::make_unique<XdgAutostartService>(
-            AutostartEntry::Folders::fromEnvironment(home, environment.value(QStringLiteral("XDG_CONFIG_HOME")),
-                                                     environment.value(QStringLiteral("XDG_CONFIG_DIRS"))),
+            AutostartEntry::Folders::fromEnvironment(home,
+                environment.value(QStringLiteral("XDG_CONFIG_HOME")),
+                environment.value(QStringLiteral("XDG_CONFIG_DIRS"))),
             executable, [opener](const QString& folder) { (void)opener->open(QUrl::fromLocalFile(folder)); });
     } else {
         m_launchAtLoginService = std::make_unique<UnavailableLaunchAtLoginService>();
     }
     m_launchAtLogin = std::make_unique<LaunchAtLoginToggle>(
-        *m_launchAtLoginService, [executable, home] { return LaunchAtLoginRuntime::contextIsValid(executable, home); },
-        [this](double seconds, std::function<void()> work) { QTimer::singleShot(static_cast<int>(seconds * 1000), this, std::move(work)); },
+        *m_launchAtLoginService,
+        [executable, home] { return LaunchAtLoginRuntime::contextIsValid(executable, home); },
+        [this](double seconds, std::function<void()> work) {
+            QTimer::singleShot(static_cast<int>(seconds * 1000), this, std::move(work));
+        },
         [](const QString& line) { SystemLog::write("", line); });
 
     services.router().registerWindow(
-        QStringLiteral("openSettings"), [this]() -> QWidget* { return m_window; }, [this](const auto&) { showSettings(); });
+        QStringLiteral("openSettings"), [this]() -> QWidget* { return m_window; },
+        [this](const auto&) { showSettings(); });
     connect(&services, &AppServices::languageChanged, this, &SettingsWiring::rebuildForLanguageChange);
     // An import or an edit in the panel replaced the list the open Keys page edits.
     connect(&bindings, &BindingsWiring::bindingsChanged, this, [this] {
@@ -106,7 +112,10 @@ SettingsWindow& SettingsWiring::window()
     return *m_window;
 }
 
-void SettingsWiring::showSettings() { window().show(); }
+void SettingsWiring::showSettings()
+{
+    window().show();
+}
 
 void SettingsWiring::rebuildForLanguageChange()
 {

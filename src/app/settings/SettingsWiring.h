@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include "settings/OnboardingWindow.h"
-#include "settings/SettingsWindow.h"
+#include "app/settings/OnboardingWindow.h"
+#include "app/settings/SettingsWindow.h"
 
 #include <memory>
 #include <optional>

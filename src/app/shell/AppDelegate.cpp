@@ -1,36 +1,36 @@
-#include "shell/AppDelegate.h"
+#include "app/shell/AppDelegate.h"
 
-#include "bindings/BindingsWiring.h"
-#include "clipboard/ClipboardWiring.h"
-#include "desk/DeskToolsWiring.h"
-#include "environment/AppEnvironment.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "expiry/ExpiryWiring.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "execution/FeedbackTiming.h"
-#include "foundation/DataFolder.h"
-#include "l10n/L10n.h"
-#include "foundation/StaleTemporaryFiles.h"
-#include "foundation/SystemLog.h"
-#include "actions/ActionWiring.h"
-#include "panel/PanelWiring.h"
-#include "recording/RecordingWiring.h"
-#include "settings/LaunchExperiencePolicy.h"
-#include "settings/PreferenceFileStore.h"
-#include "settings/SettingsModel.h"
-#include "shell/HookFile.h"
-#include "shell/PidFile.h"
-#include "shell/RuntimeLaunchPolicy.h"
-#include "shell/StaleSiblingPolicy.h"
-#include "shell/SupportDiagnostics.h"
-#include "shell/TrayController.h"
-#include "shell/TriggerController.h"
-#include "settings/SettingsWiring.h"
-#include "status/StatusWiring.h"
-#include "triggers/DirectTriggerResolver.h"
-#include "windows/PanelWindow.h"
+#include "app/actions/ActionWiring.h"
+#include "app/bindings/BindingsWiring.h"
+#include "app/clipboard/ClipboardWiring.h"
+#include "app/desk/DeskToolsWiring.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "app/expiry/ExpiryWiring.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/panel/PanelWiring.h"
+#include "app/recording/RecordingWiring.h"
+#include "app/settings/SettingsWiring.h"
+#include "app/shell/TrayController.h"
+#include "app/shell/TriggerController.h"
+#include "app/status/StatusWiring.h"
+#include "core/execution/FeedbackTiming.h"
+#include "core/foundation/DataFolder.h"
+#include "core/foundation/StaleTemporaryFiles.h"
+#include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/LaunchExperiencePolicy.h"
+#include "core/settings/PreferenceFileStore.h"
+#include "core/settings/SettingsModel.h"
+#include "core/shell/HookFile.h"
+#include "core/shell/PidFile.h"
+#include "core/shell/RuntimeLaunchPolicy.h"
+#include "core/shell/StaleSiblingPolicy.h"
+#include "core/shell/SupportDiagnostics.h"
+#include "core/triggers/DirectTriggerResolver.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -65,9 +65,15 @@ AppDelegate::AppDelegate(const QProcessEnvironment& environment, QObject* parent
 
 AppDelegate::~AppDelegate() = default;
 
-StatusTrayIcon* AppDelegate::statusTrayIcon() const { return m_tray ? m_tray->statusTrayIcon() : nullptr; }
+StatusTrayIcon* AppDelegate::statusTrayIcon() const
+{
+    return m_tray ? m_tray->statusTrayIcon() : nullptr;
+}
 
-StatusMenu* AppDelegate::statusMenu() const { return m_tray ? m_tray->statusMenu() : nullptr; }
+StatusMenu* AppDelegate::statusMenu() const
+{
+    return m_tray ? m_tray->statusMenu() : nullptr;
+}
 
 void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
 {
@@ -87,17 +93,16 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     applyAppLanguage();
     applyAppearance();
     // 8, 9.
-    m_tray = std::make_unique<TrayController>(
-        *m_settings, m_processEnvironment, m_platform->clockWatcher(),
-        TrayController::Hooks{[this] {
-                                  if (m_triggers)
-                                      m_triggers->togglePanel();
-                              },
-                              [this](const ActionBinding& binding) {
-                                  if (m_triggers)
-                                      m_triggers->runBinding(binding);
-                              },
-                              [this] { checkForUpdates(); }, [this] { quit(); }});
+    m_tray = std::make_unique<TrayController>(*m_settings, m_processEnvironment, m_platform->clockWatcher(),
+        TrayController::Hooks { [this] {
+                                   if (m_triggers)
+                                       m_triggers->togglePanel();
+                               },
+            [this](const ActionBinding& binding) {
+                if (m_triggers)
+                    m_triggers->runBinding(binding);
+            },
+            [this] { checkForUpdates(); }, [this] { quit(); } });
     m_tray->show();
     // 10, 11.
     m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment, *m_platform);
@@ -129,7 +134,8 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
 
     // The first launch is this platform's open-application event; it arrives after the
     // sequence, like a queued event, and its files follow it.
-    const LaunchOrigin origin = m_processEnvironment.value(QStringLiteral("QUORVEL_LAUNCH_ORIGIN")) == QStringLiteral("login")
+    const LaunchOrigin origin
+        = m_processEnvironment.value(QStringLiteral("QUORVEL_LAUNCH_ORIGIN")) == QStringLiteral("login")
         ? LaunchOrigin::loginItem
         : LaunchOrigin::userInitiated;
     QTimer::singleShot(0, this, [this, origin, files = ownRequest.files] {
@@ -141,8 +147,8 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
 void AppDelegate::handleInstanceRequest(const InstanceRequest& request)
 {
     SystemLog::write("Quorvel: request from a second launch: ",
-                     request.isReopen() ? QStringLiteral("reopen")
-                                        : QStringLiteral("open %1 file(s)").arg(request.files.size()));
+        request.isReopen() ? QStringLiteral("reopen")
+                           : QStringLiteral("open %1 file(s)").arg(request.files.size()));
     if (request.isReopen())
         present(LaunchExperiencePolicy::reopenPresentation);
     else
@@ -175,8 +181,8 @@ void AppDelegate::removeStaleTemporaryFiles()
     // only files older than any save could take are left-overs.
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QStringList removed = StaleTemporaryFiles::remove(DataFolder::path(m_processEnvironment), now);
-    removed += StaleTemporaryFiles::remove(QFileInfo(PreferenceFileStore::defaultPath(m_processEnvironment)).absolutePath(),
-                                           now.addSecs(-60));
+    removed += StaleTemporaryFiles::remove(
+        QFileInfo(PreferenceFileStore::defaultPath(m_processEnvironment)).absolutePath(), now.addSecs(-60));
     if (!removed.isEmpty())
         SystemLog::write("Quorvel: removed unfinished saves: ", removed.join(QStringLiteral(", ")));
 }
@@ -184,9 +190,12 @@ void AppDelegate::removeStaleTemporaryFiles()
 void AppDelegate::connectEnvironment()
 {
     m_tray->setEnvironment(m_environment.get());
-    connect(&m_environment->panel(), &PanelWiring::statusMenuRequested, m_tray.get(), &TrayController::popUpMenuFromPanel);
-    connect(&m_environment->expiry(), &ExpiryWiring::badgeCountChanged, m_tray.get(), &TrayController::setExpiryBadgeCount);
-    connect(&m_environment->recording(), &RecordingWiring::stateChanged, m_tray.get(), &TrayController::setRecordingState);
+    connect(&m_environment->panel(), &PanelWiring::statusMenuRequested, m_tray.get(),
+        &TrayController::popUpMenuFromPanel);
+    connect(&m_environment->expiry(), &ExpiryWiring::badgeCountChanged, m_tray.get(),
+        &TrayController::setExpiryBadgeCount);
+    connect(&m_environment->recording(), &RecordingWiring::stateChanged, m_tray.get(),
+        &TrayController::setRecordingState);
     connect(&m_environment->recording(), &RecordingWiring::recordingEnded, this, [this] {
         if (m_terminationGate)
             m_terminationGate->recordingFinished();
@@ -216,9 +225,11 @@ void AppDelegate::handleInitialOpenApplication(LaunchOrigin origin)
 void AppDelegate::presentInitialLaunchExperience(LaunchOrigin origin)
 {
     const QJsonValue stored
-        = m_defaults->value(QLatin1StringView(LaunchExperiencePolicy::onboardingVersionDefaultsKey)).value_or(QJsonValue(0));
+        = m_defaults->value(QLatin1StringView(LaunchExperiencePolicy::onboardingVersionDefaultsKey))
+              .value_or(QJsonValue(0));
     const int version = stored.toInt(0);
-    if (const std::optional<LaunchPresentation> presentation = LaunchExperiencePolicy::initialPresentation(version, origin))
+    if (const std::optional<LaunchPresentation> presentation
+        = LaunchExperiencePolicy::initialPresentation(version, origin))
         present(*presentation);
 }
 
@@ -268,8 +279,8 @@ void AppDelegate::checkForUpdates()
 {
     m_updater->checkForUpdates();
     if (!m_updater->canCheckForUpdates())
-        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{L10n::tr(L10nKey::menuUpdatesByPackageManager)},
-                                                        FeedbackTiming::receiptSeconds);
+        FloatingFeedbackPresenter::shared().showReceipt(
+            ActionReceipt { L10n::tr(L10nKey::menuUpdatesByPackageManager) }, FeedbackTiming::receiptSeconds);
 }
 
 AppTerminationGate& AppDelegate::terminationGate()
@@ -290,10 +301,11 @@ AppTerminationGate& AppDelegate::terminationGate()
         callbacks.scheduleAfter = [this](double seconds, std::function<void()> block) {
             QTimer::singleShot(static_cast<int>(seconds * 1000), this, std::move(block));
         };
-        callbacks.logFlushFailure = [](const QString& error) { SystemLog::write(clipboardFlushFailed, error); };
+        callbacks.logFlushFailure
+            = [](const QString& error) { SystemLog::write(clipboardFlushFailed, error); };
         callbacks.reply = [this] { emit terminationApproved(); };
-        m_terminationGate = std::make_unique<AppTerminationGate>(clipboardFlushFallbackSeconds, recordingStopFallbackSeconds,
-                                                                 std::move(callbacks));
+        m_terminationGate = std::make_unique<AppTerminationGate>(
+            clipboardFlushFallbackSeconds, recordingStopFallbackSeconds, std::move(callbacks));
     }
     return *m_terminationGate;
 }

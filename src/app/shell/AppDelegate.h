@@ -1,10 +1,10 @@
 #pragma once
 
-#include "settings/LaunchOrigin.h"
-#include "settings/LaunchPresentation.h"
-#include "shell/AppTerminationGate.h"
-#include "shell/InstanceRequest.h"
-#include "windows/SoftwareUpdater.h"
+#include "core/settings/LaunchOrigin.h"
+#include "core/settings/LaunchPresentation.h"
+#include "core/shell/AppTerminationGate.h"
+#include "core/shell/InstanceRequest.h"
+#include "core/windows/SoftwareUpdater.h"
 
 #include <QObject>
 #include <QProcessEnvironment>

@@ -1,14 +1,14 @@
 // Settings reactions of the delegate itself: the language and the one dark appearance. The
 // subsystems, the tray and the triggers follow their own settings.
-#include "shell/AppDelegate.h"
+#include "app/shell/AppDelegate.h"
 
-#include "environment/AppEnvironment.h"
-#include "environment/AppServices.h"
-#include "l10n/AppLanguage.h"
-#include "l10n/L10n.h"
-#include "settings/SettingsModel.h"
-#include "shell/TrayController.h"
-#include "views/ProductAppearance.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/AppServices.h"
+#include "app/shell/TrayController.h"
+#include "app/views/ProductAppearance.h"
+#include "core/l10n/AppLanguage.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,13 +1,13 @@
-#include "shell/ApplicationShell.h"
+#include "app/shell/ApplicationShell.h"
 
-#include "desk/WebEngineStartup.h"
-#include "environment/PlatformServices.h"
-#include "foundation/DataFolder.h"
-#include "shell/AppDelegate.h"
-#include "shell/StaleSiblingPolicy.h"
-#include "shell/ExitDeadline.h"
-#include "shell/QuitSignalHandoff.h"
-#include "shell/SingleInstance.h"
+#include "app/desk/WebEngineStartup.h"
+#include "app/environment/PlatformServices.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/ExitDeadline.h"
+#include "app/shell/QuitSignalHandoff.h"
+#include "app/shell/SingleInstance.h"
+#include "core/foundation/DataFolder.h"
+#include "core/shell/StaleSiblingPolicy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,8 +34,8 @@ bool chooseDisplayPlatform(const QProcessEnvironment& environment)
         return true;
     if (environment.value(QStringLiteral("DISPLAY")).isEmpty()) {
         printLine(environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
-                      ? "Ombril needs a graphical session: DISPLAY is not set."
-                      : "Ombril needs X11: this Wayland session offers no XWayland display (DISPLAY is not set).");
+                ? "Ombril needs a graphical session: DISPLAY is not set."
+                : "Ombril needs X11: this Wayland session offers no XWayland display (DISPLAY is not set).");
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -62,7 +62,8 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
         // A hung copy must not keep every later launch out: it is asked to quit (its clipboard
         // flush gets its time), forced after that, and this launch takes its place.
         const std::optional<qint64> holder = instance.lockHolder();
-        printLine("Ombril is already running but does not answer; it is asked to quit and this launch takes over.");
+        printLine(
+            "Ombril is already running but does not answer; it is asked to quit and this launch takes over.");
         if (holder && PlatformServices::endUnresponsiveCopy(*holder, StaleSiblingPolicy::forceAfterSeconds))
             outcome = instance.claimOrHandOff(request);
     }
@@ -74,27 +75,31 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
         printLine("Ombril is already running but does not answer.");
         return 1;
     case SingleInstance::Outcome::folderNotPrivate:
-        std::fprintf(stderr, "Ombril cannot start: %s is not a folder of this user closed to others. Remove it, or set XDG_RUNTIME_DIR.\n",
-                     QFile::encodeName(SingleInstance::runtimeFolder()).constData());
+        std::fprintf(stderr,
+            "Ombril cannot start: %s is not a folder of this user closed to others. Remove it, or set XDG_RUNTIME_DIR.\n",
+            QFile::encodeName(SingleInstance::runtimeFolder()).constData());
         return 1;
     case SingleInstance::Outcome::primary:
         break;
     }
 
     AppDelegate delegate(environment);
-    QObject::connect(&instance, &SingleInstance::requestReceived, &delegate, &AppDelegate::handleInstanceRequest);
+    QObject::connect(
+        &instance, &SingleInstance::requestReceived, &delegate, &AppDelegate::handleInstanceRequest);
     QuitSignalHandoff signalHandoff;
-    QObject::connect(&signalHandoff, &QuitSignalHandoff::quitRequested, &delegate, [&delegate] { delegate.quit(); });
+    QObject::connect(
+        &signalHandoff, &QuitSignalHandoff::quitRequested, &delegate, [&delegate] { delegate.quit(); });
     // The gate answers within its bound; a main thread too busy to run it is no reason to stay.
     QObject::connect(&delegate, &AppDelegate::terminationRequested, &application,
-                     [](double gateSeconds) { ExitDeadline::arm(gateSeconds + teardownSeconds); });
+        [](double gateSeconds) { ExitDeadline::arm(gateSeconds + teardownSeconds); });
     QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [] {
         // Tearing down joins the worker queues; none may keep the process past this.
         ExitDeadline::arm(teardownSeconds);
         QApplication::exit(0);
     });
     // The session ending (logout) is one more way to quit; it goes through the same gate.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate, [&delegate] { delegate.quit(); });
+    QObject::connect(
+        &application, &QGuiApplication::commitDataRequest, &delegate, [&delegate] { delegate.quit(); });
     delegate.didFinishLaunching(request);
     return QApplication::exec();
 }

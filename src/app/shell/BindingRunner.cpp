@@ -1,16 +1,16 @@
-#include "shell/BindingRunner.h"
-#include "execution/FeedbackTiming.h"
+#include "app/shell/BindingRunner.h"
+#include "core/execution/FeedbackTiming.h"
 
-#include "environment/AppServices.h"
-#include "execution/ActionExecutor.h"
-#include "execution/ActionFeedbackPolicy.h"
-#include "execution/ActionStateCapsule.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "foundation/SystemLog.h"
-#include "l10n/L10n.h"
-#include "triggers/BindingRunPolicy.h"
-#include "triggers/PanelActionDismissalPolicy.h"
-#include "windows/PanelWindow.h"
+#include "app/environment/AppServices.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "core/execution/ActionExecutor.h"
+#include "core/execution/ActionFeedbackPolicy.h"
+#include "core/execution/ActionStateCapsule.h"
+#include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
+#include "core/triggers/BindingRunPolicy.h"
+#include "core/triggers/PanelActionDismissalPolicy.h"
+#include "core/windows/PanelWindow.h"
 
 namespace quorvel {
 namespace {
@@ -28,7 +28,8 @@ struct Run {
     std::optional<QString> workingMessage;
 };
 
-void announceFocusReturnTarget(const Dependencies& dependencies, const std::optional<FocusReturnTarget>& target)
+void announceFocusReturnTarget(
+    const Dependencies& dependencies, const std::optional<FocusReturnTarget>& target)
 {
     if (dependencies.activeFocusReturnTargetChanged)
         dependencies.activeFocusReturnTargetChanged(target);
@@ -72,9 +73,11 @@ void showSuccess(const Dependencies& dependencies, const Run& run, const ActionR
     dependencies.setStatus(summary);
     FloatingFeedbackPresenter& feedback = FloatingFeedbackPresenter::shared();
     if (run.workingMessage)
-        feedback.endWorking(QStringLiteral("✓ ") + (result.receipt ? result.receipt->message : summary), FeedbackTiming::receiptSeconds);
+        feedback.endWorking(QStringLiteral("✓ ") + (result.receipt ? result.receipt->message : summary),
+            FeedbackTiming::receiptSeconds);
     else
-        feedback.showReceipt(ActionFeedbackPolicy::successReceipt(run.binding, result), FeedbackTiming::receiptSeconds);
+        feedback.showReceipt(
+            ActionFeedbackPolicy::successReceipt(run.binding, result), FeedbackTiming::receiptSeconds);
     if (dependencies.tray)
         dependencies.tray->setFailure(std::nullopt, false);
     if (run.timing == PanelActionDismissalTiming::onSuccess)
@@ -117,12 +120,14 @@ BindingRunner::Dependencies BindingRunner::outsidePanel(AppServices& services)
         if (services.panel().isVisible())
             services.panel().dismissPanel();
     };
-    runner.activeFocusReturnTargetChanged
-        = [&services](const std::optional<FocusReturnTarget>& target) { services.setActiveActionFocusReturnTarget(target); };
+    runner.activeFocusReturnTargetChanged = [&services](const std::optional<FocusReturnTarget>& target) {
+        services.setActiveActionFocusReturnTarget(target);
+    };
     return runner;
 }
 
-void BindingRunner::run(const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget)
+void BindingRunner::run(
+    const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
     // Held for the whole call: a run done at once may end in a hook that lets this runner go.
     const std::shared_ptr<const Dependencies> held = m_dependencies;
@@ -137,8 +142,10 @@ void BindingRunner::run(const ActionBinding& binding, const std::optional<FocusR
         return;
     }
 
-    const Run run{binding, focusReturnTarget, PanelActionDismissalPolicy::timing(binding, dependencies.source),
-                  BindingRunPolicy::returnsFocus(binding, dependencies.source), ActionStateCapsule::workingMessage(binding)};
+    const Run run { binding, focusReturnTarget,
+        PanelActionDismissalPolicy::timing(binding, dependencies.source),
+        BindingRunPolicy::returnsFocus(binding, dependencies.source),
+        ActionStateCapsule::workingMessage(binding) };
     if (run.returnsFocus)
         announceFocusReturnTarget(dependencies, focusReturnTarget);
     if (run.timing == PanelActionDismissalTiming::beforeExecution)

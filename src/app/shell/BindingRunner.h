@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "triggers/PanelActionSource.h"
-#include "windows/FocusReturnTarget.h"
+#include "core/actions/ActionBinding.h"
+#include "core/triggers/PanelActionSource.h"
+#include "core/windows/FocusReturnTarget.h"
 
 #include <QString>
 
@@ -23,7 +23,6 @@ class AppServices;
 // runner is gone.
 class BindingRunner {
 public:
-
     // The tray's look, owned by the delegate.
     struct TrayIndicators {
         std::function<void(bool working)> setWorking;
@@ -40,7 +39,8 @@ public:
         std::function<void(const QString& text)> setStatus;
         std::function<void()> dismissPanel;
         // Takes an application-window built-in and answers true; false for anything else.
-        std::function<bool(const QString& builtInActionID, const std::optional<FocusReturnTarget>&)> runAppWindowAction;
+        std::function<bool(const QString& builtInActionID, const std::optional<FocusReturnTarget>&)>
+            runAppWindowAction;
         // The application to give the focus back to after the run going on, and nothing when it ends.
         std::function<void(const std::optional<FocusReturnTarget>&)> activeFocusReturnTargetChanged;
         std::function<void(const ActionBinding&)> succeeded;

@@ -1,9 +1,9 @@
-#include "shell/BootstrapCheck.h"
+#include "app/shell/BootstrapCheck.h"
 
-#include "bindings/BindingStore.h"
-#include "foundation/SystemLog.h"
-#include "shell/PidFile.h"
-#include "shell/RuntimeLaunchPolicy.h"
+#include "core/bindings/BindingStore.h"
+#include "core/foundation/SystemLog.h"
+#include "core/shell/PidFile.h"
+#include "core/shell/RuntimeLaunchPolicy.h"
 
 #include <cstdio>
 
@@ -18,8 +18,8 @@ int run(const QProcessEnvironment& environment)
 {
     try {
         const QString directory = environment.value(QStringLiteral("QUORVEL_BINDINGS_DIR"));
-        const BindingStore store = directory.isEmpty() ? BindingStore::applicationSupportStore()
-                                                       : BindingStore(directory);
+        const BindingStore store
+            = directory.isEmpty() ? BindingStore::applicationSupportStore() : BindingStore(directory);
         BindingStore::validateBindings(store.loadOrCreateBindings());
     } catch (const std::exception& error) {
         const QByteArray line = QByteArray(SystemLog::bootstrapSmokeFailed) + error.what() + '\n';

@@ -1,7 +1,7 @@
-#include "shell/DateTrayIcon.h"
+#include "app/shell/DateTrayIcon.h"
 
-#include "foundation/ClockWatching.h"
-#include "shell/MenuBarDate.h"
+#include "core/foundation/ClockWatching.h"
+#include "core/shell/MenuBarDate.h"
 
 #include <QDateTime>
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/TrayBackdrop.h"
+#include "app/shell/TrayBackdrop.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>

@@ -1,4 +1,4 @@
-#include "shell/ExitDeadline.h"
+#include "app/shell/ExitDeadline.h"
 
 #include <chrono>
 #include <condition_variable>

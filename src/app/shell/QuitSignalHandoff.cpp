@@ -1,4 +1,4 @@
-#include "shell/QuitSignalHandoff.h"
+#include "app/shell/QuitSignalHandoff.h"
 
 #include <QSocketNotifier>
 
@@ -10,7 +10,7 @@
 namespace quorvel {
 namespace {
 
-int signalSockets[2] = {-1, -1};
+int signalSockets[2] = { -1, -1 };
 
 void handleSignal(int signalNumber)
 {

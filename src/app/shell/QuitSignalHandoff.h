@@ -6,9 +6,9 @@ class QSocketNotifier;
 
 namespace quorvel {
 
-// SIGTERM, SIGINT and SIGHUP (the terminal or session closing) must go through the same quit gate as the Quit menu item, but a signal
-// handler may do almost nothing: it writes the signal number into a socket pair and the event
-// loop reads it and asks for the quit there.
+// SIGTERM, SIGINT and SIGHUP (the terminal or session closing) must go through the same quit gate as the Quit
+// menu item, but a signal handler may do almost nothing: it writes the signal number into a socket pair and
+// the event loop reads it and asks for the quit there.
 class QuitSignalHandoff : public QObject {
     Q_OBJECT
 

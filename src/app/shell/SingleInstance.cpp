@@ -1,7 +1,7 @@
-#include "shell/SingleInstance.h"
+#include "app/shell/SingleInstance.h"
 
-#include "foundation/SystemLog.h"
-#include "shell/PrivateFolder.h"
+#include "core/foundation/SystemLog.h"
+#include "core/shell/PrivateFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -49,7 +49,7 @@ std::optional<sockaddr_un> socketAddress(const QString& path)
 // Waits for the descriptor to become ready for `events`; false on timeout or error.
 bool waitFor(int descriptor, short events, int timeoutMs)
 {
-    pollfd entry{descriptor, events, 0};
+    pollfd entry { descriptor, events, 0 };
     int result;
     do {
         result = ::poll(&entry, 1, timeoutMs);
@@ -95,9 +95,10 @@ QString SingleInstance::runtimeFolder()
 QString SingleInstance::socketPath(const QString& dataFolder)
 {
     const QString folder = runtimeFolder();
-    const QByteArray hash = QCryptographicHash::hash(QDir::cleanPath(dataFolder).toUtf8(), QCryptographicHash::Sha256)
-                                .toHex()
-                                .left(16);
+    const QByteArray hash
+        = QCryptographicHash::hash(QDir::cleanPath(dataFolder).toUtf8(), QCryptographicHash::Sha256)
+              .toHex()
+              .left(16);
     return folder + QStringLiteral("/ombril-") + QString::number(::getuid()) + QLatin1Char('-')
         + QString::fromLatin1(hash) + QStringLiteral(".socket");
 }
@@ -107,7 +108,8 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const InstanceRequest& re
     // The lock decides who serves; whoever does not hold it hands off, retrying while the
     // holder is still starting to listen.
     // In a shared temporary folder anyone could have made ours first, to keep us from starting.
-    if (qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty() || !QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).exists()) {
+    if (qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty()
+        || !QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).exists()) {
         if (PrivateFolder::ensure(runtimeFolder()) != PrivateFolder::State::ours)
             return Outcome::folderNotPrivate;
     }
@@ -148,7 +150,7 @@ SingleInstance::HandOff SingleInstance::handOff(const InstanceRequest& request)
     const std::optional<sockaddr_un> address = socketAddress(m_socketPath);
     if (!address)
         return HandOff::nobodyListens;
-    const Descriptor socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    const Descriptor socket { ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) };
     if (socket.value < 0
         || ::connect(socket.value, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0
         || !peerIsSameUser(socket.value))
@@ -160,7 +162,8 @@ SingleInstance::HandOff SingleInstance::handOff(const InstanceRequest& request)
     while (sent < line.size()) {
         if (!waitFor(socket.value, POLLOUT, answerTimeoutMs))
             return HandOff::noAnswer;
-        const ssize_t written = ::send(socket.value, line.constData() + sent, static_cast<size_t>(line.size() - sent), MSG_NOSIGNAL);
+        const ssize_t written = ::send(
+            socket.value, line.constData() + sent, static_cast<size_t>(line.size() - sent), MSG_NOSIGNAL);
         if (written <= 0)
             return HandOff::nobodyListens;
         sent += written;
@@ -189,7 +192,8 @@ bool SingleInstance::listen()
         && ::bind(m_server, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
     ::umask(previousMask);
     if (!bound || ::listen(m_server, maximumClients) != 0) {
-        SystemLog::write("Quorvel: cannot serve second launches: ", QString::fromLocal8Bit(std::strerror(errno)));
+        SystemLog::write(
+            "Quorvel: cannot serve second launches: ", QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     m_serverNotifier = new QSocketNotifier(m_server, QSocketNotifier::Read, this);
@@ -207,7 +211,8 @@ void SingleInstance::acceptClients()
         }
         Client& client = m_clients[descriptor];
         client.notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
-        connect(client.notifier, &QSocketNotifier::activated, this, [this, descriptor] { readClient(descriptor); });
+        connect(client.notifier, &QSocketNotifier::activated, this,
+            [this, descriptor] { readClient(descriptor); });
     }
 }
 

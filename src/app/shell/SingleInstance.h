@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/InstanceRequest.h"
+#include "core/shell/InstanceRequest.h"
 
 #include <QHash>
 #include <QLockFile>

@@ -1,8 +1,8 @@
-#include "shell/StatusMenu.h"
+#include "app/shell/StatusMenu.h"
 
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
-#include "views/MenuText.h"
+#include "app/views/MenuText.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -10,8 +10,8 @@
 
 namespace quorvel {
 
-StatusMenu::StatusMenu(const QList<ActionCatalogEntry>& favorites, const QStringList& notes, Handlers handlers,
-                       QObject* parent)
+StatusMenu::StatusMenu(
+    const QList<ActionCatalogEntry>& favorites, const QStringList& notes, Handlers handlers, QObject* parent)
     : QObject(parent)
     , m_handlers(std::move(handlers))
     , m_menu(std::make_unique<QMenu>())
@@ -52,11 +52,13 @@ StatusMenu::StatusMenu(const QList<ActionCatalogEntry>& favorites, const QString
     m_hideDesktopFiles = m_menu->addAction(MenuText::literal(L10n::tr(L10nKey::menuHideDesktopFiles)));
     m_hideDesktopFiles->setCheckable(true);
     connect(m_hideDesktopFiles, &QAction::triggered, this, [this](bool requested) {
-        m_hideDesktopFiles->setChecked(m_handlers.toggleDesktopIcons ? m_handlers.toggleDesktopIcons(requested) : false);
+        m_hideDesktopFiles->setChecked(
+            m_handlers.toggleDesktopIcons ? m_handlers.toggleDesktopIcons(requested) : false);
     });
     m_menu->addSeparator();
 
-    addItem(L10n::tr(L10nKey::menuSettings), m_handlers.showSettings)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    addItem(L10n::tr(L10nKey::menuSettings), m_handlers.showSettings)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     addItem(L10n::tr(L10nKey::menuCheckUpdates), m_handlers.checkForUpdates);
     addItem(L10n::tr(L10nKey::menuChangelog), m_handlers.openChangelog);
     addItem(L10n::tr(L10nKey::menuFeedback), m_handlers.openSupport);
@@ -89,9 +91,11 @@ void StatusMenu::setRecordingItemsVisible(bool visible)
 void StatusMenu::refreshBeforeShowing()
 {
     m_keepAwake->setChecked(m_handlers.keepAwakeState && m_handlers.keepAwakeState());
-    m_hideDesktopFiles->setChecked(m_handlers.desktopIconsHiddenState && m_handlers.desktopIconsHiddenState());
+    m_hideDesktopFiles->setChecked(
+        m_handlers.desktopIconsHiddenState && m_handlers.desktopIconsHiddenState());
     const bool paused = m_handlers.recordingPaused && m_handlers.recordingPaused();
-    m_pauseRecording->setText(MenuText::literal(L10n::tr(paused ? L10nKey::menuResumeRecording : L10nKey::menuPauseRecording)));
+    m_pauseRecording->setText(
+        MenuText::literal(L10n::tr(paused ? L10nKey::menuResumeRecording : L10nKey::menuPauseRecording)));
 }
 
 } // namespace quorvel

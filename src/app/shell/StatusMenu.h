@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/ActionCatalogEntry.h"
+#include "core/actions/ActionCatalogEntry.h"
 
 #include <QList>
 #include <QObject>
@@ -41,7 +41,7 @@ public:
 
     // `notes` are disabled lines shown first (e.g. that global keys need an X11 session).
     StatusMenu(const QList<ActionCatalogEntry>& favorites, const QStringList& notes, Handlers handlers,
-               QObject* parent = nullptr);
+        QObject* parent = nullptr);
     ~StatusMenu() override;
 
     QMenu* menu() const { return m_menu.get(); }

@@ -1,4 +1,4 @@
-#include "shell/StatusTrayIcon.h"
+#include "app/shell/StatusTrayIcon.h"
 
 #include <QFont>
 #include <QMenu>
@@ -33,7 +33,8 @@ StatusTrayIcon::StatusTrayIcon(QObject* parent)
 {
     m_tray.setIcon(icon(m_look));
     m_tray.setToolTip(QStringLiteral("Ombril"));
-    connect(&m_backdrop, &TrayBackdrop::toneChanged, this, [this](TrayBackdrop::Tone tone) { m_tray.setIcon(icon(m_look, tone)); });
+    connect(&m_backdrop, &TrayBackdrop::toneChanged, this,
+        [this](TrayBackdrop::Tone tone) { m_tray.setIcon(icon(m_look, tone)); });
     connect(&m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             emit leftClicked();
@@ -90,7 +91,8 @@ QIcon StatusTrayIcon::icon(const StatusItemPresentation& look, TrayBackdrop::Ton
         font.setWeight(QFont::DemiBold);
         painter.setFont(font);
         painter.setPen(look.mark == Mark::badge ? QColor(255, 59, 48) : colour);
-        painter.drawText(QRect(0, size / 2, size, size / 2), Qt::AlignRight | Qt::AlignBottom, look.text.trimmed());
+        painter.drawText(
+            QRect(0, size / 2, size, size / 2), Qt::AlignRight | Qt::AlignBottom, look.text.trimmed());
     }
     painter.end();
     return QIcon(pixmap);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/StatusItemPresentation.h"
-#include "shell/TrayBackdrop.h"
+#include "app/shell/TrayBackdrop.h"
+#include "core/shell/StatusItemPresentation.h"
 
 #include <QIcon>
 #include <QObject>

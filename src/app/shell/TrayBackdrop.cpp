@@ -1,4 +1,4 @@
-#include "shell/TrayBackdrop.h"
+#include "app/shell/TrayBackdrop.h"
 
 #include <QApplication>
 #include <QGuiApplication>

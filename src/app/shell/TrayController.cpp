@@ -1,23 +1,23 @@
-#include "shell/TrayController.h"
+#include "app/shell/TrayController.h"
 
-#include "actions/ActionWiring.h"
-#include "recording/RecordingWiring.h"
-#include "recording/ScreenRecordingService.h"
-#include "bindings/SeedBindings.h"
-#include "environment/AppEnvironment.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "execution/FeedbackTiming.h"
-#include "execution/URLOpening.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "foundation/SystemLog.h"
-#include "l10n/L10n.h"
-#include "settings/SettingsModel.h"
-#include "shell/DateTrayIcon.h"
-#include "shell/StatusMenu.h"
-#include "shell/StatusTrayIcon.h"
-#include "windows/PanelWindow.h"
+#include "app/actions/ActionWiring.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/recording/RecordingWiring.h"
+#include "app/shell/DateTrayIcon.h"
+#include "app/shell/StatusMenu.h"
+#include "app/shell/StatusTrayIcon.h"
+#include "core/bindings/SeedBindings.h"
+#include "core/execution/FeedbackTiming.h"
+#include "core/execution/URLOpening.h"
+#include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
+#include "core/recording/ScreenRecordingService.h"
+#include "core/settings/SettingsModel.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QMenu>
 #include <QTimer>
@@ -53,13 +53,13 @@ bool isWaylandSession(const QProcessEnvironment& environment)
         || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QStringLiteral("wayland");
 }
 
-constexpr QLatin1StringView changelogAddress{"https://ombril.app/changelog"};
-constexpr QLatin1StringView supportAddress{"https://ombril.app/support"};
+constexpr QLatin1StringView changelogAddress { "https://ombril.app/changelog" };
+constexpr QLatin1StringView supportAddress { "https://ombril.app/support" };
 
 } // namespace
 
-TrayController::TrayController(SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock,
-                               Hooks hooks)
+TrayController::TrayController(
+    SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock, Hooks hooks)
     : m_settings(settings)
     , m_environment(environment)
     , m_clock(clock)
@@ -78,7 +78,8 @@ void TrayController::show()
     applyPresentation();
     m_statusTray->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        SystemLog::write("Quorvel: ", QStringLiteral("no system tray is running; the tray icon appears when one starts."));
+        SystemLog::write(
+            "Quorvel: ", QStringLiteral("no system tray is running; the tray icon appears when one starts."));
     // The date item re-arms its own midnight refresh.
     applyDateVisibility();
 }
@@ -91,7 +92,8 @@ void TrayController::setEnvironment(AppEnvironment* environment)
 
 void TrayController::runFavorite(const QString& builtInActionID)
 {
-    if (const std::optional<ActionBinding> binding = SeedBindings::favoriteBinding(builtInActionID); binding && m_hooks.runBinding)
+    if (const std::optional<ActionBinding> binding = SeedBindings::favoriteBinding(builtInActionID);
+        binding && m_hooks.runBinding)
         m_hooks.runBinding(*binding);
 }
 
@@ -106,7 +108,9 @@ void TrayController::openWebPage(QLatin1StringView address)
     if (m_app && m_app->services().platform().urlOpener()->open(QUrl(address)))
         return;
     FloatingFeedbackPresenter::shared().showReceipt(
-        ActionReceipt{QStringLiteral("⚠ ") + L10n::tr(L10nKey::actionErrorOpenFailedFormat, QString(address))}, FeedbackTiming::receiptSeconds);
+        ActionReceipt {
+            QStringLiteral("⚠ ") + L10n::tr(L10nKey::actionErrorOpenFailedFormat, QString(address)) },
+        FeedbackTiming::receiptSeconds);
 }
 
 void TrayController::rebuildMenu()
@@ -138,7 +142,8 @@ void TrayController::rebuildMenu()
     handlers.openChangelog = [this] { openWebPage(changelogAddress); };
     handlers.openSupport = [this] { openWebPage(supportAddress); };
     handlers.quit = [this] { m_hooks.quit(); };
-    const QList<ActionCatalogEntry> favorites = m_settings.menuBarFavoriteSlots().visibleEntries(m_settings.featureModuleState());
+    const QList<ActionCatalogEntry> favorites
+        = m_settings.menuBarFavoriteSlots().visibleEntries(m_settings.featureModuleState());
     auto menu = std::make_unique<StatusMenu>(favorites, notes, std::move(handlers));
     m_statusTray->setMenu(menu->menu());
     connect(menu->menu(), &QMenu::aboutToHide, menu->menu(), [this] {
@@ -219,7 +224,8 @@ void TrayController::applyPresentation()
     input.failureMessage = m_failureMessage;
     input.needsAttention = m_needsAttention;
     if (!m_failureMessage && !m_refusedChords.isEmpty()) {
-        input.failureMessage = L10n::tr(L10nKey::statusShortcutsHeldElsewhereFormat, m_refusedChords.join(QStringLiteral(", ")));
+        input.failureMessage = L10n::tr(
+            L10nKey::statusShortcutsHeldElsewhereFormat, m_refusedChords.join(QStringLiteral(", ")));
         input.needsAttention = true;
     }
     m_statusTray->apply(StatusItemPresentation::decide(input));
@@ -229,7 +235,8 @@ void TrayController::applyDateVisibility()
 {
     if (m_settings.showMenuBarDate() && !m_dateItem) {
         m_dateItem = std::make_unique<DateTrayIcon>(m_clock);
-        connect(m_dateItem.get(), &DateTrayIcon::clicked, this, [this] { runAppWindowAction(QStringLiteral("openCalendar")); });
+        connect(m_dateItem.get(), &DateTrayIcon::clicked, this,
+            [this] { runAppWindowAction(QStringLiteral("openCalendar")); });
     } else if (!m_settings.showMenuBarDate()) {
         m_dateItem.reset();
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "recording/ScreenRecordingState.h"
-#include "shell/StatusItemPresentation.h"
+#include "core/actions/ActionBinding.h"
+#include "core/recording/ScreenRecordingState.h"
+#include "core/shell/StatusItemPresentation.h"
 
 #include <QObject>
 #include <QProcessEnvironment>
@@ -38,7 +38,8 @@ public:
         std::function<void()> quit;
     };
 
-    TrayController(SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock, Hooks hooks);
+    TrayController(
+        SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock, Hooks hooks);
     ~TrayController() override;
 
     // The icon and the date icon show; the menu items that need the subsystems wait for them.
@@ -52,8 +53,8 @@ public:
     // A failure text with the attention tint, or nothing to clear an earlier failure.
     void setFailure(std::optional<QString> failure, bool needsAttention);
     void setExpiryBadgeCount(int count);
-    // Chords that could not be registered (another program holds them, or no X11), by their keys: a sign that stays (tooltip and tint) while
-    // any is refused; a run's own failure shows over it until the next run.
+    // Chords that could not be registered (another program holds them, or no X11), by their keys: a sign that
+    // stays (tooltip and tint) while any is refused; a run's own failure shows over it until the next run.
     void setRefusedChords(const QStringList& chordNames);
     // The recording mark, its running time (refreshed every second while it runs) and the
     // menu's pause and stop items.

@@ -1,20 +1,20 @@
-#include "shell/TriggerController.h"
+#include "app/shell/TriggerController.h"
 
-#include "actions/FeatureModuleID.h"
-#include "bindings/BindingsWiring.h"
-#include "environment/AppEnvironment.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "foundation/SystemLog.h"
-#include "l10n/L10n.h"
-#include "settings/SettingsModel.h"
-#include "capture/CaptureDiagnostics.h"
-#include "shell/BindingRunner.h"
-#include "shell/EventLog.h"
-#include "shell/TrayController.h"
-#include "triggers/HotkeyRegistrationReport.h"
-#include "windows/PanelWindow.h"
+#include "app/bindings/BindingsWiring.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "app/shell/BindingRunner.h"
+#include "app/shell/TrayController.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/capture/CaptureDiagnostics.h"
+#include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
+#include "core/shell/EventLog.h"
+#include "core/triggers/HotkeyRegistrationReport.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QTimer>
 
@@ -24,8 +24,8 @@ namespace {
 constexpr double maximumModifierTapSeconds = 0.3;
 // Timing diagnostics, recorded after the dispatch: when a grabbed key press was read, and the
 // X server's time stamp of it (milliseconds of the server's monotonic clock, as nanoseconds).
-constexpr QLatin1StringView hotkeyReceivedEvent{"hotkey.received"};
-constexpr QLatin1StringView hotkeyServerTimeEvent{"hotkey.serverTime"};
+constexpr QLatin1StringView hotkeyReceivedEvent { "hotkey.received" };
+constexpr QLatin1StringView hotkeyServerTimeEvent { "hotkey.serverTime" };
 constexpr const char* captureHotkeyRegistrationFailed = "Quorvel capture hotkey registration failed: ";
 constexpr const char* directKeysUnavailable = "Quorvel: direct-trigger keys unavailable: ";
 constexpr const char* searchHotkeysUnavailable = "Quorvel: search-entry hotkeys unavailable: ";
@@ -35,7 +35,7 @@ QList<DirectHotkeyRequest> directHotkeyRequests(const QStringList& keys, GlobalT
     QList<DirectHotkeyRequest> requests;
     for (const QString& key : keys) {
         for (const GlobalTriggerModifierSet& entry : selected.independentEntrySets())
-            requests.append({key, entry});
+            requests.append({ key, entry });
     }
     return requests;
 }
@@ -68,20 +68,23 @@ BindingRunner::Dependencies runnerDependencies(AppEnvironment& environment, Tray
 {
     AppServices& services = environment.services();
     BindingRunner::Dependencies runner = BindingRunner::outsidePanel(services);
-    runner.runAppWindowAction = [&services](const QString& builtInActionID, const std::optional<FocusReturnTarget>& target) {
-        return services.router().runOrReportUnavailable(builtInActionID, target);
-    };
-    runner.tray = BindingRunner::TrayIndicators{
+    runner.runAppWindowAction
+        = [&services](const QString& builtInActionID, const std::optional<FocusReturnTarget>& target) {
+              return services.router().runOrReportUnavailable(builtInActionID, target);
+          };
+    runner.tray = BindingRunner::TrayIndicators {
         [&tray](bool working) { tray.setWorking(working); },
-        [&tray](std::optional<QString> failure, bool needsAttention) { tray.setFailure(std::move(failure), needsAttention); },
+        [&tray](std::optional<QString> failure, bool needsAttention) {
+            tray.setFailure(std::move(failure), needsAttention);
+        },
     };
     return runner;
 }
 
 } // namespace
 
-TriggerController::TriggerController(SettingsModel& settings, PlatformServices& platform, AppEnvironment& environment,
-                                     TrayController& tray)
+TriggerController::TriggerController(
+    SettingsModel& settings, PlatformServices& platform, AppEnvironment& environment, TrayController& tray)
     : m_settings(settings)
     , m_environment(environment)
     , m_tray(tray)
@@ -89,7 +92,8 @@ TriggerController::TriggerController(SettingsModel& settings, PlatformServices& 
     , m_modifierTapMonitor(platform.makeModifierTapMonitor())
     // A modifier whose tap summons the panel cannot also run a double-tap action.
     , m_doubleTapMonitor(platform.makeDoubleTapMonitor([&settings] {
-        return settings.modifierTapOpensPanel() ? settings.globalTriggerModifier() : GlobalTriggerModifierSet{};
+        return settings.modifierTapOpensPanel() ? settings.globalTriggerModifier()
+                                                : GlobalTriggerModifierSet {};
     }))
     , m_bindingRunner(std::make_unique<BindingRunner>(runnerDependencies(environment, tray)))
 {
@@ -98,11 +102,13 @@ TriggerController::TriggerController(SettingsModel& settings, PlatformServices& 
         quint64 serverTime = 0;
     };
     auto receipt = std::make_shared<Receipt>();
-    m_hotkeyService->setPressObserver(
-        [receipt](quint32 serverTime) { *receipt = {EventLog::now(), quint64(serverTime) * 1000000}; });
+    m_hotkeyService->setPressObserver([receipt](quint32 serverTime) {
+        *receipt = { EventLog::now(), quint64(serverTime) * 1000000 };
+    });
     m_hotkeyService->setCallback([this, receipt](const HotkeyAction& action) {
         const Receipt received = *receipt;
-        CaptureDiagnostics::shared().log([&action]() -> QString { return QStringLiteral("x11 hotkey fired: ") + describe(action); });
+        CaptureDiagnostics::shared().log(
+            [&action]() -> QString { return QStringLiteral("x11 hotkey fired: ") + describe(action); });
         handleHotkeyAction(action);
         if (received.readAt != 0) {
             EventLog& log = m_environment.services().eventLog();
@@ -110,26 +116,34 @@ TriggerController::TriggerController(SettingsModel& settings, PlatformServices& 
             log.record(hotkeyServerTimeEvent, received.serverTime);
         }
     });
-    environment.bindings().setGlobalTriggerRegistrar([this](const QStringList& keys) { return globalTriggersChanged(keys); });
+    environment.bindings().setGlobalTriggerRegistrar(
+        [this](const QStringList& keys) { return globalTriggersChanged(keys); });
     connect(&settings, &SettingsModel::didChange, this, &TriggerController::handleSettingsChanged);
 }
 
-TriggerController::~TriggerController() { m_environment.bindings().setGlobalTriggerRegistrar({}); }
+TriggerController::~TriggerController()
+{
+    m_environment.bindings().setGlobalTriggerRegistrar({});
+}
 
 void TriggerController::registerAtLaunch()
 {
     registerChords();
     configureModifierTapMonitor();
-    (void)m_doubleTapMonitor->start(
-        [this](GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side) { runDoubleTap(modifier, side); });
+    (void)m_doubleTapMonitor->start([this](GlobalTriggerModifier modifier,
+                                        std::optional<DoubleTapSide> side) { runDoubleTap(modifier, side); });
 }
 
-void TriggerController::registerChordsAgain() { registerChords(); }
+void TriggerController::registerChordsAgain()
+{
+    registerChords();
+}
 
 QString TriggerController::readyStatus() const
 {
     const QStringList& messages = m_environment.bindings().startupMessages();
-    return messages.isEmpty() ? L10n::tr(L10nKey::statusReady) : L10n::tr(L10nKey::statusReadyFormat, messages.constLast());
+    return messages.isEmpty() ? L10n::tr(L10nKey::statusReady)
+                              : L10n::tr(L10nKey::statusReadyFormat, messages.constLast());
 }
 
 void TriggerController::registerChords()
@@ -151,7 +165,8 @@ void TriggerController::registerChords()
         SystemLog::write(directKeysUnavailable, outcome.unavailableDirectKeys.join(QStringLiteral(", ")));
     outcome.unavailableSearchChords = applySearchHotkeySettings(false);
     outcome.priorityStatus = m_priorityHotkeyStatus;
-    outcome.anyChordRefusedForPriority = !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty();
+    outcome.anyChordRefusedForPriority
+        = !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty();
     const HotkeyRegistrationReport::StatusLine line = HotkeyRegistrationReport::launchStatus(outcome);
     setStatus(line.text, line.emphasised);
     showRefusedChords();
@@ -160,8 +175,8 @@ void TriggerController::registerChords()
 
 void TriggerController::showRefusedChords()
 {
-    m_tray.setRefusedChords(HotkeyRegistrationReport::refusedChordNames(m_panelRefused, m_captureRefused,
-                                                                        m_unavailableDirectHotkeys, m_unavailableSearchHotkeys));
+    m_tray.setRefusedChords(HotkeyRegistrationReport::refusedChordNames(
+        m_panelRefused, m_captureRefused, m_unavailableDirectHotkeys, m_unavailableSearchHotkeys));
 }
 
 bool TriggerController::syncCaptureModeHotkey()
@@ -183,7 +198,8 @@ bool TriggerController::syncCaptureModeHotkey()
 
 QStringList TriggerController::registerGlobalTriggers(const QStringList& keys)
 {
-    const QList<DirectHotkeyRequest> requests = directHotkeyRequests(keys, m_settings.globalTriggerModifier());
+    const QList<DirectHotkeyRequest> requests
+        = directHotkeyRequests(keys, m_settings.globalTriggerModifier());
     m_unavailableDirectHotkeys = m_hotkeyService->setDirectKeyHotkeys(requests);
     if (syncPriorityHotkeyStatus() == PriorityHotkeyMonitorStatus::active)
         return {};
@@ -197,10 +213,10 @@ QStringList TriggerController::globalTriggersChanged(const QStringList& keys)
     if (m_reportsLaterRefusals && !unavailable.isEmpty()) {
         SystemLog::write(directKeysUnavailable, unavailable.join(QStringLiteral(", ")));
         QTimer::singleShot(0, this, [this, unavailable] {
-            setStatus(HotkeyRegistrationReport::refusalStatus(
-                          m_priorityHotkeyStatus, L10n::tr(L10nKey::statusDirectKeysUnavailableFormat,
-                                                           unavailable.join(QStringLiteral(", ")))),
-                      true);
+            setStatus(HotkeyRegistrationReport::refusalStatus(m_priorityHotkeyStatus,
+                          L10n::tr(L10nKey::statusDirectKeysUnavailableFormat,
+                              unavailable.join(QStringLiteral(", ")))),
+                true);
         });
     }
     return unavailable;
@@ -219,8 +235,9 @@ QList<GlobalTriggerModifierSet> TriggerController::applySearchHotkeySettings(boo
     const QString names = searchChordNames(m_unavailableSearchHotkeys);
     SystemLog::write(searchHotkeysUnavailable, names);
     if (reportFailureInPanel)
-        setStatus(HotkeyRegistrationReport::refusalStatus(status, L10n::tr(L10nKey::statusSearchHotkeyUnavailableFormat, names)),
-                  true);
+        setStatus(HotkeyRegistrationReport::refusalStatus(
+                      status, L10n::tr(L10nKey::statusSearchHotkeyUnavailableFormat, names)),
+            true);
     return m_unavailableSearchHotkeys;
 }
 
@@ -228,11 +245,11 @@ PriorityHotkeyMonitorStatus TriggerController::syncPriorityHotkeyStatus(bool rep
 {
     // No X11 client can take a key another client grabbed: with chords refused and the priority
     // response on, the takeover is reported as unable to start.
-    m_priorityHotkeyStatus = HotkeyRegistrationReport::priorityStatus(
-        m_settings.priorityHotkeyResponse(), !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty());
+    m_priorityHotkeyStatus = HotkeyRegistrationReport::priorityStatus(m_settings.priorityHotkeyResponse(),
+        !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty());
     m_environment.bindings().setGlobalTriggerRegistrationFailures(
         m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::active
-            ? QStringList{}
+            ? QStringList {}
             : HotkeyRegistrationReport::unavailableDirectKeyNames(m_unavailableDirectHotkeys));
     // Every later registration of direct keys or search chords ends here; launch marks its own.
     if (m_reportsLaterRefusals)
@@ -254,10 +271,12 @@ void TriggerController::configureModifierTapMonitor()
 {
     m_modifierTapMonitor->stop();
     if (m_settings.modifierTapOpensPanel()) {
-        (void)m_modifierTapMonitor->start(m_settings.globalTriggerModifier(), maximumModifierTapSeconds, [this] {
-            m_environment.services().eventLog().record(EventLog::Event::openPanelRequested, EventLog::now());
-            togglePanel();
-        });
+        (void)m_modifierTapMonitor->start(
+            m_settings.globalTriggerModifier(), maximumModifierTapSeconds, [this] {
+                m_environment.services().eventLog().record(
+                    EventLog::Event::openPanelRequested, EventLog::now());
+                togglePanel();
+            });
     }
 }
 
@@ -293,7 +312,8 @@ void TriggerController::handleHotkeyAction(const HotkeyAction& action)
 {
     m_modifierTapMonitor->noteOwnHotkeyFired();
     m_doubleTapMonitor->resetDetectors();
-    if (action.kind() == HotkeyAction::Kind::openPanel || action.kind() == HotkeyAction::Kind::openPanelSearch) {
+    if (action.kind() == HotkeyAction::Kind::openPanel
+        || action.kind() == HotkeyAction::Kind::openPanelSearch) {
         m_environment.services().eventLog().record(EventLog::Event::openPanelRequested, EventLog::now());
         if (action.kind() == HotkeyAction::Kind::openPanelSearch)
             togglePanelSearch();
@@ -313,7 +333,10 @@ void TriggerController::togglePanel()
         panel.showPanel();
 }
 
-void TriggerController::runBinding(const ActionBinding& binding) { m_bindingRunner->run(binding, std::nullopt); }
+void TriggerController::runBinding(const ActionBinding& binding)
+{
+    m_bindingRunner->run(binding, std::nullopt);
+}
 
 void TriggerController::togglePanelSearch()
 {
@@ -344,11 +367,13 @@ void TriggerController::dispatchTriggerAction(const HotkeyAction& action)
         const std::optional<FocusReturnTarget> target = triggerFocusReturnTarget();
         if (m_environment.services().panel().isVisible())
             m_environment.services().panel().dismissPanel();
-        (void)m_environment.services().router().runOrReportUnavailable(QStringLiteral("openCaptureMode"), target);
+        (void)m_environment.services().router().runOrReportUnavailable(
+            QStringLiteral("openCaptureMode"), target);
         return;
     }
     case HotkeyAction::Kind::runDirectKey:
-        if (const std::optional<ActionBinding> binding = m_environment.bindings().bindingTriggerResolver().bindingForDirectKey(action.key()))
+        if (const std::optional<ActionBinding> binding
+            = m_environment.bindings().bindingTriggerResolver().bindingForDirectKey(action.key()))
             m_bindingRunner->run(*binding, triggerFocusReturnTarget());
         else
             setStatus(L10n::tr(L10nKey::statusNoDirectActionFormat, action.key().toUpper()), false);
@@ -361,7 +386,8 @@ void TriggerController::dispatchTriggerAction(const HotkeyAction& action)
 
 void TriggerController::runDoubleTap(GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side)
 {
-    if (const std::optional<ActionBinding> binding = m_environment.bindings().bindingTriggerResolver().bindingForDoubleTap(modifier, side))
+    if (const std::optional<ActionBinding> binding
+        = m_environment.bindings().bindingTriggerResolver().bindingForDoubleTap(modifier, side))
         m_bindingRunner->run(*binding, triggerFocusReturnTarget());
 }
 

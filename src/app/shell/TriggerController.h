@@ -1,10 +1,10 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "triggers/HotkeyService.h"
-#include "triggers/ModifierMonitoring.h"
-#include "triggers/PriorityHotkeyMonitorStatus.h"
-#include "windows/FocusReturnTarget.h"
+#include "core/actions/ActionBinding.h"
+#include "core/triggers/HotkeyService.h"
+#include "core/triggers/ModifierMonitoring.h"
+#include "core/triggers/PriorityHotkeyMonitorStatus.h"
+#include "core/windows/FocusReturnTarget.h"
 
 #include <QObject>
 #include <QProcessEnvironment>
@@ -30,7 +30,8 @@ class TriggerController : public QObject {
     Q_OBJECT
 
 public:
-    TriggerController(SettingsModel& settings, PlatformServices& platform, AppEnvironment& environment, TrayController& tray);
+    TriggerController(SettingsModel& settings, PlatformServices& platform, AppEnvironment& environment,
+        TrayController& tray);
     ~TriggerController() override;
 
     // The launch registration: every chord, the taps and the double taps, one status line.

@@ -1,8 +1,8 @@
-#include "status/MemoryApplicationRowView.h"
+#include "app/status/MemoryApplicationRowView.h"
 
-#include "l10n/L10n.h"
-#include "status/MemoryInteractionButton.h"
-#include "views/SystemFont.h"
+#include "app/status/MemoryInteractionButton.h"
+#include "app/views/SystemFont.h"
+#include "core/l10n/L10n.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,7 +67,8 @@ void MemoryApplicationRowView::configure(const ApplicationMemoryRecord& record, 
         m_detailLabel->setText(record.bundleIdentifier);
         m_quitButton->setText(L10n::tr(L10nKey::memoryManagementProtected));
         m_quitButton->setEnabled(false);
-        m_quitButton->setAccessibleName(record.name + QStringLiteral(" · ") + L10n::tr(L10nKey::memoryManagementProtected));
+        m_quitButton->setAccessibleName(
+            record.name + QStringLiteral(" · ") + L10n::tr(L10nKey::memoryManagementProtected));
         return;
     }
     QString detail = record.bundleIdentifier;

@@ -1,4 +1,4 @@
-#include "status/MemoryInteractionButton.h"
+#include "app/status/MemoryInteractionButton.h"
 
 #include <QMouseEvent>
 

@@ -1,11 +1,11 @@
-#include "status/MemoryManagementWindowController.h"
+#include "app/status/MemoryManagementWindowController.h"
 
-#include "appmemory/ApplicationMemoryService.h"
-#include "appmemory/MemoryManagementListReconciler.h"
-#include "l10n/L10n.h"
-#include "status/MemoryApplicationRowView.h"
-#include "status/SystemStatsFormatter.h"
-#include "views/SystemFont.h"
+#include "app/status/MemoryApplicationRowView.h"
+#include "app/views/SystemFont.h"
+#include "core/appmemory/ApplicationMemoryService.h"
+#include "core/appmemory/MemoryManagementListReconciler.h"
+#include "core/l10n/L10n.h"
+#include "core/status/SystemStatsFormatter.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -63,10 +63,11 @@ MemoryManagementWindowController::MemoryManagementWindowController(Dependencies 
     setMinimumSize(480, 380);
     configureUI();
     m_terminationObserver.onExit = [this] { m_dependencies.service->refresh(); };
-    m_dependencies.service->onSnapshot = [self = QPointer(this)](const QList<ApplicationMemoryRecord>& records) {
-        if (self)
-            self->receiveSample(records);
-    };
+    m_dependencies.service->onSnapshot
+        = [self = QPointer(this)](const QList<ApplicationMemoryRecord>& records) {
+              if (self)
+                  self->receiveSample(records);
+          };
 }
 
 MemoryManagementWindowController::~MemoryManagementWindowController()
@@ -125,7 +126,8 @@ void MemoryManagementWindowController::configureUI()
     m_overviewValueLabel->setAlignment(Qt::AlignCenter);
     m_overviewActionButton = new QPushButton(m_overviewStack);
     m_overviewActionButton->setObjectName(QStringLiteral("OmbrilMemoryOverviewAction"));
-    connect(m_overviewActionButton, &QPushButton::clicked, this, &MemoryManagementWindowController::overviewActionClicked);
+    connect(m_overviewActionButton, &QPushButton::clicked, this,
+        &MemoryManagementWindowController::overviewActionClicked);
     auto* overview = new QVBoxLayout(m_overviewStack);
     overview->setSpacing(14);
     overview->setContentsMargins(24, 60, 24, 24);
@@ -167,7 +169,8 @@ void MemoryManagementWindowController::configureUI()
     applySelectedTabPresentation(false);
 }
 
-void MemoryManagementWindowController::show(const std::optional<SystemStatsSnapshot>& systemSnapshot, StatsMetric metric)
+void MemoryManagementWindowController::show(
+    const std::optional<SystemStatsSnapshot>& systemSnapshot, StatsMetric metric)
 {
     latestSystemSnapshot = systemSnapshot;
     m_selectedTab = ResourceManagementTabs::forMetric(metric);
@@ -221,20 +224,23 @@ void MemoryManagementWindowController::applySelectedTabPresentation(bool sortRow
     m_scrollView->setVisible(lists);
     m_statusLabel->setVisible(lists);
     m_overviewStack->setVisible(!lists);
-    static constexpr L10nKey descriptions[] = { L10nKey::memoryManagementCPUDescription,
-        L10nKey::memoryManagementDescription, L10nKey::memoryManagementGPUDescription,
-        L10nKey::memoryManagementDiskDescription };
+    static constexpr L10nKey descriptions[]
+        = { L10nKey::memoryManagementCPUDescription, L10nKey::memoryManagementDescription,
+              L10nKey::memoryManagementGPUDescription, L10nKey::memoryManagementDiskDescription };
     m_descriptionLabel->setText(L10n::tr(descriptions[int(m_selectedTab)]));
     if (!lists) {
         const bool gpu = m_selectedTab == ResourceManagementTab::gpu;
-        const QIcon icon = gpu
-            ? QIcon::fromTheme(QStringLiteral("utilities-system-monitor"), style()->standardIcon(QStyle::SP_ComputerIcon))
-            : QIcon::fromTheme(QStringLiteral("drive-harddisk"), style()->standardIcon(QStyle::SP_DriveHDIcon));
+        const QIcon icon = gpu ? QIcon::fromTheme(QStringLiteral("utilities-system-monitor"),
+                               style()->standardIcon(QStyle::SP_ComputerIcon))
+                               : QIcon::fromTheme(QStringLiteral("drive-harddisk"),
+                                   style()->standardIcon(QStyle::SP_DriveHDIcon));
         // Themes often ship only small sizes of these icons.
-        m_overviewIcon->setPixmap(icon.pixmap(56, 56).scaled(56, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        m_overviewIcon->setAccessibleName(L10n::tr(gpu ? L10nKey::memoryManagementTabGPU : L10nKey::memoryManagementTabDisk));
-        m_overviewActionButton->setText(L10n::tr(
-            gpu ? L10nKey::memoryManagementOpenActivityMonitor : L10nKey::memoryManagementOpenStorageSettings));
+        m_overviewIcon->setPixmap(
+            icon.pixmap(56, 56).scaled(56, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_overviewIcon->setAccessibleName(
+            L10n::tr(gpu ? L10nKey::memoryManagementTabGPU : L10nKey::memoryManagementTabDisk));
+        m_overviewActionButton->setText(L10n::tr(gpu ? L10nKey::memoryManagementOpenActivityMonitor
+                                                     : L10nKey::memoryManagementOpenStorageSettings));
     }
     updateSummary();
     reloadTable();
@@ -245,7 +251,8 @@ void MemoryManagementWindowController::updateSummary()
 {
     const std::optional<double> fraction
         = latestSystemSnapshot ? fractionFor(*latestSystemSnapshot, m_selectedTab) : std::nullopt;
-    const QString value = fraction ? SystemStatsFormatter::percentLabel(*fraction) : L10n::tr(L10nKey::memoryManagementUnknown);
+    const QString value = fraction ? SystemStatsFormatter::percentLabel(*fraction)
+                                   : L10n::tr(L10nKey::memoryManagementUnknown);
     const int count = int(m_records.size());
     switch (m_selectedTab) {
     case ResourceManagementTab::cpu:
@@ -364,8 +371,8 @@ void MemoryManagementWindowController::applySnapshot(const QList<ApplicationMemo
     const bool quitReportFresh = m_quitReportedAt.isValid()
         && m_quitReportedAt.msecsTo(now) < qint64(m_dependencies.service->interval() * 1000);
     if (!finished.isEmpty()) {
-        m_statusLabel->setText(
-            L10n::tr(L10nKey::memoryManagementQuitSucceededFormat, names.value(finished.first(), finished.first())));
+        m_statusLabel->setText(L10n::tr(
+            L10nKey::memoryManagementQuitSucceededFormat, names.value(finished.first(), finished.first())));
         m_quitReportedAt = now;
     } else if (const auto still = firstIn({ Kind::stillRunning }); still != m_records.cend()) {
         m_statusLabel->setText(L10n::tr(L10nKey::memoryManagementQuitStillRunningFormat, still->name));
@@ -387,7 +394,8 @@ QHash<QString, QSet<qint32>> MemoryManagementWindowController::runningProcessIde
 {
     QHash<QString, QSet<qint32>> running;
     for (const ApplicationMemoryRecord& record : sample)
-        running[record.bundlePath].unite(QSet<qint32>(record.processIdentifiers.cbegin(), record.processIdentifiers.cend()));
+        running[record.bundlePath].unite(
+            QSet<qint32>(record.processIdentifiers.cbegin(), record.processIdentifiers.cend()));
     return running;
 }
 
@@ -397,7 +405,8 @@ QIcon MemoryManagementWindowController::iconFor(const QString& bundlePath)
         return *cached;
     QIcon icon = m_dependencies.iconFor ? m_dependencies.iconFor(bundlePath) : QIcon();
     if (icon.isNull())
-        icon = QIcon::fromTheme(QStringLiteral("application-x-executable"), style()->standardIcon(QStyle::SP_DesktopIcon));
+        icon = QIcon::fromTheme(
+            QStringLiteral("application-x-executable"), style()->standardIcon(QStyle::SP_DesktopIcon));
     m_iconCache.insert(bundlePath, icon);
     return icon;
 }
@@ -417,7 +426,8 @@ void MemoryManagementWindowController::reloadTable()
             continue;
         }
         const ApplicationMemoryRecord& record = m_records[i];
-        row->configure(record, metricText(record), quitState(record.bundlePath), iconFor(record.bundlePath),
+        row->configure(
+            record, metricText(record), quitState(record.bundlePath), iconFor(record.bundlePath),
             [self](bool interacting) {
                 if (!self)
                     return;
@@ -445,7 +455,8 @@ QString MemoryManagementWindowController::metricText(const ApplicationMemoryReco
     case ResourceManagementTab::memory: {
         if (!record.physicalFootprintBytes)
             return unknown;
-        const qint64 bytes = qint64(std::min<std::uint64_t>(*record.physicalFootprintBytes, std::numeric_limits<qint64>::max()));
+        const qint64 bytes = qint64(
+            std::min<std::uint64_t>(*record.physicalFootprintBytes, std::numeric_limits<qint64>::max()));
         return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
     }
     default:
@@ -458,7 +469,8 @@ void MemoryManagementWindowController::requestQuit(const ApplicationMemoryRecord
     if (!record.canRequestNormalQuit || m_confirmation)
         return;
     m_snapshotGate.beginDeferring();
-    auto* sheet = new QMessageBox(QMessageBox::Question, L10n::tr(L10nKey::memoryManagementQuitConfirmTitleFormat, record.name),
+    auto* sheet = new QMessageBox(QMessageBox::Question,
+        L10n::tr(L10nKey::memoryManagementQuitConfirmTitleFormat, record.name),
         L10n::tr(L10nKey::memoryManagementQuitConfirmTitleFormat, record.name), QMessageBox::NoButton, this);
     sheet->setObjectName(QStringLiteral("OmbrilMemoryQuitConfirmation"));
     sheet->setInformativeText(L10n::tr(L10nKey::memoryManagementQuitConfirmBody));
@@ -494,8 +506,8 @@ void MemoryManagementWindowController::performQuitRequest(const ApplicationMemor
         ? m_dependencies.requestNormalQuit(record.bundlePath)
         : ApplicationQuitRequestOutcome::rejected();
     m_quitTracker.record(record.bundlePath, outcome, QDateTime::currentDateTimeUtc());
-    m_statusLabel->setText(L10n::tr(
-        outcome.accepted ? L10nKey::memoryManagementQuitRequestedFormat : L10nKey::memoryManagementQuitFailedFormat,
+    m_statusLabel->setText(L10n::tr(outcome.accepted ? L10nKey::memoryManagementQuitRequestedFormat
+                                                     : L10nKey::memoryManagementQuitFailedFormat,
         record.name));
     reloadTable();
     m_dependencies.service->refresh();

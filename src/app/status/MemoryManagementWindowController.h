@@ -1,12 +1,12 @@
 #pragma once
 
-#include "appmemory/ApplicationCPURateTracker.h"
-#include "appmemory/ApplicationMemoryTypes.h"
-#include "appmemory/ApplicationQuitState.h"
-#include "appmemory/LatestValueDeferralGate.h"
-#include "appmemory/ProcessExitWatcher.h"
-#include "appmemory/ResourceManagementTab.h"
-#include "status/SystemStatsSnapshot.h"
+#include "core/appmemory/ApplicationCPURateTracker.h"
+#include "core/appmemory/ApplicationMemoryTypes.h"
+#include "core/appmemory/ApplicationQuitState.h"
+#include "core/appmemory/LatestValueDeferralGate.h"
+#include "core/appmemory/ProcessExitWatcher.h"
+#include "core/appmemory/ResourceManagementTab.h"
+#include "core/status/SystemStatsSnapshot.h"
 
 #include <QHash>
 #include <QIcon>
@@ -94,7 +94,8 @@ private:
     ApplicationQuitState quitState(const QString& bundlePath) const;
     // The applications that run now, with their processes: read off the sample itself, so that
     // this thread never lists them.
-    static QHash<QString, QSet<qint32>> runningProcessIdentifiers(const QList<ApplicationMemoryRecord>& sample);
+    static QHash<QString, QSet<qint32>> runningProcessIdentifiers(
+        const QList<ApplicationMemoryRecord>& sample);
 
     Dependencies m_dependencies;
     QLabel* m_titleLabel = nullptr;

@@ -1,19 +1,19 @@
-#include "status/StatusWiring.h"
+#include "app/status/StatusWiring.h"
 
-#include "actions/FeatureModuleID.h"
-#include "environment/AppServices.h"
-#include "environment/PlatformServices.h"
-#include "foundation/SystemLog.h"
-#include "quota/QuotaMonitorService.h"
-#include "settings/SettingsModel.h"
-#include "shell/EventLog.h"
-#include "status/MemoryManagementWindowController.h"
-#include "windows/PanelWindow.h"
-#include "appmemory/ApplicationMemoryService.h"
-#include "execution/URLOpening.h"
-#include "status/PanelStatsPresentationPolicy.h"
-#include "status/SystemStatsScopePolicy.h"
-#include "status/SystemStatsService.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/PlatformServices.h"
+#include "app/status/MemoryManagementWindowController.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/appmemory/ApplicationMemoryService.h"
+#include "core/execution/URLOpening.h"
+#include "core/foundation/SystemLog.h"
+#include "core/quota/QuotaMonitorService.h"
+#include "core/settings/SettingsModel.h"
+#include "core/shell/EventLog.h"
+#include "core/status/PanelStatsPresentationPolicy.h"
+#include "core/status/SystemStatsScopePolicy.h"
+#include "core/status/SystemStatsService.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -72,7 +72,8 @@ std::optional<SystemStatsSnapshot> StatusWiring::setPanelVisible(bool visible)
     m_panelVisible = visible;
     std::optional<SystemStatsSnapshot> cached;
     if (visible && hardwareMonitorEnabled())
-        cached = PanelStatsPresentationPolicy::cachedSnapshot(m_latestPanelSnapshot, m_latestPanelSnapshotAt, EventLog::now());
+        cached = PanelStatsPresentationPolicy::cachedSnapshot(
+            m_latestPanelSnapshot, m_latestPanelSnapshotAt, EventLog::now());
     applySamplingScope();
     return cached;
 }
@@ -92,19 +93,21 @@ void StatusWiring::showResourceManagement(StatsMetric metric)
             [iconName = access.iconName, windowIcon = access.windowIcon](const QString& bundlePath) {
                 const QString name = iconName(bundlePath);
                 const QIcon named = name.isEmpty() ? QIcon()
-                    : QFileInfo(name).isAbsolute()  ? QIcon(name)
-                                                    : QIcon::fromTheme(name);
+                    : QFileInfo(name).isAbsolute() ? QIcon(name)
+                                                   : QIcon::fromTheme(name);
                 if (!named.isNull())
                     return named;
                 const QImage carried = windowIcon(bundlePath);
                 return carried.isNull() ? QIcon() : QIcon(QPixmap::fromImage(carried));
             },
             [this](ResourceManagementTab tab) {
-                openFirstInstalled(tab == ResourceManagementTab::gpu ? systemMonitorDesktopIds() : diskUsageDesktopIds());
+                openFirstInstalled(
+                    tab == ResourceManagementTab::gpu ? systemMonitorDesktopIds() : diskUsageDesktopIds());
             },
         };
         m_resourceWindow = std::make_unique<MemoryManagementWindowController>(std::move(dependencies));
-        m_resourceWindow->onResourceVisibilityChanged = [this](bool visible) { setResourceWindowVisible(visible); };
+        m_resourceWindow->onResourceVisibilityChanged
+            = [this](bool visible) { setResourceWindowVisible(visible); };
     }
     m_resourceWindow->show(m_latestSnapshot, metric);
 }
@@ -128,17 +131,20 @@ void StatusWiring::openStatsMetric(StatsMetric metric)
 const QStringList& StatusWiring::powerToolDesktopIds()
 {
     static const QStringList ids { QStringLiteral("org.gnome.PowerStats.desktop"),
-        QStringLiteral("gnome-power-statistics.desktop"), QStringLiteral("xfce4-power-manager-settings.desktop"),
-        QStringLiteral("mate-power-statistics.desktop"), QStringLiteral("kcm_powerdevilprofilesconfig.desktop") };
+        QStringLiteral("gnome-power-statistics.desktop"),
+        QStringLiteral("xfce4-power-manager-settings.desktop"),
+        QStringLiteral("mate-power-statistics.desktop"),
+        QStringLiteral("kcm_powerdevilprofilesconfig.desktop") };
     return ids;
 }
 
 const QStringList& StatusWiring::systemMonitorDesktopIds()
 {
     static const QStringList ids { QStringLiteral("gnome-system-monitor.desktop"),
-        QStringLiteral("org.gnome.SystemMonitor.desktop"), QStringLiteral("org.kde.plasma-systemmonitor.desktop"),
-        QStringLiteral("org.kde.ksysguard.desktop"), QStringLiteral("xfce4-taskmanager.desktop"),
-        QStringLiteral("mate-system-monitor.desktop"), QStringLiteral("lxtask.desktop") };
+        QStringLiteral("org.gnome.SystemMonitor.desktop"),
+        QStringLiteral("org.kde.plasma-systemmonitor.desktop"), QStringLiteral("org.kde.ksysguard.desktop"),
+        QStringLiteral("xfce4-taskmanager.desktop"), QStringLiteral("mate-system-monitor.desktop"),
+        QStringLiteral("lxtask.desktop") };
     return ids;
 }
 
@@ -189,7 +195,8 @@ void StatusWiring::applySamplingScope()
 
 void StatusWiring::syncQuotaModuleState()
 {
-    m_quotaModuleEnabled->store(m_services.settings().featureModuleState().isEnabled(FeatureModuleID::quotaMonitor));
+    m_quotaModuleEnabled->store(
+        m_services.settings().featureModuleState().isEnabled(FeatureModuleID::quotaMonitor));
     m_quotaMonitor->syncModuleState();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/StatsMetric.h"
-#include "status/SystemStatsSnapshot.h"
+#include "core/settings/StatsMetric.h"
+#include "core/status/SystemStatsSnapshot.h"
 
 #include <QObject>
 

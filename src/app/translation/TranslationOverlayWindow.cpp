@@ -1,6 +1,6 @@
-#include "translation/TranslationOverlayWindow.h"
+#include "app/translation/TranslationOverlayWindow.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -33,16 +33,18 @@ qint64 area(const QRect& rect)
 
 } // namespace
 
-TranslationOverlayWindow::TranslationOverlayWindow(const QImage& image, const QList<RecognizedTextBlock>& blocks,
-    const QStringList& translations, const std::optional<QRect>& screenRect)
+TranslationOverlayWindow::TranslationOverlayWindow(const QImage& image,
+    const QList<RecognizedTextBlock>& blocks, const QStringList& translations,
+    const std::optional<QRect>& screenRect)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_image(image)
 {
     setObjectName(QStringLiteral("translationOverlay"));
     setAttribute(Qt::WA_TranslucentBackground);
     const QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect region = screenRect.value_or(centeredRect(
-        QSize(std::max(image.width(), 240), std::max(image.height(), 120)), primary ? std::optional(primary->availableGeometry()) : std::nullopt));
+    const QRect region
+        = screenRect.value_or(centeredRect(QSize(std::max(image.width(), 240), std::max(image.height(), 120)),
+            primary ? std::optional(primary->availableGeometry()) : std::nullopt));
     setGeometry(interactiveRect(region, screenGeometries(false), screenGeometries(true)));
     buildLabels(blocks, translations);
 
@@ -64,11 +66,12 @@ QRect TranslationOverlayWindow::centeredRect(QSize size, const std::optional<QRe
         return QRect(QPoint(0, 0), size);
     const int width = std::min(visibleArea->width(), std::max(size.width(), minimumGrabSize));
     const int height = std::min(visibleArea->height(), std::max(size.height(), minimumGrabSize));
-    return QRect(visibleArea->x() + (visibleArea->width() - width) / 2, visibleArea->y() + (visibleArea->height() - height) / 2,
-        width, height);
+    return QRect(visibleArea->x() + (visibleArea->width() - width) / 2,
+        visibleArea->y() + (visibleArea->height() - height) / 2, width, height);
 }
 
-QRect TranslationOverlayWindow::interactiveRect(const QRect& region, const QList<QRect>& screens, const QList<QRect>& visibleAreas)
+QRect TranslationOverlayWindow::interactiveRect(
+    const QRect& region, const QList<QRect>& screens, const QList<QRect>& visibleAreas)
 {
     QRect grown = region;
     if (grown.width() < minimumGrabSize) {
@@ -101,7 +104,8 @@ int TranslationOverlayWindow::labelPointSize(double frameHeight)
     return int(std::min(std::max(frameHeight * 0.62, 9.0), 28.0));
 }
 
-void TranslationOverlayWindow::buildLabels(const QList<RecognizedTextBlock>& blocks, const QStringList& translations)
+void TranslationOverlayWindow::buildLabels(
+    const QList<RecognizedTextBlock>& blocks, const QStringList& translations)
 {
     const double width = this->width();
     const double height = this->height();
@@ -112,7 +116,8 @@ void TranslationOverlayWindow::buildLabels(const QList<RecognizedTextBlock>& blo
             continue;
         const RecognizedTextBlock& block = blocks[index];
         // Blocks count from the bottom left; widgets from the top left.
-        const QRectF box(block.x * width, (1.0 - block.y - block.height) * height, block.width * width, block.height * height);
+        const QRectF box(block.x * width, (1.0 - block.y - block.height) * height, block.width * width,
+            block.height * height);
         m_labels.append(translationLabel(text, box.adjusted(-2, -1, 2, 1).toRect()));
     }
 }
@@ -122,7 +127,8 @@ QLabel* TranslationOverlayWindow::translationLabel(const QString& text, const QR
     auto* label = new QLabel(this);
     label->setGeometry(frame);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setStyleSheet(QStringLiteral("QLabel { background: rgba(246,246,246,240); color: black; border-radius: 3px; }"));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background: rgba(246,246,246,240); color: black; border-radius: 3px; }"));
     QFont font = label->font();
     font.setWeight(QFont::Medium);
     int size = labelPointSize(frame.height());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "execution/RecognizedTextBlock.h"
+#include "core/execution/RecognizedTextBlock.h"
 
 #include <QImage>
 #include <QList>
@@ -26,8 +26,8 @@ public:
     // `screenRect` is the captured region in desktop coordinates; without one the window is
     // centred on the primary screen. Translation i belongs to block i; extra ones on either side
     // are ignored.
-    TranslationOverlayWindow(const QImage& image, const QList<RecognizedTextBlock>& blocks, const QStringList& translations,
-        const std::optional<QRect>& screenRect);
+    TranslationOverlayWindow(const QImage& image, const QList<RecognizedTextBlock>& blocks,
+        const QStringList& translations, const std::optional<QRect>& screenRect);
 
     std::function<void()> onClosed;
 
@@ -35,7 +35,8 @@ public:
     static QRect centeredRect(QSize size, const std::optional<QRect>& visibleArea);
     // Grows a region smaller than 48 x 48 to that size keeping its top-right corner, then moves
     // it inside the visible area of the screen it overlapped most. Larger regions stay as given.
-    static QRect interactiveRect(const QRect& region, const QList<QRect>& screens, const QList<QRect>& visibleAreas);
+    static QRect interactiveRect(
+        const QRect& region, const QList<QRect>& screens, const QList<QRect>& visibleAreas);
     // Font size for a label of `frameHeight`: 62 % of it, between 9 and 28.
     static int labelPointSize(double frameHeight);
 

@@ -1,10 +1,10 @@
-#include "translation/TranslatorLauncher.h"
+#include "app/translation/TranslatorLauncher.h"
 
-#include "execution/FeedbackTiming.h"
+#include "core/execution/FeedbackTiming.h"
 
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "l10n/L10n.h"
-#include "translation/TranslatorWindow.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/translation/TranslatorWindow.h"
+#include "core/l10n/L10n.h"
 
 namespace quorvel {
 
@@ -20,7 +20,8 @@ bool TranslatorLauncher::show()
 {
     if (!m_translator || !m_translator->isAvailable()) {
         FloatingFeedbackPresenter::shared().showReceipt(
-            ActionReceipt {L10n::tr(L10nKey::actionErrorTextTranslationUnavailable)}, FeedbackTiming::receiptSeconds);
+            ActionReceipt { L10n::tr(L10nKey::actionErrorTextTranslationUnavailable) },
+            FeedbackTiming::receiptSeconds);
         return false;
     }
     if (!m_window)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "execution/TextTranslating.h"
+#include "core/execution/TextTranslating.h"
 
 #include <memory>
 

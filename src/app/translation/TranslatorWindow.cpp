@@ -1,9 +1,9 @@
-#include "translation/TranslatorWindow.h"
+#include "app/translation/TranslatorWindow.h"
 
-#include "execution/ActionRegistryError.h"
-#include "execution/TranslationTargetResolver.h"
-#include "l10n/L10n.h"
-#include "views/WindowPlacement.h"
+#include "app/views/WindowPlacement.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/TranslationTargetResolver.h"
+#include "core/l10n/L10n.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -17,7 +17,8 @@
 
 namespace quorvel {
 
-TranslatorWindow::TranslatorWindow(std::shared_ptr<TextTranslating> translator, QClipboard& clipboard, QWidget* parent)
+TranslatorWindow::TranslatorWindow(
+    std::shared_ptr<TextTranslating> translator, QClipboard& clipboard, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_translator(std::move(translator))
     , m_clipboard(clipboard)
@@ -54,7 +55,8 @@ TranslatorWindow::TranslatorWindow(std::shared_ptr<TextTranslating> translator, 
 QPlainTextEdit* TranslatorWindow::makePane(TranslatorPane which, const QString& placeholder)
 {
     auto* edit = new QPlainTextEdit(this);
-    edit->setObjectName(which == TranslatorPane::left ? QStringLiteral("translatorLeft") : QStringLiteral("translatorRight"));
+    edit->setObjectName(
+        which == TranslatorPane::left ? QStringLiteral("translatorLeft") : QStringLiteral("translatorRight"));
     edit->setAccessibleName(placeholder);
     edit->setPlaceholderText(placeholder);
     QFont font = edit->font();
@@ -101,11 +103,14 @@ void TranslatorWindow::requestTranslation(TranslatorPane pane)
         QString translated;
         QString error;
         try {
-            translated = translator->translate(request.sourceText, request.sourceLanguageIdentifier, request.targetLanguageIdentifier);
+            translated = translator->translate(
+                request.sourceText, request.sourceLanguageIdentifier, request.targetLanguageIdentifier);
         } catch (const ActionRegistryError& failure) {
             error = failure.errorDescription();
         } catch (const std::exception& failure) {
-            error = ActionRegistryError(ActionRegistryError::Case::textTranslationFailed, QString::fromUtf8(failure.what())).errorDescription();
+            error = ActionRegistryError(
+                ActionRegistryError::Case::textTranslationFailed, QString::fromUtf8(failure.what()))
+                        .errorDescription();
         }
         QMetaObject::invokeMethod(qApp, [window, request, translated, error] {
             if (window)
@@ -114,7 +119,8 @@ void TranslatorWindow::requestTranslation(TranslatorPane pane)
     });
 }
 
-void TranslatorWindow::finish(const TranslatorRequest& request, const QString& translated, const QString& error)
+void TranslatorWindow::finish(
+    const TranslatorRequest& request, const QString& translated, const QString& error)
 {
     const TranslatorCompletion completion = m_model.completed(request, translated);
     if (completion.isStale)
@@ -124,8 +130,9 @@ void TranslatorWindow::finish(const TranslatorRequest& request, const QString& t
         return;
     }
     writeProgrammatically(completion.pane, completion.text);
-    setStatus(L10n::tr(request.targetLanguageIdentifier == TranslationTargetResolver::english ? L10nKey::translatorDirectionToEnglish
-                                                                                           : L10nKey::translatorDirectionToChinese));
+    setStatus(L10n::tr(request.targetLanguageIdentifier == TranslationTargetResolver::english
+            ? L10nKey::translatorDirectionToEnglish
+            : L10nKey::translatorDirectionToChinese));
 }
 
 void TranslatorWindow::writeProgrammatically(TranslatorPane pane, const QString& text)
@@ -141,7 +148,8 @@ void TranslatorWindow::setStatus(const QString& text, std::optional<bool> isErro
     if (!isError)
         return;
     m_statusIsError = *isError;
-    m_status->setStyleSheet(m_statusIsError ? QStringLiteral("color: #ff9500;") : QStringLiteral("color: palette(mid);"));
+    m_status->setStyleSheet(
+        m_statusIsError ? QStringLiteral("color: #ff9500;") : QStringLiteral("color: palette(mid);"));
 }
 
 void TranslatorWindow::closeEvent(QCloseEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "execution/TextTranslating.h"
-#include "execution/TranslatorPaneModel.h"
+#include "core/execution/TextTranslating.h"
+#include "core/execution/TranslatorPaneModel.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -25,12 +25,16 @@ public:
     static constexpr int debounceMilliseconds = 350;
     static constexpr int clipboardPrefillLimit = 4000;
 
-    TranslatorWindow(std::shared_ptr<TextTranslating> translator, QClipboard& clipboard, QWidget* parent = nullptr);
+    TranslatorWindow(
+        std::shared_ptr<TextTranslating> translator, QClipboard& clipboard, QWidget* parent = nullptr);
 
     // Centres and raises the window; prefills from the clipboard when both panes are empty.
     void present();
 
-    QPlainTextEdit& pane(TranslatorPane which) const { return which == TranslatorPane::left ? *m_left : *m_right; }
+    QPlainTextEdit& pane(TranslatorPane which) const
+    {
+        return which == TranslatorPane::left ? *m_left : *m_right;
+    }
     QLabel& statusLabel() const { return *m_status; }
     // Whether the status shows an error (in orange).
     bool statusShowsError() const { return m_statusIsError; }

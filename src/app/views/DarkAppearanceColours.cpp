@@ -1,4 +1,4 @@
-#include "views/DarkAppearanceColours.h"
+#include "app/views/DarkAppearanceColours.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "views/DarkMaterialCardView.h"
+#include "app/views/DarkMaterialCardView.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -31,7 +31,7 @@ DarkMaterialCardView::DarkMaterialCardView(qreal cornerRadius, QWidget* parent)
 void DarkMaterialCardView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    for (QWidget* view : {m_effectView, m_tintView, m_contentView})
+    for (QWidget* view : { m_effectView, m_tintView, m_contentView })
         view->setGeometry(rect());
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
@@ -73,7 +73,7 @@ void DarkMaterialChoiceButton::mouseReleaseEvent(QMouseEvent* event)
 
 QSize DarkMaterialChoiceButton::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_title) + (m_icon.isNull() ? 24 : 48), 32};
+    return { fontMetrics().horizontalAdvance(m_title) + (m_icon.isNull() ? 24 : 48), 32 };
 }
 
 void DarkMaterialChoiceButton::paintEvent(QPaintEvent*)
@@ -88,7 +88,8 @@ void DarkMaterialChoiceButton::paintEvent(QPaintEvent*)
         m_icon.paint(&painter, QRect(text.left(), (height() - 18) / 2, 18, 18));
         text.setLeft(text.left() + 24);
     }
-    painter.setPen(isHighlighted() ? palette().color(QPalette::WindowText) : palette().color(QPalette::PlaceholderText));
+    painter.setPen(
+        isHighlighted() ? palette().color(QPalette::WindowText) : palette().color(QPalette::PlaceholderText));
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, m_title);
 }
 

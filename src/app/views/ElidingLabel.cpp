@@ -1,4 +1,4 @@
-#include "views/ElidingLabel.h"
+#include "app/views/ElidingLabel.h"
 
 #include <QPainter>
 
@@ -29,8 +29,8 @@ void ElidingLabel::paintEvent(QPaintEvent*)
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     painter.setPen(palette().color(foregroundRole()));
     painter.setFont(font());
-    painter.drawText(contentsRect(), alignment(),
-        fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width()));
+    painter.drawText(
+        contentsRect(), alignment(), fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width()));
 }
 
 } // namespace quorvel

@@ -1,4 +1,4 @@
-#include "views/EmptyStateView.h"
+#include "app/views/EmptyStateView.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -12,12 +12,14 @@ namespace {
 constexpr int widestHint = 260;
 } // namespace
 
-EmptyStateView::EmptyStateView(const QString& symbolName, const QString& title, const QString& hint, QWidget* parent)
+EmptyStateView::EmptyStateView(
+    const QString& symbolName, const QString& title, const QString& hint, QWidget* parent)
     : EmptyStateView(QIcon::fromTheme(symbolName), title, hint, parent)
 {
 }
 
-EmptyStateView::EmptyStateView(const QIcon& symbol, const QString& title, const QString& hint, QWidget* parent)
+EmptyStateView::EmptyStateView(
+    const QIcon& symbol, const QString& title, const QString& hint, QWidget* parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
 {

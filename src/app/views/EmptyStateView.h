@@ -13,8 +13,10 @@ class EmptyStateView : public QWidget {
 
 public:
     // `symbolName`: a theme icon.
-    EmptyStateView(const QString& symbolName, const QString& title, const QString& hint = {}, QWidget* parent = nullptr);
-    EmptyStateView(const QIcon& symbol, const QString& title, const QString& hint = {}, QWidget* parent = nullptr);
+    EmptyStateView(
+        const QString& symbolName, const QString& title, const QString& hint = {}, QWidget* parent = nullptr);
+    EmptyStateView(
+        const QIcon& symbol, const QString& title, const QString& hint = {}, QWidget* parent = nullptr);
 
     // The image, the title and the hint when there is one.
     int arrangedChildCount() const;

@@ -1,4 +1,4 @@
-#include "views/MenuSwitchRow.h"
+#include "app/views/MenuSwitchRow.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -8,8 +8,8 @@
 
 namespace quorvel {
 
-MenuSwitchRow::MenuSwitchRow(const QString& title, const QString& symbolName, std::function<bool(bool)> onToggle,
-                             QWidget* parent)
+MenuSwitchRow::MenuSwitchRow(
+    const QString& title, const QString& symbolName, std::function<bool(bool)> onToggle, QWidget* parent)
     : QWidget(parent)
     , m_switch(new QCheckBox(this))
     , m_onToggle(std::move(onToggle))

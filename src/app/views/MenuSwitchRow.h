@@ -16,7 +16,7 @@ class MenuSwitchRow : public QWidget {
 
 public:
     MenuSwitchRow(const QString& title, const QString& symbolName, std::function<bool(bool)> onToggle,
-                  QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 
     QCheckBox* switchControl() const { return m_switch; }
 

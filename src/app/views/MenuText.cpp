@@ -1,4 +1,4 @@
-#include "views/MenuText.h"
+#include "app/views/MenuText.h"
 
 namespace quorvel::MenuText {
 

@@ -1,6 +1,6 @@
-#include "views/ProductAppearance.h"
+#include "app/views/ProductAppearance.h"
 
-#include "views/DarkAppearanceColours.h"
+#include "app/views/DarkAppearanceColours.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "views/SheetWindow.h"
+#include "app/views/SheetWindow.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "views/SolidSurfaceView.h"
+#include "app/views/SolidSurfaceView.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "views/StatusDotView.h"
+#include "app/views/StatusDotView.h"
 
 #include <QPainter>
 

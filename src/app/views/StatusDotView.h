@@ -16,7 +16,7 @@ public:
 
     State state = State::active;
     static QColor colour(State state);
-    QSize sizeHint() const override { return {7, 7}; }
+    QSize sizeHint() const override { return { 7, 7 }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

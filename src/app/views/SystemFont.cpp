@@ -1,4 +1,4 @@
-#include "views/SystemFont.h"
+#include "app/views/SystemFont.h"
 
 #include <cmath>
 

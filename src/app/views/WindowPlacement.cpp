@@ -1,4 +1,4 @@
-#include "views/WindowPlacement.h"
+#include "app/views/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "views/WrappedToolTip.h"
+#include "app/views/WrappedToolTip.h"
 
 #include <QHelpEvent>
 #include <QToolTip>
@@ -49,8 +49,8 @@ QString WrappedToolTip::richText(const QString& plain)
 {
     if (plain.isEmpty())
         return {};
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + withBreakChances(shortened(plain)).toHtmlEscaped()
-        + QStringLiteral("</p>");
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">")
+        + withBreakChances(shortened(plain)).toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 void WrappedToolTip::show(const QHelpEvent& event, const QString& plain, QWidget* widget)

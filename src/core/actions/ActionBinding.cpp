@@ -1,6 +1,6 @@
-#include "actions/ActionBinding.h"
+#include "core/actions/ActionBinding.h"
 
-#include "foundation/JsonStreamWriter.h"
+#include "core/foundation/JsonStreamWriter.h"
 
 namespace quorvel {
 namespace {
@@ -33,15 +33,15 @@ struct StoredMembers {
             return value.isBool();
         }
         static constexpr std::pair<std::u16string_view, std::optional<QString> StoredMembers::*> texts[] = {
-            {u"id", &StoredMembers::id},
-            {u"title", &StoredMembers::title},
-            {u"subtitle", &StoredMembers::subtitle},
-            {u"trigger", &StoredMembers::trigger},
-            {u"kind", &StoredMembers::kind},
-            {u"target", &StoredMembers::target},
-            {u"directKey", &StoredMembers::directKey},
-            {u"doubleTapModifier", &StoredMembers::doubleTapModifier},
-            {u"shellMode", &StoredMembers::shellMode},
+            { u"id", &StoredMembers::id },
+            { u"title", &StoredMembers::title },
+            { u"subtitle", &StoredMembers::subtitle },
+            { u"trigger", &StoredMembers::trigger },
+            { u"kind", &StoredMembers::kind },
+            { u"target", &StoredMembers::target },
+            { u"directKey", &StoredMembers::directKey },
+            { u"doubleTapModifier", &StoredMembers::doubleTapModifier },
+            { u"shellMode", &StoredMembers::shellMode },
         };
         for (const auto& [memberName, slot] : texts) {
             if (name == QStringView(memberName)) {
@@ -105,8 +105,8 @@ std::optional<ActionBinding> ActionBinding::fromJson(const QJsonValue& value)
     const std::optional<ActionBindingKind> kind = ActionBindingKinds::fromStoredName(*stored.kind);
     if (!kind)
         return std::nullopt;
-    ActionBinding binding{*stored.id, *stored.title, *stored.subtitle, *stored.trigger, stored.directKey,
-                          stored.globalTrigger, stored.doubleTapModifier, stored.shellMode, *kind, *stored.target};
+    ActionBinding binding { *stored.id, *stored.title, *stored.subtitle, *stored.trigger, stored.directKey,
+        stored.globalTrigger, stored.doubleTapModifier, stored.shellMode, *kind, *stored.target };
     if (!holdsWellFormedText(binding))
         return std::nullopt;
     return binding;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/ActionBindingKind.h"
+#include "core/actions/ActionBindingKind.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -31,7 +31,8 @@ struct ActionBinding {
     // Members in ascending key order; absent optionals are left out, false is written as false.
     void writeJson(JsonStreamWriter& out) const;
     // Nothing when a required member is missing, a member has the wrong JSON type, the kind is
-    // unknown or a text holds a lone surrogate. Reading neither trims nor normalises; null optionals read as absent.
+    // unknown or a text holds a lone surrogate. Reading neither trims nor normalises; null optionals read as
+    // absent.
     static std::optional<ActionBinding> fromJson(const QJsonValue& value);
 
     friend bool operator==(const ActionBinding&, const ActionBinding&) = default;

@@ -12,8 +12,12 @@ enum class ActionBindingKind { app, folder, url, builtInAction, appGroup, shellS
 
 namespace ActionBindingKinds {
 inline constexpr std::array<ActionBindingKind, 6> all = {
-    ActionBindingKind::app,           ActionBindingKind::folder,   ActionBindingKind::url,
-    ActionBindingKind::builtInAction, ActionBindingKind::appGroup, ActionBindingKind::shellScript,
+    ActionBindingKind::app,
+    ActionBindingKind::folder,
+    ActionBindingKind::url,
+    ActionBindingKind::builtInAction,
+    ActionBindingKind::appGroup,
+    ActionBindingKind::shellScript,
 };
 QString storedName(ActionBindingKind kind);
 // Case-sensitive: "App" is no kind.

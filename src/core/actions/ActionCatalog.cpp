@@ -1,9 +1,9 @@
-#include "actions/ActionCatalog.h"
+#include "core/actions/ActionCatalog.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/BuiltInActions.h"
-#include "actions/FeatureModules.h"
-#include "actions/TableIndex.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/actions/FeatureModules.h"
+#include "core/actions/TableIndex.h"
 
 #include <QHash>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "actions/ActionCatalogCategory.h"
-#include "actions/ActionCatalogSurface.h"
-#include "actions/ActionCatalogTint.h"
-#include "actions/BuiltInActionDescriptor.h"
-#include "actions/FeatureModuleID.h"
+#include "core/actions/ActionCatalogCategory.h"
+#include "core/actions/ActionCatalogSurface.h"
+#include "core/actions/ActionCatalogTint.h"
+#include "core/actions/BuiltInActionDescriptor.h"
+#include "core/actions/FeatureModuleID.h"
 
 #include <QList>
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/ActionReceipt.h"
+#include "core/actions/ActionReceipt.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "actions/AppGroupTarget.h"
+#include "core/actions/AppGroupTarget.h"
 
-#include "foundation/JsonReader.h"
-#include "foundation/JsonWriter.h"
+#include "core/foundation/JsonReader.h"
+#include "core/foundation/JsonWriter.h"
 
 #include <QJsonArray>
 

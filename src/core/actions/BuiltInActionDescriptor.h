@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/BuiltInActionKind.h"
-#include "actions/BuiltInActionRetriggerBehavior.h"
+#include "core/actions/BuiltInActionKind.h"
+#include "core/actions/BuiltInActionRetriggerBehavior.h"
 
 #include <QString>
 

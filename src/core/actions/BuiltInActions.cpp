@@ -1,7 +1,7 @@
-#include "actions/BuiltInActions.h"
+#include "core/actions/BuiltInActions.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/TableIndex.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/TableIndex.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/BuiltInActionDescriptor.h"
+#include "core/actions/BuiltInActionDescriptor.h"
 
 #include <QList>
 #include <QSet>

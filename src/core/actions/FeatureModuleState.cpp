@@ -1,6 +1,6 @@
-#include "actions/FeatureModuleState.h"
+#include "core/actions/FeatureModuleState.h"
 
-#include "actions/FeatureModules.h"
+#include "core/actions/FeatureModules.h"
 
 #include <algorithm>
 

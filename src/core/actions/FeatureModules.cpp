@@ -1,8 +1,8 @@
-#include "actions/FeatureModules.h"
+#include "core/actions/FeatureModules.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/BuiltInActions.h"
-#include "actions/TableIndex.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/actions/TableIndex.h"
 
 #include <QHash>
 

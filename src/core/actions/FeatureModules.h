@@ -1,9 +1,9 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/BuiltInActionDescriptor.h"
-#include "actions/FeatureModuleDescriptor.h"
-#include "actions/FeatureModuleState.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/BuiltInActionDescriptor.h"
+#include "core/actions/FeatureModuleDescriptor.h"
+#include "core/actions/FeatureModuleState.h"
 
 #include <QList>
 #include <QString>

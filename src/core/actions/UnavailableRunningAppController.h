@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/RunningAppControlling.h"
+#include "core/actions/RunningAppControlling.h"
 
 namespace quorvel {
 

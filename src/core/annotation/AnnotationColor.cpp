@@ -1,4 +1,4 @@
-#include "annotation/AnnotationColor.h"
+#include "core/annotation/AnnotationColor.h"
 
 namespace quorvel {
 

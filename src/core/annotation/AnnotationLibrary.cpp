@@ -1,12 +1,12 @@
-#include "annotation/AnnotationLibrary.h"
+#include "core/annotation/AnnotationLibrary.h"
 
-#include "annotation/AnnotationLibraryError.h"
-#include "annotation/AnnotationLibraryIndex.h"
-#include "annotation/ScreenshotAnnotationJson.h"
-#include "foundation/DataFile.h"
-#include "foundation/DataFolder.h"
-#include "foundation/FileError.h"
-#include "foundation/StampedCopy.h"
+#include "core/annotation/AnnotationLibraryError.h"
+#include "core/annotation/AnnotationLibraryIndex.h"
+#include "core/annotation/ScreenshotAnnotationJson.h"
+#include "core/foundation/DataFile.h"
+#include "core/foundation/DataFolder.h"
+#include "core/foundation/FileError.h"
+#include "core/foundation/StampedCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,8 +73,9 @@ void AnnotationLibrary::requireReadIndex()
     // It may have become readable since; then its entries join before anything is written.
     readIndex();
     if (m_indexUnread)
-        throw FileError(QStringLiteral("Could not read %1, so it was left unchanged to keep the entries in it.")
-                            .arg(indexPath()));
+        throw FileError(
+            QStringLiteral("Could not read %1, so it was left unchanged to keep the entries in it.")
+                .arg(indexPath()));
 }
 
 QString AnnotationLibrary::indexPath() const
@@ -226,8 +227,8 @@ void AnnotationLibrary::persistIndex()
     // Until the damaged bytes are safe beside it, the old index is not replaced; nor one never read.
     if (m_indexUnread || !keepDamagedIndex())
         return;
-    DataFile::write(indexPath(), AnnotationLibraryIndex::write(m_entries),
-        DataFolder::privateFilePermissions);
+    DataFile::write(
+        indexPath(), AnnotationLibraryIndex::write(m_entries), DataFolder::privateFilePermissions);
 }
 
 } // namespace quorvel

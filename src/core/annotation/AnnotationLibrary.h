@@ -1,7 +1,7 @@
 #pragma once
 
-#include "annotation/AnnotationLibraryEntry.h"
-#include "annotation/ScreenshotAnnotationDocument.h"
+#include "core/annotation/AnnotationLibraryEntry.h"
+#include "core/annotation/ScreenshotAnnotationDocument.h"
 
 #include <QByteArray>
 #include <QDateTime>

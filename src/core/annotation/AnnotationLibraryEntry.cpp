@@ -1,7 +1,7 @@
-#include "annotation/AnnotationLibraryEntry.h"
+#include "core/annotation/AnnotationLibraryEntry.h"
 
-#include "foundation/JsonFieldReader.h"
-#include "foundation/ReferenceDateCodec.h"
+#include "core/foundation/JsonFieldReader.h"
+#include "core/foundation/ReferenceDateCodec.h"
 
 #include <QRegularExpression>
 #include <QUuid>

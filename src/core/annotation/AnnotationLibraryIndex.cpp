@@ -1,7 +1,7 @@
-#include "annotation/AnnotationLibraryIndex.h"
+#include "core/annotation/AnnotationLibraryIndex.h"
 
-#include "foundation/JsonReader.h"
-#include "foundation/JsonWriter.h"
+#include "core/foundation/JsonReader.h"
+#include "core/foundation/JsonWriter.h"
 
 #include <QJsonArray>
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "annotation/AnnotationLibraryEntry.h"
+#include "core/annotation/AnnotationLibraryEntry.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "annotation/AnnotationPainter.h"
+#include "core/annotation/AnnotationPainter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

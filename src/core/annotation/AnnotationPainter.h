@@ -1,6 +1,6 @@
 #pragma once
 
-#include "annotation/ScreenshotAnnotationDocument.h"
+#include "core/annotation/ScreenshotAnnotationDocument.h"
 
 #include <QPointF>
 #include <QRectF>

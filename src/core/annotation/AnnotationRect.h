@@ -1,6 +1,6 @@
 #pragma once
 
-#include "annotation/AnnotationPoint.h"
+#include "core/annotation/AnnotationPoint.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "annotation/ExportShadow.h"
+#include "core/annotation/ExportShadow.h"
 
 #include <QImage>
 #include <QPainter>

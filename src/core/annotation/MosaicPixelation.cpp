@@ -1,4 +1,4 @@
-#include "annotation/MosaicPixelation.h"
+#include "core/annotation/MosaicPixelation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "annotation/ScreenshotAnnotationDocument.h"
+#include "core/annotation/ScreenshotAnnotationDocument.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "annotation/AnnotationSize.h"
-#include "annotation/ScreenshotAnnotationElement.h"
+#include "core/annotation/AnnotationSize.h"
+#include "core/annotation/ScreenshotAnnotationElement.h"
 
 #include <QList>
 

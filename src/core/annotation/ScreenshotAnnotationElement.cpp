@@ -1,4 +1,4 @@
-#include "annotation/ScreenshotAnnotationElement.h"
+#include "core/annotation/ScreenshotAnnotationElement.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "annotation/AnnotationColor.h"
-#include "annotation/AnnotationPoint.h"
-#include "annotation/AnnotationRect.h"
+#include "core/annotation/AnnotationColor.h"
+#include "core/annotation/AnnotationPoint.h"
+#include "core/annotation/AnnotationRect.h"
 
 #include <QList>
 #include <QString>

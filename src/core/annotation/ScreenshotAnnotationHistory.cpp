@@ -1,4 +1,4 @@
-#include "annotation/ScreenshotAnnotationHistory.h"
+#include "core/annotation/ScreenshotAnnotationHistory.h"
 
 namespace quorvel {
 

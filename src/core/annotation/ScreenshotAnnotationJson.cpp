@@ -1,8 +1,8 @@
-#include "annotation/ScreenshotAnnotationJson.h"
+#include "core/annotation/ScreenshotAnnotationJson.h"
 
-#include "foundation/JsonFieldReader.h"
-#include "foundation/JsonReader.h"
-#include "foundation/JsonWriter.h"
+#include "core/foundation/JsonFieldReader.h"
+#include "core/foundation/JsonReader.h"
+#include "core/foundation/JsonWriter.h"
 
 #include <QJsonArray>
 

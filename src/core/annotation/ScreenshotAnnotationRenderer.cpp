@@ -1,9 +1,9 @@
-#include "annotation/ScreenshotAnnotationRenderer.h"
+#include "core/annotation/ScreenshotAnnotationRenderer.h"
 
-#include "annotation/AnnotationPainter.h"
-#include "annotation/ExportShadow.h"
-#include "annotation/MosaicPixelation.h"
-#include "annotation/ScreenshotAnnotationRendererError.h"
+#include "core/annotation/AnnotationPainter.h"
+#include "core/annotation/ExportShadow.h"
+#include "core/annotation/MosaicPixelation.h"
+#include "core/annotation/ScreenshotAnnotationRendererError.h"
 
 #include <QBuffer>
 #include <QImageReader>

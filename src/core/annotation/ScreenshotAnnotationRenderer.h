@@ -1,7 +1,7 @@
 #pragma once
 
-#include "annotation/ScreenshotAnnotationDocument.h"
-#include "annotation/ScreenshotExportOptions.h"
+#include "core/annotation/ScreenshotAnnotationDocument.h"
+#include "core/annotation/ScreenshotExportOptions.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "annotation/ScreenshotExportOptions.h"
+#include "core/annotation/ScreenshotExportOptions.h"
 
-#include "foundation/JsonFieldReader.h"
+#include "core/foundation/JsonFieldReader.h"
 
 namespace quorvel {
 

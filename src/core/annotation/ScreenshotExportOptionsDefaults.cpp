@@ -1,6 +1,6 @@
-#include "annotation/ScreenshotExportOptionsDefaults.h"
+#include "core/annotation/ScreenshotExportOptionsDefaults.h"
 
-#include "settings/PreferenceStore.h"
+#include "core/settings/PreferenceStore.h"
 
 namespace quorvel {
 

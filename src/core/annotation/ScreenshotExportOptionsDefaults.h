@@ -1,6 +1,6 @@
 #pragma once
 
-#include "annotation/ScreenshotExportOptions.h"
+#include "core/annotation/ScreenshotExportOptions.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "appmemory/ApplicationCPURateTracker.h"
+#include "core/appmemory/ApplicationCPURateTracker.h"
 
 namespace quorvel {
 

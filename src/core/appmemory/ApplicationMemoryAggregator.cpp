@@ -1,6 +1,6 @@
-#include "appmemory/ApplicationMemoryAggregator.h"
+#include "core/appmemory/ApplicationMemoryAggregator.h"
 
-#include "appmemory/MemoryManagementQuitPolicy.h"
+#include "core/appmemory/MemoryManagementQuitPolicy.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appmemory/ApplicationMemoryTypes.h"
+#include "core/appmemory/ApplicationMemoryTypes.h"
 
 namespace quorvel::ApplicationMemoryAggregator {
 

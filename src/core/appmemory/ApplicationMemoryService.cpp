@@ -1,7 +1,7 @@
-#include "appmemory/ApplicationMemoryService.h"
+#include "core/appmemory/ApplicationMemoryService.h"
 
-#include "appmemory/ApplicationMemoryAggregator.h"
-#include "foundation/SerialQueue.h"
+#include "core/appmemory/ApplicationMemoryAggregator.h"
+#include "core/foundation/SerialQueue.h"
 
 #include <QThread>
 #include <QTimer>
@@ -55,7 +55,8 @@ void ApplicationMemoryService::refresh()
     m_sampleQueue->post<QList<ApplicationMemoryRecord>>(
         [readers, self] {
             const QList<ApplicationMemoryCandidate> candidates = readers.applicationCandidates();
-            return ApplicationMemoryAggregator::aggregate(candidates, readers.footprintsForCandidates(candidates), self);
+            return ApplicationMemoryAggregator::aggregate(
+                candidates, readers.footprintsForCandidates(candidates), self);
         },
         this,
         [this, generation](QList<ApplicationMemoryRecord> records) {

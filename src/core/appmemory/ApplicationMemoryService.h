@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appmemory/ApplicationMemoryTypes.h"
+#include "core/appmemory/ApplicationMemoryTypes.h"
 
 #include <QObject>
 
@@ -15,8 +15,8 @@ namespace quorvel {
 class SerialQueue;
 
 // Samples the running applications' memory and CPU time on a timer while started, listing the
-// applications and reading their processes on its own queue ("Quorvel.ApplicationMemory"). At most one sample is in flight;
-// requests meanwhile collapse into one rerun, and a sample of an earlier run is dropped.
+// applications and reading their processes on its own queue ("Quorvel.ApplicationMemory"). At most one sample
+// is in flight; requests meanwhile collapse into one rerun, and a sample of an earlier run is dropped.
 // Everything but the readers belongs to the thread that owns the service.
 class ApplicationMemoryService : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "appmemory/ApplicationQuitState.h"
+#include "core/appmemory/ApplicationQuitState.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "appmemory/LinuxProcessTable.h"
+#include "core/appmemory/LinuxProcessTable.h"
 
-#include "foundation/KernelTextFile.h"
+#include "core/foundation/KernelTextFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "appmemory/MemoryManagementListReconciler.h"
+#include "core/appmemory/MemoryManagementListReconciler.h"
 
 namespace quorvel::MemoryManagementListReconciler {
 

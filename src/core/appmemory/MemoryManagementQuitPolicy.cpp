@@ -1,4 +1,4 @@
-#include "appmemory/MemoryManagementQuitPolicy.h"
+#include "core/appmemory/MemoryManagementQuitPolicy.h"
 
 namespace quorvel::MemoryManagementQuitPolicy {
 

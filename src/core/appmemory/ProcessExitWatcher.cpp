@@ -1,4 +1,4 @@
-#include "appmemory/ProcessExitWatcher.h"
+#include "core/appmemory/ProcessExitWatcher.h"
 
 #include <QSocketNotifier>
 
@@ -25,7 +25,10 @@ ProcessExitWatcher::ProcessExitWatcher(QObject* parent)
 {
 }
 
-ProcessExitWatcher::~ProcessExitWatcher() { clear(); }
+ProcessExitWatcher::~ProcessExitWatcher()
+{
+    clear();
+}
 
 void ProcessExitWatcher::watch(const QSet<qint32>& processIdentifiers)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/StatsMetric.h"
+#include "core/settings/StatsMetric.h"
 
 #include <optional>
 

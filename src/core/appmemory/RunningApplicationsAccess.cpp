@@ -1,4 +1,4 @@
-#include "appmemory/RunningApplicationsAccess.h"
+#include "core/appmemory/RunningApplicationsAccess.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appmemory/ApplicationMemoryTypes.h"
-#include "appmemory/ApplicationQuitState.h"
+#include "core/appmemory/ApplicationMemoryTypes.h"
+#include "core/appmemory/ApplicationQuitState.h"
 
 #include <QString>
 

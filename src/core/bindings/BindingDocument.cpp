@@ -1,7 +1,7 @@
-#include "bindings/BindingDocument.h"
+#include "core/bindings/BindingDocument.h"
 
-#include "foundation/JsonFieldReader.h"
-#include "foundation/JsonStreamWriter.h"
+#include "core/foundation/JsonFieldReader.h"
+#include "core/foundation/JsonStreamWriter.h"
 
 #include <QJsonArray>
 

@@ -1,12 +1,12 @@
-#include "bindings/BindingDocumentCodec.h"
+#include "core/bindings/BindingDocumentCodec.h"
 
-#include "bindings/BindingDocument.h"
-#include "bindings/BindingImportValidationError.h"
-#include "bindings/ImportedBindingCanonicalization.h"
-#include "foundation/JsonReader.h"
-#include "foundation/JsonStreamWriter.h"
-#include "triggers/BindingTriggerResolverError.h"
-#include "triggers/DirectTriggerResolverError.h"
+#include "core/bindings/BindingDocument.h"
+#include "core/bindings/BindingImportValidationError.h"
+#include "core/bindings/ImportedBindingCanonicalization.h"
+#include "core/foundation/JsonReader.h"
+#include "core/foundation/JsonStreamWriter.h"
+#include "core/triggers/BindingTriggerResolverError.h"
+#include "core/triggers/DirectTriggerResolverError.h"
 
 namespace quorvel::BindingDocumentCodec {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/FeatureModuleState.h"
-#include "bindings/BindingDocumentError.h"
-#include "bindings/BindingImportPlan.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/bindings/BindingDocumentError.h"
+#include "core/bindings/BindingImportPlan.h"
 
 #include <QByteArray>
 #include <QList>

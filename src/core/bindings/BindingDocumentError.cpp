@@ -1,4 +1,4 @@
-#include "bindings/BindingDocumentError.h"
+#include "core/bindings/BindingDocumentError.h"
 
 namespace quorvel {
 

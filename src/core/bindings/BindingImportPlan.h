@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "bindings/BindingImportReviewItem.h"
-#include "triggers/BindingTriggerResolver.h"
+#include "core/actions/ActionBinding.h"
+#include "core/bindings/BindingImportReviewItem.h"
+#include "core/triggers/BindingTriggerResolver.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "bindings/BindingImportReviewItem.h"
+#include "core/bindings/BindingImportReviewItem.h"
 
-#include "actions/AppGroupTarget.h"
+#include "core/actions/AppGroupTarget.h"
 
 namespace quorvel {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/ActionBindingKind.h"
-#include "bindings/BindingImportShellExecutionMode.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/ActionBindingKind.h"
+#include "core/bindings/BindingImportShellExecutionMode.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "bindings/BindingImportValidationError.h"
+#include "core/bindings/BindingImportValidationError.h"
 
 namespace quorvel {
 

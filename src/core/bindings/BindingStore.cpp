@@ -1,17 +1,17 @@
-#include "bindings/BindingStore.h"
+#include "core/bindings/BindingStore.h"
 
-#include "actions/FeatureModuleState.h"
-#include "bindings/BindingStoreError.h"
-#include "bindings/BuiltInBindingMigration.h"
-#include "bindings/SeedBindings.h"
-#include "foundation/AtomicFile.h"
-#include "foundation/DataFile.h"
-#include "foundation/DataFolder.h"
-#include "foundation/FileError.h"
-#include "foundation/JsonReader.h"
-#include "foundation/JsonWriter.h"
-#include "foundation/StampedCopy.h"
-#include "triggers/BindingTriggerResolver.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/bindings/BindingStoreError.h"
+#include "core/bindings/BuiltInBindingMigration.h"
+#include "core/bindings/SeedBindings.h"
+#include "core/foundation/AtomicFile.h"
+#include "core/foundation/DataFile.h"
+#include "core/foundation/DataFolder.h"
+#include "core/foundation/FileError.h"
+#include "core/foundation/JsonReader.h"
+#include "core/foundation/JsonWriter.h"
+#include "core/foundation/StampedCopy.h"
+#include "core/triggers/BindingTriggerResolver.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,8 +79,9 @@ QList<ActionBinding> BindingStore::loadBindings() const
     const JsonReader::Result parsed = JsonReader::parse(bytes);
     if (!parsed.value || !parsed.value->isArray()) {
         backupIgnoringErrors();
-        throw FileError(parsed.value ? QStringLiteral("bindings.json does not hold a list of bindings.")
-                                     : QStringLiteral("bindings.json could not be read. %1").arg(parsed.error));
+        throw FileError(parsed.value
+                ? QStringLiteral("bindings.json does not hold a list of bindings.")
+                : QStringLiteral("bindings.json could not be read. %1").arg(parsed.error));
     }
     const QJsonArray array = parsed.value->toArray();
     ActionBindingList::Decoded decoded = ActionBindingList::fromJson(array);
@@ -112,8 +113,8 @@ QList<ActionBinding> BindingStore::loadOrCreateBindings() const
         backupIgnoringErrors();
         throw;
     }
-    const QList<ActionBinding> final = BindingTriggerResolver::canonicalizedBindings(
-        mergingMissingSeedBindings(canonical));
+    const QList<ActionBinding> final
+        = BindingTriggerResolver::canonicalizedBindings(mergingMissingSeedBindings(canonical));
     if (final == loaded)
         return final;
     saveBindings(final);
@@ -129,12 +130,14 @@ QList<ActionBinding> BindingStore::canonicalAndValid(const QList<ActionBinding>&
 
 void BindingStore::saveBindings(const QList<ActionBinding>& bindings) const
 {
-    const QList<ActionBinding> canonical = canonicalAndValid(BuiltInBindingMigration::canonicalizing(bindings));
+    const QList<ActionBinding> canonical
+        = canonicalAndValid(BuiltInBindingMigration::canonicalizing(bindings));
     // A folder named by the environment may not exist yet; it holds the user's data like the default one.
     if (!DataFolder::ensureExists(m_directory))
         throw FileError(QStringLiteral("Could not create the folder %1.").arg(m_directory));
     const QByteArray bytes = ActionBindingList::prettyJson(canonical);
-    const AtomicFile::Outcome written = DataFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
+    const AtomicFile::Outcome written
+        = DataFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
     if (!written.ok)
         throw FileError(written.error);
 }
@@ -148,8 +151,8 @@ std::optional<QString> BindingStore::backupCurrentFile() const
 {
     if (!fileExists())
         return std::nullopt;
-    const StampedCopy::Outcome copy = StampedCopy::write(QFileInfo(m_filePath).absolutePath(), backupPrefix,
-                                                         m_clock(), readFile());
+    const StampedCopy::Outcome copy
+        = StampedCopy::write(QFileInfo(m_filePath).absolutePath(), backupPrefix, m_clock(), readFile());
     if (!copy.path)
         throw FileError(copy.error);
     return copy.path;
@@ -179,8 +182,8 @@ void BindingStore::ensureCurrentFileBackedUp() const
         if (!StampedCopy::identicalCopy(QFileInfo(m_filePath).absolutePath(), backupPrefix, current))
             (void)backupCurrentFile();
     } catch (const FileError& error) {
-        throw FileError(
-            QStringLiteral("Not saved: %1 could not be backed up before being replaced. %2").arg(m_filePath, error.description()));
+        throw FileError(QStringLiteral("Not saved: %1 could not be backed up before being replaced. %2")
+                            .arg(m_filePath, error.description()));
     }
 }
 

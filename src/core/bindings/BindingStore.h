@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
+#include "core/actions/ActionBinding.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,7 +24,7 @@ public:
 
     // Touches nothing on disk; the folder need not exist yet.
     BindingStore(const QString& directory, const QString& fileName = QStringLiteral("bindings.json"),
-                 Clock clock = &QDateTime::currentDateTimeUtc);
+        Clock clock = &QDateTime::currentDateTimeUtc);
 
     // The store in the user's data folder, created (owner-only) when missing.
     static BindingStore applicationSupportStore();

@@ -21,7 +21,10 @@ public:
     QString description() const { return QString::fromUtf8(what()); }
     const char* what() const noexcept override { return "No binding in bindings.json could be read."; }
 
-    friend bool operator==(const BindingStoreError& a, const BindingStoreError& b) { return a.m_kind == b.m_kind; }
+    friend bool operator==(const BindingStoreError& a, const BindingStoreError& b)
+    {
+        return a.m_kind == b.m_kind;
+    }
 
 private:
     Kind m_kind;

@@ -1,28 +1,29 @@
-#include "bindings/BuiltInBindingMigration.h"
+#include "core/bindings/BuiltInBindingMigration.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/BuiltInActions.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/BuiltInActions.h"
 
 namespace quorvel::BuiltInBindingMigration {
 namespace {
 
 const QStringList& retiredTargets()
 {
-    static const QStringList targets{QStringLiteral("openPastePanel"),
-                                     QStringLiteral("openClipboardHistoryNearPointer")};
+    static const QStringList targets { QStringLiteral("openPastePanel"),
+        QStringLiteral("openClipboardHistoryNearPointer") };
     return targets;
 }
 
 const QStringList& retiredTitles()
 {
-    static const QStringList titles{QStringLiteral("Paste Panel"), QStringLiteral("Clipboard History Near Pointer")};
+    static const QStringList titles { QStringLiteral("Paste Panel"),
+        QStringLiteral("Clipboard History Near Pointer") };
     return titles;
 }
 
 const QStringList& retiredTriggers()
 {
-    static const QStringList triggers{QStringLiteral("paste panel clipboard near mouse multi paste"),
-                                      QStringLiteral("clipboard history near mouse quick paste")};
+    static const QStringList triggers { QStringLiteral("paste panel clipboard near mouse multi paste"),
+        QStringLiteral("clipboard history near mouse quick paste") };
     return triggers;
 }
 
@@ -33,15 +34,17 @@ bool isRetired(const ActionBinding& binding)
 
 bool isUntouchedRetiredDefault(const ActionBinding& binding)
 {
-    return binding.id == QStringLiteral("open-paste-panel") && binding.subtitle == QStringLiteral("Local action")
-        && retiredTitles().contains(binding.title) && retiredTriggers().contains(binding.trigger)
-        && binding.directKey && binding.directKey->toLower() == QStringLiteral("b")
-        && binding.globalTrigger.value_or(true) && !binding.doubleTapModifier && !binding.shellMode;
+    return binding.id == QStringLiteral("open-paste-panel")
+        && binding.subtitle == QStringLiteral("Local action") && retiredTitles().contains(binding.title)
+        && retiredTriggers().contains(binding.trigger) && binding.directKey
+        && binding.directKey->toLower() == QStringLiteral("b") && binding.globalTrigger.value_or(true)
+        && !binding.doubleTapModifier && !binding.shellMode;
 }
 
 ActionBinding rewrittenToClipboardHistory(ActionBinding binding)
 {
-    const BuiltInActionDescriptor* successor = BuiltInActions::descriptor(BuiltInActionID::openClipboardHistory);
+    const BuiltInActionDescriptor* successor
+        = BuiltInActions::descriptor(BuiltInActionID::openClipboardHistory);
     binding.target = BuiltInActionID::openClipboardHistory;
     if (retiredTitles().contains(binding.title))
         binding.title = successor->title;
@@ -54,9 +57,11 @@ ActionBinding rewrittenToClipboardHistory(ActionBinding binding)
 
 QList<ActionBinding> canonicalizing(const QList<ActionBinding>& bindings)
 {
-    const bool hasClipboardHistory = std::any_of(bindings.begin(), bindings.end(), [](const ActionBinding& b) {
-        return b.kind == ActionBindingKind::builtInAction && b.target == BuiltInActionID::openClipboardHistory;
-    });
+    const bool hasClipboardHistory
+        = std::any_of(bindings.begin(), bindings.end(), [](const ActionBinding& b) {
+              return b.kind == ActionBindingKind::builtInAction
+                  && b.target == BuiltInActionID::openClipboardHistory;
+          });
     QList<ActionBinding> migrated;
     migrated.reserve(bindings.size());
     for (const ActionBinding& binding : bindings) {

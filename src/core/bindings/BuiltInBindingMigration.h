@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
+#include "core/actions/ActionBinding.h"
 
 #include <QList>
 

@@ -1,11 +1,11 @@
-#include "bindings/ImportedBindingCanonicalization.h"
+#include "core/bindings/ImportedBindingCanonicalization.h"
 
-#include "actions/AppGroupTarget.h"
-#include "actions/BuiltInActions.h"
-#include "actions/LauncherPath.h"
-#include "bindings/BindingImportValidationError.h"
-#include "bindings/BuiltInBindingMigration.h"
-#include "triggers/BindingTriggerResolver.h"
+#include "core/actions/AppGroupTarget.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/actions/LauncherPath.h"
+#include "core/bindings/BindingImportValidationError.h"
+#include "core/bindings/BuiltInBindingMigration.h"
+#include "core/triggers/BindingTriggerResolver.h"
 
 #include <QDir>
 #include <QSet>
@@ -117,7 +117,8 @@ QString canonicalFileTarget(const QString& target, const QString& bindingID)
     // import would trim; trimming until nothing changes makes importing an import change nothing.
     // Every round shortens the path, and it keeps its leading "/".
     QString path = standardizedPath(expanded);
-    for (QString next = standardizedPath(path.trimmed()); next != path; next = standardizedPath(path.trimmed()))
+    for (QString next = standardizedPath(path.trimmed()); next != path;
+         next = standardizedPath(path.trimmed()))
         path = next;
     return path;
 }

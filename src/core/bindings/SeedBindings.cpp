@@ -1,8 +1,8 @@
-#include "bindings/SeedBindings.h"
+#include "core/bindings/SeedBindings.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/BuiltInActions.h"
-#include "bindings/BuiltInBindingMigration.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/bindings/BuiltInBindingMigration.h"
 
 #include <QSet>
 
@@ -12,10 +12,9 @@ namespace {
 const QSet<QString>& existingConfigBackfillActionIDs()
 {
     using namespace BuiltInActionID;
-    static const QSet<QString> ids = actionIDSet({openClipboardHistory, captureScreenRegionAndRecognize,
-                                                  captureScreenRegion, pinLastScreenshot, annotateLastScreenshot,
-                                                  togglePinnedScreenshots, startScreenRecording,
-                                                  startRegionScreenRecording});
+    static const QSet<QString> ids = actionIDSet({ openClipboardHistory, captureScreenRegionAndRecognize,
+        captureScreenRegion, pinLastScreenshot, annotateLastScreenshot, togglePinnedScreenshots,
+        startScreenRecording, startRegionScreenRecording });
     return ids;
 }
 

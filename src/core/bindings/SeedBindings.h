@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/BuiltInActionDescriptor.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/BuiltInActionDescriptor.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "calculator/CalculatorEasterEgg.h"
+#include "core/calculator/CalculatorEasterEgg.h"
 
 #include <algorithm>
 

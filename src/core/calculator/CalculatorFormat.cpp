@@ -1,4 +1,4 @@
-#include "calculator/CalculatorFormat.h"
+#include "core/calculator/CalculatorFormat.h"
 
 #include <unicode/numberformatter.h>
 

@@ -1,4 +1,4 @@
-#include "calculator/CalculatorInputEditing.h"
+#include "core/calculator/CalculatorInputEditing.h"
 
 #include <QTextBoundaryFinder>
 
@@ -29,8 +29,9 @@ bool CalculatorInputEditing::isOperatorOrOpeningParenthesis(QChar c)
 CalculatorInputEditing::Field CalculatorInputEditing::clamped(Field field)
 {
     const qsizetype size = field.text.size();
-    if (field.selectionStart < 0 || field.selectionLength < 0 || field.selectionStart + field.selectionLength > size)
-        return {field.text, size, 0};
+    if (field.selectionStart < 0 || field.selectionLength < 0
+        || field.selectionStart + field.selectionLength > size)
+        return { field.text, size, 0 };
     return field;
 }
 
@@ -39,7 +40,7 @@ CalculatorInputEditing::Edit CalculatorInputEditing::replaceSelection(const Fiel
     const Field safe = clamped(field);
     QString text = safe.text;
     text.replace(safe.selectionStart, safe.selectionLength, with);
-    return {text, safe.selectionStart + with.size()};
+    return { text, safe.selectionStart + with.size() };
 }
 
 std::optional<CalculatorInputEditing::Edit> CalculatorInputEditing::digit(const Field& field, QChar digit)
@@ -71,19 +72,19 @@ std::optional<CalculatorInputEditing::Edit> CalculatorInputEditing::binaryOperat
     const QString& text = safe.text;
     if (!text.isEmpty() && isOperator(text.back())) {
         // Another operator changes the pending one, wherever the insertion point is.
-        return Edit{text.left(text.size() - 1) + op, text.size()};
+        return Edit { text.left(text.size() - 1) + op, text.size() };
     }
     if (!text.isEmpty() || op == minusSign)
         return replaceSelection(safe, QString(op));
     if (!hasCommittedValue)
         return std::nullopt;
     const QString continued = QStringLiteral("ans") + op;
-    return Edit{continued, continued.size()};
+    return Edit { continued, continued.size() };
 }
 
 CalculatorInputEditing::Edit CalculatorInputEditing::clear()
 {
-    return {QString(), 0};
+    return { QString(), 0 };
 }
 
 std::optional<CalculatorInputEditing::Edit> CalculatorInputEditing::backspace(const Field& field)
@@ -98,14 +99,14 @@ std::optional<CalculatorInputEditing::Edit> CalculatorInputEditing::backspace(co
     qsizetype previous = graphemes.toPreviousBoundary();
     if (previous < 0)
         previous = safe.selectionStart - 1;
-    return replaceSelection({safe.text, previous, safe.selectionStart - previous}, QString());
+    return replaceSelection({ safe.text, previous, safe.selectionStart - previous }, QString());
 }
 
 std::optional<CalculatorInputEditing::Edit> CalculatorInputEditing::toggleSign(const Field& field)
 {
     const QString& text = field.text;
     if (text.isEmpty())
-        return Edit{QString(asciiMinus), 1};
+        return Edit { QString(asciiMinus), 1 };
     qsizetype numberEnd = text.size();
     if (text.back() == u'%')
         --numberEnd;
@@ -115,14 +116,14 @@ std::optional<CalculatorInputEditing::Edit> CalculatorInputEditing::toggleSign(c
     if (numberStart == numberEnd) {
         if (!isOperatorOrOpeningParenthesis(text.back()))
             return std::nullopt;
-        return Edit{text + asciiMinus, text.size() + 1};
+        return Edit { text + asciiMinus, text.size() + 1 };
     }
     const qsizetype signAt = numberStart - 1;
     const bool hasSign = signAt >= 0 && (text[signAt] == asciiMinus || text[signAt] == minusSign)
         && (signAt == 0 || isOperatorOrOpeningParenthesis(text[signAt - 1]));
     if (hasSign)
-        return replaceSelection({text, signAt, 1}, QString());
-    return replaceSelection({text, numberStart, 0}, QString(asciiMinus));
+        return replaceSelection({ text, signAt, 1 }, QString());
+    return replaceSelection({ text, numberStart, 0 }, QString(asciiMinus));
 }
 
 std::optional<CalculatorInputEditing::Edit> CalculatorInputEditing::percent(const Field& field)

@@ -1,4 +1,4 @@
-#include "calculator/CalculatorText.h"
+#include "core/calculator/CalculatorText.h"
 
 #include <charconv>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "calculator/ChineseUppercaseAmount.h"
+#include "core/calculator/ChineseUppercaseAmount.h"
 
-#include "calculator/CalculatorText.h"
+#include "core/calculator/CalculatorText.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "calculator/ExpressionCalculator.h"
+#include "core/calculator/ExpressionCalculator.h"
 
-#include "calculator/CalculatorEasterEgg.h"
-#include "calculator/CalculatorFormat.h"
-#include "calculator/CalculatorText.h"
-#include "calculator/ChineseUppercaseAmount.h"
-#include "calculator/ExpressionParser.h"
-#include "calculator/UnitConversion.h"
+#include "core/calculator/CalculatorEasterEgg.h"
+#include "core/calculator/CalculatorFormat.h"
+#include "core/calculator/CalculatorText.h"
+#include "core/calculator/ChineseUppercaseAmount.h"
+#include "core/calculator/ExpressionParser.h"
+#include "core/calculator/UnitConversion.h"
 
 #include <algorithm>
 #include <cmath>

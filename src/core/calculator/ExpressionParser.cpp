@@ -1,6 +1,6 @@
-#include "calculator/ExpressionParser.h"
+#include "core/calculator/ExpressionParser.h"
 
-#include "calculator/CalculatorText.h"
+#include "core/calculator/CalculatorText.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "calculator/UnitConversion.h"
+#include "core/calculator/UnitConversion.h"
 
-#include "calculator/CalculatorFormat.h"
-#include "calculator/CalculatorText.h"
+#include "core/calculator/CalculatorFormat.h"
+#include "core/calculator/CalculatorText.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/CaptureDisplaySnapshotSet.h"
-#include "capture/CaptureOverlayWindowCandidate.h"
+#include "core/capture/CaptureDisplaySnapshotSet.h"
+#include "core/capture/CaptureOverlayWindowCandidate.h"
 
 #include <QList>
 

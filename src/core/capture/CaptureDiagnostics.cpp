@@ -1,4 +1,4 @@
-#include "capture/CaptureDiagnostics.h"
+#include "core/capture/CaptureDiagnostics.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +49,8 @@ CaptureDiagnostics& CaptureDiagnostics::shared()
 void CaptureDiagnostics::configureShared(bool enabled, const QString& path, const QString& fallbackFolder)
 {
     const std::lock_guard lock(sharedMutex());
-    sharedSlot() = std::make_unique<CaptureDiagnostics>(enabled, path.isEmpty() ? logPath : path, fallbackFolder);
+    sharedSlot()
+        = std::make_unique<CaptureDiagnostics>(enabled, path.isEmpty() ? logPath : path, fallbackFolder);
 }
 
 void CaptureDiagnostics::log(const std::function<QString()>& message)
@@ -57,7 +58,7 @@ void CaptureDiagnostics::log(const std::function<QString()>& message)
     if (!m_enabled)
         return;
     const QByteArray line = (QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))
-                                + QStringLiteral("] ") + message() + QLatin1Char('\n'))
+        + QStringLiteral("] ") + message() + QLatin1Char('\n'))
                                 .toUtf8();
     m_queue->post([this, line] { append(line); });
 }
@@ -70,11 +71,13 @@ void CaptureDiagnostics::flush()
 
 int CaptureDiagnostics::openOwnAppendOnly(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
     struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
+        || status.st_nlink != 1) {
         ::close(fd);
         return -1;
     }

@@ -1,4 +1,4 @@
-#include "capture/CaptureDisplaySnapshot.h"
+#include "core/capture/CaptureDisplaySnapshot.h"
 
 #include <cmath>
 
@@ -19,7 +19,8 @@ std::optional<QRect> CaptureDisplaySnapshot::pixelRect(const ScreenCaptureRegion
         return std::nullopt;
     qint64 right = 0;
     qint64 bottom = 0;
-    if (__builtin_add_overflow(region.x, region.width, &right) || __builtin_add_overflow(region.y, region.height, &bottom))
+    if (__builtin_add_overflow(region.x, region.width, &right)
+        || __builtin_add_overflow(region.y, region.height, &bottom))
         return std::nullopt;
     const double sx = image.width() / frame.width;
     const double sy = image.height() / frame.height;
@@ -29,7 +30,8 @@ std::optional<QRect> CaptureDisplaySnapshot::pixelRect(const ScreenCaptureRegion
     const double pixelBottom = std::ceil(sy * double(bottom));
     const double width = pixelRight - left;
     const double height = pixelBottom - top;
-    if (width < 1 || height < 1 || left < 0 || top < 0 || pixelRight > image.width() || pixelBottom > image.height())
+    if (width < 1 || height < 1 || left < 0 || top < 0 || pixelRight > image.width()
+        || pixelBottom > image.height())
         return std::nullopt;
     return QRect(int(left), int(top), int(width), int(height));
 }

@@ -29,7 +29,8 @@ public:
         case Case::screenCaptureUnavailable:
             break;
         }
-        return QStringLiteral("Could not freeze the display before selection. The X server did not hand over the screen's pixels.");
+        return QStringLiteral(
+            "Could not freeze the display before selection. The X server did not hand over the screen's pixels.");
     }
     const char* what() const noexcept override { return m_what.constData(); }
 

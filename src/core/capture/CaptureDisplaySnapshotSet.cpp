@@ -1,8 +1,8 @@
-#include "capture/CaptureDisplaySnapshotSet.h"
+#include "core/capture/CaptureDisplaySnapshotSet.h"
 
-#include "capture/DesktopUnion.h"
-#include "capture/PngEncoding.h"
-#include "capture/PointRounding.h"
+#include "core/capture/DesktopUnion.h"
+#include "core/capture/PngEncoding.h"
+#include "core/capture/PointRounding.h"
 
 #include <algorithm>
 
@@ -37,7 +37,8 @@ const CaptureDisplaySnapshot* CaptureDisplaySnapshotSet::snapshot(quint32 direct
     return nullptr;
 }
 
-std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::resolvedRegion(const ScreenCaptureRegion& region) const
+std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::resolvedRegion(
+    const ScreenCaptureRegion& region) const
 {
     const CaptureDisplaySnapshot* found = snapshot(region);
     if (!found || !found->pixelRect(region))
@@ -58,7 +59,8 @@ std::optional<QByteArray> CaptureDisplaySnapshotSet::pngData(const ScreenCapture
     return PngEncoding::encode(PngEncoding::view(found->image, *pixels));
 }
 
-std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::displayScopedRegion(const ScreenCaptureRegion& globalRegion) const
+std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::displayScopedRegion(
+    const ScreenCaptureRegion& globalRegion) const
 {
     qint64 sum = 0;
     if (__builtin_add_overflow(globalRegion.x, globalRegion.width, &sum)
@@ -75,9 +77,9 @@ std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::displayScopedRegio
         if (!DesktopUnion::contains(candidate.frame, rect))
             continue;
         const ScreenSelectionRect frame = candidate.frame.normalized();
-        return ScreenCaptureRegion { roundedWhole<qint64>(rect.x - frame.x), roundedWhole<qint64>(frame.maxY() - rect.maxY()),
-            std::max<qint64>(1, globalRegion.width), std::max<qint64>(1, globalRegion.height), candidate.displayNumber,
-            candidate.displayUUID };
+        return ScreenCaptureRegion { roundedWhole<qint64>(rect.x - frame.x),
+            roundedWhole<qint64>(frame.maxY() - rect.maxY()), std::max<qint64>(1, globalRegion.width),
+            std::max<qint64>(1, globalRegion.height), candidate.displayNumber, candidate.displayUUID };
     }
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureDisplaySnapshot.h"
+#include "core/capture/CaptureDisplaySnapshot.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "capture/CaptureOverlayAction.h"
+#include "core/capture/CaptureOverlayAction.h"
 
 namespace quorvel {
 

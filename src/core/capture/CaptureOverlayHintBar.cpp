@@ -1,4 +1,4 @@
-#include "capture/CaptureOverlayHintBar.h"
+#include "core/capture/CaptureOverlayHintBar.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureOverlayState.h"
+#include "core/capture/CaptureOverlayState.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "capture/CaptureOverlayAction.h"
-#include "capture/CaptureOverlayTransition.h"
-#include "capture/CaptureOverlayWindowCandidate.h"
-#include "capture/ScreenCaptureShape.h"
+#include "core/capture/CaptureOverlayAction.h"
+#include "core/capture/CaptureOverlayTransition.h"
+#include "core/capture/CaptureOverlayWindowCandidate.h"
+#include "core/capture/ScreenCaptureShape.h"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "capture/CaptureOverlayPointerInteraction.h"
-#include "capture/CaptureOverlayWindowCandidate.h"
-#include "capture/ScreenCaptureAspectLock.h"
-#include "capture/ScreenSelectionPoint.h"
-#include "capture/ScreenSelectionRect.h"
+#include "core/capture/CaptureOverlayPointerInteraction.h"
+#include "core/capture/CaptureOverlayWindowCandidate.h"
+#include "core/capture/ScreenCaptureAspectLock.h"
+#include "core/capture/ScreenSelectionPoint.h"
+#include "core/capture/ScreenSelectionRect.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "capture/CaptureOverlayTransition.h"
-#include "capture/CaptureOverlayWindowCandidate.h"
-#include "capture/ScreenSelectionRect.h"
+#include "core/capture/CaptureOverlayTransition.h"
+#include "core/capture/CaptureOverlayWindowCandidate.h"
+#include "core/capture/ScreenSelectionRect.h"
 
 #include <optional>
 

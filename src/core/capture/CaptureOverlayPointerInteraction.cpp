@@ -1,6 +1,6 @@
-#include "capture/CaptureOverlayPointerInteraction.h"
+#include "core/capture/CaptureOverlayPointerInteraction.h"
 
-#include "capture/LowerBoundClamp.h"
+#include "core/capture/LowerBoundClamp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "capture/CaptureOverlayPhase.h"
-#include "capture/CaptureOverlayPointerZone.h"
-#include "capture/CaptureOverlayReviewDragIntent.h"
-#include "capture/ScreenSelectionPoint.h"
-#include "capture/ScreenSelectionRect.h"
+#include "core/capture/CaptureOverlayPhase.h"
+#include "core/capture/CaptureOverlayPointerZone.h"
+#include "core/capture/CaptureOverlayReviewDragIntent.h"
+#include "core/capture/ScreenSelectionPoint.h"
+#include "core/capture/ScreenSelectionRect.h"
 
 #include <optional>
 

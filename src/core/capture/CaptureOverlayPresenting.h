@@ -1,11 +1,11 @@
 #pragma once
 
-#include "capture/CaptureDisplaySnapshotSet.h"
-#include "capture/CaptureOverlayAction.h"
-#include "capture/CaptureOverlaySelection.h"
-#include "capture/CaptureOverlayWindowCandidate.h"
-#include "capture/ScreenCaptureRegion.h"
-#include "capture/ScreenCaptureSelectionOptions.h"
+#include "core/capture/CaptureDisplaySnapshotSet.h"
+#include "core/capture/CaptureOverlayAction.h"
+#include "core/capture/CaptureOverlaySelection.h"
+#include "core/capture/CaptureOverlayWindowCandidate.h"
+#include "core/capture/ScreenCaptureRegion.h"
+#include "core/capture/ScreenCaptureSelectionOptions.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureOverlayResizeHandle.h"
+#include "core/capture/CaptureOverlayResizeHandle.h"
 
 namespace quorvel {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "annotation/ScreenshotAnnotationDocument.h"
-#include "capture/CaptureOverlayAction.h"
-#include "capture/CaptureOverlayWindowCandidate.h"
-#include "capture/ScreenCaptureRegion.h"
-#include "capture/ScreenCaptureSelectionOptions.h"
+#include "core/annotation/ScreenshotAnnotationDocument.h"
+#include "core/capture/CaptureOverlayAction.h"
+#include "core/capture/CaptureOverlayWindowCandidate.h"
+#include "core/capture/ScreenCaptureRegion.h"
+#include "core/capture/ScreenCaptureSelectionOptions.h"
 
 #include <QString>
 

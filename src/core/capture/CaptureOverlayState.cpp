@@ -1,7 +1,7 @@
-#include "capture/CaptureOverlayState.h"
+#include "core/capture/CaptureOverlayState.h"
 
-#include "capture/CaptureOverlayWindowHitTester.h"
-#include "capture/ScreenCaptureTarget.h"
+#include "core/capture/CaptureOverlayWindowHitTester.h"
+#include "core/capture/ScreenCaptureTarget.h"
 
 #include <cmath>
 

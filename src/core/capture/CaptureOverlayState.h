@@ -1,13 +1,13 @@
 #pragma once
 
-#include "capture/CaptureOverlayKey.h"
-#include "capture/CaptureOverlayKeyAction.h"
-#include "capture/CaptureOverlayPhase.h"
-#include "capture/CaptureOverlayPointerEvent.h"
-#include "capture/CaptureOverlayPointerIntent.h"
-#include "capture/CaptureOverlayPointerZone.h"
-#include "capture/CaptureOverlayReviewDragIntent.h"
-#include "capture/ScreenCaptureShape.h"
+#include "core/capture/CaptureOverlayKey.h"
+#include "core/capture/CaptureOverlayKeyAction.h"
+#include "core/capture/CaptureOverlayPhase.h"
+#include "core/capture/CaptureOverlayPointerEvent.h"
+#include "core/capture/CaptureOverlayPointerIntent.h"
+#include "core/capture/CaptureOverlayPointerZone.h"
+#include "core/capture/CaptureOverlayReviewDragIntent.h"
+#include "core/capture/ScreenCaptureShape.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 // The pointer transitions of CaptureOverlayState: press, hover, drag and release.
-#include "capture/CaptureOverlayState.h"
+#include "core/capture/CaptureOverlayState.h"
 
-#include "capture/CaptureOverlayPointerInteraction.h"
-#include "capture/CaptureOverlayWindowHitTester.h"
-#include "capture/ScreenCaptureSelectionGeometry.h"
+#include "core/capture/CaptureOverlayPointerInteraction.h"
+#include "core/capture/CaptureOverlayWindowHitTester.h"
+#include "core/capture/ScreenCaptureSelectionGeometry.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "capture/CaptureOverlayToolbar.h"
+#include "core/capture/CaptureOverlayToolbar.h"
 
 #include <algorithm>
 #include <cmath>

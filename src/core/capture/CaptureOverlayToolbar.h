@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/CaptureOverlayAction.h"
-#include "capture/ScreenSelectionRect.h"
+#include "core/capture/CaptureOverlayAction.h"
+#include "core/capture/ScreenSelectionRect.h"
 
 #include <array>
 

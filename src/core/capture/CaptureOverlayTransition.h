@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureOverlayAction.h"
+#include "core/capture/CaptureOverlayAction.h"
 
 namespace quorvel {
 

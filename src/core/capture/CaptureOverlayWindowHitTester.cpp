@@ -1,4 +1,4 @@
-#include "capture/CaptureOverlayWindowHitTester.h"
+#include "core/capture/CaptureOverlayWindowHitTester.h"
 
 #include <algorithm>
 

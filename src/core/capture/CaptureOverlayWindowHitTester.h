@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/CaptureOverlayWindowCandidate.h"
-#include "capture/ScreenSelectionPoint.h"
+#include "core/capture/CaptureOverlayWindowCandidate.h"
+#include "core/capture/ScreenSelectionPoint.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "capture/CaptureScreenList.h"
+#include "core/capture/CaptureScreenList.h"
 
-#include "capture/DesktopUnion.h"
+#include "core/capture/DesktopUnion.h"
 
 namespace quorvel {
 

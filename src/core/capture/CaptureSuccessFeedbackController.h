@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ScreenCaptureResult.h"
+#include "core/capture/ScreenCaptureResult.h"
 
 #include <QByteArray>
 
@@ -13,7 +13,8 @@ namespace quorvel {
 // Main thread.
 class CaptureSuccessFeedbackController {
 public:
-    CaptureSuccessFeedbackController(std::function<void()> playSystemSound, std::function<bool()> isSoundEnabled)
+    CaptureSuccessFeedbackController(
+        std::function<void()> playSystemSound, std::function<bool()> isSoundEnabled)
         : m_playSystemSound(std::move(playSystemSound))
         , m_isSoundEnabled(std::move(isSoundEnabled))
     {

@@ -1,14 +1,17 @@
-#include "capture/CaptureWindowListing.h"
+#include "core/capture/CaptureWindowListing.h"
 
-#include "capture/CaptureWindowCandidateFilter.h"
-#include "capture/PointRounding.h"
+#include "core/capture/CaptureWindowCandidateFilter.h"
+#include "core/capture/PointRounding.h"
 
 #include <algorithm>
 
 namespace quorvel {
 namespace {
 
-bool named(const QList<QString>& names, const char* name) { return names.contains(QLatin1String(name)); }
+bool named(const QList<QString>& names, const char* name)
+{
+    return names.contains(QLatin1String(name));
+}
 
 } // namespace
 
@@ -34,8 +37,8 @@ std::optional<int> CaptureWindowListing::layer(const Window& window)
     return 0;
 }
 
-QList<CaptureOverlayWindowCandidate> CaptureWindowListing::candidates(
-    const QList<Window>& windows, qint64 ownProcessID, const ScreenCoordinateConverter& converter, const QRectF& desktop)
+QList<CaptureOverlayWindowCandidate> CaptureWindowListing::candidates(const QList<Window>& windows,
+    qint64 ownProcessID, const ScreenCoordinateConverter& converter, const QRectF& desktop)
 {
     QList<CaptureOverlayWindowCandidate> offered;
     for (qsizetype z = 0; z < windows.size(); ++z) {
@@ -45,11 +48,13 @@ QList<CaptureOverlayWindowCandidate> CaptureWindowListing::candidates(
         const std::optional<int> windowLayer = layer(window);
         const QRectF frame = window.frame.normalized();
         if (!windowLayer
-            || !CaptureWindowCandidateFilter::isCapturable(*windowLayer, window.opacity.value_or(1), frame.width(), frame.height()))
+            || !CaptureWindowCandidateFilter::isCapturable(
+                *windowLayer, window.opacity.value_or(1), frame.width(), frame.height()))
             continue;
         // Regions without a display are measured from the top-left corner of all screens.
-        const ScreenCaptureRegion region = ScreenCaptureRegion::make(roundedWhole<qint64>(frame.x() - desktop.left()),
-            roundedWhole<qint64>(frame.y() - desktop.top()), std::max<qint64>(1, roundedWhole<qint64>(frame.width())),
+        const ScreenCaptureRegion region = ScreenCaptureRegion::make(
+            roundedWhole<qint64>(frame.x() - desktop.left()), roundedWhole<qint64>(frame.y() - desktop.top()),
+            std::max<qint64>(1, roundedWhole<qint64>(frame.width())),
             std::max<qint64>(1, roundedWhole<qint64>(frame.height())));
         offered.append({ window.windowID, converter.toCore(frame), region, qint64(z) });
     }

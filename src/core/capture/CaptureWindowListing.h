@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/CaptureOverlayWindowCandidate.h"
-#include "capture/ScreenCoordinateConverter.h"
+#include "core/capture/CaptureOverlayWindowCandidate.h"
+#include "core/capture/ScreenCoordinateConverter.h"
 
 #include <QList>
 #include <QRectF>
@@ -33,8 +33,8 @@ std::optional<int> layer(const Window& window);
 
 // The capturable windows front to back; a skipped window still takes up its z position. The
 // own process's windows (the overlay among them) are never offered.
-QList<CaptureOverlayWindowCandidate> candidates(
-    const QList<Window>& windows, qint64 ownProcessID, const ScreenCoordinateConverter& converter, const QRectF& desktop);
+QList<CaptureOverlayWindowCandidate> candidates(const QList<Window>& windows, qint64 ownProcessID,
+    const ScreenCoordinateConverter& converter, const QRectF& desktop);
 
 } // namespace CaptureWindowListing
 

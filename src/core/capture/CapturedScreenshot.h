@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ScreenCaptureResult.h"
+#include "core/capture/ScreenCaptureResult.h"
 
 #include <QByteArray>
 

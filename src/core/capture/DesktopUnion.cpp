@@ -1,4 +1,4 @@
-#include "capture/DesktopUnion.h"
+#include "core/capture/DesktopUnion.h"
 
 #include <algorithm>
 
@@ -24,7 +24,8 @@ std::optional<ScreenSelectionRect> DesktopUnion::of(const QList<ScreenSelectionR
     return united;
 }
 
-ScreenSelectionRect DesktopUnion::appKitRect(const ScreenCaptureRegion& region, const ScreenSelectionRect& desktop)
+ScreenSelectionRect DesktopUnion::appKitRect(
+    const ScreenCaptureRegion& region, const ScreenSelectionRect& desktop)
 {
     const double width = double(region.width);
     const double height = double(region.height);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/ScreenCaptureRegion.h"
-#include "capture/ScreenSelectionRect.h"
+#include "core/capture/ScreenCaptureRegion.h"
+#include "core/capture/ScreenSelectionRect.h"
 
 #include <QList>
 

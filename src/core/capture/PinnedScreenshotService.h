@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/PinnedScreenshotServiceError.h"
-#include "capture/RecentScreenCaptureStore.h"
+#include "core/capture/PinnedScreenshotServiceError.h"
+#include "core/capture/RecentScreenCaptureStore.h"
 
 #include <QByteArray>
 

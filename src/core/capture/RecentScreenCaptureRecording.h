@@ -1,8 +1,8 @@
 #pragma once
 
-#include "capture/RecentScreenCapture.h"
-#include "capture/ScreenCaptureRegion.h"
-#include "capture/ScreenCaptureResult.h"
+#include "core/capture/RecentScreenCapture.h"
+#include "core/capture/ScreenCaptureRegion.h"
+#include "core/capture/ScreenCaptureResult.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "capture/RecentScreenCaptureStore.h"
+#include "core/capture/RecentScreenCaptureStore.h"
 
-#include "settings/PreferenceStore.h"
+#include "core/settings/PreferenceStore.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ScreenSelectionRect.h"
+#include "core/capture/ScreenSelectionRect.h"
 
 #include <QString>
 

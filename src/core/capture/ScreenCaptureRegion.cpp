@@ -1,7 +1,7 @@
-#include "capture/ScreenCaptureRegion.h"
+#include "core/capture/ScreenCaptureRegion.h"
 
-#include "capture/PointRounding.h"
-#include "foundation/JsonFieldReader.h"
+#include "core/capture/PointRounding.h"
+#include "core/foundation/JsonFieldReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/ScreenCaptureDisplay.h"
-#include "capture/ScreenSelectionRect.h"
+#include "core/capture/ScreenCaptureDisplay.h"
+#include "core/capture/ScreenSelectionRect.h"
 
 #include <QJsonObject>
 #include <QString>

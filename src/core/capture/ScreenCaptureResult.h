@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/CaptureOverlayAction.h"
-#include "capture/ScreenCaptureRegion.h"
+#include "core/capture/CaptureOverlayAction.h"
+#include "core/capture/ScreenCaptureRegion.h"
 
 #include <QString>
 

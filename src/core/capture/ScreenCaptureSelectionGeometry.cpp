@@ -1,7 +1,7 @@
-#include "capture/ScreenCaptureSelectionGeometry.h"
+#include "core/capture/ScreenCaptureSelectionGeometry.h"
 
-#include "capture/LowerBoundClamp.h"
-#include "capture/PointRounding.h"
+#include "core/capture/LowerBoundClamp.h"
+#include "core/capture/PointRounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +132,8 @@ QRect ScreenCaptureSelectionGeometry::cropPixelRect(
     const double bottom = top + r.height * scale;
     // Far beyond any screen, and small enough that QRect's edge arithmetic cannot overflow.
     constexpr qint64 limit = qint64(1) << 30;
-    const auto pixel = [&](double value) { return std::clamp<qint64>(roundedWhole<qint64>(value), -limit, limit); };
+    const auto pixel
+        = [&](double value) { return std::clamp<qint64>(roundedWhole<qint64>(value), -limit, limit); };
     const qint64 x0 = pixel(std::floor(left));
     const qint64 y0 = pixel(std::floor(top));
     return QRect(int(x0), int(y0), int(pixel(std::ceil(right)) - x0), int(pixel(std::ceil(bottom)) - y0));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "capture/ScreenCaptureAspectLock.h"
-#include "capture/ScreenCaptureDisplay.h"
-#include "capture/ScreenSelectionPoint.h"
-#include "capture/ScreenSelectionRect.h"
+#include "core/capture/ScreenCaptureAspectLock.h"
+#include "core/capture/ScreenCaptureDisplay.h"
+#include "core/capture/ScreenSelectionPoint.h"
+#include "core/capture/ScreenSelectionRect.h"
 
 #include <QRect>
 #include <QSize>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/ScreenCaptureAspectLock.h"
-#include "capture/ScreenCaptureShape.h"
+#include "core/capture/ScreenCaptureAspectLock.h"
+#include "core/capture/ScreenCaptureShape.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "capture/ScreenCaptureShapeRenderer.h"
+#include "core/capture/ScreenCaptureShapeRenderer.h"
 
-#include "annotation/ScreenshotAnnotationRenderer.h"
-#include "annotation/ScreenshotAnnotationRendererError.h"
+#include "core/annotation/ScreenshotAnnotationRenderer.h"
+#include "core/annotation/ScreenshotAnnotationRendererError.h"
 
 #include <QPainter>
 #include <QPainterPath>

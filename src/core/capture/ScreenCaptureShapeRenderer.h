@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ScreenCaptureShape.h"
+#include "core/capture/ScreenCaptureShape.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "capture/ScreenCoordinateConverter.h"
+#include "core/capture/ScreenCoordinateConverter.h"
 
 namespace quorvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "capture/ScreenCaptureDisplay.h"
-#include "capture/ScreenSelectionPoint.h"
-#include "capture/ScreenSelectionRect.h"
+#include "core/capture/ScreenCaptureDisplay.h"
+#include "core/capture/ScreenSelectionPoint.h"
+#include "core/capture/ScreenSelectionRect.h"
 
 #include <QList>
 #include <QPointF>

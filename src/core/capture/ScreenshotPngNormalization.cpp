@@ -1,6 +1,6 @@
-#include "capture/ScreenshotPngNormalization.h"
+#include "core/capture/ScreenshotPngNormalization.h"
 
-#include "capture/PngEncoding.h"
+#include "core/capture/PngEncoding.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
-#include "capture/WindowComposite.h"
+#include "core/capture/WindowComposite.h"
 
-#include "capture/WindowCompositeSamplingPlan.h"
+#include "core/capture/WindowCompositeSamplingPlan.h"
 
 #include <QColor>
 #include <QPainter>

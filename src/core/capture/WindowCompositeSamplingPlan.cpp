@@ -1,4 +1,4 @@
-#include "capture/WindowCompositeSamplingPlan.h"
+#include "core/capture/WindowCompositeSamplingPlan.h"
 
 #include <algorithm>
 

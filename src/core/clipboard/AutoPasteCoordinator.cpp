@@ -1,9 +1,9 @@
-#include "clipboard/AutoPasteCoordinator.h"
+#include "core/clipboard/AutoPasteCoordinator.h"
 
-#include "clipboard/AutoPasteAccessibilityTrustChecking.h"
-#include "clipboard/AutoPasteTargetWindows.h"
-#include "l10n/L10n.h"
-#include "settings/SettingsModel.h"
+#include "core/clipboard/AutoPasteAccessibilityTrustChecking.h"
+#include "core/clipboard/AutoPasteTargetWindows.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
 
 namespace quorvel {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "clipboard/AutoPasteDecision.h"
-#include "clipboard/AutoPasteExecutor.h"
-#include "clipboard/AutoPasteKeystrokePacing.h"
-#include "clipboard/AutoPasteSequenceRunner.h"
-#include "windows/FocusReturnTarget.h"
+#include "core/clipboard/AutoPasteDecision.h"
+#include "core/clipboard/AutoPasteExecutor.h"
+#include "core/clipboard/AutoPasteKeystrokePacing.h"
+#include "core/clipboard/AutoPasteSequenceRunner.h"
+#include "core/windows/FocusReturnTarget.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,4 +1,4 @@
-#include "clipboard/AutoPasteDecision.h"
+#include "core/clipboard/AutoPasteDecision.h"
 
 namespace quorvel::AutoPasteDecisionMatrix {
 

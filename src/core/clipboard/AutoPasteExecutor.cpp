@@ -1,6 +1,6 @@
-#include "clipboard/AutoPasteExecutor.h"
+#include "core/clipboard/AutoPasteExecutor.h"
 
-#include "settings/SettingsModel.h"
+#include "core/settings/SettingsModel.h"
 
 namespace quorvel {
 

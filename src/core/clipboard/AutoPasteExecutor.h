@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clipboard/AutoPasteAccessibilityTrustChecking.h"
-#include "clipboard/AutoPasteDecision.h"
-#include "clipboard/AutoPasteKeyPosting.h"
+#include "core/clipboard/AutoPasteAccessibilityTrustChecking.h"
+#include "core/clipboard/AutoPasteDecision.h"
+#include "core/clipboard/AutoPasteKeyPosting.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
-#include "clipboard/AutoPasteKeystrokePacing.h"
+#include "core/clipboard/AutoPasteKeystrokePacing.h"
 
-#include "clipboard/AutoPasteTargetWindows.h"
+#include "core/clipboard/AutoPasteTargetWindows.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard/AutoPasteSequenceScheduler.h"
+#include "core/clipboard/AutoPasteSequenceScheduler.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#include "clipboard/AutoPasteSequenceRunner.h"
+#include "core/clipboard/AutoPasteSequenceRunner.h"
 
-#include "clipboard/AutoPasteKeyPosting.h"
-#include "clipboard/AutoPasteKeystrokePacing.h"
+#include "core/clipboard/AutoPasteKeyPosting.h"
+#include "core/clipboard/AutoPasteKeystrokePacing.h"
 
 namespace quorvel {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "clipboard/AutoPasteSequenceFinish.h"
-#include "clipboard/AutoPasteSequenceScheduler.h"
-#include "clipboard/ClipboardCopyBack.h"
-#include "clipboard/ClipboardEntry.h"
+#include "core/clipboard/AutoPasteSequenceFinish.h"
+#include "core/clipboard/AutoPasteSequenceScheduler.h"
+#include "core/clipboard/ClipboardCopyBack.h"
+#include "core/clipboard/ClipboardEntry.h"
 
 #include <QUuid>
 

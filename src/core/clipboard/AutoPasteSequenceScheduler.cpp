@@ -1,4 +1,4 @@
-#include "clipboard/AutoPasteSequenceScheduler.h"
+#include "core/clipboard/AutoPasteSequenceScheduler.h"
 
 #include <QCoreApplication>
 #include <QTimer>

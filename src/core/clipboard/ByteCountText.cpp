@@ -1,4 +1,4 @@
-#include "clipboard/ByteCountText.h"
+#include "core/clipboard/ByteCountText.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "clipboard/ClipboardCapturePolicy.h"
+#include "core/clipboard/ClipboardCapturePolicy.h"
 
 namespace quorvel::ClipboardCapturePolicy {
 

@@ -1,7 +1,7 @@
-#include "clipboard/ClipboardCopyBack.h"
+#include "core/clipboard/ClipboardCopyBack.h"
 
-#include "clipboard/ClipboardCapturePolicy.h"
-#include "clipboard/ClipboardHistoryStore.h"
+#include "core/clipboard/ClipboardCapturePolicy.h"
+#include "core/clipboard/ClipboardHistoryStore.h"
 
 #include <QUrl>
 #include <QUuid>

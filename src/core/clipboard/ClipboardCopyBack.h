@@ -1,11 +1,11 @@
 #pragma once
 
-#include "clipboard/ClipboardCopyBackResult.h"
-#include "clipboard/ClipboardEntry.h"
-#include "clipboard/ClipboardHistoryFolder.h"
-#include "clipboard/ClipboardPasteboard.h"
-#include "clipboard/PreparedClipboardImage.h"
-#include "foundation/SerialQueue.h"
+#include "core/clipboard/ClipboardCopyBackResult.h"
+#include "core/clipboard/ClipboardEntry.h"
+#include "core/clipboard/ClipboardHistoryFolder.h"
+#include "core/clipboard/ClipboardPasteboard.h"
+#include "core/clipboard/PreparedClipboardImage.h"
+#include "core/foundation/SerialQueue.h"
 
 #include <QDateTime>
 #include <QObject>

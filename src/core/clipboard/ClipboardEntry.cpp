@@ -1,8 +1,8 @@
-#include "clipboard/ClipboardEntry.h"
+#include "core/clipboard/ClipboardEntry.h"
 
-#include "foundation/JsonFieldReader.h"
-#include "foundation/JsonStreamWriter.h"
-#include "foundation/ReferenceDateCodec.h"
+#include "core/foundation/JsonFieldReader.h"
+#include "core/foundation/JsonStreamWriter.h"
+#include "core/foundation/ReferenceDateCodec.h"
 
 namespace quorvel {
 

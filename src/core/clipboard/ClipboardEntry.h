@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clipboard/ClipboardImageAsset.h"
-#include "clipboard/ClipboardItemKind.h"
+#include "core/clipboard/ClipboardImageAsset.h"
+#include "core/clipboard/ClipboardItemKind.h"
 
 #include <QDateTime>
 #include <QJsonObject>

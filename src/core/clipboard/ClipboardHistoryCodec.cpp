@@ -1,7 +1,7 @@
-#include "clipboard/ClipboardHistoryCodec.h"
+#include "core/clipboard/ClipboardHistoryCodec.h"
 
-#include "foundation/JsonReader.h"
-#include "foundation/JsonStreamWriter.h"
+#include "core/foundation/JsonReader.h"
+#include "core/foundation/JsonStreamWriter.h"
 
 #include <QJsonArray>
 

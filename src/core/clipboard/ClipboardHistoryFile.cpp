@@ -1,9 +1,9 @@
-#include "clipboard/ClipboardHistoryFile.h"
+#include "core/clipboard/ClipboardHistoryFile.h"
 
-#include "clipboard/ClipboardHistoryCodec.h"
-#include "foundation/DataFile.h"
-#include "foundation/StampedCopy.h"
-#include "foundation/SystemLog.h"
+#include "core/clipboard/ClipboardHistoryCodec.h"
+#include "core/foundation/DataFile.h"
+#include "core/foundation/StampedCopy.h"
+#include "core/foundation/SystemLog.h"
 
 #include <QDir>
 #include <QRegularExpression>

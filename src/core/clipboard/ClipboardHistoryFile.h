@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clipboard/ClipboardEntry.h"
-#include "clipboard/ClipboardHistoryFolder.h"
+#include "core/clipboard/ClipboardEntry.h"
+#include "core/clipboard/ClipboardHistoryFolder.h"
 
 #include <QDateTime>
 

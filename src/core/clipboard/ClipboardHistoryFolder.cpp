@@ -1,7 +1,7 @@
-#include "clipboard/ClipboardHistoryFolder.h"
+#include "core/clipboard/ClipboardHistoryFolder.h"
 
-#include "foundation/DataFolder.h"
-#include "foundation/SystemLog.h"
+#include "core/foundation/DataFolder.h"
+#include "core/foundation/SystemLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "clipboard/ClipboardHistoryPersistence.h"
+#include "core/clipboard/ClipboardHistoryPersistence.h"
 
-#include "clipboard/ClipboardHistoryCodec.h"
-#include "clipboard/ClipboardHistoryFile.h"
-#include "foundation/DataFile.h"
-#include "foundation/DataFolder.h"
-#include "foundation/SystemLog.h"
+#include "core/clipboard/ClipboardHistoryCodec.h"
+#include "core/clipboard/ClipboardHistoryFile.h"
+#include "core/foundation/DataFile.h"
+#include "core/foundation/DataFolder.h"
+#include "core/foundation/SystemLog.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clipboard/ClipboardHistoryFolder.h"
-#include "clipboard/ClipboardPersistenceSnapshot.h"
+#include "core/clipboard/ClipboardHistoryFolder.h"
+#include "core/clipboard/ClipboardPersistenceSnapshot.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "clipboard/ClipboardHistoryStore.h"
+#include "core/clipboard/ClipboardHistoryStore.h"
 
-#include "clipboard/ClipboardText.h"
+#include "core/clipboard/ClipboardText.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "clipboard/ClipboardImageAsset.h"
+#include "core/clipboard/ClipboardImageAsset.h"
 
-#include "foundation/JsonFieldReader.h"
-#include "foundation/JsonStreamWriter.h"
+#include "core/foundation/JsonFieldReader.h"
+#include "core/foundation/JsonStreamWriter.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "clipboard/ClipboardImageAssetWriter.h"
+#include "core/clipboard/ClipboardImageAssetWriter.h"
 
-#include "foundation/AtomicFile.h"
-#include "foundation/DataFolder.h"
-#include "foundation/SystemLog.h"
+#include "core/foundation/AtomicFile.h"
+#include "core/foundation/DataFolder.h"
+#include "core/foundation/SystemLog.h"
 
 #include <QFile>
 

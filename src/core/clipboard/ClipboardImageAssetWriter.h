@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clipboard/ClipboardImageAsset.h"
-#include "clipboard/ClipboardProcessedImage.h"
+#include "core/clipboard/ClipboardImageAsset.h"
+#include "core/clipboard/ClipboardProcessedImage.h"
 
 #include <functional>
 #include <optional>

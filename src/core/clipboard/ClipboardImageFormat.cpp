@@ -1,4 +1,4 @@
-#include "clipboard/ClipboardImageFormat.h"
+#include "core/clipboard/ClipboardImageFormat.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "clipboard/ClipboardImageLimits.h"
+#include "core/clipboard/ClipboardImageLimits.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,6 +1,6 @@
-#include "clipboard/ClipboardImagePreviewLoader.h"
+#include "core/clipboard/ClipboardImagePreviewLoader.h"
 
-#include "clipboard/ClipboardImageLimits.h"
+#include "core/clipboard/ClipboardImageLimits.h"
 
 #include <QImageReader>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/SerialQueue.h"
+#include "core/foundation/SerialQueue.h"
 
 #include <QCache>
 #include <QHash>

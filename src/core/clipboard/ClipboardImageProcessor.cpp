@@ -1,6 +1,6 @@
-#include "clipboard/ClipboardImageProcessor.h"
+#include "core/clipboard/ClipboardImageProcessor.h"
 
-#include "clipboard/ClipboardImageLimits.h"
+#include "core/clipboard/ClipboardImageLimits.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard/ClipboardProcessedImage.h"
+#include "core/clipboard/ClipboardProcessedImage.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "clipboard/ClipboardItemKind.h"
+#include "core/clipboard/ClipboardItemKind.h"
 
 namespace quorvel::ClipboardItemKinds {
 

@@ -1,9 +1,9 @@
-#include "clipboard/ClipboardMonitor.h"
+#include "core/clipboard/ClipboardMonitor.h"
 
-#include "clipboard/ClipboardCapturePolicy.h"
-#include "clipboard/ClipboardHistoryFile.h"
-#include "clipboard/ClipboardPreviewText.h"
-#include "foundation/SystemLog.h"
+#include "core/clipboard/ClipboardCapturePolicy.h"
+#include "core/clipboard/ClipboardHistoryFile.h"
+#include "core/clipboard/ClipboardPreviewText.h"
+#include "core/foundation/SystemLog.h"
 
 #include <QUuid>
 

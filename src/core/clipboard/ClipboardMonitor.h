@@ -1,15 +1,15 @@
 #pragma once
 
-#include "clipboard/ClipboardCopyBack.h"
-#include "clipboard/ClipboardHistoryFolder.h"
-#include "clipboard/ClipboardHistoryPersistence.h"
-#include "clipboard/ClipboardHistoryStore.h"
-#include "clipboard/ClipboardImageAssetWriter.h"
-#include "clipboard/ClipboardImagePreviewLoader.h"
-#include "clipboard/ClipboardImageProcessor.h"
-#include "clipboard/ClipboardPasteboard.h"
-#include "clipboard/ClipboardPollTimer.h"
-#include "foundation/SerialQueue.h"
+#include "core/clipboard/ClipboardCopyBack.h"
+#include "core/clipboard/ClipboardHistoryFolder.h"
+#include "core/clipboard/ClipboardHistoryPersistence.h"
+#include "core/clipboard/ClipboardHistoryStore.h"
+#include "core/clipboard/ClipboardImageAssetWriter.h"
+#include "core/clipboard/ClipboardImagePreviewLoader.h"
+#include "core/clipboard/ClipboardImageProcessor.h"
+#include "core/clipboard/ClipboardPasteboard.h"
+#include "core/clipboard/ClipboardPollTimer.h"
+#include "core/foundation/SerialQueue.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clipboard/ClipboardImageAsset.h"
-#include "clipboard/ClipboardImageFormat.h"
+#include "core/clipboard/ClipboardImageAsset.h"
+#include "core/clipboard/ClipboardImageFormat.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard/ClipboardImageFormat.h"
+#include "core/clipboard/ClipboardImageFormat.h"
 
 #include <QByteArray>
 #include <QString>

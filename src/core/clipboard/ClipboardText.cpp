@@ -1,4 +1,4 @@
-#include "clipboard/ClipboardText.h"
+#include "core/clipboard/ClipboardText.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -14,8 +14,8 @@ QString decomposed(const QString& text)
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
     if (U_FAILURE(status))
         return text;
-    const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(text.utf16()),
-        static_cast<int32_t>(text.size()));
+    const icu::UnicodeString source(
+        false, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
     const icu::UnicodeString result = nfd->normalize(source, status);
     if (U_FAILURE(status))
         return text;

@@ -1,4 +1,4 @@
-#include "clipboard/ClipboardTextPreviewPolicy.h"
+#include "core/clipboard/ClipboardTextPreviewPolicy.h"
 
 #include <QTextBoundaryFinder>
 

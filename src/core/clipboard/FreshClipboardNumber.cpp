@@ -1,4 +1,4 @@
-#include "clipboard/FreshClipboardNumber.h"
+#include "core/clipboard/FreshClipboardNumber.h"
 
 #include <QLocale>
 

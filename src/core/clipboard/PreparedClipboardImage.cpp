@@ -1,6 +1,6 @@
-#include "clipboard/PreparedClipboardImage.h"
+#include "core/clipboard/PreparedClipboardImage.h"
 
-#include "clipboard/ClipboardImageLimits.h"
+#include "core/clipboard/ClipboardImageLimits.h"
 
 #include <QBuffer>
 #include <QFile>

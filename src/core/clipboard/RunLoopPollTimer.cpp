@@ -1,4 +1,4 @@
-#include "clipboard/RunLoopPollTimer.h"
+#include "core/clipboard/RunLoopPollTimer.h"
 
 namespace quorvel {
 

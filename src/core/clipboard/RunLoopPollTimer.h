@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard/ClipboardPollTimer.h"
+#include "core/clipboard/ClipboardPollTimer.h"
 
 #include <QTimer>
 

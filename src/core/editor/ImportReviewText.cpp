@@ -1,10 +1,10 @@
-#include "editor/ImportReviewText.h"
+#include "core/editor/ImportReviewText.h"
 
-#include "actions/ActionBindingKind.h"
-#include "editor/KeyGridEditor.h"
-#include "foundation/JsonWriter.h"
-#include "l10n/L10n.h"
-#include "triggers/DoubleTapMenu.h"
+#include "core/actions/ActionBindingKind.h"
+#include "core/editor/KeyGridEditor.h"
+#include "core/foundation/JsonWriter.h"
+#include "core/l10n/L10n.h"
+#include "core/triggers/DoubleTapMenu.h"
 
 #include <unicode/uchar.h>
 
@@ -35,10 +35,12 @@ QStringList triggerTexts(const BindingImportReviewItem& item, GlobalTriggerModif
         const QString key = item.directKey->toUpper();
         texts.append(L10n::tr(L10nKey::importReviewDirectKeyFormat, key));
         if (item.isGlobalDirectTrigger)
-            texts.append(L10n::tr(L10nKey::importReviewGlobalKeyFormat, KeyGridEditor::chordPreview(*item.directKey, modifiers)));
+            texts.append(L10n::tr(L10nKey::importReviewGlobalKeyFormat,
+                KeyGridEditor::chordPreview(*item.directKey, modifiers)));
     }
     if (item.doubleTapModifier)
-        texts.append(L10n::tr(L10nKey::importReviewDoubleTapFormat, DoubleTapMenu::title(item.doubleTapModifier)));
+        texts.append(
+            L10n::tr(L10nKey::importReviewDoubleTapFormat, DoubleTapMenu::title(item.doubleTapModifier)));
     return texts;
 }
 
@@ -47,22 +49,27 @@ QString block(const BindingImportReviewItem& item, int position, GlobalTriggerMo
     QStringList lines;
     const bool shell = item.kind == ActionBindingKind::shellScript;
     lines.append(QStringLiteral("[%1] %2%3 (id: %4)")
-                     .arg(QString::number(position), shell ? QStringLiteral("\u26A0\uFE0E ") : QString(), quoted(item.title),
-                          quoted(item.bindingID)));
-    lines.append(L10n::tr(L10nKey::importReviewKindLabel) + QStringLiteral(": ") + ActionBindingKinds::storedName(item.kind));
+                     .arg(QString::number(position), shell ? QStringLiteral("\u26A0\uFE0E ") : QString(),
+                         quoted(item.title), quoted(item.bindingID)));
+    lines.append(L10n::tr(L10nKey::importReviewKindLabel) + QStringLiteral(": ")
+        + ActionBindingKinds::storedName(item.kind));
     QStringList targets;
     for (const QString& target : item.canonicalTargets)
         targets.append(quoted(target));
-    lines.append(L10n::tr(L10nKey::importReviewTargetLabel) + QStringLiteral(": ") + targets.join(QStringLiteral("\n    ")));
+    lines.append(L10n::tr(L10nKey::importReviewTargetLabel) + QStringLiteral(": ")
+        + targets.join(QStringLiteral("\n    ")));
     if (item.shellExecutionMode) {
-        const L10nKey mode = *item.shellExecutionMode == BindingImportShellExecutionMode::terminal ? L10nKey::importReviewShellTerminal
-                                                                                                 : L10nKey::importReviewShellBackground;
+        const L10nKey mode = *item.shellExecutionMode == BindingImportShellExecutionMode::terminal
+            ? L10nKey::importReviewShellTerminal
+            : L10nKey::importReviewShellBackground;
         lines.append(L10n::tr(L10nKey::importReviewShellModeLabel) + QStringLiteral(": ") + L10n::tr(mode));
     }
-    lines.append(L10n::tr(L10nKey::importReviewSearchLabel) + QStringLiteral(": ") + quoted(item.searchTerms));
+    lines.append(
+        L10n::tr(L10nKey::importReviewSearchLabel) + QStringLiteral(": ") + quoted(item.searchTerms));
     const QStringList triggers = triggerTexts(item, modifiers);
     lines.append(L10n::tr(L10nKey::importReviewTriggersLabel) + QStringLiteral(": ")
-                 + (triggers.isEmpty() ? L10n::tr(L10nKey::importReviewNoTriggers) : triggers.join(QStringLiteral(", "))));
+        + (triggers.isEmpty() ? L10n::tr(L10nKey::importReviewNoTriggers)
+                              : triggers.join(QStringLiteral(", "))));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -75,7 +82,8 @@ QString quoted(const QString& value)
     out.reserve(json.size());
     for (const char32_t scalar : json.toUcs4()) {
         if (isHidden(scalar))
-            out += QStringLiteral("\\u{") + QString::number(static_cast<uint>(scalar), 16).toUpper().rightJustified(4, QLatin1Char('0'))
+            out += QStringLiteral("\\u{")
+                + QString::number(static_cast<uint>(scalar), 16).toUpper().rightJustified(4, QLatin1Char('0'))
                 + QLatin1Char('}');
         else
             out += QString::fromUcs4(&scalar, 1);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bindings/BindingImportReviewItem.h"
-#include "triggers/GlobalTriggerModifierSet.h"
+#include "core/bindings/BindingImportReviewItem.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "editor/KeyGridGlobalTriggerStatus.h"
+#include "core/actions/ActionBinding.h"
+#include "core/editor/KeyGridGlobalTriggerStatus.h"
 
 #include <QString>
 

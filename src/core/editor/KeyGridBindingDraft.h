@@ -2,4 +2,4 @@
 
 // The draft type sits with the trigger model, which also assigns drafts to double taps; the
 // editor's users reach it from here.
-#include "triggers/KeyGridBindingDraft.h"
+#include "core/triggers/KeyGridBindingDraft.h"

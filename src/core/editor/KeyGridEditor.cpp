@@ -1,9 +1,9 @@
-#include "editor/KeyGridEditor.h"
+#include "core/editor/KeyGridEditor.h"
 
-#include "actions/FeatureModules.h"
-#include "l10n/L10n.h"
-#include "triggers/DirectTriggerResolver.h"
-#include "triggers/ModifierDisplay.h"
+#include "core/actions/FeatureModules.h"
+#include "core/l10n/L10n.h"
+#include "core/triggers/DirectTriggerResolver.h"
+#include "core/triggers/ModifierDisplay.h"
 
 #include <QStringList>
 #include <QUuid>

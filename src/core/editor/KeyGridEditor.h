@@ -1,13 +1,13 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/FeatureModuleState.h"
-#include "editor/KeyGridBindingDraft.h"
-#include "editor/KeyGridCell.h"
-#include "editor/KeyGridEditorChange.h"
-#include "editor/KeyGridEditorIntent.h"
-#include "editor/KeyGridGlobalTriggerStatus.h"
-#include "triggers/GlobalTriggerModifierSet.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/editor/KeyGridBindingDraft.h"
+#include "core/editor/KeyGridCell.h"
+#include "core/editor/KeyGridEditorChange.h"
+#include "core/editor/KeyGridEditorIntent.h"
+#include "core/editor/KeyGridGlobalTriggerStatus.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
 
 #include <QList>
 #include <QSet>

@@ -1,11 +1,11 @@
 // The edits of KeyGridEditor: each changes the editor's own list and selection and returns the
 // whole new list; the owner decides whether it is saved.
-#include "editor/KeyGridEditor.h"
+#include "core/editor/KeyGridEditor.h"
 
-#include "bindings/SeedBindings.h"
-#include "triggers/DirectTriggerResolver.h"
-#include "triggers/DirectTriggerResolverError.h"
-#include "triggers/DoubleTapModifierValue.h"
+#include "core/bindings/SeedBindings.h"
+#include "core/triggers/DirectTriggerResolver.h"
+#include "core/triggers/DirectTriggerResolverError.h"
+#include "core/triggers/DoubleTapModifierValue.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/KeyGridBindingDetails.h"
+#include "core/editor/KeyGridBindingDetails.h"
 
 #include <QString>
 

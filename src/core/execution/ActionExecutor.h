@@ -1,10 +1,10 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "execution/ActionExecutorAppKitBoundary.h"
-#include "execution/ActionOutcome.h"
-#include "execution/ActionRegistry.h"
-#include "foundation/SerialQueue.h"
+#include "core/actions/ActionBinding.h"
+#include "core/execution/ActionExecutorAppKitBoundary.h"
+#include "core/execution/ActionOutcome.h"
+#include "core/execution/ActionRegistry.h"
+#include "core/foundation/SerialQueue.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "execution/ActionOutcome.h"
+#include "core/actions/ActionBinding.h"
+#include "core/execution/ActionOutcome.h"
 
 namespace quorvel {
 

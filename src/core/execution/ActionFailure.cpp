@@ -1,6 +1,6 @@
-#include "execution/ActionFailure.h"
+#include "core/execution/ActionFailure.h"
 
-#include "foundation/FileError.h"
+#include "core/foundation/FileError.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
-#include "execution/ActionFeedbackPolicy.h"
+#include "core/execution/ActionFeedbackPolicy.h"
 
-#include "actions/BuiltInActions.h"
+#include "core/actions/BuiltInActions.h"
 
 namespace quorvel::ActionFeedbackPolicy {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/ActionReceipt.h"
-#include "actions/ActionResult.h"
-#include "execution/ActionFailure.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/ActionReceipt.h"
+#include "core/actions/ActionResult.h"
+#include "core/execution/ActionFailure.h"
 
 #include <optional>
 

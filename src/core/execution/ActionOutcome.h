@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionResult.h"
-#include "execution/ActionFailure.h"
+#include "core/actions/ActionResult.h"
+#include "core/execution/ActionFailure.h"
 
 #include <variant>
 

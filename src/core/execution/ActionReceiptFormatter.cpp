@@ -1,6 +1,6 @@
-#include "execution/ActionReceiptFormatter.h"
+#include "core/execution/ActionReceiptFormatter.h"
 
-#include "execution/UnicodeText.h"
+#include "core/execution/UnicodeText.h"
 
 namespace quorvel::ActionReceiptFormatter {
 

@@ -1,6 +1,6 @@
-#include "execution/ActionRegistryError.h"
+#include "core/execution/ActionRegistryError.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 namespace quorvel {
 

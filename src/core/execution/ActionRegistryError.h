@@ -1,8 +1,8 @@
 #pragma once
 
-#include "execution/DirectTriggerFailurePresentation.h"
-#include "l10n/L10nKey.h"
-#include "l10n/ResolvedAppLanguage.h"
+#include "core/execution/DirectTriggerFailurePresentation.h"
+#include "core/l10n/L10nKey.h"
+#include "core/l10n/ResolvedAppLanguage.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "execution/ActionStateCapsule.h"
+#include "core/execution/ActionStateCapsule.h"
 
-#include "actions/BuiltInActionID.h"
-#include "l10n/L10n.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/l10n/L10n.h"
 
 namespace quorvel::ActionStateCapsule {
 

@@ -1,12 +1,12 @@
-#include "execution/BuiltInActionRunner.h"
+#include "core/execution/BuiltInActionRunner.h"
 
-#include "actions/BuiltInActionID.h"
-#include "execution/ActionReceiptFormatter.h"
-#include "execution/ActionRegistry.h"
-#include "execution/ActionRegistryError.h"
-#include "execution/TranslationTargetResolver.h"
-#include "l10n/L10n.h"
-#include "markdown/MarkdownLinkFormatter.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/execution/ActionReceiptFormatter.h"
+#include "core/execution/ActionRegistry.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/TranslationTargetResolver.h"
+#include "core/l10n/L10n.h"
+#include "core/markdown/MarkdownLinkFormatter.h"
 
 namespace quorvel {
 namespace {

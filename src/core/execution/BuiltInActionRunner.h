@@ -1,10 +1,10 @@
 #pragma once
 
-#include "actions/ActionResult.h"
-#include "capture/ScreenCaptureResult.h"
-#include "capture/ScreenCaptureSelectionOptions.h"
-#include "capture/ScreenCaptureTarget.h"
-#include "l10n/L10nKey.h"
+#include "core/actions/ActionResult.h"
+#include "core/capture/ScreenCaptureResult.h"
+#include "core/capture/ScreenCaptureSelectionOptions.h"
+#include "core/capture/ScreenCaptureTarget.h"
+#include "core/l10n/L10nKey.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "execution/ClipboardTextTransforms.h"
+#include "core/execution/ClipboardTextTransforms.h"
 
-#include "execution/ActionRegistryError.h"
-#include "execution/JsonReformatter.h"
-#include "execution/UnicodeText.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/JsonReformatter.h"
+#include "core/execution/UnicodeText.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "execution/DominantLanguage.h"
+#include "core/execution/DominantLanguage.h"
 
 #include <unicode/translit.h>
 #include <unicode/uchar.h>

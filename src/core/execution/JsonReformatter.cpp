@@ -1,6 +1,6 @@
-#include "execution/JsonReformatter.h"
+#include "core/execution/JsonReformatter.h"
 
-#include "foundation/JsonStreamWriter.h"
+#include "core/foundation/JsonStreamWriter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The behaviour capture services get for the operations they do not provide themselves.
-#include "execution/ActionRegistryError.h"
-#include "execution/ScreenCapturePostProcessing.h"
-#include "execution/ScreenCapturing.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/ScreenCapturePostProcessing.h"
+#include "core/execution/ScreenCapturing.h"
 
 namespace quorvel {
 

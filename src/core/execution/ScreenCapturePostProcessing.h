@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ScreenCaptureRegion.h"
+#include "core/capture/ScreenCaptureRegion.h"
 
 #include <QByteArray>
 

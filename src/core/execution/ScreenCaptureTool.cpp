@@ -1,15 +1,15 @@
-#include "execution/ScreenCaptureTool.h"
+#include "core/execution/ScreenCaptureTool.h"
 
-#include "annotation/ScreenshotAnnotationRenderer.h"
-#include "annotation/ScreenshotAnnotationRendererError.h"
-#include "capture/CaptureDiagnostics.h"
-#include "capture/CaptureDisplaySnapshotError.h"
-#include "capture/PngEncoding.h"
-#include "capture/ScreenCaptureShapeRenderer.h"
-#include "capture/WindowComposite.h"
-#include "capture/WindowImageProviderError.h"
-#include "execution/ActionRegistryError.h"
-#include "foundation/MainThreadCall.h"
+#include "core/annotation/ScreenshotAnnotationRenderer.h"
+#include "core/annotation/ScreenshotAnnotationRendererError.h"
+#include "core/capture/CaptureDiagnostics.h"
+#include "core/capture/CaptureDisplaySnapshotError.h"
+#include "core/capture/PngEncoding.h"
+#include "core/capture/ScreenCaptureShapeRenderer.h"
+#include "core/capture/WindowComposite.h"
+#include "core/capture/WindowImageProviderError.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/foundation/MainThreadCall.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
@@ -19,7 +19,10 @@ namespace {
 
 using Case = ActionRegistryError::Case;
 
-ActionRegistryError failed(const QString& text) { return ActionRegistryError(Case::screenCaptureFailed, text); }
+ActionRegistryError failed(const QString& text)
+{
+    return ActionRegistryError(Case::screenCaptureFailed, text);
+}
 
 // The user-facing text of any error a collaborator threw.
 QString describe(std::exception_ptr error)
@@ -55,7 +58,8 @@ QString describe(std::exception_ptr error)
 
 CapturedScreenshot copied(std::optional<ScreenCaptureRegion> region, QByteArray imageData)
 {
-    return { ScreenCaptureResult { std::move(region), CaptureOverlayAction::copy, std::nullopt }, std::move(imageData) };
+    return { ScreenCaptureResult { std::move(region), CaptureOverlayAction::copy, std::nullopt },
+        std::move(imageData) };
 }
 
 } // namespace
@@ -101,7 +105,8 @@ std::optional<CapturedScreenshot> ScreenCaptureTool::capture(ScreenCaptureTarget
     return capture(target, CaptureOverlayAction::copy);
 }
 
-std::optional<CapturedScreenshot> ScreenCaptureTool::capture(ScreenCaptureTarget target, CaptureOverlayAction defaultAction)
+std::optional<CapturedScreenshot> ScreenCaptureTool::capture(
+    ScreenCaptureTarget target, CaptureOverlayAction defaultAction)
 {
     const ScreenCaptureSelectionOptions rectangle;
     switch (target) {
@@ -122,7 +127,8 @@ std::optional<CapturedScreenshot> ScreenCaptureTool::captureRegionSelection()
     return captureOverlay(ScreenCaptureSelectionOptions(), CaptureOverlayAction::copy);
 }
 
-std::optional<CapturedScreenshot> ScreenCaptureTool::captureShapedRegionSelection(const ScreenCaptureSelectionOptions& options)
+std::optional<CapturedScreenshot> ScreenCaptureTool::captureShapedRegionSelection(
+    const ScreenCaptureSelectionOptions& options)
 {
     return captureOverlay(options, CaptureOverlayAction::copy);
 }
@@ -135,7 +141,8 @@ CapturedScreenshot ScreenCaptureTool::captureRegion(const ScreenCaptureRegion& r
 void ScreenCaptureTool::checkScreenAccess() const
 {
     if (!m_collaborators.screenAccessGranted())
-        throw ActionRegistryError::withReason(Case::screenCaptureFailed, L10nKey::captureNeedsScreenRecording);
+        throw ActionRegistryError::withReason(
+            Case::screenCaptureFailed, L10nKey::captureNeedsScreenRecording);
 }
 
 CaptureDisplaySnapshotSet ScreenCaptureTool::freeze(const QString& failurePrefix) const
@@ -181,10 +188,12 @@ std::optional<CapturedScreenshot> ScreenCaptureTool::capturedSelection(
         return capturedRegionSelection(selection, session);
     case CaptureOverlaySelection::Kind::fullScreen:
         // The display the review ran on, not always the main one.
-        return applying(selection.action, captureFullScreenRaw(session.displaySnapshots, selection.displayID));
+        return applying(
+            selection.action, captureFullScreenRaw(session.displaySnapshots, selection.displayID));
     case CaptureOverlaySelection::Kind::pickedColor:
-        return CapturedScreenshot { ScreenCaptureResult { std::nullopt, CaptureOverlayAction::copy, selection.colorHex },
-            std::nullopt };
+        return CapturedScreenshot {
+            ScreenCaptureResult { std::nullopt, CaptureOverlayAction::copy, selection.colorHex }, std::nullopt
+        };
     case CaptureOverlaySelection::Kind::delayed:
         break;
     }
@@ -198,14 +207,16 @@ CapturedScreenshot ScreenCaptureTool::capturedRegionSelection(
     CapturedScreenshot shot;
     if (region.displayID) {
         shot = captureFrozenRegion(region, session.displaySnapshots, selection.annotations);
-    } else if (const std::optional<ScreenCaptureRegion> resolved = resolvedRegion(region, session.displaySnapshots)) {
+    } else if (const std::optional<ScreenCaptureRegion> resolved
+        = resolvedRegion(region, session.displaySnapshots)) {
         shot = captureFrozenRegion(*resolved, session.displaySnapshots, selection.annotations);
     } else {
         shot = captureRegionRaw(region);
     }
     if (selection.options.shape != ScreenCaptureShape::rectangle) {
         if (!shot.imageData)
-            throw ActionRegistryError::withReason(Case::screenCaptureFailed, L10nKey::actionErrorNoImageCaptured);
+            throw ActionRegistryError::withReason(
+                Case::screenCaptureFailed, L10nKey::actionErrorNoImageCaptured);
         try {
             shot.imageData = ScreenCaptureShapeRenderer::pngData(*shot.imageData, selection.options.shape);
         } catch (...) {
@@ -230,11 +241,13 @@ ScreenCaptureTool::OverlaySession ScreenCaptureTool::selectOverlay(
         if (!application || MainThreadCall::isMainThread())
             delete ended;
         else
-            QMetaObject::invokeMethod(application, [ended] { delete ended; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                application, [ended] { delete ended; }, Qt::QueuedConnection);
     });
     run->request.options = options;
     run->request.defaultAction = defaultAction;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [this, run] { beginOverlayRun(run); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this, run] { beginOverlayRun(run); }, Qt::QueuedConnection);
     // No time limit for the user; but once the application quits the overlay never answers.
     if (!MainThreadCall::waitForMainThread(run->done))
         throw ActionRegistryError(Case::screenCaptureCancelled);
@@ -266,10 +279,12 @@ void ScreenCaptureTool::beginOverlayRun(const std::shared_ptr<OverlayRun>& run)
         run->done.release();
         return;
     }
-    CaptureDiagnostics& diagnostics = m_collaborators.diagnostics ? *m_collaborators.diagnostics : CaptureDiagnostics::shared();
+    CaptureDiagnostics& diagnostics
+        = m_collaborators.diagnostics ? *m_collaborators.diagnostics : CaptureDiagnostics::shared();
     diagnostics.log([&armed]() -> QString {
         return QStringLiteral("overlay presenting, frozenCandidates=")
-            + (armed ? QString::number(armed->windowCandidates.size()) : QStringLiteral("nil (live enumeration)"));
+            + (armed ? QString::number(armed->windowCandidates.size())
+                     : QStringLiteral("nil (live enumeration)"));
     });
     run->session = OverlaySession { std::nullopt, request.displaySnapshots };
     request.windowCandidates = armed ? armed->windowCandidates : m_collaborators.windowCandidates();
@@ -284,13 +299,14 @@ void ScreenCaptureTool::beginOverlayRun(const std::shared_ptr<OverlayRun>& run)
         alive->session->selection = std::move(selection);
         // The overlay may still be on the stack: it is let go once its call has returned.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [overlay = std::move(alive->overlay)] { }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [overlay = std::move(alive->overlay)] {}, Qt::QueuedConnection);
         alive->overlay.reset();
         alive->done.release();
     });
 }
 
-QByteArray ScreenCaptureTool::applyingExportOptionsIfNeeded(CaptureOverlayAction action, const QByteArray& imageData) const
+QByteArray ScreenCaptureTool::applyingExportOptionsIfNeeded(
+    CaptureOverlayAction action, const QByteArray& imageData) const
 {
     if (action != CaptureOverlayAction::copy && action != CaptureOverlayAction::saveFile)
         return imageData;
@@ -319,7 +335,8 @@ CapturedScreenshot ScreenCaptureTool::captureFullScreenRaw(
     const std::optional<CaptureDisplaySnapshotSet>& displaySnapshots, std::optional<qint64> displayNumber)
 {
     checkScreenAccess();
-    const CaptureDisplaySnapshotSet set = displaySnapshots ? *displaySnapshots : freeze(screenReadFailedPrefix);
+    const CaptureDisplaySnapshotSet set
+        = displaySnapshots ? *displaySnapshots : freeze(screenReadFailedPrefix);
     if (set.snapshots.isEmpty())
         throw failed(screenReadFailedPrefix + QStringLiteral("No display is available for capture."));
     const CaptureDisplaySnapshot* chosen = nullptr;
@@ -345,7 +362,8 @@ CapturedScreenshot ScreenCaptureTool::captureRegionRaw(const ScreenCaptureRegion
 }
 
 CapturedScreenshot ScreenCaptureTool::captureFrozenRegion(const ScreenCaptureRegion& region,
-    const CaptureDisplaySnapshotSet& displaySnapshots, const std::optional<ScreenshotAnnotationDocument>& annotations)
+    const CaptureDisplaySnapshotSet& displaySnapshots,
+    const std::optional<ScreenshotAnnotationDocument>& annotations)
 {
     const std::optional<ScreenCaptureRegion> resolved = displaySnapshots.resolvedRegion(region);
     std::optional<QByteArray> bytes = resolved ? displaySnapshots.pngData(*resolved) : std::nullopt;
@@ -393,9 +411,11 @@ CapturedScreenshot ScreenCaptureTool::captureWindow(
         if (image)
             return copied(candidate.captureRegion, pngData(*image));
         if (!candidate.captureRegion)
-            throw ActionRegistryError::withReason(Case::screenCaptureFailed, L10nKey::actionErrorNoImageCaptured);
+            throw ActionRegistryError::withReason(
+                Case::screenCaptureFailed, L10nKey::actionErrorNoImageCaptured);
         if (frozen) {
-            if (const std::optional<ScreenCaptureRegion> placed = frozen->displayScopedRegion(*candidate.captureRegion))
+            if (const std::optional<ScreenCaptureRegion> placed
+                = frozen->displayScopedRegion(*candidate.captureRegion))
                 return captureFrozenRegion(*placed, *frozen, std::nullopt);
         }
         return captureRegionRaw(*candidate.captureRegion);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "annotation/ScreenshotExportOptions.h"
-#include "capture/ArmedTransientCapture.h"
-#include "capture/CaptureDisplaySnapshotSet.h"
-#include "capture/CaptureOverlayPresenting.h"
-#include "execution/ScreenCapturing.h"
+#include "core/annotation/ScreenshotExportOptions.h"
+#include "core/capture/ArmedTransientCapture.h"
+#include "core/capture/CaptureDisplaySnapshotSet.h"
+#include "core/capture/CaptureOverlayPresenting.h"
+#include "core/execution/ScreenCapturing.h"
 
 #include <QImage>
 
@@ -34,7 +34,8 @@ public:
         // Throws; nothing when the window has no picture of its own.
         std::function<std::optional<QImage>(quint32 windowID)> windowImageProvider;
         // Replaces freeze, overlay and result building when set.
-        std::function<std::optional<CapturedScreenshot>(const ScreenCaptureSelectionOptions&, CaptureOverlayAction)>
+        std::function<std::optional<CapturedScreenshot>(
+            const ScreenCaptureSelectionOptions&, CaptureOverlayAction)>
             overlayCaptureOperation;
         // A new overlay per run; empty: no overlay exists in this build, interactive captures are
         // unavailable.
@@ -48,22 +49,25 @@ public:
     explicit ScreenCaptureTool(Collaborators collaborators);
 
     std::optional<CapturedScreenshot> capture(ScreenCaptureTarget target) override;
-    std::optional<CapturedScreenshot> capture(ScreenCaptureTarget target, CaptureOverlayAction defaultAction) override;
+    std::optional<CapturedScreenshot> capture(
+        ScreenCaptureTarget target, CaptureOverlayAction defaultAction) override;
     std::optional<CapturedScreenshot> captureRegionSelection() override;
-    std::optional<CapturedScreenshot> captureShapedRegionSelection(const ScreenCaptureSelectionOptions& options) override;
+    std::optional<CapturedScreenshot> captureShapedRegionSelection(
+        const ScreenCaptureSelectionOptions& options) override;
     CapturedScreenshot captureRegion(const ScreenCaptureRegion& region) override;
 
     // The main display's whole picture, or display `displayNumber`'s when the set has it; a
     // fresh freeze without a set.
-    CapturedScreenshot captureFullScreenRaw(
-        const std::optional<CaptureDisplaySnapshotSet>& displaySnapshots, std::optional<qint64> displayNumber = std::nullopt);
+    CapturedScreenshot captureFullScreenRaw(const std::optional<CaptureDisplaySnapshotSet>& displaySnapshots,
+        std::optional<qint64> displayNumber = std::nullopt);
     CapturedScreenshot captureRegionRaw(const ScreenCaptureRegion& region);
     static CapturedScreenshot captureFrozenRegion(const ScreenCaptureRegion& region,
-        const CaptureDisplaySnapshotSet& displaySnapshots, const std::optional<ScreenshotAnnotationDocument>& annotations);
+        const CaptureDisplaySnapshotSet& displaySnapshots,
+        const std::optional<ScreenshotAnnotationDocument>& annotations);
     // A window's own picture on its sampled backing; without one, its rectangle cropped from the
     // frozen set when given (the set never shows the overlay), else from a fresh freeze.
-    CapturedScreenshot captureWindow(
-        const CaptureOverlayWindowCandidate& candidate, const std::optional<CaptureDisplaySnapshotSet>& frozen = std::nullopt);
+    CapturedScreenshot captureWindow(const CaptureOverlayWindowCandidate& candidate,
+        const std::optional<CaptureDisplaySnapshotSet>& frozen = std::nullopt);
     static std::optional<ScreenCaptureRegion> resolvedRegion(
         const ScreenCaptureRegion& region, const CaptureDisplaySnapshotSet& displaySnapshots);
     // Throws screenCaptureFailed.
@@ -81,15 +85,18 @@ private:
 
     std::optional<CapturedScreenshot> captureOverlay(
         const ScreenCaptureSelectionOptions& options, CaptureOverlayAction defaultAction);
-    OverlaySession selectOverlay(const ScreenCaptureSelectionOptions& options, CaptureOverlayAction defaultAction);
+    OverlaySession selectOverlay(
+        const ScreenCaptureSelectionOptions& options, CaptureOverlayAction defaultAction);
     // Runs on the main thread; fills the session or the error, then `done`.
     struct OverlayRun;
     void beginOverlayRun(const std::shared_ptr<OverlayRun>& run);
     std::optional<CapturedScreenshot> capturedSelection(
         const CaptureOverlaySelection& selection, const OverlaySession& session);
-    CapturedScreenshot capturedRegionSelection(const CaptureOverlaySelection& selection, const OverlaySession& session);
+    CapturedScreenshot capturedRegionSelection(
+        const CaptureOverlaySelection& selection, const OverlaySession& session);
     QByteArray applyingExportOptionsIfNeeded(CaptureOverlayAction action, const QByteArray& imageData) const;
-    std::optional<CapturedScreenshot> applying(CaptureOverlayAction action, std::optional<CapturedScreenshot> captured) const;
+    std::optional<CapturedScreenshot> applying(
+        CaptureOverlayAction action, std::optional<CapturedScreenshot> captured) const;
     CaptureDisplaySnapshotSet freeze(const QString& failurePrefix) const;
     void checkScreenAccess() const;
 

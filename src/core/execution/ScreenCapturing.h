@@ -1,10 +1,10 @@
 #pragma once
 
-#include "capture/CaptureOverlayAction.h"
-#include "capture/CapturedScreenshot.h"
-#include "capture/ScreenCaptureRegion.h"
-#include "capture/ScreenCaptureSelectionOptions.h"
-#include "capture/ScreenCaptureTarget.h"
+#include "core/capture/CaptureOverlayAction.h"
+#include "core/capture/CapturedScreenshot.h"
+#include "core/capture/ScreenCaptureRegion.h"
+#include "core/capture/ScreenCaptureSelectionOptions.h"
+#include "core/capture/ScreenCaptureTarget.h"
 
 #include <optional>
 

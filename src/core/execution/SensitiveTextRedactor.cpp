@@ -1,4 +1,4 @@
-#include "execution/SensitiveTextRedactor.h"
+#include "core/execution/SensitiveTextRedactor.h"
 
 #include <unicode/regex.h>
 #include <unicode/uchar.h>

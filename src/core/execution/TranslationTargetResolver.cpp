@@ -1,7 +1,7 @@
-#include "execution/TranslationTargetResolver.h"
+#include "core/execution/TranslationTargetResolver.h"
 
-#include "execution/DominantLanguage.h"
-#include "execution/UnicodeText.h"
+#include "core/execution/DominantLanguage.h"
+#include "core/execution/UnicodeText.h"
 
 namespace quorvel::TranslationTargetResolver {
 

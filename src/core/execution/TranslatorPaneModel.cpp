@@ -1,6 +1,6 @@
-#include "execution/TranslatorPaneModel.h"
+#include "core/execution/TranslatorPaneModel.h"
 
-#include "execution/TranslationTargetResolver.h"
+#include "core/execution/TranslationTargetResolver.h"
 
 namespace quorvel {
 
@@ -16,10 +16,11 @@ std::optional<TranslatorRequest> TranslatorPaneModel::edited(TranslatorPane pane
     if (text.trimmed().isEmpty())
         return std::nullopt;
     const TranslationTargetResolver::LanguagePair pair = TranslationTargetResolver::resolve(text);
-    return TranslatorRequest {text, pair.sourceIdentifier, pair.targetIdentifier, pane, m_generation};
+    return TranslatorRequest { text, pair.sourceIdentifier, pair.targetIdentifier, pane, m_generation };
 }
 
-TranslatorCompletion TranslatorPaneModel::completed(const TranslatorRequest& request, const QString& translatedText) const
+TranslatorCompletion TranslatorPaneModel::completed(
+    const TranslatorRequest& request, const QString& translatedText) const
 {
     if (request.generation != m_generation || m_latestEditedPane != request.editedPane)
         return TranslatorCompletion::stale();

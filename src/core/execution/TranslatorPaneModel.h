@@ -30,7 +30,10 @@ struct TranslatorCompletion {
     TranslatorPane pane = TranslatorPane::left;
 
     static TranslatorCompletion stale() { return {}; }
-    static TranslatorCompletion apply(QString text, TranslatorPane pane) { return {false, std::move(text), pane}; }
+    static TranslatorCompletion apply(QString text, TranslatorPane pane)
+    {
+        return { false, std::move(text), pane };
+    }
     friend bool operator==(const TranslatorCompletion&, const TranslatorCompletion&) = default;
 };
 

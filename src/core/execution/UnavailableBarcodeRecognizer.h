@@ -1,7 +1,7 @@
 #pragma once
 
-#include "execution/ActionRegistryError.h"
-#include "execution/BarcodeRecognizing.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/BarcodeRecognizing.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "execution/ActionRegistryError.h"
-#include "execution/ScreenCapturePostProcessing.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/ScreenCapturePostProcessing.h"
 
 namespace quorvel {
 

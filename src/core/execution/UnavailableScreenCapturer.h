@@ -1,7 +1,7 @@
 #pragma once
 
-#include "execution/ActionRegistryError.h"
-#include "execution/ScreenCapturing.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/ScreenCapturing.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "execution/ActionRegistryError.h"
-#include "execution/ShellScriptRunning.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/ShellScriptRunning.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "execution/ActionRegistryError.h"
-#include "execution/TextRecognizing.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/TextRecognizing.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "execution/ActionRegistryError.h"
-#include "execution/TextTranslating.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/TextTranslating.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
-#include "execution/UnicodeText.h"
+#include "core/execution/UnicodeText.h"
 
-#include "foundation/CharacterBreaks.h"
+#include "core/foundation/CharacterBreaks.h"
 
 #include <QStringDecoder>
 
@@ -73,7 +73,8 @@ qsizetype graphemePrefixLength(QStringView text, qsizetype count)
 
 std::optional<QString> decodedUTF8(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;

@@ -1,4 +1,4 @@
-#include "expiry/ExpiryCalendar.h"
+#include "core/expiry/ExpiryCalendar.h"
 
 namespace quorvel {
 namespace {

@@ -1,23 +1,31 @@
-#include "expiry/ExpiryCardText.h"
+#include "core/expiry/ExpiryCardText.h"
 
-#include "expiry/ExpiryHistory.h"
-#include "expiry/ExpiryMoney.h"
-#include "expiry/ExpirySpend.h"
-#include "l10n/L10n.h"
+#include "core/expiry/ExpiryHistory.h"
+#include "core/expiry/ExpiryMoney.h"
+#include "core/expiry/ExpirySpend.h"
+#include "core/l10n/L10n.h"
 
 namespace quorvel::ExpiryCardText {
 
 QString categoryLabel(ExpiryCategory category)
 {
     switch (category) {
-    case ExpiryCategory::membership: return QStringLiteral("会员");
-    case ExpiryCategory::streaming: return QStringLiteral("流媒体");
-    case ExpiryCategory::cloudStorage: return QStringLiteral("网盘");
-    case ExpiryCategory::domain: return QStringLiteral("域名");
-    case ExpiryCategory::server: return QStringLiteral("服务器");
-    case ExpiryCategory::document: return QStringLiteral("证件");
-    case ExpiryCategory::warranty: return QStringLiteral("保修");
-    case ExpiryCategory::other: return QStringLiteral("其他");
+    case ExpiryCategory::membership:
+        return QStringLiteral("会员");
+    case ExpiryCategory::streaming:
+        return QStringLiteral("流媒体");
+    case ExpiryCategory::cloudStorage:
+        return QStringLiteral("网盘");
+    case ExpiryCategory::domain:
+        return QStringLiteral("域名");
+    case ExpiryCategory::server:
+        return QStringLiteral("服务器");
+    case ExpiryCategory::document:
+        return QStringLiteral("证件");
+    case ExpiryCategory::warranty:
+        return QStringLiteral("保修");
+    case ExpiryCategory::other:
+        return QStringLiteral("其他");
     }
     return {};
 }
@@ -25,14 +33,22 @@ QString categoryLabel(ExpiryCategory category)
 QString categorySymbol(ExpiryCategory category)
 {
     switch (category) {
-    case ExpiryCategory::membership: return QStringLiteral("crown");
-    case ExpiryCategory::streaming: return QStringLiteral("play.tv");
-    case ExpiryCategory::cloudStorage: return QStringLiteral("icloud");
-    case ExpiryCategory::domain: return QStringLiteral("globe");
-    case ExpiryCategory::server: return QStringLiteral("server.rack");
-    case ExpiryCategory::document: return QStringLiteral("person.text.rectangle");
-    case ExpiryCategory::warranty: return QStringLiteral("wrench.and.screwdriver");
-    case ExpiryCategory::other: return QStringLiteral("tag");
+    case ExpiryCategory::membership:
+        return QStringLiteral("crown");
+    case ExpiryCategory::streaming:
+        return QStringLiteral("play.tv");
+    case ExpiryCategory::cloudStorage:
+        return QStringLiteral("icloud");
+    case ExpiryCategory::domain:
+        return QStringLiteral("globe");
+    case ExpiryCategory::server:
+        return QStringLiteral("server.rack");
+    case ExpiryCategory::document:
+        return QStringLiteral("person.text.rectangle");
+    case ExpiryCategory::warranty:
+        return QStringLiteral("wrench.and.screwdriver");
+    case ExpiryCategory::other:
+        return QStringLiteral("tag");
     }
     return {};
 }
@@ -40,11 +56,16 @@ QString categorySymbol(ExpiryCategory category)
 QString cycleLabel(ExpiryCycle cycle)
 {
     switch (cycle) {
-    case ExpiryCycle::oneTime: return QStringLiteral("一次性");
-    case ExpiryCycle::monthly: return QStringLiteral("月");
-    case ExpiryCycle::quarterly: return QStringLiteral("季");
-    case ExpiryCycle::halfYearly: return QStringLiteral("半年");
-    case ExpiryCycle::yearly: return QStringLiteral("年");
+    case ExpiryCycle::oneTime:
+        return QStringLiteral("一次性");
+    case ExpiryCycle::monthly:
+        return QStringLiteral("月");
+    case ExpiryCycle::quarterly:
+        return QStringLiteral("季");
+    case ExpiryCycle::halfYearly:
+        return QStringLiteral("半年");
+    case ExpiryCycle::yearly:
+        return QStringLiteral("年");
     }
     return {};
 }
@@ -66,7 +87,8 @@ QString countdown(qint64 daysRemaining)
     return L10n::tr(L10nKey::expiryDaysLeftFormat, daysRemaining);
 }
 
-std::optional<QString> history(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar)
+std::optional<QString> history(
+    const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar)
 {
     const std::optional<ExpiryHistory::Cumulative> paid = ExpiryHistory::cumulative(item, asOf, calendar);
     if (!paid)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expiry/TrackedExpiry.h"
+#include "core/expiry/TrackedExpiry.h"
 
 #include <QString>
 
@@ -23,7 +23,8 @@ std::optional<QString> priceCaption(const TrackedExpiry& item);
 // "12 days left", "0 days left" on the day itself, "expired 3 days ago".
 QString countdown(qint64 daysRemaining);
 // "3 periods · €29.7 so far"; nothing before the first payment or without amount or start.
-std::optional<QString> history(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar);
+std::optional<QString> history(
+    const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar);
 
 } // namespace ExpiryCardText
 } // namespace quorvel

@@ -1,4 +1,4 @@
-#include "expiry/ExpiryCycle.h"
+#include "core/expiry/ExpiryCycle.h"
 
 #include <algorithm>
 #include <limits>

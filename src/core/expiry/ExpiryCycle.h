@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/EnumCases.h"
-#include "expiry/ExpiryCalendar.h"
+#include "core/actions/EnumCases.h"
+#include "core/expiry/ExpiryCalendar.h"
 
 #include <QDateTime>
 

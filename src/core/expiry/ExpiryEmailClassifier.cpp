@@ -1,5 +1,5 @@
-#include "expiry/ExpiryEmailParser.h"
-#include "expiry/ExpiryEmailText.h"
+#include "core/expiry/ExpiryEmailParser.h"
+#include "core/expiry/ExpiryEmailText.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "expiry/ExpiryEmailParser.h"
-#include "expiry/ExpiryEmailText.h"
-#include "expiry/IcuRegex.h"
-#include "expiry/TrackedExpiry.h"
+#include "core/expiry/ExpiryEmailParser.h"
+#include "core/expiry/ExpiryEmailText.h"
+#include "core/expiry/IcuRegex.h"
+#include "core/expiry/TrackedExpiry.h"
 
 #include <QMap>
 

@@ -1,6 +1,6 @@
-#include "expiry/ExpiryEmailParser.h"
+#include "core/expiry/ExpiryEmailParser.h"
 
-#include "expiry/ExpiryEmailText.h"
+#include "core/expiry/ExpiryEmailText.h"
 
 namespace quorvel::ExpiryEmailParser {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "expiry/ExpiryCalendar.h"
-#include "expiry/FreeTextDateDetector.h"
-#include "expiry/ParsedExpiryDraft.h"
+#include "core/expiry/ExpiryCalendar.h"
+#include "core/expiry/FreeTextDateDetector.h"
+#include "core/expiry/ParsedExpiryDraft.h"
 
 #include <QList>
 #include <QString>

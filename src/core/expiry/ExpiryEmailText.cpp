@@ -1,4 +1,4 @@
-#include "expiry/ExpiryEmailText.h"
+#include "core/expiry/ExpiryEmailText.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>

@@ -1,4 +1,4 @@
-#include "expiry/ExpiryHistory.h"
+#include "core/expiry/ExpiryHistory.h"
 
 namespace quorvel::ExpiryHistory {
 

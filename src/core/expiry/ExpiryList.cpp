@@ -1,4 +1,4 @@
-#include "expiry/ExpiryList.h"
+#include "core/expiry/ExpiryList.h"
 
 #include <algorithm>
 #include <utility>

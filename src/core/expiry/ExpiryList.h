@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expiry/ExpiryAttentionSummary.h"
-#include "expiry/TrackedExpiry.h"
+#include "core/expiry/ExpiryAttentionSummary.h"
+#include "core/expiry/TrackedExpiry.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "expiry/ExpiryMoney.h"
+#include "core/expiry/ExpiryMoney.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expiry/ExpiryNotificationRequest.h"
+#include "core/expiry/ExpiryNotificationRequest.h"
 
 #include <QList>
 #include <QString>

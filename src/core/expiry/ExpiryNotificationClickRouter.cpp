@@ -1,6 +1,6 @@
-#include "expiry/ExpiryNotificationClickRouter.h"
+#include "core/expiry/ExpiryNotificationClickRouter.h"
 
-#include "expiry/ExpiryReminderPlan.h"
+#include "core/expiry/ExpiryReminderPlan.h"
 
 namespace quorvel {
 
@@ -11,7 +11,8 @@ ExpiryNotificationClickRouter::ExpiryNotificationClickRouter(QObject* parent)
 
 bool ExpiryNotificationClickRouter::handleResponse(const QString& identifier, const QString& actionIdentifier)
 {
-    if (!identifier.startsWith(ExpiryReminderPlan::identifierPrefix) || actionIdentifier != defaultActionIdentifier)
+    if (!identifier.startsWith(ExpiryReminderPlan::identifierPrefix)
+        || actionIdentifier != defaultActionIdentifier)
         return false;
     // Queued on the router: a router destroyed before the main thread gets there calls nothing.
     QMetaObject::invokeMethod(

@@ -23,7 +23,10 @@ public:
 
     explicit ExpiryNotificationClickRouter(QObject* parent = nullptr);
 
-    void setOnOpenExpiryItem(OpenExpiryItem onOpenExpiryItem) { m_onOpenExpiryItem = std::move(onOpenExpiryItem); }
+    void setOnOpenExpiryItem(OpenExpiryItem onOpenExpiryItem)
+    {
+        m_onOpenExpiryItem = std::move(onOpenExpiryItem);
+    }
 
     // Any thread. True when a request to open was queued.
     bool handleResponse(const QString& identifier, const QString& actionIdentifier);

@@ -1,9 +1,9 @@
-#include "expiry/ExpiryNotificationScheduler.h"
+#include "core/expiry/ExpiryNotificationScheduler.h"
 
-#include "expiry/ExpiryReminderPlan.h"
-#include "expiry/ExpiryReminderRequests.h"
-#include "foundation/SerialQueue.h"
-#include "foundation/SystemLog.h"
+#include "core/expiry/ExpiryReminderPlan.h"
+#include "core/expiry/ExpiryReminderRequests.h"
+#include "core/foundation/SerialQueue.h"
+#include "core/foundation/SystemLog.h"
 
 #include <algorithm>
 
@@ -30,21 +30,26 @@ QStringList sorted(QStringList identifiers)
 
 } // namespace
 
-std::shared_ptr<ExpiryNotificationScheduler> ExpiryNotificationScheduler::make(std::shared_ptr<ExpiryNotificationCenter> center)
+std::shared_ptr<ExpiryNotificationScheduler> ExpiryNotificationScheduler::make(
+    std::shared_ptr<ExpiryNotificationCenter> center)
 {
-    return make(std::move(center), &ExpiryNotificationScheduler::logAddError, &enqueueRepairWork,
+    return make(
+        std::move(center), &ExpiryNotificationScheduler::logAddError, &enqueueRepairWork,
         [] { return QDateTime::currentDateTime(); }, &ExpiryCalendar::current);
 }
 
-std::shared_ptr<ExpiryNotificationScheduler> ExpiryNotificationScheduler::make(std::shared_ptr<ExpiryNotificationCenter> center,
-    AddErrorHandler addErrorHandler, RepairEnqueue repairEnqueue, NowProvider nowProvider, CalendarProvider calendarProvider)
+std::shared_ptr<ExpiryNotificationScheduler> ExpiryNotificationScheduler::make(
+    std::shared_ptr<ExpiryNotificationCenter> center, AddErrorHandler addErrorHandler,
+    RepairEnqueue repairEnqueue, NowProvider nowProvider, CalendarProvider calendarProvider)
 {
-    return std::shared_ptr<ExpiryNotificationScheduler>(new ExpiryNotificationScheduler(std::move(center),
-        std::move(addErrorHandler), std::move(repairEnqueue), std::move(nowProvider), std::move(calendarProvider)));
+    return std::shared_ptr<ExpiryNotificationScheduler>(
+        new ExpiryNotificationScheduler(std::move(center), std::move(addErrorHandler),
+            std::move(repairEnqueue), std::move(nowProvider), std::move(calendarProvider)));
 }
 
 ExpiryNotificationScheduler::ExpiryNotificationScheduler(std::shared_ptr<ExpiryNotificationCenter> center,
-    AddErrorHandler addErrorHandler, RepairEnqueue repairEnqueue, NowProvider nowProvider, CalendarProvider calendarProvider)
+    AddErrorHandler addErrorHandler, RepairEnqueue repairEnqueue, NowProvider nowProvider,
+    CalendarProvider calendarProvider)
     : m_center(std::move(center))
     , m_addErrorHandler(std::move(addErrorHandler))
     , m_repairEnqueue(std::move(repairEnqueue))
@@ -84,14 +89,17 @@ void ExpiryNotificationScheduler::reconcile(const QList<TrackedExpiry>& items)
     if (!m_center)
         return;
     Operation operation = beginOperation(items, m_nowProvider(), m_calendarProvider());
-    m_center->getAuthorizationStatus(weakly([operation = std::move(operation)](
-                                                ExpiryNotificationScheduler& self, ExpiryNotificationAuthorization status) {
-        if (status == ExpiryNotificationAuthorization::authorized || status == ExpiryNotificationAuthorization::provisional)
-            self.apply(operation);
-    }));
+    m_center->getAuthorizationStatus(
+        weakly([operation = std::move(operation)](
+                   ExpiryNotificationScheduler& self, ExpiryNotificationAuthorization status) {
+            if (status == ExpiryNotificationAuthorization::authorized
+                || status == ExpiryNotificationAuthorization::provisional)
+                self.apply(operation);
+        }));
 }
 
-void ExpiryNotificationScheduler::requestAuthorizationThenReconcile(const QList<TrackedExpiry>& items, const TrackedExpiry& added)
+void ExpiryNotificationScheduler::requestAuthorizationThenReconcile(
+    const QList<TrackedExpiry>& items, const TrackedExpiry& added)
 {
     if (!m_center)
         return;
@@ -99,51 +107,56 @@ void ExpiryNotificationScheduler::requestAuthorizationThenReconcile(const QList<
     const ExpiryCalendar calendar = m_calendarProvider();
     Operation operation = beginOperation(items, now, calendar);
     std::optional<ExpiryNotificationRequest> catchUp;
-    if (const std::optional<ExpiryReminder> reminder = ExpiryReminderPlan::catchUpReminder(added, now, calendar))
+    if (const std::optional<ExpiryReminder> reminder
+        = ExpiryReminderPlan::catchUpReminder(added, now, calendar))
         catchUp = ExpiryReminderRequests::immediateRequest(*reminder);
-    m_center->requestAuthorization(weakly([operation = std::move(operation), catchUp = std::move(catchUp)](
-                                              ExpiryNotificationScheduler& self, bool granted, const std::optional<QString>&) {
-        if (!granted || !self.isCurrent(operation.generation))
-            return;
-        if (catchUp)
-            self.addImmediate(*catchUp, operation.generation);
-        self.apply(operation);
-    }));
+    m_center->requestAuthorization(
+        weakly([operation = std::move(operation), catchUp = std::move(catchUp)](
+                   ExpiryNotificationScheduler& self, bool granted, const std::optional<QString>&) {
+            if (!granted || !self.isCurrent(operation.generation))
+                return;
+            if (catchUp)
+                self.addImmediate(*catchUp, operation.generation);
+            self.apply(operation);
+        }));
 }
 
-void ExpiryNotificationScheduler::addImmediate(const ExpiryNotificationRequest& request, std::uint64_t generation)
+void ExpiryNotificationScheduler::addImmediate(
+    const ExpiryNotificationRequest& request, std::uint64_t generation)
 {
     if (!m_center || !isCurrent(generation))
         return;
-    m_center->add(request, weakly([identifier = request.identifier](ExpiryNotificationScheduler& self, const std::optional<QString>& error) {
-        if (error)
-            self.m_addErrorHandler(identifier, *error);
-    }));
+    m_center->add(request,
+        weakly([identifier = request.identifier](
+                   ExpiryNotificationScheduler& self, const std::optional<QString>& error) {
+            if (error)
+                self.m_addErrorHandler(identifier, *error);
+        }));
 }
 
 void ExpiryNotificationScheduler::apply(const Operation& operation)
 {
     if (!m_center || !isCurrent(operation.generation))
         return;
-    m_center->getPendingNotificationRequests(weakly([operation](ExpiryNotificationScheduler& self,
-                                                        const QList<ExpiryNotificationRequest>& pending) {
-        Decision decision;
-        {
-            const std::lock_guard lock(self.m_stateLock);
-            decision = self.preparePendingDecision(pending, operation);
-        }
-        switch (decision.kind) {
-        case Decision::Kind::remove:
-            self.removeIdentifiers(decision.removeIdentifiers, operation.generation);
-            break;
-        case Decision::Kind::add:
-            for (const ExpiryNotificationRequest& request : decision.requests)
-                self.add(request, decision.batch);
-            break;
-        case Decision::Kind::noChange:
-            break;
-        }
-    }));
+    m_center->getPendingNotificationRequests(weakly(
+        [operation](ExpiryNotificationScheduler& self, const QList<ExpiryNotificationRequest>& pending) {
+            Decision decision;
+            {
+                const std::lock_guard lock(self.m_stateLock);
+                decision = self.preparePendingDecision(pending, operation);
+            }
+            switch (decision.kind) {
+            case Decision::Kind::remove:
+                self.removeIdentifiers(decision.removeIdentifiers, operation.generation);
+                break;
+            case Decision::Kind::add:
+                for (const ExpiryNotificationRequest& request : decision.requests)
+                    self.add(request, decision.batch);
+                break;
+            case Decision::Kind::noChange:
+                break;
+            }
+        }));
 }
 
 ExpiryNotificationScheduler::Decision ExpiryNotificationScheduler::preparePendingDecision(
@@ -174,12 +187,14 @@ ExpiryNotificationScheduler::Decision ExpiryNotificationScheduler::preparePendin
     return decision;
 }
 
-void ExpiryNotificationScheduler::add(const ExpiryNotificationRequest& request, const std::shared_ptr<AddBatch>& batch)
+void ExpiryNotificationScheduler::add(
+    const ExpiryNotificationRequest& request, const std::shared_ptr<AddBatch>& batch)
 {
     if (!m_center || !isCurrent(batch->generation))
         return;
-    m_center->add(request, weakly([identifier = request.identifier, batch](ExpiryNotificationScheduler& self,
-                                      const std::optional<QString>& error) { self.completeAdd(identifier, error, batch); }));
+    m_center->add(request,
+        weakly([identifier = request.identifier, batch](ExpiryNotificationScheduler& self,
+                   const std::optional<QString>& error) { self.completeAdd(identifier, error, batch); }));
 }
 
 void ExpiryNotificationScheduler::completeAdd(
@@ -238,7 +253,8 @@ void ExpiryNotificationScheduler::scheduleRepair(const QString& identifier)
             return;
         m_scheduledRepairIdentifiers.insert(identifier);
     }
-    m_repairEnqueue(weakly([identifier](ExpiryNotificationScheduler& self) { self.runScheduledRepair(identifier); }));
+    m_repairEnqueue(
+        weakly([identifier](ExpiryNotificationScheduler& self) { self.runScheduledRepair(identifier); }));
 }
 
 bool ExpiryNotificationScheduler::finishRepair(const QString& identifier)
@@ -264,7 +280,8 @@ void ExpiryNotificationScheduler::runScheduledRepair(const QString& identifier)
         removeScheduledRepair(identifier, generation);
 }
 
-void ExpiryNotificationScheduler::addScheduledRepair(const ExpiryNotificationRequest& request, std::uint64_t generation)
+void ExpiryNotificationScheduler::addScheduledRepair(
+    const ExpiryNotificationRequest& request, std::uint64_t generation)
 {
     if (!m_center) {
         finishRepair(request.identifier);
@@ -276,9 +293,10 @@ void ExpiryNotificationScheduler::addScheduledRepair(const ExpiryNotificationReq
         return;
     }
     auto attempt = std::make_shared<RepairAttempt>(RepairAttempt { generation, request.identifier, false });
-    m_center->add(request, weakly([attempt](ExpiryNotificationScheduler& self, const std::optional<QString>& error) {
-        self.completeScheduledRepair(attempt, error);
-    }));
+    m_center->add(
+        request, weakly([attempt](ExpiryNotificationScheduler& self, const std::optional<QString>& error) {
+            self.completeScheduledRepair(attempt, error);
+        }));
 }
 
 void ExpiryNotificationScheduler::completeScheduledRepair(

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "expiry/ExpiryCalendar.h"
-#include "expiry/ExpiryNotificationCenter.h"
-#include "expiry/TrackedExpiry.h"
+#include "core/expiry/ExpiryCalendar.h"
+#include "core/expiry/ExpiryNotificationCenter.h"
+#include "core/expiry/TrackedExpiry.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -33,7 +33,8 @@ public:
     using CalendarProvider = std::function<ExpiryCalendar()>;
 
     // The logging error handler, the shared repair queue, the system clock and zone.
-    static std::shared_ptr<ExpiryNotificationScheduler> make(std::shared_ptr<ExpiryNotificationCenter> center);
+    static std::shared_ptr<ExpiryNotificationScheduler> make(
+        std::shared_ptr<ExpiryNotificationCenter> center);
     static std::shared_ptr<ExpiryNotificationScheduler> make(std::shared_ptr<ExpiryNotificationCenter> center,
         AddErrorHandler addErrorHandler, RepairEnqueue repairEnqueue, NowProvider nowProvider,
         CalendarProvider calendarProvider);
@@ -70,22 +71,27 @@ private:
         std::shared_ptr<AddBatch> batch;
     };
 
-    ExpiryNotificationScheduler(std::shared_ptr<ExpiryNotificationCenter> center, AddErrorHandler addErrorHandler,
-        RepairEnqueue repairEnqueue, NowProvider nowProvider, CalendarProvider calendarProvider);
+    ExpiryNotificationScheduler(std::shared_ptr<ExpiryNotificationCenter> center,
+        AddErrorHandler addErrorHandler, RepairEnqueue repairEnqueue, NowProvider nowProvider,
+        CalendarProvider calendarProvider);
 
-    Operation beginOperation(const QList<TrackedExpiry>& items, const QDateTime& asOf, const ExpiryCalendar& calendar);
+    Operation beginOperation(
+        const QList<TrackedExpiry>& items, const QDateTime& asOf, const ExpiryCalendar& calendar);
     bool isCurrent(std::uint64_t generation) const;
     void apply(const Operation& operation);
-    Decision preparePendingDecision(const QList<ExpiryNotificationRequest>& pending, const Operation& operation) const;
+    Decision preparePendingDecision(
+        const QList<ExpiryNotificationRequest>& pending, const Operation& operation) const;
     void add(const ExpiryNotificationRequest& request, const std::shared_ptr<AddBatch>& batch);
-    void completeAdd(const QString& identifier, const std::optional<QString>& error, const std::shared_ptr<AddBatch>& batch);
+    void completeAdd(const QString& identifier, const std::optional<QString>& error,
+        const std::shared_ptr<AddBatch>& batch);
     void addImmediate(const ExpiryNotificationRequest& request, std::uint64_t generation);
     void removeIdentifiers(const QStringList& identifiers, std::uint64_t generation);
 
     void scheduleRepair(const QString& identifier);
     void runScheduledRepair(const QString& identifier);
     void addScheduledRepair(const ExpiryNotificationRequest& request, std::uint64_t generation);
-    void completeScheduledRepair(const std::shared_ptr<RepairAttempt>& attempt, const std::optional<QString>& error);
+    void completeScheduledRepair(
+        const std::shared_ptr<RepairAttempt>& attempt, const std::optional<QString>& error);
     void removeScheduledRepair(const QString& identifier, std::uint64_t generation);
     // Drops the identifier from the repair set; true when it was there.
     bool finishRepair(const QString& identifier);

@@ -1,4 +1,4 @@
-#include "expiry/ExpiryReminderPlan.h"
+#include "core/expiry/ExpiryReminderPlan.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expiry/ExpiryReminder.h"
-#include "expiry/TrackedExpiry.h"
+#include "core/expiry/ExpiryReminder.h"
+#include "core/expiry/TrackedExpiry.h"
 
 #include <QList>
 

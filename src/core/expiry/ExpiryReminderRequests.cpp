@@ -1,6 +1,6 @@
-#include "expiry/ExpiryReminderRequests.h"
+#include "core/expiry/ExpiryReminderRequests.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 namespace quorvel::ExpiryReminderRequests {
 
@@ -18,14 +18,16 @@ QString body(const ExpiryReminder& reminder)
 
 ExpiryNotificationRequest immediateRequest(const ExpiryReminder& reminder)
 {
-    return ExpiryNotificationRequest { reminder.id, L10n::tr(L10nKey::expiryReminderTitle), body(reminder), std::nullopt };
+    return ExpiryNotificationRequest { reminder.id, L10n::tr(L10nKey::expiryReminderTitle), body(reminder),
+        std::nullopt };
 }
 
 ExpiryNotificationRequest request(const ExpiryReminder& reminder, const ExpiryCalendar& calendar)
 {
     ExpiryNotificationRequest result = immediateRequest(reminder);
     const QTime time = reminder.fireDate.toTimeZone(calendar.timeZone()).time();
-    result.trigger = ExpiryNotificationRequest::Trigger { calendar.day(reminder.fireDate), time.hour(), time.minute() };
+    result.trigger
+        = ExpiryNotificationRequest::Trigger { calendar.day(reminder.fireDate), time.hour(), time.minute() };
     return result;
 }
 

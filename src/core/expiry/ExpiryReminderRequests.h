@@ -1,8 +1,8 @@
 #pragma once
 
-#include "expiry/ExpiryCalendar.h"
-#include "expiry/ExpiryNotificationRequest.h"
-#include "expiry/ExpiryReminder.h"
+#include "core/expiry/ExpiryCalendar.h"
+#include "core/expiry/ExpiryNotificationRequest.h"
+#include "core/expiry/ExpiryReminder.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "expiry/ExpirySpend.h"
+#include "core/expiry/ExpirySpend.h"
 
 namespace quorvel::ExpirySpend {
 

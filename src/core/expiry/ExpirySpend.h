@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expiry/TrackedExpiry.h"
+#include "core/expiry/TrackedExpiry.h"
 
 #include <QList>
 #include <QMap>

@@ -1,13 +1,13 @@
-#include "expiry/ExpiryStore.h"
+#include "core/expiry/ExpiryStore.h"
 
-#include "expiry/ExpiryCalendar.h"
-#include "expiry/TrackedExpiryCodec.h"
-#include "foundation/DataFile.h"
-#include "foundation/DataFolder.h"
-#include "foundation/FileError.h"
-#include "foundation/JsonReader.h"
-#include "foundation/JsonStreamWriter.h"
-#include "foundation/StampedCopy.h"
+#include "core/expiry/ExpiryCalendar.h"
+#include "core/expiry/TrackedExpiryCodec.h"
+#include "core/foundation/DataFile.h"
+#include "core/foundation/DataFolder.h"
+#include "core/foundation/FileError.h"
+#include "core/foundation/JsonReader.h"
+#include "core/foundation/JsonStreamWriter.h"
+#include "core/foundation/StampedCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,8 +102,9 @@ void ExpiryStore::save(const QList<TrackedExpiry>& items) const
         const bool storable = ExpiryCalendar::isStorable(item.expiryDate)
             && (!item.startDate || ExpiryCalendar::isStorable(*item.startDate));
         if (!storable)
-            throw FileError(QStringLiteral("\"%1\" has a date outside the years 1 to 9999, so nothing was saved.")
-                                .arg(item.name));
+            throw FileError(
+                QStringLiteral("\"%1\" has a date outside the years 1 to 9999, so nothing was saved.")
+                    .arg(item.name));
     }
     if (!DataFolder::ensureExists(m_directory))
         throw FileError(QStringLiteral("Could not create the folder %1.").arg(m_directory));

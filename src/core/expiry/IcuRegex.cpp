@@ -1,4 +1,4 @@
-#include "expiry/IcuRegex.h"
+#include "core/expiry/IcuRegex.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>

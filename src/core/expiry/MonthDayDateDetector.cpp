@@ -1,7 +1,7 @@
-#include "expiry/MonthDayDateDetector.h"
+#include "core/expiry/MonthDayDateDetector.h"
 
-#include "expiry/ExpiryEmailText.h"
-#include "expiry/IcuRegex.h"
+#include "core/expiry/ExpiryEmailText.h"
+#include "core/expiry/IcuRegex.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expiry/FreeTextDateDetector.h"
+#include "core/expiry/FreeTextDateDetector.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expiry/ExpiryCategory.h"
-#include "expiry/ExpiryCycle.h"
+#include "core/expiry/ExpiryCategory.h"
+#include "core/expiry/ExpiryCycle.h"
 
 #include <QDateTime>
 #include <QString>

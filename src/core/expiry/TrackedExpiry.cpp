@@ -1,4 +1,4 @@
-#include "expiry/TrackedExpiry.h"
+#include "core/expiry/TrackedExpiry.h"
 
 namespace quorvel {
 

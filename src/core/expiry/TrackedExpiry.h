@@ -1,9 +1,9 @@
 #pragma once
 
-#include "expiry/ExpiryCalendar.h"
-#include "expiry/ExpiryCategory.h"
-#include "expiry/ExpiryCycle.h"
-#include "expiry/ExpiryUrgency.h"
+#include "core/expiry/ExpiryCalendar.h"
+#include "core/expiry/ExpiryCategory.h"
+#include "core/expiry/ExpiryCycle.h"
+#include "core/expiry/ExpiryUrgency.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "expiry/TrackedExpiryCodec.h"
+#include "core/expiry/TrackedExpiryCodec.h"
 
-#include "foundation/JsonFieldReader.h"
-#include "expiry/ExpiryCalendar.h"
+#include "core/expiry/ExpiryCalendar.h"
+#include "core/foundation/JsonFieldReader.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expiry/TrackedExpiry.h"
-#include "foundation/JsonStreamWriter.h"
+#include "core/expiry/TrackedExpiry.h"
+#include "core/foundation/JsonStreamWriter.h"
 
 #include <QJsonValue>
 #include <QStringView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expiry/ExpiryNotificationCenter.h"
+#include "core/expiry/ExpiryNotificationCenter.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "foundation/AtomicFile.h"
+#include "core/foundation/AtomicFile.h"
 
 #include <QFileInfo>
 
@@ -36,7 +36,7 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 QByteArray temporaryName(const QByteArray& target)
 {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
+    static thread_local std::mt19937_64 random { std::random_device {}() };
     return target + ".tmp-" + QByteArray::number(static_cast<qulonglong>(random()), 36);
 }
 
@@ -46,10 +46,10 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const QByteArray& byt
 {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temporary = temporaryName(target);
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          static_cast<mode_t>(permissions));
+    const int fd = ::open(
+        temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
     if (fd < 0)
-        return {false, systemError(QStringLiteral("Could not create a file beside"), path)};
+        return { false, systemError(QStringLiteral("Could not create a file beside"), path) };
     // open() applies the umask; the caller's mode is what the file must carry.
     ::fchmod(fd, static_cast<mode_t>(permissions));
 
@@ -59,13 +59,13 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const QByteArray& byt
     if (!written) {
         ::unlink(temporary.constData());
         errno = savedErrno;
-        return {false, systemError(QStringLiteral("Could not write"), path)};
+        return { false, systemError(QStringLiteral("Could not write"), path) };
     }
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int renameErrno = errno;
         ::unlink(temporary.constData());
         errno = renameErrno;
-        return {false, systemError(QStringLiteral("Could not replace"), path)};
+        return { false, systemError(QStringLiteral("Could not replace"), path) };
     }
     // The rename itself must reach the disk too, or a crash can bring the old name back.
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -74,7 +74,7 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const QByteArray& byt
         ::fsync(folderFd);
         ::close(folderFd);
     }
-    return {true, {}};
+    return { true, {} };
 }
 
 } // namespace quorvel

@@ -1,4 +1,4 @@
-#include "foundation/CharacterBreaks.h"
+#include "core/foundation/CharacterBreaks.h"
 
 #include <memory>
 

@@ -1,1 +1,1 @@
-#include "foundation/ClockWatching.h"
+#include "core/foundation/ClockWatching.h"

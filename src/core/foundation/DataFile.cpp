@@ -1,4 +1,4 @@
-#include "foundation/DataFile.h"
+#include "core/foundation/DataFile.h"
 
 #include <QFile>
 
@@ -13,9 +13,15 @@
 namespace quorvel {
 namespace {
 
-QString reason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString reason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
-DataFile::Read unreadable(QString error) { return { DataFile::State::unreadable, {}, std::move(error) }; }
+DataFile::Read unreadable(QString error)
+{
+    return { DataFile::State::unreadable, {}, std::move(error) };
+}
 
 QString notRegular(const QString& path)
 {
@@ -30,8 +36,9 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
         return unreadable(QStringLiteral("Could not read %1: %2").arg(path, reason()));
     if (!S_ISREG(status.st_mode))
         return unreadable(notRegular(path));
-    const QString tooLarge
-        = QStringLiteral("%1 is larger than %2 bytes, so it is neither read nor replaced.").arg(path).arg(maxBytes);
+    const QString tooLarge = QStringLiteral("%1 is larger than %2 bytes, so it is neither read nor replaced.")
+                                 .arg(path)
+                                 .arg(maxBytes);
     if (status.st_size > maxBytes)
         return unreadable(tooLarge);
     QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
@@ -106,7 +113,8 @@ AtomicFile::Outcome DataFile::write(const QString& path, const QByteArray& bytes
     if (::realpath(name.constData(), resolved) == nullptr || ::stat(resolved, &target) != 0
         || !S_ISREG(target.st_mode) || target.st_uid != ::geteuid()) {
         return { false,
-            QStringLiteral("%1 is a link to %2, which is not a regular file of yours, so it was left unchanged.")
+            QStringLiteral(
+                "%1 is a link to %2, which is not a regular file of yours, so it was left unchanged.")
                 .arg(path, QFile::symLinkTarget(path)) };
     }
     return AtomicFile::write(QFile::decodeName(resolved), bytes, permissions);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/AtomicFile.h"
+#include "core/foundation/AtomicFile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "foundation/DataFolder.h"
+#include "core/foundation/DataFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

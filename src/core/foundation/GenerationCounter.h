@@ -16,7 +16,7 @@ public:
     bool isCurrent(Generation generation) const { return generation == m_current.load(); }
 
 private:
-    std::atomic<Generation> m_current{0};
+    std::atomic<Generation> m_current { 0 };
 };
 
 } // namespace quorvel

@@ -1,4 +1,4 @@
-#include "foundation/JsonFieldReader.h"
+#include "core/foundation/JsonFieldReader.h"
 
 #include <cmath>
 
@@ -59,8 +59,8 @@ std::optional<double> JsonFieldReader::number(const char* key)
 
 std::optional<qint64> JsonFieldReader::integer(const char* key)
 {
-    const std::optional<QJsonValue> value = accepted(
-        key, "a whole number", [](const QJsonValue& v) { return wholeNumber(v).has_value(); });
+    const std::optional<QJsonValue> value
+        = accepted(key, "a whole number", [](const QJsonValue& v) { return wholeNumber(v).has_value(); });
     return value ? wholeNumber(*value) : std::nullopt;
 }
 

@@ -13,7 +13,7 @@ class JsonReader {
 public:
     struct Result {
         std::optional<QJsonValue> value; // an array or an object
-        QString error;                   // empty when value is set
+        QString error; // empty when value is set
     };
     static Result parse(const QByteArray& bytes);
 };

@@ -1,4 +1,4 @@
-#include "foundation/JsonStreamWriter.h"
+#include "core/foundation/JsonStreamWriter.h"
 
 #include <QLocale>
 
@@ -23,16 +23,32 @@ void appendEscapedAscii(QByteArray& out, char16_t c)
 {
     static constexpr char hex[] = "0123456789abcdef";
     switch (c) {
-    case u'"': out += "\\\""; break;
-    case u'\\': out += "\\\\"; break;
-    case u'/': out += "\\/"; break;
-    case u'\n': out += "\\n"; break;
-    case u'\r': out += "\\r"; break;
-    case u'\t': out += "\\t"; break;
-    case u'\b': out += "\\b"; break;
-    case u'\f': out += "\\f"; break;
+    case u'"':
+        out += "\\\"";
+        break;
+    case u'\\':
+        out += "\\\\";
+        break;
+    case u'/':
+        out += "\\/";
+        break;
+    case u'\n':
+        out += "\\n";
+        break;
+    case u'\r':
+        out += "\\r";
+        break;
+    case u'\t':
+        out += "\\t";
+        break;
+    case u'\b':
+        out += "\\b";
+        break;
+    case u'\f':
+        out += "\\f";
+        break;
     default: {
-        const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+        const char escaped[] = { '\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf] };
         out.append(escaped, sizeof escaped);
     }
     }
@@ -106,10 +122,22 @@ void JsonStreamWriter::end(char bracket)
     m_out += bracket;
 }
 
-void JsonStreamWriter::beginArray() { begin('['); }
-void JsonStreamWriter::endArray() { end(']'); }
-void JsonStreamWriter::beginObject() { begin('{'); }
-void JsonStreamWriter::endObject() { end('}'); }
+void JsonStreamWriter::beginArray()
+{
+    begin('[');
+}
+void JsonStreamWriter::endArray()
+{
+    end(']');
+}
+void JsonStreamWriter::beginObject()
+{
+    begin('{');
+}
+void JsonStreamWriter::endObject()
+{
+    end('}');
+}
 
 void JsonStreamWriter::key(QStringView name)
 {

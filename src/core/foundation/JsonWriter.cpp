@@ -1,6 +1,6 @@
-#include "foundation/JsonWriter.h"
+#include "core/foundation/JsonWriter.h"
 
-#include "foundation/JsonStreamWriter.h"
+#include "core/foundation/JsonStreamWriter.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -12,10 +12,18 @@ void write(JsonStreamWriter& out, const QJsonValue& value)
 {
     switch (value.type()) {
     case QJsonValue::Null:
-    case QJsonValue::Undefined: out.nullValue(); break;
-    case QJsonValue::Bool: out.value(value.toBool()); break;
-    case QJsonValue::Double: out.value(value.toDouble()); break;
-    case QJsonValue::String: out.value(value.toString()); break;
+    case QJsonValue::Undefined:
+        out.nullValue();
+        break;
+    case QJsonValue::Bool:
+        out.value(value.toBool());
+        break;
+    case QJsonValue::Double:
+        out.value(value.toDouble());
+        break;
+    case QJsonValue::String:
+        out.value(value.toString());
+        break;
     case QJsonValue::Array: {
         out.beginArray();
         const QJsonArray array = value.toArray();

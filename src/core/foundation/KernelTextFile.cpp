@@ -1,4 +1,4 @@
-#include "foundation/KernelTextFile.h"
+#include "core/foundation/KernelTextFile.h"
 
 #include <QFile>
 

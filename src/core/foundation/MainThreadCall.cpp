@@ -1,4 +1,4 @@
-#include "foundation/MainThreadCall.h"
+#include "core/foundation/MainThreadCall.h"
 
 #include <atomic>
 

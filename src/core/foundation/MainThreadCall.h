@@ -20,7 +20,10 @@ namespace MainThreadCall {
 
 class Unavailable : public std::runtime_error {
 public:
-    Unavailable() : std::runtime_error("The application is quitting.") { }
+    Unavailable()
+        : std::runtime_error("The application is quitting.")
+    {
+    }
 };
 
 bool isMainThread();

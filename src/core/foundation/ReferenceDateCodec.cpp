@@ -1,4 +1,4 @@
-#include "foundation/ReferenceDateCodec.h"
+#include "core/foundation/ReferenceDateCodec.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "foundation/SerialQueue.h"
+#include "core/foundation/SerialQueue.h"
 
 #include <future>
 

@@ -1,4 +1,4 @@
-#include "foundation/StaleTemporaryFiles.h"
+#include "core/foundation/StaleTemporaryFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +17,7 @@ QStringList StaleTemporaryFiles::remove(const QString& folder, const QDateTime& 
 {
     QStringList removed;
     const QFileInfoList entries = QDir(folder).entryInfoList(
-        {QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        { QStringLiteral("*.tmp-*") }, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         if (!isTemporaryName(entry.fileName()) || entry.lastModified() >= modifiedBefore)
             continue;

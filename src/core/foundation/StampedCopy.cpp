@@ -1,6 +1,6 @@
-#include "foundation/StampedCopy.h"
+#include "core/foundation/StampedCopy.h"
 
-#include "foundation/DataFile.h"
+#include "core/foundation/DataFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,9 +41,10 @@ Outcome writeNumbered(const QString& stem, const QByteArray& bytes, bool reuseId
         QFile copy(path);
         if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (!QFileInfo::exists(path))
-                return {std::nullopt, QStringLiteral("Could not create %1: %2").arg(path, copy.errorString())};
+                return { std::nullopt,
+                    QStringLiteral("Could not create %1: %2").arg(path, copy.errorString()) };
             if (reuseIdentical && holdsExactly(path, bytes))
-                return {path, {}};
+                return { path, {} };
             continue;
         }
         copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -51,18 +52,18 @@ Outcome writeNumbered(const QString& stem, const QByteArray& bytes, bool reuseId
         if (copy.write(bytes) != bytes.size() || !copy.flush() || ::fsync(copy.handle()) != 0) {
             const QString reason = copy.errorString();
             copy.remove();
-            return {std::nullopt, QStringLiteral("Could not write %1: %2").arg(path, reason)};
+            return { std::nullopt, QStringLiteral("Could not write %1: %2").arg(path, reason) };
         }
-        return {path, {}};
+        return { path, {} };
     }
-    return {std::nullopt, QStringLiteral("Too many copies named %1.").arg(stem)};
+    return { std::nullopt, QStringLiteral("Too many copies named %1.").arg(stem) };
 }
 
 std::optional<QString> identicalCopy(const QString& folder, const QString& prefix, const QByteArray& bytes)
 {
     const QDir directory(folder);
-    const QStringList names
-        = directory.entryList({ prefix + QStringLiteral("*.json") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names = directory.entryList(
+        { prefix + QStringLiteral("*.json") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         if (holdsExactly(directory.filePath(name), bytes))
             return directory.filePath(name);

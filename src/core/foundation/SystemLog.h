@@ -13,7 +13,8 @@ public:
     static constexpr const char* hotkeyRegistrationFailed = "Quorvel hotkey registration failed: ";
     static constexpr const char* clipboardHistorySaveFailed = "Quorvel clipboard-history save failed: ";
     static constexpr const char* clipboardImageSaveFailed = "Quorvel clipboard image save failed: ";
-    static constexpr const char* clipboardOrphanCleanupFailed = "Quorvel clipboard orphan image cleanup failed: ";
+    static constexpr const char* clipboardOrphanCleanupFailed
+        = "Quorvel clipboard orphan image cleanup failed: ";
     static constexpr const char* clipboardOrphanScanFailed = "Quorvel clipboard orphan scan failed: ";
     static constexpr const char* bootstrapSmokeFailed = "Quorvel bootstrap smoke failed: ";
 

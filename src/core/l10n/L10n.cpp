@@ -1,4 +1,4 @@
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <atomic>
 #include <initializer_list>
@@ -8,16 +8,16 @@ namespace quorvel::L10n {
 namespace {
 
 constexpr std::initializer_list<L10nEntry> kEnglishSettings = {
-#include "l10n/EnglishTextsSettings.inc"
+#include "core/l10n/EnglishTextsSettings.inc"
 };
 constexpr std::initializer_list<L10nEntry> kEnglishPanel = {
-#include "l10n/EnglishTextsPanel.inc"
+#include "core/l10n/EnglishTextsPanel.inc"
 };
 constexpr std::initializer_list<L10nEntry> kChineseSettings = {
-#include "l10n/ChineseTextsSettings.inc"
+#include "core/l10n/ChineseTextsSettings.inc"
 };
 constexpr std::initializer_list<L10nEntry> kChinesePanel = {
-#include "l10n/ChineseTextsPanel.inc"
+#include "core/l10n/ChineseTextsPanel.inc"
 };
 
 constexpr bool eachKeyAtMostOnce(std::initializer_list<std::initializer_list<L10nEntry>> lists)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "l10n/FormatArgument.h"
-#include "l10n/L10nKey.h"
-#include "l10n/L10nTable.h"
-#include "l10n/PrintfFormatter.h"
-#include "l10n/ResolvedAppLanguage.h"
+#include "core/l10n/FormatArgument.h"
+#include "core/l10n/L10nKey.h"
+#include "core/l10n/L10nTable.h"
+#include "core/l10n/PrintfFormatter.h"
+#include "core/l10n/ResolvedAppLanguage.h"
 
 #include <QString>
 

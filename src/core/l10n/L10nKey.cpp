@@ -1,4 +1,4 @@
-#include "l10n/L10nKey.h"
+#include "core/l10n/L10nKey.h"
 
 #include <QHash>
 

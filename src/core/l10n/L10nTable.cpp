@@ -1,4 +1,4 @@
-#include "l10n/L10nTable.h"
+#include "core/l10n/L10nTable.h"
 
 namespace quorvel {
 

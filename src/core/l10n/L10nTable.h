@@ -1,7 +1,7 @@
 #pragma once
 
-#include "l10n/L10nEntry.h"
-#include "l10n/L10nKey.h"
+#include "core/l10n/L10nEntry.h"
+#include "core/l10n/L10nKey.h"
 
 #include <QString>
 

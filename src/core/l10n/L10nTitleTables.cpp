@@ -1,7 +1,7 @@
-#include "l10n/L10nTitleTables.h"
+#include "core/l10n/L10nTitleTables.h"
 
-#include "actions/BuiltInActionID.h"
-#include "l10n/L10n.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/l10n/L10n.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/FeatureModuleID.h"
+#include "core/actions/FeatureModuleID.h"
 
 #include <QHash>
 #include <QString>

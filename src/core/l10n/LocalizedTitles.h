@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/FeatureModuleID.h"
-#include "l10n/ResolvedAppLanguage.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/l10n/ResolvedAppLanguage.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "l10n/FormatArgument.h"
+#include "core/l10n/FormatArgument.h"
 
 #include <QString>
 #include <QStringView>

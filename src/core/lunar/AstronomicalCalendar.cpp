@@ -1,8 +1,8 @@
-#include "lunar/AstronomicalCalendar.h"
+#include "core/lunar/AstronomicalCalendar.h"
 
-#include "lunar/ApparentSun.h"
-#include "lunar/ChinaTime.h"
-#include "lunar/NewMoon.h"
+#include "core/lunar/ApparentSun.h"
+#include "core/lunar/ChinaTime.h"
+#include "core/lunar/NewMoon.h"
 
 #include <QDate>
 
@@ -20,13 +20,15 @@ constexpr double winterSolsticeLongitude = 270.0;
 
 // China's standard time of UTC+8 was adopted in 1929; almanacs of earlier years count days in
 // the mean solar time of Beijing, at 116°25′ east.
-const double chinaStandardTimeSince = QDate(1929, 1, 1).toJulianDay() - 0.5 - ChinaTime::offsetSeconds / 86400.0;
+const double chinaStandardTimeSince
+    = QDate(1929, 1, 1).toJulianDay() - 0.5 - ChinaTime::offsetSeconds / 86400.0;
 constexpr double beijingMeanTimeOffset = (116.0 + 25.0 / 60) / 360.0;
 constexpr double chinaStandardTimeOffset = ChinaTime::offsetSeconds / 86400.0;
 
 double calendarTime(double julianDate)
 {
-    return julianDate + 0.5 + (julianDate < chinaStandardTimeSince ? beijingMeanTimeOffset : chinaStandardTimeOffset);
+    return julianDate + 0.5
+        + (julianDate < chinaStandardTimeSince ? beijingMeanTimeOffset : chinaStandardTimeOffset);
 }
 
 qint64 dayOf(double julianDate)
@@ -38,8 +40,8 @@ DecidingInstant decidingInstant(double julianDate, bool isNewMoon)
 {
     const double local = calendarTime(julianDate);
     const double sinceMidnight = local - std::floor(local);
-    return {julianDate, static_cast<qint64>(std::floor(local)),
-        std::min(sinceMidnight, 1.0 - sinceMidnight) * minutesPerDay, isNewMoon};
+    return { julianDate, static_cast<qint64>(std::floor(local)),
+        std::min(sinceMidnight, 1.0 - sinceMidnight) * minutesPerDay, isNewMoon };
 }
 
 double winterSolstice(int year)
@@ -102,7 +104,7 @@ ChineseYearOfTerms yearOfTerms(int year)
         const bool isLeap = i != 0 && i == leapIndex;
         if (i != 0 && !isLeap)
             number = number % 12 + 1;
-        span.months.push_back({monthStarts[i], number, isLeap});
+        span.months.push_back({ monthStarts[i], number, isLeap });
     }
     return span;
 }
@@ -155,8 +157,10 @@ std::vector<DecidingInstant> instantsNearMidnight(int firstYear, int lastYear, d
     std::vector<DecidingInstant> near;
     for (int year = firstYear; year <= lastYear + 1; ++year) {
         for (const DecidingInstant& instant : yearOfTerms(year).instants) {
-            const bool alreadyListed = std::any_of(near.begin(), near.end(),
-                [&](const DecidingInstant& listed) { return std::abs(listed.julianDate - instant.julianDate) < 1; });
+            const bool alreadyListed
+                = std::any_of(near.begin(), near.end(), [&](const DecidingInstant& listed) {
+                      return std::abs(listed.julianDate - instant.julianDate) < 1;
+                  });
             if (instant.minutesFromMidnight < minutes && !alreadyListed)
                 near.push_back(instant);
         }

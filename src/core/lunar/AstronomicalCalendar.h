@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lunar/LunarYearRecord.h"
+#include "core/lunar/LunarYearRecord.h"
 
 #include <vector>
 

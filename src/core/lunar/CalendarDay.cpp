@@ -1,4 +1,4 @@
-#include "lunar/CalendarDay.h"
+#include "core/lunar/CalendarDay.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lunar/LunarDate.h"
+#include "core/lunar/LunarDate.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "lunar/CalendarGrid.h"
+#include "core/lunar/CalendarGrid.h"
 
-#include "lunar/ChineseHolidays.h"
-#include "lunar/ChineseLunar.h"
-#include "lunar/SolarTerms.h"
+#include "core/lunar/ChineseHolidays.h"
+#include "core/lunar/ChineseLunar.h"
+#include "core/lunar/SolarTerms.h"
 
 namespace quorvel {
 

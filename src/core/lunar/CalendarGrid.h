@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lunar/CalendarDay.h"
+#include "core/lunar/CalendarDay.h"
 
 #include <QDateTime>
 #include <QList>

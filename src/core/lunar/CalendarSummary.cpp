@@ -1,9 +1,9 @@
-#include "lunar/CalendarSummary.h"
+#include "core/lunar/CalendarSummary.h"
 
-#include "lunar/CalendarGrid.h"
-#include "lunar/ChineseHolidays.h"
-#include "lunar/ChineseLunar.h"
-#include "lunar/SolarTerms.h"
+#include "core/lunar/CalendarGrid.h"
+#include "core/lunar/ChineseHolidays.h"
+#include "core/lunar/ChineseLunar.h"
+#include "core/lunar/SolarTerms.h"
 
 #include <QStringList>
 

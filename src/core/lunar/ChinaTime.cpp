@@ -1,4 +1,4 @@
-#include "lunar/ChinaTime.h"
+#include "core/lunar/ChinaTime.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "lunar/ChineseCalendarReader.h"
+#include "core/lunar/ChineseCalendarReader.h"
 
 #include <unicode/timezone.h>
 
@@ -17,8 +17,8 @@ ChineseCalendarReader::ChineseCalendarReader()
     // The calendar runs in UTC so that noon UTC of a civil day reads as that day. ICU places new
     // moons and solar terms in China time whatever the calendar's own zone, so the lunar numbers
     // of a civil day do not depend on it.
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
-        *icu::TimeZone::getGMT(), icu::Locale("zh@calendar=chinese"), status));
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(*icu::TimeZone::getGMT(), icu::Locale("zh@calendar=chinese"), status));
     // Without Chinese calendar data ICU falls back to the Gregorian one, which must not pass for it.
     if (U_FAILURE(status) || !calendar || std::strcmp(calendar->getType(), "chinese") != 0)
         return;
@@ -32,7 +32,8 @@ std::optional<LunarDayNumbers> ChineseCalendarReader::numbersOn(QDate civilDay)
     if (!m_calendar || !civilDay.isValid())
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    const double noon = (static_cast<double>(civilDay.toJulianDay() - unixEpochJulianDay) + 0.5) * millisecondsPerDay;
+    const double noon
+        = (static_cast<double>(civilDay.toJulianDay() - unixEpochJulianDay) + 0.5) * millisecondsPerDay;
     m_calendar->setTime(noon, status);
     LunarDayNumbers numbers;
     numbers.cyclicYear = m_calendar->get(UCAL_YEAR, status);

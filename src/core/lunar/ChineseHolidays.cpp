@@ -1,8 +1,8 @@
-#include "lunar/ChineseHolidays.h"
+#include "core/lunar/ChineseHolidays.h"
 
-#include "lunar/ChineseLunar.h"
-#include "lunar/SolarTerms.h"
-#include "lunar/YearCache.h"
+#include "core/lunar/ChineseLunar.h"
+#include "core/lunar/SolarTerms.h"
+#include "core/lunar/YearCache.h"
 
 #include <algorithm>
 #include <array>
@@ -36,24 +36,24 @@ QList<NamedDay> ChineseHolidays::holidays(int year)
     // The month grid asks for the holiday of each of its 42 cells; each year's list is built once.
     static YearCache<QList<NamedDay>> lists(&computeHolidays);
     const std::shared_ptr<const QList<NamedDay>> list = lists.get(year);
-    return list ? *list : QList<NamedDay>{};
+    return list ? *list : QList<NamedDay> {};
 }
 
 QList<NamedDay> ChineseHolidays::computeHolidays(int year)
 {
-    const std::array<std::pair<QString, std::optional<QDateTime>>, 7> candidates = {{
-        {QStringLiteral("元旦"), gregorianDay(year, 1, 1)},
-        {QStringLiteral("春节"), lunarDate(year, 1, 1)},
-        {QStringLiteral("清明"), qingming(year)},
-        {QStringLiteral("劳动节"), gregorianDay(year, 5, 1)},
-        {QStringLiteral("端午"), lunarDate(year, 5, 5)},
-        {QStringLiteral("中秋"), lunarDate(year, 8, 15)},
-        {QStringLiteral("国庆"), gregorianDay(year, 10, 1)},
-    }};
+    const std::array<std::pair<QString, std::optional<QDateTime>>, 7> candidates = { {
+        { QStringLiteral("元旦"), gregorianDay(year, 1, 1) },
+        { QStringLiteral("春节"), lunarDate(year, 1, 1) },
+        { QStringLiteral("清明"), qingming(year) },
+        { QStringLiteral("劳动节"), gregorianDay(year, 5, 1) },
+        { QStringLiteral("端午"), lunarDate(year, 5, 5) },
+        { QStringLiteral("中秋"), lunarDate(year, 8, 15) },
+        { QStringLiteral("国庆"), gregorianDay(year, 10, 1) },
+    } };
     QList<NamedDay> list;
     for (const auto& [name, date] : candidates) {
         if (date)
-            list.append({name, *date});
+            list.append({ name, *date });
     }
     std::stable_sort(list.begin(), list.end(),
         [](const NamedDay& left, const NamedDay& right) { return left.date < right.date; });
@@ -81,7 +81,7 @@ std::optional<NamedDay> ChineseHolidays::nextHoliday(const QDateTime& instant)
     if (!threshold)
         return std::nullopt;
     // A valid instant lies within some 300 million years, so the next year is always a number.
-    for (const int year : {day.year(), day.year() + 1}) {
+    for (const int year : { day.year(), day.year() + 1 }) {
         for (const NamedDay& candidate : holidays(year)) {
             if (candidate.date >= *threshold)
                 return candidate;

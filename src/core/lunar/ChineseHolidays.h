@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lunar/NamedDay.h"
+#include "core/lunar/NamedDay.h"
 
 #include <QDateTime>
 #include <QList>

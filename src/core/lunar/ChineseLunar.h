@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lunar/LunarDate.h"
-#include "lunar/LunarDayNumbers.h"
+#include "core/lunar/LunarDate.h"
+#include "core/lunar/LunarDayNumbers.h"
 
 #include <QDate>
 #include <QDateTime>

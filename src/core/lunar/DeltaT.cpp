@@ -1,4 +1,4 @@
-#include "lunar/DeltaT.h"
+#include "core/lunar/DeltaT.h"
 
 namespace quorvel::DeltaT {
 

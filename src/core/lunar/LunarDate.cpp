@@ -1,4 +1,4 @@
-#include "lunar/LunarDate.h"
+#include "core/lunar/LunarDate.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
-#include "lunar/LunarMonthTable.h"
+#include "core/lunar/LunarMonthTable.h"
 
-#include "lunar/ChineseCalendarReader.h"
-#include "lunar/LunarYearTable.h"
+#include "core/lunar/ChineseCalendarReader.h"
+#include "core/lunar/LunarYearTable.h"
 
 #include <algorithm>
 #include <iterator>
@@ -35,7 +35,7 @@ std::optional<LunarMonthTable> LunarMonthTable::build(int gregorianYear)
     firstMonth.day = 1;
 
     LunarMonthTable table;
-    table.m_months.push_back({firstDay - (first->day - 1), firstMonth});
+    table.m_months.push_back({ firstDay - (first->day - 1), firstMonth });
     // Every step moves at least 29 days on, so the loop ends after some 14 months.
     for (;;) {
         const std::optional<Month> next = monthAfter(calendar, table.m_months.back().firstDay);
@@ -51,7 +51,8 @@ std::optional<LunarMonthTable> LunarMonthTable::build(int gregorianYear)
 
 // A lunar month lasts 29 or 30 days, so 30 days after its start lies on the first or second day
 // of the next month: one reading finds where that month starts and what it is.
-std::optional<LunarMonthTable::Month> LunarMonthTable::monthAfter(ChineseCalendarReader& calendar, qint64 monthStart)
+std::optional<LunarMonthTable::Month> LunarMonthTable::monthAfter(
+    ChineseCalendarReader& calendar, qint64 monthStart)
 {
     const qint64 probe = monthStart + 30;
     std::optional<LunarDayNumbers> numbers = calendar.numbersOn(QDate::fromJulianDay(probe));
@@ -59,7 +60,7 @@ std::optional<LunarMonthTable::Month> LunarMonthTable::monthAfter(ChineseCalenda
         return std::nullopt;
     const qint64 firstDay = probe - (numbers->day - 1);
     numbers->day = 1;
-    return Month{firstDay, *numbers};
+    return Month { firstDay, *numbers };
 }
 
 // The Chinese years whose 正月 begins in the year before and in the year itself cover it, from
@@ -67,7 +68,7 @@ std::optional<LunarMonthTable::Month> LunarMonthTable::monthAfter(ChineseCalenda
 LunarMonthTable LunarMonthTable::fromYearTable(int gregorianYear)
 {
     LunarMonthTable table;
-    for (const int year : {gregorianYear - 1, gregorianYear}) {
+    for (const int year : { gregorianYear - 1, gregorianYear }) {
         const LunarYearRecord record = *LunarYearTable::record(year);
         qint64 firstDay = record.newYearDay;
         int number = 0;
@@ -76,7 +77,7 @@ LunarMonthTable LunarMonthTable::fromYearTable(int gregorianYear)
             const bool isLeap = record.leapMonth != 0 && index == record.leapMonth;
             if (!isLeap)
                 ++number;
-            table.m_months.push_back({firstDay, LunarDayNumbers{cyclicYear(year), number, 1, isLeap}});
+            table.m_months.push_back({ firstDay, LunarDayNumbers { cyclicYear(year), number, 1, isLeap } });
             firstDay += record.monthLength(index);
         }
         table.m_endDay = firstDay;

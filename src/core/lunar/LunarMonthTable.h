@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lunar/LunarDayNumbers.h"
+#include "core/lunar/LunarDayNumbers.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "lunar/LunarYearTable.h"
+#include "core/lunar/LunarYearTable.h"
 
 #include <QDate>
 
@@ -17,7 +17,7 @@ struct Row {
 };
 
 constexpr Row rows[] = {
-#include "lunar/LunarYearTableData.inc"
+#include "core/lunar/LunarYearTableData.inc"
 };
 static_assert(std::size(rows) == LunarYearTable::lastYear - LunarYearTable::firstYear + 1);
 

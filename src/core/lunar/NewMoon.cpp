@@ -1,6 +1,6 @@
-#include "lunar/NewMoon.h"
+#include "core/lunar/NewMoon.h"
 
-#include "lunar/DeltaT.h"
+#include "core/lunar/DeltaT.h"
 
 #include <cmath>
 #include <numbers>
@@ -29,21 +29,31 @@ double periodicTerms(double k, double t)
         - 0.00057 * sinDegrees(mm + 2 * f) + 0.00056 * e * sinDegrees(2 * mm + m)
         - 0.00042 * sinDegrees(3 * mm) + 0.00042 * e * sinDegrees(m + 2 * f)
         + 0.00038 * e * sinDegrees(m - 2 * f) - 0.00024 * e * sinDegrees(2 * mm - m)
-        - 0.00017 * sinDegrees(omega) - 0.00007 * sinDegrees(mm + 2 * m) + 0.00004 * sinDegrees(2 * mm - 2 * f)
-        + 0.00004 * sinDegrees(3 * m) + 0.00003 * sinDegrees(mm + m - 2 * f)
-        + 0.00003 * sinDegrees(2 * mm + 2 * f) - 0.00003 * sinDegrees(mm + m + 2 * f)
-        + 0.00003 * sinDegrees(mm - m + 2 * f) - 0.00002 * sinDegrees(mm - m - 2 * f)
-        - 0.00002 * sinDegrees(3 * mm + m) + 0.00002 * sinDegrees(4 * mm);
+        - 0.00017 * sinDegrees(omega) - 0.00007 * sinDegrees(mm + 2 * m)
+        + 0.00004 * sinDegrees(2 * mm - 2 * f) + 0.00004 * sinDegrees(3 * m)
+        + 0.00003 * sinDegrees(mm + m - 2 * f) + 0.00003 * sinDegrees(2 * mm + 2 * f)
+        - 0.00003 * sinDegrees(mm + m + 2 * f) + 0.00003 * sinDegrees(mm - m + 2 * f)
+        - 0.00002 * sinDegrees(mm - m - 2 * f) - 0.00002 * sinDegrees(3 * mm + m)
+        + 0.00002 * sinDegrees(4 * mm);
 
     struct Planetary {
         double coefficient, base, perLunation;
     };
     static constexpr Planetary planetary[] = {
-        {0.000325, 299.77, 0.107408}, {0.000165, 251.88, 0.016321}, {0.000164, 251.83, 26.651886},
-        {0.000126, 349.42, 36.412478}, {0.000110, 84.66, 18.206239}, {0.000062, 141.74, 53.303771},
-        {0.000060, 207.14, 2.453732}, {0.000056, 154.84, 7.306860}, {0.000047, 34.52, 27.261239},
-        {0.000042, 207.19, 0.121824}, {0.000040, 291.34, 1.844379}, {0.000037, 161.72, 24.198154},
-        {0.000035, 239.56, 25.513099}, {0.000023, 331.55, 3.592518},
+        { 0.000325, 299.77, 0.107408 },
+        { 0.000165, 251.88, 0.016321 },
+        { 0.000164, 251.83, 26.651886 },
+        { 0.000126, 349.42, 36.412478 },
+        { 0.000110, 84.66, 18.206239 },
+        { 0.000062, 141.74, 53.303771 },
+        { 0.000060, 207.14, 2.453732 },
+        { 0.000056, 154.84, 7.306860 },
+        { 0.000047, 34.52, 27.261239 },
+        { 0.000042, 207.19, 0.121824 },
+        { 0.000040, 291.34, 1.844379 },
+        { 0.000037, 161.72, 24.198154 },
+        { 0.000035, 239.56, 25.513099 },
+        { 0.000023, 331.55, 3.592518 },
     };
     for (const Planetary& term : planetary) {
         double argument = term.base + term.perLunation * k;

@@ -1,7 +1,7 @@
-#include "lunar/SolarTerms.h"
+#include "core/lunar/SolarTerms.h"
 
-#include "lunar/ApparentSun.h"
-#include "lunar/ChineseLunar.h"
+#include "core/lunar/ApparentSun.h"
+#include "core/lunar/ChineseLunar.h"
 
 namespace quorvel {
 
@@ -59,7 +59,7 @@ std::optional<NamedDay> SolarTerms::nextTerm(const QDateTime& instant)
         if (!dayStart.isValid())
             return std::nullopt;
         if (std::optional<QString> name = term(dayStart))
-            return NamedDay{*name, dayStart};
+            return NamedDay { *name, dayStart };
     }
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lunar/NamedDay.h"
+#include "core/lunar/NamedDay.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,9 +19,30 @@ class SolarTerms {
 public:
     // Entry i begins when the sun's apparent longitude reaches 15° × i.
     static constexpr std::array<QStringView, 24> names = {
-        u"春分", u"清明", u"谷雨", u"立夏", u"小满", u"芒种", u"夏至", u"小暑",
-        u"大暑", u"立秋", u"处暑", u"白露", u"秋分", u"寒露", u"霜降", u"立冬",
-        u"小雪", u"大雪", u"冬至", u"小寒", u"大寒", u"立春", u"雨水", u"惊蛰",
+        u"春分",
+        u"清明",
+        u"谷雨",
+        u"立夏",
+        u"小满",
+        u"芒种",
+        u"夏至",
+        u"小暑",
+        u"大暑",
+        u"立秋",
+        u"处暑",
+        u"白露",
+        u"秋分",
+        u"寒露",
+        u"霜降",
+        u"立冬",
+        u"小雪",
+        u"大雪",
+        u"冬至",
+        u"小寒",
+        u"大寒",
+        u"立春",
+        u"雨水",
+        u"惊蛰",
     };
 
     // China time, UTC+8 (ChinaTime).

@@ -15,8 +15,7 @@ namespace quorvel {
 // is remembered as nothing, so it is not computed again. Callers look at a few neighbouring years,
 // so when the cache is full it simply starts over: that keeps a long walk through the calendar
 // from growing it without end.
-template <typename Value>
-class YearCache {
+template <typename Value> class YearCache {
 public:
     using Build = std::function<std::optional<Value>(int year)>;
 
@@ -37,7 +36,8 @@ public:
         // Built outside the lock: a build may take milliseconds, and readers of other years must
         // not wait for it. Two threads may build the same year; the first one stored wins.
         std::optional<Value> built = m_build(year);
-        std::shared_ptr<const Value> value = built ? std::make_shared<const Value>(std::move(*built)) : nullptr;
+        std::shared_ptr<const Value> value
+            = built ? std::make_shared<const Value>(std::move(*built)) : nullptr;
         std::unique_lock lock(m_mutex);
         if (m_values.size() >= m_capacity)
             m_values.clear();

@@ -1,6 +1,6 @@
-#include "markdown/DelimitedSpanPattern.h"
+#include "core/markdown/DelimitedSpanPattern.h"
 
-#include "markdown/ForwardSearch.h"
+#include "core/markdown/ForwardSearch.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
-#include "markdown/FormulaCharacters.h"
+#include "core/markdown/FormulaCharacters.h"
 
-#include "foundation/CharacterBreaks.h"
-#include "markdown/UnicodeClass.h"
+#include "core/foundation/CharacterBreaks.h"
+#include "core/markdown/UnicodeClass.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>

@@ -1,4 +1,4 @@
-#include "markdown/HtmlEscape.h"
+#include "core/markdown/HtmlEscape.h"
 
 namespace quorvel {
 

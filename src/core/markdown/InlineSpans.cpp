@@ -1,4 +1,4 @@
-#include "markdown/InlineSpans.h"
+#include "core/markdown/InlineSpans.h"
 
 namespace quorvel {
 

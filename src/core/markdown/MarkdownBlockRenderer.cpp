@@ -1,8 +1,8 @@
-#include "markdown/MarkdownBlockRenderer.h"
+#include "core/markdown/MarkdownBlockRenderer.h"
 
-#include "markdown/HtmlEscape.h"
-#include "markdown/MarkdownInlineRenderer.h"
-#include "markdown/MarkdownLine.h"
+#include "core/markdown/HtmlEscape.h"
+#include "core/markdown/MarkdownInlineRenderer.h"
+#include "core/markdown/MarkdownLine.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "markdown/FormulaRenderer.h"
+#include "core/markdown/FormulaRenderer.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "markdown/MarkdownFileReader.h"
+#include "core/markdown/MarkdownFileReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,21 +25,24 @@ MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return {std::nullopt, QStringLiteral("“%1” is a folder.").arg(info.fileName())};
+        return { std::nullopt, QStringLiteral("“%1” is a folder.").arg(info.fileName()) };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, file.errorString()};
+        return { std::nullopt, file.errorString() };
     if (file.size() > maximumBytes)
-        return {std::nullopt, QStringLiteral("The file is larger than %1 MB.").arg(maximumBytes / (1024 * 1024))};
+        return { std::nullopt,
+            QStringLiteral("The file is larger than %1 MB.").arg(maximumBytes / (1024 * 1024)) };
     // Read one byte past the limit: a file that grows or reports no size is still caught.
     const QByteArray bytes = file.read(maximumBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, file.errorString()};
+        return { std::nullopt, file.errorString() };
     if (bytes.size() > maximumBytes)
-        return {std::nullopt, QStringLiteral("The file is larger than %1 MB.").arg(maximumBytes / (1024 * 1024))};
+        return { std::nullopt,
+            QStringLiteral("The file is larger than %1 MB.").arg(maximumBytes / (1024 * 1024)) };
     if (std::optional<QString> text = decode(bytes))
-        return {std::move(text), {}};
-    return {std::nullopt, QStringLiteral("The file does not hold text in an encoding that could be recognised.")};
+        return { std::move(text), {} };
+    return { std::nullopt,
+        QStringLiteral("The file does not hold text in an encoding that could be recognised.") };
 }
 
 std::optional<QString> MarkdownFileReader::decode(const QByteArray& bytes)
@@ -104,7 +107,8 @@ bool MarkdownFileReader::looksLikeText(const QString& text)
     // any other control character means the bytes are not text.
     for (const QChar c : text) {
         const char16_t unit = c.unicode();
-        if (unit < 0x20 && unit != 0x09 && unit != 0x0A && unit != 0x0B && unit != 0x0C && unit != 0x0D && unit != 0x1B)
+        if (unit < 0x20 && unit != 0x09 && unit != 0x0A && unit != 0x0B && unit != 0x0C && unit != 0x0D
+            && unit != 0x1B)
             return false;
         if (unit == 0x7F)
             return false;

@@ -1,4 +1,4 @@
-#include "markdown/MarkdownFileWriter.h"
+#include "core/markdown/MarkdownFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +26,7 @@ AtomicFile::Outcome MarkdownFileWriter::write(const QString& path, const QByteAr
 {
     const QString target = resolvedPath(path);
     int mode = newFileMode;
-    struct stat status {};
+    struct stat status { };
     if (::stat(QFile::encodeName(target).constData(), &status) == 0)
         mode = static_cast<int>(status.st_mode & 07777);
     return AtomicFile::write(target, bytes, mode);

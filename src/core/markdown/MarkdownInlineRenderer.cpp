@@ -1,11 +1,11 @@
-#include "markdown/MarkdownInlineRenderer.h"
+#include "core/markdown/MarkdownInlineRenderer.h"
 
-#include "markdown/DelimitedSpanPattern.h"
-#include "markdown/HtmlEscape.h"
-#include "markdown/InlineSpans.h"
-#include "markdown/MarkdownLinkPattern.h"
-#include "markdown/MarkdownRenderer.h"
-#include "markdown/UnicodeClass.h"
+#include "core/markdown/DelimitedSpanPattern.h"
+#include "core/markdown/HtmlEscape.h"
+#include "core/markdown/InlineSpans.h"
+#include "core/markdown/MarkdownLinkPattern.h"
+#include "core/markdown/MarkdownRenderer.h"
+#include "core/markdown/UnicodeClass.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
-#include "markdown/MarkdownLine.h"
+#include "core/markdown/MarkdownLine.h"
 
-#include "markdown/UnicodeClass.h"
+#include "core/markdown/UnicodeClass.h"
 
 namespace quorvel {
 

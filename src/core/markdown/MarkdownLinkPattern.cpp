@@ -1,6 +1,6 @@
-#include "markdown/MarkdownLinkPattern.h"
+#include "core/markdown/MarkdownLinkPattern.h"
 
-#include "markdown/ForwardSearch.h"
+#include "core/markdown/ForwardSearch.h"
 
 namespace quorvel {
 

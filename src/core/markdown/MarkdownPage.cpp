@@ -1,15 +1,14 @@
-#include "markdown/MarkdownPage.h"
+#include "core/markdown/MarkdownPage.h"
 
-#include "markdown/MarkdownRenderer.h"
-#include "markdown/MathMLRenderer.h"
+#include "core/markdown/MarkdownRenderer.h"
+#include "core/markdown/MathMLRenderer.h"
 
 namespace quorvel {
 
 QString MarkdownPage::render(const QString& markdown)
 {
-    static const FormulaRenderer math = [](const QString& source, bool displayMode) {
-        return MathMLRenderer::render(source, displayMode);
-    };
+    static const FormulaRenderer math
+        = [](const QString& source, bool displayMode) { return MathMLRenderer::render(source, displayMode); };
     return MarkdownRenderer::renderDocument(markdown, math, MathMLRenderer::stylesheet());
 }
 

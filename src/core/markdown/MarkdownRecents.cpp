@@ -1,6 +1,6 @@
-#include "markdown/MarkdownRecents.h"
+#include "core/markdown/MarkdownRecents.h"
 
-#include "settings/PreferenceStore.h"
+#include "core/settings/PreferenceStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "markdown/MarkdownRenderer.h"
+#include "core/markdown/MarkdownRenderer.h"
 
-#include "markdown/MarkdownBlockRenderer.h"
-#include "markdown/MarkdownInlineRenderer.h"
+#include "core/markdown/MarkdownBlockRenderer.h"
+#include "core/markdown/MarkdownInlineRenderer.h"
 
 namespace quorvel {
 

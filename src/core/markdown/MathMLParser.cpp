@@ -1,8 +1,8 @@
-#include "markdown/MathMLParser.h"
+#include "core/markdown/MathMLParser.h"
 
-#include "markdown/MathMLSymbols.h"
-#include "markdown/MathMLText.h"
-#include "markdown/UnicodeClass.h"
+#include "core/markdown/MathMLSymbols.h"
+#include "core/markdown/MathMLText.h"
+#include "core/markdown/UnicodeClass.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "markdown/FormulaCharacters.h"
-#include "markdown/MathAtom.h"
+#include "core/markdown/FormulaCharacters.h"
+#include "core/markdown/MathAtom.h"
 
 #include <QString>
 

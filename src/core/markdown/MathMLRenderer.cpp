@@ -1,9 +1,9 @@
-#include "markdown/MathMLRenderer.h"
+#include "core/markdown/MathMLRenderer.h"
 
-#include "markdown/FormulaCharacters.h"
-#include "markdown/MathMLParser.h"
-#include "markdown/MathMLText.h"
-#include "markdown/UnicodeClass.h"
+#include "core/markdown/FormulaCharacters.h"
+#include "core/markdown/MathMLParser.h"
+#include "core/markdown/MathMLText.h"
+#include "core/markdown/UnicodeClass.h"
 
 namespace quorvel {
 

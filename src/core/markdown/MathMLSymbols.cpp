@@ -1,4 +1,4 @@
-#include "markdown/MathMLSymbols.h"
+#include "core/markdown/MathMLSymbols.h"
 
 #include <string_view>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "markdown/MathAtom.h"
+#include "core/markdown/MathAtom.h"
 
 #include <QStringView>
 

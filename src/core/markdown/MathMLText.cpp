@@ -1,7 +1,7 @@
-#include "markdown/MathMLText.h"
+#include "core/markdown/MathMLText.h"
 
-#include "markdown/HtmlEscape.h"
-#include "markdown/UnicodeClass.h"
+#include "core/markdown/HtmlEscape.h"
+#include "core/markdown/UnicodeClass.h"
 
 namespace quorvel::MathMLText {
 

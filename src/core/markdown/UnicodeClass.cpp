@@ -1,4 +1,4 @@
-#include "markdown/UnicodeClass.h"
+#include "core/markdown/UnicodeClass.h"
 
 #include <unicode/uchar.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/ActionCatalogCategory.h"
-#include "actions/ActionCatalogEntry.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/ActionCatalogCategory.h"
+#include "core/actions/ActionCatalogEntry.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "panel/ActionCatalogMenuPresentation.h"
+#include "core/panel/ActionCatalogMenuPresentation.h"
 
-#include "actions/ActionCatalog.h"
-#include "bindings/SeedBindings.h"
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
+#include "core/actions/ActionCatalog.h"
+#include "core/bindings/SeedBindings.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "actions/ActionCatalogSurface.h"
-#include "actions/FeatureModuleState.h"
-#include "l10n/ResolvedAppLanguage.h"
-#include "panel/ActionCatalogMenuItemPresentation.h"
-#include "panel/ActionCatalogMenuSelection.h"
+#include "core/actions/ActionCatalogSurface.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/l10n/ResolvedAppLanguage.h"
+#include "core/panel/ActionCatalogMenuItemPresentation.h"
+#include "core/panel/ActionCatalogMenuSelection.h"
 
 #include <QList>
 

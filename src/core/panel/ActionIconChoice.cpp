@@ -1,9 +1,9 @@
-#include "panel/ActionIconChoice.h"
+#include "core/panel/ActionIconChoice.h"
 
-#include "actions/ActionCatalog.h"
-#include "actions/AppGroupTarget.h"
-#include "actions/BuiltInActions.h"
-#include "actions/LauncherPath.h"
+#include "core/actions/ActionCatalog.h"
+#include "core/actions/AppGroupTarget.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/actions/LauncherPath.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "panel/AppCatalog.h"
+#include "core/panel/AppCatalog.h"
 
-#include "panel/DesktopEntry.h"
+#include "core/panel/DesktopEntry.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "l10n/ResolvedAppLanguage.h"
-#include "panel/InstalledApp.h"
+#include "core/l10n/ResolvedAppLanguage.h"
+#include "core/panel/InstalledApp.h"
 
 #include <QProcessEnvironment>
 #include <QString>

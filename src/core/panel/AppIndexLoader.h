@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/GenerationCounter.h"
-#include "foundation/SerialQueue.h"
-#include "panel/AppSearchIndex.h"
-#include "panel/InstalledApp.h"
+#include "core/foundation/GenerationCounter.h"
+#include "core/foundation/SerialQueue.h"
+#include "core/panel/AppSearchIndex.h"
+#include "core/panel/InstalledApp.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "panel/AppSearchIndex.h"
+#include "core/panel/AppSearchIndex.h"
 
-#include "panel/Pinyin.h"
+#include "core/panel/Pinyin.h"
 
 #include <QSet>
 

@@ -1,9 +1,9 @@
-#include "panel/BuiltInSearchResults.h"
+#include "core/panel/BuiltInSearchResults.h"
 
-#include "actions/ActionCatalog.h"
-#include "l10n/L10n.h"
-#include "panel/PanelSearchText.h"
-#include "panel/PanelState.h"
+#include "core/actions/ActionCatalog.h"
+#include "core/l10n/L10n.h"
+#include "core/panel/PanelSearchText.h"
+#include "core/panel/PanelState.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/FeatureModuleState.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/FeatureModuleState.h"
 
 #include <QList>
 #include <QString>

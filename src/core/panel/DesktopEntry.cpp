@@ -1,4 +1,4 @@
-#include "panel/DesktopEntry.h"
+#include "core/panel/DesktopEntry.h"
 
 #include <QSet>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "panel/HanReadings.h"
+#include "core/panel/HanReadings.h"
 
 #include <cstring>
 #include <vector>
@@ -6,7 +6,7 @@
 namespace quorvel::HanReadings {
 namespace {
 
-#include "panel/HanReadingsData.inc"
+#include "core/panel/HanReadingsData.inc"
 
 constexpr std::size_t characterCount = lastCodePoint - firstCodePoint + 1;
 

@@ -1,4 +1,4 @@
-#include "panel/InstalledAppCatalogCache.h"
+#include "core/panel/InstalledAppCatalogCache.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/InstalledApp.h"
+#include "core/panel/InstalledApp.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
-#include "panel/PanelHintComposer.h"
+#include "core/panel/PanelHintComposer.h"
 
-#include "l10n/L10n.h"
-#include "triggers/ModifierDisplay.h"
+#include "core/l10n/L10n.h"
+#include "core/triggers/ModifierDisplay.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "triggers/GlobalTriggerModifierSet.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "panel/PanelManageMenuModel.h"
+#include "core/panel/PanelManageMenuModel.h"
 
-#include "l10n/L10n.h"
-#include "triggers/ModifierDisplay.h"
+#include "core/l10n/L10n.h"
+#include "core/triggers/ModifierDisplay.h"
 
 #include <QStringList>
 
@@ -18,7 +18,8 @@ constexpr BindItem bindItems[] = {
     { PanelManageMenuCommand::bindApp, L10nKey::panelMenuBindApp, L10nKey::panelMenuRebindApp },
     { PanelManageMenuCommand::bindFolder, L10nKey::panelMenuBindFolder, L10nKey::panelMenuRebindFolder },
     { PanelManageMenuCommand::bindURL, L10nKey::panelMenuBindURL, L10nKey::panelMenuRebindURL },
-    { PanelManageMenuCommand::bindBuiltInAction, L10nKey::panelMenuBindBuiltIn, L10nKey::panelMenuRebindBuiltIn },
+    { PanelManageMenuCommand::bindBuiltInAction, L10nKey::panelMenuBindBuiltIn,
+        L10nKey::panelMenuRebindBuiltIn },
     { PanelManageMenuCommand::bindShellSilent, L10nKey::panelMenuBindShellSilent,
         L10nKey::panelMenuRebindShellSilent },
     { PanelManageMenuCommand::bindShellTerminal, L10nKey::panelMenuBindShellTerminal,
@@ -68,8 +69,8 @@ QList<PanelManageMenuEntry> entries(
 QString globalShortcutTitle(const QString& key, GlobalTriggerModifierSet modifiers)
 {
     // An empty selection never takes effect; like every other reader, show the default.
-    const GlobalTriggerModifierSet effective = modifiers.isEmpty() ? GlobalTriggerModifierSet { GlobalTriggerModifier::control }
-                                                                   : modifiers;
+    const GlobalTriggerModifierSet effective
+        = modifiers.isEmpty() ? GlobalTriggerModifierSet { GlobalTriggerModifier::control } : modifiers;
     QStringList chords;
     for (const GlobalTriggerModifier modifier : effective.members())
         chords.append(ModifierDisplay::name(modifier) + QStringLiteral(" + ") + upperKey(key));
@@ -83,7 +84,8 @@ QString boundStatus(const QString& key, const QString& title)
 
 QString globalTriggerStatus(const QString& key, bool on)
 {
-    return L10n::tr(on ? L10nKey::settingsGlobalTriggerEnabledFormat : L10nKey::settingsGlobalTriggerDisabledFormat,
+    return L10n::tr(
+        on ? L10nKey::settingsGlobalTriggerEnabledFormat : L10nKey::settingsGlobalTriggerDisabledFormat,
         upperKey(key));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "triggers/GlobalTriggerModifierSet.h"
+#include "core/actions/ActionBinding.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "panel/PanelResultRows.h"
+#include "core/panel/PanelResultRows.h"
 
-#include "l10n/L10n.h"
-#include "panel/PanelSearchText.h"
-#include "triggers/DirectTriggerResolver.h"
+#include "core/l10n/L10n.h"
+#include "core/panel/PanelSearchText.h"
+#include "core/triggers/DirectTriggerResolver.h"
 
 namespace quorvel::PanelResultRows {
 namespace {

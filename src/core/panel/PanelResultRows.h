@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "panel/AppSearchIndex.h"
-#include "panel/RecentAppLaunches.h"
+#include "core/actions/ActionBinding.h"
+#include "core/panel/AppSearchIndex.h"
+#include "core/panel/RecentAppLaunches.h"
 
 #include <QList>
 

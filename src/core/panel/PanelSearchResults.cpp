@@ -1,8 +1,8 @@
-#include "panel/PanelSearchResults.h"
+#include "core/panel/PanelSearchResults.h"
 
-#include "panel/BuiltInSearchResults.h"
-#include "panel/PanelResultRows.h"
-#include "panel/PanelSearchText.h"
+#include "core/panel/BuiltInSearchResults.h"
+#include "core/panel/PanelResultRows.h"
+#include "core/panel/PanelSearchText.h"
 
 namespace quorvel::PanelSearchResults {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "panel/AppSearchIndex.h"
-#include "panel/PanelState.h"
-#include "panel/RecentAppLaunches.h"
+#include "core/panel/AppSearchIndex.h"
+#include "core/panel/PanelState.h"
+#include "core/panel/RecentAppLaunches.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "panel/PanelSearchText.h"
+#include "core/panel/PanelSearchText.h"
 
-#include "actions/BuiltInActions.h"
-#include "actions/LauncherPath.h"
-#include "l10n/L10nTitleTables.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/actions/LauncherPath.h"
+#include "core/l10n/L10nTitleTables.h"
 
 #include <QDir>
 

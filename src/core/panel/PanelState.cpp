@@ -1,8 +1,8 @@
-#include "panel/PanelState.h"
+#include "core/panel/PanelState.h"
 
-#include "actions/FeatureModules.h"
-#include "calculator/ExpressionCalculator.h"
-#include "panel/PanelSearchText.h"
+#include "core/actions/FeatureModules.h"
+#include "core/calculator/ExpressionCalculator.h"
+#include "core/panel/PanelSearchText.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/FeatureModuleState.h"
-#include "calculator/CalculatorResult.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/calculator/CalculatorResult.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "panel/Pinyin.h"
+#include "core/panel/Pinyin.h"
 
-#include "panel/HanReadings.h"
-#include "panel/PanelSearchText.h"
+#include "core/panel/HanReadings.h"
+#include "core/panel/PanelSearchText.h"
 
 #include <QSet>
 

@@ -1,9 +1,9 @@
-#include "panel/RecentAppLaunches.h"
+#include "core/panel/RecentAppLaunches.h"
 
-#include "foundation/JsonFieldReader.h"
-#include "foundation/ReferenceDateCodec.h"
-#include "panel/PanelSearchText.h"
-#include "settings/PreferenceStore.h"
+#include "core/foundation/JsonFieldReader.h"
+#include "core/foundation/ReferenceDateCodec.h"
+#include "core/panel/PanelSearchText.h"
+#include "core/settings/PreferenceStore.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
-#include "panel/SearchNumberKeyRouter.h"
+#include "core/panel/SearchNumberKeyRouter.h"
 
-#include "calculator/UnitConversion.h"
-#include "panel/PanelSearchText.h"
+#include "core/calculator/UnitConversion.h"
+#include "core/panel/PanelSearchText.h"
 
 #include <algorithm>
 #include <optional>
@@ -38,9 +38,11 @@ std::optional<QString> activeQueryPrefix(const QString& query)
 bool completesUnitName(const QString& query, const QString& lastWord, const QString& numeral)
 {
     const auto isNumberPart = [](QChar c) { return c.isDigit() || c == u'.'; };
-    const qsizetype unitStart = std::find_if_not(lastWord.cbegin(), lastWord.cend(), isNumberPart) - lastWord.cbegin();
+    const qsizetype unitStart
+        = std::find_if_not(lastWord.cbegin(), lastWord.cend(), isNumberPart) - lastWord.cbegin();
     const bool holdsNumber = std::any_of(query.cbegin(), query.cend(), [](QChar c) { return c.isDigit(); });
-    return holdsNumber && unitStart < lastWord.size() && UnitConversion::isUnitName(QString(lastWord.sliced(unitStart) + numeral));
+    return holdsNumber && unitStart < lastWord.size()
+        && UnitConversion::isUnitName(QString(lastWord.sliced(unitStart) + numeral));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "panel/SearchNumberKeyIntent.h"
+#include "core/actions/ActionBinding.h"
+#include "core/panel/SearchNumberKeyIntent.h"
 
 #include <QString>
 #include <QStringList>

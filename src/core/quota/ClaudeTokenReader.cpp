@@ -1,6 +1,6 @@
-#include "quota/ClaudeTokenReader.h"
+#include "core/quota/ClaudeTokenReader.h"
 
-#include "quota/QuotaJson.h"
+#include "core/quota/QuotaJson.h"
 
 #include <QFileInfo>
 #include <QSet>

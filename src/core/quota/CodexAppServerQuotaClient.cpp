@@ -1,7 +1,7 @@
-#include "quota/CodexAppServerQuotaClient.h"
+#include "core/quota/CodexAppServerQuotaClient.h"
 
-#include "quota/CodexAppServerSession.h"
-#include "quota/CodexExecutableLocator.h"
+#include "core/quota/CodexAppServerSession.h"
+#include "core/quota/CodexExecutableLocator.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quota/CodexQuotaSnapshotSource.h"
+#include "core/quota/CodexQuotaSnapshotSource.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "quota/CodexAppServerQuotaParser.h"
+#include "core/quota/CodexAppServerQuotaParser.h"
 
-#include "quota/CodexLimitWindow.h"
-#include "quota/QuotaJson.h"
+#include "core/quota/CodexLimitWindow.h"
+#include "core/quota/QuotaJson.h"
 
 namespace quorvel::CodexAppServerQuotaParser {
 

@@ -1,7 +1,7 @@
-#include "quota/CodexAppServerSession.h"
+#include "core/quota/CodexAppServerSession.h"
 
-#include "quota/CodexAppServerQuotaParser.h"
-#include "quota/QuotaJson.h"
+#include "core/quota/CodexAppServerQuotaParser.h"
+#include "core/quota/QuotaJson.h"
 
 #include <QJsonDocument>
 #include <QProcess>

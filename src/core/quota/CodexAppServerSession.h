@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quota/CodexAppServerQuotaClient.h"
-#include "quota/LineFrameBuffer.h"
+#include "core/quota/CodexAppServerQuotaClient.h"
+#include "core/quota/LineFrameBuffer.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "quota/CodexExecutableLocator.h"
+#include "core/quota/CodexExecutableLocator.h"
 
 #include <QFile>
 

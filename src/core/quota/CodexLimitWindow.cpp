@@ -1,6 +1,6 @@
-#include "quota/CodexLimitWindow.h"
+#include "core/quota/CodexLimitWindow.h"
 
-#include "quota/QuotaJson.h"
+#include "core/quota/QuotaJson.h"
 
 #include <QJsonObject>
 

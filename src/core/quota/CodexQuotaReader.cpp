@@ -1,7 +1,7 @@
-#include "quota/CodexQuotaReader.h"
+#include "core/quota/CodexQuotaReader.h"
 
-#include "quota/CodexLimitWindow.h"
-#include "quota/QuotaJson.h"
+#include "core/quota/CodexLimitWindow.h"
+#include "core/quota/QuotaJson.h"
 
 #include <climits>
 

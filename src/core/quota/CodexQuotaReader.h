@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quota/QuotaLogFiles.h"
-#include "quota/QuotaSignal.h"
+#include "core/quota/QuotaLogFiles.h"
+#include "core/quota/QuotaSignal.h"
 
 #include <QJsonObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quota/QuotaSignal.h"
+#include "core/quota/QuotaSignal.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "quota/QuotaJson.h"
+#include "core/quota/QuotaJson.h"
 
-#include "foundation/JsonReader.h"
+#include "core/foundation/JsonReader.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

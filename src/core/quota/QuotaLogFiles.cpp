@@ -1,4 +1,4 @@
-#include "quota/QuotaLogFiles.h"
+#include "core/quota/QuotaLogFiles.h"
 
 #include <QDateTime>
 #include <QDirIterator>

@@ -1,11 +1,11 @@
-#include "quota/QuotaMonitorService.h"
+#include "core/quota/QuotaMonitorService.h"
 
-#include "foundation/SerialQueue.h"
-#include "quota/CodexAppServerQuotaClient.h"
-#include "quota/CodexQuotaReader.h"
-#include "quota/QuotaProviderMatcher.h"
-#include "quota/QuotaStatusFormatter.h"
-#include "triggers/DirectTriggerResolver.h"
+#include "core/foundation/SerialQueue.h"
+#include "core/quota/CodexAppServerQuotaClient.h"
+#include "core/quota/CodexQuotaReader.h"
+#include "core/quota/QuotaProviderMatcher.h"
+#include "core/quota/QuotaStatusFormatter.h"
+#include "core/triggers/DirectTriggerResolver.h"
 
 #include <QCoreApplication>
 #include <QDir>

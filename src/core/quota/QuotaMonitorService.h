@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "quota/CodexQuotaSnapshotSource.h"
-#include "quota/QuotaSignal.h"
+#include "core/actions/ActionBinding.h"
+#include "core/quota/CodexQuotaSnapshotSource.h"
+#include "core/quota/QuotaSignal.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "quota/QuotaProviderMatcher.h"
+#include "core/quota/QuotaProviderMatcher.h"
 
-#include "actions/AppGroupTarget.h"
+#include "core/actions/AppGroupTarget.h"
 
 namespace quorvel::QuotaProviderMatcher {
 

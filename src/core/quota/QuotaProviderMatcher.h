@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "quota/QuotaSignal.h"
+#include "core/actions/ActionBinding.h"
+#include "core/quota/QuotaSignal.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "quota/QuotaRingPresentation.h"
+#include "core/quota/QuotaRingPresentation.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <algorithm>
 #include <cmath>

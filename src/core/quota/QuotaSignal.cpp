@@ -1,4 +1,4 @@
-#include "quota/QuotaSignal.h"
+#include "core/quota/QuotaSignal.h"
 
 namespace quorvel {
 

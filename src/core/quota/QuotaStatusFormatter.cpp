@@ -1,6 +1,6 @@
-#include "quota/QuotaStatusFormatter.h"
+#include "core/quota/QuotaStatusFormatter.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "recording/GifFramePlan.h"
+#include "core/recording/GifFramePlan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,8 @@ std::optional<GifFramePlan::Size> GifFramePlan::scaledSize(Size frame, double ma
     if (maxWidth >= frame.width)
         return frame;
     const double scale = maxWidth / frame.width;
-    const auto scaled = [scale](int length) { return std::max(1, static_cast<int>(std::lround(scale * length))); };
+    const auto scaled
+        = [scale](int length) { return std::max(1, static_cast<int>(std::lround(scale * length))); };
     return Size { scaled(frame.width), scaled(frame.height) };
 }
 

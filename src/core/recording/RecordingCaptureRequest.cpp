@@ -1,4 +1,4 @@
-#include "recording/RecordingCaptureRequest.h"
+#include "core/recording/RecordingCaptureRequest.h"
 
 #include <cmath>
 

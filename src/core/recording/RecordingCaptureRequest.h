@@ -1,8 +1,8 @@
 #pragma once
 
-#include "recording/RecordingStreamPlan.h"
-#include "recording/ScreenRecorder.h"
-#include "settings/RecordingQualityTier.h"
+#include "core/recording/RecordingStreamPlan.h"
+#include "core/recording/ScreenRecorder.h"
+#include "core/settings/RecordingQualityTier.h"
 
 namespace quorvel {
 
@@ -15,7 +15,8 @@ public:
     static constexpr int smallerFileBitRate = 5'000'000;
     static constexpr int highQualityFramesPerSecond = 60;
 
-    static ScreenRecorderRequest make(const RecordingStreamPlan& plan, int screenX, int screenY, double scale, RecordingQualityTier tier);
+    static ScreenRecorderRequest make(
+        const RecordingStreamPlan& plan, int screenX, int screenY, double scale, RecordingQualityTier tier);
 };
 
 } // namespace quorvel

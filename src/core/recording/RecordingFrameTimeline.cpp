@@ -1,4 +1,4 @@
-#include "recording/RecordingFrameTimeline.h"
+#include "core/recording/RecordingFrameTimeline.h"
 
 #include <algorithm>
 

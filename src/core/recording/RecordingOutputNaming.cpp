@@ -1,4 +1,4 @@
-#include "recording/RecordingOutputNaming.h"
+#include "core/recording/RecordingOutputNaming.h"
 
 #include <QLocale>
 
@@ -6,7 +6,8 @@ namespace quorvel {
 
 QString RecordingOutputNaming::fileName(const QDateTime& date)
 {
-    return QStringLiteral("Ombril Recording ") + QLocale::c().toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd HH.mm.ss"))
+    return QStringLiteral("Ombril Recording ")
+        + QLocale::c().toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd HH.mm.ss"))
         + QStringLiteral(".mov");
 }
 

@@ -1,4 +1,4 @@
-#include "recording/RecordingPauseLedger.h"
+#include "core/recording/RecordingPauseLedger.h"
 
 #include <algorithm>
 

@@ -1,8 +1,9 @@
-#include "recording/RecordingSession.h"
+#include "core/recording/RecordingSession.h"
 
 namespace quorvel {
 
-std::optional<RecordingTransitionError> RecordingSession::start(const RecordingTarget& target, const QDateTime& at)
+std::optional<RecordingTransitionError> RecordingSession::start(
+    const RecordingTarget& target, const QDateTime& at)
 {
     if (m_state.phase != RecordingState::Phase::idle)
         return RecordingTransitionError::alreadyRecording;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recording/RecordingState.h"
-#include "recording/RecordingTransitionError.h"
+#include "core/recording/RecordingState.h"
+#include "core/recording/RecordingTransitionError.h"
 
 #include <optional>
 

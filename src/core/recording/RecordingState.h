@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recording/RecordingTarget.h"
+#include "core/recording/RecordingTarget.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "recording/RecordingStreamPlanner.h"
+#include "core/recording/RecordingStreamPlanner.h"
 
 #include <cmath>
 
@@ -11,15 +11,19 @@ int RecordingStreamPlanner::pixelLength(double points, double scale)
     return static_cast<int>(pixels < 2 ? 2 : pixels);
 }
 
-RecordingStreamPlan RecordingStreamPlanner::plan(const RecordingTarget& target, const ScreenCaptureDisplay& display)
+RecordingStreamPlan RecordingStreamPlanner::plan(
+    const RecordingTarget& target, const ScreenCaptureDisplay& display)
 {
     const ScreenSelectionRect frame = display.frame.normalized();
     if (target.isFullDisplay())
-        return { std::nullopt, pixelLength(frame.width, display.scale), pixelLength(frame.height, display.scale) };
+        return { std::nullopt, pixelLength(frame.width, display.scale),
+            pixelLength(frame.height, display.scale) };
 
     const ScreenSelectionRect selection = target.region->appKitSelection(display).normalized();
-    const ScreenSelectionRect source { selection.x - frame.x, frame.maxY() - selection.maxY(), selection.width, selection.height };
-    return { source, pixelLength(selection.width, display.scale), pixelLength(selection.height, display.scale) };
+    const ScreenSelectionRect source { selection.x - frame.x, frame.maxY() - selection.maxY(),
+        selection.width, selection.height };
+    return { source, pixelLength(selection.width, display.scale),
+        pixelLength(selection.height, display.scale) };
 }
 
 } // namespace quorvel

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "capture/ScreenCaptureDisplay.h"
-#include "recording/RecordingStreamPlan.h"
-#include "recording/RecordingTarget.h"
+#include "core/capture/ScreenCaptureDisplay.h"
+#include "core/recording/RecordingStreamPlan.h"
+#include "core/recording/RecordingTarget.h"
 
 namespace quorvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "recording/ScreenRecorderOutcome.h"
-#include "recording/ScreenRecorderRequest.h"
-#include "recording/ScreenRecorderStart.h"
+#include "core/recording/ScreenRecorderOutcome.h"
+#include "core/recording/ScreenRecorderRequest.h"
+#include "core/recording/ScreenRecorderStart.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "recording/ScreenRecordingActionRouter.h"
+#include "core/recording/ScreenRecordingActionRouter.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recording/ScreenRecordingState.h"
+#include "core/recording/ScreenRecordingState.h"
 
 #include <QString>
 

@@ -1,14 +1,15 @@
-#include "recording/ScreenRecordingService.h"
+#include "core/recording/ScreenRecordingService.h"
 
-#include "l10n/L10n.h"
-#include "recording/RecordingOutputNaming.h"
+#include "core/l10n/L10n.h"
+#include "core/recording/RecordingOutputNaming.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace quorvel {
 
-ScreenRecordingService::ScreenRecordingService(std::shared_ptr<ScreenRecorder> recorder, std::function<QDateTime()> now)
+ScreenRecordingService::ScreenRecordingService(
+    std::shared_ptr<ScreenRecorder> recorder, std::function<QDateTime()> now)
     : m_recorder(std::move(recorder))
     , m_now(std::move(now))
 {
@@ -21,12 +22,14 @@ std::optional<double> ScreenRecordingService::elapsedRecordingTime() const
     return m_pauses.recordedSeconds(m_session.state().startedAt, m_now());
 }
 
-std::optional<QString> ScreenRecordingService::startRecording(const RecordingTarget& target, ScreenRecorderRequest request)
+std::optional<QString> ScreenRecordingService::startRecording(
+    const RecordingTarget& target, ScreenRecorderRequest request)
 {
     if (m_state != ScreenRecordingState::idle || m_session.state().phase != RecordingState::Phase::idle)
         return L10n::tr(L10nKey::recordingAlreadyInProgress);
     const QDateTime startedAt = m_now();
-    request.fileName = RecordingOutputNaming::withExtension(RecordingOutputNaming::fileName(startedAt), QStringLiteral("mp4"));
+    request.fileName = RecordingOutputNaming::withExtension(
+        RecordingOutputNaming::fileName(startedAt), QStringLiteral("mp4"));
     const ScreenRecorderStart started = m_recorder->start(request);
     if (started.error)
         return L10n::tr(L10nKey::recordingFailedToStartFormat, *started.error);
@@ -84,7 +87,8 @@ void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
     } else if (outcome.framesWritten == 0 || m_outputPath.isEmpty()) {
         event(L10n::tr(L10nKey::recordingStoppedNoFrames));
     } else {
-        event(L10n::tr(L10nKey::recordingSavedFormat, QDir::toNativeSeparators(m_folder), QFileInfo(m_outputPath).fileName()));
+        event(L10n::tr(L10nKey::recordingSavedFormat, QDir::toNativeSeparators(m_folder),
+            QFileInfo(m_outputPath).fileName()));
         if (m_callbacks.onSaved)
             m_callbacks.onSaved(m_outputPath);
     }

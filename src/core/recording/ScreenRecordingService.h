@@ -1,9 +1,9 @@
 #pragma once
 
-#include "recording/RecordingPauseLedger.h"
-#include "recording/RecordingSession.h"
-#include "recording/ScreenRecorder.h"
-#include "recording/ScreenRecordingState.h"
+#include "core/recording/RecordingPauseLedger.h"
+#include "core/recording/RecordingSession.h"
+#include "core/recording/ScreenRecorder.h"
+#include "core/recording/ScreenRecordingState.h"
 
 #include <QDateTime>
 #include <QString>

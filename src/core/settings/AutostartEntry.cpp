@@ -1,6 +1,6 @@
-#include "settings/AutostartEntry.h"
+#include "core/settings/AutostartEntry.h"
 
-#include "foundation/DataFile.h"
+#include "core/foundation/DataFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,10 @@ namespace {
 const QString reservedCharacters = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
 const QString escapedInQuotes = QStringLiteral("\"`$\\");
 
-bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
 
 // The general string escapes of a desktop entry value come off before the Exec quoting does.
 QString unescapedValue(const QString& value)
@@ -143,7 +146,8 @@ std::optional<QStringList> execArguments(const QString& execValue)
         if (inQuotes) {
             if (c == QLatin1Char('"')) {
                 inQuotes = false;
-            } else if (c == QLatin1Char('\\') && i + 1 < execValue.size() && escapedInQuotes.contains(execValue.at(i + 1))) {
+            } else if (c == QLatin1Char('\\') && i + 1 < execValue.size()
+                && escapedInQuotes.contains(execValue.at(i + 1))) {
                 current.append(execValue.at(++i));
             } else {
                 current.append(c);
@@ -195,7 +199,8 @@ QByteArray hiddenEntry()
 Folders Folders::fromEnvironment(const QString& home, const QString& configHome, const QString& configDirs)
 {
     Folders folders;
-    const QString userConfig = QDir::isAbsolutePath(configHome) ? configHome : home + QStringLiteral("/.config");
+    const QString userConfig
+        = QDir::isAbsolutePath(configHome) ? configHome : home + QStringLiteral("/.config");
     folders.user = QDir::cleanPath(userConfig + QStringLiteral("/autostart"));
     QStringList systemConfig;
     for (const QString& folder : configDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
@@ -217,7 +222,8 @@ LaunchAtLoginStatus statusOfFile(const QString& path, const QString& programName
     if (read.state == DataFile::State::unreadable)
         return LaunchAtLoginStatus::unknown;
     const std::optional<Entry> entry = parse(read.bytes);
-    if (!entry || entry->hidden || entry->type != QStringLiteral("Application") || !runsProgram(entry->exec, programName))
+    if (!entry || entry->hidden || entry->type != QStringLiteral("Application")
+        || !runsProgram(entry->exec, programName))
         return LaunchAtLoginStatus::notRegistered;
     return LaunchAtLoginStatus::enabled;
 }

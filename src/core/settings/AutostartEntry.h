@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/LaunchAtLoginStatus.h"
+#include "core/settings/LaunchAtLoginStatus.h"
 
 #include <QByteArray>
 #include <QString>

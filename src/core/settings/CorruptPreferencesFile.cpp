@@ -1,7 +1,7 @@
-#include "settings/CorruptPreferencesFile.h"
+#include "core/settings/CorruptPreferencesFile.h"
 
-#include "foundation/DataFile.h"
-#include "foundation/StampedCopy.h"
+#include "core/foundation/DataFile.h"
+#include "core/foundation/StampedCopy.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "settings/LaunchAtLoginToggle.h"
+#include "core/settings/LaunchAtLoginToggle.h"
 
 namespace quorvel {
 namespace {
@@ -10,8 +10,8 @@ bool isUnregistered(LaunchAtLoginStatus status)
 
 } // namespace
 
-LaunchAtLoginToggle::LaunchAtLoginToggle(LaunchAtLoginServicing& service, std::function<bool()> contextIsValid,
-                                         Scheduler schedule, std::function<void(const QString&)> log)
+LaunchAtLoginToggle::LaunchAtLoginToggle(LaunchAtLoginServicing& service,
+    std::function<bool()> contextIsValid, Scheduler schedule, std::function<void(const QString&)> log)
     : m_service(service)
     , m_contextIsValid(std::move(contextIsValid))
     , m_schedule(std::move(schedule))
@@ -19,7 +19,10 @@ LaunchAtLoginToggle::LaunchAtLoginToggle(LaunchAtLoginServicing& service, std::f
 {
 }
 
-LaunchAtLoginToggle::~LaunchAtLoginToggle() { *m_alive = false; }
+LaunchAtLoginToggle::~LaunchAtLoginToggle()
+{
+    *m_alive = false;
+}
 
 L10nKey LaunchAtLoginToggle::statusText(LaunchAtLoginStatus status)
 {
@@ -50,8 +53,8 @@ void LaunchAtLoginToggle::refresh(std::optional<L10nKey> messageKey)
     Presentation next;
     next.checked = status == LaunchAtLoginStatus::enabled || status == LaunchAtLoginStatus::requiresApproval;
     next.enabled = !m_pending && status != LaunchAtLoginStatus::unknown;
-    next.settingsButtonVisible
-        = !m_pending && (status == LaunchAtLoginStatus::requiresApproval || status == LaunchAtLoginStatus::unknown);
+    next.settingsButtonVisible = !m_pending
+        && (status == LaunchAtLoginStatus::requiresApproval || status == LaunchAtLoginStatus::unknown);
     next.settingsButtonEnabled = !m_pending;
     next.statusKey = m_pending ? L10nKey::settingsLoginItemWorking : messageKey.value_or(statusText(status));
     m_presentation = next;
@@ -91,18 +94,19 @@ void LaunchAtLoginToggle::toggle(bool wanted)
     }
     m_pending = true;
     refresh();
-    m_service.unregisterItem([this, alive = std::weak_ptr<bool>(m_alive)](const std::optional<QString>& error) {
-        const std::shared_ptr<bool> live = alive.lock();
-        if (!live || !*live)
-            return;
-        if (error)
-            m_log(QStringLiteral("Quorvel launch-at-login unregister failed (%1)").arg(*error));
-        m_pending = false;
-        if (isUnregistered(m_service.status()))
-            refresh();
-        else
-            refresh(L10nKey::settingsLoginItemUnregisterFailed);
-    });
+    m_service.unregisterItem(
+        [this, alive = std::weak_ptr<bool>(m_alive)](const std::optional<QString>& error) {
+            const std::shared_ptr<bool> live = alive.lock();
+            if (!live || !*live)
+                return;
+            if (error)
+                m_log(QStringLiteral("Quorvel launch-at-login unregister failed (%1)").arg(*error));
+            m_pending = false;
+            if (isUnregistered(m_service.status()))
+                refresh();
+            else
+                refresh(L10nKey::settingsLoginItemUnregisterFailed);
+        });
 }
 
 void LaunchAtLoginToggle::reconcile(int attempt)
@@ -110,11 +114,12 @@ void LaunchAtLoginToggle::reconcile(int attempt)
     const LaunchAtLoginStatus status = m_service.status();
     const bool unsettled = isUnregistered(status) || status == LaunchAtLoginStatus::unknown;
     if (unsettled && attempt < static_cast<int>(reconcileDelays.size())) {
-        m_schedule(reconcileDelays[static_cast<std::size_t>(attempt)], [this, attempt, alive = std::weak_ptr<bool>(m_alive)] {
-            const std::shared_ptr<bool> live = alive.lock();
-            if (live && *live)
-                reconcile(attempt + 1);
-        });
+        m_schedule(reconcileDelays[static_cast<std::size_t>(attempt)],
+            [this, attempt, alive = std::weak_ptr<bool>(m_alive)] {
+                const std::shared_ptr<bool> live = alive.lock();
+                if (live && *live)
+                    reconcile(attempt + 1);
+            });
         return;
     }
     m_pending = false;

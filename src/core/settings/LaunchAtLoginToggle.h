@@ -1,7 +1,7 @@
 #pragma once
 
-#include "l10n/L10nKey.h"
-#include "settings/LaunchAtLoginServicing.h"
+#include "core/l10n/L10nKey.h"
+#include "core/settings/LaunchAtLoginServicing.h"
 
 #include <QString>
 
@@ -31,8 +31,8 @@ public:
     // The waits before the second, third and fourth look after a registration.
     static constexpr std::array<double, 3> reconcileDelays { 0.1, 0.35, 1.0 };
 
-    LaunchAtLoginToggle(LaunchAtLoginServicing& service, std::function<bool()> contextIsValid, Scheduler schedule,
-                        std::function<void(const QString& line)> log);
+    LaunchAtLoginToggle(LaunchAtLoginServicing& service, std::function<bool()> contextIsValid,
+        Scheduler schedule, std::function<void(const QString& line)> log);
     ~LaunchAtLoginToggle();
 
     std::function<void()> changed;

@@ -1,4 +1,4 @@
-#include "settings/LaunchExperiencePolicy.h"
+#include "core/settings/LaunchExperiencePolicy.h"
 
 namespace quorvel::LaunchExperiencePolicy {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/LaunchOrigin.h"
-#include "settings/LaunchPresentation.h"
+#include "core/settings/LaunchOrigin.h"
+#include "core/settings/LaunchPresentation.h"
 
 #include <optional>
 

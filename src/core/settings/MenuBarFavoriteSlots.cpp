@@ -1,7 +1,7 @@
-#include "settings/MenuBarFavoriteSlots.h"
+#include "core/settings/MenuBarFavoriteSlots.h"
 
-#include "actions/ActionCatalog.h"
-#include "actions/BuiltInActionID.h"
+#include "core/actions/ActionCatalog.h"
+#include "core/actions/BuiltInActionID.h"
 
 #include <QSet>
 

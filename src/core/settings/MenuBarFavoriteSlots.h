@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionCatalogEntry.h"
-#include "actions/FeatureModuleState.h"
+#include "core/actions/ActionCatalogEntry.h"
+#include "core/actions/FeatureModuleState.h"
 
 #include <QList>
 #include <QString>

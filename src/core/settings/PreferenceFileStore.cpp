@@ -1,11 +1,11 @@
-#include "settings/PreferenceFileStore.h"
+#include "core/settings/PreferenceFileStore.h"
 
-#include "foundation/DataFile.h"
-#include "foundation/DataFolder.h"
-#include "foundation/JsonReader.h"
-#include "foundation/JsonWriter.h"
-#include "foundation/SystemLog.h"
-#include "settings/CorruptPreferencesFile.h"
+#include "core/foundation/DataFile.h"
+#include "core/foundation/DataFolder.h"
+#include "core/foundation/JsonReader.h"
+#include "core/foundation/JsonWriter.h"
+#include "core/foundation/SystemLog.h"
+#include "core/settings/CorruptPreferencesFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,8 +51,8 @@ void PreferenceFileStore::load()
         }
         problem = parsed.value ? QStringLiteral("The data is not a JSON object.") : parsed.error;
     }
-    const std::optional<QString> kept
-        = CorruptPreferencesFile::setAside(m_path, m_clock(), CorruptPreferencesFile::Original::remove, largestFileBytes);
+    const std::optional<QString> kept = CorruptPreferencesFile::setAside(
+        m_path, m_clock(), CorruptPreferencesFile::Original::remove, largestFileBytes);
     if (kept) {
         m_loadedBytesKept = true;
         SystemLog::write(setAsideLog, QStringLiteral("%1 (%2) was moved to %3").arg(m_path, problem, *kept));
@@ -73,8 +73,8 @@ bool PreferenceFileStore::keepCopyIfNeeded()
 {
     if (!m_copyBeforeNextWrite || !DataFile::exists(m_path))
         return true;
-    const std::optional<QString> kept
-        = CorruptPreferencesFile::setAside(m_path, m_clock(), CorruptPreferencesFile::Original::keep, largestFileBytes);
+    const std::optional<QString> kept = CorruptPreferencesFile::setAside(
+        m_path, m_clock(), CorruptPreferencesFile::Original::keep, largestFileBytes);
     if (!kept)
         return false;
     m_copyBeforeNextWrite = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/PreferenceStore.h"
+#include "core/settings/PreferenceStore.h"
 
 #include <QDateTime>
 #include <QProcessEnvironment>

@@ -1,4 +1,4 @@
-#include "settings/PreferenceStore.h"
+#include "core/settings/PreferenceStore.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/StoredChoice.h"
+#include "core/settings/StoredChoice.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "settings/SettingsModel.h"
+#include "core/settings/SettingsModel.h"
 
-#include "actions/FeatureModules.h"
-#include "settings/StatsMetric.h"
+#include "core/actions/FeatureModules.h"
+#include "core/settings/StatsMetric.h"
 
 #include <QSet>
 

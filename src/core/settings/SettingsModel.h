@@ -1,18 +1,18 @@
 #pragma once
 
-#include "actions/AppGroupRetriggerBehavior.h"
-#include "actions/FeatureModuleState.h"
-#include "l10n/AppLanguage.h"
-#include "settings/AppearancePreference.h"
-#include "settings/MenuBarFavoriteSlots.h"
-#include "settings/PanelOpenMode.h"
-#include "settings/PreferenceStore.h"
-#include "settings/RecordingAfterAction.h"
-#include "settings/RecordingOutputFormat.h"
-#include "settings/RecordingQualityTier.h"
-#include "settings/SettingsDefaultsKey.h"
-#include "settings/StatsTileDensity.h"
-#include "triggers/GlobalTriggerModifierSet.h"
+#include "core/actions/AppGroupRetriggerBehavior.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/l10n/AppLanguage.h"
+#include "core/settings/AppearancePreference.h"
+#include "core/settings/MenuBarFavoriteSlots.h"
+#include "core/settings/PanelOpenMode.h"
+#include "core/settings/PreferenceStore.h"
+#include "core/settings/RecordingAfterAction.h"
+#include "core/settings/RecordingOutputFormat.h"
+#include "core/settings/RecordingQualityTier.h"
+#include "core/settings/SettingsDefaultsKey.h"
+#include "core/settings/StatsTileDensity.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
 
 #include <QObject>
 #include <QProcessEnvironment>

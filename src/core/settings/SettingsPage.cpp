@@ -1,4 +1,4 @@
-#include "settings/SettingsPage.h"
+#include "core/settings/SettingsPage.h"
 
 namespace quorvel::SettingsPages {
 
@@ -58,9 +58,8 @@ SettingsPage restoredPage(const std::optional<QString>& stableID, const std::opt
         if (const std::optional<SettingsPage> page = fromStoredName<SettingsPage>(*stableID))
             return *page;
     }
-    constexpr std::array<SettingsPage, 5> legacyPages {
-        SettingsPage::general, SettingsPage::invocation, SettingsPage::keys, SettingsPage::modules, SettingsPage::permissions
-    };
+    constexpr std::array<SettingsPage, 5> legacyPages { SettingsPage::general, SettingsPage::invocation,
+        SettingsPage::keys, SettingsPage::modules, SettingsPage::permissions };
     if (!legacyIndex || *legacyIndex < 0 || *legacyIndex >= static_cast<qint64>(legacyPages.size()))
         return SettingsPage::general;
     return legacyPages[static_cast<std::size_t>(*legacyIndex)];

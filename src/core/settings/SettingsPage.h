@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/EnumCases.h"
-#include "l10n/L10nKey.h"
+#include "core/actions/EnumCases.h"
+#include "core/l10n/L10nKey.h"
 
 #include <QString>
 

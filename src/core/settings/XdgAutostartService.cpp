@@ -1,6 +1,6 @@
-#include "settings/XdgAutostartService.h"
+#include "core/settings/XdgAutostartService.h"
 
-#include "foundation/DataFile.h"
+#include "core/foundation/DataFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +8,8 @@
 
 namespace quorvel {
 
-XdgAutostartService::XdgAutostartService(AutostartEntry::Folders folders, QString executablePath,
-                                         std::function<void(const QString&)> openFolder)
+XdgAutostartService::XdgAutostartService(
+    AutostartEntry::Folders folders, QString executablePath, std::function<void(const QString&)> openFolder)
     : m_folders(std::move(folders))
     , m_executablePath(std::move(executablePath))
     , m_programName(QFileInfo(m_executablePath).fileName())
@@ -22,7 +22,10 @@ QString XdgAutostartService::userEntryPath() const
     return m_folders.user + QLatin1Char('/') + QLatin1StringView(AutostartEntry::fileName);
 }
 
-LaunchAtLoginStatus XdgAutostartService::status() const { return AutostartEntry::status(m_folders, m_programName); }
+LaunchAtLoginStatus XdgAutostartService::status() const
+{
+    return AutostartEntry::status(m_folders, m_programName);
+}
 
 std::optional<QString> XdgAutostartService::write(const QByteArray& bytes)
 {
@@ -75,7 +78,8 @@ bool LaunchAtLoginRuntime::contextIsValid(const QString& executablePath, const Q
         return false;
     // Only the direct folder counts, as written: links are not resolved.
     const QString folder = QDir::cleanPath(executable.absolutePath());
-    QStringList installed { QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"), QStringLiteral("/opt/ombril/bin") };
+    QStringList installed { QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
+        QStringLiteral("/opt/ombril/bin") };
     if (!home.isEmpty())
         installed.append(QDir::cleanPath(home + QStringLiteral("/.local/bin")));
     return installed.contains(folder);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/AutostartEntry.h"
-#include "settings/LaunchAtLoginServicing.h"
+#include "core/settings/AutostartEntry.h"
+#include "core/settings/LaunchAtLoginServicing.h"
 
 #include <functional>
 
@@ -13,7 +13,8 @@ namespace quorvel {
 class XdgAutostartService final : public LaunchAtLoginServicing {
 public:
     // `openFolder` shows a folder in the file manager.
-    XdgAutostartService(AutostartEntry::Folders folders, QString executablePath, std::function<void(const QString&)> openFolder);
+    XdgAutostartService(AutostartEntry::Folders folders, QString executablePath,
+        std::function<void(const QString&)> openFolder);
 
     LaunchAtLoginStatus status() const override;
     std::optional<QString> registerItem() override;

@@ -1,8 +1,9 @@
-#include "shell/AppTerminationGate.h"
+#include "core/shell/AppTerminationGate.h"
 
 namespace quorvel {
 
-AppTerminationGate::AppTerminationGate(double fallbackDelay, double recordingFallbackDelay, Callbacks callbacks)
+AppTerminationGate::AppTerminationGate(
+    double fallbackDelay, double recordingFallbackDelay, Callbacks callbacks)
     : m_fallbackDelay(fallbackDelay)
     , m_recordingFallbackDelay(recordingFallbackDelay)
     , m_callbacks(std::move(callbacks))

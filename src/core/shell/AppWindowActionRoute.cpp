@@ -1,16 +1,17 @@
-#include "shell/AppWindowActionRoute.h"
+#include "core/shell/AppWindowActionRoute.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/BuiltInActions.h"
-#include "actions/FeatureModules.h"
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/actions/FeatureModules.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
 
 #include <array>
 
 namespace quorvel {
 
-std::optional<AppWindowActionRoute> AppWindowActionRoute::forAction(const QString& actionID, const FeatureModuleState& state)
+std::optional<AppWindowActionRoute> AppWindowActionRoute::forAction(
+    const QString& actionID, const FeatureModuleState& state)
 {
     const BuiltInActionDescriptor* descriptor = BuiltInActions::descriptor(actionID);
     if (!descriptor || descriptor->kind != BuiltInActionKind::appWindow)
@@ -25,10 +26,10 @@ std::optional<AppWindowActionRoute> AppWindowActionRoute::forAction(const QStrin
         QLatin1StringView id;
         WindowArrangement arrangement;
     } arrangements[] = {
-        {BuiltInActionID::windowLeftHalf, WindowArrangement::leftHalf},
-        {BuiltInActionID::windowRightHalf, WindowArrangement::rightHalf},
-        {BuiltInActionID::windowMaximize, WindowArrangement::maximize},
-        {BuiltInActionID::windowCenter, WindowArrangement::center},
+        { BuiltInActionID::windowLeftHalf, WindowArrangement::leftHalf },
+        { BuiltInActionID::windowRightHalf, WindowArrangement::rightHalf },
+        { BuiltInActionID::windowMaximize, WindowArrangement::maximize },
+        { BuiltInActionID::windowCenter, WindowArrangement::center },
     };
     for (const auto& entry : arrangements) {
         if (entry.id == actionID) {
@@ -41,7 +42,8 @@ std::optional<AppWindowActionRoute> AppWindowActionRoute::forAction(const QStrin
         route.handler = Handler::keepAwake;
     else if (actionID == BuiltInActionID::toggleDesktopIcons)
         route.handler = Handler::desktopIcons;
-    route.dismissesPanel = actionID != BuiltInActionID::pauseScreenRecording && actionID != BuiltInActionID::stopScreenRecording;
+    route.dismissesPanel = actionID != BuiltInActionID::pauseScreenRecording
+        && actionID != BuiltInActionID::stopScreenRecording;
     return route;
 }
 
@@ -52,7 +54,7 @@ QString AppWindowActionRoute::moduleDisabledStatus(const QString& actionID, Reso
         const BuiltInActionDescriptor* descriptor = BuiltInActions::descriptor(actionID);
         title = descriptor && !descriptor->title.isEmpty() ? descriptor->title : QStringLiteral("Action");
     }
-    const std::array<FormatArgument, 1> arguments {FormatArgument(title)};
+    const std::array<FormatArgument, 1> arguments { FormatArgument(title) };
     return PrintfFormatter::format(L10n::string(L10nKey::moduleDisabledStatusFormat, language), arguments);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/FeatureModuleState.h"
-#include "l10n/ResolvedAppLanguage.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/l10n/ResolvedAppLanguage.h"
 
 #include <QString>
 
@@ -23,7 +23,8 @@ struct AppWindowActionRoute {
     bool dismissesPanel = true;
 
     // Nothing for an id that is no application-window built-in (unknown or run by the executor).
-    static std::optional<AppWindowActionRoute> forAction(const QString& actionID, const FeatureModuleState& state);
+    static std::optional<AppWindowActionRoute> forAction(
+        const QString& actionID, const FeatureModuleState& state);
     // "<title>: module disabled", titled in `language`.
     static QString moduleDisabledStatus(const QString& actionID, ResolvedAppLanguage language);
 

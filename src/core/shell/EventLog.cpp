@@ -1,6 +1,6 @@
-#include "shell/EventLog.h"
+#include "core/shell/EventLog.h"
 
-#include "foundation/AtomicFile.h"
+#include "core/foundation/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

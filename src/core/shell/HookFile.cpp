@@ -1,6 +1,6 @@
-#include "shell/HookFile.h"
+#include "core/shell/HookFile.h"
 
-#include "foundation/AtomicFile.h"
+#include "core/foundation/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,8 +9,8 @@
 
 namespace quorvel {
 
-void HookFile::writeIfRequested(const QProcessEnvironment& environment, const QString& variable,
-                                const QByteArray& contents)
+void HookFile::writeIfRequested(
+    const QProcessEnvironment& environment, const QString& variable, const QByteArray& contents)
 {
     const QString path = environment.value(variable);
     if (path.isEmpty())
@@ -27,7 +27,7 @@ QByteArray HookFile::processId()
 void ReadyFile::writeIfRequested(const QProcessEnvironment& environment)
 {
     HookFile::writeIfRequested(environment, QStringLiteral("QUORVEL_APP_DELEGATE_READY_FILE"),
-                               "app-delegate-ready " + HookFile::processId() + '\n');
+        "app-delegate-ready " + HookFile::processId() + '\n');
 }
 
 } // namespace quorvel

@@ -10,7 +10,8 @@ namespace quorvel {
 // Writing one never fails the caller: missing folders are created and every problem is ignored.
 namespace HookFile {
 // Replaces the file named by `variable` with `contents`, atomically; nothing when unset or empty.
-void writeIfRequested(const QProcessEnvironment& environment, const QString& variable, const QByteArray& contents);
+void writeIfRequested(
+    const QProcessEnvironment& environment, const QString& variable, const QByteArray& contents);
 // The decimal process id of this process.
 QByteArray processId();
 } // namespace HookFile

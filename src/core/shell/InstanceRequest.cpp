@@ -1,4 +1,4 @@
-#include "shell/InstanceRequest.h"
+#include "core/shell/InstanceRequest.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -20,7 +20,7 @@ InstanceRequest InstanceRequest::fromArguments(const QStringList& arguments, con
 
 QByteArray InstanceRequest::encoded() const
 {
-    const QJsonObject object{{QStringLiteral("files"), QJsonArray::fromStringList(files)}};
+    const QJsonObject object { { QStringLiteral("files"), QJsonArray::fromStringList(files) } };
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 

@@ -20,7 +20,10 @@ class UnavailableKeepAwake final : public KeepAwakeSwitching {
 public:
     bool toggle() override { return false; }
     bool isActive() const override { return false; }
-    QString lastFailure() const override { return QStringLiteral("Keep awake is not available on this desktop."); }
+    QString lastFailure() const override
+    {
+        return QStringLiteral("Keep awake is not available on this desktop.");
+    }
 };
 
 } // namespace quorvel

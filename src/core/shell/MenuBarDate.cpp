@@ -1,14 +1,19 @@
-#include "shell/MenuBarDate.h"
+#include "core/shell/MenuBarDate.h"
 
-#include "lunar/ChineseLunar.h"
+#include "core/lunar/ChineseLunar.h"
 
 namespace quorvel {
 
 QString MenuBarDate::label(const QDateTime& instant, const QTimeZone& timeZone)
 {
     static const QString weekdaySymbols[] = {
-        QStringLiteral("日"), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
-        QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"),
+        QStringLiteral("日"),
+        QStringLiteral("一"),
+        QStringLiteral("二"),
+        QStringLiteral("三"),
+        QStringLiteral("四"),
+        QStringLiteral("五"),
+        QStringLiteral("六"),
     };
     const QDate day = instant.toTimeZone(timeZone).date();
     // Qt counts Monday as 1 and Sunday as 7; the table starts on Sunday.

@@ -1,6 +1,6 @@
-#include "shell/PidFile.h"
+#include "core/shell/PidFile.h"
 
-#include "shell/HookFile.h"
+#include "core/shell/HookFile.h"
 
 namespace quorvel::PidFile {
 

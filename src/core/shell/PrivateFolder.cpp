@@ -1,4 +1,4 @@
-#include "shell/PrivateFolder.h"
+#include "core/shell/PrivateFolder.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "shell/RuntimeLaunchPolicy.h"
+#include "core/shell/RuntimeLaunchPolicy.h"
 
 namespace quorvel {
 
@@ -7,8 +7,8 @@ bool RuntimeLaunchPolicy::isSwitchOn(const QProcessEnvironment& environment, con
     return environment.value(name) == QStringLiteral("1");
 }
 
-RuntimeLaunchPolicy RuntimeLaunchPolicy::fromEnvironment(const QProcessEnvironment& environment,
-                                                         const QVariantMap& infoDictionary)
+RuntimeLaunchPolicy RuntimeLaunchPolicy::fromEnvironment(
+    const QProcessEnvironment& environment, const QVariantMap& infoDictionary)
 {
     RuntimeLaunchPolicy policy;
     policy.isNoNetworkSmoke = isSwitchOn(environment, QStringLiteral("QUORVEL_RUNTIME_NO_NETWORK_SMOKE"));
@@ -16,8 +16,8 @@ RuntimeLaunchPolicy RuntimeLaunchPolicy::fromEnvironment(const QProcessEnvironme
     policy.allowsClipboardMonitoring = !policy.isNoNetworkSmoke;
     policy.allowsNotificationRouting = !policy.isNoNetworkSmoke;
     const QVariant smokeEntry = infoDictionary.value(QStringLiteral("QuorvelOpenMemoryManagementForSmoke"));
-    policy.opensMemoryManagementAtLaunch =
-        isSwitchOn(environment, QStringLiteral("QUORVEL_OPEN_MEMORY_MANAGEMENT"))
+    policy.opensMemoryManagementAtLaunch
+        = isSwitchOn(environment, QStringLiteral("QUORVEL_OPEN_MEMORY_MANAGEMENT"))
         || (smokeEntry.typeId() == QMetaType::Bool && smokeEntry.toBool());
     return policy;
 }

@@ -14,8 +14,8 @@ struct RuntimeLaunchPolicy {
     bool allowsNotificationRouting = true;
     bool opensMemoryManagementAtLaunch = false;
 
-    static RuntimeLaunchPolicy fromEnvironment(const QProcessEnvironment& environment,
-                                               const QVariantMap& infoDictionary = {});
+    static RuntimeLaunchPolicy fromEnvironment(
+        const QProcessEnvironment& environment, const QVariantMap& infoDictionary = {});
 
     // A switch variable is on only when it is exactly "1".
     static bool isSwitchOn(const QProcessEnvironment& environment, const QString& name);

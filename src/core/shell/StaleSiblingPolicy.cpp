@@ -1,4 +1,4 @@
-#include "shell/StaleSiblingPolicy.h"
+#include "core/shell/StaleSiblingPolicy.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "shell/StatusItemPresentation.h"
+#include "core/shell/StatusItemPresentation.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <algorithm>
 #include <cmath>

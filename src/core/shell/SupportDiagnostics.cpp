@@ -1,9 +1,9 @@
-#include "shell/SupportDiagnostics.h"
+#include "core/shell/SupportDiagnostics.h"
 
-#include "actions/EnumCases.h"
-#include "actions/FeatureModuleID.h"
-#include "settings/SettingsModel.h"
-#include "triggers/GlobalTriggerModifier.h"
+#include "core/actions/EnumCases.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/settings/SettingsModel.h"
+#include "core/triggers/GlobalTriggerModifier.h"
 
 #include <QStringList>
 
@@ -22,8 +22,8 @@ QString granted(bool value)
 
 } // namespace
 
-QString SupportDiagnostics::report(const SettingsModel& settings, int boundKeys, int totalKeys,
-                                   const PlatformFacts& facts)
+QString SupportDiagnostics::report(
+    const SettingsModel& settings, int boundKeys, int totalKeys, const PlatformFacts& facts)
 {
     QStringList entries;
     const GlobalTriggerModifierSet selected = settings.globalTriggerModifier();
@@ -34,9 +34,10 @@ QString SupportDiagnostics::report(const SettingsModel& settings, int boundKeys,
     QStringList modules;
     const FeatureModuleState state = settings.featureModuleState();
     for (const FeatureModuleID module : allCases<FeatureModuleID>())
-        modules.append(storedName(module) + (state.isEnabled(module) ? QStringLiteral("=on") : QStringLiteral("=off")));
+        modules.append(
+            storedName(module) + (state.isEnabled(module) ? QStringLiteral("=on") : QStringLiteral("=off")));
 
-    const QStringList lines{
+    const QStringList lines {
         QStringLiteral("Ombril %1 (%2)").arg(orUnknown(facts.shortVersion), orUnknown(facts.buildVersion)),
         QStringLiteral("Linux: ") + facts.systemVersion,
         QStringLiteral("screen: notch=") + (facts.hasNotch ? QStringLiteral("yes") : QStringLiteral("no")),

@@ -13,9 +13,9 @@ namespace SupportDiagnostics {
 
 // What the report reads from the platform, passed in so the text is decided headless.
 struct PlatformFacts {
-    QString shortVersion;   // empty reads "?"
-    QString buildVersion;   // empty reads "?"
-    QString systemVersion;  // e.g. "Debian GNU/Linux 12 (bookworm)"
+    QString shortVersion; // empty reads "?"
+    QString buildVersion; // empty reads "?"
+    QString systemVersion; // e.g. "Debian GNU/Linux 12 (bookworm)"
     bool hasNotch = false;
     bool screenRecordingGranted = true;
     bool accessibilityGranted = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/AppWindowActionRoute.h"
+#include "core/shell/AppWindowActionRoute.h"
 
 #include <QtGlobal>
 

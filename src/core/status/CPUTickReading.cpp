@@ -1,4 +1,4 @@
-#include "status/CPUTickReading.h"
+#include "core/status/CPUTickReading.h"
 
 namespace quorvel {
 

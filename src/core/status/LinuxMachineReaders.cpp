@@ -1,6 +1,6 @@
-#include "status/LinuxMachineReaders.h"
+#include "core/status/LinuxMachineReaders.h"
 
-#include "foundation/KernelTextFile.h"
+#include "core/foundation/KernelTextFile.h"
 
 #include <QDir>
 #include <QFile>

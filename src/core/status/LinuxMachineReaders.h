@@ -1,6 +1,6 @@
 #pragma once
 
-#include "status/SystemStatsReaders.h"
+#include "core/status/SystemStatsReaders.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "status/NetworkWaveformHistory.h"
+#include "core/status/NetworkWaveformHistory.h"
 
 #include <algorithm>
 

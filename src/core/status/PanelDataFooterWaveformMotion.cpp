@@ -1,4 +1,4 @@
-#include "status/PanelDataFooterWaveformMotion.h"
+#include "core/status/PanelDataFooterWaveformMotion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "status/SystemStatsSnapshot.h"
+#include "core/status/SystemStatsSnapshot.h"
 
 #include <QtGlobal>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/StatsTileDensity.h"
-#include "status/StatsSegment.h"
-#include "status/StatsTileRenderer.h"
+#include "core/settings/StatsTileDensity.h"
+#include "core/status/StatsSegment.h"
+#include "core/status/StatsTileRenderer.h"
 
 #include <QList>
 #include <QString>

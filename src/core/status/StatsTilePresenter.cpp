@@ -1,7 +1,7 @@
-#include "status/StatsTilePresenter.h"
+#include "core/status/StatsTilePresenter.h"
 
-#include "l10n/L10n.h"
-#include "status/SystemStatsFormatter.h"
+#include "core/l10n/L10n.h"
+#include "core/status/SystemStatsFormatter.h"
 
 #include <cmath>
 
@@ -62,7 +62,8 @@ bool StatsTilePresenter::renderCurrentPresentation()
 
 bool StatsTilePresenter::renderIfPaletteChanged()
 {
-    if (!m_surface || !m_lastKey || !m_surface->paletteName || m_surface->paletteName() == m_lastKey->paletteName)
+    if (!m_surface || !m_lastKey || !m_surface->paletteName
+        || m_surface->paletteName() == m_lastKey->paletteName)
         return false;
     return renderCurrentPresentation();
 }

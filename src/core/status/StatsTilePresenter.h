@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/StatsMetric.h"
-#include "status/StatsTilePresentationKey.h"
-#include "status/SystemStatsSnapshot.h"
+#include "core/settings/StatsMetric.h"
+#include "core/status/StatsTilePresentationKey.h"
+#include "core/status/SystemStatsSnapshot.h"
 
 #include <QList>
 #include <QString>
@@ -48,7 +48,8 @@ public:
     QString detailLine() const;
     // The overlay for a recording: only while it records or is paused with an elapsed time.
     enum class RecordingState { idle, recording, paused, finalizing };
-    static std::optional<RecordingOverlay> overlayFor(RecordingState state, const std::optional<QString>& elapsedText);
+    static std::optional<RecordingOverlay> overlayFor(
+        RecordingState state, const std::optional<QString>& elapsedText);
 
     static constexpr QStringView placeholder = u"…";
 

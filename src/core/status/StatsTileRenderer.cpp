@@ -1,4 +1,4 @@
-#include "status/StatsTileRenderer.h"
+#include "core/status/StatsTileRenderer.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/StatsTileDensity.h"
-#include "status/StatsSegment.h"
+#include "core/settings/StatsTileDensity.h"
+#include "core/status/StatsSegment.h"
 
 #include <QCache>
 #include <QColor>

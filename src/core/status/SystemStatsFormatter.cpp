@@ -1,4 +1,4 @@
-#include "status/SystemStatsFormatter.h"
+#include "core/status/SystemStatsFormatter.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/StatsMetric.h"
-#include "status/StatsSegment.h"
-#include "status/SystemStatsSnapshot.h"
+#include "core/settings/StatsMetric.h"
+#include "core/status/StatsSegment.h"
+#include "core/status/SystemStatsSnapshot.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "status/CPUTickReading.h"
+#include "core/status/CPUTickReading.h"
 
 #include <cstdint>
 #include <functional>

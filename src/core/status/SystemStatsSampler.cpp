@@ -1,4 +1,4 @@
-#include "status/SystemStatsSampler.h"
+#include "core/status/SystemStatsSampler.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "status/SystemStatsSamplingScope.h"
+#include "core/status/SystemStatsSamplingScope.h"
 
 namespace quorvel {
 

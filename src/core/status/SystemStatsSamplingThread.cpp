@@ -1,4 +1,4 @@
-#include "status/SystemStatsSamplingThread.h"
+#include "core/status/SystemStatsSamplingThread.h"
 
 #include <QString>
 #include <QThread>

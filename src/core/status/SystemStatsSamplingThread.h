@@ -1,6 +1,6 @@
 #pragma once
 
-#include "status/SystemStatsSampler.h"
+#include "core/status/SystemStatsSampler.h"
 
 #include <chrono>
 #include <condition_variable>

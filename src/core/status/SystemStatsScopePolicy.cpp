@@ -1,4 +1,4 @@
-#include "status/SystemStatsScopePolicy.h"
+#include "core/status/SystemStatsScopePolicy.h"
 
 namespace quorvel::SystemStatsScopePolicy {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "status/SystemStatsSamplingScope.h"
+#include "core/status/SystemStatsSamplingScope.h"
 
 #include <QStringList>
 

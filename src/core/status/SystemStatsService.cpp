@@ -1,7 +1,7 @@
-#include "status/SystemStatsService.h"
+#include "core/status/SystemStatsService.h"
 
-#include "status/SystemStatsSampler.h"
-#include "status/SystemStatsSamplingThread.h"
+#include "core/status/SystemStatsSampler.h"
+#include "core/status/SystemStatsSamplingThread.h"
 
 #include <QPointer>
 #include <QThread>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "status/SystemStatsReaders.h"
-#include "status/SystemStatsSamplingScope.h"
-#include "status/SystemStatsSnapshot.h"
+#include "core/status/SystemStatsReaders.h"
+#include "core/status/SystemStatsSamplingScope.h"
+#include "core/status/SystemStatsSnapshot.h"
 
 #include <QObject>
 

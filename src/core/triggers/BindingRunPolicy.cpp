@@ -1,10 +1,10 @@
-#include "triggers/BindingRunPolicy.h"
+#include "core/triggers/BindingRunPolicy.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/BuiltInActions.h"
-#include "actions/EnumCases.h"
-#include "l10n/L10n.h"
-#include "l10n/ResolvedAppLanguage.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/actions/EnumCases.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/ResolvedAppLanguage.h"
 
 namespace quorvel::BindingRunPolicy {
 namespace {
@@ -35,7 +35,7 @@ const QSet<QString>& outsideFocusReturningIDs()
 {
     namespace ID = BuiltInActionID;
     static const QSet<QString> ids = BuiltInActions::screenCaptureActionIDs()
-        + actionIDSet({ID::ocrClipboardImage, ID::translateClipboardText, ID::scanQRCodeFromScreenshot});
+        + actionIDSet({ ID::ocrClipboardImage, ID::translateClipboardText, ID::scanQRCodeFromScreenshot });
     return ids;
 }
 
@@ -54,7 +54,8 @@ bool returnsFocus(const ActionBinding& binding, PanelActionSource source)
 {
     if (binding.kind != ActionBindingKind::builtInAction)
         return false;
-    const QSet<QString>& ids = source == PanelActionSource::panel ? panelFocusReturningIDs() : outsideFocusReturningIDs();
+    const QSet<QString>& ids
+        = source == PanelActionSource::panel ? panelFocusReturningIDs() : outsideFocusReturningIDs();
     return ids.contains(binding.target);
 }
 

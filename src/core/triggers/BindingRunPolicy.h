@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "l10n/L10nKey.h"
-#include "triggers/PanelActionSource.h"
+#include "core/actions/ActionBinding.h"
+#include "core/l10n/L10nKey.h"
+#include "core/triggers/PanelActionSource.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "triggers/BindingTriggerResolver.h"
+#include "core/triggers/BindingTriggerResolver.h"
 
-#include "actions/FeatureModules.h"
-#include "triggers/DoubleTapModifierValue.h"
+#include "core/actions/FeatureModules.h"
+#include "core/triggers/DoubleTapModifierValue.h"
 
 namespace quorvel {
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/FeatureModuleState.h"
-#include "triggers/BindingTriggerResolverError.h"
-#include "triggers/DirectTriggerResolver.h"
-#include "triggers/DoubleTapSide.h"
-#include "triggers/GlobalTriggerModifier.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/triggers/BindingTriggerResolverError.h"
+#include "core/triggers/DirectTriggerResolver.h"
+#include "core/triggers/DoubleTapSide.h"
+#include "core/triggers/GlobalTriggerModifier.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "triggers/BindingTriggerResolverError.h"
+#include "core/triggers/BindingTriggerResolverError.h"
 
 namespace quorvel {
 

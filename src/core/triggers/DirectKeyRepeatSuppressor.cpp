@@ -1,4 +1,4 @@
-#include "triggers/DirectKeyRepeatSuppressor.h"
+#include "core/triggers/DirectKeyRepeatSuppressor.h"
 
 namespace quorvel {
 

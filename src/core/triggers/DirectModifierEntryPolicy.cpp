@@ -1,4 +1,4 @@
-#include "triggers/DirectModifierEntryPolicy.h"
+#include "core/triggers/DirectModifierEntryPolicy.h"
 
 namespace quorvel::DirectModifierEntryPolicy {
 

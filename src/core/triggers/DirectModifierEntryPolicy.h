@@ -1,7 +1,7 @@
 #pragma once
 
-#include "triggers/GlobalTriggerModifierSet.h"
-#include "triggers/ModifierFlags.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
+#include "core/triggers/ModifierFlags.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "triggers/DirectTriggerResolver.h"
+#include "core/triggers/DirectTriggerResolver.h"
 
-#include "actions/FeatureModules.h"
+#include "core/actions/FeatureModules.h"
 
 namespace quorvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/FeatureModuleState.h"
-#include "triggers/DirectTriggerResolverError.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/triggers/DirectTriggerResolverError.h"
 
 #include <QList>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "triggers/DirectTriggerResolverError.h"
+#include "core/triggers/DirectTriggerResolverError.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
-#include "triggers/DoubleTapAssignment.h"
+#include "core/triggers/DoubleTapAssignment.h"
 
-#include "triggers/DoubleTapModifierValue.h"
+#include "core/triggers/DoubleTapModifierValue.h"
 
 #include <QUuid>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "triggers/KeyGridBindingDraft.h"
+#include "core/actions/ActionBinding.h"
+#include "core/triggers/KeyGridBindingDraft.h"
 
 #include <QList>
 #include <QString>

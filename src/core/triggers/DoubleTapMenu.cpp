@@ -1,7 +1,7 @@
-#include "triggers/DoubleTapMenu.h"
+#include "core/triggers/DoubleTapMenu.h"
 
-#include "triggers/DoubleTapModifierValue.h"
-#include "triggers/ModifierDisplay.h"
+#include "core/triggers/DoubleTapModifierValue.h"
+#include "core/triggers/ModifierDisplay.h"
 
 namespace quorvel::DoubleTapMenu {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <QString>
 

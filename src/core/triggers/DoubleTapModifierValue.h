@@ -1,7 +1,7 @@
 #pragma once
 
-#include "triggers/DoubleTapSide.h"
-#include "triggers/GlobalTriggerModifier.h"
+#include "core/triggers/DoubleTapSide.h"
+#include "core/triggers/GlobalTriggerModifier.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "triggers/EventTimeline.h"
+#include "core/triggers/EventTimeline.h"
 
 namespace quorvel {
 

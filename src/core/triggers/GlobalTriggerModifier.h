@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/EnumCases.h"
+#include "core/actions/EnumCases.h"
 
 #include <array>
 

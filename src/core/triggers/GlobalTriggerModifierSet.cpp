@@ -1,4 +1,4 @@
-#include "triggers/GlobalTriggerModifierSet.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
 
 #include <QStringList>
 

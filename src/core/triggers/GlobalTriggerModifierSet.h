@@ -1,6 +1,6 @@
 #pragma once
 
-#include "triggers/GlobalTriggerModifier.h"
+#include "core/triggers/GlobalTriggerModifier.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "triggers/HotkeyRegistrationReport.h"
+#include "core/triggers/HotkeyRegistrationReport.h"
 
-#include "l10n/L10n.h"
-#include "triggers/ModifierDisplay.h"
+#include "core/l10n/L10n.h"
+#include "core/triggers/ModifierDisplay.h"
 
 #include <algorithm>
 
@@ -23,22 +23,24 @@ QString chordName(GlobalTriggerModifierSet modifiers, const QString& key)
 StatusLine launchStatus(const LaunchOutcome& outcome)
 {
     StatusLine line;
-    QStringList messages{outcome.panelRefused ? L10n::tr(L10nKey::statusHotkeyUnavailable) : outcome.startupStatus};
+    QStringList messages { outcome.panelRefused ? L10n::tr(L10nKey::statusHotkeyUnavailable)
+                                                : outcome.startupStatus };
     line.emphasised = outcome.panelRefused;
     if (outcome.captureRefused) {
         messages.append(L10n::tr(L10nKey::statusCaptureHotkeyUnavailable));
         line.emphasised = true;
     }
     if (!outcome.unavailableDirectKeys.isEmpty()) {
-        messages.append(
-            L10n::tr(L10nKey::statusDirectKeysUnavailableFormat, outcome.unavailableDirectKeys.join(QStringLiteral(", "))));
+        messages.append(L10n::tr(L10nKey::statusDirectKeysUnavailableFormat,
+            outcome.unavailableDirectKeys.join(QStringLiteral(", "))));
         line.emphasised = true;
     }
     if (!outcome.unavailableSearchChords.isEmpty()) {
         QStringList names;
         for (const GlobalTriggerModifierSet chord : outcome.unavailableSearchChords)
             names.append(searchChordName(chord));
-        messages.append(L10n::tr(L10nKey::statusSearchHotkeyUnavailableFormat, names.join(QStringLiteral(", "))));
+        messages.append(
+            L10n::tr(L10nKey::statusSearchHotkeyUnavailableFormat, names.join(QStringLiteral(", "))));
         line.emphasised = true;
     }
     if (outcome.anyChordRefusedForPriority) {
@@ -65,13 +67,17 @@ QStringList unavailableDirectKeyNames(const QList<DirectHotkeyRequest>& refused)
     return keys;
 }
 
-QString searchChordName(GlobalTriggerModifierSet modifiers) { return chordName(modifiers, QStringLiteral("Space")); }
-
-
-QStringList refusedChordNames(bool panelRefused, bool captureRefused, const QList<DirectHotkeyRequest>& refusedDirectKeys,
-                              const QList<GlobalTriggerModifierSet>& refusedSearchChords)
+QString searchChordName(GlobalTriggerModifierSet modifiers)
 {
-    const GlobalTriggerModifierSet fixed{GlobalTriggerModifier::control, GlobalTriggerModifier::option, GlobalTriggerModifier::shift};
+    return chordName(modifiers, QStringLiteral("Space"));
+}
+
+QStringList refusedChordNames(bool panelRefused, bool captureRefused,
+    const QList<DirectHotkeyRequest>& refusedDirectKeys,
+    const QList<GlobalTriggerModifierSet>& refusedSearchChords)
+{
+    const GlobalTriggerModifierSet fixed { GlobalTriggerModifier::control, GlobalTriggerModifier::option,
+        GlobalTriggerModifier::shift };
     QStringList names;
     if (panelRefused)
         names.append(chordName(fixed, QStringLiteral("L")));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "triggers/GlobalTriggerModifierSet.h"
-#include "triggers/HotkeyService.h"
-#include "triggers/PriorityHotkeyMonitorStatus.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
+#include "core/triggers/HotkeyService.h"
+#include "core/triggers/PriorityHotkeyMonitorStatus.h"
 
 #include <QList>
 #include <QString>
@@ -41,8 +41,9 @@ QStringList unavailableDirectKeyNames(const QList<DirectHotkeyRequest>& refused)
 QString searchChordName(GlobalTriggerModifierSet modifiers);
 // Every refused chord by its keys, panel and capture chords first, each once: "Super+Alt+Shift+L",
 // "Super+A", "Ctrl+Space".
-QStringList refusedChordNames(bool panelRefused, bool captureRefused, const QList<DirectHotkeyRequest>& refusedDirectKeys,
-                              const QList<GlobalTriggerModifierSet>& refusedSearchChords);
+QStringList refusedChordNames(bool panelRefused, bool captureRefused,
+    const QList<DirectHotkeyRequest>& refusedDirectKeys,
+    const QList<GlobalTriggerModifierSet>& refusedSearchChords);
 // The status of taking over refused chords on a system where that is impossible.
 PriorityHotkeyMonitorStatus priorityStatus(bool responseEnabled, bool anyChordRefused);
 // The emphasised warning for refused chords that are reported, given the priority status.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "triggers/GlobalTriggerModifierSet.h"
-#include "triggers/HotkeyAction.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
+#include "core/triggers/HotkeyAction.h"
 
 #include <QList>
 #include <QString>
@@ -64,8 +64,9 @@ public:
     void unregisterCaptureModeHotkey() override { }
     QList<GlobalTriggerModifierSet> setSearchHotkeys(bool enabled) override
     {
-        return enabled ? QList<GlobalTriggerModifierSet>{GlobalTriggerModifierSet{GlobalTriggerModifier::command}}
-                       : QList<GlobalTriggerModifierSet>{};
+        return enabled
+            ? QList<GlobalTriggerModifierSet> { GlobalTriggerModifierSet { GlobalTriggerModifier::command } }
+            : QList<GlobalTriggerModifierSet> {};
     }
     QList<DirectHotkeyRequest> setDirectKeyHotkeys(const QList<DirectHotkeyRequest>& requests) override
     {

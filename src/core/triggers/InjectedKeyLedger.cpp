@@ -1,4 +1,4 @@
-#include "triggers/InjectedKeyLedger.h"
+#include "core/triggers/InjectedKeyLedger.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
-#include "triggers/KeyGridBindingDraft.h"
+#include "core/triggers/KeyGridBindingDraft.h"
 
-#include "actions/AppGroupTarget.h"
-#include "triggers/UrlHostName.h"
+#include "core/actions/AppGroupTarget.h"
+#include "core/triggers/UrlHostName.h"
 
 namespace quorvel {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBindingKind.h"
-#include "actions/BuiltInActionDescriptor.h"
+#include "core/actions/ActionBindingKind.h"
+#include "core/actions/BuiltInActionDescriptor.h"
 
 #include <QString>
 #include <QStringList>

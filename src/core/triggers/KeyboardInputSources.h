@@ -1,6 +1,6 @@
 #pragma once
 
-#include "triggers/SearchInputSourceSwitchState.h"
+#include "core/triggers/SearchInputSourceSwitchState.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "triggers/ModifierDisplay.h"
+#include "core/triggers/ModifierDisplay.h"
 
 namespace quorvel::ModifierDisplay {
 

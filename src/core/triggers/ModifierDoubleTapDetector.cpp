@@ -1,4 +1,4 @@
-#include "triggers/ModifierDoubleTapDetector.h"
+#include "core/triggers/ModifierDoubleTapDetector.h"
 
 namespace quorvel {
 
@@ -8,11 +8,13 @@ std::optional<ModifierDoubleTapDetector::Fire> ModifierDoubleTapDetector::modifi
     const bool poisoned = m_tap.isPoisoned();
     m_tap.clear();
     // A release without its press, a poisoned hold or a long hold leaves the waiting tap as it is.
-    if (!pressedAt || poisoned || at - *pressedAt > m_tap.maxTapDuration() + ModifierTapDetector::limitTolerance)
+    if (!pressedAt || poisoned
+        || at - *pressedAt > m_tap.maxTapDuration() + ModifierTapDetector::limitTolerance)
         return std::nullopt;
 
-    if (m_lastTapCompletedAt && at - *m_lastTapCompletedAt <= m_maxGap + ModifierTapDetector::limitTolerance) {
-        const Fire pair{m_previousTapSide, m_currentDownSide};
+    if (m_lastTapCompletedAt
+        && at - *m_lastTapCompletedAt <= m_maxGap + ModifierTapDetector::limitTolerance) {
+        const Fire pair { m_previousTapSide, m_currentDownSide };
         m_lastTapCompletedAt.reset();
         m_previousTapSide.reset();
         m_currentDownSide.reset();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "triggers/DoubleTapSide.h"
-#include "triggers/ModifierTapDetector.h"
+#include "core/triggers/DoubleTapSide.h"
+#include "core/triggers/ModifierTapDetector.h"
 
 #include <optional>
 

@@ -1,19 +1,21 @@
-#include "triggers/ModifierDoubleTapRecognizer.h"
+#include "core/triggers/ModifierDoubleTapRecognizer.h"
 
-#include "triggers/ModifierSideBits.h"
+#include "core/triggers/ModifierSideBits.h"
 
 namespace quorvel {
 
-ModifierDoubleTapRecognizer::ModifierDoubleTapRecognizer(ExcludedModifiers excludedModifiers, Callback onDoubleTap)
+ModifierDoubleTapRecognizer::ModifierDoubleTapRecognizer(
+    ExcludedModifiers excludedModifiers, Callback onDoubleTap)
     : m_excludedModifiers(std::move(excludedModifiers))
     , m_onDoubleTap(std::move(onDoubleTap))
-    , m_detectors{ModifierDoubleTapDetector(maxTapDuration, maxGap), ModifierDoubleTapDetector(maxTapDuration, maxGap),
-                  ModifierDoubleTapDetector(maxTapDuration, maxGap), ModifierDoubleTapDetector(maxTapDuration, maxGap)}
+    , m_detectors { ModifierDoubleTapDetector(maxTapDuration, maxGap),
+        ModifierDoubleTapDetector(maxTapDuration, maxGap), ModifierDoubleTapDetector(maxTapDuration, maxGap),
+        ModifierDoubleTapDetector(maxTapDuration, maxGap) }
 {
 }
 
 void ModifierDoubleTapRecognizer::flagsChanged(ModifierFlagWord rawFlags, double at, bool otherInputDown,
-                                               const PhysicalModifierEventPolicy::KeyStateProbe& keyStateIsDown)
+    const PhysicalModifierEventPolicy::KeyStateProbe& keyStateIsDown)
 {
     GlobalTriggerModifierSet pressed;
     int pressedCount = 0;
@@ -33,7 +35,8 @@ void ModifierDoubleTapRecognizer::flagsChanged(ModifierFlagWord rawFlags, double
     }
     if (pressedCount == 1) {
         const GlobalTriggerModifier modifier = pressed.members().constFirst();
-        const GlobalTriggerModifierSet excluded = m_excludedModifiers ? m_excludedModifiers() : GlobalTriggerModifierSet{};
+        const GlobalTriggerModifierSet excluded
+            = m_excludedModifiers ? m_excludedModifiers() : GlobalTriggerModifierSet {};
         if (excluded.contains(modifier)
             || !PhysicalModifierEventPolicy::isPhysicalPress(modifier, rawFlags, keyStateIsDown)) {
             poisonAll();
@@ -74,7 +77,10 @@ void ModifierDoubleTapRecognizer::otherKeyInput()
         poisonAll();
 }
 
-void ModifierDoubleTapRecognizer::poisonAll() { forgetAll(true); }
+void ModifierDoubleTapRecognizer::poisonAll()
+{
+    forgetAll(true);
+}
 
 void ModifierDoubleTapRecognizer::suppressForeignSequence(bool hasRelevantModifiers)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "triggers/DoubleTapSide.h"
-#include "triggers/GlobalTriggerModifierSet.h"
-#include "triggers/ModifierDoubleTapDetector.h"
-#include "triggers/ModifierFlags.h"
-#include "triggers/ModifierGestureForeignSequenceGuard.h"
-#include "triggers/PhysicalModifierEventPolicy.h"
+#include "core/triggers/DoubleTapSide.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
+#include "core/triggers/ModifierDoubleTapDetector.h"
+#include "core/triggers/ModifierFlags.h"
+#include "core/triggers/ModifierGestureForeignSequenceGuard.h"
+#include "core/triggers/PhysicalModifierEventPolicy.h"
 
 #include <array>
 #include <functional>
@@ -29,7 +29,7 @@ public:
 
     // `otherInputDown`: a key other than a modifier, or a mouse button, is down as the flags change.
     void flagsChanged(ModifierFlagWord rawFlags, double at, bool otherInputDown,
-                      const PhysicalModifierEventPolicy::KeyStateProbe& keyStateIsDown = {});
+        const PhysicalModifierEventPolicy::KeyStateProbe& keyStateIsDown = {});
     // A key other than a modifier went down or up: spoils the tap being held, not a waiting one.
     void otherKeyInput();
     // A mouse button or wheel: forgets everything.
@@ -48,7 +48,7 @@ private:
     ExcludedModifiers m_excludedModifiers;
     Callback m_onDoubleTap;
     std::array<ModifierDoubleTapDetector, 4> m_detectors;
-    ModifierGestureForeignSequenceGuard m_guard{foreignSequenceSettleInterval};
+    ModifierGestureForeignSequenceGuard m_guard { foreignSequenceSettleInterval };
     std::optional<GlobalTriggerModifier> m_activeModifier;
     bool m_awaitingFullRelease = false;
     bool m_watchingHold = false;

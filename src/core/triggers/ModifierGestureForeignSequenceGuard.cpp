@@ -1,8 +1,9 @@
-#include "triggers/ModifierGestureForeignSequenceGuard.h"
+#include "core/triggers/ModifierGestureForeignSequenceGuard.h"
 
 namespace quorvel {
 
-bool ModifierGestureForeignSequenceGuard::shouldSuppress(ModifierFlagWord rawFlags, bool hasRelevantModifiers, double at)
+bool ModifierGestureForeignSequenceGuard::shouldSuppress(
+    ModifierFlagWord rawFlags, bool hasRelevantModifiers, double at)
 {
     if ((rawFlags & foreignFlags) != 0) {
         m_suppressing = true;

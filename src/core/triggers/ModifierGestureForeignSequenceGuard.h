@@ -1,6 +1,6 @@
 #pragma once
 
-#include "triggers/ModifierFlags.h"
+#include "core/triggers/ModifierFlags.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "triggers/DoubleTapSide.h"
-#include "triggers/GlobalTriggerModifier.h"
-#include "triggers/GlobalTriggerModifierSet.h"
+#include "core/triggers/DoubleTapSide.h"
+#include "core/triggers/GlobalTriggerModifier.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
 
 #include <functional>
 #include <optional>
@@ -15,7 +15,9 @@ class ModifierTapMonitoring {
 public:
     virtual ~ModifierTapMonitoring() = default;
     // False when the session offers no way to watch modifiers.
-    virtual bool start(GlobalTriggerModifierSet modifiers, double maximumTapSeconds, std::function<void()> onTap) = 0;
+    virtual bool start(
+        GlobalTriggerModifierSet modifiers, double maximumTapSeconds, std::function<void()> onTap)
+        = 0;
     virtual void stop() = 0;
     // An own hotkey fired: the modifier being held is part of a chord, not a tap.
     virtual void noteOwnHotkeyFired() { }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "triggers/DoubleTapSide.h"
-#include "triggers/GlobalTriggerModifier.h"
-#include "triggers/ModifierFlags.h"
+#include "core/triggers/DoubleTapSide.h"
+#include "core/triggers/GlobalTriggerModifier.h"
+#include "core/triggers/ModifierFlags.h"
 
 #include <optional>
 
@@ -24,15 +24,15 @@ constexpr Bits of(GlobalTriggerModifier modifier)
 {
     switch (modifier) {
     case GlobalTriggerModifier::control:
-        return {0x1, 0x2000, 59, 62};
+        return { 0x1, 0x2000, 59, 62 };
     case GlobalTriggerModifier::option:
-        return {0x20, 0x40, 58, 61};
+        return { 0x20, 0x40, 58, 61 };
     case GlobalTriggerModifier::shift:
-        return {0x2, 0x4, 56, 60};
+        return { 0x2, 0x4, 56, 60 };
     case GlobalTriggerModifier::command:
-        return {0x8, 0x10, 55, 54};
+        return { 0x8, 0x10, 55, 54 };
     }
-    return {0, 0, 0, 0};
+    return { 0, 0, 0, 0 };
 }
 
 // Left when only the left bit is set, right when only the right one; nothing otherwise.

@@ -1,4 +1,4 @@
-#include "triggers/ModifierTapPanelActivationPolicy.h"
+#include "core/triggers/ModifierTapPanelActivationPolicy.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
-#include "triggers/ModifierTapRecognizer.h"
+#include "core/triggers/ModifierTapRecognizer.h"
 
-#include "triggers/DirectModifierEntryPolicy.h"
+#include "core/triggers/DirectModifierEntryPolicy.h"
 
 namespace quorvel {
 namespace {
@@ -16,7 +16,8 @@ std::optional<GlobalTriggerModifier> modifierOfFlag(ModifierFlagWord flag)
 
 } // namespace
 
-ModifierTapRecognizer::ModifierTapRecognizer(GlobalTriggerModifierSet selectedModifiers, double maxTapDuration, Hooks hooks)
+ModifierTapRecognizer::ModifierTapRecognizer(
+    GlobalTriggerModifierSet selectedModifiers, double maxTapDuration, Hooks hooks)
     : m_detector(maxTapDuration)
     , m_selectedModifiers(selectedModifiers)
     , m_hooks(std::move(hooks))
@@ -24,7 +25,7 @@ ModifierTapRecognizer::ModifierTapRecognizer(GlobalTriggerModifierSet selectedMo
 }
 
 void ModifierTapRecognizer::flagsChanged(ModifierFlagWord rawFlags, double at, bool otherInputDown,
-                                         const PhysicalModifierEventPolicy::KeyStateProbe& keyStateIsDown)
+    const PhysicalModifierEventPolicy::KeyStateProbe& keyStateIsDown)
 {
     const ModifierFlagWord relevant = rawFlags & ModifierFlags::triggerModifiers;
     if (m_guard.shouldSuppress(rawFlags, relevant != 0, at)) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "triggers/GlobalTriggerModifierSet.h"
-#include "triggers/ModifierFlags.h"
-#include "triggers/ModifierGestureForeignSequenceGuard.h"
-#include "triggers/ModifierTapDetector.h"
-#include "triggers/ModifierTapPanelActivationPolicy.h"
-#include "triggers/PhysicalModifierEventPolicy.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
+#include "core/triggers/ModifierFlags.h"
+#include "core/triggers/ModifierGestureForeignSequenceGuard.h"
+#include "core/triggers/ModifierTapDetector.h"
+#include "core/triggers/ModifierTapPanelActivationPolicy.h"
+#include "core/triggers/PhysicalModifierEventPolicy.h"
 
 #include <functional>
 #include <optional>
@@ -34,7 +34,7 @@ public:
 
     // `otherInputDown`: a key other than a modifier, or a mouse button, is down as the flags change.
     void flagsChanged(ModifierFlagWord rawFlags, double at, bool otherInputDown,
-                      const PhysicalModifierEventPolicy::KeyStateProbe& keyStateIsDown = {});
+        const PhysicalModifierEventPolicy::KeyStateProbe& keyStateIsDown = {});
     // A key other than a modifier went down or up, a mouse button was pressed, or a wheel turned.
     void otherInput();
     void noteOwnHotkeyFired(double now);
@@ -50,7 +50,7 @@ private:
 
     ModifierTapDetector m_detector;
     GlobalTriggerModifierSet m_selectedModifiers;
-    ModifierGestureForeignSequenceGuard m_guard{foreignSequenceSettleInterval};
+    ModifierGestureForeignSequenceGuard m_guard { foreignSequenceSettleInterval };
     std::optional<ModifierFlagWord> m_activeEntryFlags;
     Hooks m_hooks;
     bool m_holding = false;

@@ -1,6 +1,6 @@
-#include "triggers/PanelActionDismissalPolicy.h"
+#include "core/triggers/PanelActionDismissalPolicy.h"
 
-#include "actions/BuiltInActions.h"
+#include "core/actions/BuiltInActions.h"
 
 namespace quorvel::PanelActionDismissalPolicy {
 

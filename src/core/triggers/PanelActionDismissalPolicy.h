@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "triggers/PanelActionDismissalTiming.h"
-#include "triggers/PanelActionSource.h"
+#include "core/actions/ActionBinding.h"
+#include "core/triggers/PanelActionDismissalTiming.h"
+#include "core/triggers/PanelActionSource.h"
 
 #include <functional>
 

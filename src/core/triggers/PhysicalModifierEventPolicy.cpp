@@ -1,10 +1,11 @@
-#include "triggers/PhysicalModifierEventPolicy.h"
+#include "core/triggers/PhysicalModifierEventPolicy.h"
 
-#include "triggers/ModifierSideBits.h"
+#include "core/triggers/ModifierSideBits.h"
 
 namespace quorvel::PhysicalModifierEventPolicy {
 
-bool isPhysicalPress(GlobalTriggerModifier modifier, ModifierFlagWord rawFlags, const KeyStateProbe& keyStateIsDown)
+bool isPhysicalPress(
+    GlobalTriggerModifier modifier, ModifierFlagWord rawFlags, const KeyStateProbe& keyStateIsDown)
 {
     const ModifierSideBits::Bits bits = ModifierSideBits::of(modifier);
     if ((rawFlags & (bits.left | bits.right)) != 0)

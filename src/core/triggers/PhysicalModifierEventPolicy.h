@@ -1,7 +1,7 @@
 #pragma once
 
-#include "triggers/GlobalTriggerModifier.h"
-#include "triggers/ModifierFlags.h"
+#include "core/triggers/GlobalTriggerModifier.h"
+#include "core/triggers/ModifierFlags.h"
 
 #include <functional>
 
@@ -14,7 +14,8 @@ using KeyStateProbe = std::function<bool(quint16 keyCode)>;
 
 // Physical when the flags carry a left or right bit of the modifier; otherwise when the probe
 // reports one of its two keys down (asked left key first).
-bool isPhysicalPress(GlobalTriggerModifier modifier, ModifierFlagWord rawFlags, const KeyStateProbe& keyStateIsDown);
+bool isPhysicalPress(
+    GlobalTriggerModifier modifier, ModifierFlagWord rawFlags, const KeyStateProbe& keyStateIsDown);
 
 } // namespace PhysicalModifierEventPolicy
 

@@ -1,9 +1,9 @@
-#include "triggers/SearchInputSourceController.h"
+#include "core/triggers/SearchInputSourceController.h"
 
 namespace quorvel {
 
-SearchInputSourceController::SearchInputSourceController(std::shared_ptr<KeyboardInputSources> sources,
-                                                         std::function<bool()> isEnabled)
+SearchInputSourceController::SearchInputSourceController(
+    std::shared_ptr<KeyboardInputSources> sources, std::function<bool()> isEnabled)
     : m_sources(std::move(sources))
     , m_isEnabled(std::move(isEnabled))
 {
@@ -13,8 +13,8 @@ void SearchInputSourceController::enterSearch()
 {
     if (m_state.isActive())
         return;
-    const SearchInputSourceSwitchCommand command
-        = m_state.enterSearch(m_sources->current(), m_sources->asciiCandidate(), m_isEnabled && m_isEnabled());
+    const SearchInputSourceSwitchCommand command = m_state.enterSearch(
+        m_sources->current(), m_sources->asciiCandidate(), m_isEnabled && m_isEnabled());
     if (command.kind == SearchInputSourceSwitchCommand::Kind::selectASCIIInputSource)
         (void)m_sources->select(command.id);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "triggers/KeyboardInputSources.h"
-#include "triggers/SearchInputSourceSwitchState.h"
+#include "core/triggers/KeyboardInputSources.h"
+#include "core/triggers/SearchInputSourceSwitchState.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +13,8 @@ namespace quorvel {
 // when switching was turned off meanwhile). Main thread only.
 class SearchInputSourceController {
 public:
-    SearchInputSourceController(std::shared_ptr<KeyboardInputSources> sources, std::function<bool()> isEnabled);
+    SearchInputSourceController(
+        std::shared_ptr<KeyboardInputSources> sources, std::function<bool()> isEnabled);
 
     void enterSearch();
     void exitSearch();

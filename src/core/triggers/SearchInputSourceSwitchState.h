@@ -22,7 +22,8 @@ struct SearchInputSourceSwitchCommand {
     QString id;
 
     static SearchInputSourceSwitchCommand none() { return {}; }
-    friend bool operator==(const SearchInputSourceSwitchCommand&, const SearchInputSourceSwitchCommand&) = default;
+    friend bool operator==(const SearchInputSourceSwitchCommand&, const SearchInputSourceSwitchCommand&)
+        = default;
 };
 
 // While the panel searches, an input method that composes characters (Pinyin, for example)
@@ -30,7 +31,7 @@ struct SearchInputSourceSwitchCommand {
 class SearchInputSourceSwitchState {
 public:
     SearchInputSourceSwitchCommand enterSearch(const std::optional<InputSourceSnapshot>& current,
-                                               const std::optional<InputSourceSnapshot>& asciiCandidate, bool isEnabled);
+        const std::optional<InputSourceSnapshot>& asciiCandidate, bool isEnabled);
     SearchInputSourceSwitchCommand exitSearch();
 
     bool isActive() const { return m_isActive; }

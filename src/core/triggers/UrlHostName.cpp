@@ -1,4 +1,4 @@
-#include "triggers/UrlHostName.h"
+#include "core/triggers/UrlHostName.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
-#include "windows/PanelWindow.h"
+#include "core/windows/PanelWindow.h"
 
-#include "windows/SoftwareUpdater.h"
+#include "core/windows/SoftwareUpdater.h"
 
 namespace quorvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "expiry/ExpiryAttentionSummary.h"
-#include "windows/FocusReturnTarget.h"
+#include "core/actions/ActionBinding.h"
+#include "core/expiry/ExpiryAttentionSummary.h"
+#include "core/windows/FocusReturnTarget.h"
 
 #include <QList>
 #include <QString>

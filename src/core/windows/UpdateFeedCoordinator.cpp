@@ -1,4 +1,4 @@
-#include "windows/UpdateFeedCoordinator.h"
+#include "core/windows/UpdateFeedCoordinator.h"
 
 namespace quorvel {
 
@@ -9,7 +9,8 @@ UpdateFeedCoordinator::UpdateFeedCoordinator(UpdateFeedEndpoint preferredEndpoin
 {
 }
 
-void UpdateFeedCoordinator::didFinishUpdateCycle(UpdateCheckKind kind, const std::optional<UpdateCycleError>& error)
+void UpdateFeedCoordinator::didFinishUpdateCycle(
+    UpdateCheckKind kind, const std::optional<UpdateCycleError>& error)
 {
     if (!error) {
         m_fallbackRetryScheduled = false;
@@ -17,12 +18,15 @@ void UpdateFeedCoordinator::didFinishUpdateCycle(UpdateCheckKind kind, const std
     }
     const bool recoverable = UpdateFeedPolicy::isRecoverableFeedError(*error);
     if (!m_fallbackRetryScheduled && recoverable) {
-        m_activeEndpoint = m_activeEndpoint == UpdateFeedEndpoint::global ? UpdateFeedEndpoint::mainland : UpdateFeedEndpoint::global;
+        m_activeEndpoint = m_activeEndpoint == UpdateFeedEndpoint::global ? UpdateFeedEndpoint::mainland
+                                                                          : UpdateFeedEndpoint::global;
         m_fallbackRetryScheduled = true;
-        m_hooks.schedule(fallbackRetryDelaySeconds, [startCheck = m_hooks.startCheck, kind] { startCheck(kind); });
+        m_hooks.schedule(
+            fallbackRetryDelaySeconds, [startCheck = m_hooks.startCheck, kind] { startCheck(kind); });
         return;
     }
-    if (m_fallbackRetryScheduled && recoverable && kind == UpdateCheckKind::userInitiated && m_hooks.presentFeedUnavailable)
+    if (m_fallbackRetryScheduled && recoverable && kind == UpdateCheckKind::userInitiated
+        && m_hooks.presentFeedUnavailable)
         m_hooks.presentFeedUnavailable();
     m_fallbackRetryScheduled = false;
 }

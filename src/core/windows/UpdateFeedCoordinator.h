@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/UpdateFeedPolicy.h"
+#include "core/windows/UpdateFeedPolicy.h"
 
 #include <functional>
 #include <optional>

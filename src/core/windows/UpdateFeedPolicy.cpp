@@ -1,4 +1,4 @@
-#include "windows/UpdateFeedPolicy.h"
+#include "core/windows/UpdateFeedPolicy.h"
 
 #include <QStringList>
 
@@ -7,25 +7,31 @@ namespace {
 
 QString host(UpdateFeedEndpoint endpoint)
 {
-    return endpoint == UpdateFeedEndpoint::mainland ? QStringLiteral("updates.ombril.cn") : QStringLiteral("updates.ombril.app");
+    return endpoint == UpdateFeedEndpoint::mainland ? QStringLiteral("updates.ombril.cn")
+                                                    : QStringLiteral("updates.ombril.app");
 }
 
 } // namespace
 
-QString feedURL(UpdateFeedEndpoint endpoint) { return QStringLiteral("https://%1/appcast.xml").arg(host(endpoint)); }
+QString feedURL(UpdateFeedEndpoint endpoint)
+{
+    return QStringLiteral("https://%1/appcast.xml").arg(host(endpoint));
+}
 
 QString mainlandDownloadPage()
 {
     return QStringLiteral("https://%1/download").arg(host(UpdateFeedEndpoint::mainland));
 }
 
-UpdateFeedEndpoint preferredEndpoint(const std::optional<QString>& regionCode, const QString& timeZoneIdentifier)
+UpdateFeedEndpoint preferredEndpoint(
+    const std::optional<QString>& regionCode, const QString& timeZoneIdentifier)
 {
     if (regionCode && regionCode->toUpper() == QStringLiteral("CN"))
         return UpdateFeedEndpoint::mainland;
     static const QStringList mainlandZones { QStringLiteral("Asia/Chongqing"), QStringLiteral("Asia/Harbin"),
-                                             QStringLiteral("Asia/Shanghai"), QStringLiteral("Asia/Urumqi") };
-    return mainlandZones.contains(timeZoneIdentifier) ? UpdateFeedEndpoint::mainland : UpdateFeedEndpoint::global;
+        QStringLiteral("Asia/Shanghai"), QStringLiteral("Asia/Urumqi") };
+    return mainlandZones.contains(timeZoneIdentifier) ? UpdateFeedEndpoint::mainland
+                                                      : UpdateFeedEndpoint::global;
 }
 
 bool isRecoverableFeedError(const UpdateCycleError& error)

@@ -30,7 +30,8 @@ inline constexpr const char* updaterErrorDomain = "SUSparkleErrorDomain";
 QString feedURL(UpdateFeedEndpoint endpoint);
 QString mainlandDownloadPage();
 // Mainland for the region CN (any letter case) or a mainland time zone; global otherwise.
-UpdateFeedEndpoint preferredEndpoint(const std::optional<QString>& regionCode, const QString& timeZoneIdentifier);
+UpdateFeedEndpoint preferredEndpoint(
+    const std::optional<QString>& regionCode, const QString& timeZoneIdentifier);
 // URL loading errors, the updater's codes 3, 4, 1000, 1002 and 1004, and anything wrapping one.
 bool isRecoverableFeedError(const UpdateCycleError& error);
 

@@ -1,9 +1,9 @@
 #include "platform/clipboard/DesktopClipboard.h"
 
-#include "actions/BuiltInActionID.h"
-#include "execution/ActionRegistryError.h"
-#include "execution/UnicodeText.h"
-#include "l10n/L10n.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/UnicodeText.h"
+#include "core/l10n/L10n.h"
 #include "platform/x11/X11ClipboardClaim.h"
 
 #include <QBuffer>
@@ -40,7 +40,8 @@ QList<std::pair<QString, QByteArray>> representationsOf(const QMimeData& content
 
 QClipboard* DesktopClipboard::applicationClipboard()
 {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                        : nullptr;
 }
 
 DesktopClipboard::DesktopClipboard(QClipboard* clipboard, QObject* parent)
@@ -66,10 +67,13 @@ void DesktopClipboard::selectionChanged()
     ++m_changeCount;
     // Queued, so that the history never reads the clipboard from inside Qt's notification, and
     // only after a write of the history's own has returned and been taken into account.
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_notice)
-            m_notice();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_notice)
+                m_notice();
+        },
+        Qt::QueuedConnection);
 }
 
 const QMimeData* DesktopClipboard::offered() const
@@ -171,11 +175,13 @@ template <typename Work> auto DesktopClipboard::onMain(Work work)
     if (onMainThread())
         return work();
     decltype(work()) answer {};
-    QMetaObject::invokeMethod(this, [&] { answer = work(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&] { answer = work(); }, Qt::BlockingQueuedConnection);
     return answer;
 }
 
-template <typename FromSnapshot, typename Direct> auto DesktopClipboard::read(FromSnapshot fromSnapshot, Direct direct)
+template <typename FromSnapshot, typename Direct>
+auto DesktopClipboard::read(FromSnapshot fromSnapshot, Direct direct)
 {
     if (!onMainThread()) {
         QMutexLocker locker(&m_contextLock);
@@ -193,10 +199,11 @@ int DesktopClipboard::changeCount()
 
 std::optional<QString> DesktopClipboard::readString()
 {
-    const ActionText answer
-        = read([](const BackgroundContext& context) { return context.string; }, [this] { return actionText(); });
+    const ActionText answer = read(
+        [](const BackgroundContext& context) { return context.string; }, [this] { return actionText(); });
     if (answer.malformedUTF8)
-        throw ActionRegistryError::withReason(ActionRegistryError::Case::transformFailed, L10nKey::actionErrorInvalidUTF8);
+        throw ActionRegistryError::withReason(
+            ActionRegistryError::Case::transformFailed, L10nKey::actionErrorInvalidUTF8);
     return answer.text;
 }
 
@@ -225,31 +232,33 @@ DesktopClipboard::ActionText DesktopClipboard::actionText() const
 
 std::optional<QByteArray> DesktopClipboard::readImageData()
 {
-    return read([](const BackgroundContext& context) { return context.imageData; }, [this] { return imageDataDirect(); });
+    return read([](const BackgroundContext& context) { return context.imageData; },
+        [this] { return imageDataDirect(); });
 }
 
 QList<QUrl> DesktopClipboard::readFileURLs()
 {
     // A background run never reads files: its snapshot holds none.
-    return read([](const BackgroundContext&) { return QList<QUrl>(); }, [this] {
-        QList<QUrl> files;
-        for (const QUrl& url : urls()) {
-            if (url.isLocalFile())
-                files.append(QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile())));
-        }
-        return files;
-    });
+    return read([](const BackgroundContext&) { return QList<QUrl>(); },
+        [this] {
+            QList<QUrl> files;
+            for (const QUrl& url : urls()) {
+                if (url.isLocalFile())
+                    files.append(QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile())));
+            }
+            return files;
+        });
 }
 
 void DesktopClipboard::writeString(const QString& text)
 {
-    if (!stage(StringWrite {text, WritePolicy::always}))
+    if (!stage(StringWrite { text, WritePolicy::always }))
         onMain([&] { return writeText(text); });
 }
 
 void DesktopClipboard::writeStringIfPasteboardUnchanged(const QString& text)
 {
-    if (!stage(StringWrite {text, WritePolicy::ifPasteboardUnchanged}))
+    if (!stage(StringWrite { text, WritePolicy::ifPasteboardUnchanged }))
         onMain([&] { return writeText(text); });
 }
 
@@ -257,7 +266,7 @@ bool DesktopClipboard::writeImageData(const QByteArray& imageData)
 {
     if (imageData.isEmpty())
         return false;
-    if (stage(ImageWrite {imageData, WritePolicy::always}))
+    if (stage(ImageWrite { imageData, WritePolicy::always }))
         return true;
     return onMain([&] { return writeImageDataDirect(imageData); });
 }
@@ -269,7 +278,8 @@ bool DesktopClipboard::stage(PendingWrite write)
     QMutexLocker locker(&m_contextLock);
     if (!m_context)
         return false;
-    if (auto* string = std::get_if<StringWrite>(&write); string && m_context->protectsStringWriteFromClipboardChanges)
+    if (auto* string = std::get_if<StringWrite>(&write);
+        string && m_context->protectsStringWriteFromClipboardChanges)
         string->policy = WritePolicy::ifPasteboardUnchanged;
     m_context->pendingWrite = std::move(write);
     return true;
@@ -280,7 +290,8 @@ void DesktopClipboard::prepareForBackgroundExecution(const ActionBinding& bindin
     Q_ASSERT(onMainThread());
     const QString& target = binding.target;
     const bool wantsString = target == BuiltInActionID::translateClipboardText;
-    const bool wantsImage = target == BuiltInActionID::ocrClipboardImage || target == BuiltInActionID::scanQRCodeFromScreenshot;
+    const bool wantsImage
+        = target == BuiltInActionID::ocrClipboardImage || target == BuiltInActionID::scanQRCodeFromScreenshot;
     BackgroundContext context;
     context.initialChangeCount = m_changeCount;
     if (wantsString)
@@ -318,8 +329,8 @@ ActionOutcome DesktopClipboard::finishBackgroundExecution(const ActionBinding& b
     }
     if (binding.target != BuiltInActionID::translateClipboardText)
         return outcome;
-    return ActionResult {L10n::tr(L10nKey::actionTitleTranslated), L10n::tr(L10nKey::actionDetailClipboardChangedNotOverwritten),
-        outcome.result()->receipt};
+    return ActionResult { L10n::tr(L10nKey::actionTitleTranslated),
+        L10n::tr(L10nKey::actionDetailClipboardChangedNotOverwritten), outcome.result()->receipt };
 }
 
 std::optional<QByteArray> DesktopClipboard::imageDataDirect() const

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clipboard/ClipboardPasteboard.h"
-#include "execution/ActionExecutorAppKitBoundary.h"
-#include "execution/ClipboardAccessing.h"
+#include "core/clipboard/ClipboardPasteboard.h"
+#include "core/execution/ActionExecutorAppKitBoundary.h"
+#include "core/execution/ClipboardAccessing.h"
 
 #include <QMutex>
 #include <QObject>

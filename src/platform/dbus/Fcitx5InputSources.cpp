@@ -52,14 +52,14 @@ std::optional<InputSourceSnapshot> Fcitx5InputSources::current()
     const std::optional<QString> id = stringReply(call(QStringLiteral("CurrentInputMethod")));
     if (!id)
         return std::nullopt;
-    return InputSourceSnapshot{*id, isASCIICapable(*id)};
+    return InputSourceSnapshot { *id, isASCIICapable(*id) };
 }
 
 std::optional<InputSourceSnapshot> Fcitx5InputSources::asciiCandidate()
 {
     for (const QString& id : enabledInputMethods()) {
         if (isASCIICapable(id))
-            return InputSourceSnapshot{id, true};
+            return InputSourceSnapshot { id, true };
     }
     return std::nullopt;
 }
@@ -68,7 +68,7 @@ bool Fcitx5InputSources::select(const QString& id)
 {
     if (!enabledInputMethods().contains(id))
         return false;
-    return call(QStringLiteral("SetCurrentIM"), {id}).type() == QDBusMessage::ReplyMessage;
+    return call(QStringLiteral("SetCurrentIM"), { id }).type() == QDBusMessage::ReplyMessage;
 }
 
 QStringList Fcitx5InputSources::enabledInputMethods()
@@ -77,7 +77,7 @@ QStringList Fcitx5InputSources::enabledInputMethods()
     if (!group)
         return {};
     // InputMethodGroupInfo answers the group's default layout and its methods as (name, layout) pairs.
-    const QDBusMessage reply = call(QStringLiteral("InputMethodGroupInfo"), {*group});
+    const QDBusMessage reply = call(QStringLiteral("InputMethodGroupInfo"), { *group });
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
         return {};
     const QDBusArgument items = reply.arguments().at(1).value<QDBusArgument>();

@@ -1,7 +1,7 @@
 #include "platform/dbus/FreedesktopNotificationCenter.h"
 
-#include "expiry/ExpiryNotificationClickRouter.h"
-#include "l10n/L10n.h"
+#include "core/expiry/ExpiryNotificationClickRouter.h"
+#include "core/l10n/L10n.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -21,8 +21,8 @@ const QString bodyMarkupCapability = QStringLiteral("body-markup");
 
 QDBusMessage serverCall(const QString& method)
 {
-    return QDBusMessage::createMethodCall(FreedesktopNotificationCenter::service, FreedesktopNotificationCenter::path,
-        interfaceName, method);
+    return QDBusMessage::createMethodCall(
+        FreedesktopNotificationCenter::service, FreedesktopNotificationCenter::path, interfaceName, method);
 }
 
 bool isNotificationId(const QVariant& argument)
@@ -42,7 +42,8 @@ FreedesktopNotificationCenter::FreedesktopNotificationCenter(const QDBusConnecti
 {
 }
 
-FreedesktopNotificationCenter::FreedesktopNotificationCenter(const QDBusConnection& bus, Clock clock, QObject* parent)
+FreedesktopNotificationCenter::FreedesktopNotificationCenter(
+    const QDBusConnection& bus, Clock clock, QObject* parent)
     : QObject(parent)
     , m_bus(bus)
     , m_clock(std::move(clock))
@@ -77,18 +78,21 @@ template <typename Work> void FreedesktopNotificationCenter::onOwnThread(Work wo
 
 void FreedesktopNotificationCenter::checkServer(std::function<void(bool answered)> completion)
 {
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(serverCall(QStringLiteral("GetServerInformation"))), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [completion = std::move(completion)](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        completion(!call->isError());
-    });
+    auto* watcher = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(serverCall(QStringLiteral("GetServerInformation"))), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [completion = std::move(completion)](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            completion(!call->isError());
+        });
 }
 
 void FreedesktopNotificationCenter::getAuthorizationStatus(StatusCompletion completion)
 {
     onOwnThread([this, completion = std::move(completion)]() mutable {
         checkServer([completion = std::move(completion)](bool answered) {
-            completion(answered ? ExpiryNotificationAuthorization::authorized : ExpiryNotificationAuthorization::denied);
+            completion(answered ? ExpiryNotificationAuthorization::authorized
+                                : ExpiryNotificationAuthorization::denied);
         });
     });
 }
@@ -96,7 +100,8 @@ void FreedesktopNotificationCenter::getAuthorizationStatus(StatusCompletion comp
 void FreedesktopNotificationCenter::requestAuthorization(GrantCompletion completion)
 {
     onOwnThread([this, completion = std::move(completion)]() mutable {
-        checkServer([completion = std::move(completion)](bool answered) { completion(answered, std::nullopt); });
+        checkServer(
+            [completion = std::move(completion)](bool answered) { completion(answered, std::nullopt); });
     });
 }
 
@@ -188,28 +193,32 @@ void FreedesktopNotificationCenter::arm()
 void FreedesktopNotificationCenter::send(const ExpiryNotificationRequest& request)
 {
     // Names come from pasted e-mails: where the server reads markup, the body must not carry any.
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(serverCall(QStringLiteral("GetCapabilities"))), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, request](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        const QDBusPendingReply<QStringList> capabilities = *call;
-        notify(request, capabilities.isError() || capabilities.value().contains(bodyMarkupCapability));
-    });
+    auto* watcher
+        = new QDBusPendingCallWatcher(m_bus.asyncCall(serverCall(QStringLiteral("GetCapabilities"))), this);
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this, [this, request](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            const QDBusPendingReply<QStringList> capabilities = *call;
+            notify(request, capabilities.isError() || capabilities.value().contains(bodyMarkupCapability));
+        });
 }
 
 void FreedesktopNotificationCenter::notify(const ExpiryNotificationRequest& request, bool escapeBody)
 {
     QDBusMessage call = serverCall(QStringLiteral("Notify"));
-    const QStringList actions { ExpiryNotificationClickRouter::defaultActionIdentifier, L10n::tr(L10nKey::expiryWindowTitle) };
+    const QStringList actions { ExpiryNotificationClickRouter::defaultActionIdentifier,
+        L10n::tr(L10nKey::expiryWindowTitle) };
     const QVariantMap hints { { QStringLiteral("sound-name"), soundName } };
     call << applicationName << uint(0) << QString() << request.title
          << (escapeBody ? request.body.toHtmlEscaped() : request.body) << actions << hints << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, identifier = request.identifier](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        const QDBusPendingReply<uint> id = *call;
-        if (!id.isError() && isOwner(id.reply().service()))
-            m_shown.insert(id.value(), identifier);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, identifier = request.identifier](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            const QDBusPendingReply<uint> id = *call;
+            if (!id.isError() && isOwner(id.reply().service()))
+                m_shown.insert(id.value(), identifier);
+        });
 }
 
 bool FreedesktopNotificationCenter::isOwner(const QString& sender)

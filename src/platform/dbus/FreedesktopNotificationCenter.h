@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expiry/ExpiryCalendar.h"
-#include "expiry/ExpiryNotificationCenter.h"
+#include "core/expiry/ExpiryCalendar.h"
+#include "core/expiry/ExpiryNotificationCenter.h"
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
@@ -69,7 +69,8 @@ private slots:
 
 private:
     template <typename Work> void onOwnThread(Work work);
-    std::optional<QDateTime> dueAt(const ExpiryNotificationRequest::Trigger& trigger, const ExpiryCalendar& calendar) const;
+    std::optional<QDateTime> dueAt(
+        const ExpiryNotificationRequest::Trigger& trigger, const ExpiryCalendar& calendar) const;
     void sendDue();
     void arm();
     void send(const ExpiryNotificationRequest& request);

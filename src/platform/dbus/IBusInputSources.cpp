@@ -31,7 +31,8 @@ QString busAddress()
     if (!machineID.open(QIODevice::ReadOnly))
         return {};
     static const QRegularExpression displayPattern(QStringLiteral("^([^:]*):(\\d+)"));
-    const QRegularExpressionMatch display = displayPattern.match(environment.value(QStringLiteral("DISPLAY")));
+    const QRegularExpressionMatch display
+        = displayPattern.match(environment.value(QStringLiteral("DISPLAY")));
     if (!display.hasMatch())
         return {};
     const QString host = display.captured(1).isEmpty() ? QStringLiteral("unix") : display.captured(1);
@@ -39,7 +40,7 @@ QString busAddress()
     if (configHome.isEmpty())
         configHome = QDir::homePath() + QStringLiteral("/.config");
     QFile file(configHome + QStringLiteral("/ibus/bus/") + QString::fromLatin1(machineID.readAll().trimmed())
-               + QLatin1Char('-') + host + QLatin1Char('-') + display.captured(2));
+        + QLatin1Char('-') + host + QLatin1Char('-') + display.captured(2));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     for (const QByteArray& line : file.readAll().split('\n')) {
@@ -90,7 +91,10 @@ IBusInputSources::IBusInputSources(QDBusConnection connection)
 {
 }
 
-IBusInputSources::~IBusInputSources() { QDBusConnection::disconnectFromBus(connectionName); }
+IBusInputSources::~IBusInputSources()
+{
+    QDBusConnection::disconnectFromBus(connectionName);
+}
 
 bool IBusInputSources::isASCIICapable(const QString& engine)
 {
@@ -101,23 +105,23 @@ bool IBusInputSources::isASCIICapable(const QString& engine)
 
 std::optional<InputSourceSnapshot> IBusInputSources::current()
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(ibusService, ibusPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
-    get.setArguments({ibusInterface, QStringLiteral("GlobalEngine")});
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        ibusService, ibusPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({ ibusInterface, QStringLiteral("GlobalEngine") });
     const QDBusMessage reply = m_connection.call(get, QDBus::Block, ibusCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     const std::optional<QString> name = engineName(reply.arguments().constFirst());
     if (!name)
         return std::nullopt;
-    return InputSourceSnapshot{*name, isASCIICapable(*name)};
+    return InputSourceSnapshot { *name, isASCIICapable(*name) };
 }
 
 std::optional<InputSourceSnapshot> IBusInputSources::asciiCandidate()
 {
     for (const QString& engine : activeEngines()) {
         if (isASCIICapable(engine))
-            return InputSourceSnapshot{engine, true};
+            return InputSourceSnapshot { engine, true };
     }
     return std::nullopt;
 }
@@ -126,16 +130,17 @@ bool IBusInputSources::select(const QString& id)
 {
     if (!activeEngines().contains(id))
         return false;
-    QDBusMessage set = QDBusMessage::createMethodCall(ibusService, ibusPath, ibusInterface, QStringLiteral("SetGlobalEngine"));
-    set.setArguments({id});
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        ibusService, ibusPath, ibusInterface, QStringLiteral("SetGlobalEngine"));
+    set.setArguments({ id });
     return m_connection.call(set, QDBus::Block, ibusCallTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 QStringList IBusInputSources::activeEngines()
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(ibusService, ibusPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
-    get.setArguments({ibusInterface, QStringLiteral("ActiveEngines")});
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        ibusService, ibusPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({ ibusInterface, QStringLiteral("ActiveEngines") });
     const QDBusMessage reply = m_connection.call(get, QDBus::Block, ibusCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};

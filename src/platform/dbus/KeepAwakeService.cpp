@@ -60,17 +60,20 @@ bool KeepAwakeService::toggle()
 
     QDBusMessage inhibit = screenSaverCall(QStringLiteral("Inhibit"));
     inhibit << QStringLiteral("Ombril") << QStringLiteral("Ombril Keep Awake (display)");
-    const QDBusReply<uint> cookie = QDBusConnection::sessionBus().call(inhibit, QDBus::Block, inhibitCallTimeoutMs);
+    const QDBusReply<uint> cookie
+        = QDBusConnection::sessionBus().call(inhibit, QDBus::Block, inhibitCallTimeoutMs);
     if (cookie.isValid())
         m_displayCookie = cookie.value();
     else
         failures.append(cookie.error().message());
 
     QDBusMessage block = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-        QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-    block << QStringLiteral("idle") << QStringLiteral("Ombril") << QStringLiteral("Ombril Keep Awake (system idle)")
-          << QStringLiteral("block");
-    const QDBusReply<QDBusUnixFileDescriptor> lock = QDBusConnection::systemBus().call(block, QDBus::Block, inhibitCallTimeoutMs);
+        QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+        QStringLiteral("Inhibit"));
+    block << QStringLiteral("idle") << QStringLiteral("Ombril")
+          << QStringLiteral("Ombril Keep Awake (system idle)") << QStringLiteral("block");
+    const QDBusReply<QDBusUnixFileDescriptor> lock
+        = QDBusConnection::systemBus().call(block, QDBus::Block, inhibitCallTimeoutMs);
     if (lock.isValid() && lock.value().isValid())
         m_idleLock = lock.value();
     else

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/KeepAwakeSwitching.h"
+#include "core/shell/KeepAwakeSwitching.h"
 
 #include <QDBusUnixFileDescriptor>
 #include <QString>
@@ -23,7 +23,10 @@ public:
 
     // The new state. Turning on that got neither inhibition answers false and sets lastFailure().
     bool toggle() override;
-    bool isActive() const override { return m_displayCookie.has_value() || m_idleLock.isValid() || m_serverSaverSuspended; }
+    bool isActive() const override
+    {
+        return m_displayCookie.has_value() || m_idleLock.isValid() || m_serverSaverSuspended;
+    }
     // Why the last attempt to turn on failed; empty after a success or a turn off.
     QString lastFailure() const override { return m_lastFailure; }
 

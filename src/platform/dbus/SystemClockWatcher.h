@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ClockWatching.h"
+#include "core/foundation/ClockWatching.h"
 
 #include <QDBusConnection>
 #include <QFileSystemWatcher>

@@ -27,8 +27,8 @@ void CanberraCaptureSound::play()
     if (m_context) {
         ca_context_cancel(m_context, soundID);
         for (const char* event : { "screen-capture", "camera-shutter" }) {
-            if (ca_context_play(m_context, soundID, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION, "Screenshot taken",
-                    nullptr)
+            if (ca_context_play(m_context, soundID, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION,
+                    "Screenshot taken", nullptr)
                 == CA_SUCCESS)
                 return;
         }

@@ -23,8 +23,8 @@ constexpr int fileIcons = 2; // xfdesktop's default
 
 QDBusMessage call(const QString& method)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
-        QStringLiteral("org.xfce.Xfconf"), method);
+    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"),
+        QStringLiteral("/org/xfce/Xfconf"), QStringLiteral("org.xfce.Xfconf"), method);
     message << QStringLiteral("xfce4-desktop") << QStringLiteral("/desktop-icons/style");
     return message;
 }
@@ -32,7 +32,8 @@ QDBusMessage call(const QString& method)
 // Unset means xfdesktop's default, which shows the files.
 bool isHidden()
 {
-    const QDBusReply<QDBusVariant> style = QDBusConnection::sessionBus().call(call(QStringLiteral("GetProperty")), QDBus::Block, desktopCallTimeoutMs);
+    const QDBusReply<QDBusVariant> style = QDBusConnection::sessionBus().call(
+        call(QStringLiteral("GetProperty")), QDBus::Block, desktopCallTimeoutMs);
     return style.isValid() && style.value().variant().toInt() == noIcons;
 }
 
@@ -40,7 +41,8 @@ bool setHidden(bool hidden)
 {
     QDBusMessage message = call(QStringLiteral("SetProperty"));
     message << QVariant::fromValue(QDBusVariant(hidden ? noIcons : fileIcons));
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, desktopCallTimeoutMs).type() == QDBusMessage::ReplyMessage;
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, desktopCallTimeoutMs).type()
+        == QDBusMessage::ReplyMessage;
 }
 
 } // namespace Xfce
@@ -101,9 +103,12 @@ DesktopIconsSwitch::Desktop DesktopIconsSwitch::desktopNamed(const QString& curr
 bool DesktopIconsSwitch::isHidden() const
 {
     switch (m_desktop) {
-    case Desktop::xfce: return Xfce::isHidden();
-    case Desktop::mate: return Mate::isHidden().value_or(false);
-    case Desktop::none: return false;
+    case Desktop::xfce:
+        return Xfce::isHidden();
+    case Desktop::mate:
+        return Mate::isHidden().value_or(false);
+    case Desktop::none:
+        return false;
     }
     return false;
 }
@@ -113,9 +118,14 @@ std::optional<bool> DesktopIconsSwitch::toggle()
     const bool hide = !isHidden();
     bool written = false;
     switch (m_desktop) {
-    case Desktop::xfce: written = Xfce::setHidden(hide); break;
-    case Desktop::mate: written = Mate::setHidden(hide); break;
-    case Desktop::none: break;
+    case Desktop::xfce:
+        written = Xfce::setHidden(hide);
+        break;
+    case Desktop::mate:
+        written = Mate::setHidden(hide);
+        break;
+    case Desktop::none:
+        break;
     }
     if (!written)
         return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DesktopIconsSwitching.h"
+#include "core/shell/DesktopIconsSwitching.h"
 
 #include <QString>
 
@@ -20,7 +20,10 @@ public:
     // From XDG_CURRENT_DESKTOP, a colon-separated list of names in any case.
     static Desktop desktopNamed(const QString& currentDesktops);
 
-    explicit DesktopIconsSwitch(Desktop desktop) : m_desktop(desktop) { }
+    explicit DesktopIconsSwitch(Desktop desktop)
+        : m_desktop(desktop)
+    {
+    }
 
     // False when the setting is missing or unreadable.
     bool isHidden() const override;

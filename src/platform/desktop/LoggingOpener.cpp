@@ -19,7 +19,8 @@ bool LoggingOpener::appendOwnerOnly(const QString& path, const QByteArray& bytes
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     // O_APPEND makes the line one write at the end, so lines already there are never touched.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int descriptor
+        = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return false;
     qsizetype written = 0;

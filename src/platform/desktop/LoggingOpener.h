@@ -1,6 +1,6 @@
 #pragma once
 
-#include "execution/URLOpening.h"
+#include "core/execution/URLOpening.h"
 
 #include <QString>
 
@@ -10,7 +10,10 @@ namespace quorvel {
 // been opened. The file is created owner-only, with its folder when missing.
 class LoggingOpener final : public URLOpening {
 public:
-    explicit LoggingOpener(QString logPath) : m_logPath(std::move(logPath)) { }
+    explicit LoggingOpener(QString logPath)
+        : m_logPath(std::move(logPath))
+    {
+    }
 
     // True when the line was stored.
     bool open(const QUrl& url) override;

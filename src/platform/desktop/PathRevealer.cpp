@@ -1,7 +1,7 @@
 #include "platform/desktop/PathRevealer.h"
 
-#include "execution/URLOpening.h"
-#include "foundation/AtomicFile.h"
+#include "core/execution/URLOpening.h"
+#include "core/foundation/AtomicFile.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -30,7 +30,7 @@ bool PathRevealer::showItemOverDBus(const QString& path)
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(
         service, QStringLiteral("/org/freedesktop/FileManager1"), service, QStringLiteral("ShowItems"));
-    call << QStringList {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    call << QStringList { QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) } << QString();
     return bus.call(call, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
 }
 

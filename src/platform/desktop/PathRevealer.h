@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PathRevealing.h"
+#include "core/shell/PathRevealing.h"
 
 #include <QString>
 
@@ -14,7 +14,8 @@ class URLOpening;
 class PathRevealer final : public PathRevealing {
 public:
     PathRevealer(URLOpening& folderOpener, QString revealLogPath)
-        : m_folderOpener(folderOpener), m_revealLogPath(std::move(revealLogPath))
+        : m_folderOpener(folderOpener)
+        , m_revealLogPath(std::move(revealLogPath))
     {
     }
 

@@ -24,8 +24,8 @@ bool SessionCapabilityProbe::hasExtension(const char* name) const
     if (!m_connection)
         return false;
     xcb_connection_t* c = m_connection->get();
-    const auto reply = xcbReply(xcb_query_extension_reply, c,
-                                xcb_query_extension(c, static_cast<uint16_t>(std::strlen(name)), name));
+    const auto reply = xcbReply(
+        xcb_query_extension_reply, c, xcb_query_extension(c, static_cast<uint16_t>(std::strlen(name)), name));
     return reply && reply->present;
 }
 
@@ -45,7 +45,8 @@ DesktopCapabilities SessionCapabilityProbe::probe()
     found.xtest = hasExtension("XTEST");
     found.xinput2 = hasExtension("XInputExtension");
     const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    found.notificationServer = bus && bus->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")).value();
+    found.notificationServer
+        = bus && bus->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")).value();
     found.audioSource = hasAudioServer();
     return found;
 }

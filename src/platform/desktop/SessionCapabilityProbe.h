@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DesktopCapabilities.h"
+#include "core/shell/DesktopCapabilities.h"
 
 #include <QProcessEnvironment>
 

@@ -1,7 +1,7 @@
 #include "platform/desktop/SystemShellScriptRunner.h"
 
-#include "execution/ActionRegistryError.h"
-#include "l10n/L10n.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/l10n/L10n.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -20,13 +20,13 @@ struct Terminal {
     const char* executeOption;
 };
 constexpr Terminal terminals[] = {
-    {"x-terminal-emulator", "-e"},
-    {"gnome-terminal", "--"},
-    {"konsole", "-e"},
-    {"xfce4-terminal", "-x"},
-    {"mate-terminal", "-x"},
-    {"lxterminal", "-e"},
-    {"xterm", "-e"},
+    { "x-terminal-emulator", "-e" },
+    { "gnome-terminal", "--" },
+    { "konsole", "-e" },
+    { "xfce4-terminal", "-x" },
+    { "mate-terminal", "-x" },
+    { "lxterminal", "-e" },
+    { "xterm", "-e" },
 };
 
 } // namespace
@@ -51,7 +51,7 @@ QStringList SystemShellScriptRunner::terminalCommand(
     for (const Terminal& terminal : terminals) {
         const QString program = findExecutable(QString::fromLatin1(terminal.program));
         if (!program.isEmpty())
-            return {program, QString::fromLatin1(terminal.executeOption), bash, scriptPath};
+            return { program, QString::fromLatin1(terminal.executeOption), bash, scriptPath };
     }
     return {};
 }
@@ -60,31 +60,34 @@ void SystemShellScriptRunner::runSilently(const QString& path) const
 {
     auto* process = new QProcess;
     process->setProgram(bash);
-    process->setArguments({QStringLiteral("--"), path});
+    process->setArguments({ QStringLiteral("--"), path });
     // The script shares the application's environment, folder and streams.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
     const Reporter report = m_report;
-    QObject::connect(process, &QProcess::finished, process, [process, report](int exitCode, QProcess::ExitStatus status) {
-        // Qt reports the terminating signal as the exit code of a crashed process.
-        const int shellStatus = status == QProcess::CrashExit ? 128 + exitCode : exitCode;
-        if (shellStatus != 0 && report)
-            report(L10n::tr(L10nKey::shellScriptReceiptFailedFormat, shellStatus));
-        process->deleteLater();
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        if (report)
-            report(process->errorString());
-        process->deleteLater();
-    });
+    QObject::connect(
+        process, &QProcess::finished, process, [process, report](int exitCode, QProcess::ExitStatus status) {
+            // Qt reports the terminating signal as the exit code of a crashed process.
+            const int shellStatus = status == QProcess::CrashExit ? 128 + exitCode : exitCode;
+            if (shellStatus != 0 && report)
+                report(L10n::tr(L10nKey::shellScriptReceiptFailedFormat, shellStatus));
+            process->deleteLater();
+        });
+    QObject::connect(
+        process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            if (report)
+                report(process->errorString());
+            process->deleteLater();
+        });
     process->start();
 }
 
 void SystemShellScriptRunner::runInTerminal(const QString& path) const
 {
-    QStringList command = terminalCommand(path, [](const QString& name) { return QStandardPaths::findExecutable(name); });
+    QStringList command
+        = terminalCommand(path, [](const QString& name) { return QStandardPaths::findExecutable(name); });
     QString failure;
     if (command.isEmpty())
         failure = ActionRegistryError::openFailed(path).errorDescription();

@@ -1,6 +1,6 @@
 #include "platform/desktop/WorkspaceOpener.h"
 
-#include "foundation/SystemLog.h"
+#include "core/foundation/SystemLog.h"
 
 #include <QFileInfo>
 #include <QThreadPool>
@@ -32,7 +32,8 @@ void launchInBackground(GDesktopAppInfo* info)
 
 bool WorkspaceOpener::isDesktopEntry(const QUrl& url)
 {
-    return url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().toLower() == QLatin1StringView("desktop");
+    return url.isLocalFile()
+        && QFileInfo(url.toLocalFile()).suffix().toLower() == QLatin1StringView("desktop");
 }
 
 bool WorkspaceOpener::open(const QUrl& url)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "execution/URLOpening.h"
+#include "core/execution/URLOpening.h"
 
 #include <QString>
 
@@ -18,7 +18,10 @@ public:
     // Given the entry's path, true when a running instance was brought to the front.
     using RunningActivation = std::function<bool(const QString& desktopEntryPath)>;
 
-    explicit WorkspaceOpener(RunningActivation activateRunning = {}) : m_activateRunning(std::move(activateRunning)) { }
+    explicit WorkspaceOpener(RunningActivation activateRunning = {})
+        : m_activateRunning(std::move(activateRunning))
+    {
+    }
 
     bool open(const QUrl& url) override;
 

@@ -1,7 +1,7 @@
 #include "platform/media/FfmpegMovieWriter.h"
 
+#include "core/recording/RecordingOutputNaming.h"
 #include "platform/media/FfmpegError.h"
-#include "recording/RecordingOutputNaming.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +56,11 @@ std::optional<QString> FfmpegMovieWriter::open(const ScreenRecorderRequest& requ
 std::optional<QString> FfmpegMovieWriter::createExclusively(const ScreenRecorderRequest& request)
 {
     for (int attempt = 1; attempt <= maximumNameAttempts; ++attempt) {
-        const QString path = QDir(request.folder).filePath(RecordingOutputNaming::numberedFileName(request.fileName, attempt));
-        const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        const QString path
+            = QDir(request.folder)
+                  .filePath(RecordingOutputNaming::numberedFileName(request.fileName, attempt));
+        const int fd
+            = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);
             m_path = path;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recording/ScreenRecorderRequest.h"
+#include "core/recording/ScreenRecorderRequest.h"
 
 #include <QString>
 

@@ -35,7 +35,8 @@ ScreenRecorderStart FfmpegScreenRecorder::start(const ScreenRecorderRequest& req
 {
     if (m_grabThread.joinable())
         return { QStringLiteral("busy"), {} };
-    const X11ScreenGrabber::Area area { request.sourceX, request.sourceY, request.sourceWidth, request.sourceHeight };
+    const X11ScreenGrabber::Area area { request.sourceX, request.sourceY, request.sourceWidth,
+        request.sourceHeight };
     auto grabber = std::make_unique<X11ScreenGrabber>();
     if (auto error = grabber->open(area, request.framesPerSecond, request.showsCursor))
         return { error, {} };
@@ -43,7 +44,8 @@ ScreenRecorderStart FfmpegScreenRecorder::start(const ScreenRecorderRequest& req
     if (auto error = writer->open(request))
         return { error, {} };
 
-    m_scaler = std::make_unique<ScreenFrameScaler>(area, grabber->visible(), request.outputWidth, request.outputHeight);
+    m_scaler = std::make_unique<ScreenFrameScaler>(
+        area, grabber->visible(), request.outputWidth, request.outputHeight);
     m_grabber = std::move(grabber);
     m_writer = std::move(writer);
     m_timeline = std::make_unique<RecordingFrameTimeline>(request.framesPerSecond);
@@ -108,7 +110,8 @@ void FfmpegScreenRecorder::encodeLoop()
         }
         AVFrame* scaled = m_scaler->scale(next.frame);
         av_frame_free(&next.frame);
-        std::optional<QString> error = scaled ? m_writer->write(scaled, next.number) : QStringLiteral("out of memory");
+        std::optional<QString> error
+            = scaled ? m_writer->write(scaled, next.number) : QStringLiteral("out of memory");
         av_frame_free(&scaled);
         if (error) {
             fail(*error);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recording/RecordingFrameTimeline.h"
-#include "recording/ScreenRecorder.h"
+#include "core/recording/RecordingFrameTimeline.h"
+#include "core/recording/ScreenRecorder.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -23,8 +23,8 @@ int even(double value)
 
 } // namespace
 
-ScreenFrameScaler::ScreenFrameScaler(
-    const X11ScreenGrabber::Area& requested, const X11ScreenGrabber::Area& visible, int outputWidth, int outputHeight)
+ScreenFrameScaler::ScreenFrameScaler(const X11ScreenGrabber::Area& requested,
+    const X11ScreenGrabber::Area& visible, int outputWidth, int outputHeight)
     : m_outputWidth(outputWidth)
     , m_outputHeight(outputHeight)
 {
@@ -44,8 +44,9 @@ ScreenFrameScaler::~ScreenFrameScaler()
 
 AVFrame* ScreenFrameScaler::scale(const AVFrame* grabbed)
 {
-    m_context = sws_getCachedContext(m_context, grabbed->width, grabbed->height, static_cast<AVPixelFormat>(grabbed->format),
-        m_target.width, m_target.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    m_context = sws_getCachedContext(m_context, grabbed->width, grabbed->height,
+        static_cast<AVPixelFormat>(grabbed->format), m_target.width, m_target.height, AV_PIX_FMT_YUV420P,
+        SWS_BILINEAR, nullptr, nullptr, nullptr);
     AVFrame* frame = av_frame_alloc();
     frame->width = m_outputWidth;
     frame->height = m_outputHeight;

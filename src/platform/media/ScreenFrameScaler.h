@@ -11,7 +11,8 @@ namespace quorvel {
 // the asked-for rectangle; the rest, past the screen's edge, stays black.
 class ScreenFrameScaler {
 public:
-    ScreenFrameScaler(const X11ScreenGrabber::Area& requested, const X11ScreenGrabber::Area& visible, int outputWidth, int outputHeight);
+    ScreenFrameScaler(const X11ScreenGrabber::Area& requested, const X11ScreenGrabber::Area& visible,
+        int outputWidth, int outputHeight);
     ~ScreenFrameScaler();
     ScreenFrameScaler(const ScreenFrameScaler&) = delete;
     ScreenFrameScaler& operator=(const ScreenFrameScaler&) = delete;

@@ -77,10 +77,13 @@ std::optional<QString> X11ScreenGrabber::open(const Area& area, int framesPerSec
     if (!grab)
         return ffmpegErrorText(AVERROR_DEMUXER_NOT_FOUND);
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "video_size", QByteArray::number(clipped.width).append('x').append(QByteArray::number(clipped.height)).constData(), 0);
+    av_dict_set(&options, "video_size",
+        QByteArray::number(clipped.width).append('x').append(QByteArray::number(clipped.height)).constData(),
+        0);
     av_dict_set_int(&options, "framerate", framesPerSecond, 0);
     av_dict_set_int(&options, "draw_mouse", showsCursor ? 1 : 0, 0);
-    const QByteArray url = display + '+' + QByteArray::number(clipped.x) + ',' + QByteArray::number(clipped.y);
+    const QByteArray url
+        = display + '+' + QByteArray::number(clipped.x) + ',' + QByteArray::number(clipped.y);
     int result = avformat_open_input(&m_input, url.constData(), grab, &options);
     av_dict_free(&options);
     if (result < 0)

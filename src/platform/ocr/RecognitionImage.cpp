@@ -20,7 +20,8 @@ std::optional<QImage> decode(const QByteArray& imageData)
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > pixelLimit) {
         const double scale = std::sqrt(double(pixelLimit) / (double(size.width()) * size.height()));
-        reader.setScaledSize(QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))));
+        reader.setScaledSize(
+            QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))));
     }
     QImage image = reader.read();
     if (image.isNull())

@@ -1,7 +1,7 @@
 #include "platform/ocr/TesseractTextRecognizer.h"
 
-#include "execution/ActionRegistryError.h"
-#include "foundation/SystemLog.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/foundation/SystemLog.h"
 #include "platform/ocr/RecognitionImage.h"
 
 #include <QMutexLocker>
@@ -165,7 +165,7 @@ TesseractTextRecognizer::Recognition TesseractTextRecognizer::recognizeLines(con
     std::optional<QImage> decoded = RecognitionImage::decode(imageData);
     if (!decoded)
         fail(unsupportedImageData);
-    Recognition recognition {decoded->size(), {}};
+    Recognition recognition { decoded->size(), {} };
     const QImage image = decoded->convertToFormat(QImage::Format_Grayscale8);
     decoded.reset();
     if (isUniform(image))
@@ -176,7 +176,8 @@ TesseractTextRecognizer::Recognition TesseractTextRecognizer::recognizeLines(con
     const UseReport report(m_onUse);
     if (!ensureEngine())
         fail(QStringLiteral("The text recognition data (%1) is not installed.").arg(m_languages));
-    static constexpr tesseract::PageSegMode modes[] = {tesseract::PSM_SINGLE_LINE, tesseract::PSM_SINGLE_BLOCK, tesseract::PSM_AUTO};
+    static constexpr tesseract::PageSegMode modes[]
+        = { tesseract::PSM_SINGLE_LINE, tesseract::PSM_SINGLE_BLOCK, tesseract::PSM_AUTO };
     recognizeOnOneThread();
     m_engine->SetPageSegMode(modes[int(segmentation)]);
     m_engine->SetImage(image.constBits(), image.width(), image.height(), 1, int(image.bytesPerLine()));
@@ -197,7 +198,7 @@ TesseractTextRecognizer::Recognition TesseractTextRecognizer::recognizeLines(con
             while (line.endsWith(QLatin1Char('\n')))
                 line.chop(1);
             const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
-            lines.append({joinCjkRuns(line), box});
+            lines.append({ joinCjkRuns(line), box });
         } while (iterator->Next(tesseract::RIL_TEXTLINE));
     }
     m_engine->Clear();
@@ -222,7 +223,8 @@ QList<RecognizedTextBlock> TesseractTextRecognizer::recognizeTextBlocks(const QB
         if (line.text.trimmed().isEmpty())
             continue;
         const QRect& box = line.box;
-        blocks.append({line.text, box.left() / width, 1.0 - (box.bottom() + 1) / height, box.width() / width, box.height() / height});
+        blocks.append({ line.text, box.left() / width, 1.0 - (box.bottom() + 1) / height, box.width() / width,
+            box.height() / height });
     }
     return blocks;
 }

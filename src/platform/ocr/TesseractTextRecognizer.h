@@ -1,7 +1,7 @@
 #pragma once
 
-#include "execution/RecognizedTextBlock.h"
-#include "execution/TextRecognizing.h"
+#include "core/execution/RecognizedTextBlock.h"
+#include "core/execution/TextRecognizing.h"
 
 #include <QImage>
 #include <QList>

@@ -8,7 +8,8 @@
 
 namespace quorvel {
 
-WarmTextRecognition::WarmTextRecognition(std::shared_ptr<TesseractTextRecognizer> recognizer, std::chrono::milliseconds idle)
+WarmTextRecognition::WarmTextRecognition(
+    std::shared_ptr<TesseractTextRecognizer> recognizer, std::chrono::milliseconds idle)
     : m_recognizer(std::move(recognizer))
 {
     m_idle.setSingleShot(true);
@@ -26,7 +27,10 @@ WarmTextRecognition::WarmTextRecognition(std::shared_ptr<TesseractTextRecognizer
     });
 }
 
-WarmTextRecognition::~WarmTextRecognition() { m_recognizer->setOnUse({}); }
+WarmTextRecognition::~WarmTextRecognition()
+{
+    m_recognizer->setOnUse({});
+}
 
 void WarmTextRecognition::warmUp()
 {

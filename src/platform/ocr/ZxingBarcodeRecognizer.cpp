@@ -1,6 +1,6 @@
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
 
-#include "execution/ActionRegistryError.h"
+#include "core/execution/ActionRegistryError.h"
 #include "platform/ocr/RecognitionImage.h"
 
 #define ZX_USE_UTF8 1
@@ -14,10 +14,12 @@ QStringList ZxingBarcodeRecognizer::recognizeBarcodes(const QByteArray& imageDat
 {
     std::optional<QImage> decoded = RecognitionImage::decode(imageData);
     if (!decoded)
-        throw ActionRegistryError(ActionRegistryError::Case::barcodeRecognitionFailed, QStringLiteral("Unsupported image data."));
+        throw ActionRegistryError(
+            ActionRegistryError::Case::barcodeRecognitionFailed, QStringLiteral("Unsupported image data."));
     const QImage image = decoded->convertToFormat(QImage::Format_Grayscale8);
     decoded.reset();
-    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum, int(image.bytesPerLine()));
+    const ZXing::ImageView view(
+        image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum, int(image.bytesPerLine()));
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setTryHarder(true);
@@ -37,7 +39,8 @@ QStringList ZxingBarcodeRecognizer::recognizeBarcodes(const QByteArray& imageDat
             top = std::min(top, double(corner.y));
             bottom = std::max(bottom, double(corner.y));
         }
-        codes.append({text, QRectF(left / width, 1.0 - bottom / height, (right - left) / width, (bottom - top) / height)});
+        codes.append({ text,
+            QRectF(left / width, 1.0 - bottom / height, (right - left) / width, (bottom - top) / height) });
     }
     sortInReadingOrder(codes);
     QStringList texts;

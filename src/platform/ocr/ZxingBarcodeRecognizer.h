@@ -1,6 +1,6 @@
 #pragma once
 
-#include "execution/BarcodeRecognizing.h"
+#include "core/execution/BarcodeRecognizing.h"
 
 #include <QList>
 #include <QRectF>

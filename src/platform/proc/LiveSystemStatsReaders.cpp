@@ -1,6 +1,6 @@
 #include "platform/proc/LiveSystemStatsReaders.h"
 
-#include "status/LinuxMachineReaders.h"
+#include "core/status/LinuxMachineReaders.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 #include "platform/proc/SameUserProcesses.h"
 
-#include "foundation/DataFolder.h"
+#include "core/foundation/DataFolder.h"
 
 #include <QDir>
-#include <QProcessEnvironment>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <cerrno>
@@ -44,7 +44,7 @@ bool sendThroughPidfd(int pidfd, int signalNumber)
 
 bool hasExited(int pidfd, int waitMilliseconds = 0)
 {
-    pollfd entry{pidfd, POLLIN, 0};
+    pollfd entry { pidfd, POLLIN, 0 };
     int result;
     do {
         result = ::poll(&entry, 1, waitMilliseconds);
@@ -62,8 +62,8 @@ SameUserProcesses::SameUserProcesses(QObject* parent)
 {
 }
 
-QList<StaleSiblingPolicy::RunningCopy> SameUserProcesses::runningCopies(const QString& programName,
-                                                                         const QString& dataFolder)
+QList<StaleSiblingPolicy::RunningCopy> SameUserProcesses::runningCopies(
+    const QString& programName, const QString& dataFolder)
 {
     QList<StaleSiblingPolicy::RunningCopy> copies;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -78,13 +78,15 @@ QList<StaleSiblingPolicy::RunningCopy> SameUserProcesses::runningCopies(const QS
         for (const QByteArray& variable : readProcFile(processId, "environ").split('\0')) {
             const qsizetype equals = variable.indexOf('=');
             if (equals > 0)
-                environment.insert(QString::fromLocal8Bit(variable.left(equals)), QString::fromLocal8Bit(variable.mid(equals + 1)));
+                environment.insert(QString::fromLocal8Bit(variable.left(equals)),
+                    QString::fromLocal8Bit(variable.mid(equals + 1)));
         }
-        if (environment.contains(QStringLiteral("QUORVEL_BINDINGS_DIR")) || DataFolder::path(environment) != dataFolder)
+        if (environment.contains(QStringLiteral("QUORVEL_BINDINGS_DIR"))
+            || DataFolder::path(environment) != dataFolder)
             continue;
         QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(processId)).symLinkTarget();
         program.remove(QStringLiteral(" (deleted)"));
-        copies.append({processId, program.isEmpty() ? std::nullopt : std::optional<QString>(program)});
+        copies.append({ processId, program.isEmpty() ? std::nullopt : std::optional<QString>(program) });
     }
     return copies;
 }
@@ -95,7 +97,8 @@ bool SameUserProcesses::endAndWait(qint64 processId, const QString& programName,
     if (pidfd < 0)
         return errno == ESRCH;
     // Checked through the pidfd's process: the id cannot have been reused since it was opened.
-    const bool isCopy = isSameRealUser(processId) && QString::fromUtf8(readProcFile(processId, "comm")).trimmed() == programName;
+    const bool isCopy = isSameRealUser(processId)
+        && QString::fromUtf8(readProcFile(processId, "comm")).trimmed() == programName;
     bool gone = !isCopy && hasExited(pidfd);
     if (isCopy && sendThroughPidfd(pidfd, SIGTERM)) {
         (void)sendThroughPidfd(pidfd, SIGCONT);

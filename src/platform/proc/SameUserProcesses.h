@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/StaleSiblingPolicy.h"
+#include "core/shell/StaleSiblingPolicy.h"
 
 #include <QList>
 #include <QObject>
@@ -18,7 +18,8 @@ public:
 
     // Same real user, same program name, same data folder. Copies with a data folder of their
     // own (another QUORVEL_BINDINGS_DIR or XDG_DATA_HOME) are separate instances, not siblings.
-    static QList<StaleSiblingPolicy::RunningCopy> runningCopies(const QString& programName, const QString& dataFolder);
+    static QList<StaleSiblingPolicy::RunningCopy> runningCopies(
+        const QString& programName, const QString& dataFolder);
 
     // SIGTERM now (the copy quits through its own gate); SIGKILL after `forceAfterSeconds` to
     // those still running.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard/AutoPasteTargetWindows.h"
+#include "core/clipboard/AutoPasteTargetWindows.h"
 #include "platform/x11/X11Properties.h"
 
 #include <QAbstractNativeEventFilter>

@@ -1,7 +1,7 @@
 #include "platform/x11/X11ClipboardClaim.h"
 
-#include "platform/x11/XcbReply.h"
 #include "platform/x11/X11Properties.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QWindow>
 
@@ -13,8 +13,8 @@ std::optional<bool> X11ClipboardClaim::applicationOwnsClipboard()
     if (!x11)
         return std::nullopt;
     xcb_connection_t* connection = x11->connection();
-    const auto reply = xcbReply(
-        xcb_get_selection_owner_reply, connection, xcb_get_selection_owner(connection, x11->atom("CLIPBOARD")));
+    const auto reply = xcbReply(xcb_get_selection_owner_reply, connection,
+        xcb_get_selection_owner(connection, x11->atom("CLIPBOARD")));
     if (!reply)
         return false;
     const xcb_window_t owner = reply->owner;

@@ -32,7 +32,8 @@ X11Connection::X11Connection(xcb_connection_t* connection, xcb_screen_t* screen)
     : m_connection(connection)
     , m_screen(screen)
     , m_keySymbols(xcb_key_symbols_alloc(connection))
-    , m_notifier(std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read))
+    , m_notifier(
+          std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read))
 {
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { drain(); });
 }
@@ -44,13 +45,17 @@ X11Connection::~X11Connection()
     xcb_disconnect(m_connection);
 }
 
-unsigned X11Connection::rootWindow() const { return m_screen->root; }
+unsigned X11Connection::rootWindow() const
+{
+    return m_screen->root;
+}
 
 void X11Connection::drain()
 {
     while (const XcbReply<xcb_generic_event_t> event = xcbReply(xcb_poll_for_event(m_connection))) {
         if ((event->response_type & ~0x80) == XCB_MAPPING_NOTIFY)
-            xcb_refresh_keyboard_mapping(m_keySymbols, reinterpret_cast<xcb_mapping_notify_event_t*>(event.get()));
+            xcb_refresh_keyboard_mapping(
+                m_keySymbols, reinterpret_cast<xcb_mapping_notify_event_t*>(event.get()));
         if (m_handler)
             m_handler(event.get());
     }

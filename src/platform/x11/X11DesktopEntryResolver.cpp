@@ -20,11 +20,13 @@ QByteArray property(const X11Properties& x11, xcb_window_t window, xcb_atom_t na
 {
     xcb_connection_t* connection = x11.connection();
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 256), nullptr),
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, name, type, 0, 256), nullptr),
         &std::free);
     if (!reply || reply->format != 8)
         return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get()));
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+        xcb_get_property_value_length(reply.get()));
 }
 
 // WM_CLASS holds two NUL-terminated strings: the instance name and the class name.
@@ -76,10 +78,12 @@ bool X11DesktopEntryResolver::Entries::add(const QString& desktopFilePath)
 {
     if (!desktopFilePath.endsWith(desktopSuffix) || !QFileInfo(desktopFilePath).isFile())
         return false;
-    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(QFile::encodeName(desktopFilePath).constData());
+    GDesktopAppInfo* info
+        = g_desktop_app_info_new_from_filename(QFile::encodeName(desktopFilePath).constData());
     if (!info)
         return false;
-    add(QFileInfo(desktopFilePath).fileName(), QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(info)));
+    add(QFileInfo(desktopFilePath).fileName(),
+        QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(info)));
     g_object_unref(info);
     return true;
 }
@@ -115,7 +119,8 @@ QString X11DesktopEntryResolver::desktopIdOf(const WindowFacts& facts) const
     return {};
 }
 
-X11DesktopEntryResolver::WindowFacts X11DesktopEntryResolver::factsOf(const X11Properties& x11, quint32 window)
+X11DesktopEntryResolver::WindowFacts X11DesktopEntryResolver::factsOf(
+    const X11Properties& x11, quint32 window)
 {
     return { windowClass(x11, window),
         QString::fromUtf8(property(x11, window, x11.atom("_GTK_APPLICATION_ID"), x11.atom("UTF8_STRING"))),

@@ -39,11 +39,17 @@ public:
         QHash<QString, QString> m_byId;
     };
 
-    explicit X11DesktopEntryResolver(Entries entries) : m_entries(std::move(entries)) { }
+    explicit X11DesktopEntryResolver(Entries entries)
+        : m_entries(std::move(entries))
+    {
+    }
 
     // The desktop-file id ("org.gnome.Terminal.desktop"); empty when no rule finds an entry.
     QString desktopIdOf(const WindowFacts& facts) const;
-    QString desktopIdOf(const X11Properties& x11, quint32 window) const { return desktopIdOf(factsOf(x11, window)); }
+    QString desktopIdOf(const X11Properties& x11, quint32 window) const
+    {
+        return desktopIdOf(factsOf(x11, window));
+    }
 
     static WindowFacts factsOf(const X11Properties& x11, quint32 window);
     // The application id of a systemd unit named after the XDG launch convention, "\x2d"

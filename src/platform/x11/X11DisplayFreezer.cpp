@@ -1,10 +1,10 @@
 #include "platform/x11/X11DisplayFreezer.h"
 
-#include "capture/CaptureDisplaySnapshotError.h"
-#include "capture/CaptureScreenList.h"
-#include "capture/PngEncoding.h"
-#include "capture/ScreenCoordinateConverter.h"
-#include "foundation/MainThreadCall.h"
+#include "core/capture/CaptureDisplaySnapshotError.h"
+#include "core/capture/CaptureScreenList.h"
+#include "core/capture/PngEncoding.h"
+#include "core/capture/ScreenCoordinateConverter.h"
+#include "core/foundation/MainThreadCall.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RootPicture.h"
 #include "platform/x11/XcbReply.h"
@@ -33,7 +33,8 @@ QString atomName(xcb_connection_t* connection, xcb_atom_t atom)
     const auto reply = xcbReply(xcb_get_atom_name_reply, connection, xcb_get_atom_name(connection, atom));
     if (!reply)
         return {};
-    return QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+    return QString::fromLatin1(
+        xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
 }
 
 QByteArray outputIdentity(xcb_connection_t* connection, xcb_randr_output_t output, xcb_atom_t edidAtom)
@@ -45,8 +46,8 @@ QByteArray outputIdentity(xcb_connection_t* connection, xcb_randr_output_t outpu
             return QByteArray(reinterpret_cast<const char*>(xcb_randr_get_output_property_data(edid.get())),
                 xcb_randr_get_output_property_data_length(edid.get()));
     }
-    const auto info = xcbReply(
-        xcb_randr_get_output_info_reply, connection, xcb_randr_get_output_info(connection, output, XCB_CURRENT_TIME));
+    const auto info = xcbReply(xcb_randr_get_output_info_reply, connection,
+        xcb_randr_get_output_info(connection, output, XCB_CURRENT_TIME));
     if (!info)
         return {};
     return QByteArray(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
@@ -62,7 +63,8 @@ QList<Monitor> monitors(xcb_connection_t* connection, xcb_window_t root)
         : XcbReply<xcb_randr_query_version_reply_t>();
     if (!version || version->major_version < 1 || (version->major_version == 1 && version->minor_version < 5))
         throw Error(Error::Case::displayUnavailable);
-    const auto reply = xcbReply(xcb_randr_get_monitors_reply, connection, xcb_randr_get_monitors(connection, root, 1));
+    const auto reply
+        = xcbReply(xcb_randr_get_monitors_reply, connection, xcb_randr_get_monitors(connection, root, 1));
     if (!reply)
         throw Error(Error::Case::displayUnavailable);
     const X11Properties properties(connection, root);
@@ -127,7 +129,10 @@ X11DisplayFreezer::X11DisplayFreezer(xcb_connection_t* connection, xcb_window_t 
 
 X11DisplayFreezer::~X11DisplayFreezer() = default;
 
-bool X11DisplayFreezer::usedSharedMemory() const { return m_rootPicture->usedSharedMemory(); }
+bool X11DisplayFreezer::usedSharedMemory() const
+{
+    return m_rootPicture->usedSharedMemory();
+}
 
 QString X11DisplayFreezer::stableUUID(const QByteArray& identity)
 {
@@ -164,15 +169,17 @@ CaptureDisplaySnapshotSet X11DisplayFreezer::captureCurrentDisplays() const
             list.main = i;
     }
     list.screens.resize(screens.size());
-    const ScreenCoordinateConverter converter = ScreenCoordinateConverter::forScreens(geometries, list.main.value_or(0));
+    const ScreenCoordinateConverter converter
+        = ScreenCoordinateConverter::forScreens(geometries, list.main.value_or(0));
     CaptureDisplaySnapshotSet set;
     for (qsizetype i = 0; i < screens.size(); ++i) {
         // A monitor reaching past the root (a screen unplugged mid-freeze) keeps only what is there.
         const QRect pixels = matched.at(i)->geometry.intersected(root->rect());
         if (pixels.isEmpty())
             throw Error(Error::Case::screenCaptureUnavailable);
-        set.snapshots.append({ list.displayNumber(i), converter.toCore(geometries.at(i)), PngEncoding::view(*root, pixels),
-            stableUUID(matched.at(i)->identity), matched.at(i)->directDisplayID });
+        set.snapshots.append(
+            { list.displayNumber(i), converter.toCore(geometries.at(i)), PngEncoding::view(*root, pixels),
+                stableUUID(matched.at(i)->identity), matched.at(i)->directDisplayID });
     }
     return set;
 }

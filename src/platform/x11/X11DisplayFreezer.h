@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureDisplaySnapshotSet.h"
+#include "core/capture/CaptureDisplaySnapshotSet.h"
 
 #include <QString>
 

@@ -40,15 +40,19 @@ std::optional<FocusReturnTarget> X11FocusReturner::capture()
     const qint64 processId = pid.isEmpty() ? 0 : pid.constFirst();
     if (processId == ::getpid() || processIsGone(processId))
         return std::nullopt;
-    return FocusReturnTarget{processId, active.constFirst()};
+    return FocusReturnTarget { processId, active.constFirst() };
 }
 
 void X11FocusReturner::restore(const FocusReturnTarget& target, double delaySeconds)
 {
     // The activation runs on the thread this object lives on, the main thread.
-    QMetaObject::invokeMethod(this, [this, target, delaySeconds] {
-        QTimer::singleShot(static_cast<int>(delaySeconds * 1000), this, [this, target] { activate(target); });
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, target, delaySeconds] {
+            QTimer::singleShot(
+                static_cast<int>(delaySeconds * 1000), this, [this, target] { activate(target); });
+        },
+        Qt::QueuedConnection);
 }
 
 void X11FocusReturner::activate(const FocusReturnTarget& target)
@@ -62,7 +66,8 @@ void X11FocusReturner::activate(const FocusReturnTarget& target)
     if (clients.contains(target.window)) {
         window = target.window;
     } else if (target.processId > 0) {
-        const QList<quint32> stacking = m_x11.cardinals(m_x11.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+        const QList<quint32> stacking
+            = m_x11.cardinals(m_x11.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
         for (auto it = stacking.crbegin(); it != stacking.crend() && window == XCB_WINDOW_NONE; ++it) {
             const QList<quint32> pid = m_x11.cardinals(*it, "_NET_WM_PID", XCB_ATOM_CARDINAL);
             if (!pid.isEmpty() && pid.constFirst() == target.processId)
@@ -73,7 +78,7 @@ void X11FocusReturner::activate(const FocusReturnTarget& target)
         return;
 
     // Source indication 2 (a pager): window managers honour it without focus-stealing checks.
-    m_x11.sendToRoot(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
+    m_x11.sendToRoot(window, "_NET_ACTIVE_WINDOW", { 2, XCB_CURRENT_TIME, 0, 0, 0 });
 }
 
 } // namespace quorvel

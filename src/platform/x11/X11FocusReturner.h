@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/windows/FocusReturnTarget.h"
 #include "platform/x11/X11Properties.h"
-#include "windows/FocusReturnTarget.h"
 
 #include <QObject>
 

@@ -1,11 +1,11 @@
 #include "platform/x11/X11HotkeyService.h"
 
-#include "platform/x11/XcbReply.h"
-#include "foundation/SystemLog.h"
+#include "core/foundation/SystemLog.h"
+#include "core/triggers/PhysicalKeyCodes.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyboardHandoff.h"
 #include "platform/x11/X11KeyboardWatchdog.h"
-#include "triggers/PhysicalKeyCodes.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -17,7 +17,7 @@ constexpr quint32 panelID = 1;
 constexpr quint32 captureModeID = 2;
 constexpr quint32 firstSearchID = 3;
 constexpr quint32 firstDirectKeyID = 100;
-constexpr quint8 panelKeyCode = 46;       // L
+constexpr quint8 panelKeyCode = 46; // L
 constexpr quint8 captureModeKeyCode = 54; // C
 // The window manager focuses a new window within milliseconds; should it never, the keyboard
 // is given back after this long.
@@ -27,7 +27,8 @@ constexpr int quietMilliseconds = 40;
 
 bool opensPanel(const HotkeyAction& action)
 {
-    return action.kind() == HotkeyAction::Kind::openPanel || action.kind() == HotkeyAction::Kind::openPanelSearch;
+    return action.kind() == HotkeyAction::Kind::openPanel
+        || action.kind() == HotkeyAction::Kind::openPanelSearch;
 }
 
 constexpr xcb_keysym_t superLeftKeysym = 0xffeb;
@@ -35,13 +36,13 @@ constexpr xcb_keysym_t altLeftKeysym = 0xffe9;
 constexpr xcb_keysym_t numLockKeysym = 0xff7f;
 constexpr xcb_keysym_t scrollLockKeysym = 0xff14;
 
-const GlobalTriggerModifierSet fixedChordModifiers{
-    GlobalTriggerModifier::control, GlobalTriggerModifier::option, GlobalTriggerModifier::shift};
+const GlobalTriggerModifierSet fixedChordModifiers { GlobalTriggerModifier::control,
+    GlobalTriggerModifier::option, GlobalTriggerModifier::shift };
 
 } // namespace
 
-std::unique_ptr<X11HotkeyService> X11HotkeyService::create(std::shared_ptr<X11KeyboardHandoff> handoff,
-                                                            std::shared_ptr<X11KeyboardWatchdog> watchdog)
+std::unique_ptr<X11HotkeyService> X11HotkeyService::create(
+    std::shared_ptr<X11KeyboardHandoff> handoff, std::shared_ptr<X11KeyboardWatchdog> watchdog)
 {
     std::unique_ptr<X11Connection> connection = X11Connection::open();
     if (!connection)
@@ -50,8 +51,8 @@ std::unique_ptr<X11HotkeyService> X11HotkeyService::create(std::shared_ptr<X11Ke
         new X11HotkeyService(std::move(connection), std::move(handoff), std::move(watchdog)));
 }
 
-X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection, std::shared_ptr<X11KeyboardHandoff> handoff,
-                                   std::shared_ptr<X11KeyboardWatchdog> watchdog)
+X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection,
+    std::shared_ptr<X11KeyboardHandoff> handoff, std::shared_ptr<X11KeyboardWatchdog> watchdog)
     : m_connection(std::move(connection))
     , m_handoff(std::move(handoff))
     , m_watchdog(std::move(watchdog))
@@ -87,7 +88,8 @@ void X11HotkeyService::readModifierMasks()
 {
     xcb_connection_t* connection = m_connection->get();
     Masks masks;
-    const auto mapping = xcbReply(xcb_get_modifier_mapping_reply, connection, xcb_get_modifier_mapping(connection));
+    const auto mapping
+        = xcbReply(xcb_get_modifier_mapping_reply, connection, xcb_get_modifier_mapping(connection));
     if (mapping) {
         const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping.get());
         const int perModifier = mapping->keycodes_per_modifier;
@@ -100,7 +102,8 @@ void X11HotkeyService::readModifierMasks()
                     continue;
                 const quint16 bit = static_cast<quint16>(1u << modifier);
                 for (int column = 0; column < 4; ++column) {
-                    const xcb_keysym_t symbol = xcb_key_symbols_get_keysym(m_connection->keySymbols(), code, column);
+                    const xcb_keysym_t symbol
+                        = xcb_key_symbols_get_keysym(m_connection->keySymbols(), code, column);
                     if (symbol == superLeftKeysym && !masks.super)
                         masks.super = bit;
                     else if (symbol == altLeftKeysym && !masks.alt)
@@ -136,8 +139,8 @@ quint16 X11HotkeyService::modifierMask(GlobalTriggerModifierSet modifiers) const
 
 QList<quint16> X11HotkeyService::lockCombinations() const
 {
-    QList<quint16> combinations{0};
-    for (const quint16 lock : {quint16(XCB_MOD_MASK_LOCK), m_masks.numLock, m_masks.scrollLock}) {
+    QList<quint16> combinations { 0 };
+    for (const quint16 lock : { quint16(XCB_MOD_MASK_LOCK), m_masks.numLock, m_masks.scrollLock }) {
         if (lock == 0)
             continue;
         const qsizetype count = combinations.size();
@@ -155,8 +158,8 @@ bool X11HotkeyService::grab(const Chord& chord)
     for (const quint16 locks : lockCombinations()) {
         // The panel's chords freeze the keyboard until the press is handled (see holdOrReleaseKeyboard).
         const uint8_t keyboardMode = opensPanel(chord.action) ? XCB_GRAB_MODE_SYNC : XCB_GRAB_MODE_ASYNC;
-        cookies.append(xcb_grab_key_checked(connection, 1, m_connection->rootWindow(), mask | locks, chord.keyCode,
-                                            XCB_GRAB_MODE_ASYNC, keyboardMode));
+        cookies.append(xcb_grab_key_checked(connection, 1, m_connection->rootWindow(), mask | locks,
+            chord.keyCode, XCB_GRAB_MODE_ASYNC, keyboardMode));
     }
     bool refused = false;
     for (const xcb_void_cookie_t cookie : cookies) {
@@ -205,15 +208,19 @@ void X11HotkeyService::registerFixedChord(quint32 id, const Chord& chord)
 
 void X11HotkeyService::registerPanelHotkey()
 {
-    registerFixedChord(panelID, {panelKeyCode, fixedChordModifiers, HotkeyAction::openPanel()});
+    registerFixedChord(panelID, { panelKeyCode, fixedChordModifiers, HotkeyAction::openPanel() });
 }
 
 void X11HotkeyService::registerCaptureModeHotkey()
 {
-    registerFixedChord(captureModeID, {captureModeKeyCode, fixedChordModifiers, HotkeyAction::openCaptureMode()});
+    registerFixedChord(
+        captureModeID, { captureModeKeyCode, fixedChordModifiers, HotkeyAction::openCaptureMode() });
 }
 
-void X11HotkeyService::unregisterCaptureModeHotkey() { unregister(captureModeID); }
+void X11HotkeyService::unregisterCaptureModeHotkey()
+{
+    unregister(captureModeID);
+}
 
 QList<GlobalTriggerModifierSet> X11HotkeyService::setSearchHotkeys(bool enabled)
 {
@@ -224,9 +231,11 @@ QList<GlobalTriggerModifierSet> X11HotkeyService::setSearchHotkeys(bool enabled)
     QList<GlobalTriggerModifierSet> refused;
     if (!enabled)
         return refused;
-    const QList<GlobalTriggerModifierSet> sets{GlobalTriggerModifierSet{GlobalTriggerModifier::command}};
+    const QList<GlobalTriggerModifierSet> sets { GlobalTriggerModifierSet {
+        GlobalTriggerModifier::command } };
     for (qsizetype index = 0; index < sets.size(); ++index) {
-        if (!registerChord(firstSearchID + quint32(index), {PhysicalKeyCodes::space, sets[index], HotkeyAction::openPanelSearch()}))
+        if (!registerChord(firstSearchID + quint32(index),
+                { PhysicalKeyCodes::space, sets[index], HotkeyAction::openPanelSearch() }))
             refused.append(sets[index]);
     }
     return refused;
@@ -247,7 +256,7 @@ QList<DirectHotkeyRequest> X11HotkeyService::setDirectKeyHotkeys(const QList<Dir
             continue;
         }
         const quint32 id = nextID++;
-        if (!registerChord(id, {*keyCode, request.modifiers, HotkeyAction::runDirectKey(request.key)}))
+        if (!registerChord(id, { *keyCode, request.modifiers, HotkeyAction::runDirectKey(request.key) }))
             refused.append(request);
     }
     return refused;
@@ -332,8 +341,8 @@ void X11HotkeyService::holdOrReleaseKeyboard()
         // Taking the keyboard outright replaces the chord's frozen grab: the keys queued behind
         // the chord, and all that follow, now come here until the panel has the focus.
         const auto reply = xcbReply(xcb_grab_keyboard_reply, connection,
-            xcb_grab_keyboard(connection, 0, m_connection->rootWindow(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                XCB_GRAB_MODE_ASYNC));
+            xcb_grab_keyboard(connection, 0, m_connection->rootWindow(), XCB_CURRENT_TIME,
+                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
             m_forwardTarget = waiting;
             m_forwardLimit.start();
@@ -362,8 +371,8 @@ void X11HotkeyService::forwardKey(void* rawEvent)
     key.event = m_forwardTarget;
     key.child = XCB_WINDOW_NONE;
     key.same_screen = 1;
-    xcb_send_event(m_connection->get(), 0, m_forwardTarget, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                   reinterpret_cast<const char*>(&key));
+    xcb_send_event(m_connection->get(), 0, m_forwardTarget,
+        press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE, reinterpret_cast<const char*>(&key));
     xcb_flush(m_connection->get());
 }
 
@@ -374,7 +383,8 @@ void X11HotkeyService::stopForwarding()
     // The hold ends in a quiet moment with no key down: this service must see the release of
     // every key it saw pressed (or it would take the key's next press for an auto-repeat), and
     // keys handed on must not be overtaken by keys typed after the hold.
-    const bool keyHeld = std::any_of(m_keys.cbegin(), m_keys.cend(), [](const KeyState& key) { return key.isDown; });
+    const bool keyHeld
+        = std::any_of(m_keys.cbegin(), m_keys.cend(), [](const KeyState& key) { return key.isDown; });
     if (m_forwardLimit.isActive() && (!m_stopWhenQuiet || keyHeld || m_forwardQuiet.isActive())) {
         m_stopWhenQuiet = true;
         m_forwardQuiet.start();

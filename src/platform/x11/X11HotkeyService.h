@@ -1,10 +1,10 @@
 #pragma once
 
-#include "triggers/HotkeyService.h"
+#include "core/triggers/HotkeyService.h"
 
+#include <QHash>
 #include <QMap>
 #include <QTimer>
-#include <QHash>
 
 #include <functional>
 #include <memory>
@@ -32,8 +32,8 @@ public:
         = "Could not register one Quorvel shortcut. Choose another shortcut in a later settings build.";
 
     // Nothing when no X server answers. The hand-off is shared with the panel's activation.
-    static std::unique_ptr<X11HotkeyService> create(std::shared_ptr<X11KeyboardHandoff> handoff,
-                                                    std::shared_ptr<X11KeyboardWatchdog> watchdog);
+    static std::unique_ptr<X11HotkeyService> create(
+        std::shared_ptr<X11KeyboardHandoff> handoff, std::shared_ptr<X11KeyboardWatchdog> watchdog);
     ~X11HotkeyService() override;
 
     void setCallback(Callback callback) override { m_callback = std::move(callback); }
@@ -45,7 +45,10 @@ public:
 
     // Told the moment a grabbed key press is read, before it is dispatched, with the X server's
     // time stamp of the press in milliseconds (timing diagnostics).
-    void setPressObserver(std::function<void(quint32 serverTime)> observer) override { m_pressObserver = std::move(observer); }
+    void setPressObserver(std::function<void(quint32 serverTime)> observer) override
+    {
+        m_pressObserver = std::move(observer);
+    }
 
 private:
     struct Chord {
@@ -65,7 +68,7 @@ private:
     };
 
     X11HotkeyService(std::unique_ptr<X11Connection> connection, std::shared_ptr<X11KeyboardHandoff> handoff,
-                     std::shared_ptr<X11KeyboardWatchdog> watchdog);
+        std::shared_ptr<X11KeyboardWatchdog> watchdog);
     // The watchdog let the keyboard go while this thread stalled: nothing is held any more.
     void keyboardLetGo();
     void forgetHold();

@@ -25,7 +25,8 @@ std::function<bool()> X11KeyState::escapeHeldProbe()
         // The keycode is looked up each time: the layout may change while the app runs.
         std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(
             xcb_key_symbols_alloc(connection), &xcb_key_symbols_free);
-        const XcbReply<xcb_keycode_t> codes = xcbReply(xcb_key_symbols_get_keycode(symbols.get(), escapeKeysym));
+        const XcbReply<xcb_keycode_t> codes
+            = xcbReply(xcb_key_symbols_get_keycode(symbols.get(), escapeKeysym));
         const auto keymap = xcbReply(xcb_query_keymap_reply, connection, xcb_query_keymap(connection));
         if (!codes || !keymap)
             return false;

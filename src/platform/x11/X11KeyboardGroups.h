@@ -1,6 +1,6 @@
 #pragma once
 
-#include "triggers/KeyboardInputSources.h"
+#include "core/triggers/KeyboardInputSources.h"
 
 #include <QStringList>
 

@@ -1,6 +1,5 @@
 #include "platform/x11/X11KeyboardWatchdog.h"
 
-
 #include <algorithm>
 #include <poll.h>
 

@@ -3,22 +3,25 @@
 namespace quorvel {
 
 X11ModifierDoubleTapMonitor::X11ModifierDoubleTapMonitor(std::shared_ptr<X11ModifierInputSource> source,
-                                                         ModifierDoubleTapRecognizer::ExcludedModifiers excludedModifiers)
+    ModifierDoubleTapRecognizer::ExcludedModifiers excludedModifiers)
     : m_source(std::move(source))
     , m_excludedModifiers(std::move(excludedModifiers))
 {
 }
 
-X11ModifierDoubleTapMonitor::~X11ModifierDoubleTapMonitor() { stop(); }
+X11ModifierDoubleTapMonitor::~X11ModifierDoubleTapMonitor()
+{
+    stop();
+}
 
 bool X11ModifierDoubleTapMonitor::start(Callback onDoubleTap)
 {
     stop();
-    m_recognizer.emplace(m_excludedModifiers, [onDoubleTap = std::move(onDoubleTap)](GlobalTriggerModifier modifier,
-                                                                                    DoubleTapSide side) {
-        if (onDoubleTap)
-            onDoubleTap(modifier, side);
-    });
+    m_recognizer.emplace(m_excludedModifiers,
+        [onDoubleTap = std::move(onDoubleTap)](GlobalTriggerModifier modifier, DoubleTapSide side) {
+            if (onDoubleTap)
+                onDoubleTap(modifier, side);
+        });
     m_source->addObserver(this);
     return true;
 }
@@ -35,7 +38,8 @@ void X11ModifierDoubleTapMonitor::resetDetectors()
         m_recognizer->poisonAll();
 }
 
-void X11ModifierDoubleTapMonitor::modifierFlagsChanged(ModifierFlagWord rawFlags, double at, bool otherInputDown)
+void X11ModifierDoubleTapMonitor::modifierFlagsChanged(
+    ModifierFlagWord rawFlags, double at, bool otherInputDown)
 {
     if (m_recognizer)
         m_recognizer->flagsChanged(rawFlags, at, otherInputDown);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/triggers/ModifierDoubleTapRecognizer.h"
+#include "core/triggers/ModifierMonitoring.h"
 #include "platform/x11/X11ModifierInputSource.h"
-#include "triggers/ModifierDoubleTapRecognizer.h"
-#include "triggers/ModifierMonitoring.h"
 
 #include <memory>
 #include <optional>
@@ -15,7 +15,7 @@ class X11ModifierDoubleTapMonitor final : public ModifierDoubleTapMonitoring,
                                           private X11ModifierInputSource::Observer {
 public:
     X11ModifierDoubleTapMonitor(std::shared_ptr<X11ModifierInputSource> source,
-                                ModifierDoubleTapRecognizer::ExcludedModifiers excludedModifiers);
+        ModifierDoubleTapRecognizer::ExcludedModifiers excludedModifiers);
     ~X11ModifierDoubleTapMonitor() override;
 
     bool start(Callback onDoubleTap) override;

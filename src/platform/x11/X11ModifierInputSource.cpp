@@ -1,8 +1,8 @@
 #include "platform/x11/X11ModifierInputSource.h"
 
-#include "platform/x11/XcbReply.h"
+#include "core/triggers/PhysicalKeyCodes.h"
 #include "platform/x11/X11Connection.h"
-#include "triggers/PhysicalKeyCodes.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QByteArray>
 
@@ -42,8 +42,8 @@ constexpr ModifierFlagWord sideBits = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40
 
 } // namespace
 
-std::shared_ptr<X11ModifierInputSource> X11ModifierInputSource::create(bool acceptSyntheticModifiers,
-                                                                       std::shared_ptr<InjectedKeyLedger> ownInjections)
+std::shared_ptr<X11ModifierInputSource> X11ModifierInputSource::create(
+    bool acceptSyntheticModifiers, std::shared_ptr<InjectedKeyLedger> ownInjections)
 {
     std::unique_ptr<X11Connection> connection = X11Connection::open();
     if (!connection)
@@ -64,16 +64,17 @@ std::shared_ptr<X11ModifierInputSource> X11ModifierInputSource::create(bool acce
     selection.head.mask_len = 1;
     selection.mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE
         | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
-    const xcb_void_cookie_t cookie = xcb_input_xi_select_events_checked(c, connection->rootWindow(), 1, &selection.head);
+    const xcb_void_cookie_t cookie
+        = xcb_input_xi_select_events_checked(c, connection->rootWindow(), 1, &selection.head);
     if (xcbReply(xcb_request_check(c, cookie)))
         return nullptr;
     const quint8 opcode = extension->major_opcode;
-    return std::shared_ptr<X11ModifierInputSource>(
-        new X11ModifierInputSource(std::move(connection), opcode, acceptSyntheticModifiers, std::move(ownInjections)));
+    return std::shared_ptr<X11ModifierInputSource>(new X11ModifierInputSource(
+        std::move(connection), opcode, acceptSyntheticModifiers, std::move(ownInjections)));
 }
 
 X11ModifierInputSource::X11ModifierInputSource(std::unique_ptr<X11Connection> connection, quint8 inputOpcode,
-                                               bool acceptSyntheticModifiers, std::shared_ptr<InjectedKeyLedger> ownInjections)
+    bool acceptSyntheticModifiers, std::shared_ptr<InjectedKeyLedger> ownInjections)
     : m_connection(std::move(connection))
     , m_inputOpcode(inputOpcode)
     , m_acceptSyntheticModifiers(acceptSyntheticModifiers)
@@ -92,9 +93,10 @@ void X11ModifierInputSource::readSyntheticDevices()
         = xcbReply(xcb_input_xi_query_device_reply, c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL));
     if (!devices)
         return;
-    for (xcb_input_xi_device_info_iterator_t info = xcb_input_xi_query_device_infos_iterator(devices.get()); info.rem > 0;
-         xcb_input_xi_device_info_next(&info)) {
-        const QByteArray name(xcb_input_xi_device_info_name(info.data), xcb_input_xi_device_info_name_length(info.data));
+    for (xcb_input_xi_device_info_iterator_t info = xcb_input_xi_query_device_infos_iterator(devices.get());
+         info.rem > 0; xcb_input_xi_device_info_next(&info)) {
+        const QByteArray name(
+            xcb_input_xi_device_info_name(info.data), xcb_input_xi_device_info_name_length(info.data));
         if (name.contains("XTEST"))
             m_syntheticDevices.insert(info.data->deviceid);
     }
@@ -106,11 +108,14 @@ void X11ModifierInputSource::addObserver(Observer* observer)
         m_observers.append(observer);
 }
 
-void X11ModifierInputSource::removeObserver(Observer* observer) { m_observers.removeAll(observer); }
+void X11ModifierInputSource::removeObserver(Observer* observer)
+{
+    m_observers.removeAll(observer);
+}
 
 double X11ModifierInputSource::now()
 {
-    timespec time{};
+    timespec time {};
     clock_gettime(CLOCK_MONOTONIC, &time);
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
@@ -119,7 +124,8 @@ bool X11ModifierInputSource::keyboardGrabbedElsewhere() const
 {
     xcb_connection_t* c = m_connection->get();
     const auto reply = xcbReply(xcb_grab_keyboard_reply, c,
-        xcb_grab_keyboard(c, 0, m_connection->rootWindow(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        xcb_grab_keyboard(
+            c, 0, m_connection->rootWindow(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     if (!reply)
         return false;
     if (reply->status == XCB_GRAB_STATUS_SUCCESS) {
@@ -148,7 +154,8 @@ void X11ModifierInputSource::handleEvent(void* rawEvent)
     switch (generic->event_type) {
     case XCB_INPUT_RAW_KEY_PRESS:
     case XCB_INPUT_RAW_KEY_RELEASE:
-        handleKey(raw->detail, press, synthetic && m_ownInjections && m_ownInjections->takeOwn(raw->detail, press, now()), at);
+        handleKey(raw->detail, press,
+            synthetic && m_ownInjections && m_ownInjections->takeOwn(raw->detail, press, now()), at);
         return;
     case XCB_INPUT_RAW_BUTTON_PRESS:
         handleButton(raw->detail, true);
@@ -175,7 +182,7 @@ void X11ModifierInputSource::handleKey(quint32 keyCode, bool down, bool ownInjec
         if (down == m_heldModifiers.contains(keyCode))
             return;
         if (down)
-            m_heldModifiers.insert(keyCode, {*flags, !ownInjection || m_acceptSyntheticModifiers});
+            m_heldModifiers.insert(keyCode, { *flags, !ownInjection || m_acceptSyntheticModifiers });
         else
             m_heldModifiers.remove(keyCode);
         const ModifierFlagWord word = flagWord();

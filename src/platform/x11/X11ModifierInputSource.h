@@ -1,8 +1,8 @@
 #pragma once
 
-#include "triggers/EventTimeline.h"
-#include "triggers/InjectedKeyLedger.h"
-#include "triggers/ModifierFlags.h"
+#include "core/triggers/EventTimeline.h"
+#include "core/triggers/InjectedKeyLedger.h"
+#include "core/triggers/ModifierFlags.h"
 
 #include <QList>
 #include <QSet>
@@ -32,8 +32,8 @@ public:
     };
 
     // Nothing when no X server answers or it lacks XInput 2.2.
-    static std::shared_ptr<X11ModifierInputSource> create(bool acceptSyntheticModifiers,
-                                                          std::shared_ptr<InjectedKeyLedger> ownInjections);
+    static std::shared_ptr<X11ModifierInputSource> create(
+        bool acceptSyntheticModifiers, std::shared_ptr<InjectedKeyLedger> ownInjections);
     ~X11ModifierInputSource();
 
     void addObserver(Observer* observer);
@@ -52,8 +52,8 @@ private:
         bool physical;
     };
 
-    X11ModifierInputSource(std::unique_ptr<X11Connection> connection, quint8 inputOpcode, bool acceptSyntheticModifiers,
-                           std::shared_ptr<InjectedKeyLedger> ownInjections);
+    X11ModifierInputSource(std::unique_ptr<X11Connection> connection, quint8 inputOpcode,
+        bool acceptSyntheticModifiers, std::shared_ptr<InjectedKeyLedger> ownInjections);
     void readSyntheticDevices();
     void handleEvent(void* event);
     void handleKey(quint32 keyCode, bool down, bool ownInjection, double at);

@@ -13,22 +13,26 @@ X11ModifierTapMonitor::X11ModifierTapMonitor(std::shared_ptr<X11ModifierInputSou
     });
 }
 
-X11ModifierTapMonitor::~X11ModifierTapMonitor() { stop(); }
+X11ModifierTapMonitor::~X11ModifierTapMonitor()
+{
+    stop();
+}
 
-bool X11ModifierTapMonitor::start(GlobalTriggerModifierSet modifiers, double maximumTapSeconds, std::function<void()> onTap)
+bool X11ModifierTapMonitor::start(
+    GlobalTriggerModifierSet modifiers, double maximumTapSeconds, std::function<void()> onTap)
 {
     stop();
     m_onTap = std::move(onTap);
     m_recognizer.emplace(modifiers, maximumTapSeconds,
-                         ModifierTapRecognizer::Hooks{
-                             [this] { m_resolution.start(); },
-                             [this] { m_resolution.stop(); },
-                             [this] {
-                                 // A menu or a screen locker holding the keyboard keeps the tap.
-                                 if (m_onTap && !m_source->keyboardGrabbedElsewhere())
-                                     m_onTap();
-                             },
-                         });
+        ModifierTapRecognizer::Hooks {
+            [this] { m_resolution.start(); },
+            [this] { m_resolution.stop(); },
+            [this] {
+                // A menu or a screen locker holding the keyboard keeps the tap.
+                if (m_onTap && !m_source->keyboardGrabbedElsewhere())
+                    m_onTap();
+            },
+        });
     m_source->addObserver(this);
     return true;
 }

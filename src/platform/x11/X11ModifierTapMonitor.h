@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/triggers/ModifierMonitoring.h"
+#include "core/triggers/ModifierTapRecognizer.h"
 #include "platform/x11/X11ModifierInputSource.h"
-#include "triggers/ModifierMonitoring.h"
-#include "triggers/ModifierTapRecognizer.h"
 
 #include <QTimer>
 
@@ -17,7 +17,8 @@ public:
     explicit X11ModifierTapMonitor(std::shared_ptr<X11ModifierInputSource> source);
     ~X11ModifierTapMonitor() override;
 
-    bool start(GlobalTriggerModifierSet modifiers, double maximumTapSeconds, std::function<void()> onTap) override;
+    bool start(
+        GlobalTriggerModifierSet modifiers, double maximumTapSeconds, std::function<void()> onTap) override;
     void stop() override;
     void noteOwnHotkeyFired() override;
 

@@ -1,8 +1,8 @@
 #include "platform/x11/X11PanelActivation.h"
 
-#include "platform/x11/XcbReply.h"
 #include "platform/x11/X11KeyboardHandoff.h"
 #include "platform/x11/X11KeyboardWatchdog.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -21,17 +21,18 @@ constexpr int longestHoldMilliseconds = 1000;
 
 } // namespace
 
-std::unique_ptr<PanelActivation> X11PanelActivation::create(std::shared_ptr<X11KeyboardHandoff> handoff,
-                                                            std::shared_ptr<X11KeyboardWatchdog> watchdog)
+std::unique_ptr<PanelActivation> X11PanelActivation::create(
+    std::shared_ptr<X11KeyboardHandoff> handoff, std::shared_ptr<X11KeyboardWatchdog> watchdog)
 {
     const std::optional<X11Properties> x11 = X11Properties::ofApplication();
     if (!x11)
         return std::make_unique<UnavailablePanelActivation>();
-    return std::unique_ptr<PanelActivation>(new X11PanelActivation(*x11, std::move(handoff), std::move(watchdog)));
+    return std::unique_ptr<PanelActivation>(
+        new X11PanelActivation(*x11, std::move(handoff), std::move(watchdog)));
 }
 
 X11PanelActivation::X11PanelActivation(X11Properties properties, std::shared_ptr<X11KeyboardHandoff> handoff,
-                                       std::shared_ptr<X11KeyboardWatchdog> watchdog)
+    std::shared_ptr<X11KeyboardWatchdog> watchdog)
     : m_x11(properties)
     , m_handoff(std::move(handoff))
     , m_watchdog(std::move(watchdog))
@@ -77,7 +78,8 @@ bool X11PanelActivation::tryGrab()
     xcb_connection_t* connection = m_x11.connection();
     // Owner events: keys for the panel's own window arrive as usual, all others as the root's.
     const auto reply = xcbReply(xcb_grab_keyboard_reply, connection,
-        xcb_grab_keyboard(connection, 1, m_x11.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        xcb_grab_keyboard(
+            connection, 1, m_x11.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     const uint8_t status = reply ? reply->status : XCB_GRAB_STATUS_FROZEN;
     if (status == XCB_GRAB_STATUS_SUCCESS) {
         m_grabbed = true;
@@ -99,12 +101,13 @@ void X11PanelActivation::keepOutOfWindowLists()
     // The panel is summoned by its keys, never picked from a taskbar, a pager or Alt+Tab. Set
     // before the map, where the window manager reads it, and kept by the toolkit's own state
     // update, which adds to the list it finds.
-    const xcb_atom_t states[] = {m_x11.atom("_NET_WM_STATE_SKIP_TASKBAR"), m_x11.atom("_NET_WM_STATE_SKIP_PAGER")};
+    const xcb_atom_t states[]
+        = { m_x11.atom("_NET_WM_STATE_SKIP_TASKBAR"), m_x11.atom("_NET_WM_STATE_SKIP_PAGER") };
     const QList<quint32> present = m_x11.cardinals(m_window, "_NET_WM_STATE", XCB_ATOM_ATOM);
     for (const xcb_atom_t state : states) {
         if (!present.contains(state))
-            xcb_change_property(m_x11.connection(), XCB_PROP_MODE_APPEND, m_window, m_x11.atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
-                                32, 1, &state);
+            xcb_change_property(m_x11.connection(), XCB_PROP_MODE_APPEND, m_window,
+                m_x11.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &state);
     }
 }
 
@@ -113,9 +116,9 @@ void X11PanelActivation::activate(quint64 window)
     // Should the toolkit have written its state over ours, the mapped window asks again
     // (1: add).
     m_x11.sendToRoot(static_cast<quint32>(window), "_NET_WM_STATE",
-                     {1, m_x11.atom("_NET_WM_STATE_SKIP_TASKBAR"), m_x11.atom("_NET_WM_STATE_SKIP_PAGER"), 2, 0});
+        { 1, m_x11.atom("_NET_WM_STATE_SKIP_TASKBAR"), m_x11.atom("_NET_WM_STATE_SKIP_PAGER"), 2, 0 });
     // Source indication 2 (a pager): honoured without focus-stealing checks.
-    m_x11.sendToRoot(static_cast<quint32>(window), "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
+    m_x11.sendToRoot(static_cast<quint32>(window), "_NET_ACTIVE_WINDOW", { 2, XCB_CURRENT_TIME, 0, 0, 0 });
 }
 
 void X11PanelActivation::finish()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/windows/PanelWindow.h"
 #include "platform/x11/X11Properties.h"
-#include "windows/PanelWindow.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
@@ -24,8 +24,8 @@ class X11PanelActivation final : public QObject, public PanelActivation, public 
 
 public:
     // Nothing when the application does not run on an X11 display.
-    static std::unique_ptr<PanelActivation> create(std::shared_ptr<X11KeyboardHandoff> handoff,
-                                                   std::shared_ptr<X11KeyboardWatchdog> watchdog);
+    static std::unique_ptr<PanelActivation> create(
+        std::shared_ptr<X11KeyboardHandoff> handoff, std::shared_ptr<X11KeyboardWatchdog> watchdog);
     ~X11PanelActivation() override;
 
     void prepare(quint64 window) override;
@@ -37,7 +37,7 @@ public:
 
 private:
     X11PanelActivation(X11Properties properties, std::shared_ptr<X11KeyboardHandoff> handoff,
-                       std::shared_ptr<X11KeyboardWatchdog> watchdog);
+        std::shared_ptr<X11KeyboardWatchdog> watchdog);
     // False while another client (the hotkey's own passive grab until its key is released)
     // holds the keyboard.
     bool tryGrab();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clipboard/AutoPasteAccessibilityTrustChecking.h"
-#include "clipboard/AutoPasteKeyPosting.h"
+#include "core/clipboard/AutoPasteAccessibilityTrustChecking.h"
+#include "core/clipboard/AutoPasteKeyPosting.h"
 
 #include <memory>
 

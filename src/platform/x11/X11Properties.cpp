@@ -27,8 +27,8 @@ xcb_atom_t X11Properties::atom(const char* name) const
 
 QList<quint32> X11Properties::cardinals(xcb_window_t window, const char* property, xcb_atom_t type) const
 {
-    const auto reply = xcbReply(
-        xcb_get_property_reply, m_connection, xcb_get_property(m_connection, 0, window, atom(property), type, 0, 4096));
+    const auto reply = xcbReply(xcb_get_property_reply, m_connection,
+        xcb_get_property(m_connection, 0, window, atom(property), type, 0, 4096));
     if (!reply || reply->format != 32)
         return {};
     const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
@@ -44,7 +44,8 @@ void X11Properties::sendToRoot(xcb_window_t window, const char* messageType, con
     event.type = atom(messageType);
     std::memcpy(event.data.data32, data, sizeof data);
     xcb_send_event(m_connection, 0, m_root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, reinterpret_cast<const char*>(&event));
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&event));
     xcb_flush(m_connection);
 }
 

@@ -9,7 +9,11 @@ namespace quorvel {
 // Reading EWMH properties and sending EWMH requests on one XCB connection.
 class X11Properties {
 public:
-    X11Properties(xcb_connection_t* connection, xcb_window_t root) : m_connection(connection), m_root(root) { }
+    X11Properties(xcb_connection_t* connection, xcb_window_t root)
+        : m_connection(connection)
+        , m_root(root)
+    {
+    }
 
     // The connection and root of the application's X11 display; nothing off X11.
     static std::optional<X11Properties> ofApplication();

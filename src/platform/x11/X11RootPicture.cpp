@@ -23,7 +23,8 @@ namespace {
 
 const xcb_screen_t* screenOf(xcb_connection_t* connection, xcb_window_t root)
 {
-    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem; xcb_screen_next(&it)) {
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
+         xcb_screen_next(&it)) {
         if (it.data->root == root)
             return it.data;
     }
@@ -40,7 +41,10 @@ bool thirtyTwoBitsPerPixel(xcb_connection_t* connection, quint8 depth)
     return false;
 }
 
-QImage::Format formatOf(quint8 depth) { return depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32; }
+QImage::Format formatOf(quint8 depth)
+{
+    return depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
 
 } // namespace
 
@@ -58,7 +62,10 @@ X11RootPicture::X11RootPicture(xcb_connection_t* connection, xcb_window_t root)
     });
 }
 
-X11RootPicture::~X11RootPicture() { releaseSegment(); }
+X11RootPicture::~X11RootPicture()
+{
+    releaseSegment();
+}
 
 void X11RootPicture::releaseSegment()
 {
@@ -108,8 +115,8 @@ std::shared_ptr<X11RootPicture::Segment> X11RootPicture::segmentFor(size_t size)
     }
     segment->size = size;
     segment->id = xcb_generate_id(m_connection);
-    const XcbReply<xcb_generic_error_t> refused(
-        xcb_request_check(m_connection, xcb_shm_attach_checked(m_connection, segment->id, quint32(shmID), 0)));
+    const XcbReply<xcb_generic_error_t> refused(xcb_request_check(
+        m_connection, xcb_shm_attach_checked(m_connection, segment->id, quint32(shmID), 0)));
     // Marked for removal at once: it goes when the server and we have both let it go.
     ::shmctl(shmID, IPC_RMID, nullptr);
     if (refused)
@@ -124,13 +131,14 @@ std::optional<QImage> X11RootPicture::readShared(int width, int height, quint8 d
     if (!segment)
         return std::nullopt;
     const auto reply = xcbReply(xcb_shm_get_image_reply, m_connection,
-        xcb_shm_get_image(m_connection, m_root, 0, 0, quint16(width), quint16(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-            segment->id, 0));
+        xcb_shm_get_image(m_connection, m_root, 0, 0, quint16(width), quint16(height), ~0u,
+            XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0));
     if (!reply)
         return std::nullopt;
     segment->inUse = true;
     auto* holder = new std::shared_ptr<Segment>(segment);
-    return QImage(static_cast<uchar*>(segment->address), width, height, width * 4, formatOf(depth),
+    return QImage(
+        static_cast<uchar*>(segment->address), width, height, width * 4, formatOf(depth),
         [](void* held) {
             auto* kept = static_cast<std::shared_ptr<Segment>*>(held);
             (*kept)->inUse = false;
@@ -142,7 +150,9 @@ std::optional<QImage> X11RootPicture::readShared(int width, int height, quint8 d
 std::optional<QImage> X11RootPicture::readPlain(int width, int height, quint8 depth)
 {
     xcb_get_image_reply_t* reply = xcb_get_image_reply(m_connection,
-        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0, quint16(width), quint16(height), ~0u), nullptr);
+        xcb_get_image(
+            m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0, quint16(width), quint16(height), ~0u),
+        nullptr);
     if (!reply)
         return std::nullopt;
     if (xcb_get_image_data_length(reply) < width * height * 4) {

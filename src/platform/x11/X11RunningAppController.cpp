@@ -1,9 +1,9 @@
 #include "platform/x11/X11RunningAppController.h"
 
-#include "platform/x11/XcbReply.h"
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 #include "platform/x11/X11DesktopEntryResolver.h"
 #include "platform/x11/X11Properties.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -61,7 +61,8 @@ QList<quint32> X11RunningAppController::windowsOf(const X11Properties& x11, cons
     const QString id = QFileInfo(appPath).fileName();
     QList<quint32> windows;
     for (const quint32 window : x11.cardinals(x11.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
-        if (!isOwnWindow(x11, window) && resolver.desktopIdOf(x11, window).compare(id, Qt::CaseInsensitive) == 0)
+        if (!isOwnWindow(x11, window)
+            && resolver.desktopIdOf(x11, window).compare(id, Qt::CaseInsensitive) == 0)
             windows.append(window);
     }
     return windows;
@@ -82,7 +83,8 @@ bool X11RunningAppController::isFrontmost(const QString& appPath)
     return !active.isEmpty() && windowsOf(*x11, appPath).contains(active.constFirst());
 }
 
-std::optional<X11RunningAppController::OpenWindows> X11RunningAppController::openWindowsOf(const QString& appPath)
+std::optional<X11RunningAppController::OpenWindows> X11RunningAppController::openWindowsOf(
+    const QString& appPath)
 {
     const std::optional<X11Properties> x11 = X11Properties::ofApplication();
     if (!x11)
@@ -90,7 +92,7 @@ std::optional<X11RunningAppController::OpenWindows> X11RunningAppController::ope
     QList<quint32> windows = windowsOf(*x11, appPath);
     if (windows.isEmpty())
         return std::nullopt;
-    return OpenWindows {*x11, std::move(windows)};
+    return OpenWindows { *x11, std::move(windows) };
 }
 
 bool X11RunningAppController::quit(const QString& appPath)
@@ -100,7 +102,7 @@ bool X11RunningAppController::quit(const QString& appPath)
         return false;
     constexpr quint32 sourceIsPager = 2;
     for (const quint32 window : open->windows)
-        open->x11.sendToRoot(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, sourceIsPager, 0, 0, 0});
+        open->x11.sendToRoot(window, "_NET_CLOSE_WINDOW", { XCB_CURRENT_TIME, sourceIsPager, 0, 0, 0 });
     return true;
 }
 
@@ -113,11 +115,12 @@ bool X11RunningAppController::hide(const QString& appPath)
     const QList<quint32>& windows = open->windows;
     constexpr quint32 iconicState = 3;
     for (const quint32 window : windows)
-        x11.sendToRoot(window, "WM_CHANGE_STATE", {iconicState, 0, 0, 0, 0});
+        x11.sendToRoot(window, "WM_CHANGE_STATE", { iconicState, 0, 0, 0, 0 });
     // The window manager answers quickly; a short bounded wait tells whether it did.
     for (int attempt = 0; attempt < 6; ++attempt) {
         QThread::msleep(20);
-        if (std::all_of(windows.cbegin(), windows.cend(), [&](quint32 window) { return isHidden(x11, window); }))
+        if (std::all_of(
+                windows.cbegin(), windows.cend(), [&](quint32 window) { return isHidden(x11, window); }))
             return true;
     }
     return false;
@@ -141,7 +144,7 @@ bool X11RunningAppController::activate(const QString& appPath)
     }
     // Source indication 2 (a pager): window managers honour it without focus-stealing checks.
     constexpr quint32 sourceIsPager = 2;
-    x11.sendToRoot(topmost, "_NET_ACTIVE_WINDOW", {sourceIsPager, XCB_CURRENT_TIME, 0, 0, 0});
+    x11.sendToRoot(topmost, "_NET_ACTIVE_WINDOW", { sourceIsPager, XCB_CURRENT_TIME, 0, 0, 0 });
     return true;
 }
 
@@ -151,7 +154,8 @@ bool X11RunningAppController::confirmGroupClose(const QString& groupTitle, int r
     box.setIcon(QMessageBox::Question);
     box.setText(L10n::tr(L10nKey::appGroupCloseConfirmTitleFormat, groupTitle));
     box.setInformativeText(L10n::tr(L10nKey::appGroupCloseConfirmBodyFormat, runningCount));
-    QPushButton* close = box.addButton(L10n::tr(L10nKey::appGroupCloseConfirmAction), QMessageBox::AcceptRole);
+    QPushButton* close
+        = box.addButton(L10n::tr(L10nKey::appGroupCloseConfirmAction), QMessageBox::AcceptRole);
     box.addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
     box.setDefaultButton(close);
     box.exec();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/RunningAppControlling.h"
+#include "core/actions/RunningAppControlling.h"
 #include "platform/x11/X11Properties.h"
 
 #include <QList>
@@ -9,7 +9,6 @@
 #include <optional>
 
 namespace quorvel {
-
 
 // Running applications as the window manager lists them (EWMH _NET_CLIENT_LIST). An application
 // is its .desktop file; a window belongs to it when X11DesktopEntryResolver finds that entry for

@@ -1,8 +1,8 @@
 #include "platform/x11/X11RunningApplications.h"
 
-#include "appmemory/ApplicationMemoryAggregator.h"
-#include "appmemory/LinuxProcessTable.h"
-#include "appmemory/MemoryManagementQuitPolicy.h"
+#include "core/appmemory/ApplicationMemoryAggregator.h"
+#include "core/appmemory/LinuxProcessTable.h"
+#include "core/appmemory/MemoryManagementQuitPolicy.h"
 #include "platform/x11/X11DesktopEntryResolver.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/XcbReply.h"
@@ -79,8 +79,8 @@ quint32 X11RunningApplications::atom(const char* name)
     const QByteArray key(name);
     if (const auto cached = m_atoms.constFind(key); cached != m_atoms.constEnd())
         return *cached;
-    const auto reply
-        = xcbReply(xcb_intern_atom_reply, m_connection, xcb_intern_atom(m_connection, 0, quint16(key.size()), name));
+    const auto reply = xcbReply(
+        xcb_intern_atom_reply, m_connection, xcb_intern_atom(m_connection, 0, quint16(key.size()), name));
     const quint32 value = reply ? reply->atom : XCB_ATOM_NONE;
     m_atoms.insert(key, value);
     return value;
@@ -92,8 +92,8 @@ QList<X11RunningApplications::Client> X11RunningApplications::clients()
     if (!m_connection)
         return result;
     auto property = [this](quint32 window, quint32 name, quint32 type, quint32 longs) {
-        return xcbReply(
-            xcb_get_property_reply, m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, longs));
+        return xcbReply(xcb_get_property_reply, m_connection,
+            xcb_get_property(m_connection, 0, window, name, type, 0, longs));
     };
     auto list = property(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096);
     if (!list || list->format != 32)
@@ -163,7 +163,8 @@ void X11RunningApplications::identify(Client& client, const X11DesktopEntryResol
     const QString instanceName = facts.wmClass.value(1, className);
     const bool instanceTells = instanceName.compare(className, Qt::CaseInsensitive) != 0;
     client.bundlePath = className.isEmpty() ? QString()
-        : windowClassPrefix + className.toLower() + (instanceTells ? u'/' + instanceName.toLower() : QString());
+                                            : windowClassPrefix + className.toLower()
+            + (instanceTells ? u'/' + instanceName.toLower() : QString());
     client.name = className.isEmpty() ? executableName
         : instanceTells               ? QStringLiteral("%1 (%2)").arg(className, instanceName)
                                       : className;
@@ -176,7 +177,8 @@ QList<ApplicationMemoryCandidate> X11RunningApplications::candidates()
     QList<ApplicationMemoryCandidate> result;
     for (const Client& client : clients()) {
         if (!client.bundlePath.isEmpty())
-            result.append({ client.name, client.identifier, client.bundlePath, client.isRegular, { client.pid } });
+            result.append(
+                { client.name, client.identifier, client.bundlePath, client.isRegular, { client.pid } });
     }
     return result;
 }
@@ -190,7 +192,8 @@ QImage X11RunningApplications::windowIcon(const QString& bundlePath)
         if (client.bundlePath != bundlePath)
             continue;
         const auto reply = xcbReply(xcb_get_property_reply, m_connection,
-            xcb_get_property(m_connection, 0, client.window, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1 << 20));
+            xcb_get_property(
+                m_connection, 0, client.window, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1 << 20));
         if (!reply || reply->format != 32)
             continue;
         const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
@@ -200,9 +203,11 @@ QImage X11RunningApplications::windowIcon(const QString& bundlePath)
         for (qsizetype at = 0; at + 2 <= count;) {
             const quint32 width = values[at];
             const quint32 height = values[at + 1];
-            if (width == 0 || height == 0 || width > 1024 || height > 1024 || at + 2 + qsizetype(width) * height > count)
+            if (width == 0 || height == 0 || width > 1024 || height > 1024
+                || at + 2 + qsizetype(width) * height > count)
                 break;
-            const bool better = best.isNull() || (width <= 64 && int(width) > best.width()) || (best.width() > 64 && int(width) < best.width());
+            const bool better = best.isNull() || (width <= 64 && int(width) > best.width())
+                || (best.width() > 64 && int(width) < best.width());
             if (better) {
                 QImage image(int(width), int(height), QImage::Format_ARGB32);
                 for (quint32 y = 0; y < height; ++y)
@@ -237,9 +242,10 @@ void X11RunningApplications::askToClose(quint32 window)
     event.format = 32;
     const quint32 supportCheck = atom("_NET_SUPPORTING_WM_CHECK");
     // A failed request gives no reply: then there is no window manager to ask either.
-    const auto supporter = supportCheck == XCB_ATOM_NONE ? nullptr
+    const auto supporter = supportCheck == XCB_ATOM_NONE
+        ? nullptr
         : xcbReply(xcb_get_property_reply, m_connection,
-              xcb_get_property(m_connection, 0, m_root, supportCheck, XCB_ATOM_WINDOW, 0, 1));
+            xcb_get_property(m_connection, 0, m_root, supportCheck, XCB_ATOM_WINDOW, 0, 1));
     const bool managed = supporter && supporter->value_len > 0;
     if (managed) {
         // Through the window manager, as its close button does (source: a pager or task list).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/WindowArranging.h"
+#include "core/shell/WindowArranging.h"
 
 #include <QRect>
 #include <QSize>
@@ -25,7 +25,8 @@ public:
 
     // The frame to give a window of frame size `current` in the visible area; none without one.
     // `center` never enlarges the window.
-    static std::optional<QRect> targetFrame(Arrangement arrangement, const std::optional<QRect>& visibleArea, QSize current);
+    static std::optional<QRect> targetFrame(
+        Arrangement arrangement, const std::optional<QRect>& visibleArea, QSize current);
 
 private:
     static std::optional<QRect> visibleArea(const X11Properties& x11, const QRect& frame);

@@ -16,7 +16,10 @@ class X11WindowImageProvider {
 public:
     static constexpr std::chrono::milliseconds defaultWait { 10000 };
 
-    explicit X11WindowImageProvider(std::chrono::milliseconds wait = defaultWait) : m_wait(wait) { }
+    explicit X11WindowImageProvider(std::chrono::milliseconds wait = defaultWait)
+        : m_wait(wait)
+    {
+    }
 
     // Refuses the main thread; throws WindowImageProviderError.
     std::optional<QImage> capture(quint32 windowID) const;

@@ -1,6 +1,6 @@
 #include "platform/x11/X11WindowList.h"
 
-#include "capture/ScreenCoordinateConverter.h"
+#include "core/capture/ScreenCoordinateConverter.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/XcbReply.h"
 
@@ -37,16 +37,21 @@ QList<quint32> values(xcb_connection_t* connection, xcb_get_property_cookie_t co
 
 class AtomNames {
 public:
-    explicit AtomNames(xcb_connection_t* connection) : m_connection(connection) { }
+    explicit AtomNames(xcb_connection_t* connection)
+        : m_connection(connection)
+    {
+    }
     QList<QString> names(const QList<quint32>& atoms)
     {
         QList<QString> result;
         for (const quint32 atom : atoms) {
             if (!m_names.contains(atom)) {
-                const auto reply = xcbReply(xcb_get_atom_name_reply, m_connection, xcb_get_atom_name(m_connection, atom));
-                m_names.insert(atom, reply ? QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
-                                                 xcb_get_atom_name_name_length(reply.get()))
-                                           : QString());
+                const auto reply
+                    = xcbReply(xcb_get_atom_name_reply, m_connection, xcb_get_atom_name(m_connection, atom));
+                m_names.insert(atom,
+                    reply ? QString::fromLatin1(
+                        xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()))
+                          : QString());
             }
             result.append(m_names.value(atom));
         }
@@ -86,7 +91,8 @@ QList<CaptureWindowListing::Window> X11WindowList::windows() const
         atoms[i] = properties.atom(propertyNames[i]);
     QList<Pending> pending;
     for (const quint32 window : stacking) {
-        Pending request { window, xcb_get_window_attributes(m_connection, window), xcb_get_geometry(m_connection, window),
+        Pending request { window, xcb_get_window_attributes(m_connection, window),
+            xcb_get_geometry(m_connection, window),
             xcb_translate_coordinates(m_connection, window, m_root, 0, 0), {} };
         for (size_t i = 0; i < atoms.size(); ++i)
             request.properties[i] = xcb_get_property(m_connection, 0, window, atoms[i], XCB_ATOM_ANY, 0, 64);
@@ -144,8 +150,8 @@ QList<CaptureOverlayWindowCandidate> X11WindowList::windowCandidates() const
         if (screens.at(i) == QGuiApplication::primaryScreen())
             primary = i;
     }
-    return CaptureWindowListing::candidates(
-        windows(), QCoreApplication::applicationPid(), ScreenCoordinateConverter::forScreens(geometries, primary), desktop);
+    return CaptureWindowListing::candidates(windows(), QCoreApplication::applicationPid(),
+        ScreenCoordinateConverter::forScreens(geometries, primary), desktop);
 }
 
 } // namespace quorvel

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/CaptureOverlayWindowCandidate.h"
-#include "capture/CaptureWindowListing.h"
+#include "core/capture/CaptureOverlayWindowCandidate.h"
+#include "core/capture/CaptureWindowListing.h"
 
 #include <QList>
 

@@ -24,8 +24,8 @@ template <typename T> XcbReply<T> xcbReply(T* allocation)
 // Waits for the reply to `cookie`, e.g. `xcbReply(xcb_get_geometry_reply, c, xcb_get_geometry(c, w))`.
 // Null when the request failed; the error itself is dropped.
 template <typename T, typename Cookie>
-XcbReply<T> xcbReply(T* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**), xcb_connection_t* connection,
-    Cookie cookie)
+XcbReply<T> xcbReply(T* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
+    xcb_connection_t* connection, Cookie cookie)
 {
     return XcbReply<T>(reply(connection, cookie, nullptr));
 }

@@ -1,6 +1,6 @@
-#include "actions/ActionBinding.h"
-#include "foundation/JsonReader.h"
-#include "foundation/JsonStreamWriter.h"
+#include "core/actions/ActionBinding.h"
+#include "core/foundation/JsonReader.h"
+#include "core/foundation/JsonStreamWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +38,9 @@ std::optional<ActionBinding> read(const char* json)
 TEST(ActionBinding, RequiredFieldsAloneWriteSixMembersInSortedOrder)
 {
     EXPECT_EQ(pretty(requiredOnly()),
-              QByteArray("{\n  \"id\" : \"b1\",\n  \"kind\" : \"app\",\n  \"subtitle\" : \"Local action\",\n"
-                         "  \"target\" : \"\\/usr\\/share\\/applications\\/x.desktop\",\n"
-                         "  \"title\" : \"Terminal\",\n  \"trigger\" : \"term shell\"\n}"));
+        QByteArray("{\n  \"id\" : \"b1\",\n  \"kind\" : \"app\",\n  \"subtitle\" : \"Local action\",\n"
+                   "  \"target\" : \"\\/usr\\/share\\/applications\\/x.desktop\",\n"
+                   "  \"title\" : \"Terminal\",\n  \"trigger\" : \"term shell\"\n}"));
 }
 
 TEST(ActionBinding, FalseGlobalTriggerIsWrittenAndDiffersFromAbsent)
@@ -76,19 +76,25 @@ TEST(ActionBinding, ReadingIsStrictAboutTypesAndKindsButIgnoresExtras)
         bool readable;
     };
     const Case cases[] = {
-        {R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"https:\/\/x"})", true},
-        {R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","directKey":null})", true},
-        {R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","extra":[1]})", true},
-        {R"({"id":"a","title":"t","trigger":"","kind":"url","target":"x"})", false},
-        {R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"App","target":"x"})", false},
-        {R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"web","target":"x"})", false},
-        {R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","globalTrigger":"true"})", false},
-        {R"({"id":1,"title":"t","subtitle":"s","trigger":"","kind":"url","target":"x"})", false},
-        {R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","directKey":5})", false},
+        { R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"https:\/\/x"})", true },
+        { R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","directKey":null})",
+            true },
+        { R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","extra":[1]})",
+            true },
+        { R"({"id":"a","title":"t","trigger":"","kind":"url","target":"x"})", false },
+        { R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"App","target":"x"})", false },
+        { R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"web","target":"x"})", false },
+        { R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","globalTrigger":"true"})",
+            false },
+        { R"({"id":1,"title":"t","subtitle":"s","trigger":"","kind":"url","target":"x"})", false },
+        { R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","directKey":5})",
+            false },
         // A lone surrogate could only be written back as "?".
-        {R"({"id":"a","title":"T\ud800x","subtitle":"s","trigger":"","kind":"url","target":"x"})", false},
-        {R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","shellMode":"\udc00"})", false},
-        {R"({"id":"a","title":"T\ud83d\ude00","subtitle":"s","trigger":"","kind":"url","target":"x"})", true},
+        { R"({"id":"a","title":"T\ud800x","subtitle":"s","trigger":"","kind":"url","target":"x"})", false },
+        { R"({"id":"a","title":"t","subtitle":"s","trigger":"","kind":"url","target":"x","shellMode":"\udc00"})",
+            false },
+        { R"({"id":"a","title":"T\ud83d\ude00","subtitle":"s","trigger":"","kind":"url","target":"x"})",
+            true },
     };
     for (const Case& c : cases)
         EXPECT_EQ(read(c.json).has_value(), c.readable) << c.json;
@@ -124,7 +130,7 @@ TEST(ActionBindingList, ListFormNestsEachObjectAndReadsBack)
     full.globalTrigger = false;
     full.doubleTapModifier = QStringLiteral("command");
     full.shellMode = QStringLiteral("terminal");
-    const QList<ActionBinding> bindings{requiredOnly(), full};
+    const QList<ActionBinding> bindings { requiredOnly(), full };
     const auto nested = [](const ActionBinding& b) { return pretty(b).replace("\n", "\n  "); };
     const QByteArray written = ActionBindingList::prettyJson(bindings);
     EXPECT_EQ(written, "[\n  " + nested(requiredOnly()) + ",\n  " + nested(full) + "\n]");

@@ -1,6 +1,6 @@
-#include "actions/ActionCatalog.h"
-#include "actions/BuiltInActionID.h"
-#include "actions/BuiltInActions.h"
+#include "core/actions/ActionCatalog.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/BuiltInActions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "actions/ActionResult.h"
-#include "actions/AppGroupRetriggerBehavior.h"
-#include "actions/AppGroupSession.h"
-#include "actions/UnavailableRunningAppController.h"
+#include "core/actions/ActionResult.h"
+#include "core/actions/AppGroupRetriggerBehavior.h"
+#include "core/actions/AppGroupSession.h"
+#include "core/actions/UnavailableRunningAppController.h"
 
 #include <gtest/gtest.h>
 

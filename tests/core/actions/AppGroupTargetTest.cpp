@@ -1,4 +1,4 @@
-#include "actions/AppGroupTarget.h"
+#include "core/actions/AppGroupTarget.h"
 
 #include <gtest/gtest.h>
 

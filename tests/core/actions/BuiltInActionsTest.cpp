@@ -1,5 +1,5 @@
-#include "actions/BuiltInActions.h"
-#include "actions/BuiltInActionID.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/actions/BuiltInActionID.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "actions/FeatureModules.h"
-#include "actions/BuiltInActionID.h"
-#include "actions/BuiltInActions.h"
+#include "core/actions/FeatureModules.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/BuiltInActions.h"
 
 #include <gtest/gtest.h>
 

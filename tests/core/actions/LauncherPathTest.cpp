@@ -1,4 +1,4 @@
-#include "actions/LauncherPath.h"
+#include "core/actions/LauncherPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "annotation/ScreenshotAnnotationJson.h"
-#include "annotation/ScreenshotExportOptions.h"
-#include "annotation/ScreenshotExportOptionsDefaults.h"
-#include "settings/PreferenceStore.h"
+#include "core/annotation/ScreenshotAnnotationJson.h"
+#include "core/annotation/ScreenshotExportOptions.h"
+#include "core/annotation/ScreenshotExportOptionsDefaults.h"
+#include "core/settings/PreferenceStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "annotation/AnnotationLibrary.h"
-#include "annotation/AnnotationLibraryError.h"
-#include "annotation/AnnotationLibraryIndex.h"
-#include "foundation/FileError.h"
+#include "core/annotation/AnnotationLibrary.h"
+#include "core/annotation/AnnotationLibraryError.h"
+#include "core/annotation/AnnotationLibraryIndex.h"
+#include "core/foundation/FileError.h"
 #include "support/UnusualFiles.h"
 
 #include <QDir>
@@ -267,7 +267,8 @@ TEST_F(AnnotationLibraryTest, APipeOrAHugeIndexIsNeverReplaced)
     for (const bool pipe : { true, false }) {
         SCOPED_TRACE(pipe ? "pipe" : "huge");
         QFile::remove(index);
-        ASSERT_TRUE(pipe ? unusualfiles::makePipe(index) : unusualfiles::makeLargeFile(index, 200LL * 1024 * 1024));
+        ASSERT_TRUE(
+            pipe ? unusualfiles::makePipe(index) : unusualfiles::makeLargeFile(index, 200LL * 1024 * 1024));
         AnnotationLibrary library = open();
         EXPECT_TRUE(library.allEntries().isEmpty());
         EXPECT_THROW((void)save(library), FileError);

@@ -1,6 +1,6 @@
-#include "annotation/MosaicPixelation.h"
-#include "annotation/ScreenshotAnnotationRenderer.h"
-#include "annotation/ScreenshotAnnotationRendererError.h"
+#include "core/annotation/MosaicPixelation.h"
+#include "core/annotation/ScreenshotAnnotationRenderer.h"
+#include "core/annotation/ScreenshotAnnotationRendererError.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "appmemory/ApplicationMemoryAggregator.h"
-#include "appmemory/ApplicationCPURateTracker.h"
+#include "core/appmemory/ApplicationMemoryAggregator.h"
+#include "core/appmemory/ApplicationCPURateTracker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "appmemory/ApplicationMemoryService.h"
-#include "appmemory/LinuxProcessTable.h"
+#include "core/appmemory/ApplicationMemoryService.h"
+#include "core/appmemory/LinuxProcessTable.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

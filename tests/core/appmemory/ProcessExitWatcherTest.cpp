@@ -1,4 +1,4 @@
-#include "appmemory/ProcessExitWatcher.h"
+#include "core/appmemory/ProcessExitWatcher.h"
 
 #include "support/EventWait.h"
 

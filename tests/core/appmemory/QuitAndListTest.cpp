@@ -1,6 +1,6 @@
-#include "appmemory/ApplicationQuitState.h"
-#include "appmemory/LatestValueDeferralGate.h"
-#include "appmemory/MemoryManagementListReconciler.h"
+#include "core/appmemory/ApplicationQuitState.h"
+#include "core/appmemory/LatestValueDeferralGate.h"
+#include "core/appmemory/MemoryManagementListReconciler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "bindings/BindingDocumentCodec.h"
-#include "actions/AppGroupTarget.h"
-#include "bindings/BindingDocument.h"
-#include "bindings/SeedBindings.h"
-#include "foundation/JsonStreamWriter.h"
-#include "triggers/BindingTriggerResolverError.h"
-#include "triggers/DirectTriggerResolverError.h"
+#include "core/bindings/BindingDocumentCodec.h"
+#include "core/actions/AppGroupTarget.h"
+#include "core/bindings/BindingDocument.h"
+#include "core/bindings/SeedBindings.h"
+#include "core/foundation/JsonStreamWriter.h"
+#include "core/triggers/BindingTriggerResolverError.h"
+#include "core/triggers/DirectTriggerResolverError.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "bindings/BindingStore.h"
-#include "bindings/BindingStoreError.h"
-#include "foundation/FileError.h"
-#include "triggers/BindingTriggerResolverError.h"
-#include "triggers/DirectTriggerResolverError.h"
+#include "core/bindings/BindingStore.h"
+#include "core/bindings/BindingStoreError.h"
+#include "core/foundation/FileError.h"
+#include "core/triggers/BindingTriggerResolverError.h"
+#include "core/triggers/DirectTriggerResolverError.h"
 #include "support/FileContents.h"
 #include "support/UnusualFiles.h"
 
@@ -21,7 +21,7 @@ const QDateTime fixedNow = QDateTime(QDate(2025, 1, 31), QTime(8, 5, 9), Qt::UTC
 class BindingStoreTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    BindingStore store{dir.path(), QStringLiteral("bindings.json"), [] { return fixedNow; }};
+    BindingStore store { dir.path(), QStringLiteral("bindings.json"), [] { return fixedNow; } };
 
     QString path() const { return dir.filePath(QStringLiteral("bindings.json")); }
 
@@ -40,7 +40,8 @@ protected:
 
     QStringList backups() const
     {
-        return QDir(dir.path()).entryList({QStringLiteral("bindings-backup-*.json")}, QDir::Files, QDir::Name);
+        return QDir(dir.path())
+            .entryList({ QStringLiteral("bindings-backup-*.json") }, QDir::Files, QDir::Name);
     }
 };
 
@@ -58,8 +59,9 @@ TEST_F(BindingStoreTest, FirstRunSeedsSecondBackfillsThirdLeavesTheFileAlone)
     EXPECT_FALSE(QFileInfo::exists(path()));
 
     EXPECT_EQ(store.loadOrCreateBindings().size(), 8);
-    EXPECT_TRUE(fileBytes().startsWith("[\n  {\n    \"directKey\" : \"x\",\n    \"globalTrigger\" : true,\n"
-                                       "    \"id\" : \"open-clipboard-history\",\n    \"kind\" : \"builtInAction\",\n"));
+    EXPECT_TRUE(fileBytes().startsWith(
+        "[\n  {\n    \"directKey\" : \"x\",\n    \"globalTrigger\" : true,\n"
+        "    \"id\" : \"open-clipboard-history\",\n    \"kind\" : \"builtInAction\",\n"));
     EXPECT_EQ(store.loadOrCreateBindings().size(), 11);
 
     const QByteArray before = fileBytes();
@@ -83,7 +85,7 @@ TEST_F(BindingStoreTest, EmptyArrayLoadsEmptyAndIsRefilledWithKeylessBackfills)
 
 TEST_F(BindingStoreTest, UnreadableContentIsBackedUpOnceAndTheFileKept)
 {
-    const QByteArray contents[] = {"{}", "not json", "[", "\xff\xfe", ""};
+    const QByteArray contents[] = { "{}", "not json", "[", "\xff\xfe", "" };
     for (const QByteArray& content : contents) {
         QTemporaryDir fresh;
         BindingStore corrupt(fresh.path(), QStringLiteral("bindings.json"), [] { return fixedNow; });
@@ -93,8 +95,9 @@ TEST_F(BindingStoreTest, UnreadableContentIsBackedUpOnceAndTheFileKept)
         file.close();
         for (int attempt = 0; attempt < 2; ++attempt)
             EXPECT_THROW(corrupt.loadOrCreateBindings(), FileError) << content.toStdString();
-        const QStringList made = QDir(fresh.path()).entryList({QStringLiteral("bindings-backup-*")}, QDir::Files);
-        EXPECT_EQ(made, QStringList{QStringLiteral("bindings-backup-2025-01-31T08-05-09Z.json")});
+        const QStringList made
+            = QDir(fresh.path()).entryList({ QStringLiteral("bindings-backup-*") }, QDir::Files);
+        EXPECT_EQ(made, QStringList { QStringLiteral("bindings-backup-2025-01-31T08-05-09Z.json") });
         QFile kept(corrupt.filePath());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), content);
@@ -116,7 +119,8 @@ TEST_F(BindingStoreTest, DroppedElementsAreBackedUpButNotRewrittenAway)
 
 TEST_F(BindingStoreTest, ALoneSurrogateIsRefusedWithABackupAndNeverRewrittenAltered)
 {
-    const QByteArray bytes = "[" + binding("a") + R"(,{"id":"b","title":"T\ud800x","subtitle":"s","trigger":"",)"
+    const QByteArray bytes = "[" + binding("a")
+        + R"(,{"id":"b","title":"T\ud800x","subtitle":"s","trigger":"",)"
         + R"("kind":"folder","target":"~"}])";
     writeFile(bytes);
     const QList<ActionBinding> loaded = store.loadOrCreateBindings();
@@ -144,7 +148,8 @@ TEST_F(BindingStoreTest, LoadCanonicalizesKeysAndRefusesDuplicatesWithoutTouchin
     EXPECT_EQ(store.loadOrCreateBindings()[0].directKey, QStringLiteral("q"));
     EXPECT_TRUE(fileBytes().contains(R"("directKey" : "q")"));
 
-    const QByteArray duplicate = "[" + binding("a", R"(,"directKey":"q")") + "," + binding("b", R"(,"directKey":"Q")") + "]";
+    const QByteArray duplicate
+        = "[" + binding("a", R"(,"directKey":"q")") + "," + binding("b", R"(,"directKey":"Q")") + "]";
     writeFile(duplicate);
     EXPECT_THROW(store.loadOrCreateBindings(), DirectTriggerResolverError);
     EXPECT_EQ(fileBytes(), duplicate);
@@ -156,7 +161,7 @@ TEST_F(BindingStoreTest, RefusedSaveWritesNothingAndCreatesNoFolder)
     BindingStore nested(dir.filePath(QStringLiteral("new/folder")));
     ActionBinding globalWithoutKey = BindingStore::seedBindings()[0];
     globalWithoutKey.directKey.reset();
-    EXPECT_THROW(nested.saveBindings({globalWithoutKey}), BindingTriggerResolverError);
+    EXPECT_THROW(nested.saveBindings({ globalWithoutKey }), BindingTriggerResolverError);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("new"))));
 
     nested.saveBindings(BindingStore::seedBindings());
@@ -172,8 +177,9 @@ TEST_F(BindingStoreTest, BackupsWithinOneSecondDoNotOverwriteEachOther)
     const auto second = store.backupCurrentFile();
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
-    EXPECT_EQ(backups(), (QStringList{QStringLiteral("bindings-backup-2025-01-31T08-05-09Z-2.json"),
-                                      QStringLiteral("bindings-backup-2025-01-31T08-05-09Z.json")}));
+    EXPECT_EQ(backups(),
+        (QStringList { QStringLiteral("bindings-backup-2025-01-31T08-05-09Z-2.json"),
+            QStringLiteral("bindings-backup-2025-01-31T08-05-09Z.json") }));
     EXPECT_FALSE(store.backupCurrentFileIfNovel());
 }
 
@@ -194,7 +200,8 @@ TEST_F(BindingStoreTest, APipeOrAHugeFileIsUnreadableAndCannotBeBackedUpForASave
     };
     const Case cases[] = {
         { "pipe", unusualfiles::makePipe },
-        { "huge", [](const QString& path) { return unusualfiles::makeLargeFile(path, 200LL * 1024 * 1024); } },
+        { "huge",
+            [](const QString& path) { return unusualfiles::makeLargeFile(path, 200LL * 1024 * 1024); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

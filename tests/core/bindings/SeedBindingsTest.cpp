@@ -1,5 +1,5 @@
-#include "bindings/BuiltInBindingMigration.h"
-#include "bindings/SeedBindings.h"
+#include "core/bindings/SeedBindings.h"
+#include "core/bindings/BuiltInBindingMigration.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,9 @@ TEST(SeedBindings, SeedListIsTheEightSeededActionsInTableOrder)
 {
     const QList<ActionBinding> seeds = SeedBindings::seedBindings();
     EXPECT_EQ(ids(seeds),
-              (QStringList{"open-clipboard-history", "open-calculator", "capture-screen-region-ocr",
-                           "capture-screen-region", "record-screen", "record-screen-region", "open-translator",
-                           "open-expiry-dashboard"}));
+        (QStringList { "open-clipboard-history", "open-calculator", "capture-screen-region-ocr",
+            "capture-screen-region", "record-screen", "record-screen-region", "open-translator",
+            "open-expiry-dashboard" }));
     QStringList keys;
     for (const ActionBinding& binding : seeds) {
         keys.append(binding.directKey.value_or(QString()));
@@ -51,10 +51,11 @@ TEST(SeedBindings, SeedListIsTheEightSeededActionsInTableOrder)
 
 TEST(SeedBindings, MergingAppendsMissingBackfillsKeylessOnce)
 {
-    const QList<ActionBinding> merged = SeedBindings::mergingMissingSeedBindings(SeedBindings::seedBindings());
+    const QList<ActionBinding> merged
+        = SeedBindings::mergingMissingSeedBindings(SeedBindings::seedBindings());
     ASSERT_EQ(merged.size(), 11);
     EXPECT_EQ(ids(merged.mid(8)),
-              (QStringList{"pin-last-screenshot", "annotate-last-screenshot", "toggle-pinned-screenshots"}));
+        (QStringList { "pin-last-screenshot", "annotate-last-screenshot", "toggle-pinned-screenshots" }));
     for (const ActionBinding& binding : merged.mid(8))
         EXPECT_FALSE(binding.directKey || binding.globalTrigger);
     EXPECT_EQ(SeedBindings::mergingMissingSeedBindings(merged), merged);
@@ -70,7 +71,7 @@ TEST(SeedBindings, AnActionBoundUnderAnotherIdOrAnIdTakenByAnotherKindIsNotBackf
     folder.id = QStringLiteral("record-screen");
     folder.kind = ActionBindingKind::folder;
     folder.target = QStringLiteral("~");
-    const QStringList merged = ids(SeedBindings::mergingMissingSeedBindings({capture, folder}));
+    const QStringList merged = ids(SeedBindings::mergingMissingSeedBindings({ capture, folder }));
     EXPECT_FALSE(merged.contains(QStringLiteral("capture-screen-region")));
     EXPECT_EQ(merged.count(QStringLiteral("record-screen")), 1);
 }
@@ -78,9 +79,10 @@ TEST(SeedBindings, AnActionBoundUnderAnotherIdOrAnIdTakenByAnotherKindIsNotBackf
 TEST(BuiltInBindingMigration, UntouchedRetiredDefaultIsDroppedOnlyBesideClipboardHistory)
 {
     const ActionBinding history = SeedBindings::seedBindings()[0];
-    EXPECT_EQ(BuiltInBindingMigration::canonicalizing({history, retiredDefault()}), QList<ActionBinding>{history});
+    EXPECT_EQ(BuiltInBindingMigration::canonicalizing({ history, retiredDefault() }),
+        QList<ActionBinding> { history });
 
-    const QList<ActionBinding> alone = BuiltInBindingMigration::canonicalizing({retiredDefault()});
+    const QList<ActionBinding> alone = BuiltInBindingMigration::canonicalizing({ retiredDefault() });
     ASSERT_EQ(alone.size(), 1);
     EXPECT_EQ(alone[0].target, QStringLiteral("openClipboardHistory"));
     EXPECT_EQ(alone[0].title, QStringLiteral("Clipboard History"));
@@ -101,21 +103,24 @@ TEST(BuiltInBindingMigration, TouchedRetiredBindingsAreRewrittenKeepingTheUsersC
     for (const auto& touch : touches) {
         ActionBinding touched = retiredDefault();
         touch(touched);
-        const QList<ActionBinding> migrated = BuiltInBindingMigration::canonicalizing({history, touched});
+        const QList<ActionBinding> migrated = BuiltInBindingMigration::canonicalizing({ history, touched });
         ASSERT_EQ(migrated.size(), 2);
         EXPECT_EQ(migrated[1].target, QStringLiteral("openClipboardHistory"));
         EXPECT_EQ(migrated[1].directKey, touched.directKey);
-        EXPECT_EQ(migrated[1].title == QStringLiteral("My paste"), touched.title == QStringLiteral("My paste"));
+        EXPECT_EQ(
+            migrated[1].title == QStringLiteral("My paste"), touched.title == QStringLiteral("My paste"));
     }
 
     ActionBinding url = retiredDefault();
     url.kind = ActionBindingKind::url;
-    EXPECT_EQ(BuiltInBindingMigration::canonicalizing({history, url}), (QList<ActionBinding>{history, url}));
+    EXPECT_EQ(
+        BuiltInBindingMigration::canonicalizing({ history, url }), (QList<ActionBinding> { history, url }));
 }
 
 TEST(SeedBindings, AFavouriteRunsTheBuiltInsSeededBindingWithoutItsKeys)
 {
-    const std::optional<ActionBinding> screenshot = SeedBindings::favoriteBinding(QStringLiteral("captureScreenRegion"));
+    const std::optional<ActionBinding> screenshot
+        = SeedBindings::favoriteBinding(QStringLiteral("captureScreenRegion"));
     ASSERT_TRUE(screenshot);
     EXPECT_EQ(screenshot->id, QStringLiteral("capture-screen-region"));
     EXPECT_EQ(screenshot->title, QStringLiteral("Screenshot"));

@@ -1,5 +1,5 @@
-#include "calculator/ExpressionCalculator.h"
-#include "calculator/ExpressionParser.h"
+#include "core/calculator/ExpressionCalculator.h"
+#include "core/calculator/ExpressionParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "calculator/ChineseUppercaseAmount.h"
-#include "calculator/ExpressionCalculator.h"
+#include "core/calculator/ChineseUppercaseAmount.h"
+#include "core/calculator/ExpressionCalculator.h"
 
 #include <gtest/gtest.h>
 

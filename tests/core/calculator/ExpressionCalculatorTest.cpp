@@ -1,4 +1,4 @@
-#include "calculator/ExpressionCalculator.h"
+#include "core/calculator/ExpressionCalculator.h"
 #include "ExpectAnswer.h"
 
 #include <gtest/gtest.h>

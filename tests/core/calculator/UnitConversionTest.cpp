@@ -1,6 +1,6 @@
-#include "calculator/UnitConversion.h"
+#include "core/calculator/UnitConversion.h"
 #include "ExpectAnswer.h"
-#include "calculator/ExpressionCalculator.h"
+#include "core/calculator/ExpressionCalculator.h"
 
 #include <gtest/gtest.h>
 

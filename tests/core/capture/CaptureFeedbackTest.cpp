@@ -1,6 +1,6 @@
-#include "capture/CaptureDiagnostics.h"
-#include "capture/CaptureSuccessFeedbackController.h"
-#include "capture/ScreenshotPngNormalization.h"
+#include "core/capture/CaptureDiagnostics.h"
+#include "core/capture/CaptureSuccessFeedbackController.h"
+#include "core/capture/ScreenshotPngNormalization.h"
 #include "support/EncodedImage.h"
 #include "support/FileContents.h"
 
@@ -19,7 +19,10 @@ using namespace quorvel;
 
 namespace {
 
-QByteArray encoded(const char* format) { return encodedImage(format, { 6, 4 }, QColor(1, 2, 3)); }
+QByteArray encoded(const char* format)
+{
+    return encodedImage(format, { 6, 4 }, QColor(1, 2, 3));
+}
 
 } // namespace
 

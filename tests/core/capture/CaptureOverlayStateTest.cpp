@@ -1,7 +1,7 @@
 #include "WindowCandidates.h"
 
-#include "capture/CaptureOverlayState.h"
-#include "capture/CaptureOverlayHintBar.h"
+#include "core/capture/CaptureOverlayHintBar.h"
+#include "core/capture/CaptureOverlayState.h"
 
 #include <gtest/gtest.h>
 

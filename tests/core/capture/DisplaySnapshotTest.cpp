@@ -1,5 +1,5 @@
-#include "capture/CaptureDisplaySnapshotSet.h"
-#include "capture/CaptureScreenList.h"
+#include "core/capture/CaptureDisplaySnapshotSet.h"
+#include "core/capture/CaptureScreenList.h"
 
 #include <QColor>
 #include <QImage>
@@ -12,8 +12,8 @@ using namespace quorvel;
 
 namespace {
 
-CaptureDisplaySnapshot display(qint64 number, ScreenSelectionRect frame, QSize pixels, std::optional<QString> uuid = std::nullopt,
-    QColor colour = Qt::red)
+CaptureDisplaySnapshot display(qint64 number, ScreenSelectionRect frame, QSize pixels,
+    std::optional<QString> uuid = std::nullopt, QColor colour = Qt::red)
 {
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(colour);
@@ -44,8 +44,8 @@ TEST(CaptureScreenList, NumbersTheMainScreenOneAndTheOthersInOrder)
     EXPECT_EQ(mainB.displayNumber(1), 1);
     EXPECT_EQ(mainB.displayNumber(2), 3);
     EXPECT_EQ(mainB.displayNumber(7), 1); // a screen not in the list
-    const std::pair<qint64, std::optional<qsizetype>> lookups[] = { { 1, 1 }, { 2, 0 }, { 3, 2 }, { 0, std::nullopt },
-        { 4, std::nullopt }, { -1, std::nullopt } };
+    const std::pair<qint64, std::optional<qsizetype>> lookups[]
+        = { { 1, 1 }, { 2, 0 }, { 3, 2 }, { 0, std::nullopt }, { 4, std::nullopt }, { -1, std::nullopt } };
     for (const auto& [number, screen] : lookups)
         EXPECT_EQ(mainB.screenForDisplayNumber(number), screen) << number;
 
@@ -94,14 +94,16 @@ TEST(CaptureDisplaySnapshot, CoversEveryPixelARegionTouches)
         { scale2, region(0, 0, 1, 1, std::nullopt), std::nullopt },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.snapshot.pixelRect(c.region), c.expected) << c.region.x << "," << c.region.y << " " << c.region.width;
+        EXPECT_EQ(c.snapshot.pixelRect(c.region), c.expected)
+            << c.region.x << "," << c.region.y << " " << c.region.width;
 }
 
 TEST(CaptureDisplaySnapshotSet, LocatesRegionsByUUIDOnlyWithADisplayNumberAndUnshared)
 {
     CaptureDisplaySnapshotSet set { { display(1, { 0, 0, 100, 100 }, { 100, 100 }, QStringLiteral("A")),
         display(2, { 100, 0, 100, 100 }, { 100, 100 }, QStringLiteral("B")) } };
-    EXPECT_EQ(set.resolvedRegion(region(1, 1, 5, 5, 1, QStringLiteral("B"))), region(1, 1, 5, 5, 2, QStringLiteral("B")));
+    EXPECT_EQ(set.resolvedRegion(region(1, 1, 5, 5, 1, QStringLiteral("B"))),
+        region(1, 1, 5, 5, 2, QStringLiteral("B")));
     EXPECT_EQ(set.resolvedRegion(region(1, 1, 5, 5, std::nullopt, QStringLiteral("B"))), std::nullopt);
     EXPECT_EQ(set.resolvedRegion(region(1, 1, 5, 5, 2)), region(1, 1, 5, 5, 2, QStringLiteral("B")));
     set.snapshots[0].displayUUID = QStringLiteral("B");
@@ -112,15 +114,18 @@ TEST(CaptureDisplaySnapshotSet, LocatesRegionsByUUIDOnlyWithADisplayNumberAndUns
 TEST(CaptureDisplaySnapshotSet, PlacesGlobalRegionsOnTheDisplayHoldingThem)
 {
     // B sits above A: the union's top is B's top, 2000 points up.
-    const CaptureDisplaySnapshotSet set { { display(1, { 0, 0, 1440, 900 }, { 1440, 900 }, QStringLiteral("A")),
+    const CaptureDisplaySnapshotSet set { { display(
+                                                1, { 0, 0, 1440, 900 }, { 1440, 900 }, QStringLiteral("A")),
         display(2, { 0, 900, 1920, 1100 }, { 1920, 1100 }, QStringLiteral("B")) } };
     EXPECT_EQ(set.displayScopedRegion(region(100, 1200, 200, 100, std::nullopt)),
         region(100, 100, 200, 100, 1, QStringLiteral("A")));
     EXPECT_EQ(set.displayScopedRegion(region(100, 10, 200, 100, std::nullopt)),
         region(100, 10, 200, 100, 2, QStringLiteral("B")));
     EXPECT_EQ(set.displayScopedRegion(region(100, 1050, 200, 100, std::nullopt)), std::nullopt); // straddles
-    EXPECT_EQ(set.displayScopedRegion(region(std::numeric_limits<qint64>::max(), 0, 1, 1, std::nullopt)), std::nullopt);
-    EXPECT_EQ(CaptureDisplaySnapshotSet().displayScopedRegion(region(0, 0, 1, 1, std::nullopt)), std::nullopt);
+    EXPECT_EQ(set.displayScopedRegion(region(std::numeric_limits<qint64>::max(), 0, 1, 1, std::nullopt)),
+        std::nullopt);
+    EXPECT_EQ(
+        CaptureDisplaySnapshotSet().displayScopedRegion(region(0, 0, 1, 1, std::nullopt)), std::nullopt);
 }
 
 TEST(CaptureDisplaySnapshotSet, CropsThePNGFromTheFrozenPicture)

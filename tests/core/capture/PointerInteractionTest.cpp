@@ -1,4 +1,4 @@
-#include "capture/CaptureOverlayPointerInteraction.h"
+#include "core/capture/CaptureOverlayPointerInteraction.h"
 
 #include <gtest/gtest.h>
 

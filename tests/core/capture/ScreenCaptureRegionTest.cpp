@@ -1,7 +1,7 @@
-#include "capture/ScreenCaptureRegion.h"
-#include "capture/CaptureOverlayAction.h"
-#include "capture/ScreenCaptureTarget.h"
-#include "capture/ScreenColor.h"
+#include "core/capture/ScreenCaptureRegion.h"
+#include "core/capture/CaptureOverlayAction.h"
+#include "core/capture/ScreenCaptureTarget.h"
+#include "core/capture/ScreenColor.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

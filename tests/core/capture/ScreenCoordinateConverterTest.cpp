@@ -1,5 +1,5 @@
-#include "capture/ScreenCoordinateConverter.h"
-#include "capture/ScreenCaptureRegion.h"
+#include "core/capture/ScreenCoordinateConverter.h"
+#include "core/capture/ScreenCaptureRegion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "capture/ScreenCaptureRegion.h"
-#include "capture/ScreenCaptureSelectionGeometry.h"
+#include "core/capture/ScreenCaptureRegion.h"
+#include "core/capture/ScreenCaptureSelectionGeometry.h"
 
 #include <gtest/gtest.h>
 

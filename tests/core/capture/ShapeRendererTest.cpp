@@ -1,5 +1,5 @@
-#include "annotation/ScreenshotAnnotationRendererError.h"
-#include "capture/ScreenCaptureShapeRenderer.h"
+#include "core/annotation/ScreenshotAnnotationRendererError.h"
+#include "core/capture/ScreenCaptureShapeRenderer.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "WindowCandidates.h"
 
-#include "capture/CaptureOverlayToolbar.h"
-#include "capture/CaptureOverlayWindowHitTester.h"
-#include "capture/CaptureWindowCandidateFilter.h"
+#include "core/capture/CaptureOverlayToolbar.h"
+#include "core/capture/CaptureOverlayWindowHitTester.h"
+#include "core/capture/CaptureWindowCandidateFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureOverlayWindowCandidate.h"
+#include "core/capture/CaptureOverlayWindowCandidate.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "capture/CaptureWindowListing.h"
-#include "capture/WindowComposite.h"
-#include "capture/WindowCompositeSamplingPlan.h"
+#include "core/capture/CaptureWindowListing.h"
+#include "core/capture/WindowComposite.h"
+#include "core/capture/WindowCompositeSamplingPlan.h"
 
 #include <QColor>
 #include <QImage>
@@ -24,7 +24,8 @@ TEST(WindowCompositeSamplingPlan, SamplesJustInsideEachCorner)
         { 100, 3, std::nullopt },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WindowCompositeSamplingPlan::samplePoints(c.width, c.height), c.expected) << c.width << "x" << c.height;
+        EXPECT_EQ(WindowCompositeSamplingPlan::samplePoints(c.width, c.height), c.expected)
+            << c.width << "x" << c.height;
 }
 
 TEST(WindowComposite, BacksTransparentCornersWithTheColourInsideThem)
@@ -76,7 +77,8 @@ TEST(CaptureWindowListing, MapsWindowTypesAndStatesToLayers)
         { window({ type + "NOTIFICATION" }), std::nullopt },
     };
     for (const auto& [w, layer] : cases)
-        EXPECT_EQ(CaptureWindowListing::layer(w), layer) << (w.types.isEmpty() ? QString() : w.types.first()).toStdString();
+        EXPECT_EQ(CaptureWindowListing::layer(w), layer)
+            << (w.types.isEmpty() ? QString() : w.types.first()).toStdString();
 }
 
 TEST(CaptureWindowListing, OffersOtherProcessesVisibleWindowsFrontToBack)

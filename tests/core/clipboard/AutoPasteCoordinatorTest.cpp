@@ -1,9 +1,9 @@
 #include "core/clipboard/AutoPasteFakes.h"
 
-#include "clipboard/AutoPasteCoordinator.h"
-#include "l10n/L10n.h"
-#include "settings/PreferenceStore.h"
-#include "settings/SettingsModel.h"
+#include "core/clipboard/AutoPasteCoordinator.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/PreferenceStore.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>

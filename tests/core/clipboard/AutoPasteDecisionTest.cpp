@@ -1,6 +1,6 @@
-#include "clipboard/AutoPasteExecutor.h"
-#include "settings/PreferenceStore.h"
-#include "settings/SettingsModel.h"
+#include "core/clipboard/AutoPasteExecutor.h"
+#include "core/settings/PreferenceStore.h"
+#include "core/settings/SettingsModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "clipboard/AutoPasteAccessibilityTrustChecking.h"
-#include "clipboard/AutoPasteKeyPosting.h"
-#include "clipboard/AutoPasteSequenceScheduler.h"
-#include "clipboard/AutoPasteTargetWindows.h"
-#include "clipboard/ClipboardEntry.h"
+#include "core/clipboard/AutoPasteAccessibilityTrustChecking.h"
+#include "core/clipboard/AutoPasteKeyPosting.h"
+#include "core/clipboard/AutoPasteSequenceScheduler.h"
+#include "core/clipboard/AutoPasteTargetWindows.h"
+#include "core/clipboard/ClipboardEntry.h"
 
 #include <QList>
 #include <QSet>

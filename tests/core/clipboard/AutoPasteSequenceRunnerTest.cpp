@@ -1,7 +1,7 @@
 #include "core/clipboard/AutoPasteFakes.h"
 
-#include "clipboard/AutoPasteKeystrokePacing.h"
-#include "clipboard/AutoPasteSequenceRunner.h"
+#include "core/clipboard/AutoPasteKeystrokePacing.h"
+#include "core/clipboard/AutoPasteSequenceRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 using namespace quorvel;
 
 namespace {
-
 
 // A runner over a target that is active, with copy-backs answered by `answer`.
 struct RunnerRig {

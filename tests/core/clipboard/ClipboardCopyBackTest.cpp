@@ -1,6 +1,6 @@
 #include "ClipboardTestSupport.h"
 
-#include "clipboard/ClipboardCopyBack.h"
+#include "core/clipboard/ClipboardCopyBack.h"
 
 #include <QCryptographicHash>
 

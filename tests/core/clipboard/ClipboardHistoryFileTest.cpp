@@ -1,9 +1,9 @@
 #include "ClipboardTestSupport.h"
 
-#include "clipboard/ClipboardHistoryCodec.h"
-#include "clipboard/ClipboardHistoryFile.h"
-#include "clipboard/ClipboardHistoryFolder.h"
-#include "foundation/SystemLog.h"
+#include "core/clipboard/ClipboardHistoryCodec.h"
+#include "core/clipboard/ClipboardHistoryFile.h"
+#include "core/clipboard/ClipboardHistoryFolder.h"
+#include "core/foundation/SystemLog.h"
 #include "support/UnusualFiles.h"
 
 #include <QJsonArray>
@@ -100,7 +100,8 @@ TEST(ClipboardHistoryFile, ReadingIsAllOrNothing)
         { "invalid UTF-8", "[\"\xff\"]", -1 },
         // An escape can spell a lone surrogate; written out again it would come back altered.
         { "lone surrogate",
-            R"([{"id":"A","kind":"text","content":"a\ud800","preview":"a","pinned":false,"createdAt":0}])", -1 },
+            R"([{"id":"A","kind":"text","content":"a\ud800","preview":"a","pinned":false,"createdAt":0}])",
+            -1 },
     };
     for (const Case& c : cases) {
         const std::optional<ClipboardEntryList> decoded = ClipboardHistoryCodec::decode(c.bytes);
@@ -215,7 +216,8 @@ TEST(ClipboardHistoryFile, APipeOrAHugeFileIsNeitherReadNorCopiedNorReplaced)
     for (const bool pipe : { true, false }) {
         SCOPED_TRACE(pipe ? "pipe" : "huge");
         QFile::remove(path);
-        ASSERT_TRUE(pipe ? unusualfiles::makePipe(path) : unusualfiles::makeLargeFile(path, 200LL * 1024 * 1024));
+        ASSERT_TRUE(
+            pipe ? unusualfiles::makePipe(path) : unusualfiles::makeLargeFile(path, 200LL * 1024 * 1024));
         const ClipboardHistoryFile::Loaded loaded = ClipboardHistoryFile::load(folder, now);
         EXPECT_TRUE(loaded.entries.isEmpty());
         EXPECT_FALSE(loaded.mayWrite);
@@ -230,9 +232,12 @@ TEST(ClipboardHistoryFile, TheSameUnreadableContentIsSetAsideOnceWhateverTheNumb
     QTemporaryDir dir;
     const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
     ASSERT_TRUE(writeFile(folder.historyFilePath(), "[{\"id\":"));
-    const auto copies = [&] { return QDir(dir.path()).entryList({ "clipboard-history-corrupt-*" }, QDir::Files); };
+    const auto copies
+        = [&] { return QDir(dir.path()).entryList({ "clipboard-history-corrupt-*" }, QDir::Files); };
     for (int start = 0; start < 5; ++start)
-        EXPECT_TRUE(ClipboardHistoryFile::load(folder, QDateTime::fromSecsSinceEpoch(1'765'000'000 + start * 60, Qt::UTC)).mayWrite);
+        EXPECT_TRUE(ClipboardHistoryFile::load(
+            folder, QDateTime::fromSecsSinceEpoch(1'765'000'000 + start * 60, Qt::UTC))
+                        .mayWrite);
     EXPECT_EQ(copies().size(), 1);
     // Other bytes are another copy.
     ASSERT_TRUE(writeFile(folder.historyFilePath(), "{}"));

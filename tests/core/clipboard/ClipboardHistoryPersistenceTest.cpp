@@ -1,8 +1,8 @@
 #include "ClipboardTestSupport.h"
 
-#include "clipboard/ClipboardHistoryCodec.h"
-#include "clipboard/ClipboardHistoryPersistence.h"
-#include "foundation/SystemLog.h"
+#include "core/clipboard/ClipboardHistoryCodec.h"
+#include "core/clipboard/ClipboardHistoryPersistence.h"
+#include "core/foundation/SystemLog.h"
 
 #include <sys/stat.h>
 
@@ -10,7 +10,6 @@ using namespace quorvel;
 using namespace quorvel::testing;
 
 namespace {
-
 
 ClipboardPersistenceSnapshot snapshot(
     quint64 revision, const QStringList& texts, const QSet<QString>& images = {})

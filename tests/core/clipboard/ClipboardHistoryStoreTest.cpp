@@ -1,6 +1,6 @@
 #include "ClipboardTestSupport.h"
 
-#include "clipboard/ClipboardHistoryStore.h"
+#include "core/clipboard/ClipboardHistoryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@ using namespace quorvel;
 using namespace quorvel::testing;
 
 namespace {
-
 
 ClipboardEntry text(const QString& id, const QString& content, bool pinned = false)
 {

@@ -1,6 +1,6 @@
 #include "ClipboardTestSupport.h"
 
-#include "clipboard/ClipboardImagePreviewLoader.h"
+#include "core/clipboard/ClipboardImagePreviewLoader.h"
 
 using namespace quorvel;
 using namespace quorvel::testing;

@@ -1,7 +1,7 @@
 #include "ClipboardTestSupport.h"
 
-#include "clipboard/ClipboardImageLimits.h"
-#include "clipboard/ClipboardImageProcessor.h"
+#include "core/clipboard/ClipboardImageLimits.h"
+#include "core/clipboard/ClipboardImageProcessor.h"
 
 #include <QtEndian>
 
@@ -59,13 +59,19 @@ TEST(ClipboardImageProcessor, SizesAreCheckedFromTheHeaderBeforeAnyDecoding)
         bool accepted;
     };
     const Case cases[] = {
-        {32768, 1024, true}, {32769, 1, false},   {8192, 4096, true}, {8192, 4097, false},
-        {0, 10, false},      {10000, 10000, false}, {1, 1, true},
+        { 32768, 1024, true },
+        { 32769, 1, false },
+        { 8192, 4096, true },
+        { 8192, 4097, false },
+        { 0, 10, false },
+        { 10000, 10000, false },
+        { 1, 1, true },
     };
     const ClipboardImageProcessor processor = ClipboardImageProcessor::live();
     for (const Case& c : cases) {
         const QByteArray png = pngClaiming(c.width, c.height);
-        const std::optional<ClipboardProcessedImage> processed = processor.process(png, ClipboardImageFormat::png);
+        const std::optional<ClipboardProcessedImage> processed
+            = processor.process(png, ClipboardImageFormat::png);
         EXPECT_EQ(processed.has_value(), c.accepted) << c.width << "x" << c.height;
         if (processed) {
             EXPECT_EQ(processed->width, c.width);
@@ -84,7 +90,8 @@ TEST(ClipboardImageProcessor, BombsAndGarbageAreRefused)
     EXPECT_TRUE(processor.process(tiffClaiming(2, 2), ClipboardImageFormat::tiff));
     EXPECT_FALSE(processor.process("", ClipboardImageFormat::png));
     EXPECT_FALSE(processor.process("not an image", ClipboardImageFormat::png));
-    EXPECT_FALSE(processor.process(encodedImage(4, 4, "tiff"), ClipboardImageFormat::png)); // labelled wrongly
+    EXPECT_FALSE(
+        processor.process(encodedImage(4, 4, "tiff"), ClipboardImageFormat::png)); // labelled wrongly
     EXPECT_FALSE(ClipboardImageProcessor::convertedToTiff(pngClaiming(10000, 10000)));
 
     // The preview loader and copy-back refuse the same files before reading their pixels.

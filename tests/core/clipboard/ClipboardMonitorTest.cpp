@@ -1,6 +1,6 @@
 #include "ClipboardTestSupport.h"
 
-#include "clipboard/ClipboardHistoryCodec.h"
+#include "core/clipboard/ClipboardHistoryCodec.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -193,9 +193,11 @@ TEST_F(ClipboardMonitorTest, AFileManagersCopyIsAFileEntryEvenWithItsPathsAsText
         { "files with their paths as text",
             { { "text/plain", "/home/u/My File.txt\n/home/u/b.txt" },
                 { "text/uri-list", "file:///home/u/My%20File.txt\r\nfile:///home/u/b.txt\r\n" },
-                { "x-special/gnome-copied-files", "copy\nfile:///home/u/My%20File.txt\nfile:///home/u/b.txt" } },
+                { "x-special/gnome-copied-files",
+                    "copy\nfile:///home/u/My%20File.txt\nfile:///home/u/b.txt" } },
             ClipboardItemKind::fileURL, "/home/u/My File.txt", "My File.txt" },
-        { "text with a web link", { { "text/plain", "see this" }, { "text/uri-list", "https://example.com/x\r\n" } },
+        { "text with a web link",
+            { { "text/plain", "see this" }, { "text/uri-list", "https://example.com/x\r\n" } },
             ClipboardItemKind::text, "see this", "see this" },
     };
     for (const Case& c : cases) {
@@ -286,7 +288,8 @@ TEST_F(ClipboardMonitorTest, TheHistorySurvivesARestart)
 TEST_F(ClipboardMonitorTest, AnUnreadableHistoryLosesNeitherItsFileNorItsImages)
 {
     const QString digest(64, QLatin1Char('b'));
-    const QByteArray broken = "[{\"id\":\"P\",\"kind\":\"image\",\"pinned\":true,\"content\":\"clipboard-history-assets\\/"
+    const QByteArray broken
+        = "[{\"id\":\"P\",\"kind\":\"image\",\"pinned\":true,\"content\":\"clipboard-history-assets\\/"
         + digest.toUtf8() + ".png\"},{\"kind\":\"bogus\"}]";
     writeFile(historyPath(), broken);
     writeFile(assetsPath() + "/" + digest + ".png", "pinned image");
@@ -296,16 +299,16 @@ TEST_F(ClipboardMonitorTest, AnUnreadableHistoryLosesNeitherItsFileNorItsImages)
         monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
         copyText("after the damage");
         settle(*monitor);
-        EXPECT_EQ(contents(*monitor), QStringList({"after the damage"}));
+        EXPECT_EQ(contents(*monitor), QStringList({ "after the damage" }));
     }
     auto reopened = makeMonitor(withFile()); // its start-up clean-up runs on a readable file
     settle(*reopened);
-    const QStringList copies = QDir(dir.path()).entryList({"clipboard-history-corrupt-*.json"});
+    const QStringList copies = QDir(dir.path()).entryList({ "clipboard-history-corrupt-*.json" });
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(readAll(dir.filePath(copies[0])), broken);
     EXPECT_EQ(readAll(assetsPath() + "/" + digest + ".png"), "pinned image");
     EXPECT_FALSE(QFile::exists(assetsPath() + "/orphan.png"));
-    EXPECT_EQ(contents(*reopened), QStringList({"after the damage"}));
+    EXPECT_EQ(contents(*reopened), QStringList({ "after the damage" }));
 }
 
 TEST_F(ClipboardMonitorTest, WithoutAFileTextsLiveInMemoryAndImagesAreNotRecorded)
@@ -407,12 +410,13 @@ TEST_F(ClipboardMonitorTest, WhatCopyBackWritesIsNotRecordedAgain)
     settle(*monitor);
     const ClipboardEntry older = monitor->store().entries().last();
     std::optional<ClipboardCopyBackResult> result;
-    monitor->copyBack(older, [] { return true; }, [&result](ClipboardCopyBackResult r) { result = r; });
+    monitor->copyBack(
+        older, [] { return true; }, [&result](ClipboardCopyBackResult r) { result = r; });
     tick();
     settle(*monitor);
     EXPECT_EQ(result, ClipboardCopyBackResult::success);
     EXPECT_EQ(pasteboard.text(), QString("older"));
-    EXPECT_EQ(contents(*monitor), QStringList({"newer", "older"})); // not moved to the front
+    EXPECT_EQ(contents(*monitor), QStringList({ "newer", "older" })); // not moved to the front
     EXPECT_TRUE(monitor->lastCopyBackAt());
 }
 

@@ -1,6 +1,6 @@
-#include "clipboard/ClipboardPreviewText.h"
-#include "clipboard/ByteCountText.h"
-#include "l10n/L10n.h"
+#include "core/clipboard/ClipboardPreviewText.h"
+#include "core/clipboard/ByteCountText.h"
+#include "core/l10n/L10n.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clipboard/ClipboardMonitor.h"
-#include "clipboard/ClipboardPasteboard.h"
-#include "clipboard/ClipboardPollTimer.h"
+#include "core/clipboard/ClipboardMonitor.h"
+#include "core/clipboard/ClipboardPasteboard.h"
+#include "core/clipboard/ClipboardPollTimer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

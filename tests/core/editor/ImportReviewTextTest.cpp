@@ -1,4 +1,4 @@
-#include "editor/ImportReviewText.h"
+#include "core/editor/ImportReviewText.h"
 
 #include <gtest/gtest.h>
 

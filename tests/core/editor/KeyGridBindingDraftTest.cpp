@@ -1,7 +1,7 @@
-#include "editor/KeyGridBindingDraft.h"
+#include "core/editor/KeyGridBindingDraft.h"
 
-#include "actions/AppGroupTarget.h"
-#include "actions/BuiltInActions.h"
+#include "core/actions/AppGroupTarget.h"
+#include "core/actions/BuiltInActions.h"
 
 #include <gtest/gtest.h>
 

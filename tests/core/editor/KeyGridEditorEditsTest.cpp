@@ -1,6 +1,6 @@
-#include "editor/KeyGridEditor.h"
+#include "core/editor/KeyGridEditor.h"
 
-#include "bindings/SeedBindings.h"
+#include "core/bindings/SeedBindings.h"
 #include "core/triggers/TriggerTestBindings.h"
 
 #include <gtest/gtest.h>

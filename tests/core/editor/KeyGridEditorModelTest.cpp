@@ -1,8 +1,8 @@
-#include "editor/KeyGridEditor.h"
+#include "core/editor/KeyGridEditor.h"
 
-#include "actions/FeatureModules.h"
+#include "core/actions/FeatureModules.h"
+#include "core/l10n/L10n.h"
 #include "core/triggers/TriggerTestBindings.h"
-#include "l10n/L10n.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "execution/ActionExecutor.h"
+#include "core/execution/ActionExecutor.h"
 #include "FakeServices.h"
 #include "LanguageScope.h"
 

@@ -1,7 +1,7 @@
-#include "execution/ActionFeedbackPolicy.h"
+#include "core/execution/ActionFeedbackPolicy.h"
 #include "FakeServices.h"
 #include "LanguageScope.h"
-#include "execution/ActionStateCapsule.h"
+#include "core/execution/ActionStateCapsule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "execution/ActionReceiptFormatter.h"
+#include "core/execution/ActionReceiptFormatter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "execution/ActionRegistry.h"
+#include "core/execution/ActionRegistry.h"
 #include "FakeServices.h"
 #include "LanguageScope.h"
 #include "RegistryOutcome.h"
-#include "execution/ActionRegistryError.h"
+#include "core/execution/ActionRegistryError.h"
 
 #include <QDir>
 
@@ -203,7 +203,8 @@ TEST_F(ActionRegistryTest, AWebAddressMemberIsNeverRunning)
     // Even a controller that took every path for running is never asked about a web address.
     const QString url = QStringLiteral("https://example.org/xterm");
     const QString group = QStringLiteral("[\"https://example.org/xterm\",\"/opt/a.desktop\"]");
-    for (const AppGroupRetriggerBehavior behavior : { AppGroupRetriggerBehavior::close, AppGroupRetriggerBehavior::toggleHide }) {
+    for (const AppGroupRetriggerBehavior behavior :
+        { AppGroupRetriggerBehavior::close, AppGroupRetriggerBehavior::toggleHide }) {
         FakeWorld fresh;
         fresh.groupBehavior = behavior;
         fresh.apps->running = { url, QStringLiteral("https:/example.org/xterm") };

@@ -1,9 +1,9 @@
 #include "FakeServices.h"
 #include "LanguageScope.h"
 #include "RegistryOutcome.h"
-#include "actions/BuiltInActions.h"
-#include "execution/ActionRegistry.h"
-#include "execution/ActionRegistryError.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/execution/ActionRegistry.h"
+#include "core/execution/ActionRegistryError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "execution/ClipboardTextTransforms.h"
+#include "core/execution/ClipboardTextTransforms.h"
 #include "LanguageScope.h"
-#include "execution/ActionRegistry.h"
-#include "execution/ActionRegistryError.h"
-#include "execution/SensitiveTextRedactor.h"
-#include "execution/UnicodeText.h"
+#include "core/execution/ActionRegistry.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/SensitiveTextRedactor.h"
+#include "core/execution/UnicodeText.h"
 
 #include <gtest/gtest.h>
 
@@ -161,11 +161,9 @@ TEST(ClipboardTextTransformsTest, ClipboardBytesDecodeOnlyWhenTheyAreWellFormedU
         QByteArray bytes;
         std::optional<QString> text;
     } cases[] = {
-        { "", u""_qs },
-        { "plain", u"plain"_qs },
+        { "", u""_qs }, { "plain", u"plain"_qs },
         { "\xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x98\x80", u"中文 😀"_qs },
-        { "\xef\xbb\xbfkept", u"\ufeffkept"_qs },
-        { "caf\xe9", std::nullopt }, // Latin-1
+        { "\xef\xbb\xbfkept", u"\ufeffkept"_qs }, { "caf\xe9", std::nullopt }, // Latin-1
         { "a\x80z", std::nullopt }, // stray continuation byte
         { "\xc0\xaf", std::nullopt }, // overlong "/"
         { "end\xe4\xb8", std::nullopt }, // cut short

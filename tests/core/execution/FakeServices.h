@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/RunningAppControlling.h"
-#include "execution/ActionRegistry.h"
-#include "execution/ActionRegistryError.h"
+#include "core/actions/RunningAppControlling.h"
+#include "core/execution/ActionRegistry.h"
+#include "core/execution/ActionRegistryError.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "execution/ActionRegistry.h"
-#include "execution/ActionRegistryError.h"
+#include "core/execution/ActionRegistry.h"
+#include "core/execution/ActionRegistryError.h"
 
 #include <optional>
 #include <ostream>

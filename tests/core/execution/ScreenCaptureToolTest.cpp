@@ -1,9 +1,9 @@
-#include "capture/CaptureDiagnostics.h"
+#include "core/execution/ScreenCaptureTool.h"
 #include "ThrownRegistryError.h"
-#include "capture/CaptureDisplaySnapshotError.h"
-#include "capture/WindowImageProviderError.h"
-#include "execution/ActionRegistryError.h"
-#include "execution/ScreenCaptureTool.h"
+#include "core/capture/CaptureDiagnostics.h"
+#include "core/capture/CaptureDisplaySnapshotError.h"
+#include "core/capture/WindowImageProviderError.h"
+#include "core/execution/ActionRegistryError.h"
 
 #include <QColor>
 #include <QEventLoop>
@@ -63,7 +63,10 @@ CaptureDisplaySnapshotSet twoDisplays()
         { 2, { 100, 0, 80, 40 }, solid({ 160, 80 }, Qt::blue), QStringLiteral("TWO"), 22u } } };
 }
 
-QImage picture(const CapturedScreenshot& shot) { return QImage::fromData(shot.imageData.value_or(QByteArray()), "PNG"); }
+QImage picture(const CapturedScreenshot& shot)
+{
+    return QImage::fromData(shot.imageData.value_or(QByteArray()), "PNG");
+}
 
 class ScreenCaptureToolTest : public ::testing::Test {
 protected:
@@ -139,17 +142,20 @@ TEST_F(ScreenCaptureToolTest, CropsTheChosenRegionFromTheFrozenDisplay)
     diagnostics.flush();
     QFile log(logFolder.filePath(QStringLiteral("log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().trimmed().endsWith("overlay presenting, frozenCandidates=nil (live enumeration)"));
+    EXPECT_TRUE(
+        log.readAll().trimmed().endsWith("overlay presenting, frozenCandidates=nil (live enumeration)"));
 }
 
 TEST_F(ScreenCaptureToolTest, ADelayReopensOnANewFreezeAndACancelledCountdownEndsIt)
 {
-    script = { Selection::delayed(0), Selection::regionSelection(onDisplay(0, 0, 5, 5, 1), {}, Action::copy) };
+    script
+        = { Selection::delayed(0), Selection::regionSelection(onDisplay(0, 0, 5, 5, 1), {}, Action::copy) };
     EXPECT_TRUE(region().has_value());
     EXPECT_EQ(freezes, 2);
     EXPECT_TRUE(countdowns.isEmpty());
 
-    script = { Selection::delayed(2), Selection::regionSelection(onDisplay(0, 0, 5, 5, 1), {}, Action::copy) };
+    script
+        = { Selection::delayed(2), Selection::regionSelection(onDisplay(0, 0, 5, 5, 1), {}, Action::copy) };
     countdownRunsOut = false;
     EXPECT_FALSE(region().has_value());
     EXPECT_EQ(countdowns, QList<int> { 2 });
@@ -173,7 +179,9 @@ TEST_F(ScreenCaptureToolTest, RefusesTheMainThreadForTheOverlay)
 
 TEST_F(ScreenCaptureToolTest, AppliesTheExportEffectsOnlyToCopyAndSave)
 {
-    c.exportOptions = [] { return ScreenshotExportOptions { false, true, ScreenshotExportOptions::Background::transparent }; };
+    c.exportOptions = [] {
+        return ScreenshotExportOptions { false, true, ScreenshotExportOptions::Background::transparent };
+    };
     struct Case {
         Action action;
         QSize size;
@@ -256,11 +264,13 @@ TEST_F(ScreenCaptureToolTest, ReportsFailuresWithTheirCauses)
     script = { Selection::windowSelection(window, Action::copy) };
     ActionRegistryError error = thrownBy([&] { (void)region(); });
     EXPECT_EQ(error.payload(),
-        ScreenCaptureTool::screenReadFailedPrefix + QStringLiteral("The X server did not finish the screenshot in time."));
+        ScreenCaptureTool::screenReadFailedPrefix
+            + QStringLiteral("The X server did not finish the screenshot in time."));
 
     // A region across both displays falls to a fresh freeze, which cannot place it either.
     script = { Selection::regionSelection(ScreenCaptureRegion::make(90, 0, 20, 10), {}, Action::copy) };
-    EXPECT_EQ(thrownBy([&] { (void)region(); }).errorCase(), ActionRegistryError::Case::screenCaptureRegionUnavailable);
+    EXPECT_EQ(thrownBy([&] { (void)region(); }).errorCase(),
+        ActionRegistryError::Case::screenCaptureRegionUnavailable);
 
     c.captureSnapshots = []() -> CaptureDisplaySnapshotSet {
         throw CaptureDisplaySnapshotError(CaptureDisplaySnapshotError::Case::noScreens);
@@ -270,9 +280,12 @@ TEST_F(ScreenCaptureToolTest, ReportsFailuresWithTheirCauses)
 
     c.makeOverlay = nullptr;
     c.captureSnapshots = [] { return twoDisplays(); };
-    EXPECT_EQ(thrownBy([&] { (void)region(); }).errorCase(), ActionRegistryError::Case::screenCaptureUnavailable);
+    EXPECT_EQ(
+        thrownBy([&] { (void)region(); }).errorCase(), ActionRegistryError::Case::screenCaptureUnavailable);
 
     c.screenAccessGranted = [] { return false; };
     error = thrownBy([&] { (void)ScreenCaptureTool(c).captureRegion(onDisplay(0, 0, 5, 5, 1)); });
-    EXPECT_EQ(error.description(ResolvedAppLanguage::english).contains(QStringLiteral("Screenshots need a readable screen")), true);
+    EXPECT_EQ(error.description(ResolvedAppLanguage::english)
+                  .contains(QStringLiteral("Screenshots need a readable screen")),
+        true);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "execution/ActionRegistryError.h"
+#include "core/execution/ActionRegistryError.h"
 
 #include <gtest/gtest.h>
 

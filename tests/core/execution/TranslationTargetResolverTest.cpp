@@ -1,4 +1,4 @@
-#include "execution/TranslationTargetResolver.h"
+#include "core/execution/TranslationTargetResolver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "execution/TranslatorPaneModel.h"
+#include "core/execution/TranslatorPaneModel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,14 @@ namespace {
 TEST(TranslatorPaneModel, AFinishedTranslationGoesIntoTheOtherPane)
 {
     TranslatorPaneModel model;
-    const std::optional<TranslatorRequest> request = model.edited(TranslatorPane::right, QStringLiteral("  你好 "));
+    const std::optional<TranslatorRequest> request
+        = model.edited(TranslatorPane::right, QStringLiteral("  你好 "));
     ASSERT_TRUE(request);
     EXPECT_EQ(request->sourceText, QStringLiteral("  你好 "));
     EXPECT_EQ(request->targetLanguageIdentifier, QStringLiteral("en"));
     EXPECT_EQ(request->generation, 1);
-    EXPECT_EQ(model.completed(*request, QStringLiteral("Hello")), TranslatorCompletion::apply(QStringLiteral("Hello"), TranslatorPane::left));
+    EXPECT_EQ(model.completed(*request, QStringLiteral("Hello")),
+        TranslatorCompletion::apply(QStringLiteral("Hello"), TranslatorPane::left));
 }
 
 TEST(TranslatorPaneModel, ResultsOfEarlierEditsAreStale)

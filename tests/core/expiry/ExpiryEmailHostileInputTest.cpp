@@ -1,6 +1,6 @@
 #include "ExpiryTestSupport.h"
-#include "expiry/ExpiryEmailParser.h"
-#include "expiry/MonthDayDateDetector.h"
+#include "core/expiry/ExpiryEmailParser.h"
+#include "core/expiry/MonthDayDateDetector.h"
 
 #include <gtest/gtest.h>
 

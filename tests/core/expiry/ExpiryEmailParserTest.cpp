@@ -1,6 +1,6 @@
-#include "expiry/ExpiryEmailParser.h"
+#include "core/expiry/ExpiryEmailParser.h"
 #include "ExpiryTestSupport.h"
-#include "expiry/MonthDayDateDetector.h"
+#include "core/expiry/MonthDayDateDetector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "expiry/ExpiryMoney.h"
+#include "core/expiry/ExpiryMoney.h"
 #include "ExpiryTestSupport.h"
-#include "expiry/ExpiryHistory.h"
-#include "expiry/ExpirySpend.h"
+#include "core/expiry/ExpiryHistory.h"
+#include "core/expiry/ExpirySpend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "expiry/ExpiryNotificationClickRouter.h"
+#include "core/expiry/ExpiryNotificationClickRouter.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ TEST(ExpiryNotificationClickRouter, OnlyADefaultClickOnAnExpiryReminderOpensItsI
         ExpiryNotificationClickRouter router;
         QList<std::optional<QString>> opened;
         router.setOnOpenExpiryItem([&](const std::optional<QString>& itemID) { opened.append(itemID); });
-        EXPECT_EQ(router.handleResponse(QString::fromUtf16(row.identifier), QString::fromUtf16(row.action)), row.routes);
+        EXPECT_EQ(router.handleResponse(QString::fromUtf16(row.identifier), QString::fromUtf16(row.action)),
+            row.routes);
         EXPECT_TRUE(opened.isEmpty()) << "never inside the response";
         QCoreApplication::processEvents();
         if (row.routes)

@@ -1,7 +1,7 @@
-#include "expiry/ExpiryNotificationScheduler.h"
-#include "expiry/ExpiryReminderRequests.h"
+#include "core/expiry/ExpiryNotificationScheduler.h"
 #include "ExpiryTestSupport.h"
-#include "l10n/L10n.h"
+#include "core/expiry/ExpiryReminderRequests.h"
+#include "core/l10n/L10n.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ public:
     ExpiryNotificationAuthorization status = ExpiryNotificationAuthorization::authorized;
     bool grants = true;
     QList<ExpiryNotificationRequest> pending;
-    QStringList added;                // identifiers, in call order
+    QStringList added; // identifiers, in call order
     QList<ExpiryNotificationRequest> addedRequests;
     QList<QStringList> removals;
     int pendingQueries = 0;
@@ -71,12 +71,14 @@ public:
 
 ExpiryNotificationRequest pendingRequest(const QString& identifier)
 {
-    return ExpiryNotificationRequest { identifier, u"t"_qs, u"b"_qs, ExpiryNotificationRequest::Trigger { { 2030, 1, 1 }, 9, 0 } };
+    return ExpiryNotificationRequest { identifier, u"t"_qs, u"b"_qs,
+        ExpiryNotificationRequest::Trigger { { 2030, 1, 1 }, 9, 0 } };
 }
 
 TrackedExpiry dueOn(const QString& id, QDate day, QList<qint64> offsets)
 {
-    TrackedExpiry tracked = item(id, ExpiryCycle::oneTime, QDateTime(day, QTime(18, 0), QTimeZone("Europe/Berlin")));
+    TrackedExpiry tracked
+        = item(id, ExpiryCycle::oneTime, QDateTime(day, QTime(18, 0), QTimeZone("Europe/Berlin")));
     tracked.reminderOffsets = std::move(offsets);
     return tracked;
 }
@@ -87,8 +89,12 @@ struct SchedulerFixture : ::testing::Test {
     QStringList errors;
     QDateTime now = berlinTime(2026, 6, 10, 10);
     std::shared_ptr<ExpiryNotificationScheduler> scheduler = ExpiryNotificationScheduler::make(
-        center, [this](const QString& identifier, const QString& error) { errors.append(identifier + u": "_qs + error); },
-        [this](std::function<void()> work) { repairs.append(std::move(work)); }, [this] { return now; }, &berlin);
+        center,
+        [this](const QString& identifier, const QString& error) {
+            errors.append(identifier + u": "_qs + error);
+        },
+        [this](std::function<void()> work) { repairs.append(std::move(work)); }, [this] { return now; },
+        &berlin);
 
     void runRepairs()
     {
@@ -140,9 +146,8 @@ TEST_F(SchedulerFixture, ARefusedAddIsLoggedOnceAndKeepsTheObsoleteRequests)
 
 TEST_F(SchedulerFixture, NoPermissionChangesNothingAndNeverAsks)
 {
-    for (const ExpiryNotificationAuthorization status :
-        { ExpiryNotificationAuthorization::denied, ExpiryNotificationAuthorization::notDetermined,
-            ExpiryNotificationAuthorization::ephemeral }) {
+    for (const ExpiryNotificationAuthorization status : { ExpiryNotificationAuthorization::denied,
+             ExpiryNotificationAuthorization::notDetermined, ExpiryNotificationAuthorization::ephemeral }) {
         center->status = status;
         center->pending = { pendingRequest(u"expiry-b-3"_qs) };
         scheduler->reconcile(itemA);
@@ -251,7 +256,8 @@ TEST_F(SchedulerFixture, AnAddedItemWithAPassedReminderTimeGetsItsCatchUpFirst)
 
 TEST_F(SchedulerFixture, WithoutACenterNothingIsAsked)
 {
-    const auto none = ExpiryNotificationScheduler::make(nullptr, {}, {}, [this] { return now; }, &berlin);
+    const auto none = ExpiryNotificationScheduler::make(
+        nullptr, {}, {}, [this] { return now; }, &berlin);
     none->reconcile(itemA);
     none->requestAuthorizationThenReconcile(itemA, itemA.first());
     SUCCEED();
@@ -263,9 +269,11 @@ TEST(ExpiryReminderRequests, BodiesByDaysAndATriggerAtNineOClock)
     const struct {
         qint64 days;
         const char16_t* body;
-    } cases[] = { { 0, u"“Domain” expires today" }, { 1, u"“Domain” expires tomorrow" }, { 5, u"“Domain” expires in 5 days" } };
+    } cases[] = { { 0, u"“Domain” expires today" }, { 1, u"“Domain” expires tomorrow" },
+        { 5, u"“Domain” expires in 5 days" } };
     for (const auto& row : cases) {
-        const ExpiryReminder reminder { u"expiry-d-5"_qs, berlinTime(2026, 3, 2, 9, 0), u"Domain"_qs, row.days };
+        const ExpiryReminder reminder { u"expiry-d-5"_qs, berlinTime(2026, 3, 2, 9, 0), u"Domain"_qs,
+            row.days };
         EXPECT_EQ(ExpiryReminderRequests::body(reminder), QString::fromUtf16(row.body));
     }
     const ExpiryReminder reminder { u"expiry-d-5"_qs, berlinTime(2026, 3, 2, 9, 0), u"Domain"_qs, 5 };

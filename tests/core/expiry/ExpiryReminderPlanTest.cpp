@@ -1,4 +1,4 @@
-#include "expiry/ExpiryReminderPlan.h"
+#include "core/expiry/ExpiryReminderPlan.h"
 #include "ExpiryTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "expiry/ExpiryStore.h"
+#include "core/expiry/ExpiryStore.h"
 #include "ExpiryTestSupport.h"
-#include "foundation/FileError.h"
+#include "core/foundation/FileError.h"
 #include "support/UnusualFiles.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +248,8 @@ TEST_F(ExpiryStoreTest, APipeOrAHugeFileLoadsAsEmptyAndIsNeverReplaced)
     for (const bool pipe : { true, false }) {
         SCOPED_TRACE(pipe ? "pipe" : "huge");
         QFile::remove(file);
-        ASSERT_TRUE(pipe ? unusualfiles::makePipe(file) : unusualfiles::makeLargeFile(file, 200LL * 1024 * 1024));
+        ASSERT_TRUE(
+            pipe ? unusualfiles::makePipe(file) : unusualfiles::makeLargeFile(file, 200LL * 1024 * 1024));
         EXPECT_TRUE(store.load().isEmpty());
         EXPECT_THROW(store.save(sampleItems(1)), FileError);
         EXPECT_EQ(unusualfiles::isPipe(file), pipe);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expiry/ExpiryCalendar.h"
-#include "expiry/TrackedExpiry.h"
+#include "core/expiry/ExpiryCalendar.h"
+#include "core/expiry/TrackedExpiry.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -1,6 +1,6 @@
-#include "expiry/TrackedExpiryCodec.h"
+#include "core/expiry/TrackedExpiryCodec.h"
 #include "ExpiryTestSupport.h"
-#include "expiry/ExpiryStore.h"
+#include "core/expiry/ExpiryStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ExpiryTestSupport.h"
-#include "expiry/ExpiryList.h"
+#include "core/expiry/ExpiryList.h"
 
 #include <gtest/gtest.h>
 

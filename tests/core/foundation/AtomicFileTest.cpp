@@ -1,5 +1,5 @@
-#include "foundation/AtomicFile.h"
-#include "foundation/DataFolder.h"
+#include "core/foundation/AtomicFile.h"
+#include "core/foundation/DataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,7 @@ TEST(AtomicFile, ReplacesContentWithTheGivenModeAndLeavesNoTemporaryFile)
     ASSERT_TRUE(AtomicFile::write(path, "two", 0600).ok);
     EXPECT_EQ(readAll(path), QByteArray("two"));
     EXPECT_EQ(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.json")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("f.json") });
 }
 
 TEST(AtomicFile, FailsWithAMessageWhenTheFolderIsMissingOrTheTargetIsAFolder)
@@ -47,17 +47,19 @@ TEST(DataFolder, ResolvesOverrideThenXdgThenHome)
         QString expected;
     };
     const Case cases[] = {
-        {{"HOME=/home/u"}, "/home/u/.local/share/Quorvel"},
-        {{"HOME=/home/u", "XDG_DATA_HOME=/data"}, "/data/Quorvel"},
-        {{"HOME=/home/u", "XDG_DATA_HOME=relative"}, "/home/u/.local/share/Quorvel"},
-        {{"HOME=/home/u", "XDG_DATA_HOME=/data", "QUORVEL_BINDINGS_DIR=/tmp/b/"}, "/tmp/b"},
-        {{"HOME=/home/u", "QUORVEL_BINDINGS_DIR="}, "/home/u/.local/share/Quorvel"},
+        { { "HOME=/home/u" }, "/home/u/.local/share/Quorvel" },
+        { { "HOME=/home/u", "XDG_DATA_HOME=/data" }, "/data/Quorvel" },
+        { { "HOME=/home/u", "XDG_DATA_HOME=relative" }, "/home/u/.local/share/Quorvel" },
+        { { "HOME=/home/u", "XDG_DATA_HOME=/data", "QUORVEL_BINDINGS_DIR=/tmp/b/" }, "/tmp/b" },
+        { { "HOME=/home/u", "QUORVEL_BINDINGS_DIR=" }, "/home/u/.local/share/Quorvel" },
     };
     for (const Case& c : cases) {
         QProcessEnvironment environment;
         for (const QString& variable : c.variables)
-            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
-        EXPECT_EQ(DataFolder::path(environment), c.expected) << c.variables.join(QLatin1Char(' ')).toStdString();
+            environment.insert(
+                variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        EXPECT_EQ(DataFolder::path(environment), c.expected)
+            << c.variables.join(QLatin1Char(' ')).toStdString();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "foundation/DataFile.h"
+#include "core/foundation/DataFile.h"
 
 #include "support/FileContents.h"
 #include "support/UnusualFiles.h"

@@ -1,4 +1,4 @@
-#include "foundation/JsonFieldReader.h"
+#include "core/foundation/JsonFieldReader.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -12,7 +12,8 @@ enum class Read { number, integer, text, wellFormedText, flag, object, array, re
 // One read, shown as text so that every kind fits one table; "-" is absent.
 QString readAs(JsonFieldReader& fields, Read read, const char* key)
 {
-    const auto shown = [](const auto& value, auto show) { return value ? show(*value) : QStringLiteral("-"); };
+    const auto shown
+        = [](const auto& value, auto show) { return value ? show(*value) : QStringLiteral("-"); };
     switch (read) {
     case Read::number:
         return shown(fields.number(key), [](double v) { return QString::number(v, 'g', 17); });
@@ -92,7 +93,8 @@ TEST(JsonFieldReader, KeepsTheFirstErrorAndOutlivesATemporaryObject)
 TEST(JsonFieldReader, WholeNumbersOfArrayElements)
 {
     const QJsonArray elements = QJsonDocument::fromJson("[0, -1, 2.0, 2.5, \"3\", null, 1e19]").array();
-    const std::optional<qint64> expected[] = { 0, -1, 2, std::nullopt, std::nullopt, std::nullopt, std::nullopt };
+    const std::optional<qint64> expected[]
+        = { 0, -1, 2, std::nullopt, std::nullopt, std::nullopt, std::nullopt };
     for (qsizetype index = 0; index < elements.size(); ++index)
         EXPECT_EQ(JsonFieldReader::wholeNumber(elements.at(index)), expected[index]) << index;
 }

@@ -1,5 +1,5 @@
-#include "foundation/JsonReader.h"
-#include "foundation/JsonWriter.h"
+#include "core/foundation/JsonWriter.h"
+#include "core/foundation/JsonReader.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -9,17 +9,17 @@ using namespace quorvel;
 
 TEST(JsonWriter, PrettyFormSortsKeysIndentsTwoSpacesAndEscapesSlashes)
 {
-    const QJsonObject object{{QStringLiteral("b"), QStringLiteral("/usr/bin")},
-                             {QStringLiteral("a"), QJsonArray{1, true, QJsonValue()}},
-                             {QStringLiteral("c"), QJsonObject()}};
-    EXPECT_EQ(JsonWriter::pretty(QJsonArray{object}),
-              QByteArray("[\n  {\n    \"a\" : [\n      1,\n      true,\n      null\n    ],\n"
-                         "    \"b\" : \"\\/usr\\/bin\",\n    \"c\" : {}\n  }\n]"));
+    const QJsonObject object { { QStringLiteral("b"), QStringLiteral("/usr/bin") },
+        { QStringLiteral("a"), QJsonArray { 1, true, QJsonValue() } },
+        { QStringLiteral("c"), QJsonObject() } };
+    EXPECT_EQ(JsonWriter::pretty(QJsonArray { object }),
+        QByteArray("[\n  {\n    \"a\" : [\n      1,\n      true,\n      null\n    ],\n"
+                   "    \"b\" : \"\\/usr\\/bin\",\n    \"c\" : {}\n  }\n]"));
 }
 
 TEST(JsonWriter, CompactFormHasNoWhiteSpace)
 {
-    const QJsonArray members{QStringLiteral("/a b/x.desktop"), QStringLiteral("https://x.org")};
+    const QJsonArray members { QStringLiteral("/a b/x.desktop"), QStringLiteral("https://x.org") };
     EXPECT_EQ(JsonWriter::compact(members), QByteArray(R"(["\/a b\/x.desktop","https:\/\/x.org"])"));
     EXPECT_EQ(JsonWriter::compact(QJsonArray()), QByteArray("[]"));
 }
@@ -27,19 +27,20 @@ TEST(JsonWriter, CompactFormHasNoWhiteSpace)
 TEST(JsonWriter, EscapesControlCharactersAndKeepsUnicode)
 {
     EXPECT_EQ(JsonWriter::quoted(QStringLiteral("q\"\\\n\t\x01 截图")),
-              QByteArray("\"q\\\"\\\\\\n\\t\\u0001 ") + QStringLiteral("截图").toUtf8() + "\"");
+        QByteArray("\"q\\\"\\\\\\n\\t\\u0001 ") + QStringLiteral("截图").toUtf8() + "\"");
 }
 
 TEST(JsonWriter, NumbersKeepIntegersWhole)
 {
-    EXPECT_EQ(JsonWriter::compact(QJsonArray{1, -2, 0.5, 1e300, 12345678901.0}),
-              QByteArray("[1,-2,0.5,1e+300,12345678901]"));
+    EXPECT_EQ(JsonWriter::compact(QJsonArray { 1, -2, 0.5, 1e300, 12345678901.0 }),
+        QByteArray("[1,-2,0.5,1e+300,12345678901]"));
 }
 
 TEST(JsonReader, ReadsBothSlashFormsAndRoundTrips)
 {
-    const QByteArray written = JsonWriter::pretty(QJsonObject{{QStringLiteral("p"), QStringLiteral("/x/y")}});
-    for (const QByteArray& bytes : {written, QByteArray(R"({"p":"/x/y"})")}) {
+    const QByteArray written
+        = JsonWriter::pretty(QJsonObject { { QStringLiteral("p"), QStringLiteral("/x/y") } });
+    for (const QByteArray& bytes : { written, QByteArray(R"({"p":"/x/y"})") }) {
         const JsonReader::Result result = JsonReader::parse(bytes);
         ASSERT_TRUE(result.value) << result.error.toStdString();
         EXPECT_EQ(result.value->toObject().value(QStringLiteral("p")).toString(), QStringLiteral("/x/y"));
@@ -48,8 +49,8 @@ TEST(JsonReader, ReadsBothSlashFormsAndRoundTrips)
 
 TEST(JsonReader, RefusesBadInputWithAReason)
 {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("["), QByteArray("x"), QByteArray("\"s\""),
-                                    QByteArray("[\"\xff\xfe\"]"), QByteArray("{\"a\":1,}")}) {
+    for (const QByteArray& bytes : { QByteArray(), QByteArray("["), QByteArray("x"), QByteArray("\"s\""),
+             QByteArray("[\"\xff\xfe\"]"), QByteArray("{\"a\":1,}") }) {
         const JsonReader::Result result = JsonReader::parse(bytes);
         EXPECT_FALSE(result.value) << bytes.toStdString();
         EXPECT_FALSE(result.error.isEmpty());

@@ -1,5 +1,5 @@
-#include "foundation/GenerationCounter.h"
-#include "foundation/SerialQueue.h"
+#include "core/foundation/SerialQueue.h"
+#include "core/foundation/GenerationCounter.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -39,11 +39,12 @@ TEST(SerialQueue, DeliversResultsOnTheContextThreadAndDropsThemForAGoneContext)
     queue.post<int>([] { return 42; }, gone.get(), [&](int) { deliveredToGone = true; });
     gone.reset();
     QEventLoop loop;
-    queue.post<int>([] { return 7; }, &receiver, [&](int value) {
-        delivered = value;
-        deliveryThread = std::this_thread::get_id();
-        loop.quit();
-    });
+    queue.post<int>([] { return 7; }, &receiver,
+        [&](int value) {
+            delivered = value;
+            deliveryThread = std::this_thread::get_id();
+            loop.quit();
+        });
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();
 
@@ -63,8 +64,12 @@ TEST(SerialQueue, AContextDestroyedJustAsItsResultIsReadyIsNeverTouched)
         auto context = std::make_unique<QObject>();
         auto workDone = std::make_shared<std::promise<void>>();
         std::future<void> finished = workDone->get_future();
-        queue.post<int>([workDone] { workDone->set_value(); return 1; }, context.get(),
-            [&delivered](int) { ++delivered; });
+        queue.post<int>(
+            [workDone] {
+                workDone->set_value();
+                return 1;
+            },
+            context.get(), [&delivered](int) { ++delivered; });
         finished.wait();
         context.reset();
     }

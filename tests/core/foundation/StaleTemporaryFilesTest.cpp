@@ -1,6 +1,6 @@
-#include "foundation/StaleTemporaryFiles.h"
+#include "core/foundation/StaleTemporaryFiles.h"
 
-#include "foundation/AtomicFile.h"
+#include "core/foundation/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,13 +16,18 @@ TEST(StaleTemporaryFiles, OnlyAtomicFileTemporaryNamesCount)
         const char* name;
         bool temporary;
     } rows[] = {
-        {"bindings.json.tmp-3k9x0q1z", true}, {"preferences.json.tmp-0", true},
-        {"bindings.json", false},             {"bindings.json.tmp-", false},
-        {"notes.tmp-ABC", false},             {"bindings.json.tmp-12345678901234", false},
-        {"bindings.json.tmp-abc.bak", false}, {"bindings-backup-2026.json", false},
+        { "bindings.json.tmp-3k9x0q1z", true },
+        { "preferences.json.tmp-0", true },
+        { "bindings.json", false },
+        { "bindings.json.tmp-", false },
+        { "notes.tmp-ABC", false },
+        { "bindings.json.tmp-12345678901234", false },
+        { "bindings.json.tmp-abc.bak", false },
+        { "bindings-backup-2026.json", false },
     };
     for (const auto& row : rows)
-        EXPECT_EQ(StaleTemporaryFiles::isTemporaryName(QString::fromLatin1(row.name)), row.temporary) << row.name;
+        EXPECT_EQ(StaleTemporaryFiles::isTemporaryName(QString::fromLatin1(row.name)), row.temporary)
+            << row.name;
 }
 
 TEST(StaleTemporaryFiles, RemovesOnlyOldTemporaryFilesOfTheFolder)
@@ -42,7 +47,8 @@ TEST(StaleTemporaryFiles, RemovesOnlyOldTemporaryFilesOfTheFolder)
     touch(QStringLiteral("preferences.json.tmp-zz"), now); // may be another instance writing now
     QDir(folder.path()).mkdir(QStringLiteral("folder.tmp-1"));
 
-    EXPECT_EQ(StaleTemporaryFiles::remove(folder.path(), now.addSecs(-60)), QStringList{QStringLiteral("bindings.json.tmp-abc")});
+    EXPECT_EQ(StaleTemporaryFiles::remove(folder.path(), now.addSecs(-60)),
+        QStringList { QStringLiteral("bindings.json.tmp-abc") });
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 4);
     EXPECT_TRUE(StaleTemporaryFiles::remove(folder.filePath(QStringLiteral("missing")), now).isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "foundation/SystemLog.h"
+#include "core/foundation/SystemLog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,5 +10,5 @@ TEST(SystemLog, WritesOneLinePerEventWithItsPrefix)
     SystemLog::setSink([&lines](const QString& line) { lines.append(line); });
     SystemLog::write(SystemLog::hotkeyRegistrationFailed, QStringLiteral("key a\nrefused"));
     SystemLog::setSink({});
-    EXPECT_EQ(lines, QStringList{QStringLiteral("Quorvel hotkey registration failed: key a refused")});
+    EXPECT_EQ(lines, QStringList { QStringLiteral("Quorvel hotkey registration failed: key a refused") });
 }

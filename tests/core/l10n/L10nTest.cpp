@@ -1,4 +1,4 @@
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "l10n/LocalizedTitles.h"
+#include "core/l10n/LocalizedTitles.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/BuiltInActions.h"
-#include "actions/FeatureModules.h"
-#include "l10n/L10nTitleTables.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/actions/FeatureModules.h"
+#include "core/l10n/L10nTitleTables.h"
 
 #include <gtest/gtest.h>
 

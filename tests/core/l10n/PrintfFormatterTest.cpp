@@ -1,4 +1,4 @@
-#include "l10n/PrintfFormatter.h"
+#include "core/l10n/PrintfFormatter.h"
 
 #include <gtest/gtest.h>
 

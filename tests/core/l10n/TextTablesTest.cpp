@@ -1,4 +1,4 @@
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <QRegularExpression>
 
@@ -104,7 +104,8 @@ TEST(TextTables, TheStatusItemIsCalledTheTrayAndOneWordingNamesEachPlace)
         const auto key = L10nKey(index);
         for (const L10nTable* table : { &L10n::english(), &L10n::simplifiedChinese() }) {
             if (const std::optional<QString>& text = table->text(key)) {
-                EXPECT_FALSE(text->contains(stale)) << spell(key).toStdString() << ": " << text->toStdString();
+                EXPECT_FALSE(text->contains(stale))
+                    << spell(key).toStdString() << ": " << text->toStdString();
             }
         }
     }

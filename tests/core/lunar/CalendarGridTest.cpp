@@ -1,5 +1,5 @@
-#include "lunar/CalendarGrid.h"
-#include "lunar/CalendarSummary.h"
+#include "core/lunar/CalendarGrid.h"
+#include "core/lunar/CalendarSummary.h"
 #include "core/lunar/LunarTestTimes.h"
 
 #include <gtest/gtest.h>
@@ -21,29 +21,31 @@ struct MonthCase {
     QDate last;
 };
 
-class CalendarGridMonths : public ::testing::TestWithParam<MonthCase> {};
+class CalendarGridMonths : public ::testing::TestWithParam<MonthCase> { };
 
 TEST_P(CalendarGridMonths, CoverSixWeeksFromMonday)
 {
     const MonthCase& expected = GetParam();
-    const QList<CalendarDay> days = CalendarGrid::make(expected.year, expected.month, chinaTime(QDate(2025, 1, 1)));
+    const QList<CalendarDay> days
+        = CalendarGrid::make(expected.year, expected.month, chinaTime(QDate(2025, 1, 1)));
     ASSERT_EQ(days.size(), 42);
     EXPECT_EQ(civilDay(days.front()), expected.first);
     EXPECT_EQ(civilDay(days.back()), expected.last);
     EXPECT_EQ(civilDay(days.front()).dayOfWeek(), Qt::Monday);
     for (const CalendarDay& day : days) {
         EXPECT_EQ(day.date.toTimeZone(CalendarGrid::timeZone()).time(), QTime(0, 0));
-        EXPECT_EQ(day.isCurrentMonth, civilDay(day).month() == expected.month && civilDay(day).year() == expected.year);
+        EXPECT_EQ(day.isCurrentMonth,
+            civilDay(day).month() == expected.month && civilDay(day).year() == expected.year);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Months, CalendarGridMonths,
-    ::testing::Values(MonthCase{2025, 3, QDate(2025, 2, 24), QDate(2025, 4, 6)}, // begins on a Saturday
-        MonthCase{2025, 9, QDate(2025, 9, 1), QDate(2025, 10, 12)}, // begins on a Monday
-        MonthCase{2025, 6, QDate(2025, 5, 26), QDate(2025, 7, 6)}, // begins on a Sunday
-        MonthCase{2026, 2, QDate(2026, 1, 26), QDate(2026, 3, 8)}, // 28 days from a Sunday
-        MonthCase{1901, 1, QDate(1900, 12, 31), QDate(1901, 2, 10)},
-        MonthCase{2100, 12, QDate(2100, 11, 29), QDate(2101, 1, 9)}));
+    ::testing::Values(MonthCase { 2025, 3, QDate(2025, 2, 24), QDate(2025, 4, 6) }, // begins on a Saturday
+        MonthCase { 2025, 9, QDate(2025, 9, 1), QDate(2025, 10, 12) }, // begins on a Monday
+        MonthCase { 2025, 6, QDate(2025, 5, 26), QDate(2025, 7, 6) }, // begins on a Sunday
+        MonthCase { 2026, 2, QDate(2026, 1, 26), QDate(2026, 3, 8) }, // 28 days from a Sunday
+        MonthCase { 1901, 1, QDate(1900, 12, 31), QDate(1901, 2, 10) },
+        MonthCase { 2100, 12, QDate(2100, 11, 29), QDate(2101, 1, 9) }));
 
 TEST(CalendarGrid, RefusesAMonthThatCannotBeFormed)
 {
@@ -61,13 +63,14 @@ TEST(CalendarGrid, SubtitlesPreferHolidayThenTermThenLunarMonth)
             if (civilDay(day) == date)
                 return day;
         }
-        return CalendarDay{};
+        return CalendarDay {};
     };
     const CalendarDay qingming = on(april, QDate(2025, 4, 4));
     EXPECT_EQ(qingming.subtitle(), QStringLiteral("清明"));
     EXPECT_TRUE(qingming.holiday && qingming.solarTerm);
     EXPECT_EQ(on(february, QDate(2025, 2, 28)).subtitle(), QStringLiteral("二月"));
-    EXPECT_EQ(on(CalendarGrid::make(2025, 1, chinaTime(QDate(2025, 1, 1))), QDate(2025, 1, 29)).subtitle(), QStringLiteral("春节"));
+    EXPECT_EQ(on(CalendarGrid::make(2025, 1, chinaTime(QDate(2025, 1, 1))), QDate(2025, 1, 29)).subtitle(),
+        QStringLiteral("春节"));
     const CalendarDay leapFirst = on(july, QDate(2025, 7, 25));
     EXPECT_TRUE(leapFirst.lunar.isLeapMonth);
     EXPECT_EQ(leapFirst.subtitle(), QStringLiteral("六月"));
@@ -85,7 +88,7 @@ TEST(CalendarGrid, TodayIsTheDayInChinaTimeWhateverTheLocalZone)
         if (day.isToday)
             today.append(civilDay(day));
     }
-    EXPECT_EQ(today, QList<QDate>{QDate(2025, 3, 2)});
+    EXPECT_EQ(today, QList<QDate> { QDate(2025, 3, 2) });
 }
 
 TEST(CalendarSummary, DescribesTheSelectedDayAndWhatComesNext)

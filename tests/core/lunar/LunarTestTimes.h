@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lunar/ChineseLunar.h"
+#include "core/lunar/ChineseLunar.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -1,6 +1,6 @@
-#include "lunar/ChineseHolidays.h"
-#include "lunar/ChineseLunar.h"
-#include "lunar/NewMoon.h"
+#include "core/lunar/NewMoon.h"
+#include "core/lunar/ChineseHolidays.h"
+#include "core/lunar/ChineseLunar.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -40,16 +40,17 @@ TEST(NewMoon, MonthsBeginOnTheDayOfTheTrueNewMoon)
         const char* expected;
     };
     const Case cases[] = {
-        {QDate(2027, 2, 5), "腊月廿九"},
-        {QDate(2027, 2, 6), "正月初一"},
-        {QDate(2030, 2, 2), "腊月三十"},
-        {QDate(2030, 2, 3), "正月初一"},
+        { QDate(2027, 2, 5), "腊月廿九" },
+        { QDate(2027, 2, 6), "正月初一" },
+        { QDate(2030, 2, 2), "腊月三十" },
+        { QDate(2030, 2, 3), "正月初一" },
     };
     for (const Case& c : cases) {
-        const auto date = ChineseLunar::date(QDateTime(c.day, QTime(12, 0), ChineseLunar::timeZone()),
-                                             ChineseLunar::timeZone());
+        const auto date = ChineseLunar::date(
+            QDateTime(c.day, QTime(12, 0), ChineseLunar::timeZone()), ChineseLunar::timeZone());
         ASSERT_TRUE(date) << c.day.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(date->monthDay(), QString::fromUtf8(c.expected)) << c.day.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(date->monthDay(), QString::fromUtf8(c.expected))
+            << c.day.toString(Qt::ISODate).toStdString();
     }
 }
 

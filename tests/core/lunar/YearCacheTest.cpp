@@ -1,4 +1,4 @@
-#include "lunar/YearCache.h"
+#include "core/lunar/YearCache.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,13 @@ TEST(YearCache, BuildsEachYearOnceAndRemembersYearsWithoutAValue)
 TEST(YearCache, StartsOverWhenFullAndKeepsAnsweringRightly)
 {
     int builds = 0;
-    YearCache<int> cache([&](int year) -> std::optional<int> {
-        ++builds;
-        return year;
-    }, 2);
-    for (const int year : {1, 2, 3, 1, 2, 3})
+    YearCache<int> cache(
+        [&](int year) -> std::optional<int> {
+            ++builds;
+            return year;
+        },
+        2);
+    for (const int year : { 1, 2, 3, 1, 2, 3 })
         EXPECT_EQ(*cache.get(year), year);
     EXPECT_GT(builds, 3);
 }

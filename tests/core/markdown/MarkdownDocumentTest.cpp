@@ -1,5 +1,5 @@
 #include "MarkdownTestSupport.h"
-#include "markdown/MathMLRenderer.h"
+#include "core/markdown/MathMLRenderer.h"
 
 #include <gtest/gtest.h>
 

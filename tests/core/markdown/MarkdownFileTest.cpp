@@ -1,5 +1,5 @@
-#include "markdown/MarkdownFileReader.h"
-#include "markdown/MarkdownFileWriter.h"
+#include "core/markdown/MarkdownFileReader.h"
+#include "core/markdown/MarkdownFileWriter.h"
 #include "support/FileContents.h"
 
 #include <QDir>
@@ -41,12 +41,13 @@ struct ReadCase {
     std::optional<QString> expected; // nothing: refused
 };
 
-class MarkdownFileReading : public ::testing::TestWithParam<ReadCase> {};
+class MarkdownFileReading : public ::testing::TestWithParam<ReadCase> { };
 
 TEST_P(MarkdownFileReading, GivesTheTextOrARefusal)
 {
     QTemporaryDir folder;
-    const MarkdownFileReader::Outcome read = MarkdownFileReader::read(writeFile(folder, "doc.md", GetParam().bytes));
+    const MarkdownFileReader::Outcome read
+        = MarkdownFileReader::read(writeFile(folder, "doc.md", GetParam().bytes));
     EXPECT_EQ(read.text, GetParam().expected);
     EXPECT_EQ(read.error.isEmpty(), read.text.has_value());
 }
@@ -61,15 +62,22 @@ QByteArray randomBytes(int size)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, MarkdownFileReading,
-    ::testing::Values(ReadCase{"utf8", QStringLiteral("# Title\n$\\frac{1}{2}$ 你好\n").toUtf8(), QStringLiteral("# Title\n$\\frac{1}{2}$ 你好\n")},
-        ReadCase{"empty", QByteArray(), QString()},
-        ReadCase{"gb18030", gb18030(chineseProse), chineseProse},
-        ReadCase{"latin1", QByteArrayLiteral("Caf\xe9 cr\xe8me br\xfbl\xe9" "e, na\xefve fa\xe7" "ade, d\xe9j\xe0 vu et r\xe9sum\xe9 de l'\xe9t\xe9.\n"),
-                 QStringLiteral("Café crème brûlée, naïve façade, déjà vu et résumé de l'été.\n")},
-        ReadCase{"binary", randomBytes(4096), std::nullopt},
-        ReadCase{"nulInUtf8", QByteArray("abc\0def", 7), std::nullopt},
-        ReadCase{"invalidUtf8Short", QByteArrayLiteral("\xff\xfe\xfd"), std::nullopt},
-        ReadCase{"elfHeader", QByteArrayLiteral("\x7f" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00"), std::nullopt}),
+    ::testing::Values(ReadCase { "utf8", QStringLiteral("# Title\n$\\frac{1}{2}$ 你好\n").toUtf8(),
+                          QStringLiteral("# Title\n$\\frac{1}{2}$ 你好\n") },
+        ReadCase { "empty", QByteArray(), QString() },
+        ReadCase { "gb18030", gb18030(chineseProse), chineseProse },
+        ReadCase { "latin1",
+            QByteArrayLiteral("Caf\xe9 cr\xe8me br\xfbl\xe9"
+                              "e, na\xefve fa\xe7"
+                              "ade, d\xe9j\xe0 vu et r\xe9sum\xe9 de l'\xe9t\xe9.\n"),
+            QStringLiteral("Café crème brûlée, naïve façade, déjà vu et résumé de l'été.\n") },
+        ReadCase { "binary", randomBytes(4096), std::nullopt },
+        ReadCase { "nulInUtf8", QByteArray("abc\0def", 7), std::nullopt },
+        ReadCase { "invalidUtf8Short", QByteArrayLiteral("\xff\xfe\xfd"), std::nullopt },
+        ReadCase { "elfHeader",
+            QByteArrayLiteral("\x7f"
+                              "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00"),
+            std::nullopt }),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(MarkdownFileReading, RefusesFoldersMissingFilesAndHugeFiles)
@@ -106,7 +114,7 @@ TEST(MarkdownFileWriting, ReplacesTheLinkTargetAndKeepsItsMode)
     ASSERT_TRUE(MarkdownFileWriter::write(link, "new").ok);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(fileContents(target), "new");
-    struct stat status {};
+    struct stat status { };
     ::stat(QFile::encodeName(target).constData(), &status);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
@@ -116,7 +124,7 @@ TEST(MarkdownFileWriting, ANewFileIsReadableAndAReadOnlyFolderFails)
     QTemporaryDir folder;
     const QString path = folder.filePath("new.md");
     ASSERT_TRUE(MarkdownFileWriter::write(path, "x").ok);
-    struct stat status {};
+    struct stat status { };
     ::stat(QFile::encodeName(path).constData(), &status);
     EXPECT_EQ(status.st_mode & 07777, 0644u);
     if (::geteuid() == 0)

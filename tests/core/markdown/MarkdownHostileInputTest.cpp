@@ -1,7 +1,7 @@
 // Documents made of one repeated marker, up to ten mebibytes: each renders to its plain result in
 // linear time, with no deep recursion.
 #include "MarkdownTestSupport.h"
-#include "markdown/MathMLRenderer.h"
+#include "core/markdown/MathMLRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "markdown/MarkdownLinkFormatter.h"
+#include "core/markdown/MarkdownLinkFormatter.h"
 
 #include "MarkdownTestSupport.h"
 

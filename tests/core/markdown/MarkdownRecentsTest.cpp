@@ -1,5 +1,5 @@
-#include "markdown/MarkdownRecents.h"
-#include "settings/PreferenceStore.h"
+#include "core/markdown/MarkdownRecents.h"
+#include "core/settings/PreferenceStore.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ QStringList noted(const QStringList& paths)
 
 TEST(MarkdownRecents, KeepsTheNewestEightOnceEach)
 {
-    EXPECT_EQ(noted({"/d/a.md", "/d/b.md", "/d/a.md"}), (QStringList{"/d/a.md", "/d/b.md"}));
+    EXPECT_EQ(noted({ "/d/a.md", "/d/b.md", "/d/a.md" }), (QStringList { "/d/a.md", "/d/b.md" }));
     QStringList nine;
     for (int i = 1; i <= 9; ++i)
         nine.append(QStringLiteral("/d/%1.md").arg(i));
@@ -33,9 +33,9 @@ TEST(MarkdownRecents, StoresStandardizedPathsAndRemovesThem)
     PreferenceStore defaults;
     MarkdownRecents::note("/d/x/../a.md", defaults);
     MarkdownRecents::note("/d/./b.md", defaults);
-    EXPECT_EQ(defaults.stringListValue("markdown.recentFiles"), (QStringList{"/d/b.md", "/d/a.md"}));
+    EXPECT_EQ(defaults.stringListValue("markdown.recentFiles"), (QStringList { "/d/b.md", "/d/a.md" }));
     MarkdownRecents::remove("/d/a.md", defaults);
-    EXPECT_EQ(defaults.stringListValue("markdown.recentFiles"), (QStringList{"/d/b.md"}));
+    EXPECT_EQ(defaults.stringListValue("markdown.recentFiles"), (QStringList { "/d/b.md" }));
     MarkdownRecents::clear(defaults);
     EXPECT_FALSE(defaults.contains("markdown.recentFiles"));
 }
@@ -43,26 +43,27 @@ TEST(MarkdownRecents, StoresStandardizedPathsAndRemovesThem)
 TEST(MarkdownRecents, ExistingSkipsMissingFilesButKeepsThemStored)
 {
     PreferenceStore defaults;
-    defaults.setStringList("markdown.recentFiles", {"/d/gone.md", "/d/here.md"});
+    defaults.setStringList("markdown.recentFiles", { "/d/gone.md", "/d/here.md" });
     EXPECT_EQ(MarkdownRecents::existing(defaults, [](const QString& path) { return path == "/d/here.md"; }),
-        QStringList{"/d/here.md"});
+        QStringList { "/d/here.md" });
     EXPECT_EQ(defaults.stringListValue("markdown.recentFiles")->size(), 2);
 }
 
 TEST(MarkdownRecents, AValueOfAnotherKindCountsAsEmpty)
 {
-    for (const QJsonValue& wrong : {QJsonValue(42), QJsonValue(QStringLiteral("/d/a.md")), QJsonValue(QJsonArray{1, 2})}) {
+    for (const QJsonValue& wrong :
+        { QJsonValue(42), QJsonValue(QStringLiteral("/d/a.md")), QJsonValue(QJsonArray { 1, 2 }) }) {
         PreferenceStore defaults;
         defaults.setValue("markdown.recentFiles", wrong);
         EXPECT_TRUE(MarkdownRecents::existing(defaults, [](const QString&) { return true; }).isEmpty());
         MarkdownRecents::note("/d/a.md", defaults);
-        EXPECT_EQ(defaults.stringListValue("markdown.recentFiles"), QStringList{"/d/a.md"});
+        EXPECT_EQ(defaults.stringListValue("markdown.recentFiles"), QStringList { "/d/a.md" });
     }
 }
 
 TEST(MarkdownRecents, MenuTitlesNameTheFolderOnlyForSharedNames)
 {
-    const QStringList listed{"/p/a/readme.md", "/p/b/readme.md", "/p/notes.md"};
+    const QStringList listed { "/p/a/readme.md", "/p/b/readme.md", "/p/notes.md" };
     EXPECT_EQ(MarkdownRecents::menuTitle(listed[0], listed), QStringLiteral("readme.md — a"));
     EXPECT_EQ(MarkdownRecents::menuTitle(listed[1], listed), QStringLiteral("readme.md — b"));
     EXPECT_EQ(MarkdownRecents::menuTitle(listed[2], listed), QStringLiteral("notes.md"));

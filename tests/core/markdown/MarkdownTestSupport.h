@@ -1,7 +1,7 @@
 #pragma once
 
-#include "markdown/FormulaRenderer.h"
-#include "markdown/MarkdownRenderer.h"
+#include "core/markdown/FormulaRenderer.h"
+#include "core/markdown/MarkdownRenderer.h"
 
 #include <QString>
 #include <gtest/gtest.h>

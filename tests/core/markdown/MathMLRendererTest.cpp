@@ -1,4 +1,4 @@
-#include "markdown/MathMLRenderer.h"
+#include "core/markdown/MathMLRenderer.h"
 
 #include "MarkdownTestSupport.h"
 

@@ -1,8 +1,8 @@
 // The span patterns are hand-written scanners so that they stay linear; here they are compared
 // with the regular expressions they stand for, on many random texts made of their markers.
-#include "markdown/DelimitedSpanPattern.h"
-#include "markdown/MarkdownLinkPattern.h"
-#include "markdown/UnicodeClass.h"
+#include "core/markdown/DelimitedSpanPattern.h"
+#include "core/markdown/MarkdownLinkPattern.h"
+#include "core/markdown/UnicodeClass.h"
 
 #include "MarkdownTestSupport.h"
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
-#include "panel/ActionCatalogMenuPresentation.h"
+#include "core/panel/ActionCatalogMenuPresentation.h"
 
-#include "actions/ActionCatalog.h"
-#include "l10n/L10n.h"
+#include "core/actions/ActionCatalog.h"
+#include "core/l10n/L10n.h"
 
 #include <gtest/gtest.h>
 
@@ -194,8 +194,9 @@ TEST(ActionCatalogMenuPresentation, SelectionMapsOnlyUsableItemsToActions)
 
 TEST(ActionCatalogMenuPresentation, TheClearItemClearsOnlyWhereTheCallerOffersIt)
 {
-    const ActionCatalogMenuChoice none { .isEnabled = true,
-        .tag = ActionCatalogMenuPresentation::clearItemTag, .representedObject = {} };
+    const ActionCatalogMenuChoice none {
+        .isEnabled = true, .tag = ActionCatalogMenuPresentation::clearItemTag, .representedObject = {}
+    };
     EXPECT_EQ(
         select(none, ActionCatalogSurface::menuBarFavorite, {}, true), ActionCatalogMenuSelection::clear());
     EXPECT_EQ(select(none, ActionCatalogSurface::menuBarFavorite, {}, false), std::nullopt);

@@ -1,6 +1,6 @@
-#include "panel/ActionIconChoice.h"
+#include "core/panel/ActionIconChoice.h"
 
-#include "actions/AppGroupTarget.h"
+#include "core/actions/AppGroupTarget.h"
 
 #include "PanelTestBindings.h"
 

@@ -1,5 +1,5 @@
-#include "panel/AppCatalog.h"
-#include "panel/AppSearchIndex.h"
+#include "core/panel/AppCatalog.h"
+#include "core/panel/AppSearchIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "panel/AppIndexLoader.h"
+#include "core/panel/AppIndexLoader.h"
 
 #include <gtest/gtest.h>
 

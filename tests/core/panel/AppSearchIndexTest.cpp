@@ -1,4 +1,4 @@
-#include "panel/AppSearchIndex.h"
+#include "core/panel/AppSearchIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "panel/BuiltInSearchResults.h"
+#include "core/panel/BuiltInSearchResults.h"
 
 #include "PanelTestBindings.h"
-#include "bindings/SeedBindings.h"
-#include "l10n/L10n.h"
+#include "core/bindings/SeedBindings.h"
+#include "core/l10n/L10n.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "panel/DesktopEntry.h"
+#include "core/panel/DesktopEntry.h"
 
 #include <gtest/gtest.h>
 

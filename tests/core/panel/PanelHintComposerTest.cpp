@@ -1,6 +1,6 @@
-#include "panel/PanelHintComposer.h"
+#include "core/panel/PanelHintComposer.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "panel/AppSearchIndex.h"
-#include "panel/BuiltInSearchResults.h"
-#include "panel/PanelResultRows.h"
-#include "panel/PanelState.h"
-#include "panel/SearchNumberKeyRouter.h"
+#include "core/panel/AppSearchIndex.h"
+#include "core/panel/BuiltInSearchResults.h"
+#include "core/panel/PanelResultRows.h"
+#include "core/panel/PanelState.h"
+#include "core/panel/SearchNumberKeyRouter.h"
 
 #include "PanelTestBindings.h"
 

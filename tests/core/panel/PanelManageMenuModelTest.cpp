@@ -1,6 +1,6 @@
-#include "panel/PanelManageMenuModel.h"
+#include "core/panel/PanelManageMenuModel.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,8 @@ const QList<Command> bindCommands { Command::bindApp, Command::bindFolder, Comma
 TEST(PanelManageMenuModel, AFreeKeyOffersOnlyTheSixBindItems)
 {
     LanguageScope english(ResolvedAppLanguage::english);
-    const QList<PanelManageMenuEntry> entries = PanelManageMenuModel::entries(QStringLiteral("q"), std::nullopt, {});
+    const QList<PanelManageMenuEntry> entries
+        = PanelManageMenuModel::entries(QStringLiteral("q"), std::nullopt, {});
     EXPECT_EQ(commands(entries), bindCommands);
     EXPECT_EQ(titles(entries),
         QStringList({ "Bind App…", "Bind Folder…", "Bind URL…", "Bind Built-in Action…",
@@ -61,22 +62,27 @@ TEST(PanelManageMenuModel, ABoundKeyOffersRunRebindTheTriggerAndRemoveWithCloseF
     LanguageScope english(ResolvedAppLanguage::english);
     const GlobalTriggerModifierSet control { GlobalTriggerModifier::control };
     const QList<Command> rebind = bindCommands;
-    const QList<Command> tail { Command::separator, Command::toggleGlobalTrigger, Command::separator, Command::remove };
+    const QList<Command> tail { Command::separator, Command::toggleGlobalTrigger, Command::separator,
+        Command::remove };
 
-    const auto app = PanelManageMenuModel::entries(QStringLiteral("k"), boundTo(ActionBindingKind::app), control);
+    const auto app
+        = PanelManageMenuModel::entries(QStringLiteral("k"), boundTo(ActionBindingKind::app), control);
     EXPECT_EQ(commands(app), (QList<Command> { Command::run, Command::separator } + rebind + tail));
     EXPECT_EQ(app[2].title, QStringLiteral("Rebind as App…"));
     EXPECT_EQ(app[7].title, QStringLiteral("Rebind as Shell Script (Terminal)…"));
 
-    const auto group = PanelManageMenuModel::entries(QStringLiteral("k"), boundTo(ActionBindingKind::appGroup), control);
-    EXPECT_EQ(commands(group), (QList<Command> { Command::run, Command::closeAppGroup, Command::separator } + rebind + tail));
+    const auto group
+        = PanelManageMenuModel::entries(QStringLiteral("k"), boundTo(ActionBindingKind::appGroup), control);
+    EXPECT_EQ(commands(group),
+        (QList<Command> { Command::run, Command::closeAppGroup, Command::separator } + rebind + tail));
     EXPECT_EQ(group[1].title, QStringLiteral("Close App Group"));
     EXPECT_EQ(group.last().title, QStringLiteral("Remove"));
 }
 
 TEST(PanelManageMenuModel, TheTriggerItemIsOnExactlyWhenTheGlobalTriggerIsTrue)
 {
-    const std::pair<std::optional<bool>, bool> cases[] = { { std::nullopt, false }, { false, false }, { true, true } };
+    const std::pair<std::optional<bool>, bool> cases[]
+        = { { std::nullopt, false }, { false, false }, { true, true } };
     for (const auto& [stored, checked] : cases) {
         const auto entries = PanelManageMenuModel::entries(
             QStringLiteral("k"), boundTo(ActionBindingKind::url, stored), { GlobalTriggerModifier::control });
@@ -85,7 +91,8 @@ TEST(PanelManageMenuModel, TheTriggerItemIsOnExactlyWhenTheGlobalTriggerIsTrue)
         EXPECT_TRUE(trigger.checkable);
         EXPECT_EQ(trigger.checked, checked);
         EXPECT_EQ(trigger.toolTip,
-            QStringLiteral("Press this shortcut in another app to run the action without opening the panel."));
+            QStringLiteral(
+                "Press this shortcut in another app to run the action without opening the panel."));
     }
 }
 
@@ -105,7 +112,8 @@ TEST(PanelManageMenuModel, TheShortcutTitleNamesOneChordPerModifierInDisplayOrde
         { {}, "Run outside the panel: Super + K" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PanelManageMenuModel::globalShortcutTitle(QStringLiteral("k"), c.modifiers), QString::fromUtf8(c.title));
+        EXPECT_EQ(PanelManageMenuModel::globalShortcutTitle(QStringLiteral("k"), c.modifiers),
+            QString::fromUtf8(c.title));
 }
 
 TEST(PanelManageMenuModel, StatusLinesNameTheKeyUpperCasedInBothLanguages)
@@ -127,8 +135,10 @@ TEST(PanelManageMenuModel, StatusLinesNameTheKeyUpperCasedInBothLanguages)
         LanguageScope scope(c.language);
         EXPECT_EQ(PanelManageMenuModel::boundStatus(QStringLiteral("q"), QStringLiteral("Safari")),
             QString::fromUtf8(c.bound));
-        EXPECT_EQ(PanelManageMenuModel::globalTriggerStatus(QStringLiteral("k"), true), QString::fromUtf8(c.on));
-        EXPECT_EQ(PanelManageMenuModel::globalTriggerStatus(QStringLiteral("k"), false), QString::fromUtf8(c.off));
+        EXPECT_EQ(
+            PanelManageMenuModel::globalTriggerStatus(QStringLiteral("k"), true), QString::fromUtf8(c.on));
+        EXPECT_EQ(
+            PanelManageMenuModel::globalTriggerStatus(QStringLiteral("k"), false), QString::fromUtf8(c.off));
         EXPECT_EQ(PanelManageMenuModel::removedStatus(QStringLiteral("k")), QString::fromUtf8(c.removed));
     }
 }

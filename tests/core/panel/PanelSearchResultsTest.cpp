@@ -1,6 +1,6 @@
-#include "panel/PanelSearchResults.h"
+#include "core/panel/PanelSearchResults.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include "PanelTestBindings.h"
 

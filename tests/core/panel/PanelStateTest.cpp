@@ -1,4 +1,4 @@
-#include "panel/PanelState.h"
+#include "core/panel/PanelState.h"
 
 #include "PanelTestBindings.h"
 

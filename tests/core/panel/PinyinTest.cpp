@@ -1,4 +1,4 @@
-#include "panel/Pinyin.h"
+#include "core/panel/Pinyin.h"
 
 #include <gtest/gtest.h>
 

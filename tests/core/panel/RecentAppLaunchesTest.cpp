@@ -1,8 +1,8 @@
-#include "panel/RecentAppLaunches.h"
-#include "panel/PanelResultRows.h"
+#include "core/panel/RecentAppLaunches.h"
+#include "core/panel/PanelResultRows.h"
 
 #include "PanelTestBindings.h"
-#include "settings/PreferenceStore.h"
+#include "core/settings/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 

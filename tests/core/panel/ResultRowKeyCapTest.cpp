@@ -1,4 +1,4 @@
-#include "panel/ResultRowKeyCap.h"
+#include "core/panel/ResultRowKeyCap.h"
 
 #include "PanelTestBindings.h"
 

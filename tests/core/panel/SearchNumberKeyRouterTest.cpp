@@ -1,4 +1,4 @@
-#include "panel/SearchNumberKeyRouter.h"
+#include "core/panel/SearchNumberKeyRouter.h"
 
 #include "PanelTestBindings.h"
 
@@ -19,30 +19,16 @@ TEST(SearchNumberKeyRouter, DigitsContinueCalculationsAndWordsOrRunRows)
     const auto run = SearchNumberKeyIntent::runResult;
     const SearchNumberKeyIntent type = SearchNumberKeyIntent::insertDigit();
     const Case cases[] = {
-        { "abc", 0, {}, type },
-        { "abc", 10, {}, type },
-        { "", 3, {}, type },
-        { "   ", 3, {}, type },
-        { "12 +", 3, {}, type },
-        { "12 ×", 3, {}, type },
-        { "（1＋2）", 3, {}, type },
-        { "12 =", 3, {}, run(2) },
-        { "x", 3, viewerRow, type },
-        { "X", 3, viewerRow, type },
-        { "x", 3, studioRow, run(2) },
-        { "photo", 1, studioRow, run(0) },
+        { "abc", 0, {}, type }, { "abc", 10, {}, type }, { "", 3, {}, type }, { "   ", 3, {}, type },
+        { "12 +", 3, {}, type }, { "12 ×", 3, {}, type }, { "（1＋2）", 3, {}, type },
+        { "12 =", 3, {}, run(2) }, { "x", 3, viewerRow, type }, { "X", 3, viewerRow, type },
+        { "x", 3, studioRow, run(2) }, { "photo", 1, studioRow, run(0) },
         { "sky x", 3, viewerRow, type }, // only the last word counts
-        { "x sky", 3, viewerRow, run(2) },
-        { "x\n", 3, viewerRow, type },
-        { "app", 9, { "app9-beta" }, type },
+        { "x sky", 3, viewerRow, run(2) }, { "x\n", 3, viewerRow, type }, { "app", 9, { "app9-beta" }, type },
         // A digit that completes a unit name of a quantity being written is typed.
-        { "3 m", 2, {}, type },
-        { "3 k", 2, {}, run(1) }, // "k2" is no unit
-        { "3 km", 2, {}, type },
-        { "3km", 2, {}, type },
-        { "5 km2 in m", 2, {}, type },
-        { "3 m2 in cm", 2, {}, run(1) },
-        { "3 m", 3, {}, run(2) },
+        { "3 m", 2, {}, type }, { "3 k", 2, {}, run(1) }, // "k2" is no unit
+        { "3 km", 2, {}, type }, { "3km", 2, {}, type }, { "5 km2 in m", 2, {}, type },
+        { "3 m2 in cm", 2, {}, run(1) }, { "3 m", 3, {}, run(2) },
         { "m", 2, {}, run(1) }, // no number: a word, not a quantity
     };
     for (const Case& c : cases)

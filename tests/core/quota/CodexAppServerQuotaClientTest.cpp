@@ -1,6 +1,6 @@
-#include "quota/CodexAppServerQuotaClient.h"
-#include "quota/CodexAppServerQuotaParser.h"
-#include "quota/CodexExecutableLocator.h"
+#include "core/quota/CodexAppServerQuotaClient.h"
+#include "core/quota/CodexAppServerQuotaParser.h"
+#include "core/quota/CodexExecutableLocator.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "quota/LineFrameBuffer.h"
+#include "core/quota/LineFrameBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "QuotaTestTime.h"
 
-#include "quota/ClaudeTokenReader.h"
-#include "quota/CodexQuotaReader.h"
+#include "core/quota/ClaudeTokenReader.h"
+#include "core/quota/CodexQuotaReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,6 @@ using namespace quorvel;
 using namespace quorvel::testing;
 
 namespace {
-
 
 // Writes a file whose modification time is `minutesAgo` before noon.
 void writeFile(const QString& path, const QByteArray& bytes, int minutesAgo = 0)

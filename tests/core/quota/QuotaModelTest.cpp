@@ -1,10 +1,10 @@
 #include "QuotaTestTime.h"
 
-#include "actions/AppGroupTarget.h"
-#include "l10n/L10n.h"
-#include "quota/CodexLimitWindow.h"
-#include "quota/QuotaProviderMatcher.h"
-#include "quota/QuotaStatusFormatter.h"
+#include "core/actions/AppGroupTarget.h"
+#include "core/l10n/L10n.h"
+#include "core/quota/CodexLimitWindow.h"
+#include "core/quota/QuotaProviderMatcher.h"
+#include "core/quota/QuotaStatusFormatter.h"
 
 #include <QTimeZone>
 

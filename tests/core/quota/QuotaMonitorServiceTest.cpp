@@ -1,4 +1,4 @@
-#include "quota/QuotaMonitorService.h"
+#include "core/quota/QuotaMonitorService.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,5 +1,5 @@
-#include "quota/QuotaRingPresentation.h"
-#include "l10n/L10n.h"
+#include "core/quota/QuotaRingPresentation.h"
+#include "core/l10n/L10n.h"
 
 #include <gtest/gtest.h>
 

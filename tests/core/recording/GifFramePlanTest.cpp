@@ -1,4 +1,4 @@
-#include "recording/GifFramePlan.h"
+#include "core/recording/GifFramePlan.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,16 @@ TEST(GifFramePlan, FrameCountIsTheLengthRoundedUpToAWholeFrame)
         std::optional<int> frames;
     };
     const Case cases[] = {
-        { 10.0, 12, 120 }, { 10.01, 12, 121 }, { 0.05, 12, 1 }, { 1e-9, 12, 1 }, { 3.0, 30, 90 },
-        { 0, 12, std::nullopt }, { -1, 12, std::nullopt }, { std::numeric_limits<double>::infinity(), 12, std::nullopt },
-        { std::numeric_limits<double>::quiet_NaN(), 12, std::nullopt }, { 10, 0, std::nullopt },
+        { 10.0, 12, 120 },
+        { 10.01, 12, 121 },
+        { 0.05, 12, 1 },
+        { 1e-9, 12, 1 },
+        { 3.0, 30, 90 },
+        { 0, 12, std::nullopt },
+        { -1, 12, std::nullopt },
+        { std::numeric_limits<double>::infinity(), 12, std::nullopt },
+        { std::numeric_limits<double>::quiet_NaN(), 12, std::nullopt },
+        { 10, 0, std::nullopt },
     };
     for (const Case& c : cases)
         EXPECT_EQ(GifFramePlan::frameCount(c.seconds, c.fps), c.frames) << c.seconds << " s at " << c.fps;
@@ -40,7 +47,8 @@ TEST(GifFramePlan, FramesAreScaledDownToTheMaximumWidthAndNeverUp)
         { { 10, 10 }, std::numeric_limits<double>::quiet_NaN(), std::nullopt },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GifFramePlan::scaledSize(c.frame, c.maxWidth), c.scaled) << c.frame.width << "x" << c.frame.height;
+        EXPECT_EQ(GifFramePlan::scaledSize(c.frame, c.maxWidth), c.scaled)
+            << c.frame.width << "x" << c.frame.height;
 }
 
 TEST(GifFramePlan, DelayInHundredths)

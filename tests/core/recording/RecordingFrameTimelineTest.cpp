@@ -1,4 +1,4 @@
-#include "recording/RecordingFrameTimeline.h"
+#include "core/recording/RecordingFrameTimeline.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,8 @@ TEST(RecordingFrameTimeline, NumbersFramesByTheirCaptureTime)
         { "a pause leaves no gap", 10, { 0, 100, -1, 200, 5000, -2, 9000, 9100 }, { 0, 1, -1, -1, 2, 3 } },
         { "resume without pause keeps time", 30, { 0, -2, 1000 }, { 0, 30 } },
         { "repeated pauses stay gapless", 10,
-            { 0, -1, -2, 1000, -1, -2, 2000, -1, -2, 3000, -1, -2, 4000, -1, -2, 5000 }, { 0, 1, 2, 3, 4, 5 } },
+            { 0, -1, -2, 1000, -1, -2, 2000, -1, -2, 3000, -1, -2, 4000, -1, -2, 5000 },
+            { 0, 1, 2, 3, 4, 5 } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(run(c.fps, c.times), c.numbers) << c.what;

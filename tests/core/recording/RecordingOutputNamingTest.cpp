@@ -1,4 +1,4 @@
-#include "recording/RecordingOutputNaming.h"
+#include "core/recording/RecordingOutputNaming.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -55,17 +55,21 @@ TEST(RecordingOutputNaming, LocalTimeWithAsciiDigitsWhateverTheZoneAndLocale)
     for (const Case& c : cases) {
         ZoneAndLocale scope(c.zone, c.locale);
         const QString name = RecordingOutputNaming::fileName(instant);
-        EXPECT_EQ(name, QStringLiteral("Ombril Recording 2026-03-05 14.07.09.mov")) << c.locale.name().toStdString();
+        EXPECT_EQ(name, QStringLiteral("Ombril Recording 2026-03-05 14.07.09.mov"))
+            << c.locale.name().toStdString();
     }
     ZoneAndLocale utc("UTC", QLocale::c());
-    EXPECT_EQ(RecordingOutputNaming::fileName(instant), QStringLiteral("Ombril Recording 2026-03-05 05.07.09.mov"));
+    EXPECT_EQ(
+        RecordingOutputNaming::fileName(instant), QStringLiteral("Ombril Recording 2026-03-05 05.07.09.mov"));
 }
 
 TEST(RecordingOutputNaming, NumberedNamesAndExtensions)
 {
     const QString name = QStringLiteral("Ombril Recording 2026-03-05 14.07.09.mp4");
     EXPECT_EQ(RecordingOutputNaming::numberedFileName(name, 1), name);
-    EXPECT_EQ(RecordingOutputNaming::numberedFileName(name, 2), QStringLiteral("Ombril Recording 2026-03-05 14.07.09 2.mp4"));
+    EXPECT_EQ(RecordingOutputNaming::numberedFileName(name, 2),
+        QStringLiteral("Ombril Recording 2026-03-05 14.07.09 2.mp4"));
     EXPECT_EQ(RecordingOutputNaming::numberedFileName(QStringLiteral("plain"), 3), QStringLiteral("plain 3"));
-    EXPECT_EQ(RecordingOutputNaming::withExtension(QStringLiteral("a.b.mov"), QStringLiteral("gif")), QStringLiteral("a.b.gif"));
+    EXPECT_EQ(RecordingOutputNaming::withExtension(QStringLiteral("a.b.mov"), QStringLiteral("gif")),
+        QStringLiteral("a.b.gif"));
 }

@@ -1,5 +1,5 @@
-#include "recording/RecordingPauseLedger.h"
-#include "recording/RecordingSession.h"
+#include "core/recording/RecordingSession.h"
+#include "core/recording/RecordingPauseLedger.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ TEST(RecordingSession, TransitionsFromEveryPhase)
     const Case cases[] = {
         { Phase::idle, std::nullopt, RecordingTransitionError::notRecording },
         { Phase::recording, RecordingTransitionError::alreadyRecording, std::nullopt },
-        { Phase::stopping, RecordingTransitionError::alreadyRecording, RecordingTransitionError::notRecording },
+        { Phase::stopping, RecordingTransitionError::alreadyRecording,
+            RecordingTransitionError::notRecording },
     };
     for (const Case& c : cases) {
         RecordingSession starting = inPhase(c.from);

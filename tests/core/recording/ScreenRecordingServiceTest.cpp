@@ -1,5 +1,5 @@
-#include "recording/ScreenRecordingActionRouter.h"
-#include "recording/ScreenRecordingService.h"
+#include "core/recording/ScreenRecordingService.h"
+#include "core/recording/ScreenRecordingActionRouter.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +65,9 @@ struct ServiceFixture {
 
     ScreenRecordingActionRouter router()
     {
-        return { [this] { return service.state(); }, [this] { return service.pause(); }, [this] { return service.resume(); },
-            [this] { return service.stopRecording(); }, [this](const QString& text) { statuses.push_back(text); } };
+        return { [this] { return service.state(); }, [this] { return service.pause(); },
+            [this] { return service.resume(); }, [this] { return service.stopRecording(); },
+            [this](const QString& text) { statuses.push_back(text); } };
     }
 };
 
@@ -125,8 +126,10 @@ TEST(ScreenRecordingService, StopEndsWithOneIdleAndTheOutcomesText)
     };
     const Case cases[] = {
         { { 60, 0, std::nullopt }, QStringLiteral("Saved to /tmp/Videos: "), true },
-        { { 0, 0, std::nullopt }, QStringLiteral("Recording stopped before any frames arrived; nothing was saved."), false },
-        { { 60, 0, QStringLiteral("No space left on device") }, QStringLiteral("Recording stopped unexpectedly. No space left on device"), false },
+        { { 0, 0, std::nullopt },
+            QStringLiteral("Recording stopped before any frames arrived; nothing was saved."), false },
+        { { 60, 0, QStringLiteral("No space left on device") },
+            QStringLiteral("Recording stopped unexpectedly. No space left on device"), false },
     };
     for (const Case& c : cases) {
         ServiceFixture f;
@@ -134,7 +137,8 @@ TEST(ScreenRecordingService, StopEndsWithOneIdleAndTheOutcomesText)
         f.start();
         f.service.pause();
         EXPECT_EQ(f.service.stopRecording(), std::nullopt);
-        EXPECT_EQ(f.states, (std::vector<State> { State::recording, State::paused, State::finalizing, State::idle }));
+        EXPECT_EQ(f.states,
+            (std::vector<State> { State::recording, State::paused, State::finalizing, State::idle }));
         EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
         EXPECT_TRUE(f.events.back().startsWith(c.text)) << f.events.back().toStdString();
         EXPECT_EQ(f.saved.size(), c.saved ? 1u : 0u);

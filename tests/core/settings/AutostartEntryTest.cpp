@@ -1,5 +1,5 @@
-#include "settings/AutostartEntry.h"
-#include "settings/XdgAutostartService.h"
+#include "core/settings/AutostartEntry.h"
+#include "core/settings/XdgAutostartService.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,8 @@ struct Folders {
     }
 };
 
-const QByteArray ours = "[Desktop Entry]\nType=Application\nExec=env QUORVEL_LAUNCH_ORIGIN=login /usr/bin/ombril\n";
+const QByteArray ours
+    = "[Desktop Entry]\nType=Application\nExec=env QUORVEL_LAUNCH_ORIGIN=login /usr/bin/ombril\n";
 
 } // namespace
 
@@ -43,9 +44,12 @@ TEST(AutostartEntryTest, StatusComesFromTheEntryInEffect)
         { "none", {}, {}, LaunchAtLoginStatus::notRegistered },
         { "user entry", ours, {}, LaunchAtLoginStatus::enabled },
         { "system entry", {}, ours, LaunchAtLoginStatus::enabled },
-        { "user hides system", "[Desktop Entry]\nType=Application\nHidden=true\n", ours, LaunchAtLoginStatus::notRegistered },
-        { "another program", "[Desktop Entry]\nType=Application\nExec=/usr/bin/other\n", {}, LaunchAtLoginStatus::notRegistered },
-        { "quoted path", "[Desktop Entry]\nType=Application\nExec=env A=b \"/home/u/my apps/ombril\"\n", {}, LaunchAtLoginStatus::enabled },
+        { "user hides system", "[Desktop Entry]\nType=Application\nHidden=true\n", ours,
+            LaunchAtLoginStatus::notRegistered },
+        { "another program", "[Desktop Entry]\nType=Application\nExec=/usr/bin/other\n", {},
+            LaunchAtLoginStatus::notRegistered },
+        { "quoted path", "[Desktop Entry]\nType=Application\nExec=env A=b \"/home/u/my apps/ombril\"\n", {},
+            LaunchAtLoginStatus::enabled },
         { "no group", "Exec=/usr/bin/ombril\n", {}, LaunchAtLoginStatus::notRegistered },
     };
     for (const Case& c : cases) {
@@ -69,8 +73,8 @@ TEST(AutostartEntryTest, AFolderAtTheEntryIsUnknownAndCannotBeWritten)
 
 TEST(AutostartEntryTest, PathsAreQuotedForTheEntryAndReadBack)
 {
-    for (const QString& path : { QStringLiteral("/usr/bin/ombril"), QStringLiteral("/home/a b/ombril"), QStringLiteral("/x/\"q\"$`\\/ombril"),
-                                 QStringLiteral("/x/100%/ombril") }) {
+    for (const QString& path : { QStringLiteral("/usr/bin/ombril"), QStringLiteral("/home/a b/ombril"),
+             QStringLiteral("/x/\"q\"$`\\/ombril"), QStringLiteral("/x/100%/ombril") }) {
         const std::optional<QString> quoted = AutostartEntry::quotedExecArgument(path);
         ASSERT_TRUE(quoted) << path.toStdString();
         // What the entry file holds is string-escaped once more; reading undoes both.
@@ -89,7 +93,8 @@ TEST(AutostartEntryTest, SwitchingOnWritesARunnableEntryAndOffRemovesOrHides)
     EXPECT_EQ(service.status(), LaunchAtLoginStatus::enabled);
     QFile written(service.userEntryPath());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll().contains("Exec=env QUORVEL_LAUNCH_ORIGIN=login /home/u/.local/bin/ombril\n"));
+    EXPECT_TRUE(
+        written.readAll().contains("Exec=env QUORVEL_LAUNCH_ORIGIN=login /home/u/.local/bin/ombril\n"));
     std::optional<QString> error = QStringLiteral("not called");
     service.unregisterItem([&error](const std::optional<QString>& e) { error = e; });
     EXPECT_EQ(error, std::nullopt);
@@ -102,9 +107,14 @@ TEST(AutostartEntryTest, SwitchingOnWritesARunnableEntryAndOffRemovesOrHides)
 
 TEST(AutostartEntryTest, OnlyAnInstalledProgramMayStartAtLogin)
 {
-    EXPECT_TRUE(LaunchAtLoginRuntime::contextIsValid(QStringLiteral("/usr/bin/ombril"), QStringLiteral("/home/u")));
-    EXPECT_TRUE(LaunchAtLoginRuntime::contextIsValid(QStringLiteral("/home/u/.local/bin/ombril"), QStringLiteral("/home/u")));
-    EXPECT_FALSE(LaunchAtLoginRuntime::contextIsValid(QStringLiteral("/home/u/src/build/src/app/ombril"), QStringLiteral("/home/u")));
-    EXPECT_FALSE(LaunchAtLoginRuntime::contextIsValid(QStringLiteral("/usr/bin/tools/ombril"), QStringLiteral("/home/u")));
-    EXPECT_FALSE(LaunchAtLoginRuntime::contextIsValid(QStringLiteral("/usr/bin/Ombril"), QStringLiteral("/home/u")));
+    EXPECT_TRUE(
+        LaunchAtLoginRuntime::contextIsValid(QStringLiteral("/usr/bin/ombril"), QStringLiteral("/home/u")));
+    EXPECT_TRUE(LaunchAtLoginRuntime::contextIsValid(
+        QStringLiteral("/home/u/.local/bin/ombril"), QStringLiteral("/home/u")));
+    EXPECT_FALSE(LaunchAtLoginRuntime::contextIsValid(
+        QStringLiteral("/home/u/src/build/src/app/ombril"), QStringLiteral("/home/u")));
+    EXPECT_FALSE(LaunchAtLoginRuntime::contextIsValid(
+        QStringLiteral("/usr/bin/tools/ombril"), QStringLiteral("/home/u")));
+    EXPECT_FALSE(
+        LaunchAtLoginRuntime::contextIsValid(QStringLiteral("/usr/bin/Ombril"), QStringLiteral("/home/u")));
 }

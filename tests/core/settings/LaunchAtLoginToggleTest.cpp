@@ -1,4 +1,4 @@
-#include "settings/LaunchAtLoginToggle.h"
+#include "core/settings/LaunchAtLoginToggle.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,10 @@ TEST(LaunchAtLoginToggleTest, AnUnsettledRegistrationIsLookedAtFourTimesThenRepo
     FakeClock clock;
     QStringList log;
     LaunchAtLoginToggle toggle(
-        service, [] { return true; }, [&clock](double seconds, std::function<void()> work) { clock.pending.push_back({ clock.now + seconds, std::move(work) }); },
+        service, [] { return true; },
+        [&clock](double seconds, std::function<void()> work) {
+            clock.pending.push_back({ clock.now + seconds, std::move(work) });
+        },
         [&log](const QString& line) { log.append(line); });
     toggle.toggle(true);
     EXPECT_TRUE(toggle.operationPending());
@@ -79,11 +82,15 @@ TEST(LaunchAtLoginToggleTest, AnUnsettledRegistrationIsLookedAtFourTimesThenRepo
 TEST(LaunchAtLoginToggleTest, ARegistrationThatTakesAtOnceIsLookedAtOnce)
 {
     FakeService service;
-    service.answers = { LaunchAtLoginStatus::notRegistered, LaunchAtLoginStatus::notRegistered, LaunchAtLoginStatus::enabled };
+    service.answers = { LaunchAtLoginStatus::notRegistered, LaunchAtLoginStatus::notRegistered,
+        LaunchAtLoginStatus::enabled };
     FakeClock clock;
     LaunchAtLoginToggle toggle(
-        service, [] { return true; }, [&clock](double s, std::function<void()> w) { clock.pending.push_back({ clock.now + s, std::move(w) }); },
-        [](const QString&) { });
+        service, [] { return true; },
+        [&clock](double s, std::function<void()> w) {
+            clock.pending.push_back({ clock.now + s, std::move(w) });
+        },
+        [](const QString&) {});
     toggle.toggle(true);
     clock.runAll();
     EXPECT_TRUE(clock.ranAt.empty());
@@ -95,7 +102,8 @@ TEST(LaunchAtLoginToggleTest, ARegistrationThatTakesAtOnceIsLookedAtOnce)
 TEST(LaunchAtLoginToggleTest, OutsideAnInstalledCopyNothingIsTried)
 {
     FakeService service;
-    LaunchAtLoginToggle toggle(service, [] { return false; }, [](double, std::function<void()>) { FAIL(); }, [](const QString&) { });
+    LaunchAtLoginToggle toggle(
+        service, [] { return false; }, [](double, std::function<void()>) { FAIL(); }, [](const QString&) {});
     toggle.toggle(true);
     EXPECT_EQ(service.registrations, 0);
     EXPECT_EQ(toggle.presentation().statusKey, L10nKey::settingsLoginItemBundleRequired);
@@ -106,7 +114,8 @@ TEST(LaunchAtLoginToggleTest, AnUnknownStatusDisablesTheCheckboxAndOffersTheFold
 {
     FakeService service;
     service.last = LaunchAtLoginStatus::unknown;
-    LaunchAtLoginToggle toggle(service, [] { return true; }, [](double, std::function<void()>) { }, [](const QString&) { });
+    LaunchAtLoginToggle toggle(
+        service, [] { return true; }, [](double, std::function<void()>) {}, [](const QString&) {});
     toggle.refresh();
     EXPECT_FALSE(toggle.presentation().enabled);
     EXPECT_TRUE(toggle.presentation().settingsButtonVisible);

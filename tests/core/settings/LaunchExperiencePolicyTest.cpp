@@ -1,5 +1,5 @@
-#include "settings/LaunchExperiencePolicy.h"
-#include "settings/AppearancePreference.h"
+#include "core/settings/LaunchExperiencePolicy.h"
+#include "core/settings/AppearancePreference.h"
 
 #include <gtest/gtest.h>
 

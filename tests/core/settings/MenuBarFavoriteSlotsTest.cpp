@@ -1,4 +1,4 @@
-#include "settings/MenuBarFavoriteSlots.h"
+#include "core/settings/MenuBarFavoriteSlots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "settings/PreferenceFileStore.h"
+#include "core/settings/PreferenceFileStore.h"
 
-#include "foundation/SystemLog.h"
+#include "core/foundation/SystemLog.h"
 #include "support/UnusualFiles.h"
 
 #include <QDir>
@@ -231,7 +231,8 @@ TEST_F(PreferenceFileStoreTest, APipeOrAHugeFileReadsAsEmptyAndIsNeverReplaced)
     for (const bool pipe : { true, false }) {
         SCOPED_TRACE(pipe ? "pipe" : "huge");
         QFile::remove(path());
-        ASSERT_TRUE(pipe ? unusualfiles::makePipe(path()) : unusualfiles::makeLargeFile(path(), 200LL * 1024 * 1024));
+        ASSERT_TRUE(
+            pipe ? unusualfiles::makePipe(path()) : unusualfiles::makeLargeFile(path(), 200LL * 1024 * 1024));
         const auto store = openStore();
         EXPECT_FALSE(store->contains(QStringLiteral("flag")));
         store->setBool(QStringLiteral("flag"), true);

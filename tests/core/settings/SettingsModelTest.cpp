@@ -1,6 +1,6 @@
-#include "settings/SettingsModel.h"
+#include "core/settings/SettingsModel.h"
 
-#include "settings/PreferenceFileStore.h"
+#include "core/settings/PreferenceFileStore.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>

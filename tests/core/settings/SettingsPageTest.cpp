@@ -1,4 +1,4 @@
-#include "settings/SettingsPage.h"
+#include "core/settings/SettingsPage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ TEST(SettingsPageTest, RestoresTheStoredPageOrTheLegacyIndex)
         { QStringLiteral("capture"), std::nullopt, SettingsPage::capture },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SettingsPages::restoredPage(c.id, c.legacy), c.expected) << c.id.value_or(QStringLiteral("-")).toStdString();
+        EXPECT_EQ(SettingsPages::restoredPage(c.id, c.legacy), c.expected)
+            << c.id.value_or(QStringLiteral("-")).toStdString();
 }
 
 TEST(SettingsPageTest, DigitsOneToSevenNameThePagesInSidebarOrder)

@@ -1,4 +1,4 @@
-#include "shell/AppTerminationGate.h"
+#include "core/shell/AppTerminationGate.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,11 @@ struct GateFixture {
     GateFixture()
     {
         AppTerminationGate::Callbacks callbacks;
-        callbacks.startClipboardFlush = [this](AppTerminationGate::FlushCompletion done) { flushes.push_back(std::move(done)); };
+        callbacks.startClipboardFlush
+            = [this](AppTerminationGate::FlushCompletion done) { flushes.push_back(std::move(done)); };
         callbacks.stopRecording = [this] { ++stops; };
         callbacks.scheduleAfter = [this](double seconds, std::function<void()> block) {
-            scheduled.push_back({now + seconds, std::move(block)});
+            scheduled.push_back({ now + seconds, std::move(block) });
         };
         callbacks.logFlushFailure = [this](const QString& error) { logged.push_back(error); };
         callbacks.reply = [this] { ++replies; };
@@ -85,13 +86,13 @@ TEST(AppTerminationGate, AFailedFlushIsLoggedAndStillQuits)
     GateFixture f;
     f.gate->requestTermination(Phase::idle);
     f.flushes[0](QStringLiteral("disk full"));
-    EXPECT_EQ(f.logged, std::vector<QString>{QStringLiteral("disk full")});
+    EXPECT_EQ(f.logged, std::vector<QString> { QStringLiteral("disk full") });
     EXPECT_EQ(f.replies, 1);
 }
 
 TEST(AppTerminationGate, ARecordingIsStoppedAndWaitedForInEitherOrder)
 {
-    for (const bool recordingEndsFirst : {true, false}) {
+    for (const bool recordingEndsFirst : { true, false }) {
         GateFixture f;
         f.gate->requestTermination(Phase::recording);
         EXPECT_EQ(f.stops, 1);

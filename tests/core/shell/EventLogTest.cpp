@@ -1,4 +1,4 @@
-#include "shell/EventLog.h"
+#include "core/shell/EventLog.h"
 
 #include "support/FileContents.h"
 

@@ -1,4 +1,4 @@
-#include "shell/MenuBarDate.h"
+#include "core/shell/MenuBarDate.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@ TEST(MenuBarDate, MonthDayWeekdayAndTheLunarDayOfTheSameLocalDay)
     // The same instant is still the eve in California, and the lunar part follows.
     EXPECT_EQ(MenuBarDate::label(newYear, losAngeles), QStringLiteral("2/9 周五 · 腊月三十"));
     EXPECT_EQ(MenuBarDate::label(QDateTime(QDate(2024, 2, 11), QTime(9, 0), shanghai), shanghai),
-              QStringLiteral("2/11 周日 · 正月初二"));
+        QStringLiteral("2/11 周日 · 正月初二"));
 }
 
 TEST(MenuBarDate, ALeapMonthIsMarkedBeforeTheMonthName)
 {
     const QTimeZone shanghai("Asia/Shanghai");
     EXPECT_EQ(MenuBarDate::label(QDateTime(QDate(2023, 4, 1), QTime(8, 0), shanghai), shanghai),
-              QStringLiteral("4/1 周六 · 闰二月十一"));
+        QStringLiteral("4/1 周六 · 闰二月十一"));
 }

@@ -1,5 +1,5 @@
-#include "shell/HookFile.h"
-#include "shell/PidFile.h"
+#include "core/shell/HookFile.h"
+#include "core/shell/PidFile.h"
 #include "support/FileContents.h"
 
 #include <QDir>
@@ -17,7 +17,8 @@ TEST(HookFiles, ReadyAndPidFilesAreCreatedInMissingFoldersWithExactContent)
 {
     QTemporaryDir root;
     QProcessEnvironment environment;
-    environment.insert(QStringLiteral("QUORVEL_APP_DELEGATE_READY_FILE"), root.filePath(QStringLiteral("a/b/ready")));
+    environment.insert(
+        QStringLiteral("QUORVEL_APP_DELEGATE_READY_FILE"), root.filePath(QStringLiteral("a/b/ready")));
     environment.insert(QStringLiteral("QUORVEL_PID_FILE"), root.filePath(QStringLiteral("c/pid")));
     ReadyFile::writeIfRequested(environment);
     PidFile::writeIfRequested(environment);
@@ -31,7 +32,8 @@ TEST(HookFiles, UnsetEmptyOrUnwritablePathsWriteNothingAndNeverThrow)
     const QString variable = QStringLiteral("QUORVEL_APP_DELEGATE_READY_FILE");
     QTemporaryDir root;
     const QDir folder(root.path());
-    const auto entries = [&] { return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    const auto entries
+        = [&] { return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
     // An empty path would resolve to the working folder: it is the test's empty one meanwhile.
     const QString workingFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root.path()));
@@ -51,7 +53,7 @@ TEST(HookFiles, UnsetEmptyOrUnwritablePathsWriteNothingAndNeverThrow)
     environment.insert(variable, root.filePath(QStringLiteral("blocker/ready")));
     EXPECT_NO_THROW(ReadyFile::writeIfRequested(environment));
     EXPECT_EQ(fileContents(blocker.fileName()), "kept");
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("blocker")});
+    EXPECT_EQ(entries(), QStringList { QStringLiteral("blocker") });
 
     environment.insert(variable, QStringLiteral("/proc/self/no/such/ready"));
     EXPECT_NO_THROW(ReadyFile::writeIfRequested(environment));

@@ -1,4 +1,4 @@
-#include "shell/RuntimeLaunchPolicy.h"
+#include "core/shell/RuntimeLaunchPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,13 @@ TEST(RuntimeLaunchPolicy, SwitchesCountOnlyForExactlyOne)
         RuntimeLaunchPolicy expected;
     };
     const Case cases[] = {
-        {{}, {}, {}, {}, {false, true, true, true, false}},
-        {QStringLiteral("1"), {}, {}, {}, {true, true, false, false, false}},
-        {QStringLiteral(" 1"), QStringLiteral("1"), {}, {}, {false, false, true, true, false}},
-        {QStringLiteral("true"), QStringLiteral("01"), QStringLiteral("0"), true, {false, true, true, true, true}},
-        {{}, {}, QStringLiteral("1"), false, {false, true, true, true, true}},
-        {{}, {}, {}, QStringLiteral("true"), {false, true, true, true, false}},
+        { {}, {}, {}, {}, { false, true, true, true, false } },
+        { QStringLiteral("1"), {}, {}, {}, { true, true, false, false, false } },
+        { QStringLiteral(" 1"), QStringLiteral("1"), {}, {}, { false, false, true, true, false } },
+        { QStringLiteral("true"), QStringLiteral("01"), QStringLiteral("0"), true,
+            { false, true, true, true, true } },
+        { {}, {}, QStringLiteral("1"), false, { false, true, true, true, true } },
+        { {}, {}, {}, QStringLiteral("true"), { false, true, true, true, false } },
     };
     for (const Case& c : cases) {
         QProcessEnvironment environment;

@@ -1,6 +1,6 @@
-#include "shell/StatusItemPresentation.h"
+#include "core/shell/StatusItemPresentation.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,19 @@ TEST(StatusItemPresentation, RecordingBeatsWorkingBeatsTheBadgeBeatsTheWedge)
     };
     const QString failure = QStringLiteral("⚠ Could not open");
     const Row rows[] = {
-        {{}, Mark::wedge, {}, {}},
-        {{PresentationPhase::recording, 7.9, true, 3, failure}, Mark::recording, QStringLiteral("0:07"),
-         QStringLiteral("Recording 0:07 — stop from the menu.")},
-        {{PresentationPhase::paused, 125, false, 0, {}}, Mark::paused, QStringLiteral("2:05"), QStringLiteral("Paused")},
-        {{PresentationPhase::recording, std::nullopt, false, 0, {}}, Mark::recording, QStringLiteral("0:00"),
-         QStringLiteral("Recording 0:00 — stop from the menu.")},
-        {{PresentationPhase::finalizing, 3, true, 0, {}}, Mark::working, QStringLiteral("…"), {}},
-        {{PresentationPhase::idle, {}, true, 5, failure}, Mark::working, QStringLiteral("…"), failure},
-        {{PresentationPhase::idle, {}, false, 150, {}}, Mark::badge, QStringLiteral(" 99"), QStringLiteral("150 expiring soon")},
-        {{PresentationPhase::idle, {}, false, 2, failure}, Mark::badge, QStringLiteral(" 2"), failure},
-        {{PresentationPhase::idle, {}, false, 0, failure}, Mark::wedge, {}, failure},
+        { {}, Mark::wedge, {}, {} },
+        { { PresentationPhase::recording, 7.9, true, 3, failure }, Mark::recording, QStringLiteral("0:07"),
+            QStringLiteral("Recording 0:07 — stop from the menu.") },
+        { { PresentationPhase::paused, 125, false, 0, {} }, Mark::paused, QStringLiteral("2:05"),
+            QStringLiteral("Paused") },
+        { { PresentationPhase::recording, std::nullopt, false, 0, {} }, Mark::recording,
+            QStringLiteral("0:00"), QStringLiteral("Recording 0:00 — stop from the menu.") },
+        { { PresentationPhase::finalizing, 3, true, 0, {} }, Mark::working, QStringLiteral("…"), {} },
+        { { PresentationPhase::idle, {}, true, 5, failure }, Mark::working, QStringLiteral("…"), failure },
+        { { PresentationPhase::idle, {}, false, 150, {} }, Mark::badge, QStringLiteral(" 99"),
+            QStringLiteral("150 expiring soon") },
+        { { PresentationPhase::idle, {}, false, 2, failure }, Mark::badge, QStringLiteral(" 2"), failure },
+        { { PresentationPhase::idle, {}, false, 0, failure }, Mark::wedge, {}, failure },
     };
     for (const Row& row : rows) {
         const StatusItemPresentation look = StatusItemPresentation::decide(row.input);
@@ -42,8 +44,10 @@ TEST(StatusItemPresentation, RecordingBeatsWorkingBeatsTheBadgeBeatsTheWedge)
 
 TEST(StatusItemPresentation, TheAttentionTintCombinesWithEveryMark)
 {
-    EXPECT_TRUE(StatusItemPresentation::decide({PresentationPhase::recording, 1, false, 0, {}, true}).attentionTint);
-    EXPECT_TRUE(StatusItemPresentation::decide({PresentationPhase::idle, {}, false, 0, {}, true}).attentionTint);
+    EXPECT_TRUE(StatusItemPresentation::decide({ PresentationPhase::recording, 1, false, 0, {}, true })
+                    .attentionTint);
+    EXPECT_TRUE(
+        StatusItemPresentation::decide({ PresentationPhase::idle, {}, false, 0, {}, true }).attentionTint);
     EXPECT_FALSE(StatusItemPresentation::decide({}).attentionTint);
 }
 

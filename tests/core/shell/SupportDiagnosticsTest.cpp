@@ -1,6 +1,6 @@
-#include "shell/SupportDiagnostics.h"
+#include "core/shell/SupportDiagnostics.h"
 
-#include "settings/SettingsModel.h"
+#include "core/settings/SettingsModel.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ QStringList reportLines(SettingsModel& settings, const SupportDiagnostics::Platf
 TEST(SupportDiagnostics, DefaultSettingsGiveTheDocumentedLines)
 {
     SettingsModel settings(std::make_shared<PreferenceStore>(), QProcessEnvironment());
-    const QStringList lines = reportLines(settings, {QStringLiteral("0.1.0"), QStringLiteral("7"),
-                                                     QStringLiteral("Debian GNU/Linux 12 (bookworm)")});
+    const QStringList lines = reportLines(settings,
+        { QStringLiteral("0.1.0"), QStringLiteral("7"), QStringLiteral("Debian GNU/Linux 12 (bookworm)") });
     EXPECT_EQ(lines[0], QStringLiteral("Ombril 0.1.0 (7)"));
     EXPECT_EQ(lines[1], QStringLiteral("Linux: Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(lines[2], QStringLiteral("screen: notch=no"));
@@ -29,17 +29,18 @@ TEST(SupportDiagnostics, DefaultSettingsGiveTheDocumentedLines)
     EXPECT_EQ(lines[5], QStringLiteral("trigger.entries: control"));
     EXPECT_EQ(lines[6], QStringLiteral("trigger.priorityResponse: on"));
     EXPECT_EQ(lines[7], QStringLiteral("keys: 12/38 bound"));
-    EXPECT_EQ(lines[8], QStringLiteral("modules: launcherCore=on screenshot=on clipboardHistory=on calendar=on "
-                                       "markdown=on calculator=on textTools=on ocr=on translation=on "
-                                       "windowTools=on systemToggles=on expiryTracker=on quotaMonitor=off "
-                                       "screenRecording=on hardwareMonitor=on"));
+    EXPECT_EQ(lines[8],
+        QStringLiteral("modules: launcherCore=on screenshot=on clipboardHistory=on calendar=on "
+                       "markdown=on calculator=on textTools=on ocr=on translation=on "
+                       "windowTools=on systemToggles=on expiryTracker=on quotaMonitor=off "
+                       "screenRecording=on hardwareMonitor=on"));
     EXPECT_EQ(lines[9], QStringLiteral("density: full"));
 }
 
 TEST(SupportDiagnostics, EntriesFollowTheDisplayOrderAndMissingVersionsReadAsQuestionMarks)
 {
     SettingsModel settings(std::make_shared<PreferenceStore>(), QProcessEnvironment());
-    settings.setGlobalTriggerModifier({GlobalTriggerModifier::command, GlobalTriggerModifier::control});
+    settings.setGlobalTriggerModifier({ GlobalTriggerModifier::command, GlobalTriggerModifier::control });
     settings.setPriorityHotkeyResponse(false);
     SupportDiagnostics::PlatformFacts facts;
     facts.accessibilityGranted = false;

@@ -1,4 +1,4 @@
-#include "status/LinuxMachineReaders.h"
+#include "core/status/LinuxMachineReaders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "status/PanelDataFooterLayout.h"
-#include "l10n/L10n.h"
-#include "status/PanelDataFooterAccentPolicy.h"
+#include "core/status/PanelDataFooterLayout.h"
+#include "core/l10n/L10n.h"
+#include "core/status/PanelDataFooterAccentPolicy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "status/NetworkWaveformHistory.h"
-#include "status/PanelDataFooterWaveformMotion.h"
+#include "core/status/NetworkWaveformHistory.h"
+#include "core/status/PanelDataFooterWaveformMotion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "status/PanelStatsPresentationPolicy.h"
+#include "core/status/PanelStatsPresentationPolicy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "status/StatsTilePresenter.h"
+#include "core/status/StatsTilePresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@ struct RecordingSurface {
     StatsTilePresenter::Surface surface()
     {
         return { [this](const QString& text) { toolTip = text; },
-            [this](StatsTilePresenter::Content content, const StatsTilePresentationKey&) { drawings.append(content); },
+            [this](StatsTilePresenter::Content content, const StatsTilePresentationKey&) {
+                drawings.append(content);
+            },
             [this] { return palette; }, [] { return 22.0; }, [] { return 1.0; } };
     }
 };
@@ -40,21 +42,28 @@ TEST(StatsTilePresenter, DrawsOnlyWhenWhatItShowsChanges)
         std::optional<Content> content;
     };
     const QList<Step> steps {
-        { "a first sample", [](auto& tile, auto&) { tile.latestSnapshot = cpuAt(0.421); }, true, Content::image },
+        { "a first sample", [](auto& tile, auto&) { tile.latestSnapshot = cpuAt(0.421); }, true,
+            Content::image },
         { "the same label (42%)", [](auto& tile, auto&) { tile.latestSnapshot = cpuAt(0.424); }, false, {} },
         { "a new label", [](auto& tile, auto&) { tile.latestSnapshot = cpuAt(0.43); }, true, Content::image },
-        { "the compact density", [](auto& tile, auto&) { tile.latestDensity = StatsTileDensity::compact; }, true, Content::image },
-        { "minimal", [](auto& tile, auto&) { tile.latestDensity = StatsTileDensity::minimal; }, true, Content::image },
+        { "the compact density", [](auto& tile, auto&) { tile.latestDensity = StatsTileDensity::compact; },
+            true, Content::image },
+        { "minimal", [](auto& tile, auto&) { tile.latestDensity = StatsTileDensity::minimal; }, true,
+            Content::image },
         { "a new value in minimal", [](auto& tile, auto&) { tile.latestSnapshot = cpuAt(0.9); }, false, {} },
         { "a recording in minimal",
-            [](auto& tile, auto&) { tile.recordingOverlay = RecordingOverlay { QStringLiteral("0:01"), false }; }, true,
-            Content::recordingTitle },
+            [](auto& tile, auto&) {
+                tile.recordingOverlay = RecordingOverlay { QStringLiteral("0:01"), false };
+            },
+            true, Content::recordingTitle },
         { "another palette", [](auto& tile, auto& tray) { tray.palette = QStringLiteral("dark"); }, true,
             Content::recordingTitle },
-        { "no metrics, no recording", [](auto& tile, auto&) {
-              tile.recordingOverlay.reset();
-              tile.latestMetrics = QList<StatsMetric>();
-          }, true, Content::placeholder },
+        { "no metrics, no recording",
+            [](auto& tile, auto&) {
+                tile.recordingOverlay.reset();
+                tile.latestMetrics = QList<StatsMetric>();
+            },
+            true, Content::placeholder },
     };
     StatsTilePresenter tile;
     tile.latestMetrics = QList<StatsMetric> { StatsMetric::cpu, StatsMetric::memory };

@@ -1,5 +1,5 @@
-#include "status/SystemStatsFormatter.h"
-#include "status/CPUTickReading.h"
+#include "core/status/SystemStatsFormatter.h"
+#include "core/status/CPUTickReading.h"
 
 #include <gtest/gtest.h>
 

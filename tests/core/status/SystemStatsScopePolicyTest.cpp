@@ -1,4 +1,4 @@
-#include "status/SystemStatsScopePolicy.h"
+#include "core/status/SystemStatsScopePolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,11 @@ TEST(SystemStatsScopePolicy, SamplesOnlyWhatAVisibleSurfaceShows)
         { "nothing on screen", { true, false, {}, false, false }, std::nullopt },
         { "tile setting on but no tile to show", { true, false, { cpu }, false, false }, std::nullopt },
         { "module off while everything shows", { false, true, { cpu }, true, true }, std::nullopt },
-        { "panel visible wins over the tile", { true, true, { cpu }, true, true }, SystemStatsSamplingScope::full() },
+        { "panel visible wins over the tile", { true, true, { cpu }, true, true },
+            SystemStatsSamplingScope::full() },
         { "tile metrics once each, memory added for the resource window",
-            { true, true, { cpu, cpu, network }, false, true }, SystemStatsSamplingScope::selected({ cpu, network, memory }) },
+            { true, true, { cpu, cpu, network }, false, true },
+            SystemStatsSamplingScope::selected({ cpu, network, memory }) },
         { "tile already showing memory", { true, true, { memory, cpu }, false, true },
             SystemStatsSamplingScope::selected({ memory, cpu }) },
         { "resource window alone", { true, false, {}, false, true }, SystemStatsSamplingScope::memoryOnly() },

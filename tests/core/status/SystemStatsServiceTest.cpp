@@ -1,4 +1,4 @@
-#include "status/SystemStatsService.h"
+#include "core/status/SystemStatsService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

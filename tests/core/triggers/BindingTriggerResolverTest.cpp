@@ -1,4 +1,4 @@
-#include "triggers/BindingTriggerResolver.h"
+#include "core/triggers/BindingTriggerResolver.h"
 
 #include "TriggerTestBindings.h"
 

@@ -1,4 +1,4 @@
-#include "triggers/DirectTriggerResolver.h"
+#include "core/triggers/DirectTriggerResolver.h"
 
 #include "TriggerTestBindings.h"
 

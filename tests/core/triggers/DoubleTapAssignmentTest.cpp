@@ -1,4 +1,4 @@
-#include "triggers/DoubleTapAssignment.h"
+#include "core/triggers/DoubleTapAssignment.h"
 
 #include "TriggerTestBindings.h"
 

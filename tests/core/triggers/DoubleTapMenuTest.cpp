@@ -1,4 +1,4 @@
-#include "triggers/DoubleTapMenu.h"
+#include "core/triggers/DoubleTapMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "triggers/DoubleTapModifierValue.h"
+#include "core/triggers/DoubleTapModifierValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "triggers/EventTimeline.h"
-#include "triggers/InjectedKeyLedger.h"
-#include "triggers/ModifierDoubleTapRecognizer.h"
-#include "triggers/ModifierTapRecognizer.h"
+#include "core/triggers/EventTimeline.h"
+#include "core/triggers/InjectedKeyLedger.h"
+#include "core/triggers/ModifierDoubleTapRecognizer.h"
+#include "core/triggers/ModifierTapRecognizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "triggers/DirectModifierEntryPolicy.h"
-#include "triggers/GlobalTriggerModifierSet.h"
-#include "triggers/ModifierDisplay.h"
+#include "core/triggers/DirectModifierEntryPolicy.h"
+#include "core/triggers/GlobalTriggerModifierSet.h"
+#include "core/triggers/ModifierDisplay.h"
 
 #include <QSet>
 

@@ -1,9 +1,9 @@
-#include "triggers/ModifierDoubleTapDetector.h"
-#include "triggers/ModifierGestureForeignSequenceGuard.h"
-#include "triggers/ModifierTapDetector.h"
-#include "triggers/ModifierTapPanelActivationPolicy.h"
-#include "triggers/PhysicalKeyCodes.h"
-#include "triggers/PhysicalModifierEventPolicy.h"
+#include "core/triggers/ModifierDoubleTapDetector.h"
+#include "core/triggers/ModifierGestureForeignSequenceGuard.h"
+#include "core/triggers/ModifierTapDetector.h"
+#include "core/triggers/ModifierTapPanelActivationPolicy.h"
+#include "core/triggers/PhysicalKeyCodes.h"
+#include "core/triggers/PhysicalModifierEventPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@ TEST(ModifierTapDetector, CountsReleasesWithinTheTapDurationInclusiveAndNothingE
         double up;
         bool isTap;
     };
-    const std::vector<Case> cases{
-        {"released at the limit", 10.0, false, 10.3, true},
-        {"released just after the limit", 10.0, false, 10.31, false},
-        {"poisoned during the hold", 10.0, true, 10.1, false},
+    const std::vector<Case> cases {
+        { "released at the limit", 10.0, false, 10.3, true },
+        { "released just after the limit", 10.0, false, 10.31, false },
+        { "poisoned during the hold", 10.0, true, 10.1, false },
     };
     for (const Case& each : cases) {
         ModifierTapDetector detector(0.3);
@@ -88,20 +88,18 @@ TEST(ModifierDoubleTapDetector, FiresForTwoQuickTapsOfTheSameKnownSide)
         std::vector<Tap> taps;
         Fires fires;
     };
-    const std::vector<Case> cases{
-        {"two left taps", {{1.0, left, 1.1}, {1.3, left, 1.4}}, {{1, left}}},
-        {"left then right, then left pairs with nothing",
-         {{1.0, left, 1.1}, {1.3, right, 1.4}, {1.5, left, 1.6}},
-         {}},
-        {"sides unknown", {{1.0, std::nullopt, 1.1}, {1.3, std::nullopt, 1.4}}, {}},
-        {"releases 0.45 s apart", {{1.0, left, 1.1}, {1.45, left, 1.55}}, {{1, left}}},
-        {"releases 0.46 s apart; the second waits for a third",
-         {{1.0, left, 1.1}, {1.46, left, 1.56}, {1.7, left, 1.8}},
-         {{2, left}}},
-        {"a long hold between keeps the first tap waiting",
-         {{1.0, left, 1.05}, {1.06, left, 1.40}, {1.42, left, 1.48}},
-         {{2, left}}},
-        {"three quick taps fire once", {{1.0, right, 1.1}, {1.2, right, 1.3}, {1.4, right, 1.5}}, {{1, right}}},
+    const std::vector<Case> cases {
+        { "two left taps", { { 1.0, left, 1.1 }, { 1.3, left, 1.4 } }, { { 1, left } } },
+        { "left then right, then left pairs with nothing",
+            { { 1.0, left, 1.1 }, { 1.3, right, 1.4 }, { 1.5, left, 1.6 } }, {} },
+        { "sides unknown", { { 1.0, std::nullopt, 1.1 }, { 1.3, std::nullopt, 1.4 } }, {} },
+        { "releases 0.45 s apart", { { 1.0, left, 1.1 }, { 1.45, left, 1.55 } }, { { 1, left } } },
+        { "releases 0.46 s apart; the second waits for a third",
+            { { 1.0, left, 1.1 }, { 1.46, left, 1.56 }, { 1.7, left, 1.8 } }, { { 2, left } } },
+        { "a long hold between keeps the first tap waiting",
+            { { 1.0, left, 1.05 }, { 1.06, left, 1.40 }, { 1.42, left, 1.48 } }, { { 2, left } } },
+        { "three quick taps fire once", { { 1.0, right, 1.1 }, { 1.2, right, 1.3 }, { 1.4, right, 1.5 } },
+            { { 1, right } } },
     };
     for (const Case& each : cases)
         EXPECT_EQ(firesOf(each.taps), each.fires) << each.name;
@@ -123,14 +121,14 @@ TEST(ModifierGestureForeignSequenceGuard, BlocksUntilTheSettleIntervalAfterAClea
 {
     ModifierGestureForeignSequenceGuard guard(0.4);
     const ModifierFlagWord control = ModifierFlags::control;
-    std::vector<bool> answers{
+    std::vector<bool> answers {
         guard.shouldSuppress(ModifierFlags::function | control, true, 1.0),
         guard.shouldSuppress(0, false, 1.1),
         guard.shouldSuppress(control, true, 1.3),
         guard.shouldSuppress(0, false, 1.4),
         guard.shouldSuppress(control, true, 1.85),
     };
-    EXPECT_EQ(answers, (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_EQ(answers, (std::vector<bool> { true, true, true, true, false }));
 }
 
 TEST(PhysicalModifierEventPolicy, TrustsSideBitsAndOtherwiseAsksTheKeysLeftFirst)
@@ -140,11 +138,14 @@ TEST(PhysicalModifierEventPolicy, TrustsSideBitsAndOtherwiseAsksTheKeysLeftFirst
         asked.push_back(code);
         return false;
     };
-    EXPECT_TRUE(PhysicalModifierEventPolicy::isPhysicalPress(GlobalTriggerModifier::command, 0x100010, nothingDown));
+    EXPECT_TRUE(
+        PhysicalModifierEventPolicy::isPhysicalPress(GlobalTriggerModifier::command, 0x100010, nothingDown));
     EXPECT_TRUE(asked.empty());
-    EXPECT_FALSE(PhysicalModifierEventPolicy::isPhysicalPress(GlobalTriggerModifier::command, 0x100000, nothingDown));
-    EXPECT_EQ(asked, (std::vector<quint16>{55, 54}));
-    EXPECT_FALSE(PhysicalModifierEventPolicy::isPhysicalPress(GlobalTriggerModifier::control, ModifierFlags::control, {}));
+    EXPECT_FALSE(
+        PhysicalModifierEventPolicy::isPhysicalPress(GlobalTriggerModifier::command, 0x100000, nothingDown));
+    EXPECT_EQ(asked, (std::vector<quint16> { 55, 54 }));
+    EXPECT_FALSE(PhysicalModifierEventPolicy::isPhysicalPress(
+        GlobalTriggerModifier::control, ModifierFlags::control, {}));
 }
 
 TEST(PhysicalKeyCodes, MapsTheThirtySixDirectKeysToUsPositionsBothWays)

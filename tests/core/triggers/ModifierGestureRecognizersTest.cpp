@@ -1,5 +1,5 @@
-#include "triggers/ModifierDoubleTapRecognizer.h"
-#include "triggers/ModifierTapRecognizer.h"
+#include "core/triggers/ModifierDoubleTapRecognizer.h"
+#include "core/triggers/ModifierTapRecognizer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,8 @@ constexpr ModifierFlagWord shiftLeft = ModifierFlags::shift | 0x2;
 struct TapFixture {
     int taps = 0;
     bool resolutionPending = false;
-    ModifierTapRecognizer recognizer{GlobalTriggerModifierSet{GlobalTriggerModifier::control}, 0.3,
-                                     {[this] { resolutionPending = true; }, [this] { resolutionPending = false; },
-                                      [this] { ++taps; }}};
+    ModifierTapRecognizer recognizer { GlobalTriggerModifierSet { GlobalTriggerModifier::control }, 0.3,
+        { [this] { resolutionPending = true; }, [this] { resolutionPending = false; }, [this] { ++taps; } } };
 
     void elapse()
     {
@@ -41,56 +40,74 @@ TEST(ModifierTapRecognizer, OpensOnALoneShortTapAfterTheResolutionWindow)
         std::function<void(TapFixture&)> gesture;
         int taps;
     };
-    const std::vector<Case> cases{
-        {"lone tap", [](TapFixture& f) { f.recognizer.flagsChanged(superLeft, 1.0, false); f.recognizer.flagsChanged(0, 1.2, false); }, 1},
-        {"held too long", [](TapFixture& f) { f.recognizer.flagsChanged(superLeft, 1.0, false); f.recognizer.flagsChanged(0, 1.35, false); }, 0},
-        {"a key during the hold",
-         [](TapFixture& f) {
-             f.recognizer.flagsChanged(superLeft, 1.0, false);
-             f.recognizer.otherInput();
-             f.recognizer.flagsChanged(0, 1.2, false);
-         },
-         0},
-        {"a key already down at the press",
-         [](TapFixture& f) { f.recognizer.flagsChanged(superLeft, 1.0, true); f.recognizer.flagsChanged(0, 1.2, false); }, 0},
-        {"shift joins the hold",
-         [](TapFixture& f) {
-             f.recognizer.flagsChanged(superLeft, 1.0, false);
-             f.recognizer.flagsChanged(superLeft | shiftLeft, 1.05, false);
-             f.recognizer.flagsChanged(superLeft, 1.1, false);
-             f.recognizer.flagsChanged(0, 1.2, false);
-         },
-         0},
-        {"own hotkey right after the release",
-         [](TapFixture& f) {
-             f.recognizer.flagsChanged(superLeft, 1.0, false);
-             f.recognizer.flagsChanged(0, 1.2, false);
-             f.recognizer.noteOwnHotkeyFired(1.22);
-         },
-         0},
-        {"released within 0.4 s of an own hotkey",
-         [](TapFixture& f) {
-             f.recognizer.noteOwnHotkeyFired(0.9);
-             f.recognizer.flagsChanged(superLeft, 1.0, false);
-             f.recognizer.flagsChanged(0, 1.2, false);
-         },
-         0},
-        {"a synthetic press without side bits",
-         [](TapFixture& f) {
-             f.recognizer.flagsChanged(ModifierFlags::control, 1.0, false);
-             f.recognizer.flagsChanged(0, 1.2, false);
-         },
-         0},
-        {"an unselected modifier is ignored",
-         [](TapFixture& f) { f.recognizer.flagsChanged(ctrlLeft, 1.0, false); f.recognizer.flagsChanged(0, 1.2, false); }, 0},
-        {"fn sequence blocks until settled",
-         [](TapFixture& f) {
-             f.recognizer.flagsChanged(superLeft | ModifierFlags::function, 1.0, false);
-             f.recognizer.flagsChanged(0, 1.1, false);
-             f.recognizer.flagsChanged(superLeft, 1.2, false);
-             f.recognizer.flagsChanged(0, 1.3, false);
-         },
-         0},
+    const std::vector<Case> cases {
+        { "lone tap",
+            [](TapFixture& f) {
+                f.recognizer.flagsChanged(superLeft, 1.0, false);
+                f.recognizer.flagsChanged(0, 1.2, false);
+            },
+            1 },
+        { "held too long",
+            [](TapFixture& f) {
+                f.recognizer.flagsChanged(superLeft, 1.0, false);
+                f.recognizer.flagsChanged(0, 1.35, false);
+            },
+            0 },
+        { "a key during the hold",
+            [](TapFixture& f) {
+                f.recognizer.flagsChanged(superLeft, 1.0, false);
+                f.recognizer.otherInput();
+                f.recognizer.flagsChanged(0, 1.2, false);
+            },
+            0 },
+        { "a key already down at the press",
+            [](TapFixture& f) {
+                f.recognizer.flagsChanged(superLeft, 1.0, true);
+                f.recognizer.flagsChanged(0, 1.2, false);
+            },
+            0 },
+        { "shift joins the hold",
+            [](TapFixture& f) {
+                f.recognizer.flagsChanged(superLeft, 1.0, false);
+                f.recognizer.flagsChanged(superLeft | shiftLeft, 1.05, false);
+                f.recognizer.flagsChanged(superLeft, 1.1, false);
+                f.recognizer.flagsChanged(0, 1.2, false);
+            },
+            0 },
+        { "own hotkey right after the release",
+            [](TapFixture& f) {
+                f.recognizer.flagsChanged(superLeft, 1.0, false);
+                f.recognizer.flagsChanged(0, 1.2, false);
+                f.recognizer.noteOwnHotkeyFired(1.22);
+            },
+            0 },
+        { "released within 0.4 s of an own hotkey",
+            [](TapFixture& f) {
+                f.recognizer.noteOwnHotkeyFired(0.9);
+                f.recognizer.flagsChanged(superLeft, 1.0, false);
+                f.recognizer.flagsChanged(0, 1.2, false);
+            },
+            0 },
+        { "a synthetic press without side bits",
+            [](TapFixture& f) {
+                f.recognizer.flagsChanged(ModifierFlags::control, 1.0, false);
+                f.recognizer.flagsChanged(0, 1.2, false);
+            },
+            0 },
+        { "an unselected modifier is ignored",
+            [](TapFixture& f) {
+                f.recognizer.flagsChanged(ctrlLeft, 1.0, false);
+                f.recognizer.flagsChanged(0, 1.2, false);
+            },
+            0 },
+        { "fn sequence blocks until settled",
+            [](TapFixture& f) {
+                f.recognizer.flagsChanged(superLeft | ModifierFlags::function, 1.0, false);
+                f.recognizer.flagsChanged(0, 1.1, false);
+                f.recognizer.flagsChanged(superLeft, 1.2, false);
+                f.recognizer.flagsChanged(0, 1.3, false);
+            },
+            0 },
     };
     for (const Case& each : cases) {
         TapFixture fixture;
@@ -105,10 +122,8 @@ namespace {
 struct DoubleTapFixture {
     GlobalTriggerModifierSet excluded;
     std::vector<std::pair<GlobalTriggerModifier, DoubleTapSide>> fired;
-    ModifierDoubleTapRecognizer recognizer{[this] { return excluded; },
-                                           [this](GlobalTriggerModifier modifier, DoubleTapSide side) {
-                                               fired.emplace_back(modifier, side);
-                                           }};
+    ModifierDoubleTapRecognizer recognizer { [this] { return excluded; },
+        [this](GlobalTriggerModifier modifier, DoubleTapSide side) { fired.emplace_back(modifier, side); } };
 
     void tap(ModifierFlagWord flags, double down, double up)
     {
@@ -129,56 +144,78 @@ TEST(ModifierDoubleTapRecognizer, RunsOnceForTwoTapsOfOneKeyAndNeverAcrossInterf
         std::function<void(DoubleTapFixture&)> gesture;
         Fired fired;
     };
-    const Fired ctrlLeftFire{{GlobalTriggerModifier::command, DoubleTapSide::left}};
-    const std::vector<Case> cases{
-        {"left ctrl twice", {}, [](DoubleTapFixture& f) { f.tap(ctrlLeft, 1.0, 1.1); f.tap(ctrlLeft, 1.3, 1.4); }, ctrlLeftFire},
-        {"left then right super", {},
-         [](DoubleTapFixture& f) { f.tap(superLeft, 1.0, 1.1); f.tap(superRight, 1.3, 1.4); }, {}},
-        {"releases 0.5 s apart", {}, [](DoubleTapFixture& f) { f.tap(ctrlLeft, 1.0, 1.1); f.tap(ctrlLeft, 1.5, 1.6); }, {}},
-        {"an excluded modifier", {GlobalTriggerModifier::control},
-         [](DoubleTapFixture& f) { f.tap(superLeft, 1.0, 1.1); f.tap(superLeft, 1.3, 1.4); }, {}},
-        {"keys typed between the taps do not cancel", {},
-         [](DoubleTapFixture& f) {
-             f.tap(ctrlLeft, 1.0, 1.1);
-             f.recognizer.otherKeyInput();
-             f.tap(ctrlLeft, 1.3, 1.4);
-         },
-         ctrlLeftFire},
-        {"a key during the second hold", {},
-         [](DoubleTapFixture& f) {
-             f.tap(ctrlLeft, 1.0, 1.1);
-             f.recognizer.flagsChanged(ctrlLeft, 1.3, false);
-             f.recognizer.otherKeyInput();
-             f.recognizer.flagsChanged(0, 1.4, false);
-         },
-         {}},
-        {"a click between the taps", {},
-         [](DoubleTapFixture& f) {
-             f.tap(ctrlLeft, 1.0, 1.1);
-             f.recognizer.pointerInput();
-             f.tap(ctrlLeft, 1.3, 1.4);
-         },
-         {}},
-        {"own hotkey between the taps", {},
-         [](DoubleTapFixture& f) {
-             f.tap(ctrlLeft, 1.0, 1.1);
-             f.recognizer.poisonAll();
-             f.tap(ctrlLeft, 1.3, 1.4);
-         },
-         {}},
-        {"shift pressed while ctrl is held; ctrl again before shift is released", {},
-         [](DoubleTapFixture& f) {
-             f.recognizer.flagsChanged(ctrlLeft, 1.0, false);
-             f.recognizer.flagsChanged(ctrlLeft | shiftLeft, 1.05, false);
-             f.recognizer.flagsChanged(shiftLeft, 1.08, false);
-             f.recognizer.flagsChanged(shiftLeft | ctrlLeft, 1.1, false);
-             f.recognizer.flagsChanged(0, 1.15, false);
-             f.tap(ctrlLeft, 1.3, 1.4);
-         },
-         {}},
-        {"three taps fire once", {},
-         [](DoubleTapFixture& f) { f.tap(ctrlLeft, 1.0, 1.1); f.tap(ctrlLeft, 1.2, 1.3); f.tap(ctrlLeft, 1.4, 1.5); },
-         ctrlLeftFire},
+    const Fired ctrlLeftFire { { GlobalTriggerModifier::command, DoubleTapSide::left } };
+    const std::vector<Case> cases {
+        { "left ctrl twice", {},
+            [](DoubleTapFixture& f) {
+                f.tap(ctrlLeft, 1.0, 1.1);
+                f.tap(ctrlLeft, 1.3, 1.4);
+            },
+            ctrlLeftFire },
+        { "left then right super", {},
+            [](DoubleTapFixture& f) {
+                f.tap(superLeft, 1.0, 1.1);
+                f.tap(superRight, 1.3, 1.4);
+            },
+            {} },
+        { "releases 0.5 s apart", {},
+            [](DoubleTapFixture& f) {
+                f.tap(ctrlLeft, 1.0, 1.1);
+                f.tap(ctrlLeft, 1.5, 1.6);
+            },
+            {} },
+        { "an excluded modifier", { GlobalTriggerModifier::control },
+            [](DoubleTapFixture& f) {
+                f.tap(superLeft, 1.0, 1.1);
+                f.tap(superLeft, 1.3, 1.4);
+            },
+            {} },
+        { "keys typed between the taps do not cancel", {},
+            [](DoubleTapFixture& f) {
+                f.tap(ctrlLeft, 1.0, 1.1);
+                f.recognizer.otherKeyInput();
+                f.tap(ctrlLeft, 1.3, 1.4);
+            },
+            ctrlLeftFire },
+        { "a key during the second hold", {},
+            [](DoubleTapFixture& f) {
+                f.tap(ctrlLeft, 1.0, 1.1);
+                f.recognizer.flagsChanged(ctrlLeft, 1.3, false);
+                f.recognizer.otherKeyInput();
+                f.recognizer.flagsChanged(0, 1.4, false);
+            },
+            {} },
+        { "a click between the taps", {},
+            [](DoubleTapFixture& f) {
+                f.tap(ctrlLeft, 1.0, 1.1);
+                f.recognizer.pointerInput();
+                f.tap(ctrlLeft, 1.3, 1.4);
+            },
+            {} },
+        { "own hotkey between the taps", {},
+            [](DoubleTapFixture& f) {
+                f.tap(ctrlLeft, 1.0, 1.1);
+                f.recognizer.poisonAll();
+                f.tap(ctrlLeft, 1.3, 1.4);
+            },
+            {} },
+        { "shift pressed while ctrl is held; ctrl again before shift is released", {},
+            [](DoubleTapFixture& f) {
+                f.recognizer.flagsChanged(ctrlLeft, 1.0, false);
+                f.recognizer.flagsChanged(ctrlLeft | shiftLeft, 1.05, false);
+                f.recognizer.flagsChanged(shiftLeft, 1.08, false);
+                f.recognizer.flagsChanged(shiftLeft | ctrlLeft, 1.1, false);
+                f.recognizer.flagsChanged(0, 1.15, false);
+                f.tap(ctrlLeft, 1.3, 1.4);
+            },
+            {} },
+        { "three taps fire once", {},
+            [](DoubleTapFixture& f) {
+                f.tap(ctrlLeft, 1.0, 1.1);
+                f.tap(ctrlLeft, 1.2, 1.3);
+                f.tap(ctrlLeft, 1.4, 1.5);
+            },
+            ctrlLeftFire },
     };
     for (const Case& each : cases) {
         DoubleTapFixture fixture;

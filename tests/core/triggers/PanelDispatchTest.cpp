@@ -1,5 +1,5 @@
-#include "triggers/DirectKeyRepeatSuppressor.h"
-#include "triggers/PanelActionDismissalPolicy.h"
+#include "core/triggers/DirectKeyRepeatSuppressor.h"
+#include "core/triggers/PanelActionDismissalPolicy.h"
 
 #include "TriggerTestBindings.h"
 

@@ -1,4 +1,4 @@
-#include "triggers/SearchInputSourceController.h"
+#include "core/triggers/SearchInputSourceController.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,17 @@ namespace {
 // Input sources held in memory; records every selection.
 class FakeInputSources final : public KeyboardInputSources {
 public:
-    QStringList enabled{QStringLiteral("keyboard-us"), QStringLiteral("pinyin"), QStringLiteral("mozc")};
+    QStringList enabled { QStringLiteral("keyboard-us"), QStringLiteral("pinyin"), QStringLiteral("mozc") };
     QString selected = QStringLiteral("pinyin");
     QStringList selections;
 
     std::optional<InputSourceSnapshot> current() override
     {
-        return InputSourceSnapshot{selected, selected.startsWith(QStringLiteral("keyboard-"))};
+        return InputSourceSnapshot { selected, selected.startsWith(QStringLiteral("keyboard-")) };
     }
     std::optional<InputSourceSnapshot> asciiCandidate() override
     {
-        return InputSourceSnapshot{QStringLiteral("keyboard-us"), true};
+        return InputSourceSnapshot { QStringLiteral("keyboard-us"), true };
     }
     bool select(const QString& id) override
     {
@@ -34,7 +34,7 @@ public:
 struct Fixture {
     std::shared_ptr<FakeInputSources> sources = std::make_shared<FakeInputSources>();
     bool enabled = true;
-    SearchInputSourceController controller{sources, [this] { return enabled; }};
+    SearchInputSourceController controller { sources, [this] { return enabled; } };
 };
 
 } // namespace
@@ -44,11 +44,12 @@ TEST(SearchInputSourceController, SwapsAComposingInputMethodForAsciiWhileSearchi
     Fixture f;
     f.controller.enterSearch();
     f.controller.enterSearch();
-    EXPECT_EQ(f.sources->selections, QStringList{QStringLiteral("keyboard-us")});
+    EXPECT_EQ(f.sources->selections, QStringList { QStringLiteral("keyboard-us") });
     f.sources->selected = QStringLiteral("mozc"); // the user picks a third source meanwhile
     f.controller.exitSearch();
     f.controller.exitSearch();
-    EXPECT_EQ(f.sources->selections, (QStringList{QStringLiteral("keyboard-us"), QStringLiteral("pinyin")}));
+    EXPECT_EQ(
+        f.sources->selections, (QStringList { QStringLiteral("keyboard-us"), QStringLiteral("pinyin") }));
 }
 
 TEST(SearchInputSourceController, LeavesAsciiLayoutsAndDisabledSwitchingAlone)
@@ -77,13 +78,13 @@ TEST(SearchInputSourceController, LeavesAsciiLayoutsAndDisabledSwitchingAlone)
     removed.controller.enterSearch();
     removed.sources->enabled.removeAll(QStringLiteral("pinyin"));
     removed.controller.exitSearch();
-    EXPECT_EQ(removed.sources->selections, QStringList{QStringLiteral("keyboard-us")});
+    EXPECT_EQ(removed.sources->selections, QStringList { QStringLiteral("keyboard-us") });
 }
 
 TEST(SearchInputSourceSwitchState, SwitchesOnlyToADifferentCandidate)
 {
     SearchInputSourceSwitchState state;
-    const InputSourceSnapshot pinyin{QStringLiteral("pinyin"), false};
+    const InputSourceSnapshot pinyin { QStringLiteral("pinyin"), false };
     EXPECT_EQ(state.enterSearch(pinyin, pinyin, true), SearchInputSourceSwitchCommand::none());
     EXPECT_TRUE(state.isActive());
     EXPECT_EQ(state.exitSearch(), SearchInputSourceSwitchCommand::none());

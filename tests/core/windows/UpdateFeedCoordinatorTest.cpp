@@ -1,4 +1,4 @@
-#include "windows/UpdateFeedCoordinator.h"
+#include "core/windows/UpdateFeedCoordinator.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,20 @@ using namespace quorvel;
 
 namespace {
 
-UpdateCycleError urlError() { return { QLatin1StringView(UpdateFeedPolicy::urlLoadingErrorDomain), -1009, nullptr }; }
+UpdateCycleError urlError()
+{
+    return { QLatin1StringView(UpdateFeedPolicy::urlLoadingErrorDomain), -1009, nullptr };
+}
 
 struct Harness {
     std::vector<std::pair<double, std::function<void()>>> scheduled;
     std::vector<UpdateCheckKind> checks;
     int alerts = 0;
     UpdateFeedCoordinator coordinator { UpdateFeedEndpoint::global,
-                                        { [this](double s, std::function<void()> w) { scheduled.push_back({ s, std::move(w) }); },
-                                          [this](UpdateCheckKind kind) { checks.push_back(kind); }, [this] { ++alerts; } } };
+        { [this](double s, std::function<void()> w) {
+             scheduled.push_back({ s, std::move(w) });
+         },
+            [this](UpdateCheckKind kind) { checks.push_back(kind); }, [this] { ++alerts; } } };
     void runScheduled()
     {
         auto due = std::move(scheduled);
@@ -28,9 +33,12 @@ struct Harness {
 
 TEST(UpdateFeedCoordinatorTest, PreferredFeedFollowsRegionAndTimeZone)
 {
-    EXPECT_EQ(UpdateFeedPolicy::preferredEndpoint(QStringLiteral("cn"), QStringLiteral("Europe/Berlin")), UpdateFeedEndpoint::mainland);
-    EXPECT_EQ(UpdateFeedPolicy::preferredEndpoint(std::nullopt, QStringLiteral("Asia/Shanghai")), UpdateFeedEndpoint::mainland);
-    EXPECT_EQ(UpdateFeedPolicy::preferredEndpoint(QStringLiteral("HK"), QStringLiteral("Asia/Hong_Kong")), UpdateFeedEndpoint::global);
+    EXPECT_EQ(UpdateFeedPolicy::preferredEndpoint(QStringLiteral("cn"), QStringLiteral("Europe/Berlin")),
+        UpdateFeedEndpoint::mainland);
+    EXPECT_EQ(UpdateFeedPolicy::preferredEndpoint(std::nullopt, QStringLiteral("Asia/Shanghai")),
+        UpdateFeedEndpoint::mainland);
+    EXPECT_EQ(UpdateFeedPolicy::preferredEndpoint(QStringLiteral("HK"), QStringLiteral("Asia/Hong_Kong")),
+        UpdateFeedEndpoint::global);
 }
 
 TEST(UpdateFeedCoordinatorTest, RecoverableErrorsIncludeWrappedOnes)
@@ -39,7 +47,8 @@ TEST(UpdateFeedCoordinatorTest, RecoverableErrorsIncludeWrappedOnes)
     EXPECT_TRUE(UpdateFeedPolicy::isRecoverableFeedError(urlError()));
     EXPECT_TRUE(UpdateFeedPolicy::isRecoverableFeedError({ updater, 1002, nullptr }));
     EXPECT_FALSE(UpdateFeedPolicy::isRecoverableFeedError({ updater, 1001, nullptr }));
-    EXPECT_TRUE(UpdateFeedPolicy::isRecoverableFeedError({ updater, 1001, std::make_shared<UpdateCycleError>(urlError()) }));
+    EXPECT_TRUE(UpdateFeedPolicy::isRecoverableFeedError(
+        { updater, 1001, std::make_shared<UpdateCycleError>(urlError()) }));
 }
 
 TEST(UpdateFeedCoordinatorTest, AFailedUserCheckFallsBackOnceThenAlertsOnce)

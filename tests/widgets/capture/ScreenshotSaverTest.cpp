@@ -1,4 +1,4 @@
-#include "capture/ScreenshotSaver.h"
+#include "app/capture/ScreenshotSaver.h"
 #include "support/EncodedImage.h"
 #include "support/FileContents.h"
 
@@ -13,7 +13,10 @@ using namespace quorvel;
 
 namespace {
 
-QByteArray encoded(const char* format) { return encodedImage(format, { 8, 5 }, QColor(200, 100, 50)); }
+QByteArray encoded(const char* format)
+{
+    return encodedImage(format, { 8, 5 }, QColor(200, 100, 50));
+}
 
 struct Recorded {
     QStringList statuses;
@@ -24,7 +27,9 @@ struct Recorded {
 ScreenshotSaver saver(Recorded& recorded)
 {
     return ScreenshotSaver({ [&recorded](const QString& text) { recorded.statuses.append(text); },
-        [&recorded](const QString& message, const QString& informative) { recorded.alerts.append(message + " / " + informative); },
+        [&recorded](const QString& message, const QString& informative) {
+            recorded.alerts.append(message + " / " + informative);
+        },
         [&recorded] { ++recorded.done; } });
 }
 
@@ -42,7 +47,8 @@ TEST(ScreenshotSaver, WritesPNGAsItIsAndReencodesOtherPictures)
     const QByteArray reencoded = fileContents(folder.filePath(QStringLiteral("b.png")));
     EXPECT_TRUE(reencoded.startsWith("\x89PNG"));
     EXPECT_EQ(QImage::fromData(reencoded, "PNG").pixelColor(3, 3), QColor(200, 100, 50));
-    EXPECT_EQ(recorded.statuses, (QStringList { "Saved screenshot to a.png.", "Saved screenshot to b.png." }));
+    EXPECT_EQ(
+        recorded.statuses, (QStringList { "Saved screenshot to a.png.", "Saved screenshot to b.png." }));
     EXPECT_TRUE(recorded.alerts.isEmpty());
     EXPECT_EQ(recorded.done, 2);
 }
@@ -56,7 +62,8 @@ TEST(ScreenshotSaver, AlertsWithoutLeavingAFileForGarbageOrAnUnwritablePlace)
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("c.png"))));
     EXPECT_FALSE(save.write(folder.filePath(QStringLiteral("missing/d.png")), encoded("png")));
     ASSERT_EQ(recorded.alerts.size(), 2);
-    EXPECT_EQ(recorded.alerts[0], QStringLiteral("Could not save screenshot. / The screenshot could not be encoded as PNG."));
+    EXPECT_EQ(recorded.alerts[0],
+        QStringLiteral("Could not save screenshot. / The screenshot could not be encoded as PNG."));
     EXPECT_TRUE(recorded.alerts[1].startsWith(QStringLiteral("Could not save screenshot. / ")));
     EXPECT_TRUE(recorded.statuses.isEmpty());
     EXPECT_EQ(recorded.done, 2);

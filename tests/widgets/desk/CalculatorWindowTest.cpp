@@ -1,6 +1,6 @@
-#include "desk/CalculatorWindow.h"
-#include "feedback/FloatingBadgeWindow.h"
-#include "feedback/FloatingFeedbackPresenter.h"
+#include "app/desk/CalculatorWindow.h"
+#include "app/feedback/FloatingBadgeWindow.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
 #include "support/EventWait.h"
 
 #include <QAbstractButton>
@@ -31,7 +31,7 @@ protected:
     void tap(const QString& title) { window.key(title)->click(); }
 
     std::optional<double> clipboardNumber;
-    CalculatorWindow window{[this] { return clipboardNumber; }};
+    CalculatorWindow window { [this] { return clipboardNumber; } };
 };
 
 TEST_F(CalculatorWindowTest, AnswersWhileTypingAndCommitsOnReturn)
@@ -47,8 +47,9 @@ TEST_F(CalculatorWindowTest, AnswersWhileTypingAndCommitsOnReturn)
     EXPECT_EQ(window.tapeText(), QStringLiteral("1+2 × 3  =  7"));
     const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
     // The one receipt window may still show an earlier test's receipt.
-    EXPECT_TRUE(processEventsUntil([&] { return receipt.message() == QStringLiteral("Copied 7 — press Ctrl+V to paste"); }))
-        << receipt.message().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] {
+        return receipt.message() == QStringLiteral("Copied 7 — press Ctrl+V to paste");
+    })) << receipt.message().toStdString();
     EXPECT_TRUE(window.input().text().isEmpty());
     EXPECT_EQ(window.resultText(), "7");
     EXPECT_EQ(window.echoText(), QStringLiteral("1+2 × 3 ="));
@@ -64,7 +65,8 @@ TEST_F(CalculatorWindowTest, AnswersWhileTypingAndCommitsOnReturn)
 
 TEST_F(CalculatorWindowTest, KeysNeverTakeTheFocus)
 {
-    for (const QString& title : QStringList{"7", "C", QStringLiteral("＝"), QStringLiteral("⌫"), QStringLiteral("＋")})
+    for (const QString& title :
+        QStringList { "7", "C", QStringLiteral("＝"), QStringLiteral("⌫"), QStringLiteral("＋") })
         EXPECT_EQ(window.key(title)->focusPolicy(), Qt::NoFocus) << title.toStdString();
     tap("4");
     tap(QStringLiteral("＋"));

@@ -1,6 +1,6 @@
-#include "desk/CalendarDayCell.h"
-#include "desk/CalendarWindow.h"
-#include "lunar/CalendarGrid.h"
+#include "app/desk/CalendarWindow.h"
+#include "app/desk/CalendarDayCell.h"
+#include "core/lunar/CalendarGrid.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -17,8 +17,8 @@ QDateTime china(QDate day, int hour = 12)
 
 void click(QWidget* widget)
 {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-        Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &press);
 }
 
@@ -35,7 +35,8 @@ TEST(CalendarWindow, OpensOnTodayAndMovesAcrossYears)
 {
     CalendarWindow window([] { return china(QDate(2025, 1, 29)); });
     EXPECT_EQ(window.monthTitle(), QStringLiteral("2025年1月"));
-    EXPECT_EQ(window.summary(), QStringLiteral("乙巳年 正月初一（属蛇） · 春节\n下个节气 立春 2月3日 · 下个节日 清明 4月4日"));
+    EXPECT_EQ(window.summary(),
+        QStringLiteral("乙巳年 正月初一（属蛇） · 春节\n下个节气 立春 2月3日 · 下个节日 清明 4月4日"));
     ASSERT_EQ(window.cells().size(), 42);
     CalendarDayCell* today = cellOn(window, QDate(2025, 1, 29));
     ASSERT_TRUE(today);

@@ -1,8 +1,8 @@
-#include "desk/CalculatorWindow.h"
+#include "app/desk/CalculatorWindow.h"
+#include "app/desk/CalendarWindow.h"
+#include "core/l10n/L10n.h"
+#include "core/lunar/CalendarGrid.h"
 #include "support/RenderLanguages.h"
-#include "desk/CalendarWindow.h"
-#include "l10n/L10n.h"
-#include "lunar/CalendarGrid.h"
 
 #include "support/ScreenshotPath.h"
 
@@ -26,11 +26,14 @@ TEST(DeskToolsRender, CalculatorAndCalendarRenderInBothLanguages)
         calculator.input().setText(QStringLiteral("5 km in m"));
         calculator.show();
         EXPECT_GE(calculator.width(), 520);
-        EXPECT_TRUE(calculator.grab().save(screenshotPath(QStringLiteral("calculator-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(
+            calculator.grab().save(screenshotPath(QStringLiteral("calculator-") + QString::fromLatin1(tag))));
 
-        CalendarWindow calendar([] { return QDateTime(QDate(2025, 1, 29), QTime(12, 0), CalendarGrid::timeZone()); });
+        CalendarWindow calendar(
+            [] { return QDateTime(QDate(2025, 1, 29), QTime(12, 0), CalendarGrid::timeZone()); });
         calendar.show();
-        EXPECT_TRUE(calendar.grab().save(screenshotPath(QStringLiteral("calendar-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(
+            calendar.grab().save(screenshotPath(QStringLiteral("calendar-") + QString::fromLatin1(tag))));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "editor/AppGroupNamePrompt.h"
+#include "app/editor/AppGroupNamePrompt.h"
 
 #include "support/EventWait.h"
 
@@ -19,7 +19,8 @@ struct PromptFixture {
 
     AppGroupNamePrompt* present(const QStringList& names)
     {
-        AppGroupNamePrompt::present(&window, names, [this](std::optional<QString> name) { received.append(name); });
+        AppGroupNamePrompt::present(
+            &window, names, [this](std::optional<QString> name) { received.append(name); });
         // It opens on the next turn of the event loop, never inside the caller.
         EXPECT_EQ(window.findChild<AppGroupNamePrompt*>(), nullptr);
         processEventsUntil([this] { return window.findChild<AppGroupNamePrompt*>() != nullptr; });
@@ -45,7 +46,8 @@ TEST(AppGroupNamePrompt, SuggestsTheMemberNamesJoinedAndAnswersTheFieldAsTyped)
 TEST(AppGroupNamePrompt, TypingReplacesTheSelectedSuggestion)
 {
     PromptFixture f;
-    AppGroupNamePrompt* prompt = f.present({ QStringLiteral("github.com"), QStringLiteral("news.ycombinator.com") });
+    AppGroupNamePrompt* prompt
+        = f.present({ QStringLiteral("github.com"), QStringLiteral("news.ycombinator.com") });
     ASSERT_NE(prompt, nullptr);
     QLineEdit* field = prompt->nameField();
     EXPECT_EQ(field->selectedText(), QStringLiteral("github.com + news.ycombinator.com"));
@@ -83,7 +85,8 @@ TEST(AppGroupNamePrompt, AWindowGoneBeforeThePromptOpensAnswersNothing)
 {
     QList<std::optional<QString>> received;
     auto* window = new QWidget;
-    AppGroupNamePrompt::present(window, { QStringLiteral("x") }, [&](std::optional<QString> name) { received.append(name); });
+    AppGroupNamePrompt::present(
+        window, { QStringLiteral("x") }, [&](std::optional<QString> name) { received.append(name); });
     delete window;
     processEventsUntil([&] { return !received.isEmpty(); });
     EXPECT_EQ(received, (QList<std::optional<QString>> { std::nullopt }));

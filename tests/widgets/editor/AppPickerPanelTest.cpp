@@ -1,8 +1,8 @@
-#include "editor/AppPickerPanel.h"
+#include "app/editor/AppPickerPanel.h"
 
 #include "PickerEvents.h"
-#include "editor/PickerList.h"
-#include "panel/InstalledAppCatalogCache.h"
+#include "app/editor/PickerList.h"
+#include "core/panel/InstalledAppCatalogCache.h"
 #include "support/EventWait.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "editor/AppGroupNamePrompt.h"
-#include "support/RenderLanguages.h"
-#include "editor/BindingTypePickerMenu.h"
-#include "editor/URLListEntrySheet.h"
-#include "l10n/L10n.h"
-#include "panel/PanelManageMenu.h"
-#include "editor/BindingEditorCoordinator.h"
-#include "settings/SettingsModel.h"
+#include "app/editor/AppGroupNamePrompt.h"
+#include "app/editor/BindingEditorCoordinator.h"
+#include "app/editor/BindingTypePickerMenu.h"
+#include "app/editor/URLListEntrySheet.h"
+#include "app/panel/PanelManageMenu.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
 #include "support/EventWait.h"
+#include "support/RenderLanguages.h"
 
 #include "support/ScreenshotPath.h"
 
@@ -30,8 +30,9 @@ namespace {
 // A label shows all of its text when its size holds what it asks for.
 void expectWhole(const QLabel* label, const char* what)
 {
-    const QSize wanted = label->hasHeightForWidth() ? QSize(label->width(), label->heightForWidth(label->width()))
-                                                     : label->sizeHint();
+    const QSize wanted = label->hasHeightForWidth()
+        ? QSize(label->width(), label->heightForWidth(label->width()))
+        : label->sizeHint();
     EXPECT_GE(label->height(), wanted.height()) << what;
     if (!label->wordWrap()) {
         EXPECT_GE(label->width(), wanted.width()) << what;
@@ -53,25 +54,28 @@ TEST(BindAKeyFlowRender, TheURLSheetAndTheNamePromptFitInBothLanguages)
         QWidget window;
         window.resize(700, 500);
         URLListEntrySheet sheet;
-        sheet.present(&window, QStringLiteral("q"), [](std::optional<QString>) { });
+        sheet.present(&window, QStringLiteral("q"), [](std::optional<QString>) {});
         sheet.textView()->setPlainText(QStringLiteral("example.org\nhttps://docs.example.org/guide\n"));
         processEventsUntil([&] { return sheet.isVisible(); });
         expectWhole(sheet.titleLabel(), "sheet title");
         expectWhole(sheet.bodyLabel(), "sheet body");
         expectWhole(sheet.bindButton(), "bind button");
         expectWhole(sheet.cancelButton(), "cancel button");
-        EXPECT_TRUE(sheet.grab().save(screenshotPath(QStringLiteral("url-sheet-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(
+            sheet.grab().save(screenshotPath(QStringLiteral("url-sheet-") + QString::fromLatin1(tag))));
         sheet.cancel();
 
-        AppGroupNamePrompt::present(&window, { QStringLiteral("example.org"), QStringLiteral("docs.example.org") },
-            [](std::optional<QString>) { });
+        AppGroupNamePrompt::present(&window,
+            { QStringLiteral("example.org"), QStringLiteral("docs.example.org") },
+            [](std::optional<QString>) {});
         processEventsUntil([&] { return window.findChild<AppGroupNamePrompt*>() != nullptr; });
         AppGroupNamePrompt* prompt = window.findChild<AppGroupNamePrompt*>();
         ASSERT_NE(prompt, nullptr);
         processEventsUntil([&] { return prompt->isVisible(); });
         for (const QLabel* label : prompt->findChildren<QLabel*>())
             expectWhole(label, "prompt label");
-        EXPECT_TRUE(prompt->grab().save(screenshotPath(QStringLiteral("group-name-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(
+            prompt->grab().save(screenshotPath(QStringLiteral("group-name-") + QString::fromLatin1(tag))));
         prompt->reject();
     }
 }
@@ -100,14 +104,16 @@ TEST(BindAKeyFlowRender, TheKeyMenuAndTheTypeMenuRenderInBothLanguages)
             processEventsUntil([&] { return menu->isVisible(); });
             EXPECT_GE(menu->width(), menu->sizeHint().width());
             EXPECT_TRUE(menu->grab().save(screenshotPath(
-                QStringLiteral("key-menu-%1-%2").arg(key == QStringLiteral("g") ? "bound" : "free", QString::fromLatin1(tag)))));
+                QStringLiteral("key-menu-%1-%2")
+                    .arg(key == QStringLiteral("g") ? "bound" : "free", QString::fromLatin1(tag)))));
             menu->hide();
         }
         BindingTypePickerMenu types;
         QWidget view;
-        types.present(&view, QPoint(0, 0), [](std::optional<BindingEditorChoice>) { });
+        types.present(&view, QPoint(0, 0), [](std::optional<BindingEditorChoice>) {});
         processEventsUntil([&] { return types.menu()->isVisible(); });
-        EXPECT_TRUE(types.menu()->grab().save(screenshotPath(QStringLiteral("type-menu-") + QString::fromLatin1(tag))));
+        EXPECT_TRUE(types.menu()->grab().save(
+            screenshotPath(QStringLiteral("type-menu-") + QString::fromLatin1(tag))));
         types.menu()->hide();
     }
 }

@@ -1,11 +1,11 @@
-#include "editor/BindingEditorCoordinator.h"
+#include "app/editor/BindingEditorCoordinator.h"
 
-#include "actions/AppGroupTarget.h"
-#include "editor/AppGroupNamePrompt.h"
-#include "editor/BindAKeyFlowFileDialogs.h"
-#include "editor/BindingTypePickerMenu.h"
-#include "editor/PickerList.h"
-#include "editor/URLListEntrySheet.h"
+#include "app/editor/AppGroupNamePrompt.h"
+#include "app/editor/BindAKeyFlowFileDialogs.h"
+#include "app/editor/BindingTypePickerMenu.h"
+#include "app/editor/PickerList.h"
+#include "app/editor/URLListEntrySheet.h"
+#include "core/actions/AppGroupTarget.h"
 #include "support/EventWait.h"
 
 #include <QDir>
@@ -101,7 +101,8 @@ TEST(BindAKeyFlow, SeveralURLsAskForAGroupNameAndAClearedNameKeepsTheSuggestion)
     EXPECT_EQ(f.received[0]->kind, ActionBindingKind::appGroup);
     EXPECT_EQ(f.received[0]->title, QStringLiteral("a.example.org + b.example.org"));
     EXPECT_EQ(f.received[0]->target,
-        AppGroupTarget::encode({ QStringLiteral("https://a.example.org"), QStringLiteral("https://b.example.org") }));
+        AppGroupTarget::encode(
+            { QStringLiteral("https://a.example.org"), QStringLiteral("https://b.example.org") }));
 }
 
 TEST(BindAKeyFlow, CancellingTheSheetThePromptOrTypingNothingBindsNothingOnce)
@@ -139,7 +140,8 @@ TEST(BindAKeyFlow, SchemesOtherThanTheWebAreTakenAsTyped)
     ASSERT_TRUE(f.received[0]);
     // Without "://" a text is a host name, so a script URL never reaches the opener as one.
     EXPECT_EQ(f.received[0]->target,
-        AppGroupTarget::encode({ QStringLiteral("https://javascript:alert(1)"), QStringLiteral("file:///etc/passwd") }));
+        AppGroupTarget::encode(
+            { QStringLiteral("https://javascript:alert(1)"), QStringLiteral("file:///etc/passwd") }));
 }
 
 TEST(BindAKeyFlow, TenThousandLinesBecomeOneGroup)
@@ -162,17 +164,20 @@ TEST(BindAKeyFlow, ThePickersAnswersBecomeAppURLOrGroupDrafts)
     {
         FlowFixture f;
         f.coordinator.appPickerForTesting = [](QWidget*, std::function<void(Answer)> answer) {
-            answer({ Answer::Kind::apps, { QStringLiteral("/usr/share/applications/sky.desktop") }, { QStringLiteral("Sky") } });
+            answer({ Answer::Kind::apps, { QStringLiteral("/usr/share/applications/sky.desktop") },
+                { QStringLiteral("Sky") } });
         };
         f.coordinator.pickApp(&f.window, f.completion());
         ASSERT_EQ(f.received.size(), 1);
         EXPECT_EQ(f.received[0],
-            KeyGridBindingDraft::app(QStringLiteral("/usr/share/applications/sky.desktop"), QStringLiteral("Sky")));
+            KeyGridBindingDraft::app(
+                QStringLiteral("/usr/share/applications/sky.desktop"), QStringLiteral("Sky")));
     }
     {
         FlowFixture f;
         f.coordinator.appPickerForTesting = [](QWidget*, std::function<void(Answer)> answer) {
-            answer({ Answer::Kind::apps, { QStringLiteral("https://example.org/x") }, { QStringLiteral("example.org") } });
+            answer({ Answer::Kind::apps, { QStringLiteral("https://example.org/x") },
+                { QStringLiteral("example.org") } });
         };
         f.coordinator.pickApp(&f.window, f.completion());
         ASSERT_EQ(f.received.size(), 1);
@@ -181,8 +186,9 @@ TEST(BindAKeyFlow, ThePickersAnswersBecomeAppURLOrGroupDrafts)
     {
         FlowFixture f;
         f.coordinator.appPickerForTesting = [](QWidget*, std::function<void(Answer)> answer) {
-            answer({ Answer::Kind::apps, { QStringLiteral("/a.desktop"), QStringLiteral("https://example.org") },
-                { QStringLiteral("A"), QStringLiteral("example.org") } });
+            answer(
+                { Answer::Kind::apps, { QStringLiteral("/a.desktop"), QStringLiteral("https://example.org") },
+                    { QStringLiteral("A"), QStringLiteral("example.org") } });
         };
         f.coordinator.pickApp(&f.window, f.completion());
         AppGroupNamePrompt* prompt = f.waitForPrompt();
@@ -210,7 +216,8 @@ TEST(BindAKeyFlow, ApplicationsChosenByHandAreNamedByTheirDesktopEntry)
     const QString unnamed = folder.filePath(QStringLiteral("tool.desktop"));
     writeTestFile(named, "[Desktop Entry]\nType=Application\nName=Skyview\nExec=sky\n");
     writeTestFile(unnamed, "not a desktop entry");
-    for (const auto& [path, title] : { std::pair { named, QStringLiteral("Skyview") }, std::pair { unnamed, QStringLiteral("tool") } }) {
+    for (const auto& [path, title] :
+        { std::pair { named, QStringLiteral("Skyview") }, std::pair { unnamed, QStringLiteral("tool") } }) {
         FlowFixture f;
         f.coordinator.appPickerForTesting = [](QWidget*, std::function<void(Answer)> answer) {
             answer({ Answer::Kind::manual, {}, {} });
@@ -247,7 +254,8 @@ TEST(BindAKeyFlow, AFolderKeepsItsExtensionAndAScriptLosesIt)
         EXPECT_TRUE(f.fileDialog()->nameFilters().join(u' ').contains(QStringLiteral("*.command")));
         f.choose(script);
         ASSERT_EQ(f.received.size(), 1);
-        EXPECT_EQ(f.received[0], KeyGridBindingDraft::shellScript(script, QStringLiteral("backup"), inTerminal));
+        EXPECT_EQ(
+            f.received[0], KeyGridBindingDraft::shellScript(script, QStringLiteral("backup"), inTerminal));
         EXPECT_EQ(f.received[0]->shellMode.has_value(), inTerminal);
     }
 }
@@ -265,7 +273,8 @@ TEST(BindAKeyFlow, AScriptIsNamedByItsFileWithoutTheLastExtension)
         { "/home/u/.backup.sh", ".backup" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BindAKeyFlowFileDialogs::nameWithoutExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.name))
+        EXPECT_EQ(BindAKeyFlowFileDialogs::nameWithoutExtension(QString::fromUtf8(c.path)),
+            QString::fromUtf8(c.name))
             << c.path;
 }
 
@@ -284,7 +293,8 @@ TEST(BindAKeyFlow, ACancelledOrVanishedFileDialogBindsNothingOnce)
     coordinator.pickFolder(window, [&](std::optional<KeyGridBindingDraft> draft) { received.append(draft); });
     delete window;
     EXPECT_EQ(received, Drafts { std::nullopt });
-    coordinator.pickFolder(nullptr, [&](std::optional<KeyGridBindingDraft> draft) { received.append(draft); });
+    coordinator.pickFolder(
+        nullptr, [&](std::optional<KeyGridBindingDraft> draft) { received.append(draft); });
     EXPECT_EQ(received, (Drafts { std::nullopt, std::nullopt }));
 }
 
@@ -309,7 +319,8 @@ TEST(BindAKeyFlow, TheBuiltInPickerIsGivenTheSectionsAndItsChoiceBecomesADraft)
 TEST(BindAKeyFlow, TheTypeMenuLeadsToTheChosenRouteAndANewMenuEndsTheOldRequest)
 {
     FlowFixture f;
-    f.coordinator.presentTypeChoice(&f.window, QStringLiteral("q"), FeatureModuleState::allEnabled(), f.completion());
+    f.coordinator.presentTypeChoice(
+        &f.window, QStringLiteral("q"), FeatureModuleState::allEnabled(), f.completion());
     BindingTypePickerMenu* first = f.coordinator.typePicker();
     ASSERT_NE(first, nullptr);
     Drafts second;
@@ -340,7 +351,8 @@ TEST(BindAKeyFlow, TheRealPickersAreKeptWhileOpenAndTheirAnswersRouted)
         BuiltInActionPickerPanel* picker = f.coordinator.builtInActionPicker();
         ASSERT_NE(picker, nullptr);
         picker->list()->selectAdjacentRow(1);
-        const std::optional<BuiltInActionDescriptor> chosen = picker->descriptor(picker->list()->currentRow());
+        const std::optional<BuiltInActionDescriptor> chosen
+            = picker->descriptor(picker->list()->currentRow());
         ASSERT_TRUE(chosen);
         picker->bindButton()->click();
         ASSERT_EQ(f.received.size(), 1);

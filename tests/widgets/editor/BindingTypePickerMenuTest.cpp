@@ -1,6 +1,6 @@
-#include "editor/BindingTypePickerMenu.h"
+#include "app/editor/BindingTypePickerMenu.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 #include "support/EventWait.h"
 
 #include <QAction>
@@ -25,7 +25,8 @@ QStringList titles(const QMenu& menu)
 TEST(BindingTypePickerMenu, OffersTheSixTypesInOrderInTheCurrentLanguage)
 {
     EXPECT_EQ(titles(*BindingTypePickerMenu().menu()),
-        QStringList({ "App", "Folder", "URL", "Built-in Action", "Shell Script · Background", "Shell Script · Terminal" }));
+        QStringList({ "App", "Folder", "URL", "Built-in Action", "Shell Script · Background",
+            "Shell Script · Terminal" }));
     L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
     const QStringList chinese = titles(*BindingTypePickerMenu().menu());
     L10n::setCurrent(ResolvedAppLanguage::english);
@@ -38,7 +39,8 @@ TEST(BindingTypePickerMenu, AChosenItemAnswersItsChoiceExactlyOnce)
     QWidget view;
     BindingTypePickerMenu picker;
     QList<std::optional<BindingEditorChoice>> received;
-    picker.present(&view, QPoint(5, 5), [&](std::optional<BindingEditorChoice> choice) { received.append(choice); });
+    picker.present(
+        &view, QPoint(5, 5), [&](std::optional<BindingEditorChoice> choice) { received.append(choice); });
     // As a real pick does: the menu closes, then the item's action arrives.
     picker.menu()->hide();
     picker.menu()->actions().at(2)->trigger();
@@ -52,7 +54,8 @@ TEST(BindingTypePickerMenu, DismissingTheMenuAnswersNothingExactlyOnce)
     QWidget view;
     BindingTypePickerMenu picker;
     QList<std::optional<BindingEditorChoice>> received;
-    picker.present(&view, QPoint(5, 5), [&](std::optional<BindingEditorChoice> choice) { received.append(choice); });
+    picker.present(
+        &view, QPoint(5, 5), [&](std::optional<BindingEditorChoice> choice) { received.append(choice); });
     picker.menu()->hide();
     EXPECT_TRUE(received.isEmpty()); // deferred, so that a chosen item could still answer first
     processEventsUntil([&] { return !received.isEmpty(); });

@@ -1,8 +1,8 @@
-#include "editor/BuiltInActionPickerPanel.h"
+#include "app/editor/BuiltInActionPickerPanel.h"
 
 #include "PickerEvents.h"
-#include "editor/PickerList.h"
-#include "panel/ActionCatalogMenuPresentation.h"
+#include "app/editor/PickerList.h"
+#include "core/panel/ActionCatalogMenuPresentation.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,12 +1,12 @@
-#include "editor/KeyGridEditorView.h"
-#include "editor/EditableKeyTile.h"
-#include "editor/KeyGridStyle.h"
+#include "app/editor/KeyGridEditorView.h"
+#include "app/editor/EditableKeyTile.h"
+#include "app/editor/KeyGridStyle.h"
 
-#include "actions/BuiltInActionID.h"
-#include "actions/FeatureModuleState.h"
-#include "bindings/SeedBindings.h"
-#include "editor/KeyGridEditor.h"
-#include "l10n/L10n.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/actions/FeatureModuleState.h"
+#include "core/bindings/SeedBindings.h"
+#include "core/editor/KeyGridEditor.h"
+#include "core/l10n/L10n.h"
 #include "widgets/editor/KeyGridTestSupport.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionBinding.h"
-#include "actions/BuiltInActions.h"
+#include "core/actions/ActionBinding.h"
+#include "core/actions/BuiltInActions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,7 +52,8 @@ inline QString desktopFileWithOwnIcon(const QTemporaryDir& folder, const char* n
     square.save(base + QStringLiteral(".png"));
     QFile file(base + QStringLiteral(".desktop"));
     if (file.open(QIODevice::WriteOnly))
-        file.write("[Desktop Entry]\nType=Application\nName=Own\nExec=true\nIcon=" + base.toUtf8() + ".png\n");
+        file.write(
+            "[Desktop Entry]\nType=Application\nName=Own\nExec=true\nIcon=" + base.toUtf8() + ".png\n");
     return file.fileName();
 }
 

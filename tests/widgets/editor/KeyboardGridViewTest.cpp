@@ -1,11 +1,11 @@
-#include "editor/KeyboardGridView.h"
-#include "editor/KeyGridStyle.h"
-#include "editor/KeyTile.h"
+#include "app/editor/KeyboardGridView.h"
+#include "app/editor/KeyGridStyle.h"
+#include "app/editor/KeyTile.h"
 
-#include "actions/BuiltInActionID.h"
-#include "bindings/SeedBindings.h"
-#include "editor/KeyGridEditor.h"
-#include "l10n/L10n.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/bindings/SeedBindings.h"
+#include "core/editor/KeyGridEditor.h"
+#include "core/l10n/L10n.h"
 #include "support/EventWait.h"
 #include "widgets/editor/KeyGridTestSupport.h"
 

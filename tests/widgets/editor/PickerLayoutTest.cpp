@@ -1,10 +1,10 @@
-#include "editor/AppPickerPanel.h"
-#include "editor/BuiltInActionPickerPanel.h"
-#include "editor/PickerList.h"
+#include "app/editor/AppPickerPanel.h"
+#include "app/editor/BuiltInActionPickerPanel.h"
+#include "app/editor/PickerList.h"
 
-#include "l10n/L10n.h"
-#include "panel/ActionCatalogMenuPresentation.h"
-#include "panel/InstalledAppCatalogCache.h"
+#include "core/l10n/L10n.h"
+#include "core/panel/ActionCatalogMenuPresentation.h"
+#include "core/panel/InstalledAppCatalogCache.h"
 #include "support/EventWait.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
-#include "editor/URLListEntrySheet.h"
+#include "app/editor/URLListEntrySheet.h"
 
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,7 +24,8 @@ struct Answers {
 
 void pressKeyDown(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QKeyEvent down(QEvent::KeyPress, key, modifiers, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    QKeyEvent down(
+        QEvent::KeyPress, key, modifiers, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
     QApplication::sendEvent(target, &down);
 }
 

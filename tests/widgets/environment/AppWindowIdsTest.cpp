@@ -1,16 +1,16 @@
-#include "actions/BuiltInActions.h"
-#include "actions/FeatureModuleID.h"
-#include "actions/FeatureModules.h"
-#include "environment/AppEnvironment.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "environment/PlatformServices.h"
-#include "l10n/L10n.h"
-#include "l10n/LocalizedTitles.h"
-#include "settings/PreferenceStore.h"
-#include "settings/SettingsModel.h"
-#include "windows/FocusReturnTarget.h"
-#include "windows/PanelWindow.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/PlatformServices.h"
+#include "core/actions/BuiltInActions.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/actions/FeatureModules.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
+#include "core/settings/PreferenceStore.h"
+#include "core/settings/SettingsModel.h"
+#include "core/windows/FocusReturnTarget.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -87,7 +87,8 @@ TEST(AppWindowIds, EveryIdIsRegisteredOrAnswersUnavailable)
         panel.status.clear();
         EXPECT_TRUE(router.runOrReportUnavailable(action->id)) << action->id.toStdString();
         const QString title = L10n::builtInActionTitle(action->id, L10n::current()).value_or(action->id);
-        EXPECT_EQ(panel.status, title + QStringLiteral(" is not available in this build.")) << action->id.toStdString();
+        EXPECT_EQ(panel.status, title + QStringLiteral(" is not available in this build."))
+            << action->id.toStdString();
     }
     // The windows that need a session of their own (capture, recording, the translator's web view
     // and the window tools over X11) are the only ones a headless build may lack.
@@ -124,7 +125,8 @@ TEST(AppWindowIds, EachIdFollowsItsToggleRuleOverAFakeWindow)
             window.show();
         };
         if (toggles)
-            router.registerWindow(action->id, [&window] { return &window; }, show);
+            router.registerWindow(
+                action->id, [&window] { return &window; }, show);
         else
             router.registerAction(action->id, show);
 

@@ -1,22 +1,22 @@
-#include "environment/PlatformServices.h"
+#include "app/environment/PlatformServices.h"
 
-#include "actions/RunningAppControlling.h"
-#include "clipboard/AutoPasteAccessibilityTrustChecking.h"
-#include "clipboard/AutoPasteTargetWindows.h"
-#include "execution/ActionRegistryError.h"
-#include "execution/BarcodeRecognizing.h"
-#include "execution/ShellScriptRunning.h"
-#include "execution/TextRecognizing.h"
-#include "execution/URLOpening.h"
-#include "recording/ScreenRecorder.h"
-#include "shell/DesktopIconsSwitching.h"
-#include "shell/KeepAwakeSwitching.h"
-#include "shell/PathRevealing.h"
-#include "shell/WindowArranging.h"
-#include "triggers/HotkeyService.h"
-#include "triggers/ModifierMonitoring.h"
-#include "windows/FocusReturnTarget.h"
-#include "windows/PanelWindow.h"
+#include "core/actions/RunningAppControlling.h"
+#include "core/clipboard/AutoPasteAccessibilityTrustChecking.h"
+#include "core/clipboard/AutoPasteTargetWindows.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/BarcodeRecognizing.h"
+#include "core/execution/ShellScriptRunning.h"
+#include "core/execution/TextRecognizing.h"
+#include "core/execution/URLOpening.h"
+#include "core/recording/ScreenRecorder.h"
+#include "core/shell/DesktopIconsSwitching.h"
+#include "core/shell/KeepAwakeSwitching.h"
+#include "core/shell/PathRevealing.h"
+#include "core/shell/WindowArranging.h"
+#include "core/triggers/HotkeyService.h"
+#include "core/triggers/ModifierMonitoring.h"
+#include "core/windows/FocusReturnTarget.h"
+#include "core/windows/PanelWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,9 @@ TEST(PlatformServices, ForcedUnavailableEveryServiceGivesItsUnavailableResult)
 
     std::unique_ptr<HotkeyService> hotkeys = platform.makeHotkeyService();
     EXPECT_THROW(hotkeys->registerPanelHotkey(), HotkeyRegistrationError);
-    EXPECT_FALSE(platform.makeModifierTapMonitor()->start(GlobalTriggerModifierSet{}, 0.3, [] { }));
-    EXPECT_FALSE(platform.makeDoubleTapMonitor({})->start([](GlobalTriggerModifier, std::optional<DoubleTapSide>) { }));
+    EXPECT_FALSE(platform.makeModifierTapMonitor()->start(GlobalTriggerModifierSet {}, 0.3, [] {}));
+    EXPECT_FALSE(
+        platform.makeDoubleTapMonitor({})->start([](GlobalTriggerModifier, std::optional<DoubleTapSide>) {}));
     EXPECT_EQ(platform.focusReturner().capture(), std::nullopt);
     EXPECT_FALSE(platform.panelActivation()->holdsFocus(1));
 

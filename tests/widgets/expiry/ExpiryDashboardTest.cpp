@@ -1,9 +1,9 @@
-#include "expiry/ExpiryAddForm.h"
-#include "expiry/ExpiryCard.h"
-#include "expiry/ExpiryDashboardWindow.h"
-#include "expiry/ExpiryFormSheet.h"
-#include "expiry/ExpiryStore.h"
-#include "l10n/L10n.h"
+#include "app/expiry/ExpiryAddForm.h"
+#include "app/expiry/ExpiryCard.h"
+#include "app/expiry/ExpiryDashboardWindow.h"
+#include "app/expiry/ExpiryFormSheet.h"
+#include "core/expiry/ExpiryStore.h"
+#include "core/l10n/L10n.h"
 
 #include "support/EventWait.h"
 
@@ -11,11 +11,11 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -203,8 +203,8 @@ TEST_F(DashboardFixture, CountdownsAreColouredByUrgencyAndHighlightFlashesOnlyAK
     const struct {
         qint64 days;
         QColor color;
-    } cases[] = { { -3, QColor(0xff, 0x3b, 0x30) }, { 0, QColor(0xff, 0x3b, 0x30) }, { 7, QColor(0xff, 0x3b, 0x30) },
-        { 8, QColor(0xff, 0x95, 0x00) }, { 30, QColor(0xff, 0x95, 0x00) } };
+    } cases[] = { { -3, QColor(0xff, 0x3b, 0x30) }, { 0, QColor(0xff, 0x3b, 0x30) },
+        { 7, QColor(0xff, 0x3b, 0x30) }, { 8, QColor(0xff, 0x95, 0x00) }, { 30, QColor(0xff, 0x95, 0x00) } };
     QList<TrackedExpiry> items;
     for (const auto& row : cases)
         items.append(dueIn(QString::number(row.days), row.days));
@@ -212,12 +212,15 @@ TEST_F(DashboardFixture, CountdownsAreColouredByUrgencyAndHighlightFlashesOnlyAK
     store->save(items);
     open();
     for (const auto& row : cases) {
-        const QLabel* countdown = dashboard->card(QString::number(row.days))->findChild<QLabel*>(u"countdown"_qs);
+        const QLabel* countdown
+            = dashboard->card(QString::number(row.days))->findChild<QLabel*>(u"countdown"_qs);
         EXPECT_EQ(countdown->palette().color(QPalette::WindowText), row.color) << row.days;
     }
-    EXPECT_EQ(dashboard->card(u"-3"_qs)->findChild<QLabel*>(u"countdown"_qs)->text(), u"expired 3 days ago"_qs);
+    EXPECT_EQ(
+        dashboard->card(u"-3"_qs)->findChild<QLabel*>(u"countdown"_qs)->text(), u"expired 3 days ago"_qs);
     EXPECT_EQ(dashboard->card(u"0"_qs)->findChild<QLabel*>(u"countdown"_qs)->text(), u"0 days left"_qs);
-    EXPECT_EQ(dashboard->card(u"31"_qs)->findChild<QLabel*>(u"countdown"_qs)->palette().color(QPalette::WindowText),
+    EXPECT_EQ(
+        dashboard->card(u"31"_qs)->findChild<QLabel*>(u"countdown"_qs)->palette().color(QPalette::WindowText),
         dashboard->palette().color(QPalette::PlaceholderText));
 
     dashboard->highlight(u"unknown"_qs);
@@ -252,7 +255,8 @@ TEST(ExpiryAddForm, ADateTypedAsShownOrAsDigitsLandsInTheExpiryPicker)
         const char* typed;
         QDate date;
     } cases[] = { { "2026-12-16", QDate(2026, 12, 16) }, { "20261216", QDate(2026, 12, 16) },
-        { "2026-2-3", QDate(2026, 2, 3) }, { "2026-1-31", QDate(2026, 1, 31) }, { "2028-10-5", QDate(2028, 10, 5) } };
+        { "2026-2-3", QDate(2026, 2, 3) }, { "2026-1-31", QDate(2026, 1, 31) },
+        { "2028-10-5", QDate(2028, 10, 5) } };
     L10n::setCurrent(ResolvedAppLanguage::english);
     for (const auto& row : cases) {
         ExpiryAddForm form(std::nullopt, {});
@@ -262,7 +266,8 @@ TEST(ExpiryAddForm, ADateTypedAsShownOrAsDigitsLandsInTheExpiryPicker)
         picker->setFocus(Qt::TabFocusReason); // as Tab arrives: the year is selected
         for (const char typed : std::string_view(row.typed)) {
             const QString text(QLatin1Char { typed });
-            QKeyEvent press(QEvent::KeyPress, typed == '-' ? Qt::Key_Minus : Qt::Key_0 + (typed - '0'), Qt::NoModifier, text);
+            QKeyEvent press(QEvent::KeyPress, typed == '-' ? Qt::Key_Minus : Qt::Key_0 + (typed - '0'),
+                Qt::NoModifier, text);
             QApplication::sendEvent(picker, &press);
         }
         picker->clearFocus();
@@ -272,7 +277,8 @@ TEST(ExpiryAddForm, ADateTypedAsShownOrAsDigitsLandsInTheExpiryPicker)
             return form.makeEntry();
         }();
         ASSERT_TRUE(entry);
-        EXPECT_EQ(entry->expiryDate.date().toString(Qt::ISODate), row.date.toString(Qt::ISODate)) << row.typed;
+        EXPECT_EQ(entry->expiryDate.date().toString(Qt::ISODate), row.date.toString(Qt::ISODate))
+            << row.typed;
     }
 }
 

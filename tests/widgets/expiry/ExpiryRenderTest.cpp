@@ -1,10 +1,10 @@
-#include "expiry/ExpiryAddForm.h"
+#include "app/expiry/ExpiryAddForm.h"
+#include "app/expiry/ExpiryCard.h"
+#include "app/expiry/ExpiryDashboardWindow.h"
+#include "app/expiry/ExpiryFormSheet.h"
+#include "core/expiry/ExpiryStore.h"
+#include "core/l10n/L10n.h"
 #include "support/RenderLanguages.h"
-#include "expiry/ExpiryCard.h"
-#include "expiry/ExpiryDashboardWindow.h"
-#include "expiry/ExpiryFormSheet.h"
-#include "expiry/ExpiryStore.h"
-#include "l10n/L10n.h"
 
 #include "support/ScreenshotPath.h"
 

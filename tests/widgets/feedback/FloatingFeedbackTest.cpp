@@ -1,12 +1,12 @@
-#include "feedback/FloatingBadgeWindow.h"
-#include "feedback/FloatingFeedbackPresenter.h"
+#include "app/feedback/FloatingBadgeWindow.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
 #include "support/EventWait.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -16,8 +16,10 @@ using namespace quorvel;
 
 TEST(FloatingBadge, HangsInTheTopRightCornerOfTheAvailableArea)
 {
-    EXPECT_EQ(FloatingBadgeWindow::frame(QSize(100, 38), 26, QRect(0, 0, 1920, 1080)), QRect(1796, 26, 100, 38));
-    EXPECT_EQ(FloatingBadgeWindow::frame(QSize(64, 38), 26, QRect(1920, 30, 1280, 1024)), QRect(3112, 56, 64, 38));
+    EXPECT_EQ(
+        FloatingBadgeWindow::frame(QSize(100, 38), 26, QRect(0, 0, 1920, 1080)), QRect(1796, 26, 100, 38));
+    EXPECT_EQ(
+        FloatingBadgeWindow::frame(QSize(64, 38), 26, QRect(1920, 30, 1280, 1024)), QRect(3112, 56, 64, 38));
 }
 
 TEST(FloatingBadge, WidthIsClampedBetweenTheMinimumAndTheLimitAndLongTextIsCut)
@@ -35,8 +37,10 @@ TEST(FloatingBadge, WidthIsClampedBetweenTheMinimumAndTheLimitAndLongTextIsCut)
 
 TEST(FloatingBadge, OnlyTheResultMarkIsColoured)
 {
-    EXPECT_TRUE(FloatingBadgeWindow::styledMessage(QStringLiteral("✓ Done")).contains(QStringLiteral("#8582e8\">✓</span> Done")));
-    EXPECT_TRUE(FloatingBadgeWindow::styledMessage(QStringLiteral("⚠ <b>")).contains(QStringLiteral("#ff9500\">⚠</span> &lt;b&gt;")));
+    EXPECT_TRUE(FloatingBadgeWindow::styledMessage(QStringLiteral("✓ Done"))
+                    .contains(QStringLiteral("#8582e8\">✓</span> Done")));
+    EXPECT_TRUE(FloatingBadgeWindow::styledMessage(QStringLiteral("⚠ <b>"))
+                    .contains(QStringLiteral("#ff9500\">⚠</span> &lt;b&gt;")));
     EXPECT_FALSE(FloatingBadgeWindow::styledMessage(QStringLiteral("Working")).contains(QStringLiteral("#")));
 }
 
@@ -45,7 +49,7 @@ TEST(FloatingFeedback, AnEmptyReceiptShowsNothingButEndsTheWorkingState)
     FloatingFeedbackPresenter presenter;
     presenter.beginWorking(QStringLiteral("Recognizing text..."));
     EXPECT_TRUE(presenter.isWorking());
-    presenter.showReceipt(ActionReceipt{}, 2.4);
+    presenter.showReceipt(ActionReceipt {}, 2.4);
     EXPECT_FALSE(presenter.isWorking());
     QCoreApplication::processEvents();
     EXPECT_EQ(presenter.receiptWindow().message(), QStringLiteral("Recognizing text..."));
@@ -54,9 +58,10 @@ TEST(FloatingFeedback, AnEmptyReceiptShowsNothingButEndsTheWorkingState)
 TEST(FloatingFeedback, ANewerReceiptReplacesTheTextInTheOneBadge)
 {
     FloatingFeedbackPresenter presenter;
-    presenter.showReceipt(ActionReceipt{QStringLiteral("✓ First")}, 2.4);
-    presenter.showReceipt(ActionReceipt{QStringLiteral("✓ Second")}, 0.05);
-    ASSERT_TRUE(processEventsUntil([&] { return presenter.receiptWindow().message() == QStringLiteral("✓ Second"); }));
+    presenter.showReceipt(ActionReceipt { QStringLiteral("✓ First") }, 2.4);
+    presenter.showReceipt(ActionReceipt { QStringLiteral("✓ Second") }, 0.05);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return presenter.receiptWindow().message() == QStringLiteral("✓ Second"); }));
     EXPECT_TRUE(presenter.receiptWindow().isVisible());
     // The second receipt's own duration hides it.
     EXPECT_TRUE(processEventsUntil([&] { return !presenter.receiptWindow().isVisible(); }));
@@ -74,8 +79,10 @@ TEST(FloatingFeedback, EscapeHeldCancelsAWorkerCountdownAtTheFirstTick)
 {
     FloatingFeedbackPresenter presenter;
     presenter.setEscapeKeyProbe([] { return true; });
-    std::future<bool> result = std::async(std::launch::async, [&] { return presenter.runBlockingCountdown(3); });
-    ASSERT_TRUE(processEventsUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    std::future<bool> result
+        = std::async(std::launch::async, [&] { return presenter.runBlockingCountdown(3); });
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_FALSE(result.get());
     EXPECT_FALSE(presenter.countdownWindow().isVisible());
 }
@@ -83,10 +90,12 @@ TEST(FloatingFeedback, EscapeHeldCancelsAWorkerCountdownAtTheFirstTick)
 TEST(FloatingFeedback, AWorkerCountdownShowsTheSecondsAndRunsOut)
 {
     FloatingFeedbackPresenter presenter;
-    std::future<bool> result = std::async(std::launch::async, [&] { return presenter.runBlockingCountdown(1); });
+    std::future<bool> result
+        = std::async(std::launch::async, [&] { return presenter.runBlockingCountdown(1); });
     ASSERT_TRUE(processEventsUntil([&] { return presenter.countdownWindow().isVisible(); }));
     EXPECT_EQ(presenter.countdownWindow().message(), QStringLiteral("1"));
-    ASSERT_TRUE(processEventsUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_TRUE(result.get());
 }
 
@@ -96,7 +105,7 @@ TEST(FloatingFeedback, ANewCountdownCancelsTheRunningOne)
     QList<bool> outcomes;
     presenter.startCountdown(5, [&](bool completed) { outcomes.append(completed); });
     presenter.startCountdown(5, [&](bool completed) { outcomes.append(completed); });
-    EXPECT_EQ(outcomes, QList<bool>{false});
+    EXPECT_EQ(outcomes, QList<bool> { false });
 }
 
 TEST(FloatingFeedback, ZeroSecondsReturnAtOnceAndTheMainThreadOnlyWaits)
@@ -115,12 +124,12 @@ TEST(FloatingBadge, SizeFollowsTheExactTextWidthUpToTheLimit)
         QSize badge;
     };
     const Case cases[] = {
-        {{1.0, 15.0}, {64, 38}},          // the minimum
-        {{100.0, 16.0}, {130, 38}},       // w + 30
-        {{100.2, 16.0}, {131, 38}},       // a fraction is never rounded away
-        {{429.5, 16.0}, {460, 38}},       // just fits the limit
-        {{430.5, 16.0}, {460, 38}},       // over: the limit, the text is cut
-        {{100.0, 24.4}, {130, 43}},       // a taller line
+        { { 1.0, 15.0 }, { 64, 38 } }, // the minimum
+        { { 100.0, 16.0 }, { 130, 38 } }, // w + 30
+        { { 100.2, 16.0 }, { 131, 38 } }, // a fraction is never rounded away
+        { { 429.5, 16.0 }, { 460, 38 } }, // just fits the limit
+        { { 430.5, 16.0 }, { 460, 38 } }, // over: the limit, the text is cut
+        { { 100.0, 24.4 }, { 130, 43 } }, // a taller line
     };
     for (const Case& row : cases)
         EXPECT_EQ(FloatingBadgeWindow::badgeSize(row.text, 460), row.badge) << row.text.width();

@@ -1,10 +1,10 @@
-#include "l10n/L10n.h"
-#include "panel/NetworkWaveformView.h"
-#include "panel/PanelDataFooterView.h"
-#include "panel/PanelSolidBackgroundView.h"
-#include "panel/PanelStatusBar.h"
-#include "panel/PanelToolbarButton.h"
-#include "panel/PanelToolbarHoverTipView.h"
+#include "app/panel/NetworkWaveformView.h"
+#include "app/panel/PanelDataFooterView.h"
+#include "app/panel/PanelSolidBackgroundView.h"
+#include "app/panel/PanelStatusBar.h"
+#include "app/panel/PanelToolbarButton.h"
+#include "app/panel/PanelToolbarHoverTipView.h"
+#include "core/l10n/L10n.h"
 
 #include <QCoreApplication>
 #include <QImage>

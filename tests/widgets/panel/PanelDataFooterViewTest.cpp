@@ -1,6 +1,6 @@
-#include "panel/PanelDataFooterView.h"
-#include "l10n/L10n.h"
-#include "panel/NetworkWaveformView.h"
+#include "app/panel/PanelDataFooterView.h"
+#include "app/panel/NetworkWaveformView.h"
+#include "core/l10n/L10n.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

@@ -1,6 +1,6 @@
-#include "l10n/L10n.h"
-#include "panel/PanelKeyboardRouter.h"
-#include "triggers/ModifierFlags.h"
+#include "app/panel/PanelKeyboardRouter.h"
+#include "core/l10n/L10n.h"
+#include "core/triggers/ModifierFlags.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ struct FakePanel {
     bool editing = false;
     QString searchText;
     QStringList candidates;
-    QList<ActionBinding> bindings{bound(QStringLiteral("u")), bound(QStringLiteral("g"), true)};
+    QList<ActionBinding> bindings { bound(QStringLiteral("u")), bound(QStringLiteral("g"), true) };
     QSet<QString> unavailable;
     QStringList calls;
 
@@ -39,9 +39,11 @@ struct FakePanel {
         host.synchroniseResults = [this] { calls << QStringLiteral("sync"); };
         host.runSelection = [this] { calls << QStringLiteral("runSelection"); };
         host.moveSelection = [this](int delta) { calls << QStringLiteral("move %1").arg(delta); };
-        host.enterSearchMode = [this](const QString& prefill) { calls << QStringLiteral("search '%1'").arg(prefill); };
+        host.enterSearchMode
+            = [this](const QString& prefill) { calls << QStringLiteral("search '%1'").arg(prefill); };
         host.dismissPanel = [this] { calls << QStringLiteral("dismiss"); };
-        host.performCommand = [this](PanelCommand command) { calls << QStringLiteral("command %1").arg(int(command)); };
+        host.performCommand
+            = [this](PanelCommand command) { calls << QStringLiteral("command %1").arg(int(command)); };
         host.bindingForKey = [this](const QString& key) -> std::optional<ActionBinding> {
             for (const ActionBinding& binding : bindings) {
                 if (binding.directKey == key)
@@ -56,7 +58,7 @@ struct FakePanel {
         host.candidateTexts = [this] { return candidates; };
         host.runSearchResult = [this](int index) { calls << QStringLiteral("row %1").arg(index); };
         host.unavailableGlobalKeys = [this] { return unavailable; };
-        host.triggerModifiers = [] { return GlobalTriggerModifierSet{GlobalTriggerModifier::control}; };
+        host.triggerModifiers = [] { return GlobalTriggerModifierSet { GlobalTriggerModifier::control }; };
         return host;
     }
 };
@@ -94,7 +96,7 @@ TEST_P(PanelKeyboardRouting, DecidesWhatTheKeyDoes)
     FakePanel panel;
     panel.editing = routing.editing;
     panel.searchText = QStringLiteral("x");
-    panel.candidates = {QStringLiteral("Mp3 player"), QStringLiteral("Notes")};
+    panel.candidates = { QStringLiteral("Mp3 player"), QStringLiteral("Notes") };
     PanelKeyboardRouter router(panel.host());
     EXPECT_EQ(router.keyDown(routing.event), routing.swallowed);
     EXPECT_EQ(panel.calls, routing.calls);
@@ -103,38 +105,48 @@ TEST_P(PanelKeyboardRouting, DecidesWhatTheKeyDoes)
 using Key = PanelKeyEvent::Key;
 constexpr ModifierFlagWord ctrl = ModifierFlags::command;
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PanelKeyboardRouting,
-    ::testing::Values(
-        RoutingCase{"GridBoundKeyRunsIt", typed(QStringLiteral("u")), false, true, {QStringLiteral("activate u")}},
-        RoutingCase{"GridCapitalOfABoundKeyRunsIt", typed(QStringLiteral("U"), ModifierFlags::shift), false, true,
-                    {QStringLiteral("activate u")}},
-        RoutingCase{"GridUnboundDigitStartsACalculation", typed(QStringLiteral("7")), false, true, {QStringLiteral("search '7'")}},
-        RoutingCase{"GridOperatorStartsACalculation", typed(QStringLiteral("(")), false, true, {QStringLiteral("search '('")}},
-        RoutingCase{"GridUnboundLetterSaysSo", typed(QStringLiteral("q")), false, true,
-                    {QStringLiteral("status Q is unbound — right-click to bind")}},
-        RoutingCase{"GridSymbolBeeps", typed(QStringLiteral("!"), ModifierFlags::shift), false, true, {QStringLiteral("beep")}},
-        RoutingCase{"GridSpaceOpensAnEmptySearch", named(Key::space), false, true, {QStringLiteral("search ''")}},
-        RoutingCase{"SearchSpaceIsTyped", named(Key::space), true, false, {}},
-        RoutingCase{"GridEscapeCloses", named(Key::escape), false, true, {QStringLiteral("dismiss")}},
-        RoutingCase{"SearchEscapeCloses", named(Key::escape), true, true, {QStringLiteral("dismiss")}},
-        RoutingCase{"GridReturnRunsTheSelection", named(Key::returnKey), false, true,
-                    {QStringLiteral("sync"), QStringLiteral("runSelection")}},
-        RoutingCase{"GridKeypadEnterRunsTheSelection", named(Key::enter), false, true,
-                    {QStringLiteral("sync"), QStringLiteral("runSelection")}},
-        RoutingCase{"SearchReturnIsTheFieldsOwn", named(Key::returnKey), true, false, {}},
-        RoutingCase{"GridDownMovesTheSelection", named(Key::down), false, true, {QStringLiteral("sync"), QStringLiteral("move 1")}},
-        RoutingCase{"GridUpMovesTheSelection", named(Key::up), false, true, {QStringLiteral("sync"), QStringLiteral("move -1")}},
-        RoutingCase{"SearchDownIsTheFieldsOwn", named(Key::down), true, false, {}},
-        RoutingCase{"CtrlOneOpensTheCalculator", typed(QStringLiteral("1"), ctrl), true, true, {QStringLiteral("command 0")}},
-        RoutingCase{"CtrlShiftMOpensTheMenu", typed(QStringLiteral("M"), ctrl | ModifierFlags::shift), false, true,
-                    {QStringLiteral("command 4")}},
-        RoutingCase{"CtrlCommaOpensSettings", typed(QStringLiteral(","), ctrl), false, true, {QStringLiteral("command 5")}},
-        RoutingCase{"CtrlAReachesTheField", typed(QStringLiteral("a"), ctrl), true, false, {}},
-        RoutingCase{"AltLetterGoesOn", typed(QStringLiteral("u"), ModifierFlags::option), false, false, {}},
-        RoutingCase{"SearchLetterIsTyped", typed(QStringLiteral("u")), true, false, {}},
-        RoutingCase{"SearchDigitRunsItsRow", typed(QStringLiteral("2")), true, true, {QStringLiteral("sync"), QStringLiteral("row 1")}},
-        RoutingCase{"SearchShiftedDigitIsTyped", typed(QStringLiteral("@"), ModifierFlags::shift), true, false, {}}),
+INSTANTIATE_TEST_SUITE_P(Keys, PanelKeyboardRouting,
+    ::testing::Values(RoutingCase { "GridBoundKeyRunsIt", typed(QStringLiteral("u")), false, true,
+                          { QStringLiteral("activate u") } },
+        RoutingCase { "GridCapitalOfABoundKeyRunsIt", typed(QStringLiteral("U"), ModifierFlags::shift), false,
+            true, { QStringLiteral("activate u") } },
+        RoutingCase { "GridUnboundDigitStartsACalculation", typed(QStringLiteral("7")), false, true,
+            { QStringLiteral("search '7'") } },
+        RoutingCase { "GridOperatorStartsACalculation", typed(QStringLiteral("(")), false, true,
+            { QStringLiteral("search '('") } },
+        RoutingCase { "GridUnboundLetterSaysSo", typed(QStringLiteral("q")), false, true,
+            { QStringLiteral("status Q is unbound — right-click to bind") } },
+        RoutingCase { "GridSymbolBeeps", typed(QStringLiteral("!"), ModifierFlags::shift), false, true,
+            { QStringLiteral("beep") } },
+        RoutingCase {
+            "GridSpaceOpensAnEmptySearch", named(Key::space), false, true, { QStringLiteral("search ''") } },
+        RoutingCase { "SearchSpaceIsTyped", named(Key::space), true, false, {} },
+        RoutingCase { "GridEscapeCloses", named(Key::escape), false, true, { QStringLiteral("dismiss") } },
+        RoutingCase { "SearchEscapeCloses", named(Key::escape), true, true, { QStringLiteral("dismiss") } },
+        RoutingCase { "GridReturnRunsTheSelection", named(Key::returnKey), false, true,
+            { QStringLiteral("sync"), QStringLiteral("runSelection") } },
+        RoutingCase { "GridKeypadEnterRunsTheSelection", named(Key::enter), false, true,
+            { QStringLiteral("sync"), QStringLiteral("runSelection") } },
+        RoutingCase { "SearchReturnIsTheFieldsOwn", named(Key::returnKey), true, false, {} },
+        RoutingCase { "GridDownMovesTheSelection", named(Key::down), false, true,
+            { QStringLiteral("sync"), QStringLiteral("move 1") } },
+        RoutingCase { "GridUpMovesTheSelection", named(Key::up), false, true,
+            { QStringLiteral("sync"), QStringLiteral("move -1") } },
+        RoutingCase { "SearchDownIsTheFieldsOwn", named(Key::down), true, false, {} },
+        RoutingCase { "CtrlOneOpensTheCalculator", typed(QStringLiteral("1"), ctrl), true, true,
+            { QStringLiteral("command 0") } },
+        RoutingCase { "CtrlShiftMOpensTheMenu", typed(QStringLiteral("M"), ctrl | ModifierFlags::shift),
+            false, true, { QStringLiteral("command 4") } },
+        RoutingCase { "CtrlCommaOpensSettings", typed(QStringLiteral(","), ctrl), false, true,
+            { QStringLiteral("command 5") } },
+        RoutingCase { "CtrlAReachesTheField", typed(QStringLiteral("a"), ctrl), true, false, {} },
+        RoutingCase {
+            "AltLetterGoesOn", typed(QStringLiteral("u"), ModifierFlags::option), false, false, {} },
+        RoutingCase { "SearchLetterIsTyped", typed(QStringLiteral("u")), true, false, {} },
+        RoutingCase { "SearchDigitRunsItsRow", typed(QStringLiteral("2")), true, true,
+            { QStringLiteral("sync"), QStringLiteral("row 1") } },
+        RoutingCase {
+            "SearchShiftedDigitIsTyped", typed(QStringLiteral("@"), ModifierFlags::shift), true, false, {} }),
     [](const ::testing::TestParamInfo<RoutingCase>& info) { return info.param.name; });
 
 TEST(PanelKeyboardRouter, ADigitThatContinuesARowsWordIsTyped)
@@ -142,10 +154,10 @@ TEST(PanelKeyboardRouter, ADigitThatContinuesARowsWordIsTyped)
     FakePanel panel;
     panel.editing = true;
     panel.searchText = QStringLiteral("mp");
-    panel.candidates = {QStringLiteral("Mp3 player")};
+    panel.candidates = { QStringLiteral("Mp3 player") };
     PanelKeyboardRouter router(panel.host());
     EXPECT_FALSE(router.keyDown(typed(QStringLiteral("3"))));
-    EXPECT_EQ(panel.calls, QStringList{QStringLiteral("sync")});
+    EXPECT_EQ(panel.calls, QStringList { QStringLiteral("sync") });
 }
 
 TEST(PanelKeyboardRouter, KeysOfAHiddenPanelGoOn)
@@ -176,37 +188,43 @@ TEST(PanelKeyboardRouter, AGlobalDirectKeyAndItsRepeatsAreLeftToItsHotkey)
     router.keyUp(bare);
     bare.isRepeat = false;
     EXPECT_TRUE(router.keyDown(bare));
-    EXPECT_EQ(panel.calls, QStringList{QStringLiteral("activate g")});
+    EXPECT_EQ(panel.calls, QStringList { QStringLiteral("activate g") });
 }
 
 TEST(PanelKeyboardRouter, AGlobalKeyWhoseHotkeyFailedIsNotSwallowed)
 {
     FakePanel panel;
-    panel.unavailable = {QStringLiteral("g")};
+    panel.unavailable = { QStringLiteral("g") };
     PanelKeyboardRouter router(panel.host());
     // Super is held, so the key then goes on to the window.
     EXPECT_FALSE(router.keyDown(typed(QStringLiteral("g"), ModifierFlags::control, 42)));
     // With two trigger modifiers held it is not the hotkey's chord either.
     panel.unavailable.clear();
-    EXPECT_FALSE(router.keyDown(typed(QStringLiteral("g"), ModifierFlags::control | ModifierFlags::option, 42)));
+    EXPECT_FALSE(
+        router.keyDown(typed(QStringLiteral("g"), ModifierFlags::control | ModifierFlags::option, 42)));
     EXPECT_TRUE(panel.calls.isEmpty());
 }
 
 TEST(PanelKeyEvent, ReadsTheStoredModifierRolesAndTheCharactersWithoutThem)
 {
-    const PanelKeyEvent ctrlM = PanelKeyEvent::from(QKeyEvent(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier, QStringLiteral("\x0d")));
+    const PanelKeyEvent ctrlM = PanelKeyEvent::from(
+        QKeyEvent(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier, QStringLiteral("\x0d")));
     EXPECT_EQ(ctrlM.flags, ModifierFlags::command);
     EXPECT_EQ(ctrlM.characters, QStringLiteral("m"));
-    const PanelKeyEvent superG = PanelKeyEvent::from(QKeyEvent(QEvent::KeyPress, Qt::Key_G, Qt::MetaModifier, QString()));
+    const PanelKeyEvent superG
+        = PanelKeyEvent::from(QKeyEvent(QEvent::KeyPress, Qt::Key_G, Qt::MetaModifier, QString()));
     EXPECT_EQ(superG.flags, ModifierFlags::control);
     EXPECT_EQ(superG.characters, QStringLiteral("g"));
-    const PanelKeyEvent bang = PanelKeyEvent::from(QKeyEvent(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, QStringLiteral("!")));
+    const PanelKeyEvent bang = PanelKeyEvent::from(
+        QKeyEvent(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, QStringLiteral("!")));
     EXPECT_EQ(bang.flags, ModifierFlags::shift);
     EXPECT_EQ(bang.characters, QStringLiteral("!"));
-    const PanelKeyEvent enter = PanelKeyEvent::from(QKeyEvent(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r")));
+    const PanelKeyEvent enter = PanelKeyEvent::from(
+        QKeyEvent(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r")));
     EXPECT_EQ(enter.key, PanelKeyEvent::Key::enter);
     // A non-Latin layout types its own letters: they are not grid keys.
-    const PanelKeyEvent cyrillic = PanelKeyEvent::from(QKeyEvent(QEvent::KeyPress, 0x43f, Qt::NoModifier, QStringLiteral("п")));
+    const PanelKeyEvent cyrillic
+        = PanelKeyEvent::from(QKeyEvent(QEvent::KeyPress, 0x43f, Qt::NoModifier, QStringLiteral("п")));
     EXPECT_EQ(cyrillic.characters, QStringLiteral("п"));
 }
 

@@ -1,18 +1,18 @@
-#include "panel/PanelManageMenu.h"
+#include "app/panel/PanelManageMenu.h"
 
-#include "actions/FeatureModuleID.h"
-#include "actions/FeatureModules.h"
-#include "editor/BindingEditorCoordinator.h"
-#include "editor/URLListEntrySheet.h"
-#include "environment/AppEnvironment.h"
-#include "bindings/BindingsWiring.h"
-#include "environment/AppServices.h"
-#include "environment/PlatformServices.h"
-#include "windows/PanelWindow.h"
-#include "foundation/SystemLog.h"
-#include "settings/SettingsModel.h"
+#include "app/bindings/BindingsWiring.h"
+#include "app/editor/BindingEditorCoordinator.h"
+#include "app/editor/URLListEntrySheet.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/PlatformServices.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/actions/FeatureModules.h"
+#include "core/foundation/SystemLog.h"
+#include "core/settings/SettingsModel.h"
+#include "core/triggers/DirectTriggerResolver.h"
+#include "core/windows/PanelWindow.h"
 #include "support/FileContents.h"
-#include "triggers/DirectTriggerResolver.h"
 
 #include <QAction>
 #include <QMenu>
@@ -61,7 +61,8 @@ struct PanelFixture {
             // The visible binding, as the panel state sees it.
             const FeatureModuleState state = settings.featureModuleState();
             for (const ActionBinding& candidate : FeatureModules::visibleBindings(bindings, state)) {
-                if (DirectTriggerResolver::normalizedKey(candidate.directKey) == DirectTriggerResolver::normalizedKey(key))
+                if (DirectTriggerResolver::normalizedKey(candidate.directKey)
+                    == DirectTriggerResolver::normalizedKey(key))
                     return candidate;
             }
             return std::nullopt;
@@ -78,7 +79,10 @@ struct PanelFixture {
         menu.showStatus = [this](const QString& text) { events.append(text); };
     }
 
-    std::unique_ptr<QMenu> menuFor(const QString& key) { return std::unique_ptr<QMenu>(menu.makeManageMenu(key)); }
+    std::unique_ptr<QMenu> menuFor(const QString& key)
+    {
+        return std::unique_ptr<QMenu>(menu.makeManageMenu(key));
+    }
 
     static QAction* item(QMenu& shown, const QString& title)
     {
@@ -105,7 +109,8 @@ QStringList titles(const QMenu& shown)
 
 TEST(PanelManageMenu, AnEmptyTileOffersTheSixBindItemsAndABoundTileRuns)
 {
-    PanelFixture f({ binding(QStringLiteral("k"), ActionBindingKind::url, QStringLiteral("Docs"), QStringLiteral("https://example.org")) });
+    PanelFixture f({ binding(QStringLiteral("k"), ActionBindingKind::url, QStringLiteral("Docs"),
+        QStringLiteral("https://example.org")) });
     const auto free = f.menuFor(QStringLiteral("q"));
     EXPECT_EQ(titles(*free),
         QStringList({ "Bind App…", "Bind Folder…", "Bind URL…", "Bind Built-in Action…",
@@ -121,12 +126,13 @@ TEST(PanelManageMenu, AnEmptyTileOffersTheSixBindItemsAndABoundTileRuns)
 
 TEST(PanelManageMenu, ABoundGroupOffersRunCloseRebindTheTriggerAndRemove)
 {
-    PanelFixture f({ binding(QStringLiteral("g"), ActionBindingKind::appGroup, QStringLiteral("Writing"), QStringLiteral("[]"), true) });
+    PanelFixture f({ binding(QStringLiteral("g"), ActionBindingKind::appGroup, QStringLiteral("Writing"),
+        QStringLiteral("[]"), true) });
     const auto shown = f.menuFor(QStringLiteral("g"));
     EXPECT_EQ(titles(*shown),
         QStringList({ "Run", "Close App Group", "—", "Rebind as App…", "Rebind as Folder…", "Rebind as URL…",
-            "Rebind as Built-in Action…", "Rebind as Shell Script (Background)…", "Rebind as Shell Script (Terminal)…",
-            "—", "Run outside the panel: Super + G", "—", "Remove" }));
+            "Rebind as Built-in Action…", "Rebind as Shell Script (Background)…",
+            "Rebind as Shell Script (Terminal)…", "—", "Run outside the panel: Super + G", "—", "Remove" }));
     QAction* trigger = PanelFixture::item(*shown, QStringLiteral("Run outside the panel: Super + G"));
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->isChecked());
@@ -139,9 +145,11 @@ TEST(PanelManageMenu, ABoundGroupOffersRunCloseRebindTheTriggerAndRemove)
 
 TEST(PanelManageMenu, BindingAPickedAppSaysSoAndHandsOnTheWholeListOnce)
 {
-    PanelFixture f({ binding(QStringLiteral("k"), ActionBindingKind::url, QStringLiteral("Docs"), QStringLiteral("https://example.org")) });
+    PanelFixture f({ binding(QStringLiteral("k"), ActionBindingKind::url, QStringLiteral("Docs"),
+        QStringLiteral("https://example.org")) });
     f.coordinator.appPickerForTesting = [](QWidget*, std::function<void(Answer)> answer) {
-        answer({ Answer::Kind::apps, { QStringLiteral("/usr/share/applications/safari.desktop") }, { QStringLiteral("Safari") } });
+        answer({ Answer::Kind::apps, { QStringLiteral("/usr/share/applications/safari.desktop") },
+            { QStringLiteral("Safari") } });
     };
     PanelFixture::item(*f.menuFor(QStringLiteral("q")), QStringLiteral("Bind App…"))->trigger();
     // The status comes before the hand-over, so that a refused save reported there stays visible.
@@ -155,15 +163,19 @@ TEST(PanelManageMenu, BindingAPickedAppSaysSoAndHandsOnTheWholeListOnce)
 
 TEST(PanelManageMenu, TheTriggerSwitchAndRemoveEditTheKeyAndSaySo)
 {
-    PanelFixture f({ binding(QStringLiteral("k"), ActionBindingKind::url, QStringLiteral("Docs"), QStringLiteral("https://example.org")) });
-    QAction* trigger = PanelFixture::item(*f.menuFor(QStringLiteral("k")), QStringLiteral("Run outside the panel: Super + K"));
+    PanelFixture f({ binding(QStringLiteral("k"), ActionBindingKind::url, QStringLiteral("Docs"),
+        QStringLiteral("https://example.org")) });
+    QAction* trigger = PanelFixture::item(
+        *f.menuFor(QStringLiteral("k")), QStringLiteral("Run outside the panel: Super + K"));
     ASSERT_NE(trigger, nullptr);
     EXPECT_FALSE(trigger->isChecked());
-    PanelFixture::item(*f.menuFor(QStringLiteral("k")), QStringLiteral("Run outside the panel: Super + K"))->trigger();
+    PanelFixture::item(*f.menuFor(QStringLiteral("k")), QStringLiteral("Run outside the panel: Super + K"))
+        ->trigger();
     EXPECT_EQ(f.events.first(), QStringLiteral("K can now run outside the panel."));
     EXPECT_EQ(f.on(QStringLiteral("k"))->globalTrigger, true);
 
-    PanelFixture::item(*f.menuFor(QStringLiteral("k")), QStringLiteral("Run outside the panel: Super + K"))->trigger();
+    PanelFixture::item(*f.menuFor(QStringLiteral("k")), QStringLiteral("Run outside the panel: Super + K"))
+        ->trigger();
     EXPECT_EQ(f.events.at(2), QStringLiteral("K now runs from the panel only."));
     EXPECT_EQ(f.on(QStringLiteral("k"))->globalTrigger, std::nullopt);
 
@@ -175,15 +187,18 @@ TEST(PanelManageMenu, TheTriggerSwitchAndRemoveEditTheKeyAndSaySo)
 
 TEST(PanelManageMenu, TheShortcutItemNamesTheSelectedModifiers)
 {
-    PanelFixture f({ binding(QStringLiteral("k"), ActionBindingKind::url, QStringLiteral("Docs"), QStringLiteral("https://example.org")) });
+    PanelFixture f({ binding(QStringLiteral("k"), ActionBindingKind::url, QStringLiteral("Docs"),
+        QStringLiteral("https://example.org")) });
     f.settings.setGlobalTriggerModifier({ GlobalTriggerModifier::command });
-    EXPECT_NE(PanelFixture::item(*f.menuFor(QStringLiteral("k")), QStringLiteral("Run outside the panel: Ctrl + K")), nullptr);
+    EXPECT_NE(PanelFixture::item(
+                  *f.menuFor(QStringLiteral("k")), QStringLiteral("Run outside the panel: Ctrl + K")),
+        nullptr);
 }
 
 TEST(PanelManageMenu, EditsKeepTheBindingsOfSwitchedOffModules)
 {
-    ActionBinding hidden = binding(QStringLiteral("x"), ActionBindingKind::builtInAction, QStringLiteral("Clipboard"),
-        QStringLiteral("openClipboardHistory"));
+    ActionBinding hidden = binding(QStringLiteral("x"), ActionBindingKind::builtInAction,
+        QStringLiteral("Clipboard"), QStringLiteral("openClipboardHistory"));
     PanelFixture f({ hidden });
     f.settings.setFeatureModuleState(FeatureModuleState({ FeatureModuleID::clipboardHistory }));
     f.coordinator.appPickerForTesting = [](QWidget*, std::function<void(Answer)> answer) {
@@ -222,11 +237,13 @@ struct SavingFixture {
         SystemLog::setSink([this](const QString& line) { logged.append(line); });
         panel = std::make_unique<PanelFixture>(QList<ActionBinding>());
         QProcessEnvironment variables;
-        variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.isEmpty() ? root.path() : bindingsDir);
+        variables.insert(
+            QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.isEmpty() ? root.path() : bindingsDir);
         platform = std::make_unique<PlatformServices>(variables);
         environment = std::make_unique<AppEnvironment>(panel->settings, variables, *platform);
         panel->bindings = environment->bindings().bindings();
-        panel->menu.showStatus = [this](const QString& text) { environment->services().panel().setStatus(text, false); };
+        panel->menu.showStatus
+            = [this](const QString& text) { environment->services().panel().setStatus(text, false); };
         panel->menu.applyBindings = [this](const QList<ActionBinding>& list, bool persist) {
             panel->bindings = list;
             if (persist && !environment->bindings().applyEditedBindings(list))

@@ -1,14 +1,14 @@
-#include "panel/PanelSearchPane.h"
+#include "app/panel/PanelSearchPane.h"
 
-#include "l10n/L10n.h"
-#include "panel/ActionIcon.h"
-#include "panel/AppCatalog.h"
-#include "panel/PanelCalculatorRow.h"
-#include "panel/PanelResultListModel.h"
-#include "panel/PanelResultRowView.h"
-#include "panel/PanelScrollBar.h"
-#include "panel/PanelState.h"
-#include "settings/PreferenceStore.h"
+#include "app/panel/ActionIcon.h"
+#include "app/panel/PanelCalculatorRow.h"
+#include "app/panel/PanelResultListModel.h"
+#include "app/panel/PanelResultRowView.h"
+#include "app/panel/PanelScrollBar.h"
+#include "core/l10n/L10n.h"
+#include "core/panel/AppCatalog.h"
+#include "core/panel/PanelState.h"
+#include "core/settings/PreferenceStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -426,7 +426,8 @@ TEST_F(PanelSearchPaneTest, IconlessApplicationsAndTheScrollBarReadOnTheDarkPane
     QList<ActionBinding> apps { binding(ActionBindingKind::app, "App with its own icon", own) };
     for (int i = 1; i <= 14; ++i) {
         const QString path = home.filePath(QStringLiteral("bare-%1.desktop").arg(i));
-        writeFile(path, "[Desktop Entry]\nType=Application\nName=Bare\nExec=true\nIcon=no-such-icon-anywhere\n");
+        writeFile(
+            path, "[Desktop Entry]\nType=Application\nName=Bare\nExec=true\nIcon=no-such-icon-anywhere\n");
         apps.append(binding(ActionBindingKind::app, QStringLiteral("App %1").arg(i), path));
     }
     state.updateBindings(apps);
@@ -476,8 +477,10 @@ TEST_F(PanelSearchPaneTest, IconlessApplicationsAndTheScrollBarReadOnTheDarkPane
         const QColor text = dark.color(QPalette::WindowText);
         const QColor window = dark.color(QPalette::Window);
         const auto thumbAt = [&](int y) {
-            const QColor shown = panel.grab().toImage().pixelColor(bar->mapTo(&panel, QPoint(bar->width() / 2, y)));
-            const int expected = qRound(window.red() + (text.red() - window.red()) * PanelScrollBar::restingAlpha);
+            const QColor shown
+                = panel.grab().toImage().pixelColor(bar->mapTo(&panel, QPoint(bar->width() / 2, y)));
+            const int expected
+                = qRound(window.red() + (text.red() - window.red()) * PanelScrollBar::restingAlpha);
             return qAbs(shown.red() - expected) <= 8;
         };
         EXPECT_TRUE(thumbAt(3)) << suffix.toStdString();

@@ -1,8 +1,8 @@
-#include "panel/PanelStatusBar.h"
-#include "l10n/L10n.h"
-#include "panel/PanelToolbarButton.h"
-#include "panel/PanelToolbarHoverTipView.h"
-#include "views/DarkAppearanceColours.h"
+#include "app/panel/PanelStatusBar.h"
+#include "app/panel/PanelToolbarButton.h"
+#include "app/panel/PanelToolbarHoverTipView.h"
+#include "app/views/DarkAppearanceColours.h"
+#include "core/l10n/L10n.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

@@ -1,13 +1,13 @@
+#include "app/panel/PanelWindowController.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/PlatformServices.h"
+#include "app/panel/PanelWindowView.h"
+#include "app/panel/PanelWiring.h"
+#include "core/execution/ActionExecutor.h"
 #include "core/execution/FakeServices.h"
-#include "environment/AppEnvironment.h"
-#include "environment/PlatformServices.h"
-#include "panel/PanelWiring.h"
-#include "execution/ActionExecutor.h"
-#include "l10n/L10n.h"
-#include "panel/PanelWindowController.h"
-#include "panel/PanelWindowView.h"
-#include "settings/SettingsModel.h"
-#include "shell/EventLog.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
+#include "core/shell/EventLog.h"
 #include "support/EventWait.h"
 
 #include <QApplication>
@@ -36,7 +36,10 @@ ActionBinding binding(const QString& id, const QString& key, ActionBindingKind k
 // The window system's answer to whether the panel still has the keyboard focus.
 class FocusReportingActivation final : public PanelActivation {
 public:
-    explicit FocusReportingActivation(bool focused) : m_focused(focused) { }
+    explicit FocusReportingActivation(bool focused)
+        : m_focused(focused)
+    {
+    }
     void prepare(quint64) override { }
     void activate(quint64) override { }
     void finish() override { }
@@ -50,11 +53,13 @@ class PanelWindowControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { L10n::setCurrent(ResolvedAppLanguage::english); }
 
-    PanelWindowController& make(const QList<ActionBinding>& bindings, std::shared_ptr<PanelActivation> activation = {})
+    PanelWindowController& make(
+        const QList<ActionBinding>& bindings, std::shared_ptr<PanelActivation> activation = {})
     {
         opener = std::make_shared<fakes::FakeOpener>();
-        executor = std::make_unique<ActionExecutor>(ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()),
-                                                    std::weak_ptr<ActionExecutorAppKitBoundary>());
+        executor = std::make_unique<ActionExecutor>(
+            ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()),
+            std::weak_ptr<ActionExecutorAppKitBoundary>());
         PanelWindowController::Services services;
         services.executor = executor.get();
         services.eventLog = &eventLog;
@@ -62,9 +67,11 @@ protected:
         services.activation = std::move(activation);
         panel = std::make_unique<PanelWindowController>(bindings, services);
         QObject::connect(panel.get(), &PanelWindowController::visibilityChanged,
-                         [this](bool visible) { visibility.append(visible); });
+            [this](bool visible) { visibility.append(visible); });
         QObject::connect(panel.get(), &PanelWindowController::appWindowActionRequested,
-                         [this](const QString& id, std::optional<FocusReturnTarget>, QWidget*) { appWindowActions.append(id); });
+            [this](const QString& id, std::optional<FocusReturnTarget>, QWidget*) {
+                appWindowActions.append(id);
+            });
         return *panel;
     }
 
@@ -78,8 +85,8 @@ protected:
         QCoreApplication::sendEvent(window, &release);
     }
 
-    SettingsModel settings{std::make_shared<PreferenceStore>(), QProcessEnvironment()};
-    EventLog eventLog{std::nullopt};
+    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
+    EventLog eventLog { std::nullopt };
     std::shared_ptr<fakes::FakeOpener> opener;
     std::unique_ptr<ActionExecutor> executor;
     std::unique_ptr<PanelWindowController> panel;
@@ -87,11 +94,12 @@ protected:
     QStringList appWindowActions;
 };
 
-const ActionBinding site = binding(QStringLiteral("Site"), QStringLiteral("u"), ActionBindingKind::url, QStringLiteral("https://example.org/"));
+const ActionBinding site = binding(QStringLiteral("Site"), QStringLiteral("u"), ActionBindingKind::url,
+    QStringLiteral("https://example.org/"));
 
 TEST_F(PanelWindowControllerTest, IsCreatedHiddenAndShowsTheGridWithItsHint)
 {
-    PanelWindowController& controller = make({site});
+    PanelWindowController& controller = make({ site });
     EXPECT_FALSE(controller.isVisible());
     controller.showPanel();
     EXPECT_TRUE(controller.isVisible());
@@ -100,12 +108,12 @@ TEST_F(PanelWindowControllerTest, IsCreatedHiddenAndShowsTheGridWithItsHint)
     EXPECT_EQ(controller.view().size(), QSize(720, 488));
     controller.dismissPanel();
     EXPECT_FALSE(controller.isVisible());
-    EXPECT_EQ(visibility, (QList<bool>{true, false}));
+    EXPECT_EQ(visibility, (QList<bool> { true, false }));
 }
 
 TEST_F(PanelWindowControllerTest, ForcedSearchOpensSearchOnceWithAnEmptyStatus)
 {
-    PanelWindowController& controller = make({site});
+    PanelWindowController& controller = make({ site });
     controller.setForceSearchOnNextShow(true);
     controller.showPanel();
     EXPECT_TRUE(controller.isSearchMode());
@@ -118,19 +126,21 @@ TEST_F(PanelWindowControllerTest, ForcedSearchOpensSearchOnceWithAnEmptyStatus)
 
 TEST_F(PanelWindowControllerTest, ABoundKeyRunsItsBindingAndTheSuccessHidesThePanel)
 {
-    PanelWindowController& controller = make({site});
+    PanelWindowController& controller = make({ site });
     controller.showPanel();
     type(Qt::Key_U, QStringLiteral("u"));
     ASSERT_EQ(opener->opened.size(), 1);
     EXPECT_EQ(opener->opened.constFirst(), QUrl(QStringLiteral("https://example.org/")));
     EXPECT_FALSE(controller.isVisible());
-    EXPECT_EQ(controller.statusMessage().endsWith(QStringLiteral(": Site")), true) << controller.statusMessage().toStdString();
+    EXPECT_EQ(controller.statusMessage().endsWith(QStringLiteral(": Site")), true)
+        << controller.statusMessage().toStdString();
 }
 
 TEST_F(PanelWindowControllerTest, ReturnRunsTheSelectedRowAndSearchFindsIt)
 {
-    const ActionBinding other = binding(QStringLiteral("Mail"), QStringLiteral("m"), ActionBindingKind::url, QStringLiteral("https://mail.example/"));
-    PanelWindowController& controller = make({site, other});
+    const ActionBinding other = binding(QStringLiteral("Mail"), QStringLiteral("m"), ActionBindingKind::url,
+        QStringLiteral("https://mail.example/"));
+    PanelWindowController& controller = make({ site, other });
     controller.showPanel();
     type(Qt::Key_Space, QStringLiteral(" "));
     ASSERT_TRUE(controller.isSearchFieldEditing());
@@ -154,7 +164,7 @@ TEST_F(PanelWindowControllerTest, ReturnWithNothingToRunSaysSo)
 
 TEST_F(PanelWindowControllerTest, AnUnboundDigitStartsACalculationThatReturnCopies)
 {
-    PanelWindowController& controller = make({site});
+    PanelWindowController& controller = make({ site });
     controller.showPanel();
     type(Qt::Key_7, QStringLiteral("7"));
     ASSERT_TRUE(controller.isSearchFieldEditing());
@@ -170,7 +180,7 @@ TEST_F(PanelWindowControllerTest, AnUnboundDigitStartsACalculationThatReturnCopi
 
 TEST_F(PanelWindowControllerTest, EscapeHidesInBothModes)
 {
-    PanelWindowController& controller = make({site});
+    PanelWindowController& controller = make({ site });
     controller.showPanel();
     type(Qt::Key_Escape);
     EXPECT_FALSE(controller.isVisible());
@@ -182,28 +192,31 @@ TEST_F(PanelWindowControllerTest, EscapeHidesInBothModes)
 
 TEST_F(PanelWindowControllerTest, ApplicationWindowBuiltInsGoToTheCompositionRoot)
 {
-    const ActionBinding calculator = binding(QStringLiteral("Calc"), QStringLiteral("c"), ActionBindingKind::builtInAction, QStringLiteral("openCalculator"));
-    const ActionBinding pause = binding(QStringLiteral("Pause"), QStringLiteral("p"), ActionBindingKind::builtInAction, QStringLiteral("pauseScreenRecording"));
-    PanelWindowController& controller = make({calculator, pause});
+    const ActionBinding calculator = binding(QStringLiteral("Calc"), QStringLiteral("c"),
+        ActionBindingKind::builtInAction, QStringLiteral("openCalculator"));
+    const ActionBinding pause = binding(QStringLiteral("Pause"), QStringLiteral("p"),
+        ActionBindingKind::builtInAction, QStringLiteral("pauseScreenRecording"));
+    PanelWindowController& controller = make({ calculator, pause });
     controller.showPanel();
     type(Qt::Key_P, QStringLiteral("p"));
     EXPECT_TRUE(controller.isVisible()); // pausing a recording leaves the panel open
     type(Qt::Key_C, QStringLiteral("c"));
     EXPECT_FALSE(controller.isVisible());
-    EXPECT_EQ(appWindowActions, (QStringList{QStringLiteral("pauseScreenRecording"), QStringLiteral("openCalculator")}));
+    EXPECT_EQ(appWindowActions,
+        (QStringList { QStringLiteral("pauseScreenRecording"), QStringLiteral("openCalculator") }));
     EXPECT_TRUE(opener->opened.isEmpty());
 }
 
 TEST_F(PanelWindowControllerTest, KeysOfAHiddenPanelAreNotHandled)
 {
-    make({site});
+    make({ site });
     type(Qt::Key_U, QStringLiteral("u"));
     EXPECT_TRUE(opener->opened.isEmpty());
 }
 
 TEST_F(PanelWindowControllerTest, ALanguageChangeShowsTheHintInTheNewLanguageInEitherMode)
 {
-    PanelWindowController& controller = make({site});
+    PanelWindowController& controller = make({ site });
     controller.setForceSearchOnNextShow(true);
     controller.showPanel();
     controller.view().searchPane()->searchField()->setText(QStringLiteral("zzz"));
@@ -219,7 +232,7 @@ TEST_F(PanelWindowControllerTest, ALanguageChangeShowsTheHintInTheNewLanguageInE
 
 TEST_F(PanelWindowControllerTest, StartingASearchClearsAStatusThatPointedAtASetting)
 {
-    PanelWindowController& controller = make({site});
+    PanelWindowController& controller = make({ site });
     controller.showPanel();
     controller.setStatus(QStringLiteral("Grant the permission in Settings."), true);
     PanelToolbarButton* menu = controller.view().statusBar()->statusSettingsButton();
@@ -231,22 +244,23 @@ TEST_F(PanelWindowControllerTest, StartingASearchClearsAStatusThatPointedAtASett
 
 TEST_F(PanelWindowControllerTest, AQuotaAnswerArrivingAfterThePanelClosedChangesNothing)
 {
-    PanelWindowController& controller = make({site});
+    PanelWindowController& controller = make({ site });
     PanelWindowController::QuotaCompletion pending;
-    controller.onQuotaRefreshRequested = [&pending](const QList<ActionBinding>&, PanelWindowController::QuotaCompletion done) {
-        pending = std::move(done);
-    };
+    controller.onQuotaRefreshRequested
+        = [&pending](const QList<ActionBinding>&, PanelWindowController::QuotaCompletion done) {
+              pending = std::move(done);
+          };
     QuotaSignal codex;
     codex.provider = QuotaProvider::codexCLI;
     codex.weeklyUsedPercent = 37.5;
 
     controller.showPanel();
     controller.dismissPanel();
-    pending({}, std::nullopt, {codex});
+    pending({}, std::nullopt, { codex });
     EXPECT_TRUE(controller.view().dataFooter()->rings().isEmpty());
 
     controller.showPanel();
-    pending({}, std::nullopt, {codex});
+    pending({}, std::nullopt, { codex });
     ASSERT_EQ(controller.view().dataFooter()->rings().size(), 1);
     EXPECT_EQ(controller.view().dataFooter()->rings().constFirst().value, 62);
 }
@@ -256,7 +270,7 @@ TEST(PanelDataFooterFeeding, WaitsForTheFirstSampleShowsItAgainWhileFreshAndClea
     QTemporaryDir bindingsDir;
     QProcessEnvironment variables;
     variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.path());
-    SettingsModel settings{std::make_shared<PreferenceStore>(), QProcessEnvironment()};
+    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
     PlatformServices platform(variables);
     AppEnvironment environment(settings, variables, platform);
     PanelWindowController& panel = *environment.panel().controller();
@@ -281,13 +295,14 @@ TEST(PanelPlacement, CentresHorizontallyWithTheCentreInTheUpperThird)
 {
     const QSize panel(720, 488);
     for (const Placement& placement : {
-             Placement{QRect(0, 28, 1920, 1052), QPoint(600, 28 + 316 - 244)},
-             Placement{QRect(1920, 0, 2560, 1440), QPoint(1920 + 920, 432 - 244)},
+             Placement { QRect(0, 28, 1920, 1052), QPoint(600, 28 + 316 - 244) },
+             Placement { QRect(1920, 0, 2560, 1440), QPoint(1920 + 920, 432 - 244) },
              // Too low for the centre there: the top stays on the visible area.
-             Placement{QRect(0, 0, 1280, 800), QPoint(280, 0)},
-             Placement{QRect(0, 24, 1024, 600), QPoint(152, 24)},
+             Placement { QRect(0, 0, 1280, 800), QPoint(280, 0) },
+             Placement { QRect(0, 24, 1024, 600), QPoint(152, 24) },
          }) {
-        EXPECT_EQ(PanelWindowController::upperThirdOrigin(placement.visible, panel), placement.origin) << placement.visible.width();
+        EXPECT_EQ(PanelWindowController::upperThirdOrigin(placement.visible, panel), placement.origin)
+            << placement.visible.width();
     }
 }
 
@@ -295,8 +310,9 @@ TEST(PanelPlacement, CentresHorizontallyWithTheCentreInTheUpperThird)
 
 TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMovedTheFocus)
 {
-    for (const bool stillFocused : {true, false}) {
-        PanelWindowController& controller = make({site}, std::make_shared<FocusReportingActivation>(stillFocused));
+    for (const bool stillFocused : { true, false }) {
+        PanelWindowController& controller
+            = make({ site }, std::make_shared<FocusReportingActivation>(stillFocused));
         controller.showPanel();
         ASSERT_TRUE(controller.isVisible());
         QApplication::setActiveWindow(nullptr);

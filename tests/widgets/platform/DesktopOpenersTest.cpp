@@ -3,10 +3,10 @@
 #include "platform/desktop/WorkspaceOpener.h"
 #include "support/FileContents.h"
 
+#include "support/EventWait.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include "support/EventWait.h"
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -87,18 +87,21 @@ TEST(WorkspaceOpener, RefusesEntriesWithoutAUsableCommandAndRunsNothing)
         const char* name;
         QByteArray body;
     } cases[] = {
-        {"no-exec.desktop", "[Desktop Entry]\nType=Application\nName=No Exec\n"},
-        {"link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=file:///\n"},
-        {"garbage.desktop", "touch " + QFile::encodeName(marker) + "\n"},
-        {"no-type.desktop", "[Desktop Entry]\nName=No Type\nExec=touch " + QFile::encodeName(marker) + "\n"},
-        {"missing-try.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nTryExec=/nonexistent/tool\nExec=touch "
-                + QFile::encodeName(marker) + "\n"},
-        {"missing.desktop", {}},
+        { "no-exec.desktop", "[Desktop Entry]\nType=Application\nName=No Exec\n" },
+        { "link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=file:///\n" },
+        { "garbage.desktop", "touch " + QFile::encodeName(marker) + "\n" },
+        { "no-type.desktop",
+            "[Desktop Entry]\nName=No Type\nExec=touch " + QFile::encodeName(marker) + "\n" },
+        { "missing-try.desktop",
+            "[Desktop Entry]\nType=Application\nName=Gone\nTryExec=/nonexistent/tool\nExec=touch "
+                + QFile::encodeName(marker) + "\n" },
+        { "missing.desktop", {} },
     };
     WorkspaceOpener opener;
     for (const auto& testCase : cases) {
-        const QString path = testCase.body.isNull() ? root.filePath(QString::fromLatin1(testCase.name))
-                                                    : writeDesktopEntry(root, QString::fromLatin1(testCase.name), testCase.body);
+        const QString path = testCase.body.isNull()
+            ? root.filePath(QString::fromLatin1(testCase.name))
+            : writeDesktopEntry(root, QString::fromLatin1(testCase.name), testCase.body);
         EXPECT_FALSE(opener.open(QUrl::fromLocalFile(path))) << testCase.name;
     }
     EXPECT_FALSE(opener.open(QUrl()));
@@ -113,7 +116,8 @@ TEST(WorkspaceOpener, AHostileExecLineIsSplitIntoArgumentsAndNeverGivenToAShell)
             + "\nExec=touch \"made $(touch pwned)\" 'made `touch pwned`' 'made;touch pwned' %f\n");
     EXPECT_TRUE(WorkspaceOpener().open(QUrl::fromLocalFile(entry)));
     // touch makes its files in order: once the last exists, all have been made.
-    ASSERT_TRUE(processEventsUntil([&] { return QFileInfo::exists(root.filePath(QStringLiteral("made;touch pwned"))); }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return QFileInfo::exists(root.filePath(QStringLiteral("made;touch pwned"))); }));
     EXPECT_TRUE(QFileInfo::exists(root.filePath(QStringLiteral("made $(touch pwned)"))));
     EXPECT_TRUE(QFileInfo::exists(root.filePath(QStringLiteral("made `touch pwned`"))));
     EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("pwned"))));

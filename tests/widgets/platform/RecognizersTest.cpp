@@ -1,4 +1,4 @@
-#include "execution/ActionRegistryError.h"
+#include "core/execution/ActionRegistryError.h"
 #include "platform/ocr/RecognitionImage.h"
 #include "platform/ocr/TesseractTextRecognizer.h"
 #include "platform/ocr/WarmTextRecognition.h"
@@ -28,7 +28,8 @@ QByteArray encoded(const QImage& image, const char* format = "PNG")
     return bytes;
 }
 
-QByteArray renderedPng(const QStringList& lines, QSize size, int pixelSize, const QString& family = QStringLiteral("DejaVu Sans"))
+QByteArray renderedPng(const QStringList& lines, QSize size, int pixelSize,
+    const QString& family = QStringLiteral("DejaVu Sans"))
 {
     return encoded(renderedText(lines, size, pixelSize, family));
 }
@@ -52,9 +53,12 @@ QString recognizeFailure(const std::function<void()>& work)
 
 TEST(TesseractTextRecognizer, ChoosesSegmentationByTheImageShape)
 {
-    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(600, 40)), TesseractTextRecognizer::Segmentation::singleLine);
-    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(400, 300)), TesseractTextRecognizer::Segmentation::singleBlock);
-    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(1920, 1080)), TesseractTextRecognizer::Segmentation::page);
+    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(600, 40)),
+        TesseractTextRecognizer::Segmentation::singleLine);
+    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(400, 300)),
+        TesseractTextRecognizer::Segmentation::singleBlock);
+    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(1920, 1080)),
+        TesseractTextRecognizer::Segmentation::page);
 }
 
 TEST(TesseractTextRecognizer, JoinsCjkCharactersTheEngineSpacedApart)
@@ -66,7 +70,7 @@ TEST(TesseractTextRecognizer, JoinsCjkCharactersTheEngineSpacedApart)
 TEST(TesseractTextRecognizer, ReadsAOneLineCropOfEnglish)
 {
     ASSERT_TRUE(recognizer().warmUp());
-    EXPECT_EQ(recognizer().recognizeText(renderedPng({QStringLiteral("Hello 123")}, QSize(600, 120), 48)),
+    EXPECT_EQ(recognizer().recognizeText(renderedPng({ QStringLiteral("Hello 123") }, QSize(600, 120), 48)),
         QStringLiteral("Hello 123"));
 }
 
@@ -82,7 +86,7 @@ TEST(WarmTextRecognition, TheEngineIsUnloadedAfterEachIdlePeriodAndReloadedByThe
     EXPECT_FALSE(engine->release());
 
     // A recognition that was not announced loads the engine again; its end starts a new period.
-    EXPECT_EQ(engine->recognizeText(renderedPng({QStringLiteral("Hello 123")}, QSize(600, 120), 48)),
+    EXPECT_EQ(engine->recognizeText(renderedPng({ QStringLiteral("Hello 123") }, QSize(600, 120), 48)),
         QStringLiteral("Hello 123"));
     EXPECT_TRUE(engine->isLoaded());
     ASSERT_TRUE(processEventsUntil([&] { return released == 2; }, 30000));
@@ -91,14 +95,15 @@ TEST(WarmTextRecognition, TheEngineIsUnloadedAfterEachIdlePeriodAndReloadedByThe
 
 TEST(TesseractTextRecognizer, ReadsASmallOneLineCropOfChinese)
 {
-    EXPECT_EQ(recognizer().recognizeText(
-                  renderedPng({QStringLiteral("今天天气很好")}, QSize(300, 36), 24, QStringLiteral("Noto Sans CJK SC"))),
+    EXPECT_EQ(recognizer().recognizeText(renderedPng({ QStringLiteral("今天天气很好") }, QSize(300, 36), 24,
+                  QStringLiteral("Noto Sans CJK SC"))),
         QStringLiteral("今天天气很好"));
 }
 
 TEST(TesseractTextRecognizer, ReadsLinesOfAPageWithBoxesFromTheBottomLeft)
 {
-    const QStringList lines {QStringLiteral("The quick brown fox"), QStringLiteral("jumps over the lazy dog")};
+    const QStringList lines { QStringLiteral("The quick brown fox"),
+        QStringLiteral("jumps over the lazy dog") };
     const QByteArray page = renderedPng(lines, QSize(1200, 900), 40);
     EXPECT_EQ(recognizer().recognizeText(page), lines.join(QLatin1Char('\n')));
     const QList<RecognizedTextBlock> blocks = recognizer().recognizeTextBlocks(page);
@@ -124,7 +129,10 @@ TEST(Recognizers, BytesThatAreNoImageAreUnsupportedImageData)
     const QByteArray notAnImage = "just some text, not an image\n";
     EXPECT_EQ(recognizeFailure([&] { recognizer().recognizeText(notAnImage); }),
         QStringLiteral("Could not recognize text: Unsupported image data."));
-    EXPECT_EQ(recognizeFailure([&] { ZxingBarcodeRecognizer().recognizeBarcodes(notAnImage); }).endsWith(QStringLiteral("Unsupported image data.")), true);
+    EXPECT_EQ(recognizeFailure([&] {
+        ZxingBarcodeRecognizer().recognizeBarcodes(notAnImage);
+    }).endsWith(QStringLiteral("Unsupported image data.")),
+        true);
 }
 
 TEST(RecognitionImage, AHugeImageIsDecodedScaledDownWithinThePixelLimit)
@@ -139,7 +147,10 @@ TEST(RecognitionImage, AHugeImageIsDecodedScaledDownWithinThePixelLimit)
 
 QImage qrCode(const QString& text, int size)
 {
-    const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setEncoding(ZXing::CharacterSet::UTF8).setMargin(4).encode(text.toStdWString(), size, size);
+    const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                                        .setEncoding(ZXing::CharacterSet::UTF8)
+                                        .setMargin(4)
+                                        .encode(text.toStdWString(), size, size);
     QImage image(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
     for (int y = 0; y < matrix.height(); ++y)
         for (int x = 0; x < matrix.width(); ++x)
@@ -157,7 +168,8 @@ TEST(ZxingBarcodeRecognizer, DecodesGeneratedCodesInReadingOrder)
     painter.drawImage(40, 380, qrCode(QStringLiteral("第三 third"), 300));
     painter.end();
     EXPECT_EQ(ZxingBarcodeRecognizer().recognizeBarcodes(encoded(sheet)),
-        (QStringList {QStringLiteral("https://example.org/left"), QStringLiteral("https://example.org/right"), QStringLiteral("第三 third")}));
+        (QStringList { QStringLiteral("https://example.org/left"),
+            QStringLiteral("https://example.org/right"), QStringLiteral("第三 third") }));
     QImage blank(200, 200, QImage::Format_RGB32);
     blank.fill(Qt::white);
     EXPECT_TRUE(ZxingBarcodeRecognizer().recognizeBarcodes(encoded(blank)).isEmpty());
@@ -166,10 +178,12 @@ TEST(ZxingBarcodeRecognizer, DecodesGeneratedCodesInReadingOrder)
 TEST(ZxingBarcodeRecognizer, RowsFormWhenBottomEdgesLieWithinOneHundredth)
 {
     using Found = ZxingBarcodeRecognizer::Found;
-    QList<Found> sameRow {{QStringLiteral("right"), QRectF(0.6, 0.500, 0.2, 0.2)}, {QStringLiteral("left"), QRectF(0.1, 0.505, 0.2, 0.2)}};
+    QList<Found> sameRow { { QStringLiteral("right"), QRectF(0.6, 0.500, 0.2, 0.2) },
+        { QStringLiteral("left"), QRectF(0.1, 0.505, 0.2, 0.2) } };
     ZxingBarcodeRecognizer::sortInReadingOrder(sameRow);
     EXPECT_EQ(sameRow[0].text, QStringLiteral("left"));
-    QList<Found> higherFirst {{QStringLiteral("left"), QRectF(0.1, 0.50, 0.2, 0.2)}, {QStringLiteral("higher"), QRectF(0.6, 0.52, 0.2, 0.2)}};
+    QList<Found> higherFirst { { QStringLiteral("left"), QRectF(0.1, 0.50, 0.2, 0.2) },
+        { QStringLiteral("higher"), QRectF(0.6, 0.52, 0.2, 0.2) } };
     ZxingBarcodeRecognizer::sortInReadingOrder(higherFirst);
     EXPECT_EQ(higherFirst[0].text, QStringLiteral("higher"));
 }

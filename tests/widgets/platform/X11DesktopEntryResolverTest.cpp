@@ -29,17 +29,22 @@ TEST(X11DesktopEntryResolver, FindsTheEntryByTheWindowsOwnWordInOrder)
         Facts facts;
         const char* id;
     } cases[] = {
-        {"StartupWMClass, by class", Facts {{"XTerm", "xterm"}, {}, {}}, "debian-xterm.desktop"},
-        {"StartupWMClass before the GTK id", Facts {{"Code", "code"}, "org.gnome.TextEditor", {}}, "code.desktop"},
-        {"GTK application id", Facts {{"Gnome-terminal-server", "gnome-terminal-server"}, "org.gnome.Terminal", {}},
-            "org.gnome.Terminal.desktop"},
-        {"systemd scope with a launcher", Facts {{"gnome-terminal-server"}, {}, "app-gnome-org.gnome.Terminal-4242.scope"},
-            "org.gnome.Terminal.desktop"},
-        {"systemd scope with an escaped dash", Facts {{"Navigator"}, {}, "app-firefox\\x2desr-17.scope"}, "firefox-esr.desktop"},
-        {"systemd service", Facts {{"x"}, {}, "app-flatpak-gimp@abc.service"}, "gimp.desktop"},
-        {"desktop-file id by WM_CLASS", Facts {{"Gimp", "gimp"}, {}, "session-2.scope"}, "gimp.desktop"},
-        {"an interpreter's window", Facts {{"python3", "python3"}, {}, {}}, ""},
-        {"unknown everywhere", Facts {{"Unknown"}, "org.example.None", "app-gnome-none-1.scope"}, ""},
+        { "StartupWMClass, by class", Facts { { "XTerm", "xterm" }, {}, {} }, "debian-xterm.desktop" },
+        { "StartupWMClass before the GTK id", Facts { { "Code", "code" }, "org.gnome.TextEditor", {} },
+            "code.desktop" },
+        { "GTK application id",
+            Facts { { "Gnome-terminal-server", "gnome-terminal-server" }, "org.gnome.Terminal", {} },
+            "org.gnome.Terminal.desktop" },
+        { "systemd scope with a launcher",
+            Facts { { "gnome-terminal-server" }, {}, "app-gnome-org.gnome.Terminal-4242.scope" },
+            "org.gnome.Terminal.desktop" },
+        { "systemd scope with an escaped dash", Facts { { "Navigator" }, {}, "app-firefox\\x2desr-17.scope" },
+            "firefox-esr.desktop" },
+        { "systemd service", Facts { { "x" }, {}, "app-flatpak-gimp@abc.service" }, "gimp.desktop" },
+        { "desktop-file id by WM_CLASS", Facts { { "Gimp", "gimp" }, {}, "session-2.scope" },
+            "gimp.desktop" },
+        { "an interpreter's window", Facts { { "python3", "python3" }, {}, {} }, "" },
+        { "unknown everywhere", Facts { { "Unknown" }, "org.example.None", "app-gnome-none-1.scope" }, "" },
     };
     const X11DesktopEntryResolver resolver(sampleEntries());
     for (const auto& c : cases)
@@ -52,18 +57,20 @@ TEST(X11DesktopEntryResolver, ReadsOnlyUnitsNamedAfterTheLaunchConvention)
         const char* unit;
         const char* id;
     } cases[] = {
-        {"app-gnome-org.gnome.Terminal-4242.scope", "org.gnome.Terminal"},
-        {"app-org.kde.konsole-99.scope", "org.kde.konsole"},
-        {"app-org.kde.dolphin@3f2a.service", "org.kde.dolphin"},
-        {"app-gnome-firefox\\x2desr-17.scope", "firefox-esr"},
-        {"app-glib-a-b-c-1.scope", ""},
-        {"session-2.scope", ""},
-        {"user@1000.service", ""},
-        {"app-.scope", ""},
-        {"", ""},
+        { "app-gnome-org.gnome.Terminal-4242.scope", "org.gnome.Terminal" },
+        { "app-org.kde.konsole-99.scope", "org.kde.konsole" },
+        { "app-org.kde.dolphin@3f2a.service", "org.kde.dolphin" },
+        { "app-gnome-firefox\\x2desr-17.scope", "firefox-esr" },
+        { "app-glib-a-b-c-1.scope", "" },
+        { "session-2.scope", "" },
+        { "user@1000.service", "" },
+        { "app-.scope", "" },
+        { "", "" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(X11DesktopEntryResolver::unitApplicationId(QString::fromUtf8(c.unit)), QString::fromUtf8(c.id)) << c.unit;
+        EXPECT_EQ(
+            X11DesktopEntryResolver::unitApplicationId(QString::fromUtf8(c.unit)), QString::fromUtf8(c.id))
+            << c.unit;
 }
 
 TEST(X11DesktopEntryResolver, AnEntryGivenByPathTakesASharedStartupWMClass)
@@ -78,9 +85,10 @@ TEST(X11DesktopEntryResolver, AnEntryGivenByPathTakesASharedStartupWMClass)
     EXPECT_TRUE(entries.add(path));
     EXPECT_FALSE(entries.add(folder.path()));
     EXPECT_FALSE(entries.add(folder.filePath(QStringLiteral("missing.desktop"))));
-    EXPECT_EQ(X11DesktopEntryResolver(entries).desktopIdOf({{QStringLiteral("XTerm")}, {}, {}}), QStringLiteral("My Term.desktop"));
+    EXPECT_EQ(X11DesktopEntryResolver(entries).desktopIdOf({ { QStringLiteral("XTerm") }, {}, {} }),
+        QStringLiteral("My Term.desktop"));
     // "env" in Exec= leads nowhere.
-    EXPECT_EQ(X11DesktopEntryResolver(entries).desktopIdOf({{QStringLiteral("env")}, {}, {}}), QString());
+    EXPECT_EQ(X11DesktopEntryResolver(entries).desktopIdOf({ { QStringLiteral("env") }, {}, {} }), QString());
 }
 
 } // namespace

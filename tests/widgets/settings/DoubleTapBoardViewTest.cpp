@@ -1,7 +1,7 @@
-#include "editor/BindingEditorCoordinator.h"
-#include "l10n/LocalizedTitles.h"
-#include "settings/DoubleTapBoardView.h"
-#include "settings/SettingsModel.h"
+#include "app/settings/DoubleTapBoardView.h"
+#include "app/editor/BindingEditorCoordinator.h"
+#include "core/l10n/LocalizedTitles.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -51,7 +51,8 @@ TEST(DoubleTapBoardView, KeysThatSummonThePanelAreReservedAndNeitherButtonActsOn
     Board b;
     b.settings.setModifierTapOpensPanel(true);
     b.settings.setGlobalTriggerModifier(GlobalTriggerModifierSet { GlobalTriggerModifier::control });
-    b.bindings = { builtIn(QStringLiteral("a"), QStringLiteral("openCalculator"), QStringLiteral("controlLeft")) };
+    b.bindings
+        = { builtIn(QStringLiteral("a"), QStringLiteral("openCalculator"), QStringLiteral("controlLeft")) };
     b.build();
     for (const QString value : { QStringLiteral("controlLeft"), QStringLiteral("controlRight") }) {
         EXPECT_FALSE(b.view->targetButton(value)->isEnabled()) << value.toStdString();
@@ -77,7 +78,8 @@ TEST(DoubleTapBoardView, AnOwnedKeyShowsItsBuiltInTitleAndClearingHandsOverTheLi
     b.bindings = { builtIn(QStringLiteral("a"), QStringLiteral("openCalculator"), QStringLiteral("option")) };
     b.build();
     // The action's own title, not the binding's "Mine".
-    const QString calculator = *L10n::builtInActionTitle(QStringLiteral("openCalculator"), ResolvedAppLanguage::english);
+    const QString calculator
+        = *L10n::builtInActionTitle(QStringLiteral("openCalculator"), ResolvedAppLanguage::english);
     EXPECT_EQ(b.view->targetButton(QStringLiteral("optionLeft"))->text(), calculator);
     EXPECT_EQ(b.view->targetButton(QStringLiteral("optionRight"))->text(), calculator);
     EXPECT_EQ(b.view->targetButton(QStringLiteral("shiftLeft"))->text(), QStringLiteral("Not set"));

@@ -1,9 +1,9 @@
-#include "l10n/L10n.h"
-#include "settings/OnboardingWindow.h"
-#include "settings/SettingsInvocationPage.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsWindow.h"
-#include "views/ProductAppearance.h"
+#include "app/settings/SettingsWindow.h"
+#include "app/settings/OnboardingWindow.h"
+#include "app/settings/SettingsInvocationPage.h"
+#include "app/views/ProductAppearance.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QShortcut>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -76,7 +76,8 @@ TEST(SettingsWindowTest, UntickingEveryModifierStoresAndShowsControl)
         if (box->isChecked())
             box->click();
     }
-    EXPECT_EQ(f.settings.globalTriggerModifier(), GlobalTriggerModifierSet { GlobalTriggerModifier::control });
+    EXPECT_EQ(
+        f.settings.globalTriggerModifier(), GlobalTriggerModifierSet { GlobalTriggerModifier::control });
     EXPECT_TRUE(page->modifierButtons().first().second->isChecked());
     // A change made elsewhere reaches the open page.
     f.settings.setModifierTapOpensPanel(!f.settings.modifierTapOpensPanel());
@@ -92,9 +93,11 @@ TEST(SettingsWindowTest, RendersEveryPageAndGuideStepInBothLanguages)
     const QString previousStyle = QApplication::style()->name();
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(ProductAppearance::darkPalette());
-    for (const ResolvedAppLanguage language : { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
+    for (const ResolvedAppLanguage language :
+        { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
         L10n::setCurrent(language);
-        const QString suffix = language == ResolvedAppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh");
+        const QString suffix
+            = language == ResolvedAppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh");
         Fixture f;
         SettingsWindow window(f.context());
         window.show();
@@ -106,7 +109,8 @@ TEST(SettingsWindowTest, RendersEveryPageAndGuideStepInBothLanguages)
             // A page wider than the window makes the reader scroll sideways for its controls.
             const QScrollArea* scroll = window.findChild<QScrollArea*>();
             ASSERT_NE(scroll, nullptr);
-            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << storedName(page).toStdString() << ' ' << suffix.toStdString();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+                << storedName(page).toStdString() << ' ' << suffix.toStdString();
             if (!folder.isEmpty())
                 shot.save(folder + QStringLiteral("/settings-%1-%2.png").arg(storedName(page), suffix));
         }

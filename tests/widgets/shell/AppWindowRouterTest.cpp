@@ -1,9 +1,9 @@
-#include "environment/AppWindowRouter.h"
+#include "app/environment/AppWindowRouter.h"
 
-#include "actions/FeatureModuleID.h"
-#include "settings/PreferenceStore.h"
-#include "settings/SettingsModel.h"
-#include "windows/PanelWindow.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/settings/PreferenceStore.h"
+#include "core/settings/SettingsModel.h"
+#include "core/windows/PanelWindow.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -38,24 +38,28 @@ public:
 };
 
 struct RouterFixture {
-    SettingsModel settings{std::make_shared<PreferenceStore>(), QProcessEnvironment()};
+    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
     RecordingFocusReturner focus;
     FakePanel panel;
-    AppWindowRouter router{settings, focus, [this]() -> PanelWindow& { return panel; }};
+    AppWindowRouter router { settings, focus, [this]() -> PanelWindow& { return panel; } };
     QWidget window;
     QList<quint32> shownFor; // the target window of each show request, 0 for none
 
     RouterFixture()
     {
-        router.registerWindow(QStringLiteral("openCalendar"), [this] { return &window; },
-                              [this](const std::optional<FocusReturnTarget>& target) {
-                                  shownFor.append(target ? target->window : 0);
-                                  window.show();
-                              });
+        router.registerWindow(
+            QStringLiteral("openCalendar"), [this] { return &window; },
+            [this](const std::optional<FocusReturnTarget>& target) {
+                shownFor.append(target ? target->window : 0);
+                window.show();
+            });
     }
 };
 
-FocusReturnTarget target(quint32 window) { return FocusReturnTarget{100, window}; }
+FocusReturnTarget target(quint32 window)
+{
+    return FocusReturnTarget { 100, window };
+}
 
 } // namespace
 
@@ -78,12 +82,12 @@ TEST(AppWindowRouter, ASwitchedOffModuleOnlySaysSoAndGivesTheFocusBack)
 {
     RouterFixture f;
     f.panel.visible = true;
-    f.settings.setFeatureModuleState(FeatureModuleState({FeatureModuleID::calendar}));
+    f.settings.setFeatureModuleState(FeatureModuleState({ FeatureModuleID::calendar }));
     EXPECT_TRUE(f.router.run(QStringLiteral("openCalendar"), target(7)));
     EXPECT_TRUE(f.shownFor.isEmpty());
     EXPECT_TRUE(f.panel.status.endsWith(QStringLiteral(": module disabled"))) << f.panel.status.toStdString();
     EXPECT_EQ(f.panel.dismissals, 0);
-    EXPECT_EQ(f.focus.restored, QList<quint32>{7});
+    EXPECT_EQ(f.focus.restored, QList<quint32> { 7 });
 }
 
 TEST(AppWindowRouter, PausingARecordingLeavesThePanelOpenAndEverythingElseHidesIt)
@@ -104,7 +108,7 @@ TEST(AppWindowRouter, AToggledWindowHidesFromItsSourceAndGivesTheFocusToWhereItW
     RouterFixture f;
     // Opened over window 7.
     ASSERT_TRUE(f.router.run(QStringLiteral("openCalendar"), target(7)));
-    EXPECT_EQ(f.shownFor, QList<quint32>{7});
+    EXPECT_EQ(f.shownFor, QList<quint32> { 7 });
     ASSERT_TRUE(f.window.isVisible());
 
     // Buried behind another window and asked for again: it comes forward, nothing is reopened.
@@ -116,11 +120,11 @@ TEST(AppWindowRouter, AToggledWindowHidesFromItsSourceAndGivesTheFocusToWhereItW
     // Asked for from the window itself: it hides and the focus goes back to the latest opener.
     ASSERT_TRUE(f.router.run(QStringLiteral("openCalendar"), target(9), f.window.windowHandle()));
     EXPECT_FALSE(f.window.isVisible());
-    EXPECT_EQ(f.focus.restored, QList<quint32>{8});
+    EXPECT_EQ(f.focus.restored, QList<quint32> { 8 });
 
     // Hidden: the next request shows it again, with no target remembered from before.
     ASSERT_TRUE(f.router.run(QStringLiteral("openCalendar")));
-    EXPECT_EQ(f.shownFor, (QList<quint32>{7, 0}));
+    EXPECT_EQ(f.shownFor, (QList<quint32> { 7, 0 }));
     ASSERT_TRUE(f.router.run(QStringLiteral("openCalendar"), std::nullopt, f.window.windowHandle()));
-    EXPECT_EQ(f.focus.restored, QList<quint32>{8});
+    EXPECT_EQ(f.focus.restored, QList<quint32> { 8 });
 }

@@ -1,11 +1,11 @@
-#include "shell/BindingRunner.h"
+#include "app/shell/BindingRunner.h"
 
+#include "app/feedback/FloatingBadgeWindow.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "core/execution/ActionExecutor.h"
+#include "core/execution/ActionFailure.h"
 #include "core/execution/FakeServices.h"
-#include "execution/ActionExecutor.h"
-#include "execution/ActionFailure.h"
-#include "feedback/FloatingBadgeWindow.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "l10n/L10n.h"
+#include "core/l10n/L10n.h"
 #include "support/EventWait.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ using namespace quorvel;
 
 namespace {
 
-constexpr FocusReturnTarget previousApp{42, 7};
+constexpr FocusReturnTarget previousApp { 42, 7 };
 
 ActionBinding builtIn(const QString& actionID)
 {
@@ -34,14 +34,23 @@ const ActionBinding siteLink = [] {
     return made;
 }();
 
-QString failureText(ActionRegistryError error) { return ActionFailure(error).localizedDescription(); }
+QString failureText(ActionRegistryError error)
+{
+    return ActionFailure(error).localizedDescription();
+}
 
 // Every restore is written to the shared log, in order with the hooks.
 class LoggingFocusReturner final : public FocusReturning {
 public:
-    explicit LoggingFocusReturner(QStringList& log) : m_log(log) { }
+    explicit LoggingFocusReturner(QStringList& log)
+        : m_log(log)
+    {
+    }
     std::optional<FocusReturnTarget> capture() override { return std::nullopt; }
-    void restore(const FocusReturnTarget& target, double) override { m_log.append(QStringLiteral("restore %1").arg(target.processId)); }
+    void restore(const FocusReturnTarget& target, double) override
+    {
+        m_log.append(QStringLiteral("restore %1").arg(target.processId));
+    }
 
 private:
     QStringList& m_log;
@@ -63,23 +72,31 @@ protected:
         ActionRegistry registry = world.registry();
         if (recognizer)
             registry.recognizer = std::move(recognizer);
-        executor = std::make_unique<ActionExecutor>(std::move(registry), std::weak_ptr<ActionExecutorAppKitBoundary>());
+        executor = std::make_unique<ActionExecutor>(
+            std::move(registry), std::weak_ptr<ActionExecutorAppKitBoundary>());
         BindingRunner::Dependencies dependencies;
         dependencies.source = source;
         dependencies.executor = [this] { return executor.get(); };
         dependencies.focusReturner = &returner;
-        dependencies.setStatus = [this](const QString& text) { log.append(QStringLiteral("status ") + text); };
+        dependencies.setStatus
+            = [this](const QString& text) { log.append(QStringLiteral("status ") + text); };
         dependencies.dismissPanel = [this] { log.append(QStringLiteral("dismiss")); };
         dependencies.activeFocusReturnTargetChanged = [this](const std::optional<FocusReturnTarget>& target) {
-            log.append(target ? QStringLiteral("target %1").arg(target->processId) : QStringLiteral("target none"));
+            log.append(
+                target ? QStringLiteral("target %1").arg(target->processId) : QStringLiteral("target none"));
         };
-        dependencies.succeeded = [this](const ActionBinding& binding) { log.append(QStringLiteral("succeeded ") + binding.id); };
+        dependencies.succeeded
+            = [this](const ActionBinding& binding) { log.append(QStringLiteral("succeeded ") + binding.id); };
         if (source == PanelActionSource::outsidePanel) {
-            dependencies.tray = BindingRunner::TrayIndicators{
-                [this](bool working) { log.append(working ? QStringLiteral("working") : QStringLiteral("idle")); },
+            dependencies.tray = BindingRunner::TrayIndicators {
+                [this](bool working) {
+                    log.append(working ? QStringLiteral("working") : QStringLiteral("idle"));
+                },
                 [this](std::optional<QString> failure, bool attention) {
-                    log.append(failure ? QStringLiteral("failure%1 ").arg(attention ? QStringLiteral("!") : QString()) + *failure
-                                       : QStringLiteral("no failure"));
+                    log.append(failure
+                            ? QStringLiteral("failure%1 ").arg(attention ? QStringLiteral("!") : QString())
+                                + *failure
+                            : QStringLiteral("no failure"));
                 },
             };
         }
@@ -96,18 +113,19 @@ protected:
     // A marker receipt, so that the next one is known to be new.
     void clearReceipt()
     {
-        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt{QStringLiteral("-")}, 1);
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { QStringLiteral("-") }, 1);
         ASSERT_TRUE(receiptShows(QStringLiteral("-")));
     }
 
     bool receiptShows(const QString& message)
     {
-        return processEventsUntil([&] { return FloatingFeedbackPresenter::shared().receiptWindow().message() == message; });
+        return processEventsUntil(
+            [&] { return FloatingFeedbackPresenter::shared().receiptWindow().message() == message; });
     }
 
     fakes::FakeWorld world;
     QStringList log;
-    LoggingFocusReturner returner{log};
+    LoggingFocusReturner returner { log };
     std::unique_ptr<ActionExecutor> executor;
     std::unique_ptr<BindingRunner> runner;
 };
@@ -118,11 +136,12 @@ TEST_F(BindingRunnerTest, ASuccessFromThePanelHidesItAfterwardsAndFromOutsideBef
 {
     const QString summary = QStringLiteral("status Opened: Site");
     make(PanelActionSource::panel).run(siteLink, previousApp);
-    EXPECT_EQ(log, (QStringList{QStringLiteral("succeeded Site"), summary, QStringLiteral("dismiss")}));
+    EXPECT_EQ(log, (QStringList { QStringLiteral("succeeded Site"), summary, QStringLiteral("dismiss") }));
 
     make(PanelActionSource::outsidePanel).run(siteLink, previousApp);
-    EXPECT_EQ(log, (QStringList{QStringLiteral("dismiss"), QStringLiteral("idle"), QStringLiteral("succeeded Site"), summary,
-                                QStringLiteral("no failure")}));
+    EXPECT_EQ(log,
+        (QStringList { QStringLiteral("dismiss"), QStringLiteral("idle"), QStringLiteral("succeeded Site"),
+            summary, QStringLiteral("no failure") }));
     EXPECT_EQ(world.opener->opened.size(), 2);
 }
 
@@ -133,31 +152,37 @@ TEST_F(BindingRunnerTest, AFailureKeepsThePanelOpenShowsAReceiptAndTintsTheTrayF
 
     clearReceipt();
     make(PanelActionSource::panel).run(siteLink, previousApp);
-    EXPECT_EQ(log, QStringList{QStringLiteral("status ") + text});
+    EXPECT_EQ(log, QStringList { QStringLiteral("status ") + text });
     EXPECT_TRUE(receiptShows(QStringLiteral("⚠ ") + text));
 
     clearReceipt();
     make(PanelActionSource::outsidePanel).run(siteLink, previousApp);
-    EXPECT_EQ(log, (QStringList{QStringLiteral("dismiss"), QStringLiteral("idle"), QStringLiteral("status ") + text,
-                                QStringLiteral("failure! ") + text}));
+    EXPECT_EQ(log,
+        (QStringList { QStringLiteral("dismiss"), QStringLiteral("idle"), QStringLiteral("status ") + text,
+            QStringLiteral("failure! ") + text }));
     EXPECT_TRUE(receiptShows(QStringLiteral("⚠ ") + text));
 }
 
 TEST_F(BindingRunnerTest, ACancelledCaptureReturnsTheFocusAndLeavesTheTrayCalm)
 {
-    const QString cancelled = failureText(ActionRegistryError(ActionRegistryError::Case::screenCaptureCancelled));
+    const QString cancelled
+        = failureText(ActionRegistryError(ActionRegistryError::Case::screenCaptureCancelled));
     const QString capturing = QStringLiteral("status ") + L10n::tr(L10nKey::panelWorkingCapturing);
 
     make(PanelActionSource::outsidePanel).run(builtIn(QStringLiteral("captureScreenRegion")), previousApp);
     waitForTheLongRun();
-    EXPECT_EQ(log, (QStringList{QStringLiteral("target 42"), QStringLiteral("dismiss"), QStringLiteral("working"),
-                                QStringLiteral("no failure"), capturing, QStringLiteral("idle"), QStringLiteral("status ") + cancelled,
-                                QStringLiteral("failure ") + cancelled, QStringLiteral("restore 42"), QStringLiteral("target none")}));
+    EXPECT_EQ(log,
+        (QStringList { QStringLiteral("target 42"), QStringLiteral("dismiss"), QStringLiteral("working"),
+            QStringLiteral("no failure"), capturing, QStringLiteral("idle"),
+            QStringLiteral("status ") + cancelled, QStringLiteral("failure ") + cancelled,
+            QStringLiteral("restore 42"), QStringLiteral("target none") }));
 
     make(PanelActionSource::panel).run(builtIn(QStringLiteral("captureScreenRegion")), previousApp);
     waitForTheLongRun();
-    EXPECT_EQ(log, (QStringList{QStringLiteral("target 42"), QStringLiteral("dismiss"), capturing, QStringLiteral("status ") + cancelled,
-                                QStringLiteral("restore 42"), QStringLiteral("target none")}));
+    EXPECT_EQ(log,
+        (QStringList { QStringLiteral("target 42"), QStringLiteral("dismiss"), capturing,
+            QStringLiteral("status ") + cancelled, QStringLiteral("restore 42"),
+            QStringLiteral("target none") }));
 }
 
 TEST_F(BindingRunnerTest, TheFocusGoesBackOnlyAfterTheBuiltInsListedForTheSource)
@@ -167,21 +192,24 @@ TEST_F(BindingRunnerTest, TheFocusGoesBackOnlyAfterTheBuiltInsListedForTheSource
         bool fromPanel;
         bool fromOutside;
     } cases[] = {
-        {"ocrClipboardImage", true, true},
-        {"translateClipboardText", false, true},
-        {"captureScreenEllipse", true, false},
-        {"cleanClipboardText", false, false},
+        { "ocrClipboardImage", true, true },
+        { "translateClipboardText", false, true },
+        { "captureScreenEllipse", true, false },
+        { "cleanClipboardText", false, false },
     };
     for (const auto& c : cases) {
-        for (const PanelActionSource source : {PanelActionSource::panel, PanelActionSource::outsidePanel}) {
+        for (const PanelActionSource source : { PanelActionSource::panel, PanelActionSource::outsidePanel }) {
             world.clipboard->image = QByteArray("img");
             world.clipboard->text = QStringLiteral("text");
             make(source).run(builtIn(QString::fromLatin1(c.actionID)), previousApp);
             waitForTheLongRun();
             const bool expected = source == PanelActionSource::panel ? c.fromPanel : c.fromOutside;
-            EXPECT_EQ(log.contains(QStringLiteral("restore 42")), expected) << c.actionID << " " << int(source);
-            EXPECT_EQ(log.contains(QStringLiteral("target 42")), expected) << c.actionID << " " << int(source);
-            EXPECT_EQ(log.contains(QStringLiteral("target none")), expected) << c.actionID << " " << int(source);
+            EXPECT_EQ(log.contains(QStringLiteral("restore 42")), expected)
+                << c.actionID << " " << int(source);
+            EXPECT_EQ(log.contains(QStringLiteral("target 42")), expected)
+                << c.actionID << " " << int(source);
+            EXPECT_EQ(log.contains(QStringLiteral("target none")), expected)
+                << c.actionID << " " << int(source);
         }
     }
 }
@@ -195,12 +223,14 @@ TEST_F(BindingRunnerTest, ARunRefusedWhileAnotherGoesOnSaysWhatStillRuns)
 
     log.clear();
     outside.run(builtIn(QStringLiteral("ocrClipboardImage")), previousApp);
-    EXPECT_EQ(log, (QStringList{QStringLiteral("target 42"), QStringLiteral("target none"),
-                                QStringLiteral("status ") + L10n::tr(L10nKey::panelStillRecognizing)}));
+    EXPECT_EQ(log,
+        (QStringList { QStringLiteral("target 42"), QStringLiteral("target none"),
+            QStringLiteral("status ") + L10n::tr(L10nKey::panelStillRecognizing) }));
     log.clear();
     outside.run(builtIn(QStringLiteral("translateClipboardText")), previousApp);
-    EXPECT_EQ(log, (QStringList{QStringLiteral("target 42"), QStringLiteral("target none"),
-                                QStringLiteral("status ") + L10n::tr(L10nKey::panelStillTranslating)}));
+    EXPECT_EQ(log,
+        (QStringList { QStringLiteral("target 42"), QStringLiteral("target none"),
+            QStringLiteral("status ") + L10n::tr(L10nKey::panelStillTranslating) }));
 
     gated->gate.set_value();
     waitForTheLongRun();
@@ -213,5 +243,5 @@ TEST_F(BindingRunnerTest, WithoutAnExecutorTheStatusSaysTheToolIsUnavailable)
     dependencies.setStatus = [this](const QString& text) { log.append(text); };
     dependencies.dismissPanel = [this] { log.append(QStringLiteral("dismiss")); };
     BindingRunner(std::move(dependencies)).run(siteLink, previousApp);
-    EXPECT_EQ(log, QStringList{L10n::tr(L10nKey::panelToolUnavailableFormat, siteLink.title)});
+    EXPECT_EQ(log, QStringList { L10n::tr(L10nKey::panelToolUnavailableFormat, siteLink.title) });
 }

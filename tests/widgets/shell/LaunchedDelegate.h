@@ -1,8 +1,8 @@
 #pragma once
 
-#include "l10n/L10n.h"
-#include "shell/AppDelegate.h"
-#include "shell/StatusMenu.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/StatusMenu.h"
+#include "core/l10n/L10n.h"
 
 #include <QAction>
 #include <QDir>

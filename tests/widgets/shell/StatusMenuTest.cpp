@@ -1,18 +1,18 @@
-#include "shell/AppDelegate.h"
+#include "app/shell/AppDelegate.h"
 #include "widgets/shell/LaunchedDelegate.h"
 
-#include "actions/FeatureModuleID.h"
-#include "l10n/L10n.h"
-#include "environment/AppEnvironment.h"
-#include "environment/AppServices.h"
-#include "environment/AppWindowRouter.h"
-#include "feedback/FloatingBadgeWindow.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "settings/SettingsModel.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/feedback/FloatingBadgeWindow.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/shell/StatusMenu.h"
+#include "app/shell/StatusTrayIcon.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/l10n/L10n.h"
+#include "core/settings/SettingsModel.h"
+#include "core/windows/PanelWindow.h"
 #include "support/EventWait.h"
-#include "windows/PanelWindow.h"
-#include "shell/StatusMenu.h"
-#include "shell/StatusTrayIcon.h"
 
 #include <QAction>
 #include <QDir>
@@ -23,16 +23,16 @@
 
 using namespace quorvel;
 
-
 TEST(StatusMenu, ListsTheItemsInOrderWithTheDefaultFavourites)
 {
     LaunchedDelegate launched;
     EXPECT_EQ(launched.titles(),
-              (QStringList{QStringLiteral("Open Panel"), QStringLiteral("Expiry Tracker"),
-                           QStringLiteral("Clipboard History"), QStringLiteral("Calendar"), QStringLiteral("Markdown Editor"),
-                           QStringLiteral("Calculator"), QStringLiteral("Keep Awake"), QStringLiteral("Hide Desktop Files"),
-                           QStringLiteral("Settings…"), QStringLiteral("Check for Updates…"), QStringLiteral("What's New"),
-                           QStringLiteral("Feedback & Help…"), QStringLiteral("Quit Ombril")}))
+        (QStringList { QStringLiteral("Open Panel"), QStringLiteral("Expiry Tracker"),
+            QStringLiteral("Clipboard History"), QStringLiteral("Calendar"),
+            QStringLiteral("Markdown Editor"), QStringLiteral("Calculator"), QStringLiteral("Keep Awake"),
+            QStringLiteral("Hide Desktop Files"), QStringLiteral("Settings…"),
+            QStringLiteral("Check for Updates…"), QStringLiteral("What's New"),
+            QStringLiteral("Feedback & Help…"), QStringLiteral("Quit Ombril") }))
         << launched.titles().join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -42,7 +42,8 @@ TEST(StatusMenu, SwitchingToChineseRetitlesTheMenuAtOnceAndBack)
     SettingsModel& settings = launched.delegate->settings();
     settings.setAppLanguage(AppLanguage::simplifiedChinese);
     const QStringList chinese = launched.titles();
-    EXPECT_EQ(chinese.constFirst(), L10n::string(L10nKey::menuOpenPanel, ResolvedAppLanguage::simplifiedChinese));
+    EXPECT_EQ(
+        chinese.constFirst(), L10n::string(L10nKey::menuOpenPanel, ResolvedAppLanguage::simplifiedChinese));
     EXPECT_EQ(chinese.constLast(), L10n::string(L10nKey::menuQuit, ResolvedAppLanguage::simplifiedChinese));
     settings.setAppLanguage(AppLanguage::english);
     EXPECT_EQ(launched.titles().constLast(), QStringLiteral("Quit Ombril"));
@@ -70,9 +71,9 @@ TEST(StatusMenu, OnWaylandTheMenuSaysThatGlobalShortcutsNeedX11)
 TEST(StatusMenu, AScreenshotFavouriteRunsItsBindingAsItsKeyDoes)
 {
     LaunchedDelegate launched;
-    launched.delegate->settings().setMenuBarFavoriteSlots(
-        MenuBarFavoriteSlots::fromActionIDs({QStringLiteral("captureScreenRegion"), QStringLiteral("captureScreenRegionAndRecognize")}));
-    for (const QString title : {QStringLiteral("Screenshot"), QStringLiteral("Screenshot to Text")}) {
+    launched.delegate->settings().setMenuBarFavoriteSlots(MenuBarFavoriteSlots::fromActionIDs(
+        { QStringLiteral("captureScreenRegion"), QStringLiteral("captureScreenRegionAndRecognize") }));
+    for (const QString title : { QStringLiteral("Screenshot"), QStringLiteral("Screenshot to Text") }) {
         QAction* favourite = launched.item(title);
         ASSERT_TRUE(favourite) << title.toStdString();
         const PanelWindow& panel = launched.delegate->environment()->services().panel();
@@ -80,8 +81,9 @@ TEST(StatusMenu, AScreenshotFavouriteRunsItsBindingAsItsKeyDoes)
         const QString tooltip = launched.delegate->statusTrayIcon()->presentation().tooltip;
         favourite->trigger();
         // Offscreen no screen can be captured: the run ends in the failure its key would show.
-        ASSERT_TRUE(processEventsUntil([&] { return launched.delegate->statusTrayIcon()->presentation().tooltip != tooltip; }))
-            << title.toStdString();
+        ASSERT_TRUE(processEventsUntil([&] {
+            return launched.delegate->statusTrayIcon()->presentation().tooltip != tooltip;
+        })) << title.toStdString();
         EXPECT_TRUE(launched.delegate->statusTrayIcon()->presentation().attentionTint);
         EXPECT_NE(panel.statusMessage(), before);
         launched.delegate->environment()->services().panel().setStatus(QString(), false);
@@ -117,7 +119,8 @@ TEST(StatusMenu, AnUnavailableItemWithThePanelHiddenSaysSoInAReceipt)
     ASSERT_FALSE(launched.delegate->environment()->services().panel().isVisible());
     launched.delegate->environment()->services().router().reportUnavailable(QStringLiteral("openCalendar"));
     FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
-    const QString expected = QStringLiteral("⚠ ") + launched.delegate->environment()->services().panel().statusMessage();
+    const QString expected
+        = QStringLiteral("⚠ ") + launched.delegate->environment()->services().panel().statusMessage();
     EXPECT_TRUE(processEventsUntil([&] { return receipt.isVisible() && receipt.message() == expected; }))
         << receipt.message().toStdString();
 }

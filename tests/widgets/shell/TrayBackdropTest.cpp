@@ -1,5 +1,5 @@
-#include "shell/TrayBackdrop.h"
-#include "shell/StatusTrayIcon.h"
+#include "app/shell/TrayBackdrop.h"
+#include "app/shell/StatusTrayIcon.h"
 
 #include <gtest/gtest.h>
 

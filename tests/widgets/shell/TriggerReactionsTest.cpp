@@ -1,10 +1,10 @@
-#include "actions/FeatureModuleID.h"
-#include "environment/AppEnvironment.h"
-#include "environment/AppServices.h"
-#include "settings/SettingsModel.h"
-#include "shell/StatusTrayIcon.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/AppServices.h"
+#include "app/shell/StatusTrayIcon.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/settings/SettingsModel.h"
+#include "core/windows/PanelWindow.h"
 #include "widgets/shell/LaunchedDelegate.h"
-#include "windows/PanelWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "appmemory/ApplicationMemoryService.h"
-#include "l10n/L10n.h"
-#include "status/MemoryApplicationRowView.h"
-#include "status/MemoryInteractionButton.h"
-#include "status/MemoryManagementWindowController.h"
+#include "app/status/MemoryApplicationRowView.h"
+#include "app/status/MemoryInteractionButton.h"
+#include "app/status/MemoryManagementWindowController.h"
+#include "core/appmemory/ApplicationMemoryService.h"
+#include "core/l10n/L10n.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
-#include <QMouseEvent>
 
 #include "support/EventWait.h"
 #include "support/RenderLanguages.h"
@@ -26,12 +26,16 @@ namespace {
 struct Count {
     int value = 0;
     QMetaObject::Connection connection;
-    template <typename Signal> Count(MemoryManagementWindowController* window, Signal signal)
+    template <typename Signal>
+    Count(MemoryManagementWindowController* window, Signal signal)
         : connection(QObject::connect(window, signal, window, [this] { ++value; }))
     {
     }
     ~Count() { QObject::disconnect(connection); }
-    bool wait() { return processEventsUntil([this] { return value > 0; }, 5000); }
+    bool wait()
+    {
+        return processEventsUntil([this] { return value > 0; }, 5000);
+    }
 };
 
 void mouse(QWidget* widget, QEvent::Type type, QPointF at = { 5, 5 })
@@ -78,8 +82,9 @@ struct FakeSession {
             [this] {
                 QList<ApplicationMemoryCandidate> candidates;
                 for (const App& app : snapshot()) {
-                    candidates.append({ app.name, app.isProtected ? QStringLiteral("openbox") : app.name.toLower(),
-                        app.path, true, { app.pid } });
+                    candidates.append(
+                        { app.name, app.isProtected ? QStringLiteral("openbox") : app.name.toLower(),
+                            app.path, true, { app.pid } });
                 }
                 return candidates;
             },
@@ -177,8 +182,14 @@ protected:
         }
         return nullptr;
     }
-    QString status() const { return window->findChild<QLabel*>(QStringLiteral("OmbrilMemoryStatus"))->text(); }
-    QString summary() const { return window->findChild<QLabel*>(QStringLiteral("OmbrilMemorySummary"))->text(); }
+    QString status() const
+    {
+        return window->findChild<QLabel*>(QStringLiteral("OmbrilMemoryStatus"))->text();
+    }
+    QString summary() const
+    {
+        return window->findChild<QLabel*>(QStringLiteral("OmbrilMemorySummary"))->text();
+    }
 
     FakeSession session;
     std::unique_ptr<MemoryManagementWindowController> window;
@@ -214,7 +225,8 @@ TEST_F(MemoryManagementWindowTest, ListsApplicationsSortsByTabAndSamplesOnlyOnLi
     tabs->setCurrentIndex(int(ResourceManagementTab::disk));
     EXPECT_EQ(summary(), "Startup disk — used");
     window->findChild<QPushButton*>(QStringLiteral("OmbrilMemoryOverviewAction"))->click();
-    EXPECT_EQ(session.openedTools, QList<ResourceManagementTab>({ ResourceManagementTab::gpu, ResourceManagementTab::disk }));
+    EXPECT_EQ(session.openedTools,
+        QList<ResourceManagementTab>({ ResourceManagementTab::gpu, ResourceManagementTab::disk }));
 
     // Back on a list tab sampling restarts with a sample at once.
     Count applied(window.get(), &MemoryManagementWindowController::sampleApplied);
@@ -300,7 +312,8 @@ TEST(MemoryApplicationRowView, ShowsTheQuitStateAndForgetsAReusedRowsApplication
         { record, ApplicationQuitState::stillRunning(), "Try Again", true,
             "Editor is still running, possibly because it is waiting for unsaved work." },
         { record, ApplicationQuitState::requestFailed(), "Try Again", true, "Could not ask Editor to quit." },
-        { guarded, ApplicationQuitState::requesting(QDateTime::currentDateTimeUtc()), "Protected", false, "editor" },
+        { guarded, ApplicationQuitState::requesting(QDateTime::currentDateTimeUtc()), "Protected", false,
+            "editor" },
     };
     MemoryApplicationRowView row;
     for (const Case& c : cases) {
@@ -311,7 +324,8 @@ TEST(MemoryApplicationRowView, ShowsTheQuitStateAndForgetsAReusedRowsApplication
     }
 
     QStringList events;
-    row.configure(record, "1 MB", {}, {}, [&](bool on) { events << (on ? "down" : "up"); }, [&] { events << "quit"; });
+    row.configure(
+        record, "1 MB", {}, {}, [&](bool on) { events << (on ? "down" : "up"); }, [&] { events << "quit"; });
     row.show();
     click(row.quitButton());
     EXPECT_EQ(events, QStringList({ "down", "quit", "up" }));
@@ -340,10 +354,12 @@ TEST_F(MemoryManagementWindowTest, RendersEveryTabInBothLanguages)
         window = std::make_unique<MemoryManagementWindowController>(session.dependencies());
         open(StatsMetric::memory, system);
         ASSERT_TRUE(nextSample()); // a second sample gives CPU rates
-        for (const StatsMetric metric : { StatsMetric::cpu, StatsMetric::memory, StatsMetric::gpu, StatsMetric::disk }) {
+        for (const StatsMetric metric :
+            { StatsMetric::cpu, StatsMetric::memory, StatsMetric::gpu, StatsMetric::disk }) {
             window->show(system, metric);
             QCoreApplication::sendPostedEvents(); // the layout of the new tab's texts
-            const QString name = QStringLiteral("resource-window-tab%1-%2").arg(int(metric)).arg(QLatin1StringView(code));
+            const QString name
+                = QStringLiteral("resource-window-tab%1-%2").arg(int(metric)).arg(QLatin1StringView(code));
             EXPECT_TRUE(window->grab().save(screenshotPath(name)));
         }
         window->close();

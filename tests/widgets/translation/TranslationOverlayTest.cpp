@@ -1,4 +1,4 @@
-#include "translation/TranslationOverlayWindow.h"
+#include "app/translation/TranslationOverlayWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,18 +18,22 @@ QImage capture(int width, int height)
 
 TEST(TranslationOverlay, ASmallRegionGrowsKeepingItsTopRightCornerInsideItsScreen)
 {
-    const QList<QRect> screens {QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
-    const QList<QRect> visible {QRect(0, 30, 1280, 770), QRect(1280, 0, 1024, 768)};
-    EXPECT_EQ(TranslationOverlayWindow::interactiveRect(QRect(500, 300, 20, 10), screens, visible), QRect(472, 300, 48, 48));
+    const QList<QRect> screens { QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768) };
+    const QList<QRect> visible { QRect(0, 30, 1280, 770), QRect(1280, 0, 1024, 768) };
+    EXPECT_EQ(TranslationOverlayWindow::interactiveRect(QRect(500, 300, 20, 10), screens, visible),
+        QRect(472, 300, 48, 48));
     // Near the top, under the panel: moved down into the visible area.
-    EXPECT_EQ(TranslationOverlayWindow::interactiveRect(QRect(10, 5, 20, 10), screens, visible), QRect(0, 30, 48, 48));
+    EXPECT_EQ(TranslationOverlayWindow::interactiveRect(QRect(10, 5, 20, 10), screens, visible),
+        QRect(0, 30, 48, 48));
     // Large enough: used exactly as given, even under the panel.
-    EXPECT_EQ(TranslationOverlayWindow::interactiveRect(QRect(10, 5, 300, 60), screens, visible), QRect(10, 5, 300, 60));
+    EXPECT_EQ(TranslationOverlayWindow::interactiveRect(QRect(10, 5, 300, 60), screens, visible),
+        QRect(10, 5, 300, 60));
 }
 
 TEST(TranslationOverlay, WithoutARegionItIsCentredAndAtMostTheVisibleArea)
 {
-    EXPECT_EQ(TranslationOverlayWindow::centeredRect(QSize(240, 120), QRect(0, 0, 1280, 800)), QRect(520, 340, 240, 120));
+    EXPECT_EQ(TranslationOverlayWindow::centeredRect(QSize(240, 120), QRect(0, 0, 1280, 800)),
+        QRect(520, 340, 240, 120));
     EXPECT_EQ(TranslationOverlayWindow::centeredRect(QSize(3000, 120), QRect(0, 0, 1280, 800)).width(), 1280);
 }
 
@@ -43,11 +47,12 @@ TEST(TranslationOverlay, LabelFontsFollowTheBlockHeight)
 TEST(TranslationOverlay, LabelsOnlyPairedNonBlankTranslationsOverTheirBlocks)
 {
     const QList<RecognizedTextBlock> blocks {
-        {QStringLiteral("Hello"), 0.1, 0.5, 0.5, 0.25},
-        {QStringLiteral("World"), 0.1, 0.1, 0.5, 0.25},
-        {QStringLiteral("Third"), 0.6, 0.1, 0.3, 0.25},
+        { QStringLiteral("Hello"), 0.1, 0.5, 0.5, 0.25 },
+        { QStringLiteral("World"), 0.1, 0.1, 0.5, 0.25 },
+        { QStringLiteral("Third"), 0.6, 0.1, 0.3, 0.25 },
     };
-    TranslationOverlayWindow overlay(capture(400, 200), blocks, {QStringLiteral(" 你好 "), QStringLiteral("  ")}, QRect(100, 100, 400, 200));
+    TranslationOverlayWindow overlay(capture(400, 200), blocks,
+        { QStringLiteral(" 你好 "), QStringLiteral("  ") }, QRect(100, 100, 400, 200));
     ASSERT_EQ(overlay.translationLabels().size(), 1);
     const QLabel* label = overlay.translationLabels().constFirst();
     EXPECT_EQ(label->text(), QStringLiteral("你好"));
@@ -62,7 +67,8 @@ TEST(TranslationOverlay, EscapeClosesItAndReportsOnce)
     overlay.onClosed = [&] { ++closed; };
     overlay.show();
     // Accessibility tools find the close button by its identifier and read its label.
-    const auto* closeButton = overlay.findChild<QPushButton*>(QStringLiteral("TranslationOverlayCloseButton"));
+    const auto* closeButton
+        = overlay.findChild<QPushButton*>(QStringLiteral("TranslationOverlayCloseButton"));
     ASSERT_NE(closeButton, nullptr);
     EXPECT_EQ(closeButton->accessibleName(), QStringLiteral("Close Screenshot Translation"));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

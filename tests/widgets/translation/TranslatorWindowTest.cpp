@@ -1,10 +1,10 @@
-#include "execution/ActionRegistryError.h"
-#include "execution/UnavailableTextTranslator.h"
+#include "app/translation/TranslatorWindow.h"
+#include "app/feedback/FloatingBadgeWindow.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/translation/TranslatorLauncher.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/UnavailableTextTranslator.h"
 #include "support/EventWait.h"
-#include "feedback/FloatingBadgeWindow.h"
-#include "feedback/FloatingFeedbackPresenter.h"
-#include "translation/TranslatorLauncher.h"
-#include "translation/TranslatorWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,7 +50,7 @@ private:
 
 struct TranslatorFixture : ::testing::Test {
     std::shared_ptr<FakeTranslator> translator = std::make_shared<FakeTranslator>();
-    TranslatorWindow window {translator, *QApplication::clipboard()};
+    TranslatorWindow window { translator, *QApplication::clipboard() };
     QPlainTextEdit& left = window.pane(TranslatorPane::left);
     QPlainTextEdit& right = window.pane(TranslatorPane::right);
 };
@@ -61,7 +61,8 @@ TEST_F(TranslatorFixture, TypingInTheRightPaneFillsTheLeftAfterAPause)
     right.setPlainText(QStringLiteral("你好"));
     ASSERT_TRUE(processEventsUntil([&] { return !left.toPlainText().isEmpty(); }));
     EXPECT_EQ(left.toPlainText(), QStringLiteral("[en] 你好"));
-    EXPECT_EQ(translator->requests(), QStringList {QStringLiteral("你好")}); // only the text after the pause
+    EXPECT_EQ(
+        translator->requests(), QStringList { QStringLiteral("你好") }); // only the text after the pause
     EXPECT_EQ(window.statusLabel().text(), QStringLiteral("中 → EN"));
     EXPECT_EQ(right.toPlainText(), QStringLiteral("你好"));
 }
@@ -78,7 +79,8 @@ TEST_F(TranslatorFixture, ClearingAPaneClearsTheOtherAndShowsAuto)
 
 TEST_F(TranslatorFixture, OpeningEmptyPrefillsFromTheClipboardWithinTheLimit)
 {
-    QApplication::clipboard()->setText(QStringLiteral("x").repeated(TranslatorWindow::clipboardPrefillLimit + 1));
+    QApplication::clipboard()->setText(
+        QStringLiteral("x").repeated(TranslatorWindow::clipboardPrefillLimit + 1));
     window.present();
     EXPECT_TRUE(left.toPlainText().isEmpty());
     QApplication::clipboard()->setText(QStringLiteral("good morning"));
@@ -112,7 +114,8 @@ TEST(TranslatorWindow, WithoutATranslatorTheStatusShowsWhy)
     window.pane(TranslatorPane::left).setPlainText(QStringLiteral("hello"));
     ASSERT_TRUE(processEventsUntil([&] { return window.statusShowsError(); }));
     EXPECT_EQ(window.statusLabel().text(),
-        QStringLiteral("Translation is not available on this system (it needs an on-device translation engine)."));
+        QStringLiteral(
+            "Translation is not available on this system (it needs an on-device translation engine)."));
     EXPECT_TRUE(window.pane(TranslatorPane::right).toPlainText().isEmpty());
 }
 
@@ -125,8 +128,8 @@ TEST(TranslatorLauncher, WithoutATranslatorOnlyAReceiptSaysSo)
     // The one receipt window may still show an earlier test's receipt.
     EXPECT_TRUE(processEventsUntil([&] {
         return feedback.receiptWindow().isVisible()
-            && feedback.receiptWindow().message().contains(
-                QStringLiteral("Translation is not available on this system (it needs an on-device translation engine)."));
+            && feedback.receiptWindow().message().contains(QStringLiteral(
+                "Translation is not available on this system (it needs an on-device translation engine)."));
     })) << feedback.receiptWindow().message().toStdString();
 }
 

@@ -1,8 +1,8 @@
-#include "views/DarkMaterialCardView.h"
-#include "views/EmptyStateView.h"
-#include "views/MenuSwitchRow.h"
-#include "views/SolidSurfaceView.h"
-#include "views/StatusDotView.h"
+#include "app/views/DarkMaterialCardView.h"
+#include "app/views/EmptyStateView.h"
+#include "app/views/MenuSwitchRow.h"
+#include "app/views/SolidSurfaceView.h"
+#include "app/views/StatusDotView.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -13,11 +13,15 @@ using namespace quorvel;
 
 TEST(SharedViews, EmptyStateShowsTheHintOnlyWhenThereIsOne)
 {
-    EXPECT_EQ(EmptyStateView(QStringLiteral("edit-paste"), QStringLiteral("No items")).arrangedChildCount(), 2);
-    EXPECT_EQ(EmptyStateView(QStringLiteral("edit-paste"), QStringLiteral("No items"), QString()).arrangedChildCount(), 2);
-    EXPECT_EQ(EmptyStateView(QStringLiteral("edit-paste"), QStringLiteral("No items"), QStringLiteral("Copy something"))
+    EXPECT_EQ(
+        EmptyStateView(QStringLiteral("edit-paste"), QStringLiteral("No items")).arrangedChildCount(), 2);
+    EXPECT_EQ(EmptyStateView(QStringLiteral("edit-paste"), QStringLiteral("No items"), QString())
                   .arrangedChildCount(),
-              3);
+        2);
+    EXPECT_EQ(EmptyStateView(
+                  QStringLiteral("edit-paste"), QStringLiteral("No items"), QStringLiteral("Copy something"))
+                  .arrangedChildCount(),
+        3);
 }
 
 TEST(SharedViews, OnlyTheHudSurfaceHasAFaintLightBorder)
@@ -26,7 +30,8 @@ TEST(SharedViews, OnlyTheHudSurfaceHasAFaintLightBorder)
     EXPECT_EQ(hud.borderWidth(), 1);
     EXPECT_EQ(hud.borderColour(), QColor(255, 255, 255, 36));
     EXPECT_EQ(hud.backgroundColour(), QColor(31, 31, 31));
-    for (const SolidSurfaceView::Style style : {SolidSurfaceView::Style::sidebar, SolidSurfaceView::Style::window})
+    for (const SolidSurfaceView::Style style :
+        { SolidSurfaceView::Style::sidebar, SolidSurfaceView::Style::window })
         EXPECT_EQ(SolidSurfaceView(style).borderWidth(), 0);
     EXPECT_EQ(SolidSurfaceView(SolidSurfaceView::Style::sidebar).backgroundColour(), QColor(27, 27, 27));
 }
@@ -35,12 +40,13 @@ TEST(SharedViews, ASwitchRowWhoseOwnerRefusesSnapsBack)
 {
     bool allowed = false;
     QList<bool> requests;
-    MenuSwitchRow row(QStringLiteral("Keep Awake"), QStringLiteral("weather-clear-night"), [&](bool requested) {
-        requests.append(requested);
-        return allowed ? requested : !requested;
-    });
+    MenuSwitchRow row(
+        QStringLiteral("Keep Awake"), QStringLiteral("weather-clear-night"), [&](bool requested) {
+            requests.append(requested);
+            return allowed ? requested : !requested;
+        });
     row.switchControl()->click();
-    EXPECT_EQ(requests, QList<bool>{true});
+    EXPECT_EQ(requests, QList<bool> { true });
     EXPECT_FALSE(row.switchControl()->isChecked());
     allowed = true;
     row.switchControl()->click();
@@ -67,7 +73,7 @@ TEST(SharedViews, CardLayersAreFreshViewsCoveringTheCard)
     DarkMaterialCardView card(12);
     card.resize(200, 100);
     card.show();
-    for (QWidget* view : {card.contentView(), card.effectView(), card.tintView()}) {
+    for (QWidget* view : { card.contentView(), card.effectView(), card.tintView() }) {
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->geometry(), QRect(0, 0, 200, 100));
     }

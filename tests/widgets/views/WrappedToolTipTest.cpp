@@ -1,7 +1,7 @@
-#include "views/WrappedToolTip.h"
+#include "app/views/WrappedToolTip.h"
 
-#include "editor/KeyTile.h"
-#include "l10n/L10n.h"
+#include "app/editor/KeyTile.h"
+#include "core/l10n/L10n.h"
 #include "support/EventWait.h"
 #include "widgets/editor/KeyGridTestSupport.h"
 
@@ -68,7 +68,8 @@ TEST(WrappedToolTip, AVeryLongTitleShowsATipInsideTheScreen)
         ASSERT_TRUE(processEventsUntil([] { return shownTip() != nullptr; }));
         const QLabel* tip = shownTip();
         const QRect screen = tile.screen()->geometry();
-        EXPECT_TRUE(screen.contains(tip->geometry())) << tip->geometry().width() << "x" << tip->geometry().height();
+        EXPECT_TRUE(screen.contains(tip->geometry()))
+            << tip->geometry().width() << "x" << tip->geometry().height();
         EXPECT_LE(tip->width(), screen.width() * 3 / 4);
         QToolTip::hideText();
         ASSERT_TRUE(processEventsUntil([] { return shownTip() == nullptr; }));

@@ -1,6 +1,6 @@
+#include "DesktopTools.h"
 #include "support/FileContents.h"
 #include "support/RenderedText.h"
-#include "DesktopTools.h"
 #include "x11/kit/OmbrilLauncher.h"
 
 #include <QDir>
@@ -45,13 +45,16 @@ void pressSuper(const char* letter)
 void copyWithXclip(const QString& mimeType, const QString& file)
 {
     ASSERT_TRUE(QProcess::startDetached(QStringLiteral("xclip"),
-        {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), mimeType, QStringLiteral("-i"), file}));
+        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), mimeType,
+            QStringLiteral("-i"), file }));
 }
 
 QByteArray clipboard(const QString& target)
 {
     return runTool(QStringLiteral("xclip"),
-        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target}).output;
+        { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+            QStringLiteral("-t"), target })
+        .output;
 }
 
 // Empty while the clipboard offers no text (xclip would hand over an image as if it were text).
@@ -78,14 +81,19 @@ struct BoundOmbril : ::testing::Test {
         // The test application, as the desktop would list it.
         const QString entryName = QStringLiteral("data/applications/ombril-test-app.desktop");
         const QString entry = file(entryName);
-        writeFile(entryName, "[Desktop Entry]\nType=Application\nName=Ombril Test App\nExec=touch " + QFile::encodeName(file(QStringLiteral("app-started"))) + "\n");
-        writeFile(scriptFolderName + QStringLiteral("/run me.sh"), "touch \"$(dirname \"$0\")/script ran\"\n");
+        writeFile(entryName,
+            "[Desktop Entry]\nType=Application\nName=Ombril Test App\nExec=touch "
+                + QFile::encodeName(file(QStringLiteral("app-started"))) + "\n");
+        writeFile(
+            scriptFolderName + QStringLiteral("/run me.sh"), "touch \"$(dirname \"$0\")/script ran\"\n");
         // Web links go to a handler that records what it was given.
-        writeFile(QStringLiteral("config/mimeapps.list"), "[Default Applications]\nx-scheme-handler/https=url-recorder.desktop\n");
+        writeFile(QStringLiteral("config/mimeapps.list"),
+            "[Default Applications]\nx-scheme-handler/https=url-recorder.desktop\n");
         writeFile(QStringLiteral("data/applications/url-recorder.desktop"),
             "[Desktop Entry]\nType=Application\nName=URL Recorder\nMimeType=x-scheme-handler/https;\nExec=/bin/sh "
                 + QFile::encodeName(file(QStringLiteral("record-url.sh"))) + " %u\n");
-        writeFile(QStringLiteral("record-url.sh"), "printf '%s\\n' \"$#:$1\" >> \"$(dirname \"$0\")/opened-urls\"\n");
+        writeFile(QStringLiteral("record-url.sh"),
+            "printf '%s\\n' \"$#:$1\" >> \"$(dirname \"$0\")/opened-urls\"\n");
 
         const QJsonArray bindings {
             globalKey("j", "app", entry),
@@ -115,10 +123,12 @@ struct BoundOmbril : ::testing::Test {
         EXPECT_TRUE(waitFor([&] { return clipboard(QStringLiteral("TARGETS")).contains("image/png"); }));
         pressSuper(key);
         QString text;
-        waitFor([&] {
-            text = clipboardText();
-            return !text.isEmpty();
-        }, 120000);
+        waitFor(
+            [&] {
+                text = clipboardText();
+                return !text.isEmpty();
+            },
+            120000);
         return text;
     }
 };
@@ -132,8 +142,9 @@ TEST_F(BoundOmbril, ABoundDesktopApplicationStarts)
 TEST_F(BoundOmbril, WindowKeysSnapTheFocusedWindowToTheLeftHalfThenFillTheWorkArea)
 {
     QProcess xterm;
-    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("bound-arrange-target"), QStringLiteral("-geometry"),
-                                             QStringLiteral("60x20+300+200")});
+    xterm.start(QStringLiteral("xterm"),
+        { QStringLiteral("-T"), QStringLiteral("bound-arrange-target"), QStringLiteral("-geometry"),
+            QStringLiteral("60x20+300+200") });
     const quint32 window = activatedWindowTitled(QStringLiteral("bound-arrange-target"));
     ASSERT_NE(window, 0u);
     const QList<int> extents = frameExtents(window);
@@ -152,7 +163,8 @@ TEST_F(BoundOmbril, WindowKeysSnapTheFocusedWindowToTheLeftHalfThenFillTheWorkAr
 TEST_F(BoundOmbril, AScriptWhosePathHasSpacesAndQuotesRuns)
 {
     pressSuper("k");
-    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(scriptFolder + QStringLiteral("/script ran")); })) << log();
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(scriptFolder + QStringLiteral("/script ran")); }))
+        << log();
 }
 
 TEST_F(BoundOmbril, AUrlWithShellCharactersReachesItsHandlerAsOneArgumentAndOneWithSpacesNone)
@@ -168,10 +180,13 @@ TEST_F(BoundOmbril, AUrlWithShellCharactersReachesItsHandlerAsOneArgumentAndOneW
 
 TEST_F(BoundOmbril, RecognizesEnglishAndChineseTextOfAClipboardImageIntoTheClipboard)
 {
-    EXPECT_EQ(clipboardTextAfter(renderedText({QStringLiteral("Ombril reads this line")}, QSize(700, 120), 48), "o"),
+    EXPECT_EQ(clipboardTextAfter(
+                  renderedText({ QStringLiteral("Ombril reads this line") }, QSize(700, 120), 48), "o"),
         QStringLiteral("Ombril reads this line"))
         << log();
-    const QString chinese = clipboardTextAfter(renderedText({QStringLiteral("今天天气很好")}, QSize(300, 36), 24, QStringLiteral("Noto Sans CJK SC")), "o");
+    const QString chinese = clipboardTextAfter(renderedText({ QStringLiteral("今天天气很好") },
+                                                   QSize(300, 36), 24, QStringLiteral("Noto Sans CJK SC")),
+        "o");
     EXPECT_EQ(chinese, QStringLiteral("今天天气很好")) << chinese.toStdString() << log();
 }
 
@@ -211,7 +226,8 @@ TEST_F(BoundOmbril, TextOnTheClipboardIsNoImageToRecognizeAndStaysAsItWas)
     // The refused run ends at once: a second recognition is accepted rather than refused as
     // still running, and nothing was written over the text meanwhile.
     EXPECT_EQ(clipboardText(), QStringLiteral("plain words"));
-    EXPECT_EQ(clipboardTextAfter(renderedText({QStringLiteral("Second try works")}, QSize(600, 120), 48), "o"),
+    EXPECT_EQ(
+        clipboardTextAfter(renderedText({ QStringLiteral("Second try works") }, QSize(600, 120), 48), "o"),
         QStringLiteral("Second try works"))
         << log();
 }
@@ -220,7 +236,9 @@ TEST_F(BoundOmbril, DecodesAGeneratedQrCodeIntoTheClipboardWithoutOpeningIt)
 {
     const QString payload = QStringLiteral("https://example.org/?q=$(touch /tmp/ombril-qr-pwned)&lang=中文");
     const QString path = file(QStringLiteral("qr.png"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("qrencode"), {QStringLiteral("-s"), QStringLiteral("6"), QStringLiteral("-o"), path, payload}), 0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("qrencode"),
+                  { QStringLiteral("-s"), QStringLiteral("6"), QStringLiteral("-o"), path, payload }),
+        0);
     EXPECT_EQ(clipboardTextAfter(QImage(path), "q"), payload) << log();
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/ombril-qr-pwned")));
 }
@@ -231,9 +249,11 @@ TEST_F(BoundOmbril, TransformsTheRealClipboardInAnXclipRoundTrip)
     copyWithXclip(QStringLiteral("UTF8_STRING"), file(QStringLiteral("messy.txt")));
     ASSERT_TRUE(waitFor([&] { return clipboardText().startsWith(QStringLiteral("  héllo")); }));
     pressSuper("m");
-    EXPECT_TRUE(waitFor([&] { return clipboardText() == QStringLiteral("héllo wörld"); })) << clipboardText().toStdString() << log();
+    EXPECT_TRUE(waitFor([&] { return clipboardText() == QStringLiteral("héllo wörld"); }))
+        << clipboardText().toStdString() << log();
     pressSuper("u");
-    EXPECT_TRUE(waitFor([&] { return clipboardText() == QStringLiteral("HÉLLO WÖRLD"); })) << clipboardText().toStdString() << log();
+    EXPECT_TRUE(waitFor([&] { return clipboardText() == QStringLiteral("HÉLLO WÖRLD"); }))
+        << clipboardText().toStdString() << log();
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "clipboard/ClipboardCopyBack.h"
-#include "clipboard/ClipboardEntry.h"
-#include "execution/ActionRegistryError.h"
-#include "execution/ClipboardTextTransforms.h"
+#include "DesktopTools.h"
+#include "core/clipboard/ClipboardCopyBack.h"
+#include "core/clipboard/ClipboardEntry.h"
+#include "core/execution/ActionRegistryError.h"
+#include "core/execution/ClipboardTextTransforms.h"
 #include "platform/clipboard/DesktopClipboard.h"
 #include "platform/x11/X11WindowArranger.h"
-#include "DesktopTools.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -20,7 +20,10 @@ TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
 {
     DesktopClipboard clipboard(QApplication::clipboard());
     const int before = clipboard.changeCount();
-    ASSERT_EQ(x11kit::runTool(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, "  hello   world \n\n\n").exitCode, 0);
+    ASSERT_EQ(x11kit::runTool(QStringLiteral("xclip"),
+                  { QStringLiteral("-selection"), QStringLiteral("clipboard") }, "  hello   world \n\n\n")
+                  .exitCode,
+        0);
     // A change may be announced late by an owner that left before (an earlier test's process).
     std::optional<QString> text;
     ASSERT_TRUE(x11kit::waitFor([&] {
@@ -28,7 +31,9 @@ TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
         return clipboard.changeCount() > before && text == QStringLiteral("  hello   world \n\n\n");
     }));
     clipboard.writeString(ClipboardTextTransforms::cleanText(*text));
-    EXPECT_EQ(x11kit::runTool(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}).output,
+    EXPECT_EQ(x11kit::runTool(QStringLiteral("xclip"),
+                  { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
+                  .output,
         "hello world");
 }
 
@@ -36,7 +41,8 @@ TEST(DesktopClipboard, RefusesTextThatIsNotUTF8AndLeavesTheBytesAsTheyWere)
 {
     DesktopClipboard clipboard(QApplication::clipboard());
     const QByteArray latin1 = "caf\xe9 au lait";
-    const QStringList asUTF8 = {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("UTF8_STRING")};
+    const QStringList asUTF8 = { QStringLiteral("-selection"), QStringLiteral("clipboard"),
+        QStringLiteral("-t"), QStringLiteral("UTF8_STRING") };
     (void)x11kit::runTool(QStringLiteral("xclip"), asUTF8, latin1);
     // A change may be announced late by an owner that left before (an earlier test's process).
     QString refusal;
@@ -50,7 +56,8 @@ TEST(DesktopClipboard, RefusesTextThatIsNotUTF8AndLeavesTheBytesAsTheyWere)
         }
     })) << "malformed UTF-8 was read as text";
     EXPECT_TRUE(refusal.endsWith(QStringLiteral("Text is not valid UTF-8."))) << refusal.toStdString();
-    EXPECT_EQ(x11kit::runTool(QStringLiteral("xclip"), QStringList {QStringLiteral("-o")} + asUTF8).output, latin1);
+    EXPECT_EQ(x11kit::runTool(QStringLiteral("xclip"), QStringList { QStringLiteral("-o") } + asUTF8).output,
+        latin1);
     // Well-formed text beyond ASCII still reads.
     (void)x11kit::runTool(QStringLiteral("xclip"), asUTF8, "caf\xc3\xa9 \xe4\xb8\xad");
     EXPECT_TRUE(x11kit::waitFor([&] {
@@ -65,17 +72,22 @@ TEST(DesktopClipboard, RefusesTextThatIsNotUTF8AndLeavesTheBytesAsTheyWere)
 TEST(DesktopClipboard, AFileEntryIsCopiedBackAsAFileList)
 {
     DesktopClipboard clipboard(QApplication::clipboard());
-    ClipboardCopyBack copyBack(clipboard, 1024, [](qint64) { });
-    const ClipboardEntry entry {QStringLiteral("E1"), ClipboardItemKind::fileURL, QStringLiteral("/tmp/Quarterly Report.pdf"),
-        QStringLiteral("Quarterly Report.pdf"), false, QDateTime::currentDateTimeUtc(), std::nullopt};
+    ClipboardCopyBack copyBack(clipboard, 1024, [](qint64) {});
+    const ClipboardEntry entry { QStringLiteral("E1"), ClipboardItemKind::fileURL,
+        QStringLiteral("/tmp/Quarterly Report.pdf"), QStringLiteral("Quarterly Report.pdf"), false,
+        QDateTime::currentDateTimeUtc(), std::nullopt };
     std::optional<ClipboardCopyBackResult> result;
-    copyBack.copyBack(entry, [] { return true; }, [&](ClipboardCopyBackResult outcome) { result = outcome; });
+    copyBack.copyBack(
+        entry, [] { return true; }, [&](ClipboardCopyBackResult outcome) { result = outcome; });
     ASSERT_EQ(result, ClipboardCopyBackResult::success);
-    const QStringList read = {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t")};
-    const QByteArray targets = x11kit::runTool(QStringLiteral("xclip"), read + QStringList {QStringLiteral("TARGETS")}).output;
+    const QStringList read = { QStringLiteral("-o"), QStringLiteral("-selection"),
+        QStringLiteral("clipboard"), QStringLiteral("-t") };
+    const QByteArray targets
+        = x11kit::runTool(QStringLiteral("xclip"), read + QStringList { QStringLiteral("TARGETS") }).output;
     EXPECT_TRUE(targets.contains("text/uri-list")) << targets.toStdString();
     EXPECT_TRUE(targets.contains("x-special/gnome-copied-files")) << targets.toStdString();
-    EXPECT_EQ(x11kit::runTool(QStringLiteral("xclip"), read + QStringList {QStringLiteral("text/uri-list")}).output.trimmed(),
+    EXPECT_EQ(x11kit::runTool(QStringLiteral("xclip"), read + QStringList { QStringLiteral("text/uri-list") })
+                  .output.trimmed(),
         "file:///tmp/Quarterly%20Report.pdf");
 }
 
@@ -89,8 +101,9 @@ TEST(DesktopClipboard, ReadsAnImageAnotherApplicationCopied)
     DesktopClipboard clipboard(QApplication::clipboard());
     const int before = clipboard.changeCount();
     QProcess xclip; // stays to serve the selection until it is taken over
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                            QStringLiteral("image/png"), QStringLiteral("-i"), path});
+    xclip.start(QStringLiteral("xclip"),
+        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+            QStringLiteral("image/png"), QStringLiteral("-i"), path });
     ASSERT_TRUE(x11kit::waitFor([&] { return clipboard.changeCount() > before; }));
     const std::optional<QByteArray> read = clipboard.readImageData();
     ASSERT_TRUE(read);
@@ -102,7 +115,9 @@ TEST(DesktopClipboard, ReadsAnImageAnotherApplicationCopied)
 TEST(WindowArrangement, MovesTheActiveWindowWithinTheWorkArea)
 {
     QProcess xterm;
-    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("arrange-target"), QStringLiteral("-geometry"), QStringLiteral("60x20+300+200")});
+    xterm.start(QStringLiteral("xterm"),
+        { QStringLiteral("-T"), QStringLiteral("arrange-target"), QStringLiteral("-geometry"),
+            QStringLiteral("60x20+300+200") });
     const quint32 window = activatedWindowTitled(QStringLiteral("arrange-target"));
     ASSERT_NE(window, 0u);
     const QList<int> extents = frameExtents(window); // left, right, top, bottom
@@ -112,15 +127,17 @@ TEST(WindowArrangement, MovesTheActiveWindowWithinTheWorkArea)
         X11WindowArranger::Arrangement arrangement;
         QRect frame;
     } cases[] = {
-        {X11WindowArranger::Arrangement::leftHalf, QRect(0, 0, 640, 800)},
-        {X11WindowArranger::Arrangement::rightHalf, QRect(640, 0, 640, 800)},
-        {X11WindowArranger::Arrangement::maximize, screen},
+        { X11WindowArranger::Arrangement::leftHalf, QRect(0, 0, 640, 800) },
+        { X11WindowArranger::Arrangement::rightHalf, QRect(640, 0, 640, 800) },
+        { X11WindowArranger::Arrangement::maximize, screen },
     };
     X11WindowArranger arranger;
     for (const auto& testCase : cases) {
         ASSERT_EQ(arranger.arrange(testCase.arrangement), X11WindowArranger::Outcome::arranged);
-        EXPECT_TRUE(x11kit::waitFor([&] { return clientFillsFrame(window, testCase.frame, extents); }, 5000)) << int(testCase.arrangement) << " at " << clientGeometry(window).x() << "," << clientGeometry(window).y() << " "
-                  << clientGeometry(window).width() << "x" << clientGeometry(window).height();
+        EXPECT_TRUE(x11kit::waitFor([&] { return clientFillsFrame(window, testCase.frame, extents); }, 5000))
+            << int(testCase.arrangement) << " at " << clientGeometry(window).x() << ","
+            << clientGeometry(window).y() << " " << clientGeometry(window).width() << "x"
+            << clientGeometry(window).height();
     }
     xterm.kill();
     xterm.waitForFinished(5000);
@@ -133,6 +150,7 @@ TEST(WindowArrangement, TargetFramesFollowTheLayout)
     EXPECT_EQ(X11WindowArranger::targetFrame(A::leftHalf, area, {}), QRect(100, 30, 500, 700));
     EXPECT_EQ(X11WindowArranger::targetFrame(A::rightHalf, area, {}), QRect(600, 30, 501, 700));
     EXPECT_EQ(X11WindowArranger::targetFrame(A::center, area, QSize(401, 300)), QRect(400, 230, 401, 300));
-    EXPECT_EQ(X11WindowArranger::targetFrame(A::center, area, QSize(3000, 300)), QRect(100, 230, 1001, 300)); // never larger
+    EXPECT_EQ(X11WindowArranger::targetFrame(A::center, area, QSize(3000, 300)),
+        QRect(100, 230, 1001, 300)); // never larger
     EXPECT_EQ(X11WindowArranger::targetFrame(A::maximize, std::nullopt, {}), std::nullopt);
 }

@@ -30,12 +30,14 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         const QList<QVariant> arguments = message.arguments();
-        if (arguments.size() < 2 || arguments[0] != QStringLiteral("xfce4-desktop") || arguments[1] != QStringLiteral("/desktop-icons/style"))
+        if (arguments.size() < 2 || arguments[0] != QStringLiteral("xfce4-desktop")
+            || arguments[1] != QStringLiteral("/desktop-icons/style"))
             return false;
         QMutexLocker locker(&m_lock);
         if (message.member() == QLatin1StringView("GetProperty")) {
             if (!m_style)
-                return connection.send(message.createErrorReply(QStringLiteral("org.xfce.Xfconf.Error.PropertyNotFound"), QStringLiteral("unset")));
+                return connection.send(message.createErrorReply(
+                    QStringLiteral("org.xfce.Xfconf.Error.PropertyNotFound"), QStringLiteral("unset")));
             return connection.send(message.createReply(QVariant::fromValue(QDBusVariant(*m_style))));
         }
         if (message.member() == QLatin1StringView("SetProperty") && arguments.size() == 3) {
@@ -52,7 +54,10 @@ private:
 };
 
 struct XfconfOnTheBus : FakeBusService<FakeXfconf> {
-    XfconfOnTheBus() : FakeBusService(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf")) { }
+    XfconfOnTheBus()
+        : FakeBusService(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"))
+    {
+    }
 };
 
 } // namespace
@@ -64,11 +69,11 @@ TEST(DesktopIcons, TheSwitchFollowsTheDesktopNamedInTheSession)
         const char* names;
         Desktop desktop;
     } cases[] = {
-        {"XFCE", Desktop::xfce},
-        {"mate", Desktop::mate},
-        {"X-Generic:XFCE", Desktop::xfce},
-        {"ubuntu:GNOME", Desktop::none},
-        {"", Desktop::none},
+        { "XFCE", Desktop::xfce },
+        { "mate", Desktop::mate },
+        { "X-Generic:XFCE", Desktop::xfce },
+        { "ubuntu:GNOME", Desktop::none },
+        { "", Desktop::none },
     };
     for (const auto& row : cases)
         EXPECT_EQ(DesktopIconsSwitch::desktopNamed(QString::fromLatin1(row.names)), row.desktop) << row.names;
@@ -89,7 +94,7 @@ TEST(DesktopIcons, OnXfceTheFilesAreHiddenAndShownThroughXfdesktopsSetting)
 TEST(DesktopIcons, WithoutTheDesktopsSettingNothingFlips)
 {
     // No settings daemon on the bus, or a desktop without a switch.
-    for (const auto kind : {DesktopIconsSwitch::Desktop::xfce, DesktopIconsSwitch::Desktop::none}) {
+    for (const auto kind : { DesktopIconsSwitch::Desktop::xfce, DesktopIconsSwitch::Desktop::none }) {
         DesktopIconsSwitch desktop(kind);
         EXPECT_FALSE(desktop.isHidden());
         EXPECT_EQ(desktop.toggle(), std::nullopt);
@@ -102,10 +107,11 @@ TEST(DesktopIcons, OnMateTheFilesAreHiddenAndShownThroughItsBackgroundSetting)
     QTemporaryDir schemas;
     QFile schema(schemas.filePath(QStringLiteral("org.mate.background.gschema.xml")));
     ASSERT_TRUE(schema.open(QIODevice::WriteOnly));
-    schema.write("<schemalist><schema id=\"org.mate.background\" path=\"/org/mate/desktop/background/\">"
-                 "<key name=\"show-desktop-icons\" type=\"b\"><default>true</default></key></schema></schemalist>");
+    schema.write(
+        "<schemalist><schema id=\"org.mate.background\" path=\"/org/mate/desktop/background/\">"
+        "<key name=\"show-desktop-icons\" type=\"b\"><default>true</default></key></schema></schemalist>");
     schema.close();
-    ASSERT_EQ(QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas.path()}), 0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("glib-compile-schemas"), { schemas.path() }), 0);
     qputenv("GSETTINGS_SCHEMA_DIR", QFile::encodeName(schemas.path()));
     qputenv("GSETTINGS_BACKEND", "memory");
 

@@ -20,23 +20,27 @@ inline quint32 activatedWindowTitled(const QString& title)
 // From xwininfo: xdotool's geometry counts the frame twice under a reparenting window manager.
 inline QRect clientGeometry(quint32 window)
 {
-    const QString info = QString::fromUtf8(x11kit::runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}).output);
+    const QString info = QString::fromUtf8(
+        x11kit::runTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), QString::number(window) })
+            .output);
     const auto value = [&](const QString& label) {
         const qsizetype at = info.indexOf(label);
         return at < 0 ? -1 : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
     };
-    return QRect(value(QStringLiteral("Absolute upper-left X:")), value(QStringLiteral("Absolute upper-left Y:")),
-        value(QStringLiteral("Width:")), value(QStringLiteral("Height:")));
+    return QRect(value(QStringLiteral("Absolute upper-left X:")),
+        value(QStringLiteral("Absolute upper-left Y:")), value(QStringLiteral("Width:")),
+        value(QStringLiteral("Height:")));
 }
 
 inline QList<int> frameExtents(quint32 window)
 {
-    const QString line = QString::fromUtf8(x11kit::runTool(
-        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS")}).output);
+    const QString line = QString::fromUtf8(x11kit::runTool(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS") })
+                                               .output);
     QList<int> extents;
     for (const QString& value : line.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
         extents.append(value.trimmed().toInt());
-    return extents.size() == 4 ? extents : QList<int> {0, 0, 0, 0};
+    return extents.size() == 4 ? extents : QList<int> { 0, 0, 0, 0 };
 }
 
 // Whether the client of `window` fills `frame` less its frame extents (left, right, top, bottom).
@@ -45,6 +49,7 @@ inline bool clientFillsFrame(quint32 window, const QRect& frame, const QList<int
 {
     const QRect client = frame.adjusted(extents[0], extents[2], -extents[1], -extents[3]);
     const QRect now = clientGeometry(window);
-    return now.topLeft() == client.topLeft() && client.width() - now.width() < 16 && client.height() - now.height() < 24
-        && now.width() <= client.width() && now.height() <= client.height();
+    return now.topLeft() == client.topLeft() && client.width() - now.width() < 16
+        && client.height() - now.height() < 24 && now.width() <= client.width()
+        && now.height() <= client.height();
 }

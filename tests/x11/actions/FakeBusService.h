@@ -16,7 +16,8 @@ template <typename Fake> struct FakeBusService {
     FakeBusService(const QString& serviceName, const QString& objectPath)
         : service(serviceName)
         , path(objectPath)
-        , connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake ") + serviceName))
+        , connection(QDBusConnection::connectToBus(
+              QDBusConnection::SessionBus, QStringLiteral("fake ") + serviceName))
     {
         thread.start();
         fake.moveToThread(&thread);

@@ -30,7 +30,8 @@ public:
         const QList<QVariant> arguments = message.arguments();
         QMutexLocker locker(&m_lock);
         if (message.member() == QLatin1StringView("Inhibit") && arguments.size() == 2) {
-            m_calls.append(QStringLiteral("Inhibit %1: %2").arg(arguments[0].toString(), arguments[1].toString()));
+            m_calls.append(
+                QStringLiteral("Inhibit %1: %2").arg(arguments[0].toString(), arguments[1].toString()));
             return connection.send(message.createReply(QVariant::fromValue(uint(42))));
         }
         if (message.member() == QLatin1StringView("UnInhibit") && arguments.size() == 1) {
@@ -47,7 +48,11 @@ private:
 };
 
 struct ScreenSaverOnTheBus : FakeBusService<FakeScreenSaver> {
-    ScreenSaverOnTheBus() : FakeBusService(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver")) { }
+    ScreenSaverOnTheBus()
+        : FakeBusService(
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"))
+    {
+    }
 };
 
 } // namespace
@@ -60,7 +65,8 @@ TEST(KeepAwake, InhibitsTheScreenSaverUntilToggledOff)
         EXPECT_TRUE(service.toggle());
         EXPECT_TRUE(service.isActive());
         EXPECT_TRUE(service.lastFailure().isEmpty());
-        EXPECT_EQ(screenSaver.fake.calls(), QStringList {QStringLiteral("Inhibit Ombril: Ombril Keep Awake (display)")});
+        EXPECT_EQ(screenSaver.fake.calls(),
+            QStringList { QStringLiteral("Inhibit Ombril: Ombril Keep Awake (display)") });
         EXPECT_FALSE(service.toggle());
         EXPECT_FALSE(service.isActive());
         EXPECT_EQ(screenSaver.fake.calls().value(1), QStringLiteral("UnInhibit 42"));
@@ -83,4 +89,3 @@ TEST(KeepAwake, WithNothingToInhibitTurningOnFailsAndSaysWhy)
         GTEST_SKIP() << "logind granted the idle inhibition here";
     EXPECT_FALSE(service.lastFailure().isEmpty());
 }
-

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUrl>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -27,8 +27,9 @@ QString desktopEntry(const QTemporaryDir& folder, const QString& name, const QBy
 
 bool windowIsIconic(quint32 window)
 {
-    return x11kit::runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")}).output
-        .contains("Iconic");
+    return x11kit::runTool(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE") })
+        .output.contains("Iconic");
 }
 
 } // namespace
@@ -39,7 +40,7 @@ TEST(RunningApps, NamesWindowClassesFromTheEntry)
     const QString entry = desktopEntry(folder, QStringLiteral("My Term.desktop"),
         "[Desktop Entry]\nType=Application\nName=T\nExec=/usr/bin/xterm -T x\nStartupWMClass=XTerm\n");
     EXPECT_EQ(X11RunningAppController::windowClassesOf(entry),
-        (QStringList {QStringLiteral("my term"), QStringLiteral("xterm")}));
+        (QStringList { QStringLiteral("my term"), QStringLiteral("xterm") }));
 }
 
 TEST(RunningApps, FindsHidesAndQuitsTheWindowsOfAnEntry)
@@ -47,13 +48,14 @@ TEST(RunningApps, FindsHidesAndQuitsTheWindowsOfAnEntry)
     QTemporaryDir folder;
     const QString entry = desktopEntry(folder, QStringLiteral("term.desktop"),
         "[Desktop Entry]\nType=Application\nName=Term\nExec=xterm\nStartupWMClass=XTerm\n");
-    const QString other = desktopEntry(folder, QStringLiteral("other.desktop"), "[Desktop Entry]\nType=Application\nName=O\nExec=other-app\n");
+    const QString other = desktopEntry(folder, QStringLiteral("other.desktop"),
+        "[Desktop Entry]\nType=Application\nName=O\nExec=other-app\n");
     X11RunningAppController controller;
     EXPECT_FALSE(controller.isRunning(entry));
     EXPECT_FALSE(controller.quit(entry));
 
     QProcess xterm;
-    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("running-target")});
+    xterm.start(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("running-target") });
     const quint32 window = activatedWindowTitled(QStringLiteral("running-target"));
     ASSERT_NE(window, 0u);
     // The window manager lists a new client a moment after it activated it.
@@ -74,21 +76,20 @@ TEST(RunningApps, OpeningAnApplicationThatRunsBringsItsWindowBackInsteadOfStarti
     QTemporaryDir folder;
     const QString started = folder.filePath(QStringLiteral("started"));
     const QString entry = desktopEntry(folder, QStringLiteral("term.desktop"),
-        "[Desktop Entry]\nType=Application\nName=Term\nExec=touch " + QFile::encodeName(started) + "\nStartupWMClass=XTerm\n");
+        "[Desktop Entry]\nType=Application\nName=Term\nExec=touch " + QFile::encodeName(started)
+            + "\nStartupWMClass=XTerm\n");
     X11RunningAppController controller;
     WorkspaceOpener opener([&controller](const QString& path) { return controller.activate(path); });
     EXPECT_FALSE(controller.activate(entry));
 
     QProcess xterm;
-    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("activation-target")});
+    xterm.start(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("activation-target") });
     const quint32 window = activatedWindowTitled(QStringLiteral("activation-target"));
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(controller.hide(entry)); // hidden by an earlier press of its key
 
     EXPECT_TRUE(opener.open(QUrl::fromLocalFile(entry)));
-    EXPECT_TRUE(x11kit::waitFor([&] {
-        return x11kit::activeWindow() == window;
-    }));
+    EXPECT_TRUE(x11kit::waitFor([&] { return x11kit::activeWindow() == window; }));
     EXPECT_FALSE(windowIsIconic(window));
     QThreadPool::globalInstance()->waitForDone(); // where a launch would have run
     EXPECT_FALSE(QFileInfo::exists(started));
@@ -101,10 +102,11 @@ TEST(RunningApps, OnlyTheEntryAWindowResolvesToRunsNeverALookalikePath)
     QTemporaryDir folder;
     const QString named = desktopEntry(folder, QStringLiteral("terminal.desktop"),
         "[Desktop Entry]\nType=Application\nName=X\nExec=env xterm\nStartupWMClass=XTerm\n");
-    const QString wrapped = desktopEntry(folder, QStringLiteral("tool.desktop"), "[Desktop Entry]\nType=Application\nName=T\nExec=env xterm\n");
+    const QString wrapped = desktopEntry(folder, QStringLiteral("tool.desktop"),
+        "[Desktop Entry]\nType=Application\nName=T\nExec=env xterm\n");
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("xterm")));
     QProcess xterm;
-    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("lookalike-target")});
+    xterm.start(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("lookalike-target") });
     ASSERT_NE(activatedWindowTitled(QStringLiteral("lookalike-target")), 0u);
     X11RunningAppController controller;
     // The window's class names the entry; its wrapper program is no matter.

@@ -1,8 +1,8 @@
-#include "environment/AppEnvironment.h"
-#include "status/MemoryApplicationRowView.h"
-#include "status/MemoryInteractionButton.h"
-#include "status/MemoryManagementWindowController.h"
-#include "status/StatusWiring.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/status/MemoryApplicationRowView.h"
+#include "app/status/MemoryInteractionButton.h"
+#include "app/status/MemoryManagementWindowController.h"
+#include "app/status/StatusWiring.h"
 
 #include "x11/kit/ComposedPanel.h"
 #include "x11/kit/DesktopTool.h"
@@ -36,9 +36,11 @@ void writeEntry(const QString& folder, const QString& id, const QByteArray& body
 void click(QWidget* widget)
 {
     const QPointF at(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+        Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &release);
 }
 
@@ -64,8 +66,8 @@ TEST(ResourceWindow, QuitsXclockNormallyAndOpensTheSystemMonitor)
     const QString applications = data.filePath(QStringLiteral("applications"));
     QDir().mkpath(applications);
     writeEntry(applications, QStringLiteral("xclock.desktop"), "Name=xclock\nExec=xclock\n");
-    writeEntry(applications, QStringLiteral("gnome-system-monitor.desktop"),
-        "Name=System Monitor\nExec=true\n");
+    writeEntry(
+        applications, QStringLiteral("gnome-system-monitor.desktop"), "Name=System Monitor\nExec=true\n");
     writeEntry(applications, QStringLiteral("org.gnome.PowerStats.desktop"), "Name=Power\nExec=true\n");
     // Read before anything of GIO or the panel looks at the data folders.
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
@@ -77,7 +79,8 @@ TEST(ResourceWindow, QuitsXclockNormallyAndOpensTheSystemMonitor)
     StatusWiring& status = composed.environment->status();
     // Its window must be mapped before the window's first sample can list it.
     ASSERT_TRUE(x11kit::waitFor([&] {
-        const RunningApplicationsAccess access = composed.platform->runningApplications(QStringLiteral("ombril"));
+        const RunningApplicationsAccess access
+            = composed.platform->runningApplications(QStringLiteral("ombril"));
         for (const ApplicationMemoryCandidate& candidate : access.readers.applicationCandidates()) {
             if (candidate.processIdentifiers.contains(qint32(xclock.processId())))
                 return candidate.bundlePath == QFileInfo(applications + "/xclock.desktop").absoluteFilePath();
@@ -107,20 +110,24 @@ TEST(ResourceWindow, QuitsXclockNormallyAndOpensTheSystemMonitor)
     QStringList seen; // every line after a sample: it may change again soon after
     QObject::connect(window, &MemoryManagementWindowController::sampleApplied, window,
         [&seen, line] { seen.append(line->text()); });
-    ASSERT_TRUE(x11kit::waitFor([&] { return seen.contains("xclock has quit."); })) << seen.join(" | ").toStdString();
+    ASSERT_TRUE(x11kit::waitFor([&] { return seen.contains("xclock has quit."); }))
+        << seen.join(" | ").toStdString();
     // The process may have been reaped while the window waited.
     ASSERT_TRUE(x11kit::waitFor([&] { return xclock.state() == QProcess::NotRunning; }));
     EXPECT_EQ(xclock.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(rowNamed(*window, "xclock"), nullptr);
 
-    window->findChild<QTabBar*>(QStringLiteral("OmbrilMemoryTabs"))->setCurrentIndex(int(ResourceManagementTab::gpu));
+    window->findChild<QTabBar*>(QStringLiteral("OmbrilMemoryTabs"))
+        ->setCurrentIndex(int(ResourceManagementTab::gpu));
     window->findChild<QPushButton*>(QStringLiteral("OmbrilMemoryOverviewAction"))->click();
     // The composed panel logs what it opens instead of opening it.
-    EXPECT_TRUE(x11kit::waitFor([&] { return composed.openLog().contains("applications/gnome-system-monitor.desktop"); }));
+    EXPECT_TRUE(x11kit::waitFor(
+        [&] { return composed.openLog().contains("applications/gnome-system-monitor.desktop"); }));
     window->close();
 
     status.openStatsMetric(StatsMetric::battery);
-    EXPECT_TRUE(x11kit::waitFor([&] { return composed.openLog().contains("applications/org.gnome.PowerStats.desktop"); }));
+    EXPECT_TRUE(x11kit::waitFor(
+        [&] { return composed.openLog().contains("applications/org.gnome.PowerStats.desktop"); }));
 }
 
 // The launch switch opens the window in the real program, with a running application listed.
@@ -135,7 +142,8 @@ TEST(ResourceWindow, OpensAtLaunchWhenAsked)
     x11kit::OmbrilLauncher ombril;
     ombril.set("QUORVEL_OPEN_MEMORY_MANAGEMENT", QStringLiteral("1"));
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
-    EXPECT_TRUE(x11kit::waitFor([] { return x11kit::windowTitled(QStringLiteral("Resource Management")) != 0; }, 5000));
+    EXPECT_TRUE(x11kit::waitFor(
+        [] { return x11kit::windowTitled(QStringLiteral("Resource Management")) != 0; }, 5000));
     ombril.stop();
     xclock.kill();
     xclock.waitForFinished();

@@ -1,10 +1,10 @@
-#include "appmemory/ApplicationMemoryAggregator.h"
+#include "core/appmemory/ApplicationMemoryAggregator.h"
 #include "platform/x11/X11RunningApplications.h"
 
 #include "x11/kit/Wait.h"
 
-#include <QProcess>
 #include <QImage>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "editor/BindingEditorCoordinator.h"
-#include "editor/URLListEntrySheet.h"
-#include "bindings/BindingsWiring.h"
-#include "panel/PanelWindowView.h"
+#include "app/bindings/BindingsWiring.h"
+#include "app/editor/BindingEditorCoordinator.h"
+#include "app/editor/URLListEntrySheet.h"
+#include "app/panel/PanelWindowView.h"
 #include "x11/kit/ComposedPanel.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/Wait.h"
@@ -36,10 +36,12 @@ TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
     QMenu* keyMenu = nullptr;
     for (int attempt = 0; attempt < 3 && !keyMenu; ++attempt) {
         clickAt(tile->mapToGlobal(tile->rect().center()), 3);
-        (void)waitFor([&] {
-            keyMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return keyMenu != nullptr;
-        }, 3000);
+        (void)waitFor(
+            [&] {
+                keyMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return keyMenu != nullptr;
+            },
+            3000);
     }
     ASSERT_NE(keyMenu, nullptr) << "panel visible " << f.panel().view().isVisible() << ", active "
                                 << f.panel().view().isActiveWindow() << ", tile at "
@@ -59,8 +61,10 @@ TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
         return sheet && sheet->isActiveWindow() && sheet->textView()->hasFocus();
     }));
     type(QStringLiteral("example.org/docs"), 5);
-    ASSERT_TRUE(waitFor(
-        [&] { return f.panel().bindingEditorCoordinator().urlEntrySheet()->textView()->toPlainText() == QStringLiteral("example.org/docs"); }));
+    ASSERT_TRUE(waitFor([&] {
+        return f.panel().bindingEditorCoordinator().urlEntrySheet()->textView()->toPlainText()
+            == QStringLiteral("example.org/docs");
+    }));
     key(QStringLiteral("ctrl+Return"));
 
     ASSERT_TRUE(waitFor([&] { return f.bindingsFile().contains("https:\\/\\/example.org\\/docs"); }))

@@ -1,10 +1,10 @@
-#include "bindings/BindingStore.h"
-#include "bindings/BindingsWiring.h"
-#include "environment/AppEnvironment.h"
-#include "environment/PlatformServices.h"
-#include "panel/PanelWiring.h"
-#include "panel/PanelWindowController.h"
-#include "settings/SettingsModel.h"
+#include "app/bindings/BindingsWiring.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/PlatformServices.h"
+#include "app/panel/PanelWindowController.h"
+#include "app/panel/PanelWiring.h"
+#include "core/bindings/BindingStore.h"
+#include "core/settings/SettingsModel.h"
 #include "support/FileContents.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "capture/CaptureOverlayPresenting.h"
-#include "execution/ScreenCaptureTool.h"
+#include "core/capture/CaptureOverlayPresenting.h"
+#include "core/execution/ScreenCaptureTool.h"
 #include "platform/x11/X11DisplayFreezer.h"
 #include "platform/x11/X11WindowImageProvider.h"
 #include "platform/x11/X11WindowList.h"
@@ -38,7 +38,8 @@ public:
         m_shown->append(request);
         for (const CaptureOverlayWindowCandidate& candidate : request.windowCandidates) {
             if (candidate.windowID == m_window)
-                return completion(CaptureOverlaySelection::windowSelection(candidate, CaptureOverlayAction::copy));
+                return completion(
+                    CaptureOverlaySelection::windowSelection(candidate, CaptureOverlayAction::copy));
         }
         completion(std::nullopt);
     }
@@ -73,9 +74,10 @@ const QColor solidColour(30, 160, 90);
 void expectSolidWindowCaptured(bool ownPicture)
 {
     QProcess xterm;
-    xterm.start(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("solid-capture-target"), QStringLiteral("-bg"),
-                                             QStringLiteral("rgb:1e/a0/5a"), QStringLiteral("-geometry"), QStringLiteral("40x12+300+200"),
-                                             QStringLiteral("-e"), QStringLiteral("sleep"), QStringLiteral("600") });
+    xterm.start(QStringLiteral("xterm"),
+        { QStringLiteral("-T"), QStringLiteral("solid-capture-target"), QStringLiteral("-bg"),
+            QStringLiteral("rgb:1e/a0/5a"), QStringLiteral("-geometry"), QStringLiteral("40x12+300+200"),
+            QStringLiteral("-e"), QStringLiteral("sleep"), QStringLiteral("600") });
     ASSERT_TRUE(xterm.waitForStarted());
     quint32 id = 0;
     std::optional<CaptureOverlayWindowCandidate> listed;
@@ -90,7 +92,8 @@ void expectSolidWindowCaptured(bool ownPicture)
         // Painted: the frozen root shows the colour at the window's centre.
         const ScreenCaptureRegion& frame = *listed->captureRegion;
         const QImage root = X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
-        return root.pixelColor(int(frame.x + frame.width / 2), int(frame.y + frame.height / 2)) == solidColour;
+        return root.pixelColor(int(frame.x + frame.width / 2), int(frame.y + frame.height / 2))
+            == solidColour;
     }));
     QList<CaptureOverlayRequest> shown;
     ScreenCaptureTool::Collaborators c;
@@ -164,13 +167,15 @@ TEST(X11Capture, FullScreenOnABoundKeyCopiesADisplaySizedPNG)
     QByteArray png;
     ASSERT_TRUE(waitFor([&] {
         const QByteArray targets = runTool(QStringLiteral("xclip"),
-            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                QStringLiteral("TARGETS") }).output;
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                QStringLiteral("-t"), QStringLiteral("TARGETS") })
+                                       .output;
         if (!targets.contains("image/png"))
             return false;
         png = runTool(QStringLiteral("xclip"),
-            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                QStringLiteral("image/png") }).output;
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                QStringLiteral("-t"), QStringLiteral("image/png") })
+                  .output;
         return !png.isEmpty();
     })) << ombril.log().constData();
     EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(1280, 800));
@@ -186,7 +191,8 @@ TEST(X11Capture, TheCaptureLogNeverWritesThroughALinkPlantedAtItsPath)
     ombril.writeFile(QStringLiteral("target"), "untouched");
     ASSERT_TRUE(QFile::link(ombril.file(QStringLiteral("target")), ombril.file(QStringLiteral("diag.log"))));
     ASSERT_TRUE(QDir().mkpath(ombril.file(QStringLiteral("runtime"))));
-    ASSERT_TRUE(QFile::setPermissions(ombril.file(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(
+        ombril.file(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     ombril.set("QUORVEL_CAPTURE_DIAG_LOG", ombril.file(QStringLiteral("diag.log")));
     ombril.set("XDG_RUNTIME_DIR", ombril.file(QStringLiteral("runtime")));
     ASSERT_TRUE(ombril.start()) << ombril.log().constData();
@@ -194,7 +200,8 @@ TEST(X11Capture, TheCaptureLogNeverWritesThroughALinkPlantedAtItsPath)
     const QString fallback = ombril.file(QStringLiteral("runtime/ombril-capture-diag.log"));
     ASSERT_TRUE(waitFor([&] {
         QFile file(fallback);
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains("] x11 hotkey fired: runDirectKey(\"f\")\n");
+        return file.open(QIODevice::ReadOnly)
+            && file.readAll().contains("] x11 hotkey fired: runDirectKey(\"f\")\n");
     })) << ombril.log().constData();
     QFile target(ombril.file(QStringLiteral("target")));
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
@@ -207,10 +214,16 @@ TEST(X11Capture, TheCaptureChordRunsARegionCaptureThroughTheOverlay)
     ombril.acceptSyntheticModifiers();
     ombril.set("QUORVEL_CAPTURE_STANDIN_OVERLAY", QStringLiteral("1"));
     ASSERT_TRUE(ombril.start()) << ombril.log().constData();
-    const auto overlayShown = [] { return !windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture stand-in$") }).isEmpty(); };
+    const auto overlayShown = [] {
+        return !windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                            QStringLiteral("^Capture stand-in$") })
+                    .isEmpty();
+    };
     const auto clipboardTargets = [] {
-        return runTool(QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                                    QStringLiteral("-t"), QStringLiteral("TARGETS") }).output;
+        return runTool(QStringLiteral("xclip"),
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                QStringLiteral("-t"), QStringLiteral("TARGETS") })
+            .output;
     };
 
     // Cancelled: nothing copied, and the next chord opens the overlay again.
@@ -223,9 +236,12 @@ TEST(X11Capture, TheCaptureChordRunsARegionCaptureThroughTheOverlay)
     key(QStringLiteral("super+alt+shift+c"));
     ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData();
     key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitFor([&] { return clipboardTargets().contains("image/png"); })) << ombril.log().constData();
-    const QByteArray png = runTool(QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"),
-                                                               QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("image/png") }).output;
+    ASSERT_TRUE(waitFor([&] { return clipboardTargets().contains("image/png"); }))
+        << ombril.log().constData();
+    const QByteArray png = runTool(QStringLiteral("xclip"),
+        { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+            QStringLiteral("-t"), QStringLiteral("image/png") })
+                               .output;
     EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(1280, 800));
 
     // Quitting while the overlay is open ends the waiting capture instead of hanging.

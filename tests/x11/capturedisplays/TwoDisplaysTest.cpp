@@ -1,5 +1,5 @@
-#include "capture/CaptureOverlayPresenting.h"
-#include "execution/ScreenCaptureTool.h"
+#include "core/capture/CaptureOverlayPresenting.h"
+#include "core/execution/ScreenCaptureTool.h"
 #include "platform/x11/X11DisplayFreezer.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/Wait.h"
@@ -24,7 +24,10 @@ using namespace x11kit;
 // Reviews the whole of the display it names, then copies it.
 class FullScreenOverlay final : public CaptureOverlayPresenting {
 public:
-    explicit FullScreenOverlay(qint64 display) : m_display(display) { }
+    explicit FullScreenOverlay(qint64 display)
+        : m_display(display)
+    {
+    }
     void beginOverlay(const CaptureOverlayRequest&, Completion completion) override
     {
         completion(CaptureOverlaySelection::fullScreen(CaptureOverlayAction::copy, m_display));
@@ -56,16 +59,19 @@ QColor centreOf(const QByteArray& png)
 
 TEST(X11CaptureDisplays, FullScreenOnTheSecondDisplayCapturesThatDisplay)
 {
-    const ToolRun left = runTool(QStringLiteral("xrandr"), { QStringLiteral("--setmonitor"), QStringLiteral("left"),
-                                                               QStringLiteral("640/170x800/220+0+0"), QStringLiteral("screen") });
-    const ToolRun right = runTool(QStringLiteral("xrandr"), { QStringLiteral("--setmonitor"), QStringLiteral("right"),
-                                                                QStringLiteral("640/170x800/220+640+0"), QStringLiteral("none") });
+    const ToolRun left = runTool(QStringLiteral("xrandr"),
+        { QStringLiteral("--setmonitor"), QStringLiteral("left"), QStringLiteral("640/170x800/220+0+0"),
+            QStringLiteral("screen") });
+    const ToolRun right = runTool(QStringLiteral("xrandr"),
+        { QStringLiteral("--setmonitor"), QStringLiteral("right"), QStringLiteral("640/170x800/220+640+0"),
+            QStringLiteral("none") });
     if (left.exitCode != 0 || right.exitCode != 0)
         GTEST_SKIP() << "no RandR 1.5 monitors here: " << left.errors.constData() << right.errors.constData();
     ASSERT_TRUE(waitFor([] { return QGuiApplication::screens().size() == 2; }));
 
     const QScreen* primary = QGuiApplication::primaryScreen();
-    const QScreen* other = QGuiApplication::screens().at(QGuiApplication::screens().first() == primary ? 1 : 0);
+    const QScreen* other
+        = QGuiApplication::screens().at(QGuiApplication::screens().first() == primary ? 1 : 0);
     const QColor mainColour(200, 30, 30), secondColour(20, 180, 60);
     const std::unique_ptr<QWidget> mainCover = colouredCover(*primary, mainColour);
     const std::unique_ptr<QWidget> secondCover = colouredCover(*other, secondColour);

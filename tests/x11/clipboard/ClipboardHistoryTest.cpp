@@ -20,7 +20,10 @@ using namespace x11kit;
 // background until another client takes it.
 void copyWithXclip(const QByteArray& text)
 {
-    ASSERT_EQ(runTool(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")}, text).exitCode, 0);
+    ASSERT_EQ(runTool(QStringLiteral("xclip"),
+                  { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i") }, text)
+                  .exitCode,
+        0);
 }
 
 // A copy from a password manager: text plus the hint that it must not be kept. It counts how
@@ -48,11 +51,10 @@ TEST(ClipboardHistory, KeepsCopiedTextAcrossQuitAndNeverAPasswordManagersCopy)
 {
     OmbrilLauncher ombril;
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
-    const HistoryFile history{ombril.file(QStringLiteral("bindings/clipboard-history.json"))};
+    const HistoryFile history { ombril.file(QStringLiteral("bindings/clipboard-history.json")) };
 
     copyWithXclip("first copied line");
-    EXPECT_TRUE(waitFor([&] { return history.contains("first copied line"); }))
-        << ombril.log().toStdString();
+    EXPECT_TRUE(waitFor([&] { return history.contains("first copied line"); })) << ombril.log().toStdString();
 
     auto* secret = new PasswordCopy;
     secret->setText(QStringLiteral("hunter2-secret"));
@@ -79,14 +81,15 @@ TEST(ClipboardHistory, AFileManagersCopyIsKeptAsAFileNotAsText)
 {
     OmbrilLauncher ombril;
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
-    const HistoryFile history{ombril.file(QStringLiteral("bindings/clipboard-history.json"))};
+    const HistoryFile history { ombril.file(QStringLiteral("bindings/clipboard-history.json")) };
 
     // The way a file manager offers one copied file: its URL list, nothing else.
-    ASSERT_EQ(runTool(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                                QStringLiteral("text/uri-list"), QStringLiteral("-i")},
-                      "file:///tmp/Quarterly%20Report.pdf\r\n")
+    ASSERT_EQ(runTool(QStringLiteral("xclip"),
+                  { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                      QStringLiteral("text/uri-list"), QStringLiteral("-i") },
+                  "file:///tmp/Quarterly%20Report.pdf\r\n")
                   .exitCode,
-              0);
+        0);
     EXPECT_TRUE(waitFor([&] { return history.contains("Quarterly Report.pdf"); }))
         << ombril.log().toStdString();
 

@@ -31,13 +31,16 @@ TEST_F(DeskOmbril, TypingAnExpressionAndReturnPutsItsAnswerOnTheClipboard)
 {
     key(QStringLiteral("super+k"));
     quint32 calculator = 0;
-    ASSERT_TRUE(waitFor([&] { return (calculator = windowTitled(QStringLiteral("Calculator"))) != 0; })) << ombril.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return (calculator = windowTitled(QStringLiteral("Calculator"))) != 0; }))
+        << ombril.log().toStdString();
     ASSERT_TRUE(waitFor([&] { return activeWindow() == calculator; }));
     type(QStringLiteral("1+2*3"));
     key(QStringLiteral("Return"));
     QByteArray clipboard;
     EXPECT_TRUE(waitFor([&] {
-        clipboard = runTool(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}).output;
+        clipboard = runTool(QStringLiteral("xclip"),
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
+                        .output;
         return clipboard == "7";
     })) << clipboard.toStdString();
 }
@@ -48,9 +51,10 @@ TEST_F(DeskOmbril, AFileGivenToASecondLaunchOpensInTheRunningEditor)
     QProcess second;
     second.setProcessEnvironment(ombril.environment());
     second.setWorkingDirectory(ombril.file(QStringLiteral("work")));
-    second.start(QStringLiteral(QUORVEL_EXECUTABLE), {QStringLiteral("notes.md")});
+    second.start(QStringLiteral(QUORVEL_EXECUTABLE), { QStringLiteral("notes.md") });
     EXPECT_EQ(OmbrilLauncher::exitCodeOf(second), 0) << second.readAllStandardError().toStdString();
-    EXPECT_TRUE(waitFor([&] { return windowTitled(QStringLiteral("notes.md")) != 0; })) << ombril.log().toStdString();
+    EXPECT_TRUE(waitFor([&] { return windowTitled(QStringLiteral("notes.md")) != 0; }))
+        << ombril.log().toStdString();
     EXPECT_TRUE(ombril.process().state() == QProcess::Running);
 }
 

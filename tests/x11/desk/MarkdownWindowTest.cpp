@@ -1,29 +1,29 @@
-#include "desk/MarkdownPreview.h"
-#include "desk/MarkdownWindow.h"
-#include "desk/DeskToolsWiring.h"
-#include "desk/WebEngineStartup.h"
-#include "environment/AppEnvironment.h"
-#include "environment/AppServices.h"
-#include "environment/PlatformServices.h"
-#include "l10n/L10n.h"
-#include "settings/SettingsModel.h"
-#include "markdown/MarkdownPage.h"
-#include "settings/PreferenceStore.h"
+#include "app/desk/MarkdownWindow.h"
+#include "app/desk/DeskToolsWiring.h"
+#include "app/desk/MarkdownPreview.h"
+#include "app/desk/WebEngineStartup.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/PlatformServices.h"
+#include "core/l10n/L10n.h"
+#include "core/markdown/MarkdownPage.h"
+#include "core/settings/PreferenceStore.h"
+#include "core/settings/SettingsModel.h"
 #include "support/FileContents.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QDir>
-#include <QImage>
-#include <QRegularExpression>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -63,7 +63,7 @@ std::optional<QRectF> wordBox(const QString& listing, const QString& word)
     for (const QRegularExpressionMatch& match : entry.globalMatch(listing)) {
         if (match.captured(5) == word)
             return QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
-                          QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
+                QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
     }
     return std::nullopt;
 }
@@ -92,14 +92,16 @@ protected:
         prompts.chooseOpenPath = [this](QWidget*, const QString&) { return nextOpenPath; };
         prompts.askToSave = [this](QWidget*, const QString&, const QString&) { return decision; };
         prompts.alert = [this](QWidget*, const QString& message, const QString&) { alerts.append(message); };
-        window = std::make_unique<MarkdownWindow>(defaults, [this](const QUrl& url) { opened.append(url); }, prompts);
+        window = std::make_unique<MarkdownWindow>(
+            defaults, [this](const QUrl& url) { opened.append(url); }, prompts);
         window->present();
     }
 
     void loadAndWait(const QString& markdown, int milliseconds = 30000)
     {
         bool shown = false;
-        const auto connection = QObject::connect(window.get(), &MarkdownWindow::previewShown, [&] { shown = true; });
+        const auto connection
+            = QObject::connect(window.get(), &MarkdownWindow::previewShown, [&] { shown = true; });
         window->load(markdown, QString());
         ASSERT_TRUE(processEventsUntil([&] { return shown; }, milliseconds));
         QObject::disconnect(connection);
@@ -111,9 +113,10 @@ protected:
         QVariant found;
         bool answered = false;
         window->preview().page()->runJavaScript(
-            QStringLiteral("Array.from(document.body.children).slice(0, 2).map(block => {"
-                           "  const text = document.createRange(); text.selectNodeContents(block);"
-                           "  const r = text.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })"),
+            QStringLiteral(
+                "Array.from(document.body.children).slice(0, 2).map(block => {"
+                "  const text = document.createRange(); text.selectNodeContents(block);"
+                "  const r = text.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })"),
             QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
                 found = result;
                 answered = true;
@@ -121,7 +124,8 @@ protected:
         EXPECT_TRUE(processEventsUntil([&] { return answered; }));
         QList<QPoint> centres;
         for (const QVariant& centre : found.toList())
-            centres.append(QPointF(centre.toList().value(0).toReal(), centre.toList().value(1).toReal()).toPoint());
+            centres.append(
+                QPointF(centre.toList().value(0).toReal(), centre.toList().value(1).toReal()).toPoint());
         return centres;
     }
 
@@ -129,7 +133,7 @@ protected:
     {
         QWidget* target = window->preview().focusProxy();
         ASSERT_TRUE(target);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
             QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(target, &event);
@@ -166,22 +170,23 @@ TEST_F(MarkdownWindowTest, ExportsThePageAsHtmlByteForByteAndAsPdfWithTheFormula
     window->exportPDF();
     ASSERT_TRUE(processEventsUntil([&] { return finished; }));
     ASSERT_TRUE(ok);
-    EXPECT_EQ(suggestedNames, (QStringList{"Document.html", "Document.pdf"}));
-    const QString text = run("pdftotext", {"-layout", nextSavePath, "-"});
+    EXPECT_EQ(suggestedNames, (QStringList { "Document.html", "Document.pdf" }));
+    const QString text = run("pdftotext", { "-layout", nextSavePath, "-" });
     EXPECT_TRUE(text.contains("Notes")) << text.toStdString();
-    EXPECT_TRUE(run("pdfinfo", {nextSavePath}).contains(QRegularExpression("Pages:\\s+1\\n")));
+    EXPECT_TRUE(run("pdfinfo", { nextSavePath }).contains(QRegularExpression("Pages:\\s+1\\n")));
 
     // A stacked fraction: the numerator above the denominator, a bar drawn across between them.
-    const QString words = run("pdftotext", {"-bbox", nextSavePath, "-"});
+    const QString words = run("pdftotext", { "-bbox", nextSavePath, "-" });
     const std::optional<QRectF> numerator = wordBox(words, "1");
     const std::optional<QRectF> denominator = wordBox(words, "2");
     ASSERT_TRUE(numerator && denominator) << words.toStdString();
     // Glyph boxes take in the font's ascent and descent, so stacked ones overlap a little.
-    EXPECT_GT(denominator->center().y() - numerator->center().y(), numerator->height() / 2) << words.toStdString();
+    EXPECT_GT(denominator->center().y() - numerator->center().y(), numerator->height() / 2)
+        << words.toStdString();
     const QRectF between(QPointF(std::max(numerator->left(), denominator->left()), numerator->center().y()),
-                         QPointF(std::min(numerator->right(), denominator->right()), denominator->center().y()));
+        QPointF(std::min(numerator->right(), denominator->right()), denominator->center().y()));
     ASSERT_GT(between.width(), 0) << words.toStdString();
-    run("pdftoppm", {"-r", "72", "-gray", "-singlefile", nextSavePath, folder.filePath("page")});
+    run("pdftoppm", { "-r", "72", "-gray", "-singlefile", nextSavePath, folder.filePath("page") });
     const QImage page(folder.filePath("page.pgm"));
     ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(hasDarkRow(page, between.toAlignedRect())) << words.toStdString();
@@ -193,9 +198,10 @@ TEST_F(MarkdownWindowTest, OnlyWebAndMailLinksLeaveThePreview)
     // clicks in order, so once the mail link reaches the desktop the first click was dealt with.
     const QUrl sentinel(QStringLiteral("mailto:after@example.org"));
     QList<QUrl> expected;
-    for (const QString& target : {QStringLiteral("#notes"), QStringLiteral("file:///etc/passwd"), QStringLiteral("other.md"),
-             QStringLiteral("https://example.org/x")}) {
-        loadAndWait(QStringLiteral("[%1](%1)\n\n[%2](%2)\n\n%3## notes\n").arg(target, sentinel.toString(), QString(60, u'\n')));
+    for (const QString& target : { QStringLiteral("#notes"), QStringLiteral("file:///etc/passwd"),
+             QStringLiteral("other.md"), QStringLiteral("https://example.org/x") }) {
+        loadAndWait(QStringLiteral("[%1](%1)\n\n[%2](%2)\n\n%3## notes\n")
+                        .arg(target, sentinel.toString(), QString(60, u'\n')));
         const QUrl before = window->preview().url();
         const QList<QPoint> blocks = firstBlockCentres();
         ASSERT_EQ(blocks.size(), 2) << target.toStdString();
@@ -204,7 +210,8 @@ TEST_F(MarkdownWindowTest, OnlyWebAndMailLinksLeaveThePreview)
         if (target.startsWith(u"https"))
             expected.append(QUrl(target));
         expected.append(sentinel);
-        ASSERT_TRUE(processEventsUntil([&] { return opened.size() == expected.size(); })) << target.toStdString();
+        ASSERT_TRUE(processEventsUntil([&] { return opened.size() == expected.size(); }))
+            << target.toStdString();
         EXPECT_EQ(window->preview().url().toString(), before.toString());
         EXPECT_EQ(window->preview().page()->scrollPosition(), QPointF(0, 0)) << target.toStdString();
     }
@@ -236,7 +243,7 @@ TEST_F(MarkdownWindowTest, ABinaryFileIsNeverBoundNorWritten)
     file.close();
     loadAndWait(QStringLiteral("kept"));
     EXPECT_FALSE(window->openFile(binary));
-    EXPECT_EQ(alerts, QStringList{"Could not open the file."});
+    EXPECT_EQ(alerts, QStringList { "Could not open the file." });
     EXPECT_EQ(window->editor().toPlainText(), "kept");
     EXPECT_TRUE(window->filePath().isEmpty());
     EXPECT_FALSE(defaults.contains("markdown.recentFiles"));
@@ -254,7 +261,7 @@ TEST_F(MarkdownWindowTest, EditingMarksTheTitleAndSaveAsBindsTheFile)
     ASSERT_TRUE(window->saveAs());
     EXPECT_EQ(window->windowTitle(), "notes.md");
     EXPECT_EQ(fileContents(nextSavePath), "abc");
-    EXPECT_EQ(defaults.stringListValue("markdown.recentFiles"), QStringList{nextSavePath});
+    EXPECT_EQ(defaults.stringListValue("markdown.recentFiles"), QStringList { nextSavePath });
 
     // Save in the unsaved-changes question of an untitled document only starts Save As.
     window->newDocument();
@@ -281,8 +288,9 @@ TEST_F(MarkdownWindowTest, ALanguageChangeRelabelsTheControlsAndKeepsTheUnsavedT
     window->retranslate();
     const QStringList chinese = labels();
     L10n::setCurrent(ResolvedAppLanguage::english);
-    for (const L10nKey key : {L10nKey::mdSave, L10nKey::mdExport, L10nKey::mdSplit, L10nKey::mdRecentEmpty})
-        EXPECT_TRUE(chinese.contains(L10n::string(key, ResolvedAppLanguage::simplifiedChinese))) << chinese.join(u'|').toStdString();
+    for (const L10nKey key : { L10nKey::mdSave, L10nKey::mdExport, L10nKey::mdSplit, L10nKey::mdRecentEmpty })
+        EXPECT_TRUE(chinese.contains(L10n::string(key, ResolvedAppLanguage::simplifiedChinese)))
+            << chinese.join(u'|').toStdString();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isDirty());
     EXPECT_EQ(window->editor().toPlainText(), "draft");
@@ -304,13 +312,17 @@ TEST_F(MarkdownWindowTest, RendersInBothLanguagesWithThePreviewPainted)
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    for (const auto& [language, tag] : {std::pair{ResolvedAppLanguage::english, "en"}, std::pair{ResolvedAppLanguage::simplifiedChinese, "zh"}}) {
+    for (const auto& [language, tag] : { std::pair { ResolvedAppLanguage::english, "en" },
+             std::pair { ResolvedAppLanguage::simplifiedChinese, "zh" } }) {
         L10n::setCurrent(language);
         window->retranslate();
-        loadAndWait(QStringLiteral("# Notes 笔记\n\nHalf is $\\frac{1}{2}$, and $\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}$.\n\n"
-                                   "- **bold** and *italic*\n- `code`\n\n> A quote\n\n[a link](https://example.org)\n"));
-        EXPECT_TRUE(processEventsUntil([&] { return showsSomething(window->preview().grab().toImage()); })) << tag;
-        EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/markdown-%1.png").arg(QLatin1StringView(tag))));
+        loadAndWait(QStringLiteral(
+            "# Notes 笔记\n\nHalf is $\\frac{1}{2}$, and $\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}$.\n\n"
+            "- **bold** and *italic*\n- `code`\n\n> A quote\n\n[a link](https://example.org)\n"));
+        EXPECT_TRUE(processEventsUntil([&] { return showsSomething(window->preview().grab().toImage()); }))
+            << tag;
+        EXPECT_TRUE(
+            window->grab().save(folder + QStringLiteral("/markdown-%1.png").arg(QLatin1StringView(tag))));
     }
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
@@ -320,7 +332,8 @@ TEST_F(MarkdownWindowTest, AThreeMegabyteDocumentStillPreviews)
     // A long document as people write them: prose in paragraphs, a formula now and then.
     QString big;
     for (int line = 0; big.size() < 3 * 1024 * 1024; ++line) {
-        big += QStringLiteral("A line of **notes** with some words that run on for a while, line %1.\n").arg(line);
+        big += QStringLiteral("A line of **notes** with some words that run on for a while, line %1.\n")
+                   .arg(line);
         if (line % 40 == 39)
             big += QStringLiteral("Where $x^2 + y^2 = r^2$ holds.\n\n");
     }
@@ -336,7 +349,8 @@ bool hasButtonReading(const QWidget& window, L10nKey key)
 {
     const QString text = L10n::tr(key);
     const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
-    return std::any_of(buttons.begin(), buttons.end(), [&](const QPushButton* button) { return button->text() == text; });
+    return std::any_of(
+        buttons.begin(), buttons.end(), [&](const QPushButton* button) { return button->text() == text; });
 }
 
 struct DeskEnvironment {
@@ -346,9 +360,9 @@ struct DeskEnvironment {
         v.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.path());
         return v;
     }();
-    SettingsModel settings{std::make_shared<PreferenceStore>(), QProcessEnvironment()};
-    PlatformServices platform{variables};
-    AppEnvironment environment{settings, variables, platform};
+    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
+    PlatformServices platform { variables };
+    AppEnvironment environment { settings, variables, platform };
 
     ~DeskEnvironment() { L10n::setCurrent(ResolvedAppLanguage::english); }
     DeskToolsWiring& desk() { return environment.deskTools(); }

@@ -1,9 +1,9 @@
+#include "support/FileContents.h"
 #include "x11/actions/FakeBusService.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
 #include "x11/notifications/FakeNotificationServer.h"
-#include "support/FileContents.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,14 +21,20 @@ using namespace x11kit;
 
 int windowsNamed(const QString& title)
 {
-    return int(windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^") + title + QStringLiteral("$")}).size());
+    return int(windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                           QStringLiteral("^") + title + QStringLiteral("$") })
+                   .size());
 }
 
-bool windowShows(const QString& title) { return windowsNamed(title) > 0; }
+bool windowShows(const QString& title)
+{
+    return windowsNamed(title) > 0;
+}
 
 struct NotificationServerOnTheBus : FakeBusService<FakeNotificationServer> {
     NotificationServerOnTheBus()
-        : FakeBusService(QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"))
+        : FakeBusService(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"))
     {
     }
 };
@@ -43,7 +49,8 @@ struct ExpiryOmbril : ::testing::Test {
 
     void SetUp() override
     {
-        server.fake.setCapabilities({ QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup") });
+        server.fake.setCapabilities(
+            { QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup") });
         // A zone where it is now past three in the afternoon, so that today's 09:00 has passed;
         // offsets stay within the -12 to +14 hours that zones have. The app reads a POSIX TZ
         // string like any other zone (its file keeps instants in UTC).
@@ -52,11 +59,15 @@ struct ExpiryOmbril : ::testing::Test {
         if (utcOffsetHours > 14)
             utcOffsetHours -= 24;
         ombril.set("TZ",
-            QStringLiteral("QRV%1%2").arg(utcOffsetHours >= 0 ? QStringLiteral("-") : QStringLiteral("+")).arg(std::abs(utcOffsetHours)));
+            QStringLiteral("QRV%1%2")
+                .arg(utcOffsetHours >= 0 ? QStringLiteral("-") : QStringLiteral("+"))
+                .arg(std::abs(utcOffsetHours)));
         ombril.acceptSyntheticModifiers();
-        QJsonObject binding { { QStringLiteral("directKey"), QStringLiteral("y") }, { QStringLiteral("globalTrigger"), true },
-            { QStringLiteral("id"), QStringLiteral("key-y") }, { QStringLiteral("kind"), QStringLiteral("builtInAction") },
-            { QStringLiteral("subtitle"), QString() }, { QStringLiteral("target"), QStringLiteral("openExpiryDashboard") },
+        QJsonObject binding { { QStringLiteral("directKey"), QStringLiteral("y") },
+            { QStringLiteral("globalTrigger"), true }, { QStringLiteral("id"), QStringLiteral("key-y") },
+            { QStringLiteral("kind"), QStringLiteral("builtInAction") },
+            { QStringLiteral("subtitle"), QString() },
+            { QStringLiteral("target"), QStringLiteral("openExpiryDashboard") },
             { QStringLiteral("title"), QStringLiteral("Expiry") }, { QStringLiteral("trigger"), QString() } };
         ombril.writeBindings(QJsonDocument(QJsonArray { binding }).toJson());
     }
@@ -111,10 +122,12 @@ TEST_F(ExpiryOmbril, AnAddedItemDueInTwoDaysGetsAnEscapedCatchUpWhoseClickOpensT
     // signal from another connection does not.
     key(QStringLiteral("super+y"));
     ASSERT_TRUE(waitFor([&] { return !windowShows(dashboardTitle); }));
-    QDBusConnection forger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("forger"));
+    QDBusConnection forger
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("forger"));
     sendNotificationSignal(forger, QStringLiteral("ActionInvoked"), { shown.id, QStringLiteral("default") });
     EXPECT_TRUE(holdsFor([&] { return !windowShows(dashboardTitle); }, 1500));
-    sendNotificationSignal(server.connection, QStringLiteral("ActionInvoked"), { shown.id, QStringLiteral("default") });
+    sendNotificationSignal(
+        server.connection, QStringLiteral("ActionInvoked"), { shown.id, QStringLiteral("default") });
     EXPECT_TRUE(waitFor([&] { return windowShows(dashboardTitle); }));
     EXPECT_EQ(server.fake.notifications().size(), 1) << "no duplicate reminder";
     QDBusConnection::disconnectFromBus(QStringLiteral("forger"));

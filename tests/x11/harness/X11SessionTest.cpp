@@ -10,7 +10,8 @@ TEST(X11Session, RunsOnXcbWithAWindowManagerThatActivatesWindows)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
 
-    EXPECT_TRUE(x11kit::runTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+    EXPECT_TRUE(x11kit::runTool(
+        QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") })
                     .output.contains("window id"));
 
     QWidget window;

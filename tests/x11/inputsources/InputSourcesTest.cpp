@@ -1,7 +1,7 @@
+#include "core/triggers/SearchInputSourceController.h"
 #include "platform/dbus/DesktopInputSources.h"
 #include "platform/dbus/Fcitx5InputSources.h"
 #include "platform/dbus/IBusInputSources.h"
-#include "triggers/SearchInputSourceController.h"
 #include "x11/kit/Wait.h"
 
 #include <QProcess>
@@ -58,11 +58,12 @@ TEST(IBusInputSources, SearchSwitchesPinyinToTheUsLayoutAndBack)
     qputenv("IBUS_ADDRESS", qgetenv("DBUS_SESSION_BUS_ADDRESS"));
     std::shared_ptr<KeyboardInputSources> sources = IBusInputSources::create();
     ASSERT_NE(sources, nullptr);
-    EXPECT_EQ(sources->current(), (InputSourceSnapshot{QStringLiteral("libpinyin"), false}));
-    EXPECT_EQ(sources->asciiCandidate(), (InputSourceSnapshot{QStringLiteral("xkb:us::eng"), true}));
+    EXPECT_EQ(sources->current(), (InputSourceSnapshot { QStringLiteral("libpinyin"), false }));
+    EXPECT_EQ(sources->asciiCandidate(), (InputSourceSnapshot { QStringLiteral("xkb:us::eng"), true }));
     EXPECT_FALSE(sources->select(QStringLiteral("anthy"))) << "not active";
     searchOnce(sources);
-    EXPECT_EQ(selections(fake, 2), (QStringList{QStringLiteral("xkb:us::eng"), QStringLiteral("libpinyin")}));
+    EXPECT_EQ(
+        selections(fake, 2), (QStringList { QStringLiteral("xkb:us::eng"), QStringLiteral("libpinyin") }));
     sources.reset();
     qunsetenv("IBUS_ADDRESS");
     fake.kill();
@@ -76,13 +77,13 @@ TEST(Fcitx5InputSources, SearchSwitchesPinyinToTheUsLayoutAndBack)
 
     std::shared_ptr<KeyboardInputSources> sources = Fcitx5InputSources::create();
     ASSERT_NE(sources, nullptr);
-    EXPECT_EQ(sources->current(), (InputSourceSnapshot{QStringLiteral("pinyin"), false}));
+    EXPECT_EQ(sources->current(), (InputSourceSnapshot { QStringLiteral("pinyin"), false }));
     // The Russian layout comes first but types no ASCII.
-    EXPECT_EQ(sources->asciiCandidate(), (InputSourceSnapshot{QStringLiteral("keyboard-us"), true}));
+    EXPECT_EQ(sources->asciiCandidate(), (InputSourceSnapshot { QStringLiteral("keyboard-us"), true }));
     EXPECT_FALSE(sources->select(QStringLiteral("mozc"))) << "not in the group";
 
     searchOnce(sources);
-    EXPECT_EQ(selections(fake, 2), (QStringList{QStringLiteral("keyboard-us"), QStringLiteral("pinyin")}));
+    EXPECT_EQ(selections(fake, 2), (QStringList { QStringLiteral("keyboard-us"), QStringLiteral("pinyin") }));
     fake.kill();
     fake.waitForFinished();
 }

@@ -1,6 +1,6 @@
+#include "core/triggers/SearchInputSourceController.h"
 #include "platform/dbus/DesktopInputSources.h"
 #include "platform/x11/X11KeyboardGroups.h"
-#include "triggers/SearchInputSourceController.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

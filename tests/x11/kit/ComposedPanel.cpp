@@ -1,7 +1,7 @@
 #include "ComposedPanel.h"
 
 #include "Wait.h"
-#include "panel/PanelWindowView.h"
+#include "app/panel/PanelWindowView.h"
 #include "support/FileContents.h"
 
 namespace x11kit {
@@ -17,9 +17,15 @@ ComposedPanel::ComposedPanel()
     environment = std::make_unique<AppEnvironment>(*settings, variables, *platform);
 }
 
-QByteArray ComposedPanel::bindingsFile() const { return fileContents(root.filePath(QStringLiteral("bindings.json"))); }
+QByteArray ComposedPanel::bindingsFile() const
+{
+    return fileContents(root.filePath(QStringLiteral("bindings.json")));
+}
 
-QByteArray ComposedPanel::openLog() const { return fileContents(root.filePath(QStringLiteral("open.log"))); }
+QByteArray ComposedPanel::openLog() const
+{
+    return fileContents(root.filePath(QStringLiteral("open.log")));
+}
 
 bool ComposedPanel::showActive()
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "environment/AppEnvironment.h"
-#include "environment/PlatformServices.h"
-#include "panel/PanelWiring.h"
-#include "panel/PanelWindowController.h"
-#include "settings/SettingsModel.h"
+#include "app/environment/AppEnvironment.h"
+#include "app/environment/PlatformServices.h"
+#include "app/panel/PanelWindowController.h"
+#include "app/panel/PanelWiring.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QByteArray>
 #include <QProcessEnvironment>

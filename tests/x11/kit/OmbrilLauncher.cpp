@@ -27,17 +27,24 @@ OmbrilLauncher::OmbrilLauncher()
     m_environment.remove(QStringLiteral("QUORVEL_OPEN_LOG"));
     m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     QDir().mkpath(file(QStringLiteral("bindings")));
-    QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] { m_log += m_process.readAllStandardError(); });
+    QObject::connect(
+        &m_process, &QProcess::readyReadStandardError, [this] { m_log += m_process.readAllStandardError(); });
 }
 
-OmbrilLauncher::~OmbrilLauncher() { stop(); }
+OmbrilLauncher::~OmbrilLauncher()
+{
+    stop();
+}
 
 void OmbrilLauncher::set(const char* variable, const QString& value)
 {
     m_environment.insert(QString::fromLatin1(variable), value);
 }
 
-QString OmbrilLauncher::file(const QString& relativePath) const { return m_root.filePath(relativePath); }
+QString OmbrilLauncher::file(const QString& relativePath) const
+{
+    return m_root.filePath(relativePath);
+}
 
 void OmbrilLauncher::writeFile(const QString& relativePath, const QByteArray& contents)
 {
@@ -48,19 +55,40 @@ void OmbrilLauncher::writeFile(const QString& relativePath, const QByteArray& co
     out.write(contents);
 }
 
-void OmbrilLauncher::writeBindings(const QByteArray& json) { writeFile(QStringLiteral("bindings/bindings.json"), json); }
+void OmbrilLauncher::writeBindings(const QByteArray& json)
+{
+    writeFile(QStringLiteral("bindings/bindings.json"), json);
+}
 
-void OmbrilLauncher::writePreferences(const QByteArray& json) { writeFile(QStringLiteral("config/Quorvel/preferences.json"), json); }
+void OmbrilLauncher::writePreferences(const QByteArray& json)
+{
+    writeFile(QStringLiteral("config/Quorvel/preferences.json"), json);
+}
 
-void OmbrilLauncher::acceptSyntheticModifiers() { set("QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS", QStringLiteral("1")); }
+void OmbrilLauncher::acceptSyntheticModifiers()
+{
+    set("QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS", QStringLiteral("1"));
+}
 
-void OmbrilLauncher::logOpenedUrls() { set("QUORVEL_OPEN_LOG", file(QStringLiteral("open.log"))); }
+void OmbrilLauncher::logOpenedUrls()
+{
+    set("QUORVEL_OPEN_LOG", file(QStringLiteral("open.log")));
+}
 
-QString OmbrilLauncher::builtExecutable() { return QStringLiteral(QUORVEL_EXECUTABLE); }
+QString OmbrilLauncher::builtExecutable()
+{
+    return QStringLiteral(QUORVEL_EXECUTABLE);
+}
 
-bool OmbrilLauncher::start() { return launch(m_process); }
+bool OmbrilLauncher::start()
+{
+    return launch(m_process);
+}
 
-bool OmbrilLauncher::startCopy(QProcess& copy) { return launch(copy); }
+bool OmbrilLauncher::startCopy(QProcess& copy)
+{
+    return launch(copy);
+}
 
 bool OmbrilLauncher::launch(QProcess& process)
 {
@@ -71,8 +99,9 @@ bool OmbrilLauncher::launch(QProcess& process)
         m_log += "could not start ombril: " + process.errorString().toUtf8();
         return false;
     }
-    const bool up = waitFor([&] { return count(registered) > before || process.state() == QProcess::NotRunning; })
-        && process.state() == QProcess::Running;
+    const bool up = waitFor([&] {
+        return count(registered) > before || process.state() == QProcess::NotRunning;
+    }) && process.state() == QProcess::Running;
     if (!up)
         m_log += "ombril did not register its global keys\n";
     return up;
@@ -87,7 +116,8 @@ QByteArray OmbrilLauncher::log()
 int OmbrilLauncher::exitCodeOf(QProcess& process)
 {
     // The process may already have been reaped while a wait served events.
-    if (process.state() != QProcess::NotRunning && !waitFor([&] { return process.state() == QProcess::NotRunning; }, 10000))
+    if (process.state() != QProcess::NotRunning
+        && !waitFor([&] { return process.state() == QProcess::NotRunning; }, 10000))
         return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
 }

@@ -38,13 +38,14 @@ public:
         const QList<QVariant> arguments = message.arguments();
         QMutexLocker locker(&m_lock);
         if (message.member() == QLatin1StringView("GetServerInformation"))
-            return connection.send(message.createReply(
-                { QStringLiteral("fake"), QStringLiteral("test"), QStringLiteral("1"), QStringLiteral("1.2") }));
+            return connection.send(message.createReply({ QStringLiteral("fake"), QStringLiteral("test"),
+                QStringLiteral("1"), QStringLiteral("1.2") }));
         if (message.member() == QLatin1StringView("GetCapabilities"))
             return connection.send(message.createReply(QVariant(m_capabilities)));
         if (message.member() == QLatin1StringView("Notify") && arguments.size() == 8) {
-            Notification shown { uint(m_notifications.size() + 1), arguments[0].toString(), arguments[3].toString(),
-                arguments[4].toString(), arguments[5].toStringList(), qdbus_cast<QVariantMap>(arguments[6]) };
+            Notification shown { uint(m_notifications.size() + 1), arguments[0].toString(),
+                arguments[3].toString(), arguments[4].toString(), arguments[5].toStringList(),
+                qdbus_cast<QVariantMap>(arguments[6]) };
             m_notifications.append(shown);
             return connection.send(message.createReply(QVariant::fromValue(shown.id)));
         }
@@ -59,7 +60,8 @@ private:
 };
 
 // The server's signals, sent from `connection`: the owner's or anyone else's.
-inline void sendNotificationSignal(const QDBusConnection& connection, const QString& name, const QList<QVariant>& arguments)
+inline void sendNotificationSignal(
+    const QDBusConnection& connection, const QString& name, const QList<QVariant>& arguments)
 {
     QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), name);
@@ -68,6 +70,7 @@ inline void sendNotificationSignal(const QDBusConnection& connection, const QStr
     sender.send(signal);
     // A round trip through the bus: whatever this connection sent is routed before the caller
     // sends anything else, so signals from several connections arrive in the order written.
-    sender.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    sender.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("GetId")));
 }

@@ -31,7 +31,8 @@ QDateTime berlinTime(int day, int hour, int minute, int second = 0)
     return QDateTime(QDate(2026, 6, day), QTime(hour, minute, second), berlin);
 }
 
-ExpiryNotificationRequest atNine(const QString& identifier, int day, const QString& body = QStringLiteral("“Domain” expires today"))
+ExpiryNotificationRequest atNine(
+    const QString& identifier, int day, const QString& body = QStringLiteral("“Domain” expires today"))
 {
     return ExpiryNotificationRequest { identifier, QStringLiteral("Ombril · Expiry reminder"), body,
         ExpiryNotificationRequest::Trigger { QDate(2026, 6, day), 9, 0 } };
@@ -45,8 +46,9 @@ void prepareForSleep(QDBusConnection connection, bool starting)
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
     signal << starting;
     connection.send(signal);
-    connection.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    connection.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("GetId")));
 }
 
 // The centre on a fake clock in Berlin; the test moves the clock and stands in for the watcher.
@@ -56,7 +58,8 @@ struct CenterFixture : ::testing::Test {
     QDateTime now = berlinTime(10, 8, 59, 30);
     std::optional<QElapsedTimer> runningSince;
     FreedesktopNotificationCenter center { QDBusConnection::sessionBus(),
-        FreedesktopNotificationCenter::Clock { [this] { return clock(); }, [] { return ExpiryCalendar(berlin); } } };
+        FreedesktopNotificationCenter::Clock {
+            [this] { return clock(); }, [] { return ExpiryCalendar(berlin); } } };
     QDateTime clock() const { return runningSince ? now.addMSecs(runningSince->elapsed()) : now; }
 
     void add(const ExpiryNotificationRequest& request)
@@ -136,12 +139,14 @@ TEST_F(CenterFixture, TheTimerWaitsAMinuteAtMostAndCatchesUpAfterAWeekAsleep)
 // comes as soon as logind reports the resume; no timer runs while nothing is pending.
 TEST_F(CenterFixture, OnTheRealTimerAReminderComesWithinAMinuteAlsoAfterAWeekAsleep)
 {
-    QDBusConnection logind = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake logind timing"));
+    QDBusConnection logind
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake logind timing"));
     ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
     SystemClockWatcher::Sources sources;
     sources.logindBus = QDBusConnection::sessionBus();
     SystemClockWatcher watcher(sources);
-    QObject::connect(&watcher, &SystemClockWatcher::clockChanged, &center, &FreedesktopNotificationCenter::rearm);
+    QObject::connect(
+        &watcher, &SystemClockWatcher::clockChanged, &center, &FreedesktopNotificationCenter::rearm);
     now = berlinTime(10, 8, 59, 58);
     runningSince.emplace();
     runningSince->start();
@@ -192,7 +197,8 @@ TEST_F(CenterFixture, ARequestRemovedOrReplacedBeforeItsTimeIsNeverSent)
 
 TEST_F(CenterFixture, AnImmediateRequestIsShownAtOnceAndNeverPending)
 {
-    add(ExpiryNotificationRequest { QStringLiteral("expiry-catchup-a"), QStringLiteral("t"), QStringLiteral("b"), std::nullopt });
+    add(ExpiryNotificationRequest {
+        QStringLiteral("expiry-catchup-a"), QStringLiteral("t"), QStringLiteral("b"), std::nullopt });
     EXPECT_TRUE(pending().isEmpty());
     ASSERT_TRUE(waitForNotifications(1));
 }
@@ -200,10 +206,13 @@ TEST_F(CenterFixture, AnImmediateRequestIsShownAtOnceAndNeverPending)
 TEST_F(CenterFixture, TheBodyIsEscapedWhereTheServerReadsMarkup)
 {
     const QString name = QStringLiteral("“<b>x</b> <a href=\"http://e\">y</a> <img src=z>” expires today");
-    add(ExpiryNotificationRequest { QStringLiteral("expiry-catchup-plain"), QStringLiteral("t"), name, std::nullopt });
+    add(ExpiryNotificationRequest {
+        QStringLiteral("expiry-catchup-plain"), QStringLiteral("t"), name, std::nullopt });
     ASSERT_TRUE(waitForNotifications(1));
-    server->fake.setCapabilities({ QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup") });
-    add(ExpiryNotificationRequest { QStringLiteral("expiry-catchup-markup"), QStringLiteral("t"), name, std::nullopt });
+    server->fake.setCapabilities(
+        { QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup") });
+    add(ExpiryNotificationRequest {
+        QStringLiteral("expiry-catchup-markup"), QStringLiteral("t"), name, std::nullopt });
     ASSERT_TRUE(waitForNotifications(2));
     EXPECT_EQ(server->fake.notifications()[0].body, name);
     EXPECT_EQ(server->fake.notifications()[1].body, name.toHtmlEscaped());
@@ -214,16 +223,22 @@ TEST_F(CenterFixture, OnlyTheOwnersClicksOnOurNotificationsCount)
 {
     QList<QStringList> activated;
     QObject::connect(&center, &FreedesktopNotificationCenter::activated,
-        [&](const QString& identifier, const QString& key) { activated.append({ identifier, key }); });
-    add(ExpiryNotificationRequest { QStringLiteral("expiry-catchup-a"), QStringLiteral("t"), QStringLiteral("b"), std::nullopt });
+        [&](const QString& identifier, const QString& key) {
+            activated.append({ identifier, key });
+        });
+    add(ExpiryNotificationRequest {
+        QStringLiteral("expiry-catchup-a"), QStringLiteral("t"), QStringLiteral("b"), std::nullopt });
     ASSERT_TRUE(waitForNotifications(1));
     settle(); // the id came back
 
     // Another connection forging the server's signal, and the server naming an id we never got.
-    QDBusConnection forger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("forger"));
+    QDBusConnection forger
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("forger"));
     sendNotificationSignal(forger, QStringLiteral("ActionInvoked"), { uint(1), QStringLiteral("default") });
-    sendNotificationSignal(server->connection, QStringLiteral("ActionInvoked"), { uint(7), QStringLiteral("default") });
-    sendNotificationSignal(server->connection, QStringLiteral("ActionInvoked"), { uint(1), QStringLiteral("default") });
+    sendNotificationSignal(
+        server->connection, QStringLiteral("ActionInvoked"), { uint(7), QStringLiteral("default") });
+    sendNotificationSignal(
+        server->connection, QStringLiteral("ActionInvoked"), { uint(1), QStringLiteral("default") });
     ASSERT_TRUE(processEventsUntil([&] { return activated.size() >= 1; }));
     settle();
     ASSERT_EQ(activated.size(), 1);
@@ -232,7 +247,8 @@ TEST_F(CenterFixture, OnlyTheOwnersClicksOnOurNotificationsCount)
 
     // Closed: the id is forgotten.
     sendNotificationSignal(server->connection, QStringLiteral("NotificationClosed"), { uint(1), uint(2) });
-    sendNotificationSignal(server->connection, QStringLiteral("ActionInvoked"), { uint(1), QStringLiteral("default") });
+    sendNotificationSignal(
+        server->connection, QStringLiteral("ActionInvoked"), { uint(1), QStringLiteral("default") });
     settle();
     EXPECT_EQ(activated.size(), 1);
     QDBusConnection::disconnectFromBus(QStringLiteral("forger"));
@@ -242,22 +258,28 @@ TEST_F(CenterFixture, ARestartedServersIdsMeanNothing)
 {
     QList<QStringList> activated;
     QObject::connect(&center, &FreedesktopNotificationCenter::activated,
-        [&](const QString& identifier, const QString& key) { activated.append({ identifier, key }); });
-    add(ExpiryNotificationRequest { QStringLiteral("expiry-catchup-a"), QStringLiteral("t"), QStringLiteral("b"), std::nullopt });
+        [&](const QString& identifier, const QString& key) {
+            activated.append({ identifier, key });
+        });
+    add(ExpiryNotificationRequest {
+        QStringLiteral("expiry-catchup-a"), QStringLiteral("t"), QStringLiteral("b"), std::nullopt });
     ASSERT_TRUE(waitForNotifications(1));
     settle();
     server.reset();
     server = std::make_unique<NotificationServerOnTheBus>();
     settle(); // the new owner is known
     // The new server numbers from 1 again; its 1 is not our notification.
-    sendNotificationSignal(server->connection, QStringLiteral("ActionInvoked"), { uint(1), QStringLiteral("default") });
+    sendNotificationSignal(
+        server->connection, QStringLiteral("ActionInvoked"), { uint(1), QStringLiteral("default") });
     settle();
     EXPECT_EQ(activated.size(), 0);
     // What it shows for us from now on counts.
-    add(ExpiryNotificationRequest { QStringLiteral("expiry-catchup-b"), QStringLiteral("t"), QStringLiteral("b"), std::nullopt });
+    add(ExpiryNotificationRequest {
+        QStringLiteral("expiry-catchup-b"), QStringLiteral("t"), QStringLiteral("b"), std::nullopt });
     ASSERT_TRUE(waitForNotifications(1));
     settle();
-    sendNotificationSignal(server->connection, QStringLiteral("ActionInvoked"), { uint(1), QStringLiteral("default") });
+    sendNotificationSignal(
+        server->connection, QStringLiteral("ActionInvoked"), { uint(1), QStringLiteral("default") });
     ASSERT_TRUE(processEventsUntil([&] { return activated.size() == 1; }));
     EXPECT_EQ(activated[0][0], QStringLiteral("expiry-catchup-b"));
 }
@@ -282,21 +304,23 @@ TEST(NotificationCenterWithoutServer, PermissionIsDenied)
 
 TEST(SystemClockWatcher, AResumeFromTheSleepServiceCountsAndNothingElse)
 {
-    QDBusConnection logind = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake logind"));
+    QDBusConnection logind
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake logind"));
     ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
     SystemClockWatcher::Sources sources;
     sources.logindBus = QDBusConnection::sessionBus();
     SystemClockWatcher watcher(sources);
     QList<int> changed;
     QObject::connect(&watcher, &SystemClockWatcher::clockChanged, [&] { changed.append(1); });
-    QDBusConnection forger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("sleep forger"));
+    QDBusConnection forger
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("sleep forger"));
     prepareForSleep(forger, false);
     prepareForSleep(logind, true);
     prepareForSleep(logind, false);
     // A round trip of our own after all three: every signal has been handled when it returns.
     QDBusPendingCallWatcher roundTrip(QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
-        QStringLiteral("GetId"))));
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"))));
     ASSERT_TRUE(processEventsUntil([&] { return roundTrip.isFinished() && changed.size() >= 1; }));
     EXPECT_EQ(changed.size(), 1);
     QDBusConnection::disconnectFromBus(QStringLiteral("sleep forger"));

@@ -1,5 +1,5 @@
-#include "l10n/L10n.h"
-#include "panel/PanelWindowView.h"
+#include "app/panel/PanelWindowView.h"
+#include "core/l10n/L10n.h"
 #include "x11/kit/ComposedPanel.h"
 #include "x11/kit/Wait.h"
 
@@ -16,7 +16,10 @@ using namespace x11kit;
 
 namespace {
 
-bool isCJK(char32_t character) { return character >= 0x2E80 && character <= 0x9FFF; }
+bool isCJK(char32_t character)
+{
+    return character >= 0x2E80 && character <= 0x9FFF;
+}
 
 // What is wrong with the visible one-line labels of `window`, one line each; empty when nothing is.
 QStringList labelFaults(const QWidget& window)
@@ -28,7 +31,10 @@ QStringList labelFaults(const QWidget& window)
             continue;
         const int needed = label->fontMetrics().horizontalAdvance(text);
         if (needed > label->contentsRect().width())
-            faults.append(QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(label->contentsRect().width()));
+            faults.append(QStringLiteral("\"%1\" needs %2 px, has %3")
+                              .arg(text)
+                              .arg(needed)
+                              .arg(label->contentsRect().width()));
         const QRawFont chinese = QRawFont::fromFont(label->font(), QFontDatabase::SimplifiedChinese);
         for (const char32_t character : text.toUcs4()) {
             if (isCJK(character) && !chinese.supportsCharacter(character)) {
@@ -48,7 +54,8 @@ TEST(PanelTextFit, EveryLabelFitsItsTextInBothLanguagesAndBothModes)
     const struct {
         ResolvedAppLanguage language;
         bool hasChinese;
-    } languages[] = {{ResolvedAppLanguage::english, false}, {ResolvedAppLanguage::simplifiedChinese, true}};
+    } languages[]
+        = { { ResolvedAppLanguage::english, false }, { ResolvedAppLanguage::simplifiedChinese, true } };
     for (const auto& row : languages) {
         L10n::setCurrent(row.language);
         ComposedPanel f;

@@ -1,7 +1,7 @@
+#include "support/FileContents.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
-#include "support/FileContents.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -35,19 +35,25 @@ public:
     // The panel's window while it is mapped, else 0.
     quint32 window()
     {
-        const QList<quint32> found = windows({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                              QString::number(process().processId()), QStringLiteral("--name"), QStringLiteral("^Quorvel$")});
+        const QList<quint32> found = windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+            QString::number(process().processId()), QStringLiteral("--name"), QStringLiteral("^Quorvel$") });
         return found.isEmpty() ? 0 : found.first();
     }
     // Every mapped window of the process: the panel, and a menu popped up over it.
     qsizetype visibleWindows()
     {
-        return windows({QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(process().processId())})
+        return windows({ QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                           QString::number(process().processId()) })
             .size();
     }
-    bool waitShown() { return waitFor([&] { return window() != 0; }); }
-    bool waitHidden() { return waitFor([&] { return window() == 0; }); }
+    bool waitShown()
+    {
+        return waitFor([&] { return window() != 0; });
+    }
+    bool waitHidden()
+    {
+        return waitFor([&] { return window() == 0; });
+    }
 };
 
 // Another application in front, as the user's work.
@@ -56,7 +62,7 @@ struct Xterm {
     quint32 window = 0;
     Xterm()
     {
-        process.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("previous-work")});
+        process.start(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("previous-work") });
         waitFor([&] {
             window = windowTitled(QStringLiteral("previous-work"));
             return window != 0;
@@ -81,7 +87,8 @@ TEST(PanelWindow, TheChordOpensItInTheUpperThirdAndEscapeGivesTheFocusBack)
     EXPECT_TRUE(waitFor([&] { return panel.count("panel.shown") == 1; }));
     EXPECT_TRUE(waitFor([&] { return activeWindow() == panel.window(); }));
     // 1280 × 800: centred, and its top on the screen.
-    const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), QString::number(panel.window())});
+    const QString geometry
+        = xdotool({ QStringLiteral("getwindowgeometry"), QString::number(panel.window()) });
     EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 280,0"))) << geometry.toStdString();
     EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 720x488"))) << geometry.toStdString();
 
@@ -113,7 +120,8 @@ TEST(PanelWindow, ReturnRunsTheSelectionAndTheSuccessHidesThePanel)
     key(panelChord);
     ASSERT_TRUE(panel.waitShown());
     key(QStringLiteral("space m a i l Return"), 0);
-    ASSERT_TRUE(waitFor([&] { return panel.opened("https://mail.example/") == 1; })) << panel.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return panel.opened("https://mail.example/") == 1; }))
+        << panel.log().toStdString();
     EXPECT_TRUE(panel.waitHidden());
     EXPECT_EQ(panel.opened("https://example.org/u"), 0);
 }
@@ -139,7 +147,7 @@ TEST(PanelWindow, ClickingAnotherWindowHidesIt)
     key(panelChord);
     ASSERT_TRUE(panel.waitShown());
     ASSERT_TRUE(waitFor([&] { return activeWindow() == panel.window(); }));
-    xdotool({QStringLiteral("windowactivate"), QString::number(previous.window)});
+    xdotool({ QStringLiteral("windowactivate"), QString::number(previous.window) });
     EXPECT_TRUE(panel.waitHidden());
 }
 
@@ -150,8 +158,8 @@ TEST(PanelWindow, ABoundKeyPressedTenMillisecondsAfterTheChordRunsItsBinding)
     constexpr int trials = 20;
     for (int trial = 1; trial <= trials; ++trial) {
         // The 10 ms between chord and key are what is under test: one xdotool run keeps them exact.
-        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), panelChord, QStringLiteral("sleep"),
-                 QStringLiteral("0.01"), QStringLiteral("key"), QStringLiteral("u")});
+        xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), panelChord,
+            QStringLiteral("sleep"), QStringLiteral("0.01"), QStringLiteral("key"), QStringLiteral("u") });
         ASSERT_TRUE(waitFor([&] { return panel.opened("https://example.org/u") == trial; }))
             << "trial " << trial << " " << panel.log().toStdString();
         ASSERT_TRUE(panel.waitHidden());
@@ -163,8 +171,9 @@ TEST(PanelWindow, ABoundKeyPressedTenMillisecondsAfterTheChordRunsItsBinding)
 bool clipboardBecomes(const QString& expected, QString& copied)
 {
     return waitFor([&] {
-        copied = QString::fromUtf8(
-            runTool(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}).output);
+        copied = QString::fromUtf8(runTool(QStringLiteral("xclip"),
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
+                                       .output);
         return copied == expected;
     });
 }
@@ -175,11 +184,13 @@ TEST(PanelWindow, CharactersTypedRightAfterTheSearchChordReachTheFieldInOrder)
     Panel panel(R"({"QuorvelSpotlightStylePanelHotkey": true})");
     constexpr int trials = 10;
     for (int trial = 1; trial <= trials; ++trial) {
-        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '' | xclip -selection clipboard")});
+        QProcess::execute(QStringLiteral("sh"),
+            { QStringLiteral("-c"), QStringLiteral("printf '' | xclip -selection clipboard") });
         // Typed 10 ms after the chord, while the panel is still mapping: the timing is under test.
-        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("ctrl+space"),
-                 QStringLiteral("sleep"), QStringLiteral("0.01"), QStringLiteral("type"), QStringLiteral("--delay"),
-                 QStringLiteral("1"), QStringLiteral("12*3+%1").arg(trial)});
+        xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"),
+            QStringLiteral("ctrl+space"), QStringLiteral("sleep"), QStringLiteral("0.01"),
+            QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"),
+            QStringLiteral("12*3+%1").arg(trial) });
         ASSERT_TRUE(panel.waitShown()) << panel.log().toStdString();
         key(QStringLiteral("Return"));
         const QString expected = QString::number(36 + trial);
@@ -193,9 +204,15 @@ TEST(PanelWindow, AnOperatorCarriesOnFromANumberCopiedJustBefore)
 {
     Xterm previous;
     Panel panel(R"({"QuorvelSpotlightStylePanelHotkey": true})");
-    QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '1,040' | xclip -selection clipboard")});
+    QProcess::execute(QStringLiteral("sh"),
+        { QStringLiteral("-c"), QStringLiteral("printf '1,040' | xclip -selection clipboard") });
     // The history records the copy within its poll; it is fresh from then on.
-    ASSERT_TRUE(waitFor([&] { return fileContents(panel.file(QStringLiteral("bindings/clipboard-history.json"))).contains("\"1,040\""); }, 10000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return fileContents(panel.file(QStringLiteral("bindings/clipboard-history.json")))
+                .contains("\"1,040\"");
+        },
+        10000));
     key(QStringLiteral("ctrl+space"));
     ASSERT_TRUE(panel.waitShown()) << panel.log().toStdString();
     type(QStringLiteral("+2"));

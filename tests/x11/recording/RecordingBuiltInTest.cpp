@@ -19,7 +19,8 @@ using namespace x11kit;
 
 namespace {
 
-const QByteArray recordBinding = R"([{"directKey": "r", "globalTrigger": true, "id": "record", "kind": "builtInAction",
+const QByteArray recordBinding
+    = R"([{"directKey": "r", "globalTrigger": true, "id": "record", "kind": "builtInAction",
     "subtitle": "", "target": "startScreenRecording", "title": "Record Screen", "trigger": ""}])";
 
 // Starts ombril saving into its "videos" folder, presses the record key and waits until the
@@ -29,7 +30,8 @@ QString startRecording(OmbrilLauncher& ombril)
     const QString folder = ombril.file(QStringLiteral("videos"));
     EXPECT_TRUE(QDir().mkpath(folder));
     ombril.writeBindings(recordBinding);
-    ombril.writePreferences(QByteArray(R"({"QuorvelRecordingAfterAction": "openFile", "QuorvelRecordingSaveDirectory": ")")
+    ombril.writePreferences(
+        QByteArray(R"({"QuorvelRecordingAfterAction": "openFile", "QuorvelRecordingSaveDirectory": ")")
         + folder.toUtf8() + "\"}");
     ombril.logOpenedUrls();
     ombril.acceptSyntheticModifiers();
@@ -41,7 +43,8 @@ QString startRecording(OmbrilLauncher& ombril)
     QString movie;
     // The header comes first, then a fragment ("moof") every second.
     const bool fragmentWritten = waitFor([&] {
-        const QFileInfoList files = QDir(folder).entryInfoList({ QStringLiteral("Ombril Recording *.mp4") }, QDir::Files);
+        const QFileInfoList files
+            = QDir(folder).entryInfoList({ QStringLiteral("Ombril Recording *.mp4") }, QDir::Files);
         movie = files.size() == 1 ? files.first().filePath() : QString();
         return !movie.isEmpty() && fileContents(movie).contains("moof");
     });
@@ -52,9 +55,10 @@ QString startRecording(OmbrilLauncher& ombril)
 QByteArray probeVideo(const QString& movie)
 {
     QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                                 QStringLiteral("stream=codec_name,width,height"), QStringLiteral("-of"),
-                                                 QStringLiteral("default=nw=1"), movie });
+    ffprobe.start(QStringLiteral("ffprobe"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+            QStringLiteral("stream=codec_name,width,height"), QStringLiteral("-of"),
+            QStringLiteral("default=nw=1"), movie });
     ffprobe.waitForFinished(30000);
     return ffprobe.readAllStandardOutput();
 }

@@ -35,10 +35,11 @@ bool hasTool(const char* name)
 // "key=value" lines of ffprobe's first video stream and the container.
 QByteArray probe(const QString& path)
 {
-    return run(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                                              QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                                              QStringLiteral("stream=codec_name,width,height,nb_read_frames:format=format_name,duration"),
-                                              QStringLiteral("-of"), QStringLiteral("default=nw=1"), path });
+    return run(QStringLiteral("ffprobe"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+            QStringLiteral("stream=codec_name,width,height,nb_read_frames:format=format_name,duration"),
+            QStringLiteral("-of"), QStringLiteral("default=nw=1"), path });
 }
 
 double probedDuration(const QByteArray& probed)
@@ -52,9 +53,11 @@ double probedDuration(const QByteArray& probed)
 // The RGB colour at (x, y) of the movie's first frame.
 QByteArray pixel(const QString& path, int width, int x, int y)
 {
-    const QByteArray rgb = run(QStringLiteral("ffmpeg"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
-                                                          QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
-                                                          QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-") });
+    const QByteArray rgb = run(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+            QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
+            QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+            QStringLiteral("-") });
     const qsizetype at = (static_cast<qsizetype>(y) * width + x) * 3;
     return rgb.size() >= at + 3 ? rgb.mid(at, 3) : QByteArray();
 }
@@ -63,7 +66,8 @@ bool near(const QByteArray& rgb, int r, int g, int b)
 {
     constexpr int tolerance = 24;
     return rgb.size() == 3 && std::abs(static_cast<unsigned char>(rgb[0]) - r) <= tolerance
-        && std::abs(static_cast<unsigned char>(rgb[1]) - g) <= tolerance && std::abs(static_cast<unsigned char>(rgb[2]) - b) <= tolerance;
+        && std::abs(static_cast<unsigned char>(rgb[1]) - g) <= tolerance
+        && std::abs(static_cast<unsigned char>(rgb[2]) - b) <= tolerance;
 }
 
 class ScreenRecorderTest : public ::testing::Test {
@@ -73,7 +77,9 @@ protected:
         if (!hasTool("xsetroot") || !hasTool("ffprobe") || !hasTool("ffmpeg"))
             GTEST_SKIP() << "xsetroot, ffprobe and ffmpeg are needed";
         ASSERT_TRUE(folder.isValid());
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xsetroot"), { QStringLiteral("-solid"), QStringLiteral("#ff0000") }), 0);
+        ASSERT_EQ(QProcess::execute(
+                      QStringLiteral("xsetroot"), { QStringLiteral("-solid"), QStringLiteral("#ff0000") }),
+            0);
     }
 
     ScreenRecorderRequest request(int x, int y, int width, int height) const
@@ -93,7 +99,10 @@ protected:
     }
 
     // The recording's own length is what is measured here, so the test lets that much time pass.
-    static void record(int milliseconds) { holdsFor([] { return true; }, milliseconds); }
+    static void record(int milliseconds)
+    {
+        holdsFor([] { return true; }, milliseconds);
+    }
 
     QTemporaryDir folder;
     FfmpegScreenRecorder recorder;
@@ -124,7 +133,8 @@ TEST_F(ScreenRecorderTest, TwoSecondsOfTheScreenBecomeAnH264Mp4ShowingItsColour)
 
 TEST_F(ScreenRecorderTest, ARegionPastTheEdgeKeepsItsSizeAndIsPaddedBlack)
 {
-    const ScreenRecorderStart started = recorder.start(request(screenWidth - 100, screenHeight - 60, 200, 120));
+    const ScreenRecorderStart started
+        = recorder.start(request(screenWidth - 100, screenHeight - 60, 200, 120));
     ASSERT_FALSE(started.error) << started.error->toStdString();
     record(500);
     ASSERT_FALSE(recorder.stop().error);
@@ -148,7 +158,8 @@ TEST_F(ScreenRecorderTest, APauseLeavesNoGapInTheMovie)
 
 TEST_F(ScreenRecorderTest, ATakenNameIsLeftAloneAndTheNextNumberIsUsed)
 {
-    const QString taken = QDir(folder.path()).filePath(QStringLiteral("Ombril Recording 2026-03-05 14.07.09.mp4"));
+    const QString taken
+        = QDir(folder.path()).filePath(QStringLiteral("Ombril Recording 2026-03-05 14.07.09.mp4"));
     QFile earlier(taken);
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("an earlier recording");
@@ -156,7 +167,8 @@ TEST_F(ScreenRecorderTest, ATakenNameIsLeftAloneAndTheNextNumberIsUsed)
 
     const ScreenRecorderStart started = recorder.start(request(0, 0, 320, 240));
     ASSERT_FALSE(started.error);
-    EXPECT_EQ(started.outputPath, QDir(folder.path()).filePath(QStringLiteral("Ombril Recording 2026-03-05 14.07.09 2.mp4")));
+    EXPECT_EQ(started.outputPath,
+        QDir(folder.path()).filePath(QStringLiteral("Ombril Recording 2026-03-05 14.07.09 2.mp4")));
     record(300);
     ASSERT_FALSE(recorder.stop().error);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));

@@ -1,8 +1,8 @@
-#include "bindings/BindingDocumentCodec.h"
-#include "bindings/BindingStore.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsPageContext.h"
-#include "settings/SettingsWindow.h"
+#include "app/settings/SettingsPageContext.h"
+#include "app/settings/SettingsWindow.h"
+#include "core/bindings/BindingDocumentCodec.h"
+#include "core/bindings/BindingStore.h"
+#include "core/settings/SettingsModel.h"
 #include "support/FileContents.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
@@ -14,12 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <gtest/gtest.h>
 
@@ -34,15 +34,19 @@ const QString settingsTitle = QStringLiteral("Ombril Settings");
 QString storedPage(const OmbrilLauncher& ombril)
 {
     const QByteArray json = fileContents(ombril.file(QStringLiteral("config/Quorvel/preferences.json")));
-    return QJsonDocument::fromJson(json).object().value(QStringLiteral("QuorvelSettingsLastPageID")).toString();
+    return QJsonDocument::fromJson(json)
+        .object()
+        .value(QStringLiteral("QuorvelSettingsLastPageID"))
+        .toString();
 }
 
 struct Tray {
     QProcess process;
     Tray()
     {
-        process.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                                 QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request")});
+        process.start(QStringLiteral("trayer"),
+            { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request") });
     }
     ~Tray()
     {
@@ -65,7 +69,8 @@ quint32 openSettingsFromTray()
     EXPECT_TRUE(openTrayMenu(icon)) << "no menu appeared";
     key(QStringLiteral("Up Up Up Up Up Return"));
     quint32 window = 0;
-    EXPECT_TRUE(waitFor([&] { return (window = windowTitled(settingsTitle)) != 0; })) << "the settings window did not open";
+    EXPECT_TRUE(waitFor([&] { return (window = windowTitled(settingsTitle)) != 0; }))
+        << "the settings window did not open";
     return window;
 }
 
@@ -73,10 +78,12 @@ quint32 openSettingsFromTray()
 // in the application's style and fonts, on the seed bindings a fresh ombril shows: the place of
 // a row does not depend on what the status under it says. `leftInset` from the control's left
 // edge, halfway down.
-template <typename Control> QPoint placeInSettings(quorvel::SettingsPage page, const char* name, int leftInset, bool scrolledToEnd = false)
+template <typename Control>
+QPoint placeInSettings(
+    quorvel::SettingsPage page, const char* name, int leftInset, bool scrolledToEnd = false)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    quorvel::SettingsModel settings{std::make_shared<quorvel::PreferenceStore>(), QProcessEnvironment()};
+    quorvel::SettingsModel settings { std::make_shared<quorvel::PreferenceStore>(), QProcessEnvironment() };
     quorvel::SettingsPageContext context;
     context.settings = &settings;
     context.bindings = [] { return quorvel::BindingStore::seedBindings(); };
@@ -94,12 +101,16 @@ template <typename Control> QPoint placeInSettings(quorvel::SettingsPage page, c
     return control ? control->mapTo(&window, QPoint(leftInset, control->height() / 2)) : QPoint();
 }
 
-QPoint launchAtLoginBoxInSettings() { return placeInSettings<QCheckBox>(quorvel::SettingsPage::general, "launchAtLoginCheckbox", 8); }
+QPoint launchAtLoginBoxInSettings()
+{
+    return placeInSettings<QCheckBox>(quorvel::SettingsPage::general, "launchAtLoginCheckbox", 8);
+}
 
 void clickIn(quint32 window, const QPoint& place)
 {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(place.x()),
-             QString::number(place.y()), QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+        QString::number(place.x()), QString::number(place.y()), QStringLiteral("click"),
+        QStringLiteral("1") });
 }
 
 // Opens settings from the tray, shows General and clicks the launch-at-login box.
@@ -165,7 +176,10 @@ TEST(SettingsApp, TheTrayMenuOpensSettingsAndCtrlDigitsSwitchAndStoreThePage)
     ASSERT_NE(window, 0u) << ombril.log().toStdString();
     ASSERT_TRUE(activate(window));
     const std::pair<const char*, const char*> pages[] = {
-        {"ctrl+5", "keys"}, {"ctrl+2", "invocation"}, {"ctrl+7", "permissions"}, {"ctrl+1", "general"},
+        { "ctrl+5", "keys" },
+        { "ctrl+2", "invocation" },
+        { "ctrl+7", "permissions" },
+        { "ctrl+1", "general" },
     };
     for (const auto& [chord, page] : pages) {
         key(QString::fromLatin1(chord));
@@ -179,7 +193,8 @@ TEST(SettingsApp, TheTrayMenuOpensSettingsAndCtrlDigitsSwitchAndStoreThePage)
 TEST(SettingsApp, ImportCancelLeavesTheBindingsFileAndReplaceAdoptsTheDocumentWithABackup)
 {
     // The bindings file's buttons end the Keys page, below the fold.
-    const QPoint importButton = placeInSettings<QPushButton>(quorvel::SettingsPage::keys, "importBindingsButton", 12, true);
+    const QPoint importButton
+        = placeInSettings<QPushButton>(quorvel::SettingsPage::keys, "importBindingsButton", 12, true);
     OmbrilLauncher ombril;
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     Tray tray;
@@ -193,7 +208,8 @@ TEST(SettingsApp, ImportCancelLeavesTheBindingsFileAndReplaceAdoptsTheDocumentWi
     const QString bindingsFile = ombril.file(QStringLiteral("bindings/bindings.json"));
     const QByteArray before = fileContents(bindingsFile);
     const auto backups = [&] {
-        return QDir(ombril.file(QStringLiteral("bindings"))).entryList({QStringLiteral("bindings-backup-*.json")}, QDir::Files);
+        return QDir(ombril.file(QStringLiteral("bindings")))
+            .entryList({ QStringLiteral("bindings-backup-*.json") }, QDir::Files);
     };
 
     const quint32 window = openSettingsFromTray();
@@ -202,8 +218,9 @@ TEST(SettingsApp, ImportCancelLeavesTheBindingsFileAndReplaceAdoptsTheDocumentWi
     key(QStringLiteral("ctrl+5"));
     ASSERT_TRUE(waitFor([&] { return storedPage(ombril) == QLatin1String("keys"); }));
     // Wheel down over the page, more than enough to reach its end.
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(importButton.x()),
-             QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("30"), QStringLiteral("5")});
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+        QString::number(importButton.x()), QStringLiteral("300"), QStringLiteral("click"),
+        QStringLiteral("--repeat"), QStringLiteral("30"), QStringLiteral("5") });
     // The file dialog takes a typed path; the review that follows answers Escape with Cancel
     // and Return with its default, Replace.
     const auto importDocument = [&](const char* answer) {
@@ -213,7 +230,8 @@ TEST(SettingsApp, ImportCancelLeavesTheBindingsFileAndReplaceAdoptsTheDocumentWi
         type(document);
         key(QStringLiteral("Return"));
         EXPECT_TRUE(waitFor([&] { return visibleOmbrilWindows() > windowsBefore; })) << "no review";
-        EXPECT_TRUE(waitFor([&] { return activeWindow() != 0 && activeWindow() != window; })) << "the review is not in front";
+        EXPECT_TRUE(waitFor([&] { return activeWindow() != 0 && activeWindow() != window; }))
+            << "the review is not in front";
         key(QString::fromLatin1(answer));
         EXPECT_TRUE(waitFor([&] { return activeWindow() == window; })) << "the review did not close";
     };
@@ -224,6 +242,7 @@ TEST(SettingsApp, ImportCancelLeavesTheBindingsFileAndReplaceAdoptsTheDocumentWi
     EXPECT_TRUE(backups().isEmpty());
 
     importDocument("Return");
-    ASSERT_TRUE(waitFor([&] { return fileContents(bindingsFile).contains("Imported title"); })) << ombril.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return fileContents(bindingsFile).contains("Imported title"); }))
+        << ombril.log().toStdString();
     EXPECT_EQ(backups().size(), 1);
 }

@@ -1,5 +1,5 @@
-#include "feedback/FloatingBadgeWindow.h"
-#include "feedback/FloatingFeedbackPresenter.h"
+#include "app/feedback/FloatingBadgeWindow.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
 #include "platform/x11/X11FocusReturner.h"
 
 #include "x11/kit/DesktopTool.h"
@@ -22,7 +22,7 @@ struct OtherApplication {
 
     OtherApplication()
     {
-        xterm.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("focus-target")});
+        xterm.start(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("focus-target") });
         waitFor([&] {
             window = windowTitled(QStringLiteral("focus-target"));
             return window != 0;
@@ -45,7 +45,7 @@ TEST(FocusAndFeedback, TheBadgeNeverTakesFocusFromTheApplicationInFront)
     ASSERT_TRUE(waitFor([&] { return activeWindow() == other.window; }));
 
     FloatingFeedbackPresenter presenter;
-    presenter.showReceipt(ActionReceipt{QStringLiteral("✓ Done")}, 2.4);
+    presenter.showReceipt(ActionReceipt { QStringLiteral("✓ Done") }, 2.4);
     ASSERT_TRUE(waitFor([&] { return presenter.receiptWindow().isVisible(); }));
     const QRect badge = presenter.receiptWindow().geometry();
     EXPECT_EQ(badge.right() + 1, 1280 - FloatingBadgeWindow::rightInset);

@@ -1,4 +1,4 @@
-#include "shell/SingleInstance.h"
+#include "app/shell/SingleInstance.h"
 #include "support/FileContents.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"

@@ -1,4 +1,4 @@
-#include "editor/URLListEntrySheet.h"
+#include "app/editor/URLListEntrySheet.h"
 #include "support/FileContents.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"

@@ -1,4 +1,4 @@
-#include "shell/SingleInstance.h"
+#include "app/shell/SingleInstance.h"
 #include "support/FileContents.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
@@ -29,8 +29,9 @@ TEST(TrayApplication, ShowsItsIconWhenATrayStartsLaterAndQuitsFromTheMenu)
     EXPECT_EQ(fileContents(ombril.file(QStringLiteral("run/ombril.pid"))), pid + "\n");
 
     QProcess tray;
-    tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                         QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request")});
+    tray.start(QStringLiteral("trayer"),
+        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+            QStringLiteral("--widthtype"), QStringLiteral("request") });
     ASSERT_TRUE(tray.waitForStarted());
     QString icon;
     EXPECT_TRUE(waitFor([&] {
@@ -57,8 +58,9 @@ TEST(TrayApplication, ASecondLaunchHandsItsRequestToTheFirstAndExitsZero)
     second.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
     EXPECT_EQ(OmbrilLauncher::exitCodeOf(second), 0) << second.readAllStandardError().toStdString();
     EXPECT_TRUE(ombril.process().state() == QProcess::Running);
-    EXPECT_TRUE(waitFor([&] { return ombril.log().contains("Quorvel: request from a second launch: reopen"); }))
-        << ombril.log().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return ombril.log().contains("Quorvel: request from a second launch: reopen");
+    })) << ombril.log().toStdString();
 
     ombril.process().terminate();
     EXPECT_EQ(ombril.exitCode(), 0);
@@ -66,7 +68,7 @@ TEST(TrayApplication, ASecondLaunchHandsItsRequestToTheFirstAndExitsZero)
 
 TEST(TrayApplication, TermAndIntGoThroughTheQuitGateAndExitZero)
 {
-    for (const int signalNumber : {SIGTERM, SIGINT}) {
+    for (const int signalNumber : { SIGTERM, SIGINT }) {
         OmbrilLauncher ombril;
         ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
         ::kill(static_cast<pid_t>(ombril.process().processId()), signalNumber);
@@ -87,7 +89,8 @@ TEST(TrayApplication, ALaunchAsksAnOlderCopyOfTheSameDataFolderToQuit)
 
     QProcess newer;
     ASSERT_TRUE(ombril.startCopy(newer)) << newer.readAllStandardError().toStdString();
-    EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString() << newer.readAllStandardError().toStdString();
+    EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString()
+                                    << newer.readAllStandardError().toStdString();
     EXPECT_EQ(newer.state(), QProcess::Running);
     newer.terminate();
     EXPECT_EQ(OmbrilLauncher::exitCodeOf(newer), 0);

@@ -48,7 +48,9 @@ inline QString trayIconWindow()
 // The visible windows of ombril: its menus and windows once mapped.
 inline qsizetype visibleOmbrilWindows()
 {
-    return x11kit::windows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril")}).size();
+    return x11kit::windows(
+        { QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril") })
+        .size();
 }
 
 // Right-clicks the tray icon and waits for its menu (one more visible window of ours); false
@@ -56,8 +58,8 @@ inline qsizetype visibleOmbrilWindows()
 inline bool openTrayMenu(const QString& icon)
 {
     const qsizetype before = visibleOmbrilWindows();
-    x11kit::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("5"), QStringLiteral("5"),
-                     QStringLiteral("click"), QStringLiteral("3")});
+    x11kit::xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("5"),
+        QStringLiteral("5"), QStringLiteral("click"), QStringLiteral("3") });
     return x11kit::waitFor([&] { return visibleOmbrilWindows() > before; });
 }
 

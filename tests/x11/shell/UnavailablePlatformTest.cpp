@@ -11,8 +11,9 @@ TEST(UnavailablePlatform, StartsSaysGlobalKeysAreMissingAndStillShowsThePanel)
     OmbrilLauncher ombril;
     ombril.set("QUORVEL_PLATFORM", QStringLiteral("unavailable"));
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
-    EXPECT_TRUE(waitFor([&] { return ombril.log().contains("Global shortcuts are not available in this session."); }))
-        << ombril.log().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return ombril.log().contains("Global shortcuts are not available in this session.");
+    })) << ombril.log().toStdString();
 
     // A second launch asks the first to show its panel.
     QProcess second;

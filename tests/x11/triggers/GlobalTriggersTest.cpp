@@ -54,8 +54,8 @@ TEST(GlobalTriggers, PanelChordRequestsThePanelOncePerPressWhateverTheLocks)
     key(QStringLiteral("Caps_Lock Num_Lock"));
 
     // Held for a second (the hold is under test): one request however long the key repeats.
-    xdotool({QStringLiteral("keydown"), QStringLiteral("super+alt+shift+l"), QStringLiteral("sleep"), QStringLiteral("1"),
-             QStringLiteral("keyup"), QStringLiteral("super+alt+shift+l")});
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("super+alt+shift+l"), QStringLiteral("sleep"),
+        QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("super+alt+shift+l") });
     key(QStringLiteral("super+alt+shift+l"));
     ASSERT_TRUE(ombril.waitForPanelRequests(4));
     EXPECT_EQ(ombril.panelRequests(), 4);
@@ -73,8 +73,9 @@ TEST(GlobalTriggers, ChordReadToDispatchLatencyOverFiftyPresses)
         if (waitFor([&] { return ombril.panelRequests() >= press + 1; }, 3000))
             continue;
         ++lost;
-        std::cout << "press " << press << " led to no request; chords seen: " << ombril.events("hotkey.received").size()
-                  << "\n" << ombril.log().right(2000).toStdString() << "\n";
+        std::cout << "press " << press
+                  << " led to no request; chords seen: " << ombril.events("hotkey.received").size() << "\n"
+                  << ombril.log().right(2000).toStdString() << "\n";
         key(QStringLiteral("super+alt+shift+l"));
         ASSERT_TRUE(ombril.waitForPanelRequests(press + 1));
     }
@@ -99,8 +100,9 @@ TEST(GlobalTriggers, ChordReadToDispatchLatencyOverFiftyPresses)
         std::sort(millis.begin(), millis.end());
         const size_t count = millis.size();
         if (count > 0)
-            std::cout << start << " to openPanel.requested over " << count << " presses: median " << millis[count / 2]
-                      << " ms, p95 " << millis[count * 95 / 100] << " ms, max " << millis.back() << " ms\n";
+            std::cout << start << " to openPanel.requested over " << count << " presses: median "
+                      << millis[count / 2] << " ms, p95 " << millis[count * 95 / 100] << " ms, max "
+                      << millis.back() << " ms\n";
         return millis;
     };
     EXPECT_GE(latencies("hotkey.received").size(), size_t(presses));
@@ -114,16 +116,19 @@ TEST(GlobalTriggers, AChordAnotherClientHoldsIsReportedRefused)
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(other));
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
-    for (const int locks : {0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}) {
-        xcb_generic_error_t* error = xcb_request_check(
-            other, xcb_grab_key_checked(other, 1, root, uint16_t(XCB_MOD_MASK_4 | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT | locks), 46,
-                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    for (const int locks :
+        { 0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2 }) {
+        xcb_generic_error_t* error = xcb_request_check(other,
+            xcb_grab_key_checked(other, 1, root,
+                uint16_t(XCB_MOD_MASK_4 | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT | locks), 46,
+                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         ASSERT_EQ(error, nullptr);
     }
 
     Launcher ombril;
     EXPECT_TRUE(waitFor([&] {
-        return ombril.log().contains("Quorvel hotkey registration failed: Could not register one Quorvel shortcut.");
+        return ombril.log().contains(
+            "Quorvel hotkey registration failed: Could not register one Quorvel shortcut.");
     })) << ombril.log().toStdString();
     // The holder keeps the chord: pressing it asks ombril for nothing; a tap still works.
     key(QStringLiteral("super+alt+shift+l"));
@@ -144,12 +149,12 @@ TEST(GlobalTriggers, ALoneTapRequestsThePanelButATapWithAKeyOrAClickDoesNot)
     ASSERT_TRUE(ombril.waitForPanelRequests(1)) << ombril.log().toStdString();
 
     // Each spoiled tap is followed by a lone one: exactly one more request each time.
-    xdotool({QStringLiteral("keydown"), QStringLiteral("Super_L"), QStringLiteral("key"), QStringLiteral("period"),
-             QStringLiteral("keyup"), QStringLiteral("Super_L")});
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("Super_L"), QStringLiteral("key"),
+        QStringLiteral("period"), QStringLiteral("keyup"), QStringLiteral("Super_L") });
     key(QStringLiteral("Super_R"));
     ASSERT_TRUE(ombril.waitForPanelRequests(2));
-    xdotool({QStringLiteral("keydown"), QStringLiteral("Super_L"), QStringLiteral("click"), QStringLiteral("1"),
-             QStringLiteral("keyup"), QStringLiteral("Super_L")});
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("Super_L"), QStringLiteral("click"),
+        QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("Super_L") });
     key(QStringLiteral("Super_L"));
     ASSERT_TRUE(ombril.waitForPanelRequests(3));
     // Another client holds the keyboard (a menu, a locker): the tap opens nothing.
@@ -158,8 +163,9 @@ TEST(GlobalTriggers, ALoneTapRequestsThePanelButATapWithAKeyOrAClickDoesNot)
     // The panel that just opened holds the keyboard itself until the window manager has
     // focused it, a few milliseconds.
     ASSERT_TRUE(waitFor([&] {
-        xcb_grab_keyboard_reply_t* grab = xcb_grab_keyboard_reply(
-            other, xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        xcb_grab_keyboard_reply_t* grab = xcb_grab_keyboard_reply(other,
+            xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
         const bool grabbed = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(grab);
         return grabbed;
@@ -174,8 +180,8 @@ TEST(GlobalTriggers, ALoneTapRequestsThePanelButATapWithAKeyOrAClickDoesNot)
     key(QStringLiteral("Super_L"));
     ASSERT_TRUE(ombril.waitForPanelRequests(4));
     // Held past the tap time: the hold is what is under test.
-    xdotool({QStringLiteral("keydown"), QStringLiteral("Super_L"), QStringLiteral("sleep"), QStringLiteral("0.5"),
-             QStringLiteral("keyup"), QStringLiteral("Super_L")});
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("Super_L"), QStringLiteral("sleep"),
+        QStringLiteral("0.5"), QStringLiteral("keyup"), QStringLiteral("Super_L") });
     key(QStringLiteral("Super_L"));
     ASSERT_TRUE(ombril.waitForPanelRequests(5));
     EXPECT_EQ(ombril.panelRequests(), 5);
@@ -197,14 +203,14 @@ TEST(GlobalTriggers, SuperKeyRunsItsBindingOnceAndADoubleTapRunsItOnce)
     ASSERT_TRUE(waitFor([&] { return ombril.opened(siteURL) == 1; })) << ombril.log().toStdString();
 
     // A layout that types other letters: the key at the position of G still runs it.
-    ASSERT_EQ(runTool(QStringLiteral("setxkbmap"), {QStringLiteral("ru")}).exitCode, 0);
+    ASSERT_EQ(runTool(QStringLiteral("setxkbmap"), { QStringLiteral("ru") }).exitCode, 0);
     key(QStringLiteral("super+Cyrillic_pe"));
-    ASSERT_EQ(runTool(QStringLiteral("setxkbmap"), {QStringLiteral("us")}).exitCode, 0);
+    ASSERT_EQ(runTool(QStringLiteral("setxkbmap"), { QStringLiteral("us") }).exitCode, 0);
     ASSERT_TRUE(waitFor([&] { return ombril.opened(siteURL) == 2; })) << ombril.log().toStdString();
 
     // Two taps 100 ms apart, inside the double-tap window: the spacing is under test.
-    xdotool({QStringLiteral("key"), QStringLiteral("Control_L"), QStringLiteral("sleep"), QStringLiteral("0.1"),
-             QStringLiteral("key"), QStringLiteral("Control_L")});
+    xdotool({ QStringLiteral("key"), QStringLiteral("Control_L"), QStringLiteral("sleep"),
+        QStringLiteral("0.1"), QStringLiteral("key"), QStringLiteral("Control_L") });
     ASSERT_TRUE(waitFor([&] { return ombril.opened(siteURL) == 3; })) << ombril.log().toStdString();
     // The panel chord, handled after the double tap's events, proves nothing more ran meanwhile.
     key(QStringLiteral("super+alt+shift+l"));
