@@ -49,8 +49,11 @@ void AutoPasteKeystrokePacing::whenPasteFetched(std::function<void(bool)> fetche
         if (alive.expired() || generation != m_fetchGeneration)
             return;
         ++m_fetchGeneration;
+        // Clearing the observer destroys the closure running now (this one, when the fetch is what
+        // called it): keep what is needed in locals first.
+        const std::shared_ptr<std::function<void(bool)>> callback = shared;
         m_windows.observeClipboardFetch({});
-        (*shared)(wasFetched);
+        (*callback)(wasFetched);
     };
     m_windows.observeClipboardFetch([finish] { finish(true); });
     m_scheduler.schedule(fetchWaitLimitSeconds, [finish] { finish(false); });
