@@ -47,6 +47,18 @@ QLabel* title(L10nKey key)
     return SettingsRows::label(L10n::tr(key), 15, QFont::DemiBold);
 }
 
+// A step's page with its title on top; the page is the layout's widget.
+QVBoxLayout* titledPage(L10nKey titleKey)
+{
+    auto* page = new QWidget;
+    page->setFixedWidth(pageWidth);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(title(titleKey));
+    return layout;
+}
+
 } // namespace
 
 OnboardingWindow::OnboardingWindow(const SettingsPageContext& context, QWidget* parent)
@@ -219,12 +231,8 @@ QString OnboardingWindow::previewText() const
 QWidget* OnboardingWindow::makeInvocation()
 {
     SettingsModel& settings = *m_context.settings;
-    auto* page = new QWidget;
-    page->setFixedWidth(pageWidth);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(title(L10nKey::onboardingInvocationTitle));
+    QVBoxLayout* layout = titledPage(L10nKey::onboardingInvocationTitle);
+    QWidget* page = layout->parentWidget();
     layout->addWidget(SettingsRows::label(L10n::tr(L10nKey::onboardingTriggerKeysLabel), 13));
     auto* boxes = new QHBoxLayout;
     boxes->setSpacing(16);
@@ -272,12 +280,8 @@ QWidget* OnboardingWindow::makeInvocation()
 
 QWidget* OnboardingWindow::makeKeys()
 {
-    auto* page = new QWidget;
-    page->setFixedWidth(pageWidth);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(title(L10nKey::onboardingKeysTitle));
+    QVBoxLayout* layout = titledPage(L10nKey::onboardingKeysTitle);
+    QWidget* page = layout->parentWidget();
     layout->addWidget(SettingsRows::note(L10n::tr(L10nKey::onboardingKeysBody), 12, pageWidth));
     auto* grid = new OnboardingKeyGridView;
     grid->setObjectName(QStringLiteral("onboardingKeyGrid"));
@@ -318,12 +322,8 @@ void OnboardingWindow::editKey(const QString& key)
 QWidget* OnboardingWindow::makeCapture()
 {
     SettingsModel& settings = *m_context.settings;
-    auto* page = new QWidget;
-    page->setFixedWidth(pageWidth);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(title(L10nKey::onboardingCaptureTitle));
+    QVBoxLayout* layout = titledPage(L10nKey::onboardingCaptureTitle);
+    QWidget* page = layout->parentWidget();
     settingSwitch(layout, L10nKey::onboardingCaptureSoundLabel, settings.captureSoundEnabled(),
         [&settings](bool on) { settings.setCaptureSoundEnabled(on); });
     settingSwitch(layout, L10nKey::onboardingInstantCaptureLabel, settings.instantCapture(),
@@ -336,12 +336,8 @@ QWidget* OnboardingWindow::makeCapture()
 QWidget* OnboardingWindow::makeStatus()
 {
     SettingsModel& settings = *m_context.settings;
-    auto* page = new QWidget;
-    page->setFixedWidth(pageWidth);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(title(L10nKey::onboardingStatusTitle));
+    QVBoxLayout* layout = titledPage(L10nKey::onboardingStatusTitle);
+    QWidget* page = layout->parentWidget();
     const auto shared = std::make_shared<QList<QPair<StatsMetric, QCheckBox*>>>();
     const auto syncBoxes = [&settings, shared] {
         const QStringList metrics = settings.statsMenuBarMetrics();
@@ -384,12 +380,8 @@ QWidget* OnboardingWindow::makeStatus()
 
 QWidget* OnboardingWindow::makePermissions()
 {
-    auto* page = new QWidget;
-    page->setFixedWidth(pageWidth);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(title(L10nKey::onboardingPermissionsTitle));
+    QVBoxLayout* layout = titledPage(L10nKey::onboardingPermissionsTitle);
+    QWidget* page = layout->parentWidget();
     layout->addWidget(SettingsRows::note(L10n::tr(L10nKey::onboardingPermissionsTier0), 12, pageWidth));
     const DesktopCapabilities found
         = m_context.desktopCapabilities ? m_context.desktopCapabilities() : DesktopCapabilities {};
