@@ -243,6 +243,12 @@ TEST_F(PasteOmbril, TwentyFastSuperXLeaveItWorking)
     for (int press = 0; press < 20; ++press)
         key(QStringLiteral("super+x"), 1);
     ASSERT_EQ(ombril.process().state(), QProcess::Running) << ombril.log().toStdString();
+    // The presses arrive faster than a busy machine answers them: the window may still be
+    // toggling; act once it has kept one state for a while.
+    ASSERT_TRUE(waitFor([] {
+        const bool shown = historyShows();
+        return holdsFor([shown] { return historyShows() == shown; }, 700);
+    }));
     if (historyShows())
         key(QStringLiteral("Escape"));
     ASSERT_TRUE(waitFor([] { return !historyShows(); }));

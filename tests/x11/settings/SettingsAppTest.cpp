@@ -224,14 +224,17 @@ TEST(SettingsApp, ImportCancelLeavesTheBindingsFileAndReplaceAdoptsTheDocumentWi
     // The file dialog takes a typed path; the review that follows answers Escape with Cancel
     // and Return with its default, Replace.
     const auto importDocument = [&](const char* answer) {
-        const qsizetype windowsBefore = visibleOmbrilWindows();
         clickIn(window, importButton);
-        EXPECT_TRUE(waitFor([&] { return visibleOmbrilWindows() > windowsBefore; })) << "no file dialog";
+        quint32 dialog = 0;
+        EXPECT_TRUE(waitFor([&] { return (dialog = activeWindow()) != 0 && dialog != window; }))
+            << "no file dialog";
         type(document);
         key(QStringLiteral("Return"));
-        EXPECT_TRUE(waitFor([&] { return visibleOmbrilWindows() > windowsBefore; })) << "no review";
-        EXPECT_TRUE(waitFor([&] { return activeWindow() != 0 && activeWindow() != window; }))
-            << "the review is not in front";
+        // The file dialog closes and the review takes the front: a third window.
+        EXPECT_TRUE(waitFor([&] {
+            const quint32 front = activeWindow();
+            return front != 0 && front != window && front != dialog;
+        })) << "no review";
         key(QString::fromLatin1(answer));
         EXPECT_TRUE(waitFor([&] { return activeWindow() == window; })) << "the review did not close";
     };
