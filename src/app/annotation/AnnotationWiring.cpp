@@ -1,5 +1,7 @@
 #include "app/annotation/AnnotationWiring.h"
 
+#include "app/annotation/AnnotationPinsAndLibrary.h"
+#include "app/capture/CaptureWiring.h"
 #include "app/environment/AppServices.h"
 #include "core/annotation/AnnotationLibrary.h"
 
@@ -7,10 +9,14 @@
 
 namespace quorvel {
 
-AnnotationWiring::AnnotationWiring(AppServices& services)
+AnnotationWiring::AnnotationWiring(AppServices& services, CaptureWiring& capture)
     : m_library(std::make_unique<AnnotationLibrary>(
         QDir(services.dataFolder()).filePath(QStringLiteral("annotation-library"))))
+    , m_pinsAndLibrary(std::make_unique<AnnotationPinsAndLibrary>(
+          services, *m_library, capture.recentScreenCaptureStore()))
 {
+    capture.setPinHandler([pins = m_pinsAndLibrary.get()](
+                              const QByteArray& imageData) { pins->pinCapturedScreenshot(imageData); });
 }
 
 AnnotationWiring::~AnnotationWiring() = default;
