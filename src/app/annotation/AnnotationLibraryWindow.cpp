@@ -4,8 +4,8 @@
 #include "core/actions/BuiltInActionID.h"
 #include "core/annotation/AnnotationLibrary.h"
 #include "core/annotation/AnnotationLibraryError.h"
+#include "core/annotation/AnnotationLibraryImage.h"
 #include "core/annotation/AnnotationLibraryRowText.h"
-#include "core/annotation/AnnotationLibraryThumbnail.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
 
@@ -112,7 +112,8 @@ QImage AnnotationLibraryWindow::thumbnail(const AnnotationLibraryEntry& entry)
         return {};
     }
     const qreal ratio = devicePixelRatioF();
-    QImage image = AnnotationLibraryThumbnail::decode(bytes, AnnotationLibraryRowView::thumbnailSize * ratio);
+    QImage image
+        = AnnotationLibraryImage::decodeThumbnail(bytes, AnnotationLibraryRowView::thumbnailSize * ratio);
     if (image.isNull())
         return {};
     image.setDevicePixelRatio(ratio);

@@ -12,6 +12,7 @@
 #include "core/actions/BuiltInActionID.h"
 #include "core/annotation/AnnotationLibrary.h"
 #include "core/annotation/AnnotationLibraryError.h"
+#include "core/annotation/AnnotationLibraryImage.h"
 #include "core/capture/PinnedScreenshotService.h"
 #include "core/clipboard/ClipboardMonitor.h"
 #include "core/windows/PanelWindow.h"
@@ -163,7 +164,7 @@ void AnnotationPinsAndLibrary::resumeAnnotationLibraryEntry(const QString& entry
     AnnotationEditorRequest request;
     try {
         request.imageData = m_library.imageData(entryID);
-        request.image = QImage::fromData(request.imageData);
+        request.image = AnnotationLibraryImage::decode(request.imageData);
         if (request.image.isNull()) {
             alert(failed, QStringLiteral("The stored image could not be decoded."));
             return;

@@ -10,8 +10,9 @@
 namespace quorvel {
 
 AnnotationWiring::AnnotationWiring(AppServices& services, CaptureWiring& capture)
-    : m_library(std::make_unique<AnnotationLibrary>(
-        QDir(services.dataFolder()).filePath(QStringLiteral("annotation-library"))))
+    : m_capture(capture)
+    , m_library(std::make_unique<AnnotationLibrary>(
+          QDir(services.dataFolder()).filePath(QStringLiteral("annotation-library"))))
     , m_pinsAndLibrary(std::make_unique<AnnotationPinsAndLibrary>(
           services, *m_library, capture.recentScreenCaptureStore()))
 {
@@ -19,6 +20,10 @@ AnnotationWiring::AnnotationWiring(AppServices& services, CaptureWiring& capture
                               const QByteArray& imageData) { pins->pinCapturedScreenshot(imageData); });
 }
 
-AnnotationWiring::~AnnotationWiring() = default;
+AnnotationWiring::~AnnotationWiring()
+{
+    // The capture subsystem outlives this one: a capture finishing now finds no pins to make.
+    m_capture.setPinHandler({});
+}
 
 } // namespace quorvel

@@ -21,6 +21,7 @@ public:
     AnnotationPinsAndLibrary& pinsAndLibrary() { return *m_pinsAndLibrary; }
 
 private:
+    CaptureWiring& m_capture;
     std::unique_ptr<AnnotationLibrary> m_library;
     std::unique_ptr<AnnotationPinsAndLibrary> m_pinsAndLibrary;
 };

@@ -186,12 +186,17 @@ TEST_F(PinsAndLibraryWiringTest, AnEntryThatCannotBeReadAlertsAndOpensNothing)
     broken.close();
     commands().resumeAnnotationLibraryEntry(entry.id);
     commands().resumeAnnotationLibraryEntry(QStringLiteral("00000000-0000-0000-0000-000000000000"));
-    ASSERT_EQ(alerts.size(), 3);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write(decompressionBombPNG());
+    broken.close();
+    commands().resumeAnnotationLibraryEntry(entry.id);
+    ASSERT_EQ(alerts.size(), 4);
     EXPECT_EQ(alerts[0].message, QStringLiteral("Could not open library entry."));
     EXPECT_EQ(alerts[0].informative, QStringLiteral("imageDataUnreadable(\"%1\")").arg(entry.id));
     EXPECT_EQ(alerts[1].informative, QStringLiteral("The stored image could not be decoded."));
     EXPECT_EQ(
         alerts[2].informative, QStringLiteral("entryNotFound(\"00000000-0000-0000-0000-000000000000\")"));
+    EXPECT_EQ(alerts[3].informative, QStringLiteral("The stored image could not be decoded."));
     EXPECT_TRUE(editors.isEmpty());
     EXPECT_EQ(library.allEntries().size(), 1);
 }

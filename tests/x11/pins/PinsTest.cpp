@@ -3,10 +3,12 @@
 #include "app/annotation/PinBoard.h"
 #include "app/annotation/PinWindow.h"
 #include "app/capture/CaptureWiring.h"
+#include "app/clipboard/ClipboardWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/capture/RecentScreenCaptureStore.h"
+#include "core/clipboard/ClipboardEntry.h"
 #include "support/EncodedImage.h"
 #include "x11/actions/DesktopTools.h"
 #include "x11/kit/ComposedPanel.h"
@@ -114,6 +116,30 @@ TEST_F(PinsOnTheDesktop, AClickThenEscapeHidesItAndTogglingTwiceBringsItBack)
     EXPECT_FALSE(isViewable(*pin));
     router().run(BuiltInActionID::togglePinnedScreenshots);
     EXPECT_TRUE(waitFor([&] { return isViewable(*pin); }, 5000));
+}
+
+TEST_F(PinsOnTheDesktop, ATextPinTakesTheKeyboardOnAClickForSelectionAndEscape)
+{
+    ClipboardEntry entry;
+    entry.kind = ClipboardItemKind::text;
+    entry.content = QStringLiteral("words to select and copy");
+    app.environment->annotation().pinsAndLibrary().pinClipboardEntry(
+        entry, app.environment->clipboard().monitor());
+    PinWindow* pin = board().pins().last();
+    ASSERT_TRUE(waitFor([&] { return isViewable(*pin); }, 5000));
+    EXPECT_TRUE(holdsFor([&] { return activeWindow() == typingWindow; }, 200));
+    clickAt(clientGeometry(quint32(pin->winId())).center() + QPoint(0, 20), 1);
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == quint32(pin->winId()); }, 5000));
+    key(QStringLiteral("ctrl+a ctrl+c"));
+    QByteArray copied;
+    EXPECT_TRUE(waitFor([&] {
+        copied = runTool(QStringLiteral("xclip"),
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
+                     .output;
+        return copied == entry.content.toUtf8();
+    })) << copied.toStdString();
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitFor([&] { return !isViewable(*pin); }, 5000));
 }
 
 TEST_F(PinsOnTheDesktop, TwentyPinsMapQuicklyAndLeaveTheActiveWindowAlone)

@@ -1,11 +1,13 @@
-#include "core/annotation/AnnotationLibraryThumbnail.h"
+#include "core/annotation/AnnotationLibraryImage.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
-namespace quorvel::AnnotationLibraryThumbnail {
+namespace quorvel::AnnotationLibraryImage {
+namespace {
 
-QImage decode(const QByteArray& bytes, QSize box)
+// An invalid `box` reads the picture at its own size.
+QImage read(const QByteArray& bytes, QSize box)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -14,7 +16,8 @@ QImage decode(const QByteArray& bytes, QSize box)
     QImageReader reader(&buffer);
     reader.setAllocationLimit(allocationLimitMegabytes);
     const QSize full = reader.size();
-    // Refused from the header alone, before a pixel is decoded.
+    // Counted at four bytes a pixel whatever the file's own depth: a one-bit picture of that
+    // size is still more than any editor or row should be asked to hold.
     constexpr qint64 bytesPerPixel = 4;
     if (full.isEmpty()
         || qint64(full.width()) * full.height() * bytesPerPixel > qint64(allocationLimitMegabytes) << 20)
@@ -27,4 +30,16 @@ QImage decode(const QByteArray& bytes, QSize box)
     return image;
 }
 
-} // namespace quorvel::AnnotationLibraryThumbnail
+} // namespace
+
+QImage decode(const QByteArray& bytes)
+{
+    return read(bytes, QSize());
+}
+
+QImage decodeThumbnail(const QByteArray& bytes, QSize box)
+{
+    return read(bytes, box);
+}
+
+} // namespace quorvel::AnnotationLibraryImage
