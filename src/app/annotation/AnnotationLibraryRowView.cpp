@@ -33,11 +33,19 @@ AnnotationLibraryRowView::AnnotationLibraryRowView(QWidget* parent)
 
 void AnnotationLibraryRowView::configure(const AnnotationLibraryEntry& entry, const QImage& thumbnail)
 {
+    m_entryID = entry.id;
+    m_askedForThumbnail = false;
     m_thumbnail = thumbnail;
     m_title->setText(AnnotationLibraryRowText::title(entry, L10n::current()));
     m_title->adjustSize();
     m_detail->setText(AnnotationLibraryRowText::detail(entry.updatedAt));
     m_detail->adjustSize();
+    update();
+}
+
+void AnnotationLibraryRowView::setThumbnail(const QImage& thumbnail)
+{
+    m_thumbnail = thumbnail;
     update();
 }
 
@@ -58,8 +66,13 @@ QRect AnnotationLibraryRowView::thumbnailRect() const
 
 void AnnotationLibraryRowView::paintEvent(QPaintEvent*)
 {
-    if (m_thumbnail.isNull())
+    if (m_thumbnail.isNull()) {
+        if (!m_askedForThumbnail && wantsThumbnail) {
+            m_askedForThumbnail = true;
+            wantsThumbnail();
+        }
         return;
+    }
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QRectF frame = thumbnailRect();

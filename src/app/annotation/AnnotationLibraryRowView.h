@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
 namespace quorvel {
@@ -20,9 +22,15 @@ public:
 
     // A null thumbnail leaves the frame empty.
     void configure(const AnnotationLibraryEntry& entry, const QImage& thumbnail);
+    void setThumbnail(const QImage& thumbnail);
+    const QString& entryID() const { return m_entryID; }
     QString title() const;
     QString detail() const;
     bool hasThumbnail() const { return !m_thumbnail.isNull(); }
+
+    // Asked once, the first time the row is painted without a thumbnail: rows scrolled out of
+    // sight never cost a decode.
+    std::function<void()> wantsThumbnail;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,7 +38,9 @@ protected:
 private:
     QRect thumbnailRect() const;
 
+    QString m_entryID;
     QImage m_thumbnail;
+    bool m_askedForThumbnail = false;
     QLabel* m_title;
     QLabel* m_detail;
 };

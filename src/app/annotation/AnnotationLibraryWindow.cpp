@@ -6,6 +6,7 @@
 #include "core/annotation/AnnotationLibraryError.h"
 #include "core/annotation/AnnotationLibraryImage.h"
 #include "core/annotation/AnnotationLibraryRowText.h"
+#include "core/foundation/SerialQueue.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
 
@@ -28,6 +29,7 @@ AnnotationLibraryWindow::AnnotationLibraryWindow(AnnotationLibrary& library, QWi
     , m_open(new QPushButton)
     , m_pin(new QPushButton)
     , m_delete(new QPushButton)
+    , m_decoder(std::make_unique<SerialQueue>(QStringLiteral("com.quorvel.annotation-thumbnails")))
 {
     setObjectName(QStringLiteral("annotationLibrary"));
     resize(contentSize);
@@ -64,7 +66,11 @@ AnnotationLibraryWindow::AnnotationLibraryWindow(AnnotationLibrary& library, QWi
     retranslate();
 }
 
-AnnotationLibraryWindow::~AnnotationLibraryWindow() = default;
+AnnotationLibraryWindow::~AnnotationLibraryWindow()
+{
+    m_closing->store(true);
+    m_decoder.reset();
+}
 
 void AnnotationLibraryWindow::retranslate()
 {
@@ -79,13 +85,15 @@ void AnnotationLibraryWindow::retranslate()
 void AnnotationLibraryWindow::reload()
 {
     m_entries = m_library.allEntries();
+    m_failed.clear();
     m_status->setText(AnnotationLibraryRowText::status(m_entries.size(), L10n::current()));
     m_list->clear();
     for (const AnnotationLibraryEntry& entry : std::as_const(m_entries)) {
         auto* item = new QListWidgetItem(m_list);
         item->setSizeHint(QSize(0, AnnotationLibraryRowView::rowHeight));
         auto* row = new AnnotationLibraryRowView;
-        row->configure(entry, thumbnail(entry));
+        row->configure(entry, thumbnail(entry.id));
+        row->wantsThumbnail = [this, id = entry.id] { requestThumbnail(id); };
         m_list->setItemWidget(item, row);
     }
 }
@@ -101,24 +109,45 @@ AnnotationLibraryRowView* AnnotationLibraryWindow::rowView(int row) const
     return item ? static_cast<AnnotationLibraryRowView*>(m_list->itemWidget(item)) : nullptr;
 }
 
-QImage AnnotationLibraryWindow::thumbnail(const AnnotationLibraryEntry& entry)
+void AnnotationLibraryWindow::requestThumbnail(const QString& entryID)
 {
-    if (const auto known = m_thumbnails.constFind(entry.id); known != m_thumbnails.cend())
-        return *known;
+    if (m_thumbnails.contains(entryID) || m_pending.contains(entryID) || m_failed.contains(entryID))
+        return;
     QByteArray bytes;
     try {
-        bytes = m_library.imageData(entry.id);
+        bytes = m_library.imageData(entryID);
     } catch (const AnnotationLibraryError&) {
-        return {};
+        m_failed.insert(entryID);
+        emit thumbnailFinished(entryID);
+        return;
     }
+    m_pending.insert(entryID);
     const qreal ratio = devicePixelRatioF();
-    QImage image
-        = AnnotationLibraryImage::decodeThumbnail(bytes, AnnotationLibraryRowView::thumbnailSize * ratio);
-    if (image.isNull())
-        return {};
-    image.setDevicePixelRatio(ratio);
-    m_thumbnails.insert(entry.id, image);
-    return image;
+    const QSize box = AnnotationLibraryRowView::thumbnailSize * ratio;
+    m_decoder->post<QImage>(
+        [bytes, box, ratio, closing = m_closing] {
+            if (closing->load())
+                return QImage();
+            QImage image = AnnotationLibraryImage::decodeThumbnail(bytes, box);
+            image.setDevicePixelRatio(ratio);
+            return image;
+        },
+        this, [this, entryID](QImage image) { thumbnailDecoded(entryID, std::move(image)); });
+}
+
+void AnnotationLibraryWindow::thumbnailDecoded(const QString& entryID, QImage image)
+{
+    m_pending.remove(entryID);
+    if (image.isNull()) {
+        m_failed.insert(entryID);
+    } else {
+        m_thumbnails.insert(entryID, image);
+        for (int row = 0; row < m_list->count(); ++row) {
+            if (AnnotationLibraryRowView* view = rowView(row); view && view->entryID() == entryID)
+                view->setThumbnail(image);
+        }
+    }
+    emit thumbnailFinished(entryID);
 }
 
 int AnnotationLibraryWindow::selectedRow() const

@@ -42,6 +42,16 @@ protected:
     }
     QDateTime tick() { return QDateTime(QDate(2026, 3, 14), QTime(9, 26), Qt::UTC).addSecs(60 * ++minutes); }
 
+    // Shows it, paints it, and waits until the rows in sight have their thumbnails or have
+    // given up on them.
+    static void settle(AnnotationLibraryWindow& window)
+    {
+        window.show();
+        (void)window.grab();
+        while (window.pendingThumbnails() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
     QTemporaryDir root;
     int minutes = 0;
     AnnotationLibrary library { folder(), 50, [this] { return tick(); } };
@@ -77,7 +87,8 @@ TEST_F(AnnotationLibraryWindowTest, ThumbnailsAreKeptAtRowSizeOnly)
 {
     const AnnotationLibraryEntry large = saveSolid({ 3840, 2160 }, Qt::darkCyan);
     AnnotationLibraryWindow window(library);
-    const QImage thumbnail = window.thumbnail(large);
+    settle(window);
+    const QImage thumbnail = window.thumbnail(large.id);
     const QSizeF shown = thumbnail.deviceIndependentSize();
     EXPECT_LE(shown.width(), AnnotationLibraryRowView::thumbnailSize.width());
     EXPECT_LE(shown.height(), AnnotationLibraryRowView::thumbnailSize.height());
@@ -97,6 +108,7 @@ TEST_F(AnnotationLibraryWindowTest, BadPicturesLeaveAnEmptyFrameInACompleteRow)
     overwritePNG(bomb.id, decompressionBombPNG());
 
     AnnotationLibraryWindow window(library);
+    settle(window);
     ASSERT_EQ(window.list().count(), 3);
     for (int row = 0; row < 3; ++row) {
         EXPECT_FALSE(window.rowView(row)->hasThumbnail()) << row;
@@ -110,10 +122,31 @@ TEST_F(AnnotationLibraryWindowTest, AThumbnailOnceShownStaysAfterItsFileIsGone)
 {
     const AnnotationLibraryEntry entry = saveSolid({ 300, 200 }, Qt::red);
     AnnotationLibraryWindow window(library);
+    settle(window);
     ASSERT_TRUE(window.rowView(0)->hasThumbnail());
     ASSERT_TRUE(QFile::remove(file(entry.id, ".png")));
     window.reload();
+    settle(window);
     EXPECT_TRUE(window.rowView(0)->hasThumbnail());
+}
+
+TEST_F(AnnotationLibraryWindowTest, OnlyRowsInSightAreDecoded)
+{
+    QList<AnnotationLibraryEntry> entries;
+    for (int i = 0; i < 20; ++i)
+        entries.append(saveSolid({ 300, 200 }, QColor::fromHsv(i * 18, 200, 220)));
+    AnnotationLibraryWindow window(library);
+    settle(window);
+    int decoded = 0;
+    for (const AnnotationLibraryEntry& entry : entries)
+        decoded += window.thumbnail(entry.id).isNull() ? 0 : 1;
+    EXPECT_GT(decoded, 0);
+    EXPECT_LT(decoded, 10);
+    EXPECT_TRUE(window.rowView(0)->hasThumbnail());
+    EXPECT_FALSE(window.rowView(19)->hasThumbnail());
+    window.list().scrollToBottom();
+    settle(window);
+    EXPECT_TRUE(window.rowView(19)->hasThumbnail());
 }
 
 TEST_F(AnnotationLibraryWindowTest, ButtonsWithoutASelectionDoNothing)
@@ -197,7 +230,7 @@ TEST_F(AnnotationLibraryWindowTest, RendersInBothLanguages)
     for (const auto& [language, tag] : rendertest::languages) {
         rendertest::LanguageScope scope(language);
         AnnotationLibraryWindow window(library);
-        window.show();
+        settle(window);
         EXPECT_TRUE(window.grab().save(
             screenshotPath(QStringLiteral("annotation-library-") + QLatin1StringView(tag))));
         AnnotationLibrary nothing(QDir(root.path()).filePath("empty"));
