@@ -1,6 +1,7 @@
 #include "app/annotation/AnnotationLibraryWindow.h"
 
 #include "app/annotation/AnnotationLibraryRowView.h"
+#include "app/views/ElidingLabel.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/annotation/AnnotationLibrary.h"
 #include "core/annotation/AnnotationLibraryError.h"
@@ -25,7 +26,7 @@ AnnotationLibraryWindow::AnnotationLibraryWindow(AnnotationLibrary& library, QWi
     : QWidget(parent, Qt::Window)
     , m_library(library)
     , m_list(new QListWidget)
-    , m_status(new QLabel)
+    , m_status(new ElidingLabel(QString()))
     , m_open(new QPushButton)
     , m_pin(new QPushButton)
     , m_delete(new QPushButton)
@@ -37,9 +38,6 @@ AnnotationLibraryWindow::AnnotationLibraryWindow(AnnotationLibrary& library, QWi
     m_pin->setObjectName(QStringLiteral("pinUnpin"));
     m_delete->setObjectName(QStringLiteral("delete"));
     m_status->setForegroundRole(QPalette::PlaceholderText);
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setMinimumWidth(0);
-    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(8);
