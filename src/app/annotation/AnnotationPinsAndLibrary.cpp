@@ -4,6 +4,7 @@
 #include "app/annotation/PinBoard.h"
 #include "app/annotation/PinnedScreenshotWindow.h"
 #include "app/annotation/PinnedTextWindow.h"
+#include "app/capture/CaptureWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
@@ -11,9 +12,8 @@
 #include "app/views/WindowPlacement.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/annotation/AnnotationLibrary.h"
-#include "core/annotation/AnnotationLibraryError.h"
-#include "core/annotation/AnnotationLibraryImage.h"
 #include "core/capture/PinnedScreenshotService.h"
+#include "core/capture/RecentScreenCaptureStore.h"
 #include "core/clipboard/ClipboardMonitor.h"
 #include "core/windows/PanelWindow.h"
 
@@ -25,22 +25,13 @@ namespace quorvel {
 namespace {
 
 constexpr double toggleReceiptSeconds = 2.0;
-
-// The library's error as plain text: its case and the entry it names.
-QString plainText(const AnnotationLibraryError& error)
-{
-    const char* name = error.which() == AnnotationLibraryError::Case::entryNotFound ? "entryNotFound"
-                                                                                    : "imageDataUnreadable";
-    return QStringLiteral("%1(\"%2\")").arg(QLatin1StringView(name), error.id());
-}
-
 } // namespace
 
 AnnotationPinsAndLibrary::AnnotationPinsAndLibrary(
-    AppServices& services, AnnotationLibrary& library, const RecentScreenCaptureStore& recentCaptures)
+    AppServices& services, AnnotationLibrary& library, CaptureWiring& capture)
     : m_services(services)
     , m_library(library)
-    , m_recentCaptures(recentCaptures)
+    , m_capture(capture)
     , m_pins(std::make_unique<PinBoard>(services.platform().stickyWindows()))
 {
     alert = [](const QString& message, const QString& informative) {
@@ -61,9 +52,14 @@ AnnotationPinsAndLibrary::AnnotationPinsAndLibrary(
         if (m_libraryWindow)
             m_libraryWindow->retranslate();
     });
+    capture.setPinHandler([this](const QByteArray& imageData) { pinCapturedScreenshot(imageData); });
 }
 
-AnnotationPinsAndLibrary::~AnnotationPinsAndLibrary() = default;
+AnnotationPinsAndLibrary::~AnnotationPinsAndLibrary()
+{
+    // The capture subsystem outlives this one: a capture finishing now finds no pins to make.
+    m_capture.setPinHandler({});
+}
 
 PinnedScreenshotWindow& AnnotationPinsAndLibrary::makeScreenshotPin(
     const std::optional<FocusReturnTarget>& focusReturnTarget)
@@ -71,12 +67,8 @@ PinnedScreenshotWindow& AnnotationPinsAndLibrary::makeScreenshotPin(
     PinnedScreenshotWindow& pin = m_pins->makeScreenshotPin();
     connect(&pin, &PinnedScreenshotWindow::annotateRequested, this,
         [this, focusReturnTarget](const QImage& image) {
-            if (!openEditor)
-                return;
-            AnnotationEditorRequest request;
-            request.image = image;
-            request.focusReturnTarget = focusReturnTarget;
-            openEditor(request);
+            if (annotatePinnedImage)
+                annotatePinnedImage(image, focusReturnTarget);
         });
     return pin;
 }
@@ -85,7 +77,7 @@ void AnnotationPinsAndLibrary::pinLastScreenshot(const std::optional<FocusReturn
 {
     QByteArray bytes;
     try {
-        bytes = PinnedScreenshotService(m_recentCaptures).imageDataForPinning();
+        bytes = PinnedScreenshotService(m_capture.recentScreenCaptureStore()).imageDataForPinning();
     } catch (const PinnedScreenshotServiceError& error) {
         alert(QStringLiteral("No screenshot to pin."), error.description());
         return;
@@ -145,7 +137,10 @@ void AnnotationPinsAndLibrary::showAnnotationLibrary()
     if (!m_libraryWindow) {
         m_libraryWindow = std::make_unique<AnnotationLibraryWindow>(m_library);
         connect(m_libraryWindow.get(), &AnnotationLibraryWindow::resumeRequested, this,
-            &AnnotationPinsAndLibrary::resumeAnnotationLibraryEntry);
+            [this](const QString& entryID) {
+                if (resumeLibraryEntry)
+                    resumeLibraryEntry(entryID);
+            });
     }
     m_libraryWindow->reload();
     WindowPlacement::centreOnPrimaryScreen(*m_libraryWindow);
@@ -156,32 +151,6 @@ void AnnotationPinsAndLibrary::reloadLibraryWindow()
 {
     if (m_libraryWindow)
         m_libraryWindow->reload();
-}
-
-void AnnotationPinsAndLibrary::resumeAnnotationLibraryEntry(const QString& entryID)
-{
-    const QString failed = QStringLiteral("Could not open library entry.");
-    AnnotationEditorRequest request;
-    try {
-        request.imageData = m_library.imageData(entryID);
-        request.image = AnnotationLibraryImage::decode(request.imageData);
-        if (request.image.isNull()) {
-            alert(failed, QStringLiteral("The stored image could not be decoded."));
-            return;
-        }
-        request.document = m_library.document(entryID);
-    } catch (const AnnotationLibraryError& error) {
-        alert(failed, plainText(error));
-        return;
-    }
-    request.savesToLibrary = true;
-    request.libraryEntryID = entryID;
-    for (const AnnotationLibraryEntry& entry : m_library.allEntries()) {
-        if (entry.id == entryID)
-            request.source = entry.source;
-    }
-    if (openEditor)
-        openEditor(request);
 }
 
 } // namespace quorvel

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/annotation/AnnotationEditorRequest.h"
 #include "core/windows/FocusReturnTarget.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -16,28 +16,32 @@ namespace quorvel {
 class AnnotationLibrary;
 class AnnotationLibraryWindow;
 class AppServices;
+class CaptureWiring;
 class ClipboardMonitor;
 class PinBoard;
 class PinnedScreenshotWindow;
-class RecentScreenCaptureStore;
 struct ClipboardEntry;
 
 // The commands of pins and of the library window: pinning the latest screenshot, a fresh
-// capture or a clipboard entry; hiding and recalling every pin; showing the library and
-// reopening one of its entries in the editor. A pin's Annotate and a reopened entry go to the
-// editor through `openEditor`, which does nothing until the editor sets it. Main thread.
+// capture (the capture's Pin) or a clipboard entry; hiding and recalling every pin; showing the
+// library. A pin's Annotate and the library's Open go to the editor through
+// `annotatePinnedImage` and `resumeLibraryEntry`, which the editor sets; while they are empty
+// both do nothing. Main thread.
 class AnnotationPinsAndLibrary final : public QObject {
     Q_OBJECT
 
 public:
     using Alert = std::function<void(const QString& message, const QString& informative)>;
 
-    AnnotationPinsAndLibrary(
-        AppServices& services, AnnotationLibrary& library, const RecentScreenCaptureStore& recentCaptures);
+    AnnotationPinsAndLibrary(AppServices& services, AnnotationLibrary& library, CaptureWiring& capture);
     ~AnnotationPinsAndLibrary() override;
 
-    // Opens the annotation editor on a pin's image or a library entry.
-    std::function<void(const AnnotationEditorRequest&)> openEditor;
+    // An editor on a pin's picture, whose annotations never reach the library; the focus goes
+    // back to `focusReturnTarget` after its copy or save.
+    std::function<void(const QImage& image, const std::optional<FocusReturnTarget>& focusReturnTarget)>
+        annotatePinnedImage;
+    // An editor on a library entry with its annotations, saving back into that entry.
+    std::function<void(const QString& entryID)> resumeLibraryEntry;
     // Fixed English alerts; a modal box with one OK button unless replaced.
     Alert alert;
 
@@ -50,7 +54,6 @@ public:
     void togglePinnedScreenshots();
 
     void showAnnotationLibrary();
-    void resumeAnnotationLibraryEntry(const QString& entryID);
     // After every save into the library; nothing before the window was first shown.
     void reloadLibraryWindow();
 
@@ -66,7 +69,7 @@ private:
 
     AppServices& m_services;
     AnnotationLibrary& m_library;
-    const RecentScreenCaptureStore& m_recentCaptures;
+    CaptureWiring& m_capture;
     std::unique_ptr<PinBoard> m_pins;
     std::unique_ptr<AnnotationLibraryWindow> m_libraryWindow;
 };

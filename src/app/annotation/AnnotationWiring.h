@@ -17,11 +17,10 @@ public:
     ~AnnotationWiring();
 
     AnnotationLibrary& library() { return *m_library; }
-    // Pins, the library window and the way from both into the editor (its openEditor).
+    // Pins and the library window; their ways into the editor are set by the editor.
     AnnotationPinsAndLibrary& pinsAndLibrary() { return *m_pinsAndLibrary; }
 
 private:
-    CaptureWiring& m_capture;
     std::unique_ptr<AnnotationLibrary> m_library;
     std::unique_ptr<AnnotationPinsAndLibrary> m_pinsAndLibrary;
 };

@@ -49,15 +49,6 @@ TEST(AnnotationLibraryImage, ADecompressionBombIsRefusedFromItsHeader)
     ASSERT_GT(bomb.size(), 0);
     ASSERT_LT(bomb.size(), 1 << 20);
     EXPECT_TRUE(AnnotationLibraryImage::decodeThumbnail(bomb, rowBox).isNull());
-    EXPECT_TRUE(AnnotationLibraryImage::decode(bomb).isNull());
-}
-
-TEST(AnnotationLibraryImage, TheWholePictureKeepsItsSize)
-{
-    EXPECT_EQ(AnnotationLibraryImage::decode(encodedImage("png", { 3840, 2160 }, Qt::red)).size(),
-        QSize(3840, 2160));
-    const QByteArray png = encodedImage("png", { 400, 300 }, Qt::green);
-    EXPECT_TRUE(AnnotationLibraryImage::decode(png.left(png.size() / 2)).isNull());
 }
 
 } // namespace

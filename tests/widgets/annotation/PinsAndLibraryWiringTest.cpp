@@ -46,7 +46,11 @@ protected:
         commands().alert = [this](const QString& message, const QString& informative) {
             alerts.append({ message, informative });
         };
-        commands().openEditor = [this](const AnnotationEditorRequest& request) { editors.append(request); };
+        commands().annotatePinnedImage
+            = [this](const QImage& image, const std::optional<FocusReturnTarget>& target) {
+                  annotated.append({ image, target });
+              };
+        commands().resumeLibraryEntry = [this](const QString& entryID) { resumed.append(entryID); };
     }
     ~PinsAndLibraryWiringTest() override { environment.reset(); }
 
@@ -65,7 +69,8 @@ protected:
     PlatformServices platform { QProcessEnvironment() };
     std::unique_ptr<AppEnvironment> environment;
     QList<Alert> alerts;
-    QList<AnnotationEditorRequest> editors;
+    QList<std::pair<QImage, std::optional<FocusReturnTarget>>> annotated;
+    QStringList resumed;
 };
 
 TEST_F(PinsAndLibraryWiringTest, PinningTheLastScreenshotNeedsOneThatDecodes)
@@ -97,12 +102,11 @@ TEST_F(PinsAndLibraryWiringTest, TheLastScreenshotAndACaptureBecomePinsWhoseAnno
     EXPECT_TRUE(last->isVisible());
     EXPECT_EQ(static_cast<PinnedScreenshotWindow*>(pins[1])->image().size(), QSize(50, 40));
     last->annotate();
-    ASSERT_EQ(editors.size(), 1);
-    EXPECT_EQ(editors[0].image.size(), QSize(300, 200));
-    EXPECT_FALSE(editors[0].savesToLibrary);
-    EXPECT_FALSE(editors[0].document.has_value());
-    ASSERT_TRUE(editors[0].focusReturnTarget.has_value());
-    EXPECT_EQ(editors[0].focusReturnTarget->window, 70u);
+    ASSERT_EQ(annotated.size(), 1);
+    EXPECT_EQ(annotated[0].first.size(), QSize(300, 200));
+    ASSERT_TRUE(annotated[0].second.has_value());
+    EXPECT_EQ(annotated[0].second->window, 70u);
+    EXPECT_TRUE(last->isVisible());
 }
 
 TEST_F(PinsAndLibraryWiringTest, TogglingReportsOnTheStatusLine)
@@ -144,61 +148,25 @@ TEST_F(PinsAndLibraryWiringTest, TheClipboardHistoryOffersPinToScreen)
     history->close();
 }
 
-TEST_F(PinsAndLibraryWiringTest, ALibraryEntryReopensWithItsDocumentAndSource)
+TEST_F(PinsAndLibraryWiringTest, TheLibraryWindowAsksToResumeTheChosenEntryAndFollowsSaves)
 {
     AnnotationLibrary& library = environment->annotation().library();
-    ScreenshotAnnotationDocument document { { 300, 200 }, {} };
     const AnnotationLibraryEntry entry
-        = library.save(std::nullopt, encodedImage("png", { 300, 200 }, Qt::red), 300, 200, document,
-            AnnotationLibraryEntry::Source::clipboard);
+        = library.save(std::nullopt, encodedImage("png", { 300, 200 }, Qt::red), 300, 200,
+            { { 300, 200 }, {} }, AnnotationLibraryEntry::Source::clipboard);
     ASSERT_TRUE(router().run(BuiltInActionID::openAnnotationLibrary));
     AnnotationLibraryWindow* window = commands().libraryWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     window->list().setCurrentRow(0);
     window->openSelected();
-    ASSERT_EQ(editors.size(), 1);
-    EXPECT_TRUE(editors[0].savesToLibrary);
-    EXPECT_EQ(editors[0].libraryEntryID, entry.id);
-    EXPECT_EQ(editors[0].source, AnnotationLibraryEntry::Source::clipboard);
-    EXPECT_EQ(editors[0].image.size(), QSize(300, 200));
-    EXPECT_EQ(editors[0].document, document);
+    EXPECT_EQ(resumed, QStringList({ entry.id }));
     EXPECT_TRUE(window->isVisible());
 
-    // A save elsewhere shows up in the open window.
     library.save(std::nullopt, encodedImage("png", { 10, 10 }, Qt::blue), 10, 10, { { 10, 10 }, {} },
         AnnotationLibraryEntry::Source::capture);
     commands().reloadLibraryWindow();
     EXPECT_EQ(window->list().count(), 2);
-}
-
-TEST_F(PinsAndLibraryWiringTest, AnEntryThatCannotBeReadAlertsAndOpensNothing)
-{
-    AnnotationLibrary& library = environment->annotation().library();
-    const AnnotationLibraryEntry entry = library.save(std::nullopt, encodedImage("png", { 30, 20 }, Qt::red),
-        30, 20, { { 30, 20 }, {} }, AnnotationLibraryEntry::Source::capture);
-    const QString png = QDir(library.directory()).filePath(entry.id + QStringLiteral(".png"));
-    QFile::remove(png);
-    commands().resumeAnnotationLibraryEntry(entry.id);
-    QFile broken(png);
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("garbage");
-    broken.close();
-    commands().resumeAnnotationLibraryEntry(entry.id);
-    commands().resumeAnnotationLibraryEntry(QStringLiteral("00000000-0000-0000-0000-000000000000"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    broken.write(decompressionBombPNG());
-    broken.close();
-    commands().resumeAnnotationLibraryEntry(entry.id);
-    ASSERT_EQ(alerts.size(), 4);
-    EXPECT_EQ(alerts[0].message, QStringLiteral("Could not open library entry."));
-    EXPECT_EQ(alerts[0].informative, QStringLiteral("imageDataUnreadable(\"%1\")").arg(entry.id));
-    EXPECT_EQ(alerts[1].informative, QStringLiteral("The stored image could not be decoded."));
-    EXPECT_EQ(
-        alerts[2].informative, QStringLiteral("entryNotFound(\"00000000-0000-0000-0000-000000000000\")"));
-    EXPECT_EQ(alerts[3].informative, QStringLiteral("The stored image could not be decoded."));
-    EXPECT_TRUE(editors.isEmpty());
-    EXPECT_EQ(library.allEntries().size(), 1);
 }
 
 } // namespace
