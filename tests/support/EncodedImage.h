@@ -18,3 +18,15 @@ inline QByteArray encodedImage(const char* format, QSize size, QColor colour)
     QImageWriter(&buffer, format).write(image);
     return bytes;
 }
+
+// A PNG of 16384 × 16384 pixels (a gigabyte once decoded) in a few kilobytes.
+inline QByteArray decompressionBombPNG()
+{
+    QImage huge(16384, 16384, QImage::Format_Mono);
+    huge.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(huge);
+    return bytes;
+}

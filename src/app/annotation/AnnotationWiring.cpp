@@ -1,5 +1,6 @@
 #include "app/annotation/AnnotationWiring.h"
 
+#include "app/annotation/AnnotationPinsAndLibrary.h"
 #include "app/environment/AppServices.h"
 #include "core/annotation/AnnotationLibrary.h"
 
@@ -7,9 +8,10 @@
 
 namespace quorvel {
 
-AnnotationWiring::AnnotationWiring(AppServices& services)
+AnnotationWiring::AnnotationWiring(AppServices& services, CaptureWiring& capture)
     : m_library(std::make_unique<AnnotationLibrary>(
         QDir(services.dataFolder()).filePath(QStringLiteral("annotation-library"))))
+    , m_pinsAndLibrary(std::make_unique<AnnotationPinsAndLibrary>(services, *m_library, capture))
 {
 }
 

@@ -1,5 +1,7 @@
 #include "app/clipboard/ClipboardWiring.h"
 
+#include "app/annotation/AnnotationPinsAndLibrary.h"
+#include "app/annotation/AnnotationWiring.h"
 #include "app/clipboard/ClipboardHistoryWindow.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
@@ -28,8 +30,9 @@ constexpr qint64 clipboardHistoryCapacity = 200;
 constexpr qint64 clipboardImageByteLimit = 52428800; // 50 MiB
 } // namespace
 
-ClipboardWiring::ClipboardWiring(AppServices& services)
+ClipboardWiring::ClipboardWiring(AppServices& services, AnnotationWiring& annotation)
     : m_services(services)
+    , m_annotation(annotation)
     , m_pasteboard(services.platform().pasteboard())
     , m_monitoringAllowed(services.launchPolicy().allowsClipboardMonitoring)
 {
@@ -103,6 +106,9 @@ void ClipboardWiring::makeHistoryWindow()
         std::move(presentation));
     m_window = std::make_unique<ClipboardHistoryWindow>(
         *m_monitor, *m_coordinator, AutoPasteSequenceScheduler::live());
+    m_window->onPinEntry = [this](const ClipboardEntry& entry) {
+        m_annotation.pinsAndLibrary().pinClipboardEntry(entry, *m_monitor);
+    };
     // Escape and Close give the focus back to where the history was opened; a pick does it itself.
     connect(m_window.get(), &ClipboardHistoryWindow::dismissed, this,
         [this] { m_services.router().restoreFocus(m_openedOver); });

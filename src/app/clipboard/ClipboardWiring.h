@@ -10,6 +10,7 @@
 
 namespace quorvel {
 
+class AnnotationWiring;
 class AppServices;
 class AutoPasteCoordinator;
 class ClipboardHistoryWindow;
@@ -19,11 +20,12 @@ class ClipboardPasteboard;
 // Clipboard history: the monitor on the system clipboard (the actions share the adapter), its
 // lifecycle under the launch policy and the module switch, and the flush the quit gate waits for;
 // the history window (Super+X) and the auto-paste coordinator, both made when it first opens.
+// Its "Pin to Screen" makes a floating pin of the annotation subsystem.
 class ClipboardWiring : public QObject {
     Q_OBJECT
 
 public:
-    explicit ClipboardWiring(AppServices& services);
+    ClipboardWiring(AppServices& services, AnnotationWiring& annotation);
     ~ClipboardWiring() override;
 
     ClipboardMonitor& monitor() { return *m_monitor; }
@@ -39,6 +41,7 @@ private:
     void makeHistoryWindow();
 
     AppServices& m_services;
+    AnnotationWiring& m_annotation;
     std::shared_ptr<ClipboardPasteboard> m_pasteboard;
     std::unique_ptr<ClipboardMonitor> m_monitor;
     const bool m_monitoringAllowed;

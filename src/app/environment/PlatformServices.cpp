@@ -22,6 +22,7 @@
 #include "core/triggers/ModifierMonitoring.h"
 #include "core/windows/FocusReturnTarget.h"
 #include "core/windows/PanelWindow.h"
+#include "core/windows/StickyWindows.h"
 #include "platform/clipboard/DesktopClipboard.h"
 #include "platform/dbus/DesktopInputSources.h"
 #include "platform/dbus/FreedesktopNotificationCenter.h"
@@ -55,6 +56,7 @@
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RunningAppController.h"
 #include "platform/x11/X11RunningApplications.h"
+#include "platform/x11/X11StickyWindows.h"
 #include "platform/x11/X11WindowArranger.h"
 #include "platform/x11/X11WindowImageProvider.h"
 #include "platform/x11/X11WindowList.h"
@@ -159,6 +161,13 @@ std::shared_ptr<PanelActivation> PlatformServices::panelActivation()
                                   : std::make_shared<UnavailablePanelActivation>();
     }
     return m_panelActivation;
+}
+
+std::shared_ptr<StickyWindows> PlatformServices::stickyWindows()
+{
+    if (!m_stickyWindows)
+        m_stickyWindows = m_x11 ? X11StickyWindows::create() : std::make_shared<UnavailableStickyWindows>();
+    return m_stickyWindows;
 }
 
 std::shared_ptr<KeyboardInputSources> PlatformServices::inputSources()

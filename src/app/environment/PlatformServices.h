@@ -45,6 +45,7 @@ class RunningAppControlling;
 class ScreenRecorder;
 class SameUserProcesses;
 class ShellScriptRunning;
+class StickyWindows;
 class TextRecognizing;
 class URLOpening;
 class WarmTextRecognition;
@@ -76,6 +77,8 @@ public:
     std::unique_ptr<ModifierDoubleTapMonitoring> makeDoubleTapMonitor(
         std::function<GlobalTriggerModifierSet()> excludedModifiers);
     std::shared_ptr<PanelActivation> panelActivation();
+    // Floating windows that stay on every virtual desktop.
+    std::shared_ptr<StickyWindows> stickyWindows();
     std::shared_ptr<KeyboardInputSources> inputSources();
     FocusReturning& focusReturner();
     WindowArranging& windowArranger();
@@ -162,6 +165,7 @@ private:
     std::shared_ptr<X11KeyboardWatchdog> m_keyboardWatchdog;
     std::shared_ptr<X11ModifierInputSource> m_modifierInputSource;
     std::shared_ptr<PanelActivation> m_panelActivation;
+    std::shared_ptr<StickyWindows> m_stickyWindows;
     std::shared_ptr<KeyboardInputSources> m_inputSources;
     std::unique_ptr<FocusReturning> m_focusReturner;
     std::unique_ptr<WindowArranging> m_windowArranger;

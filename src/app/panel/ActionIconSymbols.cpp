@@ -21,6 +21,7 @@ constexpr Row rows[] = {
     {"wand.and.stars", "edit-clear-all-symbolic", "wand"},
     {"eye.slash", "view-conceal-symbolic", "eye-slash"},
     {"list.clipboard", "edit-paste-symbolic", "clipboard"},
+    {"doc.on.clipboard", "edit-copy-symbolic edit-paste-symbolic", "clipboard"},
     {"calendar", "x-office-calendar-symbolic", "calendar"},
     {"doc.richtext", "x-office-document-symbolic", "document"},
     {"plus.forwardslash.minus", "accessories-calculator-symbolic", "calculator"},

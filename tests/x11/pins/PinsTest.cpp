@@ -1,0 +1,163 @@
+#include "app/annotation/AnnotationPinsAndLibrary.h"
+#include "app/annotation/AnnotationWiring.h"
+#include "app/annotation/PinBoard.h"
+#include "app/annotation/PinWindow.h"
+#include "app/capture/CaptureWiring.h"
+#include "app/clipboard/ClipboardWiring.h"
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "core/actions/BuiltInActionID.h"
+#include "core/capture/RecentScreenCaptureStore.h"
+#include "core/clipboard/ClipboardEntry.h"
+#include "support/EncodedImage.h"
+#include "x11/actions/DesktopTools.h"
+#include "x11/kit/ComposedPanel.h"
+#include "x11/kit/DesktopTool.h"
+#include "x11/kit/Wait.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <iostream>
+
+// Floating pins on a real desktop: where they appear, that they never take the keyboard from the
+// window the user types in, and that a click gives it to them.
+namespace {
+
+using namespace quorvel;
+using namespace x11kit;
+
+xcb_connection_t* connection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+bool isViewable(const QWidget& window)
+{
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection(), xcb_get_window_attributes(connection(), xcb_window_t(window.winId())), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(reply);
+    return viewable;
+}
+
+class PinsOnTheDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xterm.start(QStringLiteral("xterm"),
+            { QStringLiteral("-T"), QStringLiteral("typing-here"), QStringLiteral("-geometry"),
+                QStringLiteral("60x20+40+300") });
+        typingWindow = activatedWindowTitled(QStringLiteral("typing-here"));
+        ASSERT_NE(typingWindow, 0u);
+        app.environment->capture().recentScreenCaptureStore().record(
+            ScreenCaptureResult { ScreenCaptureRegion::make(0, 0, 320, 200), CaptureOverlayAction::pin, {} },
+            encodedImage("png", { 320, 200 }, QColor(200, 60, 40)));
+    }
+    void TearDown() override
+    {
+        xterm.kill();
+        xterm.waitForFinished(5000);
+    }
+
+    AppWindowRouter& router() { return app.environment->services().router(); }
+    PinBoard& board() { return app.environment->annotation().pinsAndLibrary().pins(); }
+    // Pins the latest screenshot and waits for its window to be mapped; the time that took.
+    qint64 pinLastScreenshot(PinWindow** pin)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(router().run(BuiltInActionID::pinLastScreenshot));
+        *pin = board().pins().last();
+        EXPECT_TRUE(waitFor([&] { return isViewable(**pin); }, 5000));
+        return clock.elapsed();
+    }
+
+    ComposedPanel app;
+    QProcess xterm;
+    quint32 typingWindow = 0;
+};
+
+TEST_F(PinsOnTheDesktop, TheLastScreenshotAppearsTopRightWithoutTakingTheFocus)
+{
+    PinWindow* pin = nullptr;
+    pinLastScreenshot(&pin);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // The content's top right corner: 32 left of and 48 below the free area's, frame aside.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const QRect client = clientGeometry(quint32(pin->winId()));
+            return client.right() + 1 == available.right() + 1 - 32 && client.top() == available.top() + 48;
+        },
+        5000))
+        << clientGeometry(quint32(pin->winId())).x() << "," << clientGeometry(quint32(pin->winId())).y();
+    EXPECT_TRUE(holdsFor([&] { return activeWindow() == typingWindow; }, 300));
+    const QString desktop = QString::fromUtf8(runTool(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::number(pin->winId()), QStringLiteral("_NET_WM_DESKTOP") })
+                                                  .output);
+    EXPECT_TRUE(desktop.contains(QStringLiteral("4294967295"))) << desktop.toStdString();
+}
+
+TEST_F(PinsOnTheDesktop, AClickThenEscapeHidesItAndTogglingTwiceBringsItBack)
+{
+    PinWindow* pin = nullptr;
+    pinLastScreenshot(&pin);
+    const QRect client = clientGeometry(quint32(pin->winId()));
+    clickAt(client.center() + QPoint(0, 40), 1);
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == quint32(pin->winId()); }, 5000));
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitFor([&] { return !isViewable(*pin); }, 5000));
+    router().run(BuiltInActionID::togglePinnedScreenshots);
+    EXPECT_FALSE(isViewable(*pin));
+    router().run(BuiltInActionID::togglePinnedScreenshots);
+    EXPECT_TRUE(waitFor([&] { return isViewable(*pin); }, 5000));
+}
+
+TEST_F(PinsOnTheDesktop, ATextPinTakesTheKeyboardOnAClickForSelectionAndEscape)
+{
+    ClipboardEntry entry;
+    entry.kind = ClipboardItemKind::text;
+    entry.content = QStringLiteral("words to select and copy");
+    app.environment->annotation().pinsAndLibrary().pinClipboardEntry(
+        entry, app.environment->clipboard().monitor());
+    PinWindow* pin = board().pins().last();
+    ASSERT_TRUE(waitFor([&] { return isViewable(*pin); }, 5000));
+    EXPECT_TRUE(holdsFor([&] { return activeWindow() == typingWindow; }, 200));
+    clickAt(clientGeometry(quint32(pin->winId())).center() + QPoint(0, 20), 1);
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == quint32(pin->winId()); }, 5000));
+    key(QStringLiteral("ctrl+a ctrl+c"));
+    QByteArray copied;
+    EXPECT_TRUE(waitFor([&] {
+        copied = runTool(QStringLiteral("xclip"),
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
+                     .output;
+        return copied == entry.content.toUtf8();
+    })) << copied.toStdString();
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitFor([&] { return !isViewable(*pin); }, 5000));
+}
+
+TEST_F(PinsOnTheDesktop, TwentyPinsMapQuicklyAndLeaveTheActiveWindowAlone)
+{
+    QList<qint64> times;
+    for (int i = 0; i < 20; ++i) {
+        PinWindow* pin = nullptr;
+        times.append(pinLastScreenshot(&pin));
+        EXPECT_EQ(activeWindow(), typingWindow) << "after pin " << i;
+    }
+    EXPECT_TRUE(holdsFor([&] { return activeWindow() == typingWindow; }, 300));
+    std::sort(times.begin(), times.end());
+    std::cout << "pin mapped after (ms): median " << times.at(times.size() / 2) << ", max " << times.last()
+              << ", all";
+    for (qint64 t : times)
+        std::cout << ' ' << t;
+    std::cout << '\n';
+    EXPECT_LT(times.at(times.size() / 2), 50);
+}
+
+} // namespace
