@@ -42,30 +42,34 @@ const QPixmap& AnnotationCanvasLayers::scaledBase(
 {
     const QList<AnnotationRect> rects = MosaicPixelation::mosaicRects(document);
     if (m_baseLayer.isNull() || m_baseLayer.size() != pixelSize || rects != m_baseLayerRects) {
-        m_baseLayer = QPixmap::fromImage(
-            displayBase(document).scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QImage scaled
+            = displayBase(document).scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // An opaque screenshot stays opaque, so that painting it copies instead of blending.
+        if (!m_image.hasAlphaChannel())
+            scaled.convertTo(QImage::Format_RGB32);
+        m_baseLayer = QPixmap::fromImage(std::move(scaled));
         m_baseLayer.setDevicePixelRatio(devicePixelRatio);
         m_baseLayerRects = rects;
     }
     return m_baseLayer;
 }
 
-const QPixmap& AnnotationCanvasLayers::documentLayer(
+const QPixmap& AnnotationCanvasLayers::annotatedLayer(
     QSize pixelSize, qreal devicePixelRatio, const ScreenshotAnnotationDocument& document)
 {
+    const QPixmap& base = scaledBase(pixelSize, devicePixelRatio, document);
     // Documents share their element lists, so an unchanged one compares at once.
-    if (m_documentLayer.isNull() || m_documentLayer.size() != pixelSize || !(document == m_layerDocument)) {
-        m_documentLayer = QPixmap(pixelSize);
-        m_documentLayer.fill(Qt::transparent);
-        QPainter painter(&m_documentLayer);
-        painter.scale(pixelSize.width() / std::max(document.canvasSize.width, 1.0),
-            pixelSize.height() / std::max(document.canvasSize.height, 1.0));
+    if (m_annotatedLayer.isNull() || m_annotatedBase != base.cacheKey() || !(document == m_layerDocument)) {
+        m_annotatedLayer = base.copy();
+        QPainter painter(&m_annotatedLayer);
+        const QSizeF logical = QSizeF(pixelSize) / devicePixelRatio;
+        painter.scale(logical.width() / std::max(document.canvasSize.width, 1.0),
+            logical.height() / std::max(document.canvasSize.height, 1.0));
         ScreenshotAnnotationRenderer::drawAnnotations(painter, document);
-        painter.end();
-        m_documentLayer.setDevicePixelRatio(devicePixelRatio);
+        m_annotatedBase = base.cacheKey();
         m_layerDocument = document;
     }
-    return m_documentLayer;
+    return m_annotatedLayer;
 }
 
 void AnnotationCanvasLayers::paint(QPainter& painter, const QRect& target, qreal devicePixelRatio,
@@ -74,9 +78,9 @@ void AnnotationCanvasLayers::paint(QPainter& painter, const QRect& target, qreal
     const QSize pixelSize = (QSizeF(target.size()) * devicePixelRatio).toSize();
     if (pixelSize.isEmpty())
         return;
-    painter.drawPixmap(target.topLeft(), scaledBase(pixelSize, devicePixelRatio, document));
-    if (!document.elements.isEmpty())
-        painter.drawPixmap(target.topLeft(), documentLayer(pixelSize, devicePixelRatio, document));
+    painter.drawPixmap(target.topLeft(),
+        document.elements.isEmpty() ? scaledBase(pixelSize, devicePixelRatio, document)
+                                    : annotatedLayer(pixelSize, devicePixelRatio, document));
 }
 
 } // namespace quorvel

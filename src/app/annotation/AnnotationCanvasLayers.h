@@ -11,11 +11,12 @@ class QPainter;
 
 namespace quorvel {
 
-// What an annotation canvas paints under the shape being dragged, kept as two pixmaps at the
-// size the image is shown: the base (pixelated where the document has mosaic areas) and the
-// committed document. A drag frame then paints two pixmaps and one element, however large the
-// image and however many elements it carries; each pixmap is remade only when the view's size,
-// the mosaic areas or the document change. Main thread.
+// What an annotation canvas paints under the shape being dragged, kept as pixmaps at the size
+// the image is shown: the base (pixelated where the document has mosaic areas), and that base
+// with the committed document drawn over it. A drag frame then copies one pixmap and draws one
+// element, however large the image and however many elements it carries; the base is remade
+// only when the view's size or the mosaic areas change, the annotated copy when the document
+// changes too. Main thread.
 class AnnotationCanvasLayers {
 public:
     explicit AnnotationCanvasLayers(QImage image);
@@ -33,7 +34,7 @@ public:
 private:
     const QPixmap& scaledBase(
         QSize pixelSize, qreal devicePixelRatio, const ScreenshotAnnotationDocument& document);
-    const QPixmap& documentLayer(
+    const QPixmap& annotatedLayer(
         QSize pixelSize, qreal devicePixelRatio, const ScreenshotAnnotationDocument& document);
 
     QImage m_image;
@@ -43,8 +44,9 @@ private:
     // The base at view size, and the mosaic areas it shows.
     QPixmap m_baseLayer;
     QList<AnnotationRect> m_baseLayerRects;
-    // The committed document at view size, and the document it shows.
-    QPixmap m_documentLayer;
+    // The base with the committed document over it, and which base and document it shows.
+    QPixmap m_annotatedLayer;
+    qint64 m_annotatedBase = 0;
     ScreenshotAnnotationDocument m_layerDocument;
 };
 

@@ -191,6 +191,8 @@ void AnnotationCanvasView::press(QPointF position, int clickCount)
     setFocus(Qt::MouseFocusReason);
     commitActiveTextField();
     commitActiveStepField();
+    m_previewArea = QRect();
+    m_previewDims = false;
     const std::optional<AnnotationPoint> point = imagePointAt(position);
     if (!point)
         return;
@@ -232,15 +234,15 @@ void AnnotationCanvasView::mouseMoveEvent(QMouseEvent* event)
         moved.moveStepNumber(*m_draggingStepID, *point);
         m_draft = std::move(moved);
         emit documentChanged();
-        update();
+        updatePreview();
     } else if (m_gesture.isFreehand()) {
         if (point && m_gesture.addFreehandPoint(*point))
-            update();
+            updatePreview();
     } else if (m_gesture.isShape()) {
         // Outside the image the shape keeps its last point inside.
         if (point)
             m_gesture.moveShape(*point);
-        update();
+        updatePreview();
     }
 }
 
@@ -405,20 +407,102 @@ void AnnotationCanvasView::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), palette().window());
         painter.fillRect(fitted.adjusted(-1, -1, 1, 1), QColor::fromRgbF(0, 0, 0, 0.08f));
     }
-    m_layers->paint(painter, fitted.toAlignedRect(), devicePixelRatioF(), document());
+    m_layers->paint(painter, fitted.toAlignedRect(), devicePixelRatioF(), layerDocument());
     paintPreview(painter, geometry);
+}
+
+std::optional<ScreenshotAnnotationElement> AnnotationCanvasView::floatingElement() const
+{
+    if (m_draggingStepID && m_draft) {
+        for (const ScreenshotAnnotationElement& element : m_draft->elements) {
+            if (element.id == *m_draggingStepID)
+                return element;
+        }
+    }
+    return m_gesture.element(m_tool, m_color, m_dashedStroke, 0, QString());
+}
+
+ScreenshotAnnotationDocument AnnotationCanvasView::layerDocument() const
+{
+    // A badge being dragged floats over the others, so the layer under it stays as it was.
+    if (!m_draggingStepID || !m_draft)
+        return document();
+    ScreenshotAnnotationDocument under = *m_draft;
+    under.removeElement(*m_draggingStepID);
+    return under;
+}
+
+QRect AnnotationCanvasView::previewArea() const
+{
+    const std::optional<ScreenshotAnnotationElement> preview = floatingElement();
+    if (!preview)
+        return {};
+    AnnotationRect bounds;
+    auto boundsOf = [](const QList<AnnotationPoint>& points) {
+        AnnotationPoint low = points.first();
+        AnnotationPoint high = points.first();
+        for (const AnnotationPoint& p : points) {
+            low = { std::min(low.x, p.x), std::min(low.y, p.y) };
+            high = { std::max(high.x, p.x), std::max(high.y, p.y) };
+        }
+        return AnnotationRect::fromCorners(low, high);
+    };
+    if (preview->rect)
+        bounds = preview->rect->normalized();
+    else if (preview->start && preview->end)
+        bounds = boundsOf({ *preview->start, *preview->end });
+    else if (preview->path && !preview->path->isEmpty())
+        bounds = boundsOf(*preview->path);
+    else if (preview->point)
+        bounds = { preview->point->x, preview->point->y, 0, 0 };
+    // Room for the stroke, an arrow's barbs, a badge's radius and the antialiased edge, in canvas
+    // units.
+    constexpr double margin = 16;
+    const AnnotationCanvasGeometry geometry = canvasGeometry();
+    const AnnotationPoint low = geometry.viewPoint({ bounds.x - margin, bounds.y - margin });
+    const AnnotationPoint high
+        = geometry.viewPoint({ bounds.x + bounds.width + margin, bounds.y + bounds.height + margin });
+    return toView({ low.x, low.y, high.x - low.x, high.y - low.y }).toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+void AnnotationCanvasView::updatePreview()
+{
+    const QRect area = previewArea();
+    // The first frame repaints the whole image: a dragged badge leaves the layer under it, and
+    // a highlight dims all the image outside its area. After that, what changes from one frame
+    // to the next lies where the preview was and is.
+    const std::optional<ScreenshotAnnotationElement> preview = floatingElement();
+    const bool dims = preview && preview->kind == ScreenshotAnnotationElement::Kind::highlight
+        && preview->rect && preview->rect->hasArea();
+    if (m_previewArea.isNull() || dims != m_previewDims)
+        update();
+    else
+        update(area.united(m_previewArea));
+    m_previewArea = area;
+    m_previewDims = dims;
 }
 
 void AnnotationCanvasView::paintPreview(QPainter& painter, const AnnotationCanvasGeometry& geometry)
 {
-    if (!m_gesture.inProgress())
-        return;
-    const std::optional<ScreenshotAnnotationElement> preview
-        = m_gesture.element(m_tool, m_color, m_dashedStroke, 0, QString());
+    const std::optional<ScreenshotAnnotationElement> preview = floatingElement();
     if (!preview)
         return;
     const ScreenshotAnnotationDocument& current = document();
     const AnnotationRect fitted = geometry.fittedRect();
+    if (preview->kind == ScreenshotAnnotationElement::Kind::highlight) {
+        // The renderer's dimming, as plain rectangles around the clear area: filling a path with
+        // a hole over the whole image would cost a frame of its own.
+        if (!preview->rect || !preview->rect->hasArea())
+            return;
+        const AnnotationRect clear = preview->rect->normalized();
+        const AnnotationPoint low = geometry.viewPoint({ clear.x, clear.y });
+        const AnnotationPoint high = geometry.viewPoint({ clear.x + clear.width, clear.y + clear.height });
+        const QRegion dimmed = QRegion(toView(fitted).toAlignedRect())
+            - QRegion(toView({ low.x, low.y, high.x - low.x, high.y - low.y }).toRect());
+        for (const QRect& part : dimmed)
+            painter.fillRect(part, QColor::fromRgbF(0, 0, 0, 0.46f));
+        return;
+    }
     painter.save();
     painter.translate(fitted.x, height() - (fitted.y + fitted.height));
     painter.scale(geometry.scale(), geometry.scale());

@@ -99,7 +99,14 @@ private:
     QLineEdit* openField(const QRectF& frame, const QString& text);
     void dismissField(QLineEdit* field);
 
+    // What is drawn over the layers: the shape being dragged, or the badge being moved.
+    std::optional<ScreenshotAnnotationElement> floatingElement() const;
+    // The document under it.
+    ScreenshotAnnotationDocument layerDocument() const;
     void paintPreview(QPainter& painter, const AnnotationCanvasGeometry& geometry);
+    // Where the dragged shape is drawn, in view pixels; a frame repaints only where it was and is.
+    QRect previewArea() const;
+    void updatePreview();
 
     std::unique_ptr<AnnotationCanvasLayers> m_layers;
     KeyboardShortcutHandler m_onKeyboardShortcut;
@@ -110,6 +117,8 @@ private:
     ScreenshotAnnotationHistory m_history;
     std::optional<ScreenshotAnnotationDocument> m_draft; // while a step badge is dragged
     AnnotationGesture m_gesture;
+    QRect m_previewArea;
+    bool m_previewDims = false; // the last preview painted dimmed the image
     QPointer<QLineEdit> m_textField;
     QPointer<QLineEdit> m_stepField;
     QString m_stepFieldID;
