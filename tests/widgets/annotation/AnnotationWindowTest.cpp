@@ -180,6 +180,30 @@ TEST(AnnotationWindow, AFailedRenderAlertsAndChangesNothing)
     EXPECT_EQ(editor.focusReturns, 0) << "a failed copy keeps the keyboard";
 }
 
+TEST(AnnotationWindow, ATinyImageAndAHugeDocumentStillDrawAndCopy)
+{
+    Editor tiny(std::nullopt, photo(1, 1));
+    tiny.canvas().setTool(AnnotationTool::stepNumber);
+    tiny.drag(tiny.centre(), tiny.centre());
+    EXPECT_EQ(tiny.canvas().document().elements.size(), 1) << "one pixel fills the view";
+    tiny.toolbar().copyButton()->click();
+    ASSERT_EQ(tiny.copied.size(), 1);
+    EXPECT_EQ(pngSize(tiny.copied.first()), QSize(1, 1));
+
+    ScreenshotAnnotationDocument crowded { { 300, 200 }, {} };
+    for (int i = 0; i < 5000; ++i)
+        crowded.append(Element::rectangle(
+            QString::number(i), { double(i % 290), double(i % 190), 10, 10 }, AnnotationColor::red));
+    crowded.append(Element::stepNumber("big", { 150, 100 }, 99999999999999, AnnotationColor::blue));
+    Editor busy(crowded);
+    busy.canvas().repaint();
+    busy.drag(busy.centre(), busy.centre() + QPointF(100, 60));
+    EXPECT_EQ(busy.canvas().document().elements.size(), 5002);
+    busy.toolbar().copyButton()->click();
+    ASSERT_EQ(busy.copied.size(), 1);
+    EXPECT_EQ(pngSize(busy.copied.first()), QSize(300, 200));
+}
+
 TEST(AnnotationWindow, SaveWritesThePNGAtomicallyOrAlerts)
 {
     QTemporaryDir folder;

@@ -73,6 +73,26 @@ struct Composed {
 
 const QByteArray capturePng = encodedImage("png", { 64, 40 }, QColor(20, 120, 220));
 
+// A valid PNG header declaring `side` x `side` pixels over a 1 x 1 picture.
+QByteArray pngDeclaring(quint32 side)
+{
+    QByteArray png = encodedImage("png", { 1, 1 }, Qt::red);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = char(side >> (24 - 8 * i));
+        png[20 + i] = char(side >> (24 - 8 * i));
+    }
+    quint32 crc = 0xFFFFFFFF; // over the chunk's type and data, as the format checks it
+    for (int i = 12; i < 29; ++i) {
+        crc ^= quint8(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    crc ^= 0xFFFFFFFF;
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = char(crc >> (24 - 8 * i));
+    return png;
+}
+
 } // namespace
 
 TEST(AnnotationWiring, AnnotateLastScreenshotNeedsACapture)
@@ -107,10 +127,16 @@ TEST(AnnotationWiring, ACaptureAnnotatedOpensTheEditorAndCopiesOnlyPNG)
     EXPECT_EQ(copied->formats(), QStringList { "image/png" });
     EXPECT_EQ(QImage::fromData(copied->data("image/png"), "PNG").size(), QSize(64, 40));
 
-    app.environment->capture().postProcessor()->annotateScreenshot("not a picture");
-    ASSERT_TRUE(processEventsUntil([&] { return !app.alerts.isEmpty(); }));
-    EXPECT_EQ(app.alerts.last(),
-        QStringLiteral("Could not annotate screenshot. / The captured screenshot data could not be opened."));
+    // Bytes that are no picture, and a picture declaring 16384 x 16384 pixels, are refused
+    // before anything is allocated for them.
+    for (const QByteArray& refused : { QByteArray("not a picture"), pngDeclaring(16384) }) {
+        app.alerts.clear();
+        app.environment->capture().postProcessor()->annotateScreenshot(refused);
+        ASSERT_TRUE(processEventsUntil([&] { return !app.alerts.isEmpty(); }));
+        EXPECT_EQ(app.alerts.last(),
+            QStringLiteral(
+                "Could not annotate screenshot. / The captured screenshot data could not be opened."));
+    }
 }
 
 TEST(AnnotationWiring, CopiesOfOneEditorKeepOneLibraryEntryThatReopensWithItsElements)
