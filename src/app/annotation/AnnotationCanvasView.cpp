@@ -300,9 +300,13 @@ bool AnnotationCanvasView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QLineEdit* AnnotationCanvasView::openField(const QRectF& frame, const QString& text)
+QLineEdit* AnnotationCanvasView::openField(
+    const QRectF& frame, const QString& text, void (AnnotationCanvasView::*commit)())
 {
     auto* field = new QLineEdit(text, this);
+    // Return commits even untouched text, which editingFinished alone does not report.
+    connect(field, &QLineEdit::returnPressed, this, commit);
+    connect(field, &QLineEdit::editingFinished, this, commit);
     field->setGeometry(frame.toAlignedRect());
     field->installEventFilter(this);
     field->show();
@@ -326,15 +330,13 @@ void AnnotationCanvasView::beginTextField(AnnotationPoint point)
     // A new field never drops the text typed into an open one.
     commitActiveTextField();
     const QRectF frame = toView(canvasGeometry().textFieldFrame(point));
-    QLineEdit* field = openField(frame, L10n::tr(L10nKey::toolText));
+    QLineEdit* field
+        = openField(frame, L10n::tr(L10nKey::toolText), &AnnotationCanvasView::commitActiveTextField);
     field->setFont(fieldFont(15, QFont::DemiBold));
     field->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(255, 255, 255, 230); color: %1; }")
                              .arg(AnnotationColors::color(m_color).name()));
     field->setObjectName(QStringLiteral("annotationTextField"));
     m_textField = field;
-    // Return commits even untouched text, which editingFinished alone does not report.
-    connect(field, &QLineEdit::returnPressed, this, &AnnotationCanvasView::commitActiveTextField);
-    connect(field, &QLineEdit::editingFinished, this, &AnnotationCanvasView::commitActiveTextField);
 }
 
 void AnnotationCanvasView::commitActiveTextField()
@@ -360,14 +362,13 @@ void AnnotationCanvasView::beginStepField(const ScreenshotAnnotationElement& ste
         return;
     discardActiveStepField();
     const QRectF frame = toView(canvasGeometry().stepFieldFrame(*step.point));
-    QLineEdit* field = openField(frame, QString::number(step.number.value_or(1)));
+    QLineEdit* field = openField(
+        frame, QString::number(step.number.value_or(1)), &AnnotationCanvasView::commitActiveStepField);
     field->setFont(fieldFont(13, QFont::Bold));
     field->setAlignment(Qt::AlignCenter);
     field->setObjectName(QStringLiteral("annotationStepField"));
     m_stepField = field;
     m_stepFieldID = step.id;
-    connect(field, &QLineEdit::returnPressed, this, &AnnotationCanvasView::commitActiveStepField);
-    connect(field, &QLineEdit::editingFinished, this, &AnnotationCanvasView::commitActiveStepField);
 }
 
 void AnnotationCanvasView::commitActiveStepField()

@@ -96,7 +96,8 @@ private:
     void beginTextField(AnnotationPoint point);
     void beginStepField(const ScreenshotAnnotationElement& step);
     void discardActiveStepField();
-    QLineEdit* openField(const QRectF& frame, const QString& text);
+    // A field over the canvas, focused with its text selected; `commit` ends it.
+    QLineEdit* openField(const QRectF& frame, const QString& text, void (AnnotationCanvasView::*commit)());
     void dismissField(QLineEdit* field);
 
     // What is drawn over the layers: the shape being dragged, or the badge being moved.
