@@ -55,6 +55,12 @@ AnnotationWiring::AnnotationWiring(AppServices& services, CaptureWiring& capture
         [this](const QByteArray& imageData) { annotateCapturedScreenshot(imageData); });
     services.router().registerAction(BuiltInActionID::annotateLastScreenshot,
         [this](const std::optional<FocusReturnTarget>& target) { annotateLastScreenshot(target); });
+    connect(&services, &AppServices::languageChanged, this, [this] {
+        for (const QPointer<AnnotationWindow>& editor : std::as_const(m_editors)) {
+            if (editor)
+                editor->refreshTexts();
+        }
+    });
 }
 
 AnnotationWiring::~AnnotationWiring()
