@@ -66,7 +66,7 @@ protected:
             if (window == 0)
                 return false;
             const QImage root = quorvel::X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
-            return root.pixelColor(620, 400) == PatternWindow::stripe(620);
+            return root.pixelColor(620, 400).name() == PatternWindow::stripe(620).name();
         }));
         ASSERT_TRUE(activate(window));
         ombril.acceptSyntheticModifiers();
@@ -114,7 +114,7 @@ TEST_F(CaptureOverlayX11, ADragAndReturnCopiesTheRegionAsFrozen)
     const QImage copied = copiedImage();
     ASSERT_EQ(copied.size(), QSize(300, 200));
     for (int x = 0; x < 300; x += 13)
-        EXPECT_EQ(copied.pixelColor(x, 77), PatternWindow::stripe(100 + x)) << x;
+        EXPECT_EQ(copied.pixelColor(x, 77).name(), PatternWindow::stripe(100 + x).name()) << x;
     EXPECT_TRUE(waitFor([] { return !overlayShown(); }));
 }
 
