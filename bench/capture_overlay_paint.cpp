@@ -46,11 +46,13 @@ void run(benchmark::State& state, const std::function<CaptureOverlayFrame(int)>&
 {
     ensureOffscreenApplication<QGuiApplication>();
     const QImage picture = frozen();
+    const QImage dimmed = CaptureOverlayFramePainter::dimmed(picture);
     QImage backing(display, QImage::Format_RGB32);
     std::vector<double> times;
     for (auto _ : state) {
         CaptureOverlayFrame previous = make(0);
         previous.frozen = picture;
+        previous.dimmed = dimmed;
         {
             QPainter painter(&backing);
             CaptureOverlayFramePainter::paint(painter, previous);
@@ -60,10 +62,10 @@ void run(benchmark::State& state, const std::function<CaptureOverlayFrame(int)>&
             clock.start();
             CaptureOverlayFrame next = make(i);
             next.frozen = picture;
+            next.dimmed = dimmed;
             const QRegion changed = CaptureOverlayFramePainter::changed(previous, next);
             QPainter painter(&backing);
-            painter.setClipRegion(changed);
-            CaptureOverlayFramePainter::paint(painter, next);
+            CaptureOverlayFramePainter::paint(painter, next, changed);
             painter.end();
             times.push_back(double(clock.nsecsElapsed()) / 1e6);
             previous = std::move(next);

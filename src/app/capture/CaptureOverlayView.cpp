@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolButton>
 
@@ -102,6 +103,7 @@ CaptureOverlayView::CaptureOverlayView(Setup setup, Hooks hooks)
     if (m_setup.snapshot) {
         m_frozen = m_setup.snapshot->image;
         m_frozen.setDevicePixelRatio(std::max(m_setup.display.scale, 1.0));
+        m_dimmed = CaptureOverlayFramePainter::dimmed(m_frozen);
     }
     setGeometry(m_setup.geometry);
 
@@ -685,6 +687,7 @@ CaptureOverlayFrame CaptureOverlayView::composeFrame() const
 {
     CaptureOverlayFrame frame;
     frame.frozen = m_frozen;
+    frame.dimmed = m_dimmed;
     frame.size = QSizeF(m_setup.geometry.size());
     frame.ellipse = m_options.shape == ScreenCaptureShape::ellipse;
     frame.accent = DarkAppearanceColours::controlAccent();
@@ -831,10 +834,10 @@ void CaptureOverlayView::syncCursor(ScreenSelectionPoint point)
     setCursor(cursorFor(cursor));
 }
 
-void CaptureOverlayView::paintEvent(QPaintEvent*)
+void CaptureOverlayView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    CaptureOverlayFramePainter::paint(painter, m_frame);
+    CaptureOverlayFramePainter::paint(painter, m_frame, event->region());
 }
 
 void CaptureOverlayView::resizeEvent(QResizeEvent* event)

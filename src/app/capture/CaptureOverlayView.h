@@ -142,6 +142,7 @@ private:
     Setup m_setup;
     Hooks m_hooks;
     QImage m_frozen;
+    QImage m_dimmed;
     CaptureOverlayState m_state;
     ScreenCaptureSelectionOptions m_options;
     std::optional<ScreenSelectionRect> m_adjustmentRect;

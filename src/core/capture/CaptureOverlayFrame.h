@@ -15,6 +15,9 @@ namespace quorvel {
 // selection's outline and handles, the pixel-size badge and the colour badge under the pointer.
 struct CaptureOverlayFrame {
     QImage frozen; // drawn over the whole view; a null image leaves the view clear (live screen)
+    // `frozen` already dimmed, made once per overlay: a frame then only copies pixels where the
+    // dimming does not change. Null: the dimming is filled on every frame.
+    QImage dimmed;
     QSizeF size;
     std::optional<QRectF> selection;
     bool ellipse = false;

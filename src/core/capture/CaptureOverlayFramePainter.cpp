@@ -64,47 +64,68 @@ QRegion hole(const CaptureOverlayFrame& frame)
     return frame.selection ? QRegion(frame.selection->toAlignedRect()) : QRegion();
 }
 
-// What lies over the dimmed picture besides the hole.
-QRegion marks(const CaptureOverlayFrame& frame)
+QRegion highlightMarks(const CaptureOverlayFrame& frame)
 {
     QRegion region;
     for (const QRectF& highlight : frame.windowHighlights)
         region += highlight.toAlignedRect().adjusted(-2, -2, 2, 2);
-    if (frame.selection) {
-        // An ellipse's outline runs inside the rectangle, away from the band.
-        region += frame.ellipse ? QRegion(frame.selection->toAlignedRect().adjusted(-2, -2, 2, 2))
-                                : edgeBand(*frame.selection);
-        if (!frame.dimensionText.isEmpty())
-            region += CaptureOverlayFramePainter::dimensionBadgeRect(frame).toAlignedRect().adjusted(
-                -1, -1, 1, 1);
-    }
-    if (frame.pointerColor)
-        region += CaptureOverlayFramePainter::colorBadgeRect(frame).toAlignedRect().adjusted(-1, -1, 1, 1);
     return region;
 }
 
-void paintDimming(QPainter& painter, const CaptureOverlayFrame& frame)
+// An ellipse's outline runs inside its box, away from the band.
+QRegion outlineMarks(const CaptureOverlayFrame& frame)
+{
+    if (!frame.selection)
+        return {};
+    return frame.ellipse
+        ? QRegion(frame.selection->toAlignedRect().adjusted(-edgeReach, -edgeReach, edgeReach, edgeReach))
+        : edgeBand(*frame.selection);
+}
+
+QRegion dimensionMarks(const CaptureOverlayFrame& frame)
+{
+    if (!frame.selection || frame.dimensionText.isEmpty())
+        return {};
+    return CaptureOverlayFramePainter::dimensionBadgeRect(frame).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+QRegion colorMarks(const CaptureOverlayFrame& frame)
+{
+    if (frame.selection || !frame.pointer || !frame.pointerColor)
+        return {};
+    return CaptureOverlayFramePainter::colorBadgeRect(frame).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void paintDimming(QPainter& painter, const CaptureOverlayFrame& frame, const QRectF& area)
 {
     const QColor dim(0, 0, 0, int(CaptureOverlayFramePainter::dimmingAlpha * 255 + 0.5));
     const QRectF all(QPointF(0, 0), frame.size);
+    if (frame.selection && frame.ellipse) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addRect(area);
+        path.addEllipse(*frame.selection);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(path, dim);
+        return;
+    }
+    // Bands around the hole, each cut to the area: no path to rasterise and no fill larger
+    // than the part being repainted.
+    QList<QRectF> bands;
     if (!frame.selection) {
-        painter.fillRect(all, dim);
-        return;
-    }
-    if (!frame.ellipse) {
-        // Four bands instead of a path: no rasterising of the hole on every frame.
+        bands.append(all);
+    } else {
         const QRectF s = frame.selection->intersected(all);
-        painter.fillRect(QRectF(0, 0, all.width(), s.top()), dim);
-        painter.fillRect(QRectF(0, s.bottom(), all.width(), all.height() - s.bottom()), dim);
-        painter.fillRect(QRectF(0, s.top(), s.left(), s.height()), dim);
-        painter.fillRect(QRectF(s.right(), s.top(), all.width() - s.right(), s.height()), dim);
-        return;
+        bands = { QRectF(0, 0, all.width(), s.top()),
+            QRectF(0, s.bottom(), all.width(), all.height() - s.bottom()),
+            QRectF(0, s.top(), s.left(), s.height()),
+            QRectF(s.right(), s.top(), all.width() - s.right(), s.height()) };
     }
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    path.addRect(all);
-    path.addEllipse(*frame.selection);
-    painter.fillPath(path, dim);
+    for (const QRectF& band : std::as_const(bands)) {
+        const QRectF part = band.intersected(area);
+        if (!part.isEmpty())
+            painter.fillRect(part, dim);
+    }
 }
 
 void paintHandles(QPainter& painter, const CaptureOverlayFrame& frame)
@@ -149,6 +170,70 @@ void paintColorBadge(QPainter& painter, const CaptureOverlayFrame& frame)
         Qt::AlignLeft | Qt::AlignVCenter, colorText(*frame.pointerColor));
 }
 
+// Everything of the frame that falls in `area`, nothing outside it.
+void copyImage(QPainter& painter, const QImage& image, const QRectF& area)
+{
+    const qreal ratio = image.devicePixelRatio();
+    painter.drawImage(
+        area, image, QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+}
+
+void paintBase(QPainter& painter, const CaptureOverlayFrame& frame, const QRectF& area)
+{
+    // Every area starts alike, whatever the previous one left set.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!frame.dimmed.isNull() && !frame.ellipse) {
+        copyImage(painter, frame.dimmed, area);
+        const QRectF hole = frame.selection ? frame.selection->intersected(area) : QRectF();
+        if (!hole.isEmpty())
+            copyImage(painter, frame.frozen, hole);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    if (!frame.frozen.isNull())
+        copyImage(painter, frame.frozen, area);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    paintDimming(painter, frame, area);
+}
+
+void paintArea(QPainter& painter, const CaptureOverlayFrame& frame, const QRectF& area)
+{
+    paintBase(painter, frame, area);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const QRectF& highlight : frame.windowHighlights) {
+        if (!highlight.adjusted(-2, -2, 2, 2).intersects(area))
+            continue;
+        painter.fillRect(highlight.intersected(area), QColor(255, 255, 255, int(0.1 * 255)));
+        QColor edge = frame.accent;
+        edge.setAlphaF(0.95f);
+        painter.setPen(QPen(edge, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(highlight.adjusted(1, 1, -1, -1));
+    }
+    if (!frame.selection) {
+        if (frame.pointer && frame.pointerColor
+            && CaptureOverlayFramePainter::colorBadgeRect(frame).intersects(area))
+            paintColorBadge(painter, frame);
+        return;
+    }
+    const QRectF reach = frame.selection->adjusted(-edgeReach, -edgeReach, edgeReach, edgeReach);
+    const QRectF inside = frame.selection->adjusted(edgeReach, edgeReach, -edgeReach, -edgeReach);
+    if (reach.intersects(area) && (frame.ellipse || !inside.contains(area))) {
+        painter.setPen(QPen(frame.accent, 2));
+        painter.setBrush(Qt::NoBrush);
+        if (frame.ellipse)
+            painter.drawEllipse(*frame.selection);
+        else
+            painter.drawRect(*frame.selection);
+        if (frame.handles)
+            paintHandles(painter, frame);
+    }
+    if (!frame.dimensionText.isEmpty()
+        && CaptureOverlayFramePainter::dimensionBadgeRect(frame).intersects(area))
+        paintDimensionBadge(painter, frame);
+}
+
 } // namespace
 
 QRectF CaptureOverlayFramePainter::dimensionBadgeRect(const CaptureOverlayFrame& frame)
@@ -172,39 +257,29 @@ QRectF CaptureOverlayFramePainter::colorBadgeRect(const CaptureOverlayFrame& fra
         frame);
 }
 
+QImage CaptureOverlayFramePainter::dimmed(const QImage& frozen)
+{
+    QImage made = frozen.convertedTo(QImage::Format_RGB32);
+    made.setDevicePixelRatio(frozen.devicePixelRatio());
+    QPainter painter(&made);
+    painter.fillRect(
+        QRectF(QPointF(0, 0), made.deviceIndependentSize()), QColor(0, 0, 0, int(dimmingAlpha * 255 + 0.5)));
+    return made;
+}
+
 void CaptureOverlayFramePainter::paint(QPainter& painter, const CaptureOverlayFrame& frame)
 {
-    const QRectF all(QPointF(0, 0), frame.size);
-    if (!frame.frozen.isNull()) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), frame.frozen);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    paintArea(painter, frame, QRectF(QPointF(0, 0), frame.size));
+}
+
+void CaptureOverlayFramePainter::paint(
+    QPainter& painter, const CaptureOverlayFrame& frame, const QRegion& region)
+{
+    for (const QRect& rect : region) {
+        painter.setClipRect(rect);
+        paintArea(painter, frame, QRectF(rect));
     }
-    paintDimming(painter, frame);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (const QRectF& highlight : frame.windowHighlights) {
-        painter.fillRect(highlight, QColor(255, 255, 255, int(0.1 * 255)));
-        QColor edge = frame.accent;
-        edge.setAlphaF(0.95f);
-        painter.setPen(QPen(edge, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(highlight.adjusted(1, 1, -1, -1));
-    }
-    if (!frame.selection) {
-        if (frame.pointer && frame.pointerColor)
-            paintColorBadge(painter, frame);
-        return;
-    }
-    painter.setPen(QPen(frame.accent, 2));
-    painter.setBrush(Qt::NoBrush);
-    if (frame.ellipse)
-        painter.drawEllipse(*frame.selection);
-    else
-        painter.drawRect(*frame.selection);
-    if (frame.handles)
-        paintHandles(painter, frame);
-    if (!frame.dimensionText.isEmpty())
-        paintDimensionBadge(painter, frame);
+    painter.setClipping(false);
 }
 
 QRegion CaptureOverlayFramePainter::changed(
@@ -213,12 +288,23 @@ QRegion CaptureOverlayFramePainter::changed(
     if (before.frozen.cacheKey() != after.frozen.cacheKey() || before.size != after.size
         || before.accent != after.accent)
         return QRegion(QRect(QPoint(0, 0), after.size.toSize()));
-    QRegion region = marks(before) + marks(after);
-    if (before.selection != after.selection || before.ellipse != after.ellipse) {
+    // Only the pieces that changed, each where it was and where it is: a moving pointer must
+    // not repaint a window highlight that stayed.
+    QRegion region;
+    if (before.windowHighlights != after.windowHighlights)
+        region += highlightMarks(before) + highlightMarks(after);
+    const bool selectionMoved = before.selection != after.selection || before.ellipse != after.ellipse;
+    if (selectionMoved || before.handles != after.handles)
+        region += outlineMarks(before) + outlineMarks(after);
+    if (selectionMoved) {
         // An ellipse's dimming changes inside its box too.
         region
             += before.ellipse || after.ellipse ? hole(before) + hole(after) : hole(before).xored(hole(after));
     }
+    if (selectionMoved || before.dimensionText != after.dimensionText)
+        region += dimensionMarks(before) + dimensionMarks(after);
+    if (before.pointer != after.pointer || before.pointerColor != after.pointerColor || selectionMoved)
+        region += colorMarks(before) + colorMarks(after);
     return region;
 }
 

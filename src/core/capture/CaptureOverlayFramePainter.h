@@ -14,8 +14,14 @@ namespace CaptureOverlayFramePainter {
 
 constexpr double dimmingAlpha = 0.22;
 
+// `frozen` under the overlay's dimming, for CaptureOverlayFrame::dimmed.
+QImage dimmed(const QImage& frozen);
+
 // The painter's clip is honoured: only clipped pixels are written.
 void paint(QPainter& painter, const CaptureOverlayFrame& frame);
+// Only `region`, one rectangle at a time: a clip of a few small rectangles costs their area,
+// where one complex clip over a 4K display costs every scanline.
+void paint(QPainter& painter, const CaptureOverlayFrame& frame, const QRegion& region);
 
 // The pixels that differ between the two frames (a superset).
 QRegion changed(const CaptureOverlayFrame& before, const CaptureOverlayFrame& after);
