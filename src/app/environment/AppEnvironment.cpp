@@ -21,7 +21,7 @@ AppEnvironment::AppEnvironment(
     , m_status(std::make_unique<StatusWiring>(*m_services))
     , m_bindings(std::make_unique<BindingsWiring>(*m_services))
     , m_capture(std::make_unique<CaptureWiring>(*m_services))
-    , m_annotation(std::make_unique<AnnotationWiring>(*m_services))
+    , m_annotation(std::make_unique<AnnotationWiring>(*m_services, *m_capture))
     , m_clipboard(std::make_unique<ClipboardWiring>(*m_services))
     , m_actions(std::make_unique<ActionWiring>(*m_services, *m_capture))
     , m_panel(std::make_unique<PanelWiring>(*m_services, *m_bindings, *m_actions, *m_clipboard, *m_status))

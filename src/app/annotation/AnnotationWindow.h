@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/annotation/ScreenshotAnnotationDocument.h"
+#include "core/annotation/ScreenshotExportOptions.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace quorvel {
+
+class AnnotationCanvasView;
+class AnnotationToolbar;
+class PreferenceStore;
+struct AnnotationKeyboardShortcut;
+
+// The stand-alone annotation editor: a toolbar over a canvas. Copy puts the annotated picture
+// on the clipboard as PNG only; Save writes it to a PNG file the user picks. Both render with the
+// stored export effects, commit an open text field first, report the whole document to the owner
+// and hand the keyboard back. The colour outlives the window in the preferences; the tool and the
+// dashed switch start afresh. Closing loses what was not copied or saved. Main thread.
+class AnnotationWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Collaborators {
+        PreferenceStore* preferences = nullptr; // colour and export switches
+        // Puts PNG bytes on the clipboard as "image/png" and nothing else.
+        std::function<void(const QByteArray& png)> copyPng;
+        // Gives the keyboard back to the application the editor was opened over; may be empty.
+        std::function<void()> restoreFocus;
+        // Empty: a message box over the window.
+        std::function<void(const QString& message, const QString& informative)> alert;
+    };
+
+    // Without a document the canvas starts empty at the image's size.
+    AnnotationWindow(QImage image, std::optional<ScreenshotAnnotationDocument> document,
+        Collaborators collaborators, QWidget* parent = nullptr);
+    ~AnnotationWindow() override;
+
+    // Centred, in front and active, with the keyboard on the canvas.
+    void present();
+
+    AnnotationCanvasView& canvas() const { return *m_canvas; }
+    AnnotationToolbar& toolbar() const { return *m_toolbar; }
+    ScreenshotExportOptions exportOptions() const { return m_exportOptions; }
+
+    void copyAnnotatedImage();
+    // Opens the save dialog over the window and returns; the file is written when it is accepted.
+    void saveAnnotatedImage();
+    // What an accepted save dialog does with its path; true when the file was written.
+    bool writeAnnotatedImage(const QString& path);
+
+signals:
+    // After every successful Copy and Save, with the whole document.
+    void annotationsCommitted(const ScreenshotAnnotationDocument& document);
+    void closed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool handleShortcut(const AnnotationKeyboardShortcut& shortcut);
+    void chooseColor(AnnotationColor color);
+    void exportOptionsToggled();
+    // The annotated picture, with open fields committed; empty after a failure was shown.
+    std::optional<QByteArray> renderedPng(const QString& failureTitle);
+    void alert(const QString& message, const QString& informative);
+    void restoreFocus();
+
+    Collaborators m_collaborators;
+    AnnotationToolbar* m_toolbar;
+    AnnotationCanvasView* m_canvas;
+    ScreenshotExportOptions m_exportOptions;
+};
+
+} // namespace quorvel

@@ -1,0 +1,320 @@
+#include "app/annotation/AnnotationWindow.h"
+#include "app/annotation/AnnotationCanvasView.h"
+#include "app/annotation/AnnotationToolbar.h"
+#include "core/annotation/AnnotationColorPreference.h"
+#include "core/annotation/ScreenshotAnnotationRenderer.h"
+#include "core/annotation/ScreenshotExportOptionsDefaults.h"
+#include "core/settings/PreferenceStore.h"
+#include "support/EventWait.h"
+#include "support/RenderLanguages.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using Element = ScreenshotAnnotationElement;
+
+namespace {
+
+QImage photo(int width = 300, int height = 200)
+{
+    // Fine stripes over a gradient, so that pixelation shows.
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool stripe = (x / 3 + y / 3) % 2 == 0;
+            image.setPixelColor(
+                x, y, QColor::fromHsv((x + y) % 360, stripe ? 60 : 140, 150 + (x * 100 / width)));
+        }
+    }
+    return image;
+}
+
+// One element of every tool's kind over a 300 x 200 canvas.
+ScreenshotAnnotationDocument everyTool()
+{
+    const AnnotationColor red = AnnotationColor::red;
+    return { { 300, 200 },
+        { Element::rectangle("1", { 10, 120, 80, 60 }, AnnotationColor::theme),
+            Element::ellipse("2", { 110, 130, 70, 50 }, AnnotationColor::blue, true),
+            Element::arrow("3", { 200, 180 }, { 280, 120 }, red),
+            Element::line("4", { 10, 100 }, { 120, 90 }, AnnotationColor::green, true),
+            Element::freehand(
+                "5", { { 140, 80 }, { 160, 100 }, { 180, 85 }, { 200, 105 } }, AnnotationColor::amber),
+            Element::textBox("6", { 20, 20, 140, 30 }, QStringLiteral("Look here 看这里"), red),
+            Element::stepNumber("7", { 230, 60 }, 1, red), Element::stepNumber("7b", { 270, 60 }, 2, red),
+            Element::highlight("8", { 180, 10, 110, 40 }, AnnotationColor::theme),
+            Element::mosaic("9", { 20, 55, 60, 30 }, AnnotationColor::theme) } };
+}
+
+// Keeps what would be written, to see which keys are stored.
+struct RecordingPreferences : PreferenceStore {
+    QJsonObject written;
+    void persist(const QJsonObject& values) override { written = values; }
+};
+
+struct Editor {
+    RecordingPreferences preferences;
+    QList<QByteArray> copied;
+    QStringList alerts;
+    int focusReturns = 0;
+    std::unique_ptr<AnnotationWindow> window;
+    std::unique_ptr<QSignalSpy> committed;
+
+    explicit Editor(
+        std::optional<ScreenshotAnnotationDocument> document = std::nullopt, QImage image = photo())
+    {
+        open(std::move(document), std::move(image));
+    }
+
+    void open(std::optional<ScreenshotAnnotationDocument> document = std::nullopt, QImage image = photo())
+    {
+        AnnotationWindow::Collaborators collaborators;
+        collaborators.preferences = &preferences;
+        collaborators.copyPng = [this](const QByteArray& png) { copied.append(png); };
+        collaborators.restoreFocus = [this] { ++focusReturns; };
+        collaborators.alert = [this](const QString& message, const QString& informative) {
+            alerts.append(message + " / " + informative);
+        };
+        window = std::make_unique<AnnotationWindow>(std::move(image), std::move(document), collaborators);
+        committed = std::make_unique<QSignalSpy>(window.get(), &AnnotationWindow::annotationsCommitted);
+        window->present();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    AnnotationCanvasView& canvas() { return window->canvas(); }
+    AnnotationToolbar& toolbar() { return window->toolbar(); }
+    QString status() { return toolbar().status(); }
+
+    // A drag in view coordinates of the canvas.
+    void drag(QPointF from, QPointF to)
+    {
+        auto send = [this](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, canvas().mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(&canvas(), &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+    QPointF centre() { return QRectF(canvas().rect()).center(); }
+};
+
+QSize pngSize(const QByteArray& png)
+{
+    return QImage::fromData(png, "PNG").size();
+}
+
+} // namespace
+
+TEST(AnnotationWindow, OpensEmptyAtTheImageSizeOrWithALibraryDocument)
+{
+    Editor fresh;
+    EXPECT_EQ(fresh.canvas().document().canvasSize, (AnnotationSize { 300, 200 }));
+    EXPECT_TRUE(fresh.canvas().document().elements.isEmpty());
+    EXPECT_EQ(fresh.window->windowTitle(), QStringLiteral("Annotate Screenshot"));
+    EXPECT_EQ(fresh.window->size(), QSize(1200, 620));
+    EXPECT_EQ(fresh.toolbar().height(), AnnotationToolbar::barHeight);
+
+    Editor resumed(everyTool());
+    EXPECT_EQ(resumed.canvas().document(), everyTool());
+    EXPECT_FALSE(resumed.canvas().history().canUndo());
+}
+
+TEST(AnnotationWindow, CopyPutsTheAnnotatedPictureOnTheClipboardAndCommits)
+{
+    Editor editor;
+    editor.drag(editor.centre(), editor.centre() + QPointF(80, 60));
+    editor.toolbar().copyButton()->click();
+    ASSERT_EQ(editor.copied.size(), 1);
+    EXPECT_EQ(pngSize(editor.copied.first()), QSize(300, 200));
+    EXPECT_EQ(editor.status(), QStringLiteral("Copied"));
+    ASSERT_EQ(editor.committed->size(), 1);
+    EXPECT_EQ(editor.committed->first().first().value<ScreenshotAnnotationDocument>().elements.size(), 1);
+    EXPECT_EQ(editor.focusReturns, 1);
+    EXPECT_TRUE(editor.window->isVisible()) << "the window stays open";
+
+    editor.toolbar().shadowButton()->click();
+    editor.toolbar().copyButton()->click();
+    EXPECT_EQ(pngSize(editor.copied.last()), QSize(356, 256)) << "the shadow's margin";
+    EXPECT_EQ(editor.committed->size(), 2);
+}
+
+TEST(AnnotationWindow, CopyWhileTypingIncludesTheTypedText)
+{
+    Editor editor;
+    editor.canvas().setTool(AnnotationTool::text);
+    editor.drag(editor.centre(), editor.centre());
+    QLineEdit* field = editor.canvas().activeTextField();
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, "typed");
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier); // the window's Copy, not the field's
+    // A shortcut clicks its button as the user would see it: a moment later.
+    EXPECT_TRUE(processEventsUntil([&] { return !editor.copied.isEmpty(); }));
+    ASSERT_EQ(editor.copied.size(), 1);
+    EXPECT_FALSE(editor.canvas().activeTextField());
+    ASSERT_EQ(editor.canvas().document().elements.size(), 1);
+    EXPECT_EQ(editor.canvas().document().elements.first().text, QStringLiteral("typed"));
+}
+
+TEST(AnnotationWindow, AFailedRenderAlertsAndChangesNothing)
+{
+    // A canvas beyond the renderer's limits cannot be rendered.
+    Editor editor(ScreenshotAnnotationDocument { { 20000, 20000 }, {} });
+    editor.toolbar().copyButton()->click();
+    EXPECT_TRUE(editor.copied.isEmpty());
+    EXPECT_EQ(editor.alerts,
+        QStringList { "Could not copy annotated screenshot. / The screenshot image could not be rendered." });
+    EXPECT_EQ(editor.status(), QString());
+    EXPECT_EQ(editor.committed->size(), 0);
+    EXPECT_EQ(editor.focusReturns, 0) << "a failed copy keeps the keyboard";
+}
+
+TEST(AnnotationWindow, ATinyImageAndAHugeDocumentStillDrawAndCopy)
+{
+    Editor tiny(std::nullopt, photo(1, 1));
+    tiny.canvas().setTool(AnnotationTool::stepNumber);
+    tiny.drag(tiny.centre(), tiny.centre());
+    EXPECT_EQ(tiny.canvas().document().elements.size(), 1) << "one pixel fills the view";
+    tiny.toolbar().copyButton()->click();
+    ASSERT_EQ(tiny.copied.size(), 1);
+    EXPECT_EQ(pngSize(tiny.copied.first()), QSize(1, 1));
+
+    ScreenshotAnnotationDocument crowded { { 300, 200 }, {} };
+    for (int i = 0; i < 5000; ++i)
+        crowded.append(Element::rectangle(
+            QString::number(i), { double(i % 290), double(i % 190), 10, 10 }, AnnotationColor::red));
+    crowded.append(Element::stepNumber("big", { 150, 100 }, 99999999999999, AnnotationColor::blue));
+    Editor busy(crowded);
+    busy.canvas().repaint();
+    busy.drag(busy.centre(), busy.centre() + QPointF(100, 60));
+    EXPECT_EQ(busy.canvas().document().elements.size(), 5002);
+    busy.toolbar().copyButton()->click();
+    ASSERT_EQ(busy.copied.size(), 1);
+    EXPECT_EQ(pngSize(busy.copied.first()), QSize(300, 200));
+}
+
+TEST(AnnotationWindow, SaveWritesThePNGAtomicallyOrAlerts)
+{
+    QTemporaryDir folder;
+    Editor editor;
+    const QString path = folder.filePath("shot.png");
+    EXPECT_TRUE(editor.window->writeAnnotatedImage(path));
+    EXPECT_EQ(editor.status(), QStringLiteral("Saved shot.png"));
+    EXPECT_EQ(QImage(path).size(), QSize(300, 200));
+    EXPECT_EQ(editor.committed->size(), 1);
+    EXPECT_EQ(editor.focusReturns, 1);
+
+    // A folder in the file's place cannot be replaced, whoever runs the test.
+    const QString blocked = folder.filePath("blocked");
+    ASSERT_TRUE(QDir().mkpath(blocked + "/shot.png"));
+    EXPECT_FALSE(editor.window->writeAnnotatedImage(blocked + "/shot.png"));
+    ASSERT_EQ(editor.alerts.size(), 1);
+    EXPECT_TRUE(editor.alerts.first().startsWith("Could not save annotated screenshot. / "));
+    EXPECT_EQ(QDir(blocked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { "shot.png" })
+        << "no partial file";
+    EXPECT_EQ(editor.status(), QStringLiteral("Saved shot.png")) << "the status keeps its text";
+    EXPECT_EQ(editor.committed->size(), 1);
+    EXPECT_EQ(editor.focusReturns, 2) << "a failed save still returns the keyboard";
+}
+
+TEST(AnnotationWindow, ExportSwitchesAreStoredWithoutTheBackground)
+{
+    Editor editor;
+    editor.toolbar().roundedButton()->click();
+    EXPECT_EQ(editor.status(), QStringLiteral("Export options saved"));
+    EXPECT_EQ(editor.preferences.boolValue(ScreenshotExportOptionsDefaults::roundedCornersKey), true);
+    EXPECT_EQ(editor.preferences.boolValue(ScreenshotExportOptionsDefaults::shadowKey), false);
+    editor.toolbar().roundedButton()->click();
+    EXPECT_EQ(editor.status(), QString()) << "the last switch off clears the status";
+    const QStringList keys = editor.preferences.written.keys();
+    EXPECT_EQ(keys,
+        (QStringList {
+            ScreenshotExportOptionsDefaults::roundedCornersKey, ScreenshotExportOptionsDefaults::shadowKey }))
+        << "the background is never stored";
+
+    editor.toolbar().shadowButton()->click();
+    editor.open();
+    EXPECT_TRUE(editor.toolbar().shadowButton()->isChecked())
+        << "the next editor starts from the stored switches";
+}
+
+TEST(AnnotationWindow, ColourOutlivesTheWindowAndUnknownValuesReadAsTheme)
+{
+    Editor editor;
+    editor.toolbar().colorButton(AnnotationColor::red)->click();
+    EXPECT_EQ(editor.canvas().annotationColor(), AnnotationColor::red);
+    EXPECT_EQ(editor.preferences.stringValue(AnnotationColorPreference::key), QStringLiteral("red"));
+    editor.open();
+    EXPECT_EQ(editor.canvas().annotationColor(), AnnotationColor::red);
+
+    for (const QJsonValue& stored : { QJsonValue(QStringLiteral("purple")), QJsonValue(3) }) {
+        editor.preferences.setValue(AnnotationColorPreference::key, stored);
+        editor.open();
+        EXPECT_EQ(editor.canvas().annotationColor(), AnnotationColor::theme);
+    }
+}
+
+TEST(AnnotationWindow, KeysDriveTheToolbarAndTheHistory)
+{
+    Editor editor;
+    QTest::keyClick(&editor.canvas(), Qt::Key_3);
+    EXPECT_EQ(editor.canvas().tool(), AnnotationTool::arrow);
+    EXPECT_TRUE(editor.toolbar().toolButton(AnnotationTool::arrow)->isChecked());
+    QTest::keyClick(&editor.canvas(), Qt::Key_D);
+    EXPECT_TRUE(editor.canvas().dashedStroke());
+    EXPECT_TRUE(editor.toolbar().dashedButton()->isChecked());
+
+    editor.drag(editor.centre(), editor.centre() + QPointF(50, 20));
+    QTest::keyClick(&editor.canvas(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(editor.canvas().document().elements.isEmpty());
+    EXPECT_EQ(editor.status(), QStringLiteral("Undone"));
+    editor.toolbar().setStatus({});
+    QTest::keyClick(&editor.canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor.canvas().document().elements.size(), 1);
+    EXPECT_EQ(editor.status(), QString()) << "redo by key shows no status";
+    editor.toolbar().undoButton()->click();
+    editor.toolbar().redoButton()->click();
+    EXPECT_EQ(editor.status(), QStringLiteral("Redone"));
+
+    QSignalSpy closed(editor.window.get(), &AnnotationWindow::closed);
+    QTest::keyClick(&editor.canvas(), Qt::Key_Escape);
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_FALSE(editor.window->isVisible());
+    EXPECT_EQ(editor.committed->size(), 0) << "closing commits nothing";
+}
+
+TEST(AnnotationWindowRender, EveryToolInBothLanguages)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const auto& [language, tag] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        Editor editor(everyTool(), photo());
+        editor.toolbar().colorButton(AnnotationColor::red)->click();
+        editor.canvas().setTool(AnnotationTool::text);
+        const AnnotationRect fitted = editor.canvas().canvasGeometry().fittedRect();
+        editor.drag(QPointF(fitted.x + fitted.width * 0.55,
+                        editor.canvas().height() - fitted.y - fitted.height * 0.2),
+            QPointF(
+                fitted.x + fitted.width * 0.55, editor.canvas().height() - fitted.y - fitted.height * 0.2));
+        ASSERT_TRUE(editor.canvas().activeTextField());
+        EXPECT_LE(editor.toolbar().minimumSizeHint().width(), 1200) << "the toolbar fits the window";
+        for (QAbstractButton* button : editor.toolbar().findChildren<QAbstractButton*>()) {
+            if (!button->text().isEmpty())
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
+        EXPECT_TRUE(editor.window->grab().save(
+            screenshotPath(QStringLiteral("annotation-editor-") + QLatin1StringView(tag))));
+    }
+}
