@@ -147,6 +147,13 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
         hooks.beep = m_environment.beep;
         hooks.exportOptionsChanged = m_environment.saveExportOptions;
         hooks.viewAt = [self](QPoint global) { return self ? self->viewAt(global) : nullptr; };
+        hooks.annotationTakesInputAnywhere = [self] {
+            if (!self)
+                return false;
+            const QList<CaptureOverlayView*> views = self->views();
+            return std::any_of(views.cbegin(), views.cend(),
+                [](const CaptureOverlayView* view) { return view->annotationTakesInput(); });
+        };
         auto* view = new CaptureOverlayView(std::move(setup), std::move(hooks));
         m_views.append(view);
     }

@@ -33,6 +33,13 @@ QString actionSymbol(CaptureOverlayAction action)
     return {};
 }
 
+QString toolSymbol(AnnotationTool tool)
+{
+    static const char* const symbols[] = { "rectangle", "oval", "arrow.up.right", "line.diagonal", "scribble",
+        "textformat", "1.circle", "highlighter", "checkerboard.rectangle" };
+    return QString::fromLatin1(symbols[int(tool)]);
+}
+
 QColor whiteAt(double alpha)
 {
     return QColor(255, 255, 255, int(alpha * 255 + 0.5));
@@ -48,6 +55,7 @@ CaptureOverlayToolbarPanel::CaptureOverlayToolbarPanel(Callbacks callbacks, QWid
     setObjectName(QStringLiteral("captureOverlayToolbar"));
     m_layout->setContentsMargins(9, 5, 9, 5);
     m_layout->setSpacing(2);
+    buildAnnotationSegment();
     for (const CaptureOverlayAction action : CaptureOverlayToolbar::actions) {
         if (action == CaptureOverlayAction::cancel)
             addSeparator();
@@ -78,6 +86,99 @@ CaptureOverlayToolbarPanel::CaptureOverlayToolbarPanel(Callbacks callbacks, QWid
         m_toggleButtons.append(button);
     }
     syncToggles({});
+    syncAnnotation(std::nullopt, AnnotationColors::defaultColor, false);
+}
+
+void CaptureOverlayToolbarPanel::buildAnnotationSegment()
+{
+    for (const AnnotationTool tool : allCases<AnnotationTool>()) {
+        CaptureToolbarHoverButton* button = addIconButton(toolSymbol(tool), AnnotationTools::title(tool), 15);
+        connect(button, &QToolButton::clicked, this, [this, tool] {
+            if (m_callbacks.tool)
+                m_callbacks.tool(tool);
+        });
+        m_toolButtons.append(button);
+    }
+    for (const AnnotationColor color : allCases<AnnotationColor>())
+        addSwatch(color);
+    m_dashedButton = addIconButton(QStringLiteral("square.dashed"), L10n::tr(L10nKey::toolDashedStroke), 14);
+    m_dashedButton->setCheckable(true);
+    connect(m_dashedButton, &QToolButton::clicked, this, [this](bool checked) {
+        if (m_callbacks.dashed)
+            m_callbacks.dashed(checked);
+    });
+    QToolButton* undo
+        = addIconButton(QStringLiteral("arrow.uturn.backward"), L10n::tr(L10nKey::annotateUndo), 14);
+    connect(undo, &QToolButton::clicked, this, [this] {
+        if (m_callbacks.undo)
+            m_callbacks.undo();
+    });
+    addSeparator();
+    m_annotationSegment = m_items;
+}
+
+void CaptureOverlayToolbarPanel::addSwatch(AnnotationColor color)
+{
+    auto* swatch = new CaptureToolbarHoverButton(this);
+    const QString name = CaptureOverlayTexts::annotationColorName(color);
+    swatch->setObjectName(QStringLiteral("swatch-") + storedName(color));
+    swatch->setFixedSize(16, 16);
+    swatch->setToolTip(name);
+    swatch->setAccessibleName(name);
+    swatch->setProperty("swatchColor", AnnotationColors::color(color));
+    swatch->onHoverChanged = [this, swatch, name](bool hovered) {
+        if (m_callbacks.hover)
+            m_callbacks.hover(hovered ? swatch : nullptr, hovered ? name : QString());
+    };
+    connect(swatch, &QToolButton::clicked, this, [this, color] {
+        if (m_callbacks.color)
+            m_callbacks.color(color);
+    });
+    m_layout->addWidget(swatch);
+    m_items.append(swatch);
+    m_colorButtons.append(swatch);
+}
+
+void CaptureOverlayToolbarPanel::syncAnnotation(
+    std::optional<AnnotationTool> activeTool, AnnotationColor color, bool dashed)
+{
+    const QColor drawing = AnnotationColors::color(color);
+    for (qsizetype i = 0; i < m_toolButtons.size(); ++i) {
+        QToolButton* button = m_toolButtons.at(i);
+        const bool active = activeTool && int(*activeTool) == i;
+        button->setIcon(
+            tintedIcon(button->property("symbol").toString(), 15, active ? drawing : whiteAt(0.92)));
+    }
+    for (qsizetype i = 0; i < m_colorButtons.size(); ++i) {
+        QToolButton* swatch = m_colorButtons.at(i);
+        const bool chosen = int(color) == i;
+        swatch->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; border-radius: 5px; border: %2px solid "
+                           "rgba(255,255,255,230); }")
+                .arg(swatch->property("swatchColor").value<QColor>().name())
+                .arg(chosen ? 2 : 0));
+    }
+    m_dashedButton->setChecked(dashed);
+    m_dashedButton->setIcon(
+        tintedIcon(QStringLiteral("square.dashed"), 14, dashed ? drawing : whiteAt(0.92)));
+}
+
+void CaptureOverlayToolbarPanel::setAnnotationSegmentVisible(bool visible)
+{
+    for (QWidget* item : std::as_const(m_annotationSegment)) {
+        if (item->isHidden() == visible)
+            item->setVisible(visible);
+    }
+}
+
+QToolButton* CaptureOverlayToolbarPanel::toolButton(AnnotationTool tool) const
+{
+    return m_toolButtons.value(qsizetype(tool));
+}
+
+QToolButton* CaptureOverlayToolbarPanel::colorButton(AnnotationColor color) const
+{
+    return m_colorButtons.value(qsizetype(color));
 }
 
 CaptureOverlayToolbarPanel::~CaptureOverlayToolbarPanel()

@@ -1,9 +1,11 @@
 #include "app/capture/CaptureOverlayView.h"
 
+#include "app/annotation/AnnotationCanvasView.h"
 #include "app/capture/CaptureDimensionEditor.h"
 #include "app/capture/CaptureOverlayHintBarPanel.h"
 #include "app/capture/CaptureOverlayToolbarPanel.h"
 #include "app/views/DarkAppearanceColours.h"
+#include "core/annotation/ScreenshotAnnotationRenderer.h"
 #include "core/capture/CaptureOverlayChromeGeometry.h"
 #include "core/capture/CaptureOverlayFramePainter.h"
 #include "core/capture/CaptureOverlayHintBar.h"
@@ -116,7 +118,10 @@ CaptureOverlayView::CaptureOverlayView(Setup setup, Hooks hooks)
     m_toolbar = new CaptureOverlayToolbarPanel(
         { [this](CaptureOverlayAction action) { finishReview(action); },
             [this](CaptureExportOptionToggle toggle) { toggleExport(toggle); },
-            [this](QToolButton* button, const QString& name) { setHoveredButton(button, name); } },
+            [this](QToolButton* button, const QString& name) { setHoveredButton(button, name); },
+            [this](AnnotationTool tool) { beginOrRetargetAnnotation(tool); },
+            [this](AnnotationColor color) { setAnnotationColor(color); },
+            [this](bool dashed) { setAnnotationDashed(dashed); }, [this] { undoAnnotation(); } },
         this);
     m_toolbar->syncToggles(m_exportOptions);
     m_toolbar->hide();
@@ -277,6 +282,12 @@ void CaptureOverlayView::pointer(
     CaptureOverlayPointerEvent::Kind kind, QPointF globalPosition, int clickCount)
 {
     const ScreenSelectionPoint local = viewPoint(globalPosition);
+    if (kind == PointerKind::press
+        && (m_annotationTakesInput
+            || (m_hooks.annotationTakesInputAnywhere && m_hooks.annotationTakesInputAnywhere()))) {
+        beep();
+        return;
+    }
     m_hoverPoint = local;
     if (kind == PointerKind::press && m_state.phase() != CaptureOverlayPhase::review && !m_peerReviewActive) {
         m_adjustmentRect.reset();
@@ -306,6 +317,7 @@ void CaptureOverlayView::applyIntent(const CaptureOverlayPointerIntent& intent)
         return;
     case Kind::updateRegionDraft:
     case Kind::beginReplacementSelection:
+        discardIdleAnnotation();
         if (intent.kind == Kind::beginReplacementSelection && m_hooks.replacementSelectionStarted)
             m_hooks.replacementSelectionStarted(this);
         m_adjustmentRect.reset();
@@ -314,12 +326,14 @@ void CaptureOverlayView::applyIntent(const CaptureOverlayPointerIntent& intent)
         refresh();
         return;
     case Kind::completeRegionSelection:
+        discardIdleAnnotation();
         m_adjustmentRect = intent.rect->normalized();
         m_reviewTarget = regionTarget();
         m_peerReviewActive = false;
         carryOut(intent.transition, [this](CaptureOverlayAction action) { finishSelection(action); });
         return;
     case Kind::completeWindowSelection: {
+        discardIdleAnnotation();
         m_adjustmentRect.reset();
         m_reviewTarget = CaptureReviewTarget { TargetKind::window, intent.window };
         m_peerReviewActive = false;
@@ -331,6 +345,7 @@ void CaptureOverlayView::applyIntent(const CaptureOverlayPointerIntent& intent)
     }
     case Kind::updateMovedSelection:
     case Kind::updateResizedSelection:
+        discardIdleAnnotation();
         takeSelection(*intent.rect);
         return;
     case Kind::confirmReview:
@@ -428,7 +443,8 @@ void CaptureOverlayView::finishSelection(CaptureOverlayAction action)
         beep();
         return;
     }
-    finishWith(CaptureOverlaySelection::regionSelection(*region, m_options, action));
+    finishWith(
+        CaptureOverlaySelection::regionSelection(*region, m_options, action, annotationDocumentForFinish()));
 }
 
 void CaptureOverlayView::finishReview(CaptureOverlayAction action)
@@ -478,6 +494,7 @@ void CaptureOverlayView::applyAspectPreset(int ratioWidth, int ratioHeight)
 
 void CaptureOverlayView::resetForPeer(bool peerActive)
 {
+    discardAnnotation();
     m_adjustmentRect.reset();
     m_reviewTarget.reset();
     resetStateForTargeting();
@@ -512,6 +529,7 @@ void CaptureOverlayView::key(const CaptureOverlayKeyPress& press)
 {
     CaptureOverlayKeyContext context;
     context.phase = m_state.phase();
+    context.annotationTakesInput = m_annotationTakesInput;
     context.peerReviewActive = m_peerReviewActive;
     context.hasAdjustment = m_adjustmentRect.has_value();
     context.hasDraft = m_state.draftSelection().has_value();
@@ -522,8 +540,23 @@ void CaptureOverlayView::key(const CaptureOverlayKeyPress& press)
     using Kind = CaptureOverlayKeyRoute::Kind;
     switch (route.kind) {
     case Kind::refuse:
-    case Kind::beginAnnotation: // no inline canvas in this build
         beep();
+        return;
+    case Kind::beginAnnotation:
+        beginOrRetargetAnnotation(AnnotationTool::rectangle);
+        return;
+    case Kind::annotationTool:
+        handleAnnotationShortcut(
+            AnnotationKeyboardShortcut::selectTool(allCases<AnnotationTool>().at(route.tool)));
+        return;
+    case Kind::annotationDashed:
+        handleAnnotationShortcut(AnnotationKeyboardShortcut::toggleDashed());
+        return;
+    case Kind::annotationUndo:
+        handleAnnotationShortcut(AnnotationKeyboardShortcut::undo());
+        return;
+    case Kind::annotationExit:
+        handleAnnotationShortcut(AnnotationKeyboardShortcut::exitSession());
         return;
     case Kind::pickColor:
         pickColor();
@@ -544,10 +577,6 @@ void CaptureOverlayView::key(const CaptureOverlayKeyPress& press)
         adjustSelection(route);
         return;
     case Kind::swallow:
-    case Kind::annotationTool:
-    case Kind::annotationDashed:
-    case Kind::annotationUndo:
-    case Kind::annotationExit:
     case Kind::unhandled:
         return;
     }
@@ -575,6 +604,7 @@ void CaptureOverlayView::routeOverlayKey(const CaptureOverlayKey& key)
         finishWith(CaptureOverlaySelection::delayed(answer.seconds));
         return;
     case Kind::updateShape:
+        discardIdleAnnotation();
         m_options.shape = answer.shape;
         refresh();
         return;
@@ -594,10 +624,12 @@ void CaptureOverlayView::routeOverlayKey(const CaptureOverlayKey& key)
             activateSelection(m_reviewTarget.value_or(regionTarget()));
         return;
     case Kind::selectFullScreen:
+        discardIdleAnnotation();
         m_adjustmentRect = bounds();
         activateSelection({ TargetKind::fullScreen, std::nullopt });
         return;
     case Kind::selectLastRegion: {
+        discardIdleAnnotation();
         const std::optional<ScreenSelectionRect> r = localRect(m_setup.lastRegion);
         if (!r) {
             beep();
@@ -636,6 +668,7 @@ void CaptureOverlayView::toggleExport(CaptureExportOptionToggle toggle)
 
 void CaptureOverlayView::recallRecentRegion(bool older)
 {
+    discardIdleAnnotation();
     const QList<qsizetype> candidates
         = CaptureOverlayRegionRecall::candidates(m_setup.recentRegions, m_setup.display);
     const std::optional<qsizetype> index
@@ -654,6 +687,7 @@ void CaptureOverlayView::recallRecentRegion(bool older)
 
 void CaptureOverlayView::adjustSelection(const CaptureOverlayKeyRoute& route)
 {
+    discardIdleAnnotation();
     const std::optional<ScreenSelectionRect> base = m_adjustmentRect ? m_adjustmentRect : draft();
     if (!base || (m_reviewTarget && m_reviewTarget->kind == TargetKind::window)) {
         beep();
@@ -662,6 +696,150 @@ void CaptureOverlayView::adjustSelection(const CaptureOverlayKeyRoute& route)
     const double step = 1 / std::max(m_setup.display.scale, 1.0);
     takeSelection(ScreenCaptureSelectionGeometry::adjusted(*base, route.deltaX * step, route.deltaY * step,
         route.deltaWidth * step, route.deltaHeight * step, bounds(), minimumPointSize));
+}
+
+// Inline annotation ---------------------------------------------------------------------------
+
+void CaptureOverlayView::beginOrRetargetAnnotation(AnnotationTool tool)
+{
+    if (!m_canvas) {
+        const std::optional<ScreenSelectionRect> r = reviewRect();
+        const bool regionReview = m_state.phase() == CaptureOverlayPhase::review
+            && (!m_reviewTarget || m_reviewTarget->kind == TargetKind::region);
+        const QImage crop = regionReview && r ? croppedImage(*r) : QImage();
+        if (crop.isNull()) {
+            beep();
+            return;
+        }
+        m_canvas
+            = new AnnotationCanvasView(crop, { ScreenshotAnnotationRenderer::canvasSize(crop), {} }, this);
+        m_canvas->setObjectName(QStringLiteral("captureOverlayAnnotation"));
+        m_canvas->setGeometry(ScreenCoordinateConverter::fromView(*r, height()).toRect());
+        m_canvas->setEdgeToEdge(true);
+        m_canvas->setAnnotationColor(m_annotationColor);
+        m_canvas->setDashedStroke(m_annotationDashed);
+        m_canvas->setOnKeyboardShortcut([this](const AnnotationKeyboardShortcut& shortcut) {
+            return handleAnnotationShortcut(shortcut);
+        });
+        // The toolbar stays above the drawing.
+        m_canvas->stackUnder(m_toolbar);
+        syncDimensionEditor();
+    }
+    m_canvas->setTool(tool);
+    m_canvas->show();
+    m_annotationTakesInput = true;
+    m_canvas->setFocus();
+    syncAnnotationToolbar();
+    refresh();
+}
+
+void CaptureOverlayView::exitAnnotation()
+{
+    if (!m_canvas || !m_annotationTakesInput)
+        return;
+    m_canvas->commitActiveTextField();
+    m_canvas->commitActiveStepField();
+    m_canvas->hide();
+    m_annotationTakesInput = false;
+    setFocus();
+    syncAnnotationToolbar();
+    refresh();
+}
+
+void CaptureOverlayView::discardAnnotation()
+{
+    if (!m_canvas)
+        return;
+    m_canvas->hide();
+    m_canvas->deleteLater();
+    m_canvas = nullptr;
+    m_annotationTakesInput = false;
+    setFocus();
+    syncAnnotationToolbar();
+}
+
+void CaptureOverlayView::discardIdleAnnotation()
+{
+    if (m_canvas && !m_annotationTakesInput)
+        discardAnnotation();
+}
+
+bool CaptureOverlayView::handleAnnotationShortcut(const AnnotationKeyboardShortcut& shortcut)
+{
+    if (!m_canvas || !m_annotationTakesInput)
+        return false;
+    switch (shortcut.kind) {
+    case AnnotationKeyboardShortcut::Kind::selectTool:
+        m_canvas->setTool(shortcut.tool);
+        break;
+    case AnnotationKeyboardShortcut::Kind::toggleDashed:
+        m_annotationDashed = !m_annotationDashed;
+        m_canvas->setDashedStroke(m_annotationDashed);
+        break;
+    case AnnotationKeyboardShortcut::Kind::undo:
+        m_canvas->undoLast();
+        m_canvas->setFocus();
+        break;
+    case AnnotationKeyboardShortcut::Kind::exitSession:
+        exitAnnotation();
+        return true;
+    }
+    syncAnnotationToolbar();
+    return true;
+}
+
+void CaptureOverlayView::setAnnotationColor(AnnotationColor color)
+{
+    m_annotationColor = color;
+    if (m_canvas)
+        m_canvas->setAnnotationColor(color);
+    syncAnnotationToolbar();
+}
+
+void CaptureOverlayView::setAnnotationDashed(bool dashed)
+{
+    m_annotationDashed = dashed;
+    if (m_canvas)
+        m_canvas->setDashedStroke(dashed);
+    syncAnnotationToolbar();
+}
+
+void CaptureOverlayView::undoAnnotation()
+{
+    if (!m_canvas || !m_annotationTakesInput)
+        return;
+    m_canvas->undoLast();
+    m_canvas->setFocus();
+}
+
+void CaptureOverlayView::syncAnnotationToolbar()
+{
+    const std::optional<AnnotationTool> active
+        = m_canvas && m_annotationTakesInput ? std::optional(m_canvas->tool()) : std::nullopt;
+    m_toolbar->syncAnnotation(active, m_annotationColor, m_annotationDashed);
+}
+
+std::optional<ScreenshotAnnotationDocument> CaptureOverlayView::annotationDocumentForFinish() const
+{
+    if (!m_canvas)
+        return std::nullopt;
+    m_canvas->commitActiveTextField();
+    const ScreenshotAnnotationDocument& document = m_canvas->document();
+    return document.elements.isEmpty() ? std::nullopt : std::optional(document);
+}
+
+QImage CaptureOverlayView::croppedImage(const ScreenSelectionRect& rect) const
+{
+    if (m_frozen.isNull())
+        return {};
+    const QRect pixels
+        = ScreenCaptureSelectionGeometry::cropPixelRect(rect, height(), m_frozen.devicePixelRatio())
+              .intersected(m_frozen.rect());
+    if (pixels.width() < 1 || pixels.height() < 1)
+        return {};
+    QImage crop = m_frozen.copy(pixels);
+    crop.setDevicePixelRatio(m_frozen.devicePixelRatio());
+    return crop;
 }
 
 void CaptureOverlayView::beep()
@@ -714,7 +892,7 @@ CaptureOverlayFrame CaptureOverlayView::composeFrame() const
         return frame;
     }
     frame.selection = ScreenCoordinateConverter::fromView(*shown, height);
-    frame.handles = review;
+    frame.handles = review && !m_annotationTakesInput;
     if (!windowTarget && m_editor->isHidden() && (m_adjustmentRect || m_state.draftSelection())) {
         const QSize pixels = ScreenCaptureSelectionGeometry::pixelSize(*shown, m_setup.display);
         frame.dimensionText = QStringLiteral("%1×%2").arg(pixels.width()).arg(pixels.height());
@@ -726,7 +904,7 @@ void CaptureOverlayView::syncDimensionEditor()
 {
     const std::optional<ScreenSelectionRect> r = reviewRect();
     const bool shown = m_state.phase() == CaptureOverlayPhase::review
-        && !(m_reviewTarget && m_reviewTarget->kind == TargetKind::window) && r;
+        && !(m_reviewTarget && m_reviewTarget->kind == TargetKind::window) && r && !m_canvas;
     if (!shown) {
         if (!m_editor->isHidden()) {
             const bool typing = m_editor->isAncestorOf(focusWidget());
@@ -759,6 +937,7 @@ void CaptureOverlayView::syncChrome()
     const CaptureOverlayPhase phase = m_state.phase();
     const double h = m_setup.geometry.height();
     if (phase == CaptureOverlayPhase::review && shown) {
+        m_toolbar->setAnnotationSegmentVisible(!m_reviewTarget || m_reviewTarget->kind == TargetKind::region);
         m_toolbar->adjustSize();
         const QSize size = m_toolbar->sizeHint();
         const ScreenSelectionRect frame = CaptureOverlayToolbar::frame(

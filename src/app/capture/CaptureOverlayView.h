@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/annotation/AnnotationKeyboardShortcut.h"
+#include "core/annotation/ScreenshotAnnotationDocument.h"
 #include "core/annotation/ScreenshotExportOptions.h"
 #include "core/capture/CaptureDisplaySnapshot.h"
 #include "core/capture/CaptureOverlayFrame.h"
@@ -21,6 +23,7 @@ class QToolButton;
 
 namespace quorvel {
 
+class AnnotationCanvasView;
 class CaptureDimensionEditor;
 class CaptureOverlayHintBarPanel;
 class CaptureOverlayToolbarPanel;
@@ -58,6 +61,8 @@ public:
         std::function<void(const ScreenshotExportOptions&)> exportOptionsChanged;
         // The view of another display under a global point, for the pointer held by this one.
         std::function<CaptureOverlayView*(QPoint globalPosition)> viewAt;
+        // Whether a drawing on any display takes input: presses elsewhere are refused then.
+        std::function<bool()> annotationTakesInputAnywhere;
     };
 
     CaptureOverlayView(Setup setup, Hooks hooks);
@@ -82,6 +87,8 @@ public:
     CaptureOverlayHintBarPanel* hintBar() const { return m_hintBar; }
     SolidSurfaceView* hoverHint() const { return m_hoverHint; }
     QString hoverHintText() const;
+    AnnotationCanvasView* annotationCanvas() const { return m_canvas; }
+    bool annotationTakesInput() const { return m_annotationTakesInput; }
 
     // The colour of the frozen picture at a view point.
     std::optional<ScreenColor> colorAt(ScreenSelectionPoint point) const;
@@ -129,6 +136,19 @@ private:
     void adjustSelection(const CaptureOverlayKeyRoute& route);
     void resetStateForTargeting();
 
+    // The inline annotation over a region under review: taking input, idle (hidden, kept) or none.
+    void beginOrRetargetAnnotation(AnnotationTool tool);
+    void exitAnnotation();
+    void discardAnnotation();
+    void discardIdleAnnotation();
+    bool handleAnnotationShortcut(const AnnotationKeyboardShortcut& shortcut);
+    void setAnnotationColor(AnnotationColor color);
+    void setAnnotationDashed(bool dashed);
+    void undoAnnotation();
+    void syncAnnotationToolbar();
+    std::optional<ScreenshotAnnotationDocument> annotationDocumentForFinish() const;
+    QImage croppedImage(const ScreenSelectionRect& rect) const;
+
     void beep();
     // Brings the frame, chrome and cursor in line with the state; repaints what changed.
     void refresh();
@@ -152,7 +172,10 @@ private:
     std::optional<qsizetype> m_recentRecallIndex;
     ScreenshotExportOptions m_exportOptions;
     CaptureOverlayFrame m_frame;
-    bool m_finished = false;
+    AnnotationCanvasView* m_canvas = nullptr;
+    bool m_annotationTakesInput = false;
+    AnnotationColor m_annotationColor = AnnotationColors::defaultColor;
+    bool m_annotationDashed = false;
 
     CaptureDimensionEditor* m_editor = nullptr;
     CaptureOverlayToolbarPanel* m_toolbar = nullptr;

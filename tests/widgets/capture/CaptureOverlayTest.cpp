@@ -1,3 +1,4 @@
+#include "app/annotation/AnnotationCanvasView.h"
 #include "app/capture/CaptureDimensionEditor.h"
 #include "app/capture/CaptureOverlayController.h"
 #include "app/capture/CaptureOverlayHintBarPanel.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
@@ -260,7 +262,7 @@ TEST(CaptureOverlay, TheToolbarNamesEveryButtonAndDrawsEveryIcon)
     int buttons = 0;
     for (QWidget* item : toolbar->items()) {
         auto* button = qobject_cast<QToolButton*>(item);
-        if (!button)
+        if (!button || button->objectName().startsWith(QStringLiteral("swatch-")))
             continue;
         ++buttons;
         EXPECT_FALSE(button->toolTip().isEmpty());
@@ -272,12 +274,82 @@ TEST(CaptureOverlay, TheToolbarNamesEveryButtonAndDrawsEveryIcon)
         }
         EXPECT_TRUE(inked) << button->objectName().toStdString();
     }
-    EXPECT_EQ(buttons, 9);
+    // 9 tools, 5 swatches, dashed, undo, a separator; 7 actions with a separator before Cancel; a
+    // separator and the two switches.
+    EXPECT_EQ(toolbar->items().size(), 28);
+    EXPECT_EQ(buttons, 20);
+    EXPECT_EQ(toolbar->colorButton(AnnotationColor::red)->toolTip(), QStringLiteral("Red"));
     EXPECT_EQ(toolbar->actionButton(CaptureOverlayAction::copy)->toolTip(), QStringLiteral("Copy"));
     // Clicking Pin finishes the review with that action.
     toolbar->actionButton(CaptureOverlayAction::pin)->click();
     ASSERT_TRUE(overlay.outcome && *overlay.outcome);
     EXPECT_EQ(overlay.selection().action, CaptureOverlayAction::pin);
+}
+
+namespace {
+
+void mouse(QWidget* widget, QEvent::Type type, QPointF position, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, position, widget->mapToGlobal(position), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void drawRectangle(QWidget* canvas)
+{
+    mouse(canvas, QEvent::MouseButtonPress, { 20, 20 }, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, { 60, 50 }, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, { 120, 90 }, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, { 120, 90 }, Qt::NoButton);
+}
+
+} // namespace
+
+TEST(CaptureOverlay, ADrawingKeptAfterEscapeGoesIntoTheCapture)
+{
+    Overlay overlay;
+    overlay.drag({ 100, 100 }, { 400, 300 });
+    overlay.press(Qt::Key_A, QStringLiteral("a"));
+    AnnotationCanvasView* canvas = overlay.view().annotationCanvas();
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(overlay.view().annotationTakesInput());
+    EXPECT_EQ(canvas->geometry(), QRect(100, 100, 300, 200));
+    EXPECT_FALSE(overlay.view().dimensionEditor()->isVisible());
+    drawRectangle(canvas);
+    ASSERT_EQ(canvas->document().elements.size(), 1);
+    // While drawing, overlay keys and presses elsewhere do nothing.
+    const int beeps = overlay.beeps;
+    overlay.press(Qt::Key_F, QStringLiteral("f"));
+    overlay.press(Qt::Key_Return, QStringLiteral("\r"));
+    overlay.view().pointer(PointerKind::press, { 600, 500 });
+    EXPECT_EQ(overlay.beeps, beeps + 1);
+    EXPECT_FALSE(overlay.outcome);
+    overlay.press(Qt::Key_3, QStringLiteral("3"));
+    EXPECT_EQ(canvas->tool(), AnnotationTool::arrow);
+    // Escape only ends the drawing; the drawing stays for the finish.
+    overlay.press(Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_FALSE(overlay.view().annotationTakesInput());
+    EXPECT_FALSE(canvas->isVisible());
+    overlay.press(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(overlay.outcome && *overlay.outcome);
+    ASSERT_TRUE(overlay.selection().annotations);
+    EXPECT_EQ(overlay.selection().annotations->elements.size(), 1);
+}
+
+TEST(CaptureOverlay, AnIdleDrawingGoesWithANewSelectionAndWindowsHaveNoDrawingTools)
+{
+    Overlay overlay;
+    overlay.drag({ 100, 100 }, { 400, 300 });
+    overlay.press(Qt::Key_A, QStringLiteral("a"));
+    drawRectangle(overlay.view().annotationCanvas());
+    overlay.press(Qt::Key_Escape, QStringLiteral("\x1b"));
+    overlay.press(Qt::Key_Right);
+    EXPECT_EQ(overlay.view().annotationCanvas(), nullptr);
+    overlay.press(Qt::Key_F, QStringLiteral("f")); // full screen: the drawing segment hides
+    EXPECT_TRUE(overlay.view().toolbar()->toolButton(AnnotationTool::rectangle)->isHidden());
+    EXPECT_FALSE(overlay.view().toolbar()->actionButton(CaptureOverlayAction::copy)->isHidden());
+    overlay.press(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(overlay.outcome && *overlay.outcome);
+    EXPECT_FALSE(overlay.selection().annotations);
 }
 
 TEST(CaptureOverlay, ScreenshotsOfTargetingAndReview)

@@ -1,3 +1,4 @@
+#include "core/annotation/AnnotationColor.h"
 #include "platform/x11/X11DisplayFreezer.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
@@ -167,4 +168,30 @@ TEST_F(CaptureOverlayX11, RFlipsTheRoundedCornersPreferenceAndCCopiesAColour)
     const QString expected = PatternWindow::stripe(500).name().toUpper();
     EXPECT_TRUE(waitFor([&] { return clipboard("UTF8_STRING").trimmed() == expected.toLatin1(); }))
         << clipboard("UTF8_STRING").constData() << " " << expected.toStdString();
+}
+
+TEST_F(CaptureOverlayX11, ARectangleDrawnInPlaceIsInTheCopiedImage)
+{
+    openOverlay();
+    dragFrom100To400();
+    key(QStringLiteral("a"));
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("150"), QStringLiteral("150"),
+        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("220"),
+        QStringLiteral("200"), QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("250"),
+        QStringLiteral("mouseup"), QStringLiteral("1") });
+    key(QStringLiteral("Escape Return"));
+    const QImage copied = copiedImage();
+    ASSERT_EQ(copied.size(), QSize(300, 200));
+    // The left edge of the rectangle, at 50 in the copy, is in the theme colour.
+    const QColor theme = quorvel::AnnotationColors::color(quorvel::AnnotationColor::theme);
+    const auto near = [&theme](const QColor& colour) {
+        return qAbs(colour.red() - theme.red()) + qAbs(colour.green() - theme.green())
+            + qAbs(colour.blue() - theme.blue())
+            < 40;
+    };
+    bool found = false;
+    for (int x = 44; x <= 56 && !found; ++x)
+        found = near(copied.pixelColor(x, 100));
+    EXPECT_TRUE(found) << copied.pixelColor(50, 100).name().toStdString();
+    EXPECT_FALSE(near(copied.pixelColor(120, 100)));
 }
