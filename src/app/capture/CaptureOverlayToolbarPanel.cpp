@@ -12,27 +12,6 @@
 namespace quorvel {
 namespace {
 
-QString actionSymbol(CaptureOverlayAction action)
-{
-    switch (action) {
-    case CaptureOverlayAction::copy:
-        return QStringLiteral("checkmark");
-    case CaptureOverlayAction::annotate:
-        return QStringLiteral("pencil.and.outline");
-    case CaptureOverlayAction::pin:
-        return QStringLiteral("pin");
-    case CaptureOverlayAction::recognizeText:
-        return QStringLiteral("text.viewfinder");
-    case CaptureOverlayAction::translate:
-        return QStringLiteral("translate");
-    case CaptureOverlayAction::saveFile:
-        return QStringLiteral("square.and.arrow.down");
-    case CaptureOverlayAction::cancel:
-        return QStringLiteral("xmark");
-    }
-    return {};
-}
-
 QString toolSymbol(AnnotationTool tool)
 {
     static const char* const symbols[] = { "rectangle", "oval", "arrow.up.right", "line.diagonal", "scribble",
@@ -59,8 +38,8 @@ CaptureOverlayToolbarPanel::CaptureOverlayToolbarPanel(Callbacks callbacks, QWid
     for (const CaptureOverlayAction action : CaptureOverlayToolbar::actions) {
         if (action == CaptureOverlayAction::cancel)
             addSeparator();
-        CaptureToolbarHoverButton* button
-            = addIconButton(actionSymbol(action), CaptureOverlayTexts::actionLabel(action), 15);
+        CaptureToolbarHoverButton* button = addIconButton(
+            CaptureOverlayActions::symbolName(action), CaptureOverlayTexts::actionLabel(action), 15);
         connect(button, &QToolButton::clicked, this, [this, action] {
             if (m_callbacks.action)
                 m_callbacks.action(action);

@@ -332,17 +332,10 @@ void CaptureOverlayView::applyIntent(const CaptureOverlayPointerIntent& intent)
         m_peerReviewActive = false;
         carryOut(intent.transition, [this](CaptureOverlayAction action) { finishSelection(action); });
         return;
-    case Kind::completeWindowSelection: {
+    case Kind::completeWindowSelection:
         discardIdleAnnotation();
-        m_adjustmentRect.reset();
-        m_reviewTarget = CaptureReviewTarget { TargetKind::window, intent.window };
-        m_peerReviewActive = false;
-        const CaptureOverlayWindowCandidate window = *intent.window;
-        carryOut(intent.transition, [this, window](CaptureOverlayAction action) {
-            finishWith(CaptureOverlaySelection::windowSelection(window, action));
-        });
+        confirmWindow(*intent.window, intent.transition);
         return;
-    }
     case Kind::updateMovedSelection:
     case Kind::updateResizedSelection:
         discardIdleAnnotation();
@@ -355,6 +348,17 @@ void CaptureOverlayView::applyIntent(const CaptureOverlayPointerIntent& intent)
             carryOut(intent.transition, [this](CaptureOverlayAction action) { performReviewed(action); });
         return;
     }
+}
+
+void CaptureOverlayView::confirmWindow(
+    const CaptureOverlayWindowCandidate& window, const CaptureOverlayTransition& transition)
+{
+    m_adjustmentRect.reset();
+    m_reviewTarget = CaptureReviewTarget { TargetKind::window, window };
+    m_peerReviewActive = false;
+    carryOut(transition, [this, window](CaptureOverlayAction action) {
+        finishWith(CaptureOverlaySelection::windowSelection(window, action));
+    });
 }
 
 void CaptureOverlayView::carryOut(
@@ -590,16 +594,9 @@ void CaptureOverlayView::routeOverlayKey(const CaptureOverlayKey& key)
     case Kind::updateWindowHighlight:
         refresh();
         return;
-    case Kind::confirmWindow: {
-        m_adjustmentRect.reset();
-        m_reviewTarget = CaptureReviewTarget { TargetKind::window, answer.window };
-        m_peerReviewActive = false;
-        const CaptureOverlayWindowCandidate window = *answer.window;
-        carryOut(answer.transition, [this, window](CaptureOverlayAction action) {
-            finishWith(CaptureOverlaySelection::windowSelection(window, action));
-        });
+    case Kind::confirmWindow:
+        confirmWindow(*answer.window, answer.transition);
         return;
-    }
     case Kind::delayThenReopen:
         finishWith(CaptureOverlaySelection::delayed(answer.seconds));
         return;

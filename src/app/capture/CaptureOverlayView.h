@@ -116,6 +116,8 @@ private:
     void forwardMouse(QMouseEvent* event, CaptureOverlayPointerEvent::Kind kind);
 
     void applyIntent(const CaptureOverlayPointerIntent& intent);
+    void confirmWindow(
+        const CaptureOverlayWindowCandidate& window, const CaptureOverlayTransition& transition);
     void carryOut(
         const CaptureOverlayTransition& transition, const std::function<void(CaptureOverlayAction)>& perform);
     void enterReview();
