@@ -1,6 +1,7 @@
 #include "app/capture/CaptureOverlayController.h"
 
 #include "app/capture/CaptureOverlayView.h"
+#include "core/capture/CaptureDiagnostics.h"
 #include "core/capture/ScreenCoordinateConverter.h"
 
 #include <QGuiApplication>
@@ -157,6 +158,8 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
         auto* view = new CaptureOverlayView(std::move(setup), std::move(hooks));
         m_views.append(view);
     }
+    CaptureDiagnostics::shared().log(
+        [] { return QStringLiteral("overlay windows ordering front + activate"); });
     for (const QPointer<CaptureOverlayView>& view : std::as_const(m_views)) {
         view->show();
         view->raise();
