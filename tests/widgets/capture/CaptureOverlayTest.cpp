@@ -360,6 +360,14 @@ TEST(CaptureOverlay, ScreenshotsOfTargetingAndReview)
         targeting.view().pointer(PointerKind::hover, { 250, 200 });
         targeting.view().grab().save(screenshotPath(QStringLiteral("capture-overlay-targeting-") + code));
 
+        // A drag in progress: the pixel-size badge beside the draft.
+        Overlay drafting;
+        drafting.view().pointer(PointerKind::press, { 500, 300 });
+        drafting.view().pointer(PointerKind::drag, { 640, 420 });
+        drafting.view().pointer(PointerKind::drag, { 760, 520 });
+        EXPECT_EQ(drafting.view().frame().dimensionText, QStringLiteral("260×220"));
+        drafting.view().grab().save(screenshotPath(QStringLiteral("capture-overlay-drafting-") + code));
+
         CaptureOverlayRequest request;
         request.displaySnapshots = frozenScreen();
         const QString uuid = *request.displaySnapshots.snapshots[0].displayUUID;
