@@ -25,12 +25,6 @@ ScreenCoordinateConverter converterFor(const QList<QScreen*>& screens)
         geometriesOf(screens), screens.indexOf(QGuiApplication::primaryScreen()));
 }
 
-bool sameFrame(const ScreenSelectionRect& a, const ScreenSelectionRect& b)
-{
-    return qAbs(a.x - b.x) < 0.5 && qAbs(a.y - b.y) < 0.5 && qAbs(a.width - b.width) < 0.5
-        && qAbs(a.height - b.height) < 0.5;
-}
-
 // A remembered region as the current displays can show it, or nothing.
 std::optional<ScreenCaptureRegion> resolved(
     const ScreenCaptureRegion& region, const CaptureDisplaySnapshotSet& set)
@@ -72,33 +66,18 @@ CaptureOverlayController::~CaptureOverlayController()
         delete view.data();
 }
 
-std::optional<QList<std::optional<CaptureDisplaySnapshot>>> CaptureOverlayController::pairSnapshots(
-    const QList<QScreen*>& screens, const CaptureDisplaySnapshotSet& set)
-{
-    const ScreenCoordinateConverter converter = converterFor(screens);
-    QList<std::optional<CaptureDisplaySnapshot>> paired;
-    for (const QScreen* screen : screens) {
-        if (set.snapshots.isEmpty()) {
-            paired.append(std::nullopt);
-            continue;
-        }
-        const ScreenSelectionRect frame = converter.toCore(QRectF(screen->geometry()));
-        const auto found = std::find_if(set.snapshots.cbegin(), set.snapshots.cend(),
-            [&frame](const CaptureDisplaySnapshot& snapshot) { return sameFrame(snapshot.frame, frame); });
-        if (found == set.snapshots.cend())
-            return std::nullopt;
-        paired.append(*found);
-    }
-    return paired;
-}
-
 void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request, Completion completion)
 {
     m_completion = std::move(completion);
     m_reportFailure = request.reportFailure;
     const QList<QScreen*> screens = QGuiApplication::screens();
+    const ScreenCoordinateConverter converter = converterFor(screens);
+    QList<ScreenSelectionRect> frames;
+    for (const QScreen* screen : screens)
+        frames.append(converter.toCore(QRectF(screen->geometry())));
+    // Frozen and live displays are never shown together.
     const std::optional<QList<std::optional<CaptureDisplaySnapshot>>> paired
-        = screens.isEmpty() ? std::nullopt : pairSnapshots(screens, request.displaySnapshots);
+        = screens.isEmpty() ? std::nullopt : request.displaySnapshots.pairedWith(frames);
     if (!paired) {
         finish(std::nullopt);
         return;
@@ -114,7 +93,6 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
     const ScreenshotExportOptions exportOptions = m_environment.loadExportOptions
         ? m_environment.loadExportOptions()
         : ScreenshotExportOptions::none();
-    const ScreenCoordinateConverter converter = converterFor(screens);
     const QPointer<CaptureOverlayController> self(this);
     for (qsizetype i = 0; i < screens.size(); ++i) {
         QScreen* screen = screens.at(i);

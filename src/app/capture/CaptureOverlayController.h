@@ -51,12 +51,6 @@ public:
     QList<CaptureOverlayView*> views() const;
     bool isGrabbing() const { return m_grabbed; }
 
-    // Every screen's snapshot in screen order; nothing when a screen has none (it was attached
-    // after the freeze), so frozen and live displays are never shown together. An empty set
-    // pairs every screen with nothing: the live screen.
-    static std::optional<QList<std::optional<CaptureDisplaySnapshot>>> pairSnapshots(
-        const QList<QScreen*>& screens, const CaptureDisplaySnapshotSet& set);
-
 private:
     void tryGrab();
     void syncReviewOwner(CaptureOverlayView* owner, bool peerActive);
