@@ -57,30 +57,25 @@ AnnotationToolbar::AnnotationToolbar(QWidget* parent)
     row->addWidget(makeSwatches());
     row->addSpacing(10);
 
-    m_dashed = new QToolButton;
+    m_dashed = makeButton();
     m_dashed->setCheckable(true);
     m_dashed->setIcon(dashedSquareIcon(palette().color(QPalette::ButtonText)));
-    m_dashed->setAccessibleName(L10n::tr(L10nKey::toolDashedStroke));
-    m_dashed->setToolTip(withShortcut(L10n::tr(L10nKey::toolDashedStroke), QStringLiteral("D")));
     m_dashed->setObjectName(QStringLiteral("annotationDashedButton"));
     connect(m_dashed, &QToolButton::clicked, this, &AnnotationToolbar::dashedToggled);
     row->addWidget(m_dashed);
     row->addSpacing(10);
 
-    m_undo = makeCommandButton(L10n::tr(L10nKey::annotateUndo), "edit-undo", {});
-    m_undo->setToolTip(withShortcut(m_undo->text(), nativeShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z))));
+    m_undo = makeCommandButton("edit-undo");
     connect(m_undo, &QToolButton::clicked, this, &AnnotationToolbar::undoRequested);
     row->addWidget(m_undo);
     row->addSpacing(6);
-    m_redo = makeCommandButton(L10n::tr(L10nKey::annotateRedo), "edit-redo", {});
-    m_redo->setToolTip(
-        withShortcut(m_redo->text(), nativeShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))));
+    m_redo = makeCommandButton("edit-redo");
     connect(m_redo, &QToolButton::clicked, this, &AnnotationToolbar::redoRequested);
     row->addWidget(m_redo);
     row->addSpacing(10);
 
-    m_rounded = new QCheckBox(L10n::tr(L10nKey::exportRound));
-    m_shadow = new QCheckBox(L10n::tr(L10nKey::exportShadow));
+    m_rounded = new QCheckBox;
+    m_shadow = new QCheckBox;
     for (QCheckBox* box : { m_rounded, m_shadow }) {
         box->setFocusPolicy(Qt::NoFocus);
         connect(box, &QCheckBox::clicked, this, &AnnotationToolbar::exportOptionsToggled);
@@ -96,13 +91,43 @@ AnnotationToolbar::AnnotationToolbar(QWidget* parent)
     row->addWidget(m_status, 1);
     row->addSpacing(12);
 
-    m_copy = makeCommandButton(L10n::tr(L10nKey::annotateCopy), "edit-copy", QStringLiteral("Ctrl+C"));
+    m_copy = makeCommandButton("edit-copy");
     connect(m_copy, &QToolButton::clicked, this, &AnnotationToolbar::copyRequested);
     row->addWidget(m_copy);
     row->addSpacing(8);
-    m_save = makeCommandButton(L10n::tr(L10nKey::annotateSave), "document-save", QStringLiteral("Ctrl+S"));
+    m_save = makeCommandButton("document-save");
     connect(m_save, &QToolButton::clicked, this, &AnnotationToolbar::saveRequested);
     row->addWidget(m_save);
+    refreshTexts();
+}
+
+void AnnotationToolbar::refreshTexts()
+{
+    for (const AnnotationTool tool : allCases<AnnotationTool>()) {
+        const QString title = AnnotationTools::title(tool);
+        QAbstractButton* segment = toolButton(tool);
+        segment->setText(title);
+        segment->setAccessibleName(title);
+        segment->setToolTip(withShortcut(title, QString::number(AnnotationTools::shortcutDigit(tool))));
+    }
+    m_dashed->setAccessibleName(L10n::tr(L10nKey::toolDashedStroke));
+    m_dashed->setToolTip(withShortcut(L10n::tr(L10nKey::toolDashedStroke), QStringLiteral("D")));
+    labelCommand(m_undo, L10nKey::annotateUndo, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    labelCommand(m_redo, L10nKey::annotateRedo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    m_rounded->setText(L10n::tr(L10nKey::exportRound));
+    m_shadow->setText(L10n::tr(L10nKey::exportShadow));
+    labelCommand(m_copy, L10nKey::annotateCopy, QKeySequence(Qt::CTRL | Qt::Key_C));
+    labelCommand(m_save, L10nKey::annotateSave, QKeySequence(Qt::CTRL | Qt::Key_S));
+    // After the texts, which would set their own mnemonics in their place.
+    m_copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+}
+
+void AnnotationToolbar::labelCommand(QToolButton* button, L10nKey title, const QKeySequence& shortcut)
+{
+    button->setText(L10n::tr(title));
+    button->setAccessibleName(button->text());
+    button->setToolTip(withShortcut(button->text(), nativeShortcut(shortcut)));
 }
 
 QWidget* AnnotationToolbar::makeToolSegments()
@@ -114,9 +139,7 @@ QWidget* AnnotationToolbar::makeToolSegments()
     layout->setSpacing(0);
     m_tools = new QButtonGroup(this);
     for (const AnnotationTool tool : allCases<AnnotationTool>()) {
-        const QString title = AnnotationTools::title(tool);
-        QToolButton* segment = makeButton(title);
-        segment->setToolTip(withShortcut(title, QString::number(AnnotationTools::shortcutDigit(tool))));
+        QToolButton* segment = makeButton();
         segment->setCheckable(true);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_tools->addButton(segment, static_cast<int>(tool));
@@ -149,30 +172,22 @@ QWidget* AnnotationToolbar::makeSwatches()
     return swatches;
 }
 
-QToolButton* AnnotationToolbar::makeButton(const QString& title)
+QToolButton* AnnotationToolbar::makeButton()
 {
     // Tool buttons, which size to their text: push buttons keep a width of their own that nine
     // segments and four commands cannot afford.
     auto* button = new QToolButton;
-    button->setText(title);
-    button->setAccessibleName(title);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
-QToolButton* AnnotationToolbar::makeCommandButton(
-    const QString& title, const char* themeIcon, const QString& shortcut)
+QToolButton* AnnotationToolbar::makeCommandButton(const char* themeIcon)
 {
-    QToolButton* button = makeButton(title);
+    QToolButton* button = makeButton();
     const QIcon icon = QIcon::fromTheme(QLatin1StringView(themeIcon));
     if (!icon.isNull()) {
         button->setIcon(icon);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    }
-    if (!shortcut.isEmpty()) {
-        const QKeySequence sequence(shortcut);
-        button->setShortcut(sequence);
-        button->setToolTip(withShortcut(title, nativeShortcut(sequence)));
     }
     return button;
 }

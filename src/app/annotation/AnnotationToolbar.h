@@ -3,6 +3,7 @@
 #include "core/annotation/AnnotationColor.h"
 #include "core/annotation/AnnotationTool.h"
 #include "core/annotation/ScreenshotExportOptions.h"
+#include "core/l10n/L10nKey.h"
 
 #include <QList>
 #include <QWidget>
@@ -10,6 +11,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QKeySequence;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -36,6 +38,8 @@ public:
     // The two switches as they stand, over the plate.
     ScreenshotExportOptions exportOptions() const;
     void setStatus(const QString& text);
+    // The texts in the language now in effect.
+    void refreshTexts();
     QString status() const;
 
     QAbstractButton* toolButton(AnnotationTool tool) const;
@@ -61,8 +65,10 @@ signals:
 private:
     QWidget* makeToolSegments();
     QWidget* makeSwatches();
-    QToolButton* makeButton(const QString& title);
-    QToolButton* makeCommandButton(const QString& title, const char* themeIcon, const QString& shortcut);
+    QToolButton* makeButton();
+    QToolButton* makeCommandButton(const char* themeIcon);
+    // The title, and the shortcut shown in its tooltip.
+    void labelCommand(QToolButton* button, L10nKey title, const QKeySequence& shortcut);
 
     QButtonGroup* m_tools = nullptr;
     QList<QPushButton*> m_swatches;

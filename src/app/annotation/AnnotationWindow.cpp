@@ -84,6 +84,12 @@ void AnnotationWindow::present()
     m_canvas->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+void AnnotationWindow::refreshTexts()
+{
+    setWindowTitle(L10n::tr(L10nKey::annotateWindowTitle));
+    m_toolbar->refreshTexts();
+}
+
 bool AnnotationWindow::handleShortcut(const AnnotationKeyboardShortcut& shortcut)
 {
     using Kind = AnnotationKeyboardShortcut::Kind;

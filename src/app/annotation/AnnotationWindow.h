@@ -42,6 +42,8 @@ public:
 
     // Centred, in front and active, with the keyboard on the canvas.
     void present();
+    // The texts in the language now in effect.
+    void refreshTexts();
 
     AnnotationCanvasView& canvas() const { return *m_canvas; }
     AnnotationToolbar& toolbar() const { return *m_toolbar; }

@@ -55,12 +55,19 @@ AnnotationWiring::AnnotationWiring(AppServices& services, CaptureWiring& capture
         [this](const QByteArray& imageData) { annotateCapturedScreenshot(imageData); });
     services.router().registerAction(BuiltInActionID::annotateLastScreenshot,
         [this](const std::optional<FocusReturnTarget>& target) { annotateLastScreenshot(target); });
+    connect(&services, &AppServices::languageChanged, this, [this] {
+        for (const QPointer<AnnotationWindow>& editor : std::as_const(m_editors)) {
+            if (editor)
+                editor->refreshTexts();
+        }
+    });
 }
 
 AnnotationWiring::~AnnotationWiring()
 {
-    // Editors are top-level windows of their own; none outlives the subsystem.
-    delete m_editor.data();
+    // Editors are top-level windows of their own, tracked or not; none outlives the subsystem.
+    for (const QPointer<AnnotationWindow>& editor : std::as_const(m_editors))
+        delete editor.data();
 }
 
 AnnotationWindow* AnnotationWiring::editor() const
@@ -86,6 +93,8 @@ AnnotationWindow* AnnotationWiring::openEditor(const QImage& image,
     auto* editor = new AnnotationWindow(image, document, std::move(collaborators));
     editor->setAttribute(Qt::WA_DeleteOnClose);
     m_editor = editor;
+    m_editors.removeAll(nullptr);
+    m_editors.append(editor);
     connect(editor, &AnnotationWindow::closed, this, [this, editor] {
         if (m_editor == editor)
             m_editor = nullptr;

@@ -5,6 +5,7 @@
 #include "core/windows/FocusReturnTarget.h"
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -71,7 +72,8 @@ private:
     AppServices& m_services;
     CaptureWiring& m_capture;
     std::unique_ptr<AnnotationLibrary> m_library;
-    QPointer<AnnotationWindow> m_editor;
+    QPointer<AnnotationWindow> m_editor; // the tracked one
+    QList<QPointer<AnnotationWindow>> m_editors; // every one still open
     Alert m_alert;
 };
 

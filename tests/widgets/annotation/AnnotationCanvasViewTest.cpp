@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -330,4 +331,42 @@ TEST(AnnotationCanvasView, KeysGoToTheOwnerOrOnToTheParent)
     EXPECT_EQ(offered, expected);
     EXPECT_EQ(parentKeys.keys, (QList<int> { Qt::Key_Z, Qt::Key_Escape }))
         << "Ctrl-Shift-Z and unhandled Escape";
+}
+
+// A frame repaints only part of the view; what the window shows after each frame must still be
+// what a whole repaint would show.
+TEST(AnnotationCanvasView, PartialRepaintsShowWhatAWholeRepaintWould)
+{
+    struct Case {
+        const char* name;
+        AnnotationTool tool;
+        QList<QPointF> moves; // pressed at the first
+    };
+    const Case cases[] = {
+        { "rectangle growing and shrinking", AnnotationTool::rectangle,
+            { at(20, 20), at(120, 80), at(60, 40), at(190, 95), at(30, 30) } },
+        { "highlight", AnnotationTool::highlight,
+            { at(50, 50), at(50, 50), at(150, 90), at(70, 20), at(180, 60) } },
+        { "pen", AnnotationTool::freehand, { at(10, 10), at(60, 80), at(120, 20), at(190, 90) } },
+        { "step badge over another", AnnotationTool::stepNumber, { at(100, 50), at(20, 50), at(150, 80) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(threeSteps());
+        canvas.view->setTool(c.tool);
+        QScreen* screen = canvas.parent.screen();
+        auto shown = [&] {
+            QCoreApplication::sendPostedEvents(&canvas.parent, QEvent::UpdateRequest);
+            return screen->grabWindow(canvas.parent.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        auto whole = [&] { return canvas.view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        (void)shown();
+        canvas.mouse(QEvent::MouseButtonPress, c.moves.first(), Qt::LeftButton);
+        for (const QPointF& move : c.moves.mid(1)) {
+            canvas.mouse(QEvent::MouseMove, move, Qt::LeftButton);
+            const QImage frame = shown();
+            ASSERT_EQ(frame.size(), canvas.view->size());
+            EXPECT_EQ(frame, whole()) << "after a move to " << move.x() << ", " << move.y();
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "app/environment/PlatformServices.h"
 #include "core/annotation/AnnotationLibrary.h"
 #include "core/capture/RecentScreenCaptureStore.h"
+#include "core/l10n/L10n.h"
 #include "core/settings/PreferenceStore.h"
 #include "core/settings/SettingsModel.h"
 #include "support/EncodedImage.h"
@@ -169,6 +170,22 @@ TEST(AnnotationWiring, CopiesOfOneEditorKeepOneLibraryEntryThatReopensWithItsEle
 
     app.editor()->close();
     EXPECT_FALSE(app.editor()) << "a closed editor is forgotten";
+}
+
+TEST(AnnotationWiring, OpenEditorsFollowTheLanguage)
+{
+    Composed app;
+    app.annotation().annotatePinnedImage(QImage::fromData(capturePng), std::nullopt);
+    ASSERT_TRUE(app.editor());
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    app.environment->services().announceLanguageChange();
+    const QString title = app.editor()->windowTitle();
+    const QString pen = app.editor()->toolbar().toolButton(AnnotationTool::freehand)->text();
+    const QString copy = app.editor()->toolbar().copyButton()->text();
+    L10n::setCurrent(ResolvedAppLanguage::english);
+    EXPECT_EQ(title, L10n::string(L10nKey::annotateWindowTitle, ResolvedAppLanguage::simplifiedChinese));
+    EXPECT_EQ(pen, QStringLiteral("画笔"));
+    EXPECT_EQ(copy, L10n::string(L10nKey::annotateCopy, ResolvedAppLanguage::simplifiedChinese));
 }
 
 TEST(AnnotationWiring, APinsEditorNeverReachesTheLibrary)
