@@ -45,6 +45,14 @@ QByteArray clipboard(const char* target)
         .output;
 }
 
+// Our windows on screen besides the overlay: after a capture, only a receipt badge can be one.
+bool ombrilWindowShown()
+{
+    return !windows(
+        { QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("ombril") })
+                .isEmpty();
+}
+
 bool overlayShown()
 {
     return !windows(
@@ -117,6 +125,8 @@ TEST_F(CaptureOverlayX11, ADragAndReturnCopiesTheRegionAsFrozen)
     for (int x = 0; x < 300; x += 13)
         EXPECT_EQ(copied.pixelColor(x, 77).name(), PatternWindow::stripe(100 + x).name()) << x;
     EXPECT_TRUE(waitFor([] { return !overlayShown(); }));
+    // The copy's receipt shows, as a failure's would.
+    EXPECT_TRUE(waitFor(ombrilWindowShown));
 }
 
 TEST_F(CaptureOverlayX11, EscapeLeavesTheClipboardAndGivesTheFocusBack)
@@ -127,7 +137,8 @@ TEST_F(CaptureOverlayX11, EscapeLeavesTheClipboardAndGivesTheFocusBack)
     ASSERT_TRUE(waitFor([] { return !overlayShown(); }));
     EXPECT_TRUE(waitFor([this] { return focusedWindow() == window; })) << focusedWindow() << " " << window;
     EXPECT_FALSE(clipboard("TARGETS").contains("image/png"));
-    EXPECT_TRUE(ombril.events("capture.failed").isEmpty());
+    // A cancel leaves no receipt.
+    EXPECT_TRUE(holdsFor([] { return !ombrilWindowShown(); }, 800));
 
     // A second capture works: F, Return gives the whole display.
     openOverlay();
