@@ -203,6 +203,39 @@ TEST(CaptureOverlay, RFlipsTheSavedSwitchAndCPicksTheColourUnderThePointer)
     EXPECT_EQ(picking.selection().colorHex, QStringLiteral("#123456"));
 }
 
+TEST(CaptureOverlay, AWindowIsPickedByClickOrTabAndInstantCaptureSkipsTheReview)
+{
+    CaptureOverlayWindowCandidate window;
+    window.windowID = 77;
+    const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    window.frame = { 200, screenHeight - 350, 300, 200 }; // Qt's (200, 150) to (500, 350)
+    CaptureOverlayRequest request;
+    request.windowCandidates = { window };
+    request.instantCapture = true;
+    Overlay clicked(request);
+    clicked.view().pointer(PointerKind::hover, { 300, 250 });
+    EXPECT_EQ(clicked.view().frame().windowHighlights, (QList<QRectF> { QRectF(200, 150, 300, 200) }));
+    clicked.view().pointer(PointerKind::press, { 300, 250 });
+    clicked.view().pointer(PointerKind::release, { 300, 250 });
+    ASSERT_TRUE(clicked.outcome && *clicked.outcome);
+    EXPECT_EQ(clicked.selection().kind, CaptureOverlaySelection::Kind::window);
+    EXPECT_EQ(clicked.selection().window->windowID, 77u);
+
+    request.instantCapture = false;
+    Overlay tabbed(request);
+    tabbed.press(Qt::Key_Tab, QStringLiteral("\t"));
+    tabbed.press(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(tabbed.view().state().phase(), CaptureOverlayPhase::review);
+    EXPECT_TRUE(tabbed.view().toolbar()->toolButton(AnnotationTool::rectangle)->isHidden());
+    EXPECT_TRUE(tabbed.view().frame().dimensionText.isEmpty());
+    tabbed.press(Qt::Key_Left); // a window cannot be nudged
+    EXPECT_EQ(tabbed.beeps, 1);
+    tabbed.press(Qt::Key_2, QStringLiteral("2"));
+    ASSERT_TRUE(tabbed.outcome && *tabbed.outcome);
+    EXPECT_EQ(tabbed.selection().kind, CaptureOverlaySelection::Kind::window);
+    EXPECT_EQ(tabbed.selection().action, CaptureOverlayAction::annotate);
+}
+
 TEST(CaptureOverlay, RefusalsBeepAndChangeNothing)
 {
     Overlay overlay;
