@@ -3,8 +3,8 @@
 # desktop (Xvfb + openbox), timed from outside with ../shared/tools/keymap.c (or
 # $QUORVEL_KEYMAP_SOURCE), which presses the chord through XTEST and waits for MapNotify:
 #   bench/capture-overlay-latency.sh <path to ombril> [captures]
-# Without the real overlay in the build, QUORVEL_CAPTURE_STANDIN_OVERLAY=1 maps a plain window
-# at once, so the figure is the capture service's share: chord, freeze, window list, handed over.
+# QUORVEL_CAPTURE_STANDIN_OVERLAY=1 maps a plain window in place of the overlay, so the figure is
+# the capture service's share alone: chord, freeze, window list, handed over.
 # With flameshot installed, `flameshot gui` is timed the same way for comparison.
 set -euo pipefail
 . "$(dirname "$0")/in-x11-session.sh"
@@ -12,7 +12,7 @@ ombril=$(realpath "$1")
 captures=${2:-20}
 keymap_source=${QUORVEL_KEYMAP_SOURCE:-$root/../shared/tools/keymap.c}
 private_ombril_folders
-export QUORVEL_CAPTURE_STANDIN_OVERLAY=${QUORVEL_CAPTURE_STANDIN_OVERLAY:-1}
+export QUORVEL_CAPTURE_STANDIN_OVERLAY=${QUORVEL_CAPTURE_STANDIN_OVERLAY:-0}
 
 [ -f "$keymap_source" ] || { echo "keymap source not found: $keymap_source" >&2; exit 1; }
 cc -O2 "$keymap_source" -o "$dir/keymap" -lX11 -lXtst

@@ -1,5 +1,6 @@
 #include "app/capture/CaptureWiring.h"
 
+#include "app/capture/CaptureOverlayController.h"
 #include "app/capture/ScreenshotSaver.h"
 #include "app/capture/StandInCaptureOverlay.h"
 #include "app/environment/AppServices.h"
@@ -18,6 +19,7 @@
 #include "core/settings/SettingsModel.h"
 #include "core/windows/PanelWindow.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace quorvel {
@@ -83,8 +85,21 @@ CaptureWiring::CaptureWiring(AppServices& services)
           };
 
     if (services.environment().value(QStringLiteral("QUORVEL_CAPTURE_STANDIN_OVERLAY"))
-        == QStringLiteral("1"))
+        == QStringLiteral("1")) {
         *m_overlayFactory = [] { return std::make_unique<StandInCaptureOverlay>(); };
+    } else {
+        PreferenceStore* store = &preferences;
+        *m_overlayFactory = [store] {
+            CaptureOverlayController::Environment environment;
+            environment.loadExportOptions = [store] { return ScreenshotExportOptionsDefaults::load(*store); };
+            // At once, so the next capture and this one's export read the same switches.
+            environment.saveExportOptions = [store](const ScreenshotExportOptions& options) {
+                ScreenshotExportOptionsDefaults::save(options, *store);
+            };
+            environment.beep = [] { QApplication::beep(); };
+            return std::make_unique<CaptureOverlayController>(std::move(environment));
+        };
+    }
     m_screenCapturer = services.platform().makeScreenCapturer(
         collaborators(services, *m_recentScreenCaptureStore, m_overlayFactory));
     m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };

@@ -24,11 +24,9 @@ class ScreenshotSaver;
 // through, the capture sound after every copied screenshot, the windows that follow a capture
 // and the capture-mode run of the capture chord.
 //
-// The selection overlay belongs to its own subsystem: until it sets its factory here, every
-// interactive capture (region, window, shapes, delayed) ends with "Screen capture is not
-// available." while the full-screen capture and the repeat of the last region, which need no
-// overlay, work. QUORVEL_CAPTURE_STANDIN_OVERLAY=1 puts a stand-in in its place for timing and
-// end-to-end tests.
+// Interactive captures (region, window, shapes, delayed) run the selection overlay
+// (CaptureOverlayController); setOverlayFactory replaces it. QUORVEL_CAPTURE_STANDIN_OVERLAY=1
+// puts a plain stand-in in its place for timing tests of the capture path alone.
 class CaptureWiring : public QObject {
     Q_OBJECT
 

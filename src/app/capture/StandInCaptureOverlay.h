@@ -9,10 +9,10 @@
 
 namespace quorvel {
 
-// A stand-in for the selection overlay, for timing and end-to-end tests of the capture path
-// while the real overlay is not in this build (QUORVEL_CAPTURE_STANDIN_OVERLAY=1): one
-// borderless window over the main display showing its frozen picture, mapped at once. Return
-// takes that whole display with the default action; Escape or a click cancels.
+// A stand-in for the selection overlay, to time and test the capture path without it
+// (QUORVEL_CAPTURE_STANDIN_OVERLAY=1): one borderless window over the main display showing its
+// frozen picture, mapped at once. Return takes that whole display with the default action;
+// Escape or a click cancels.
 class StandInCaptureOverlay final : public CaptureOverlayPresenting {
 public:
     StandInCaptureOverlay();

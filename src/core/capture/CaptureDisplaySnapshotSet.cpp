@@ -1,5 +1,8 @@
 #include "core/capture/CaptureDisplaySnapshotSet.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/capture/DesktopUnion.h"
 #include "core/capture/PngEncoding.h"
 #include "core/capture/PointRounding.h"
@@ -82,6 +85,28 @@ std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::displayScopedRegio
             std::max<qint64>(1, globalRegion.height), candidate.displayNumber, candidate.displayUUID };
     }
     return std::nullopt;
+}
+
+std::optional<QList<std::optional<CaptureDisplaySnapshot>>> CaptureDisplaySnapshotSet::pairedWith(
+    const QList<ScreenSelectionRect>& frames) const
+{
+    const auto sameFrame = [](const ScreenSelectionRect& a, const ScreenSelectionRect& b) {
+        return std::fabs(a.x - b.x) < 0.5 && std::fabs(a.y - b.y) < 0.5 && std::fabs(a.width - b.width) < 0.5
+            && std::fabs(a.height - b.height) < 0.5;
+    };
+    QList<std::optional<CaptureDisplaySnapshot>> paired;
+    for (const ScreenSelectionRect& frame : frames) {
+        if (snapshots.isEmpty()) {
+            paired.append(std::nullopt);
+            continue;
+        }
+        const auto found = std::find_if(snapshots.cbegin(), snapshots.cend(),
+            [&](const CaptureDisplaySnapshot& snapshot) { return sameFrame(snapshot.frame, frame); });
+        if (found == snapshots.cend())
+            return std::nullopt;
+        paired.append(*found);
+    }
+    return paired;
 }
 
 } // namespace quorvel

@@ -26,6 +26,11 @@ struct CaptureDisplaySnapshotSet {
     // A global top-left region placed on the first display that holds it entirely, as that
     // display's region; nothing when it overflows, straddles displays or lies on none.
     std::optional<ScreenCaptureRegion> displayScopedRegion(const ScreenCaptureRegion& globalRegion) const;
+    // Each display frame's snapshot, in the frames' order; nothing when a frame has none (a
+    // display attached after the freeze), so a set frozen earlier can be told stale before it
+    // is shown. An empty set pairs every frame with nothing: the live screen.
+    std::optional<QList<std::optional<CaptureDisplaySnapshot>>> pairedWith(
+        const QList<ScreenSelectionRect>& frames) const;
 };
 
 } // namespace quorvel

@@ -23,6 +23,9 @@ struct CaptureOverlayRequest {
     QList<ScreenCaptureRegion> recentRegions;
     bool instantCapture = false;
     CaptureOverlayAction defaultAction = CaptureOverlayAction::copy;
+    // Told why, just before the completion runs with nothing, when the overlay could not work
+    // (it never took the keyboard); a cancel says nothing here.
+    std::function<void(const QString& reason)> reportFailure;
 };
 
 // The selection overlay over frozen displays. One object per run, made and driven on the main

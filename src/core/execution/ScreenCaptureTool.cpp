@@ -68,6 +68,7 @@ struct ScreenCaptureTool::OverlayRun {
     CaptureOverlayRequest request;
     std::optional<OverlaySession> session;
     std::exception_ptr error;
+    std::optional<QString> overlayFailure;
     std::shared_ptr<CaptureOverlayPresenting> overlay; // kept until its completion ran
     QSemaphore done;
 };
@@ -292,10 +293,16 @@ void ScreenCaptureTool::beginOverlayRun(const std::shared_ptr<OverlayRun>& run)
     request.recentRegions = m_collaborators.recentRegionsProvider();
     request.instantCapture = m_collaborators.instantCaptureProvider();
     const std::weak_ptr<OverlayRun> weak = run;
+    request.reportFailure = [weak](const QString& reason) {
+        if (const std::shared_ptr<OverlayRun> alive = weak.lock())
+            alive->overlayFailure = reason;
+    };
     run->overlay->beginOverlay(request, [weak](std::optional<CaptureOverlaySelection> selection) {
         const std::shared_ptr<OverlayRun> alive = weak.lock();
         if (!alive || !alive->overlay)
             return; // a second completion
+        if (alive->overlayFailure)
+            alive->error = std::make_exception_ptr(failed(*alive->overlayFailure));
         alive->session->selection = std::move(selection);
         // The overlay may still be on the stack: it is let go once its call has returned.
         QMetaObject::invokeMethod(

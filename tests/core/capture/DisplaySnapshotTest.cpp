@@ -145,3 +145,27 @@ TEST(CaptureDisplaySnapshotSet, CropsThePNGFromTheFrozenPicture)
     EXPECT_EQ(cropped.pixelColor(0, 0), QColor(10, 200, 30));
     EXPECT_EQ(cropped.pixelColor(19, 19), QColor(10, 200, 30));
 }
+
+TEST(CaptureDisplaySnapshotSet, PairsEachDisplayWithItsSnapshotOrTellsOneIsMissing)
+{
+    CaptureDisplaySnapshotSet set;
+    CaptureDisplaySnapshot left;
+    left.displayNumber = 1;
+    left.frame = { 0, 0, 1280, 800 };
+    CaptureDisplaySnapshot right = left;
+    right.displayNumber = 2;
+    right.frame = { 1280, 0, 1920, 1080 };
+    set.snapshots = { left, right };
+    const std::optional<QList<std::optional<CaptureDisplaySnapshot>>> paired
+        = set.pairedWith({ { 1280, 0, 1920, 1080 }, { 0, 0, 1280, 800 } });
+    ASSERT_TRUE(paired);
+    EXPECT_EQ((*paired)[0]->displayNumber, 2);
+    EXPECT_EQ((*paired)[1]->displayNumber, 1);
+    // A display attached after the freeze: the set is stale.
+    EXPECT_FALSE(set.pairedWith({ { 0, 0, 1280, 800 }, { 0, 800, 1024, 768 } }));
+    // No set at all: every display live.
+    const auto live = CaptureDisplaySnapshotSet().pairedWith({ { 0, 0, 1280, 800 } });
+    ASSERT_TRUE(live);
+    ASSERT_EQ(live->size(), 1);
+    EXPECT_FALSE(live->first());
+}

@@ -1,0 +1,232 @@
+#include "app/capture/CaptureOverlayController.h"
+
+#include "app/capture/CaptureOverlayView.h"
+#include "core/capture/CaptureDiagnostics.h"
+#include "core/capture/ScreenCoordinateConverter.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+namespace quorvel {
+namespace {
+
+QList<QRectF> geometriesOf(const QList<QScreen*>& screens)
+{
+    QList<QRectF> geometries;
+    for (const QScreen* screen : screens)
+        geometries.append(QRectF(screen->geometry()));
+    return geometries;
+}
+
+ScreenCoordinateConverter converterFor(const QList<QScreen*>& screens)
+{
+    return ScreenCoordinateConverter::forScreens(
+        geometriesOf(screens), screens.indexOf(QGuiApplication::primaryScreen()));
+}
+
+// A remembered region as the current displays can show it, or nothing.
+std::optional<ScreenCaptureRegion> resolved(
+    const ScreenCaptureRegion& region, const CaptureDisplaySnapshotSet& set)
+{
+    if (!region.displayID && !region.displayUUID)
+        return region;
+    if (set.snapshots.isEmpty())
+        return region.displayID ? std::optional(region) : std::nullopt;
+    return set.resolvedRegion(region);
+}
+
+// 1 for the primary screen, then the others in screen order.
+qint64 liveDisplayNumber(const QList<QScreen*>& screens, qsizetype index)
+{
+    const qsizetype primary = std::max<qsizetype>(screens.indexOf(QGuiApplication::primaryScreen()), 0);
+    if (index == primary)
+        return 1;
+    return index < primary ? index + 2 : index + 1;
+}
+
+} // namespace
+
+CaptureOverlayController::CaptureOverlayController(Environment environment)
+    : m_environment(std::move(environment))
+{
+    if (!m_environment.grabInput) {
+        // Asked again on every try: a grab this client already holds is simply granted again.
+        m_environment.grabInput = [](QWindow* window) {
+            return window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true);
+        };
+    }
+    m_grabRetry.setInterval(20);
+    connect(&m_grabRetry, &QTimer::timeout, this, &CaptureOverlayController::tryGrab);
+}
+
+CaptureOverlayController::~CaptureOverlayController()
+{
+    for (const QPointer<CaptureOverlayView>& view : std::as_const(m_views))
+        delete view.data();
+}
+
+void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request, Completion completion)
+{
+    m_completion = std::move(completion);
+    m_reportFailure = request.reportFailure;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const ScreenCoordinateConverter converter = converterFor(screens);
+    QList<ScreenSelectionRect> frames;
+    for (const QScreen* screen : screens)
+        frames.append(converter.toCore(QRectF(screen->geometry())));
+    // Frozen and live displays are never shown together.
+    const std::optional<QList<std::optional<CaptureDisplaySnapshot>>> paired
+        = screens.isEmpty() ? std::nullopt : request.displaySnapshots.pairedWith(frames);
+    if (!paired) {
+        finish(std::nullopt);
+        return;
+    }
+    std::optional<ScreenCaptureRegion> lastRegion;
+    if (request.lastRegion)
+        lastRegion = resolved(*request.lastRegion, request.displaySnapshots);
+    QList<ScreenCaptureRegion> recentRegions;
+    for (const ScreenCaptureRegion& region : request.recentRegions) {
+        if (const std::optional<ScreenCaptureRegion> kept = resolved(region, request.displaySnapshots))
+            recentRegions.append(*kept);
+    }
+    const ScreenshotExportOptions exportOptions = m_environment.loadExportOptions
+        ? m_environment.loadExportOptions()
+        : ScreenshotExportOptions::none();
+    const QPointer<CaptureOverlayController> self(this);
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        QScreen* screen = screens.at(i);
+        const std::optional<CaptureDisplaySnapshot>& snapshot = paired->at(i);
+        CaptureOverlayView::Setup setup;
+        setup.geometry = screen->geometry();
+        setup.display = converter.display(QRectF(setup.geometry), screen->devicePixelRatio(),
+            snapshot ? snapshot->displayNumber : liveDisplayNumber(screens, i),
+            snapshot ? snapshot->displayUUID : std::nullopt);
+        setup.snapshot = snapshot;
+        setup.options = request.options;
+        setup.windowCandidates = request.windowCandidates;
+        setup.lastRegion = lastRegion;
+        setup.recentRegions = recentRegions;
+        setup.instantCapture = request.instantCapture;
+        setup.defaultAction = request.defaultAction;
+        setup.exportOptions = exportOptions;
+        CaptureOverlayView::Hooks hooks;
+        hooks.reviewActivated = [self](CaptureOverlayView* view) {
+            if (self)
+                self->syncReviewOwner(view, true);
+        };
+        hooks.replacementSelectionStarted = [self](CaptureOverlayView* view) {
+            if (self)
+                self->syncReviewOwner(view, false);
+        };
+        hooks.finish = [self](std::optional<CaptureOverlaySelection> selection) {
+            if (self)
+                self->finish(std::move(selection));
+        };
+        hooks.beep = m_environment.beep;
+        hooks.exportOptionsChanged = m_environment.saveExportOptions;
+        hooks.viewAt = [self](QPoint global) { return self ? self->viewAt(global) : nullptr; };
+        hooks.annotationTakesInputAnywhere = [self] {
+            if (!self)
+                return false;
+            const QList<CaptureOverlayView*> views = self->views();
+            return std::any_of(views.cbegin(), views.cend(),
+                [](const CaptureOverlayView* view) { return view->annotationTakesInput(); });
+        };
+        auto* view = new CaptureOverlayView(std::move(setup), std::move(hooks));
+        m_views.append(view);
+    }
+    CaptureDiagnostics::shared().log(
+        [] { return QStringLiteral("overlay windows ordering front + activate"); });
+    for (const QPointer<CaptureOverlayView>& view : std::as_const(m_views)) {
+        view->show();
+        view->raise();
+    }
+    // The last display's window takes the keys, as the last one made key.
+    CaptureOverlayView* keyView = m_views.constLast();
+    keyView->activateWindow();
+    keyView->setFocus();
+    // A display unplugged under the overlay ends it rather than leaving a grab over nothing.
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { finish(std::nullopt); });
+    m_grabClock.start();
+    tryGrab();
+}
+
+void CaptureOverlayController::tryGrab()
+{
+    if (!m_completion || m_views.isEmpty() || !m_views.constLast())
+        return;
+    QWindow* window = m_views.constLast()->windowHandle();
+    m_grabbed = window && m_environment.grabInput(window);
+    if (m_grabbed) {
+        m_grabRetry.stop();
+        return;
+    }
+    if (!m_toldRefusal && m_environment.grabRefused) {
+        m_toldRefusal = true;
+        m_environment.grabRefused();
+    }
+    if (m_grabClock.elapsed() >= m_environment.grabTimeoutMs) {
+        m_grabRetry.stop();
+        if (m_reportFailure)
+            m_reportFailure(grabFailedText);
+        finish(std::nullopt);
+        return;
+    }
+    if (!m_grabRetry.isActive())
+        m_grabRetry.start();
+}
+
+void CaptureOverlayController::finish(std::optional<CaptureOverlaySelection> selection)
+{
+    if (!m_completion)
+        return;
+    Completion completion = std::move(m_completion);
+    m_completion = nullptr;
+    m_grabRetry.stop();
+    disconnect(qGuiApp, &QGuiApplication::screenRemoved, this, nullptr);
+    if (m_grabbed && !m_views.isEmpty() && m_views.constLast() && m_views.constLast()->windowHandle()) {
+        QWindow* window = m_views.constLast()->windowHandle();
+        window->setMouseGrabEnabled(false);
+        window->setKeyboardGrabEnabled(false);
+    }
+    m_grabbed = false;
+    for (const QPointer<CaptureOverlayView>& view : std::as_const(m_views)) {
+        if (!view)
+            continue;
+        view->hide();
+        // Finishing may come from inside the view's own event handler.
+        view->deleteLater();
+    }
+    m_views.clear();
+    completion(std::move(selection));
+}
+
+QList<CaptureOverlayView*> CaptureOverlayController::views() const
+{
+    QList<CaptureOverlayView*> alive;
+    for (const QPointer<CaptureOverlayView>& view : m_views) {
+        if (view)
+            alive.append(view.data());
+    }
+    return alive;
+}
+
+void CaptureOverlayController::syncReviewOwner(CaptureOverlayView* owner, bool peerActive)
+{
+    for (CaptureOverlayView* view : views()) {
+        if (view != owner)
+            view->resetForPeer(peerActive);
+    }
+}
+
+CaptureOverlayView* CaptureOverlayController::viewAt(QPoint globalPosition) const
+{
+    for (CaptureOverlayView* view : views()) {
+        if (view->geometry().contains(globalPosition))
+            return view;
+    }
+    return nullptr;
+}
+
+} // namespace quorvel

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "core/annotation/AnnotationKeyboardShortcut.h"
+#include "core/annotation/ScreenshotAnnotationDocument.h"
+#include "core/annotation/ScreenshotExportOptions.h"
+#include "core/capture/CaptureDisplaySnapshot.h"
+#include "core/capture/CaptureOverlayFrame.h"
+#include "core/capture/CaptureOverlayKeyRoute.h"
+#include "core/capture/CaptureOverlayPointerEvent.h"
+#include "core/capture/CaptureOverlaySelection.h"
+#include "core/capture/CaptureOverlayState.h"
+#include "core/capture/CaptureReviewTarget.h"
+#include "core/capture/ScreenCaptureDisplay.h"
+#include "core/capture/ScreenCaptureSelectionOptions.h"
+#include "core/capture/ScreenColor.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QToolButton;
+
+namespace quorvel {
+
+class AnnotationCanvasView;
+class CaptureDimensionEditor;
+class CaptureOverlayHintBarPanel;
+class CaptureOverlayToolbarPanel;
+class SolidSurfaceView;
+struct CaptureOverlayKeyPress;
+
+// One display's part of the capture overlay: a borderless window over the screen showing its
+// frozen picture, dimmed outside the selection. It runs the display's CaptureOverlayState,
+// turns mouse and keys into its decisions, shows the toolbar, the hint bar and the dimension
+// editor, and reports every outcome through `finish`; it never closes itself.
+//
+// Its geometry is y up ("view points", origin at the display's lower-left corner) as the
+// capture core's; Qt's widget pixels are converted at the edges.
+class CaptureOverlayView final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Setup {
+        QRect geometry; // the screen's, in Qt global pixels
+        ScreenCaptureDisplay display;
+        std::optional<CaptureDisplaySnapshot> snapshot;
+        ScreenCaptureSelectionOptions options;
+        QList<CaptureOverlayWindowCandidate> windowCandidates;
+        std::optional<ScreenCaptureRegion> lastRegion;
+        QList<ScreenCaptureRegion> recentRegions;
+        bool instantCapture = false;
+        CaptureOverlayAction defaultAction = CaptureOverlayAction::copy;
+        ScreenshotExportOptions exportOptions;
+    };
+    struct Hooks {
+        std::function<void(CaptureOverlayView*)> reviewActivated;
+        std::function<void(CaptureOverlayView*)> replacementSelectionStarted;
+        std::function<void(std::optional<CaptureOverlaySelection>)> finish;
+        std::function<void()> beep;
+        std::function<void(const ScreenshotExportOptions&)> exportOptionsChanged;
+        // The view of another display under a global point, for the pointer held by this one.
+        std::function<CaptureOverlayView*(QPoint globalPosition)> viewAt;
+        // Whether a drawing on any display takes input: presses elsewhere are refused then.
+        std::function<bool()> annotationTakesInputAnywhere;
+    };
+
+    CaptureOverlayView(Setup setup, Hooks hooks);
+    ~CaptureOverlayView() override;
+
+    // Another display entered review (`peerActive`) or began a new selection: drop this one's.
+    void resetForPeer(bool peerActive);
+
+    // Carried out as if the user did it here; public for the controller and tests.
+    void pointer(CaptureOverlayPointerEvent::Kind kind, QPointF globalPosition, int clickCount = 1);
+    void key(const CaptureOverlayKeyPress& press);
+
+    // What the view shows, for tests.
+    const CaptureOverlayState& state() const { return m_state; }
+    const std::optional<CaptureReviewTarget>& reviewTarget() const { return m_reviewTarget; }
+    bool peerReviewActive() const { return m_peerReviewActive; }
+    std::optional<ScreenSelectionRect> shownRect() const;
+    const ScreenshotExportOptions& exportOptions() const { return m_exportOptions; }
+    const CaptureOverlayFrame& frame() const { return m_frame; }
+    CaptureDimensionEditor* dimensionEditor() const { return m_editor; }
+    CaptureOverlayToolbarPanel* toolbar() const { return m_toolbar; }
+    CaptureOverlayHintBarPanel* hintBar() const { return m_hintBar; }
+    SolidSurfaceView* hoverHint() const { return m_hoverHint; }
+    QString hoverHintText() const;
+    AnnotationCanvasView* annotationCanvas() const { return m_canvas; }
+    bool annotationTakesInput() const { return m_annotationTakesInput; }
+
+    // The colour of the frozen picture at a view point.
+    std::optional<ScreenColor> colorAt(ScreenSelectionPoint point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    ScreenSelectionRect bounds() const;
+    ScreenSelectionPoint viewPoint(QPointF globalPosition) const;
+    std::optional<ScreenSelectionRect> localRect(const ScreenSelectionRect& globalRect) const;
+    std::optional<ScreenSelectionRect> localRect(const std::optional<ScreenCaptureRegion>& region) const;
+    std::optional<ScreenSelectionRect> draft() const;
+    std::optional<ScreenSelectionRect> reviewRect() const;
+    std::optional<ScreenSelectionRect> reviewRect(const CaptureReviewTarget& target) const;
+    std::optional<ScreenSelectionRect> finishingRect() const;
+    QList<CaptureOverlayWindowCandidate> visibleWindowCandidates() const;
+    void forwardMouse(QMouseEvent* event, CaptureOverlayPointerEvent::Kind kind);
+
+    void applyIntent(const CaptureOverlayPointerIntent& intent);
+    void confirmWindow(
+        const CaptureOverlayWindowCandidate& window, const CaptureOverlayTransition& transition);
+    void carryOut(
+        const CaptureOverlayTransition& transition, const std::function<void(CaptureOverlayAction)>& perform);
+    void enterReview();
+    void activateSelection(const CaptureReviewTarget& target);
+    void finishSelection(CaptureOverlayAction action);
+    void finishTarget(const CaptureReviewTarget& target, CaptureOverlayAction action);
+    void finishReview(CaptureOverlayAction action);
+    void performReviewed(CaptureOverlayAction action);
+    void finishWith(std::optional<CaptureOverlaySelection> selection);
+    void applyExactPixelSize(QSize size);
+    void applyAspectPreset(int ratioWidth, int ratioHeight);
+    void takeSelection(const ScreenSelectionRect& rect);
+
+    void routeOverlayKey(const CaptureOverlayKey& key);
+    bool pickColor();
+    void toggleExport(CaptureExportOptionToggle toggle);
+    void recallRecentRegion(bool older);
+    void adjustSelection(const CaptureOverlayKeyRoute& route);
+    void resetStateForTargeting();
+
+    // The inline annotation over a region under review: taking input, idle (hidden, kept) or none.
+    void beginOrRetargetAnnotation(AnnotationTool tool);
+    void exitAnnotation();
+    void discardAnnotation();
+    void discardIdleAnnotation();
+    bool handleAnnotationShortcut(const AnnotationKeyboardShortcut& shortcut);
+    void setAnnotationColor(AnnotationColor color);
+    void setAnnotationDashed(bool dashed);
+    void undoAnnotation();
+    void syncAnnotationToolbar();
+    std::optional<ScreenshotAnnotationDocument> annotationDocumentForFinish() const;
+    QImage croppedImage(const ScreenSelectionRect& rect) const;
+
+    void beep();
+    // Brings the frame, chrome and cursor in line with the state; repaints what changed.
+    void refresh();
+    CaptureOverlayFrame composeFrame() const;
+    void syncDimensionEditor();
+    void syncChrome();
+    void placeHoverHint();
+    void setHoveredButton(QToolButton* button, const QString& name);
+    void syncCursor(ScreenSelectionPoint point);
+
+    Setup m_setup;
+    Hooks m_hooks;
+    QImage m_frozen;
+    QImage m_dimmed;
+    CaptureOverlayState m_state;
+    ScreenCaptureSelectionOptions m_options;
+    std::optional<ScreenSelectionRect> m_adjustmentRect;
+    std::optional<CaptureReviewTarget> m_reviewTarget;
+    bool m_peerReviewActive = false;
+    std::optional<ScreenSelectionPoint> m_hoverPoint;
+    std::optional<qsizetype> m_recentRecallIndex;
+    ScreenshotExportOptions m_exportOptions;
+    CaptureOverlayFrame m_frame;
+    AnnotationCanvasView* m_canvas = nullptr;
+    bool m_annotationTakesInput = false;
+    AnnotationColor m_annotationColor = AnnotationColors::defaultColor;
+    bool m_annotationDashed = false;
+
+    CaptureDimensionEditor* m_editor = nullptr;
+    CaptureOverlayToolbarPanel* m_toolbar = nullptr;
+    CaptureOverlayHintBarPanel* m_hintBar = nullptr;
+    SolidSurfaceView* m_hoverHint = nullptr;
+    QToolButton* m_hoveredButton = nullptr; // a toolbar button: it lives as long as this view
+};
+
+} // namespace quorvel

@@ -1,0 +1,418 @@
+#include "app/annotation/AnnotationCanvasView.h"
+#include "app/capture/CaptureDimensionEditor.h"
+#include "app/capture/CaptureOverlayController.h"
+#include "app/capture/CaptureOverlayHintBarPanel.h"
+#include "app/capture/CaptureOverlayTexts.h"
+#include "app/capture/CaptureOverlayToolbarPanel.h"
+#include "app/capture/CaptureOverlayView.h"
+#include "core/capture/CaptureOverlayKeyPress.h"
+#include "core/capture/ScreenCoordinateConverter.h"
+#include "support/RenderLanguages.h"
+
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+using PointerKind = CaptureOverlayPointerEvent::Kind;
+
+// Stripes of known colours, so a pick or a crop can be checked against the frozen picture.
+QImage pattern(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int x = 0; x < size.width(); x += 40)
+        painter.fillRect(x, 0, 40, size.height(), QColor::fromHsv((x / 40 * 37) % 360, 160, 220));
+    painter.fillRect(200, 150, 120, 90, QColor(0x12, 0x34, 0x56));
+    return image;
+}
+
+CaptureDisplaySnapshotSet frozenScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const ScreenCoordinateConverter converter
+        = ScreenCoordinateConverter::forScreens({ QRectF(screen->geometry()) }, 0);
+    CaptureDisplaySnapshot snapshot;
+    snapshot.displayNumber = 1;
+    snapshot.frame = converter.toCore(QRectF(screen->geometry()));
+    snapshot.image = pattern(screen->geometry().size());
+    snapshot.displayUUID = QStringLiteral("00000000-0000-0000-0000-000000000001");
+    return { { snapshot } };
+}
+
+// One overlay over the offscreen screen and what it reported.
+struct Overlay {
+    std::optional<std::optional<CaptureOverlaySelection>> outcome;
+    std::optional<ScreenshotExportOptions> saved;
+    int beeps = 0;
+    std::unique_ptr<CaptureOverlayController> controller;
+
+    std::optional<QString> failure;
+    int refusals = 0;
+
+    explicit Overlay(CaptureOverlayRequest request = {}, bool grabbable = true)
+    {
+        CaptureOverlayController::Environment environment;
+        environment.grabInput = [grabbable](QWindow*) { return grabbable; };
+        environment.grabRefused = [this] { ++refusals; };
+        environment.grabTimeoutMs = 60;
+        request.reportFailure = [this](const QString& reason) { failure = reason; };
+        environment.saveExportOptions = [this](const ScreenshotExportOptions& options) { saved = options; };
+        environment.beep = [this] { ++beeps; };
+        controller = std::make_unique<CaptureOverlayController>(std::move(environment));
+        if (request.displaySnapshots.snapshots.isEmpty())
+            request.displaySnapshots = frozenScreen();
+        controller->beginOverlay(request,
+            [this](std::optional<CaptureOverlaySelection> selection) { outcome = std::move(selection); });
+    }
+    CaptureOverlayView& view() const { return *controller->views().constLast(); }
+    void drag(QPointF from, QPointF to) const
+    {
+        view().pointer(PointerKind::press, from);
+        view().pointer(PointerKind::drag, (from + to) / 2);
+        view().pointer(PointerKind::drag, to);
+        view().pointer(PointerKind::release, to);
+    }
+    void press(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        view().key({ key, text, modifiers });
+    }
+    const CaptureOverlaySelection& selection() const { return **outcome; }
+};
+
+} // namespace
+
+TEST(CaptureOverlay, ADragThenReturnCopiesThatRegionOfTheDisplay)
+{
+    Overlay overlay;
+    overlay.drag({ 100, 100 }, { 400, 300 });
+    EXPECT_EQ(overlay.view().state().phase(), CaptureOverlayPhase::review);
+    EXPECT_TRUE(overlay.view().toolbar()->isVisible());
+    EXPECT_FALSE(overlay.view().hintBar()->isVisible());
+    overlay.press(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(overlay.outcome && *overlay.outcome);
+    const CaptureOverlaySelection& selection = overlay.selection();
+    EXPECT_EQ(selection.kind, CaptureOverlaySelection::Kind::region);
+    EXPECT_EQ(selection.action, CaptureOverlayAction::copy);
+    EXPECT_EQ(*selection.region,
+        ScreenCaptureRegion::make(100, 100, 300, 200, 1, frozenScreen().snapshots[0].displayUUID));
+    // Finished: the windows are gone and a second finish changes nothing.
+    EXPECT_TRUE(overlay.controller->views().isEmpty());
+    overlay.controller->finish(std::nullopt);
+    EXPECT_TRUE(overlay.outcome && *overlay.outcome);
+}
+
+TEST(CaptureOverlay, AGrabNeverHadClosesTheOverlayWithAFailure)
+{
+    Overlay overlay({}, false);
+    EXPECT_FALSE(overlay.controller->views().isEmpty());
+    QElapsedTimer clock;
+    clock.start();
+    while (!overlay.outcome && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(overlay.outcome);
+    EXPECT_FALSE(*overlay.outcome);
+    EXPECT_EQ(overlay.failure, CaptureOverlayController::grabFailedText);
+    EXPECT_EQ(overlay.refusals, 1);
+    EXPECT_TRUE(overlay.controller->views().isEmpty());
+}
+
+TEST(CaptureOverlay, EscapeCancelsAndFThenReturnTakesTheDisplayItRan)
+{
+    Overlay cancelled;
+    cancelled.drag({ 100, 100 }, { 400, 300 });
+    cancelled.press(Qt::Key_Escape, QStringLiteral("\x1b"));
+    ASSERT_TRUE(cancelled.outcome);
+    EXPECT_FALSE(*cancelled.outcome);
+
+    Overlay full;
+    full.press(Qt::Key_F, QStringLiteral("f"));
+    full.press(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(full.outcome && *full.outcome);
+    EXPECT_EQ(full.selection().kind, CaptureOverlaySelection::Kind::fullScreen);
+    EXPECT_EQ(full.selection().displayID, 1);
+
+    // Nudged after F, the review is a region of the moved rectangle.
+    Overlay nudged;
+    nudged.press(Qt::Key_F, QStringLiteral("f"));
+    nudged.press(Qt::Key_Left, {}, Qt::ShiftModifier);
+    nudged.press(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(nudged.outcome && *nudged.outcome);
+    EXPECT_EQ(nudged.selection().kind, CaptureOverlaySelection::Kind::region);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(nudged.selection().region->width, screen.width() - 1);
+}
+
+TEST(CaptureOverlay, TheSizeFieldsResizeToExactPixelsAndRefuseBadText)
+{
+    Overlay overlay;
+    overlay.drag({ 100, 100 }, { 400, 300 });
+    CaptureDimensionEditor* editor = overlay.view().dimensionEditor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->widthField()->text(), QStringLiteral("300"));
+    EXPECT_EQ(editor->heightField()->text(), QStringLiteral("200"));
+    // The badge gives way to the editor.
+    EXPECT_TRUE(overlay.view().frame().dimensionText.isEmpty());
+    for (const char* bad : { "12px", "0", "-5", "123456789012345678901234567890" }) {
+        editor->widthField()->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(editor->applySize()) << bad;
+    }
+    EXPECT_EQ(overlay.beeps, 4);
+    editor->widthField()->setText(QStringLiteral("640"));
+    editor->heightField()->setText(QStringLiteral(" 360"));
+    EXPECT_TRUE(editor->applySize());
+    overlay.press(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(overlay.outcome && *overlay.outcome);
+    EXPECT_EQ(overlay.selection().region->width, 640);
+    EXPECT_EQ(overlay.selection().region->height, 360);
+}
+
+TEST(CaptureOverlay, RFlipsTheSavedSwitchAndCPicksTheColourUnderThePointer)
+{
+    Overlay review;
+    review.drag({ 100, 100 }, { 400, 300 });
+    review.press(Qt::Key_R, QStringLiteral("r"));
+    ASSERT_TRUE(review.saved);
+    EXPECT_TRUE(review.saved->roundedCorners);
+    EXPECT_TRUE(
+        review.view().toolbar()->toggleButton(CaptureExportOptionToggle::roundedCorners)->isChecked());
+    review.press(Qt::Key_C, QStringLiteral("c")); // in review C does nothing
+    review.press(Qt::Key_8, QStringLiteral("8"));
+    EXPECT_FALSE(review.outcome);
+    review.press(Qt::Key_7, QStringLiteral("7"));
+    ASSERT_TRUE(review.outcome);
+    EXPECT_FALSE(*review.outcome);
+
+    Overlay picking;
+    picking.view().pointer(PointerKind::hover, { 250, 200 });
+    EXPECT_EQ(picking.view().frame().pointerColor, QColor(0x12, 0x34, 0x56));
+    picking.press(Qt::Key_C, QStringLiteral("c"));
+    ASSERT_TRUE(picking.outcome && *picking.outcome);
+    EXPECT_EQ(picking.selection().kind, CaptureOverlaySelection::Kind::pickedColor);
+    EXPECT_EQ(picking.selection().colorHex, QStringLiteral("#123456"));
+}
+
+TEST(CaptureOverlay, AWindowIsPickedByClickOrTabAndInstantCaptureSkipsTheReview)
+{
+    CaptureOverlayWindowCandidate window;
+    window.windowID = 77;
+    const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    window.frame = { 200, screenHeight - 350, 300, 200 }; // Qt's (200, 150) to (500, 350)
+    CaptureOverlayRequest request;
+    request.windowCandidates = { window };
+    request.instantCapture = true;
+    Overlay clicked(request);
+    clicked.view().pointer(PointerKind::hover, { 300, 250 });
+    EXPECT_EQ(clicked.view().frame().windowHighlights, (QList<QRectF> { QRectF(200, 150, 300, 200) }));
+    clicked.view().pointer(PointerKind::press, { 300, 250 });
+    clicked.view().pointer(PointerKind::release, { 300, 250 });
+    ASSERT_TRUE(clicked.outcome && *clicked.outcome);
+    EXPECT_EQ(clicked.selection().kind, CaptureOverlaySelection::Kind::window);
+    EXPECT_EQ(clicked.selection().window->windowID, 77u);
+
+    request.instantCapture = false;
+    Overlay tabbed(request);
+    tabbed.press(Qt::Key_Tab, QStringLiteral("\t"));
+    tabbed.press(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(tabbed.view().state().phase(), CaptureOverlayPhase::review);
+    EXPECT_TRUE(tabbed.view().toolbar()->toolButton(AnnotationTool::rectangle)->isHidden());
+    EXPECT_TRUE(tabbed.view().frame().dimensionText.isEmpty());
+    tabbed.press(Qt::Key_Left); // a window cannot be nudged
+    EXPECT_EQ(tabbed.beeps, 1);
+    tabbed.press(Qt::Key_2, QStringLiteral("2"));
+    ASSERT_TRUE(tabbed.outcome && *tabbed.outcome);
+    EXPECT_EQ(tabbed.selection().kind, CaptureOverlaySelection::Kind::window);
+    EXPECT_EQ(tabbed.selection().action, CaptureOverlayAction::annotate);
+}
+
+TEST(CaptureOverlay, RefusalsBeepAndChangeNothing)
+{
+    Overlay overlay;
+    overlay.press(Qt::Key_Return, QStringLiteral("\r")); // nothing selected
+    overlay.press(Qt::Key_L, QStringLiteral("l")); // no last region
+    overlay.press(Qt::Key_A, QStringLiteral("a")); // no review to annotate
+    overlay.press(Qt::Key_Left); // no rectangle to nudge
+    EXPECT_EQ(overlay.beeps, 4);
+    EXPECT_FALSE(overlay.outcome);
+    // A 1x1 click selects nothing.
+    overlay.drag({ 100, 100 }, { 101, 101 });
+    EXPECT_EQ(overlay.view().state().phase(), CaptureOverlayPhase::targeting);
+    EXPECT_FALSE(overlay.outcome);
+}
+
+TEST(CaptureOverlay, ARecalledRegionCountsInTheEditor)
+{
+    CaptureOverlayRequest request;
+    request.displaySnapshots = frozenScreen();
+    const QString uuid = *request.displaySnapshots.snapshots[0].displayUUID;
+    request.recentRegions = { ScreenCaptureRegion::make(10, 10, 100, 80, 1, uuid),
+        ScreenCaptureRegion::make(50, 60, 200, 100, 1, uuid),
+        ScreenCaptureRegion::make(5, 5, 300, 300, 1, uuid) };
+    Overlay overlay(request);
+    overlay.press(Qt::Key_Left, {}, Qt::ControlModifier);
+    overlay.press(Qt::Key_Left, {}, Qt::ControlModifier);
+    CaptureDimensionEditor* editor = overlay.view().dimensionEditor();
+    EXPECT_EQ(editor->recallText(), QStringLiteral("Ctrl ←→ 2/3"));
+    EXPECT_EQ(editor->widthField()->text(), QStringLiteral("200"));
+    overlay.press(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(overlay.outcome && *overlay.outcome);
+    EXPECT_EQ(*overlay.selection().region, request.recentRegions[1]);
+}
+
+TEST(CaptureOverlay, TheHintBarFollowsTheShapeAndTheLanguage)
+{
+    Overlay overlay;
+    CaptureOverlayHintBarPanel* bar = overlay.view().hintBar();
+    ASSERT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->texts().first(), std::pair(QStringLiteral("Drag"), QStringLiteral("Region")));
+    EXPECT_FALSE(bar->setItems(CaptureOverlayHintBar::items(overlay.view().state())));
+    overlay.press(Qt::Key_O, QStringLiteral("o"));
+    EXPECT_EQ(bar->texts().first().second, QStringLiteral("Ellipse"));
+    EXPECT_EQ(bar->texts().at(6).second, QStringLiteral("Rectangle"));
+
+    const rendertest::LanguageScope chinese(ResolvedAppLanguage::simplifiedChinese);
+    Overlay translated;
+    EXPECT_EQ(translated.view().hintBar()->texts().first().first, QStringLiteral("拖拽"));
+    EXPECT_EQ(translated.view().hintBar()->texts().at(4).second, QStringLiteral("延时 3 秒"));
+}
+
+TEST(CaptureOverlay, TheToolbarNamesEveryButtonAndDrawsEveryIcon)
+{
+    Overlay overlay;
+    overlay.drag({ 100, 100 }, { 400, 300 });
+    CaptureOverlayToolbarPanel* toolbar = overlay.view().toolbar();
+    int buttons = 0;
+    for (QWidget* item : toolbar->items()) {
+        auto* button = qobject_cast<QToolButton*>(item);
+        if (!button || button->objectName().startsWith(QStringLiteral("swatch-")))
+            continue;
+        ++buttons;
+        EXPECT_FALSE(button->toolTip().isEmpty());
+        const QImage icon = button->icon().pixmap(QSize(15, 15)).toImage();
+        bool inked = false;
+        for (int y = 0; y < icon.height() && !inked; ++y) {
+            for (int x = 0; x < icon.width() && !inked; ++x)
+                inked = qAlpha(icon.pixel(x, y)) > 0;
+        }
+        EXPECT_TRUE(inked) << button->objectName().toStdString();
+    }
+    // 9 tools, 5 swatches, dashed, undo, a separator; 7 actions with a separator before Cancel; a
+    // separator and the two switches.
+    EXPECT_EQ(toolbar->items().size(), 28);
+    EXPECT_EQ(buttons, 20);
+    EXPECT_EQ(toolbar->colorButton(AnnotationColor::red)->toolTip(), QStringLiteral("Red"));
+    EXPECT_EQ(toolbar->actionButton(CaptureOverlayAction::copy)->toolTip(), QStringLiteral("Copy"));
+    // Clicking Pin finishes the review with that action.
+    toolbar->actionButton(CaptureOverlayAction::pin)->click();
+    ASSERT_TRUE(overlay.outcome && *overlay.outcome);
+    EXPECT_EQ(overlay.selection().action, CaptureOverlayAction::pin);
+}
+
+namespace {
+
+void mouse(QWidget* widget, QEvent::Type type, QPointF position, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, position, widget->mapToGlobal(position), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void drawRectangle(QWidget* canvas)
+{
+    mouse(canvas, QEvent::MouseButtonPress, { 20, 20 }, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, { 60, 50 }, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, { 120, 90 }, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, { 120, 90 }, Qt::NoButton);
+}
+
+} // namespace
+
+TEST(CaptureOverlay, ADrawingKeptAfterEscapeGoesIntoTheCapture)
+{
+    Overlay overlay;
+    overlay.drag({ 100, 100 }, { 400, 300 });
+    overlay.press(Qt::Key_A, QStringLiteral("a"));
+    AnnotationCanvasView* canvas = overlay.view().annotationCanvas();
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(overlay.view().annotationTakesInput());
+    EXPECT_EQ(canvas->geometry(), QRect(100, 100, 300, 200));
+    EXPECT_FALSE(overlay.view().dimensionEditor()->isVisible());
+    drawRectangle(canvas);
+    ASSERT_EQ(canvas->document().elements.size(), 1);
+    // While drawing, overlay keys and presses elsewhere do nothing.
+    const int beeps = overlay.beeps;
+    overlay.press(Qt::Key_F, QStringLiteral("f"));
+    overlay.press(Qt::Key_Return, QStringLiteral("\r"));
+    overlay.view().pointer(PointerKind::press, { 600, 500 });
+    EXPECT_EQ(overlay.beeps, beeps + 1);
+    EXPECT_FALSE(overlay.outcome);
+    overlay.press(Qt::Key_3, QStringLiteral("3"));
+    EXPECT_EQ(canvas->tool(), AnnotationTool::arrow);
+    // Escape only ends the drawing; the drawing stays for the finish.
+    overlay.press(Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_FALSE(overlay.view().annotationTakesInput());
+    EXPECT_FALSE(canvas->isVisible());
+    overlay.press(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(overlay.outcome && *overlay.outcome);
+    ASSERT_TRUE(overlay.selection().annotations);
+    EXPECT_EQ(overlay.selection().annotations->elements.size(), 1);
+}
+
+TEST(CaptureOverlay, AnIdleDrawingGoesWithANewSelectionAndWindowsHaveNoDrawingTools)
+{
+    Overlay overlay;
+    overlay.drag({ 100, 100 }, { 400, 300 });
+    overlay.press(Qt::Key_A, QStringLiteral("a"));
+    drawRectangle(overlay.view().annotationCanvas());
+    overlay.press(Qt::Key_Escape, QStringLiteral("\x1b"));
+    overlay.press(Qt::Key_Right);
+    EXPECT_EQ(overlay.view().annotationCanvas(), nullptr);
+    overlay.press(Qt::Key_F, QStringLiteral("f")); // full screen: the drawing segment hides
+    EXPECT_TRUE(overlay.view().toolbar()->toolButton(AnnotationTool::rectangle)->isHidden());
+    EXPECT_FALSE(overlay.view().toolbar()->actionButton(CaptureOverlayAction::copy)->isHidden());
+    overlay.press(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(overlay.outcome && *overlay.outcome);
+    EXPECT_FALSE(overlay.selection().annotations);
+}
+
+TEST(CaptureOverlay, ScreenshotsOfTargetingAndReview)
+{
+    for (const auto& [language, code] : rendertest::languages) {
+        const rendertest::LanguageScope scope(language);
+        Overlay targeting;
+        targeting.view().pointer(PointerKind::hover, { 250, 200 });
+        targeting.view().grab().save(screenshotPath(QStringLiteral("capture-overlay-targeting-") + code));
+
+        // A drag in progress: the pixel-size badge beside the draft.
+        Overlay drafting;
+        drafting.view().pointer(PointerKind::press, { 500, 300 });
+        drafting.view().pointer(PointerKind::drag, { 640, 420 });
+        drafting.view().pointer(PointerKind::drag, { 760, 520 });
+        EXPECT_EQ(drafting.view().frame().dimensionText, QStringLiteral("260×220"));
+        drafting.view().grab().save(screenshotPath(QStringLiteral("capture-overlay-drafting-") + code));
+
+        CaptureOverlayRequest request;
+        request.displaySnapshots = frozenScreen();
+        const QString uuid = *request.displaySnapshots.snapshots[0].displayUUID;
+        request.recentRegions = { ScreenCaptureRegion::make(10, 10, 100, 80, 1, uuid),
+            ScreenCaptureRegion::make(120, 160, 300, 200, 1, uuid) };
+        Overlay review(request);
+        review.press(Qt::Key_Left, {}, Qt::ControlModifier);
+        review.press(Qt::Key_Left, {}, Qt::ControlModifier);
+        QToolButton* pin = review.view().toolbar()->actionButton(CaptureOverlayAction::pin);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(pin, &enter);
+        EXPECT_EQ(review.view().hoverHintText(), CaptureOverlayTexts::actionLabel(CaptureOverlayAction::pin));
+        review.view().grab().save(screenshotPath(QStringLiteral("capture-overlay-review-") + code));
+    }
+}

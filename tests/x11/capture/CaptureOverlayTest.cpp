@@ -1,0 +1,208 @@
+#include "core/annotation/AnnotationColor.h"
+#include "platform/x11/X11DisplayFreezer.h"
+#include "x11/kit/DesktopTool.h"
+#include "x11/kit/OmbrilLauncher.h"
+#include "x11/kit/Wait.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// The capture overlay in the real ombril process, driven as a user would: the capture chord,
+// a drag, keys, and the clipboard read back.
+namespace {
+using namespace x11kit;
+
+// A window of coloured stripes over the whole screen, the test's own window that must get
+// the focus back after a capture.
+class PatternWindow final : public QWidget {
+public:
+    PatternWindow()
+    {
+        setWindowTitle(QStringLiteral("overlay-test-pattern"));
+        setWindowFlag(Qt::FramelessWindowHint);
+        setGeometry(0, 0, 1280, 800);
+    }
+    static QColor stripe(int x) { return QColor::fromHsv((x / 40 * 37) % 360, 160, 220); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        for (int x = 0; x < width(); x += 40)
+            painter.fillRect(x, 0, 40, height(), stripe(x));
+    }
+};
+
+QByteArray clipboard(const char* target)
+{
+    return runTool(QStringLiteral("xclip"),
+        { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+            QStringLiteral("-t"), QString::fromLatin1(target) })
+        .output;
+}
+
+// Our windows on screen besides the overlay: after a capture, only a receipt badge can be one.
+bool ombrilWindowShown()
+{
+    return !windows(
+        { QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("ombril") })
+                .isEmpty();
+}
+
+bool overlayShown()
+{
+    return !windows(
+        { QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture overlay$") })
+                .isEmpty();
+}
+
+quint32 focusedWindow()
+{
+    return xdotool({ QStringLiteral("getwindowfocus") }).toUInt();
+}
+
+class CaptureOverlayX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pattern.show();
+        ASSERT_TRUE(waitFor([this] {
+            window = windowTitled(QStringLiteral("overlay-test-pattern"));
+            if (window == 0)
+                return false;
+            const QImage root = quorvel::X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
+            return root.pixelColor(620, 400).name() == PatternWindow::stripe(620).name();
+        }));
+        ASSERT_TRUE(activate(window));
+        ombril.acceptSyntheticModifiers();
+        ASSERT_TRUE(ombril.start()) << ombril.log().constData();
+    }
+
+    void openOverlay()
+    {
+        key(QStringLiteral("super+alt+shift+c"));
+        ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData();
+    }
+
+    void dragFrom100To400()
+    {
+        xdotool({ QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100"),
+            QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+            QStringLiteral("250"), QStringLiteral("200"), QStringLiteral("mousemove"), QStringLiteral("400"),
+            QStringLiteral("300"), QStringLiteral("mouseup"), QStringLiteral("1") });
+    }
+
+    QImage copiedImage()
+    {
+        QByteArray png;
+        EXPECT_TRUE(waitFor([&] {
+            if (!clipboard("TARGETS").contains("image/png"))
+                return false;
+            png = clipboard("image/png");
+            return !png.isEmpty();
+        })) << ombril.log().constData();
+        return QImage::fromData(png, "PNG");
+    }
+
+    PatternWindow pattern;
+    quint32 window = 0;
+    OmbrilLauncher ombril;
+};
+
+} // namespace
+
+TEST_F(CaptureOverlayX11, ADragAndReturnCopiesTheRegionAsFrozen)
+{
+    openOverlay();
+    dragFrom100To400();
+    key(QStringLiteral("Return"));
+    const QImage copied = copiedImage();
+    ASSERT_EQ(copied.size(), QSize(300, 200));
+    for (int x = 0; x < 300; x += 13)
+        EXPECT_EQ(copied.pixelColor(x, 77).name(), PatternWindow::stripe(100 + x).name()) << x;
+    EXPECT_TRUE(waitFor([] { return !overlayShown(); }));
+    // The copy's receipt shows, as a failure's would.
+    EXPECT_TRUE(waitFor(ombrilWindowShown));
+}
+
+TEST_F(CaptureOverlayX11, EscapeLeavesTheClipboardAndGivesTheFocusBack)
+{
+    openOverlay();
+    dragFrom100To400();
+    key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitFor([] { return !overlayShown(); }));
+    EXPECT_TRUE(waitFor([this] { return focusedWindow() == window; })) << focusedWindow() << " " << window;
+    EXPECT_FALSE(clipboard("TARGETS").contains("image/png"));
+    // A cancel leaves no receipt.
+    EXPECT_TRUE(holdsFor([] { return !ombrilWindowShown(); }, 800));
+
+    // A second capture works: F, Return gives the whole display.
+    openOverlay();
+    key(QStringLiteral("f Return"));
+    EXPECT_EQ(copiedImage().size(), QSize(1280, 800));
+}
+
+TEST_F(CaptureOverlayX11, TypedSizesGiveExactPixels)
+{
+    openOverlay();
+    dragFrom100To400();
+    // The width field of the size bar, centred over the selection under the top.
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("128"), QStringLiteral("29"),
+        QStringLiteral("click"), QStringLiteral("1") });
+    key(QStringLiteral("ctrl+a"));
+    type(QStringLiteral("640"));
+    key(QStringLiteral("Tab"));
+    type(QStringLiteral("360"));
+    key(QStringLiteral("Return Return"));
+    EXPECT_EQ(copiedImage().size(), QSize(640, 360));
+}
+
+TEST_F(CaptureOverlayX11, RFlipsTheRoundedCornersPreferenceAndCCopiesAColour)
+{
+    openOverlay();
+    dragFrom100To400();
+    key(QStringLiteral("r Escape"));
+    ASSERT_TRUE(waitFor([&] {
+        QFile file(ombril.file(QStringLiteral("config/Quorvel/preferences.json")));
+        return file.open(QIODevice::ReadOnly)
+            && file.readAll().contains("\"QuorvelScreenshotExportRoundedCorners\" : true");
+    })) << ombril.log().constData();
+    ASSERT_TRUE(waitFor([] { return !overlayShown(); }));
+
+    openOverlay();
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("500"), QStringLiteral("400") });
+    key(QStringLiteral("c"));
+    const QString expected = PatternWindow::stripe(500).name().toUpper();
+    EXPECT_TRUE(waitFor([&] { return clipboard("UTF8_STRING").trimmed() == expected.toLatin1(); }))
+        << clipboard("UTF8_STRING").constData() << " " << expected.toStdString();
+}
+
+TEST_F(CaptureOverlayX11, ARectangleDrawnInPlaceIsInTheCopiedImage)
+{
+    openOverlay();
+    dragFrom100To400();
+    key(QStringLiteral("a"));
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("150"), QStringLiteral("150"),
+        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("220"),
+        QStringLiteral("200"), QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("250"),
+        QStringLiteral("mouseup"), QStringLiteral("1") });
+    key(QStringLiteral("Escape Return"));
+    const QImage copied = copiedImage();
+    ASSERT_EQ(copied.size(), QSize(300, 200));
+    // The left edge of the rectangle, at 50 in the copy, is in the theme colour.
+    const QColor theme = quorvel::AnnotationColors::color(quorvel::AnnotationColor::theme);
+    const auto near = [&theme](const QColor& colour) {
+        return qAbs(colour.red() - theme.red()) + qAbs(colour.green() - theme.green())
+            + qAbs(colour.blue() - theme.blue())
+            < 40;
+    };
+    bool found = false;
+    for (int x = 44; x <= 56 && !found; ++x)
+        found = near(copied.pixelColor(x, 100));
+    EXPECT_TRUE(found) << copied.pixelColor(50, 100).name().toStdString();
+    EXPECT_FALSE(near(copied.pixelColor(120, 100)));
+}
