@@ -105,6 +105,7 @@ bool AppWindowRouter::toggleWindow(const QString& builtInActionID, const Registr
     if (!window || !window->isVisible()) {
         rememberFocusReturnTarget(builtInActionID, focusReturnTarget);
         registration.handler(focusReturnTarget);
+        bringForward(registration.window());
         return true;
     }
     const bool isSource = sourceWindow && window->windowHandle() == sourceWindow;
@@ -121,7 +122,16 @@ bool AppWindowRouter::toggleWindow(const QString& builtInActionID, const Registr
     window->show();
     window->raise();
     window->activateWindow();
+    bringForward(window);
     return true;
+}
+
+void AppWindowRouter::bringForward(QWidget* window)
+{
+    // The key that asked for the window is the user's latest action, yet its time is one the
+    // toolkit never saw: a plain activation may lose to the window the user came from.
+    if (window && window->isVisible())
+        m_focusReturner.bringForward(static_cast<quint32>(window->winId()));
 }
 
 void AppWindowRouter::rememberFocusReturnTarget(

@@ -61,6 +61,7 @@ private:
     };
     bool toggleWindow(const QString& builtInActionID, const Registration& registration,
         const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow);
+    void bringForward(QWidget* window);
     // On the status line, and as a receipt while the panel is hidden.
     void reportFailure(const QString& text);
     void rememberFocusReturnTarget(

@@ -25,6 +25,10 @@ public:
     // window again (another of its windows when that one closed), or does nothing when the
     // application has quit. Callable from any thread.
     virtual void restore(const FocusReturnTarget& target, double delaySeconds) = 0;
+    // One of this process's own windows, just shown at the user's request (a global key), is to
+    // come to the front with the focus. Window managers may refuse a plain activation whose time
+    // is older than the user's last action elsewhere; this request is not refused. Main thread.
+    virtual void bringForward(quint32 window) { Q_UNUSED(window); }
 };
 
 // Without a window system that reports the active window: nothing to capture or restore.

@@ -45,12 +45,17 @@ std::optional<FocusReturnTarget> X11FocusReturner::capture()
 
 void X11FocusReturner::restore(const FocusReturnTarget& target, double delaySeconds)
 {
+    // A window of ours brought forward in the meantime is the user's newer request: the focus
+    // stays there.
+    const quint64 forwardsBefore = m_broughtForward.load();
     // The activation runs on the thread this object lives on, the main thread.
     QMetaObject::invokeMethod(
         this,
-        [this, target, delaySeconds] {
-            QTimer::singleShot(
-                static_cast<int>(delaySeconds * 1000), this, [this, target] { activate(target); });
+        [this, target, delaySeconds, forwardsBefore] {
+            QTimer::singleShot(static_cast<int>(delaySeconds * 1000), this, [this, target, forwardsBefore] {
+                if (m_broughtForward.load() == forwardsBefore)
+                    activate(target);
+            });
         },
         Qt::QueuedConnection);
 }
@@ -77,6 +82,17 @@ void X11FocusReturner::activate(const FocusReturnTarget& target)
     if (window == XCB_WINDOW_NONE)
         return;
 
+    requestActivation(window);
+}
+
+void X11FocusReturner::bringForward(quint32 window)
+{
+    ++m_broughtForward;
+    requestActivation(window);
+}
+
+void X11FocusReturner::requestActivation(quint32 window)
+{
     // Source indication 2 (a pager): window managers honour it without focus-stealing checks.
     m_x11.sendToRoot(window, "_NET_ACTIVE_WINDOW", { 2, XCB_CURRENT_TIME, 0, 0, 0 });
 }

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <atomic>
+
 #include <memory>
 
 namespace quorvel {
@@ -20,12 +22,15 @@ public:
 
     std::optional<FocusReturnTarget> capture() override;
     void restore(const FocusReturnTarget& target, double delaySeconds) override;
+    void bringForward(quint32 window) override;
 
 private:
     explicit X11FocusReturner(X11Properties properties);
     void activate(const FocusReturnTarget& target);
+    void requestActivation(quint32 window);
 
     X11Properties m_x11;
+    std::atomic<quint64> m_broughtForward { 0 };
 };
 
 } // namespace quorvel

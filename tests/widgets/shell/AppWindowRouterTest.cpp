@@ -17,7 +17,9 @@ class RecordingFocusReturner final : public FocusReturning {
 public:
     std::optional<FocusReturnTarget> capture() override { return std::nullopt; }
     void restore(const FocusReturnTarget& target, double) override { restored.append(target.window); }
+    void bringForward(quint32 window) override { broughtForward.append(window); }
     QList<quint32> restored;
+    QList<quint32> broughtForward;
 };
 
 class FakePanel final : public PanelWindow {
@@ -116,6 +118,10 @@ TEST(AppWindowRouter, AToggledWindowHidesFromItsSourceAndGivesTheFocusToWhereItW
     EXPECT_EQ(f.shownFor.size(), 1);
     EXPECT_TRUE(f.window.isVisible());
     EXPECT_TRUE(f.focus.restored.isEmpty());
+    // Both times the window was asked to the front past the window manager's focus checks (and
+    // ahead of any focus return still pending).
+    const auto window = static_cast<quint32>(f.window.winId());
+    EXPECT_EQ(f.focus.broughtForward, (QList<quint32> { window, window }));
 
     // Asked for from the window itself: it hides and the focus goes back to the latest opener.
     ASSERT_TRUE(f.router.run(QStringLiteral("openCalendar"), target(9), f.window.windowHandle()));

@@ -78,7 +78,10 @@ struct PasteOmbril : ::testing::Test {
     {
         key(QStringLiteral("super+x"));
         ASSERT_TRUE(waitFor(historyShows)) << ombril.log().toStdString();
-        ASSERT_TRUE(waitFor([] { return activeWindow() == windowTitled(historyTitle); }));
+        ASSERT_TRUE(waitFor([] { return activeWindow() == windowTitled(historyTitle); }))
+            << "active " << activeWindow() << ", history windows "
+            << windows({ QStringLiteral("--name"), QStringLiteral("^Clipboard History$") }).size()
+            << ", shown " << windowTitled(historyTitle);
     }
     bool targetReceived(const QStringList& pastes)
     {
