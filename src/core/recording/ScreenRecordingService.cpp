@@ -37,7 +37,6 @@ std::optional<QString> ScreenRecordingService::startRecording(
     m_session.start(target, startedAt);
     m_pauses = {};
     m_outputPath = started.outputPath;
-    m_folder = request.folder;
     setState(ScreenRecordingState::recording);
     if (m_callbacks.onRecordingStateChanged)
         m_callbacks.onRecordingStateChanged(true);
@@ -87,11 +86,25 @@ void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
     } else if (outcome.framesWritten == 0 || m_outputPath.isEmpty()) {
         event(L10n::tr(L10nKey::recordingStoppedNoFrames));
     } else {
-        event(L10n::tr(L10nKey::recordingSavedFormat, QDir::toNativeSeparators(m_folder),
-            QFileInfo(m_outputPath).fileName()));
-        if (m_callbacks.onSaved)
-            m_callbacks.onSaved(m_outputPath);
+        save(m_outputPath);
     }
+    end();
+}
+
+void ScreenRecordingService::save(const QString& path)
+{
+    const RecordingDelivery delivery = m_afterSave ? m_afterSave(path) : RecordingDelivery::notified;
+    const QFileInfo file(path);
+    const L10nKey text = delivery == RecordingDelivery::shown ? L10nKey::recordingSavedShownFormat
+        : delivery == RecordingDelivery::opened               ? L10nKey::recordingSavedOpenedFormat
+                                                              : L10nKey::recordingSavedFormat;
+    event(L10n::tr(text, QDir::toNativeSeparators(file.absolutePath()), file.fileName()));
+    if (m_callbacks.onSaved)
+        m_callbacks.onSaved(path);
+}
+
+void ScreenRecordingService::end()
+{
     m_session.finish();
     m_pauses = {};
     setState(ScreenRecordingState::idle);

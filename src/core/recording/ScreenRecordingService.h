@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recording/RecordingDelivery.h"
 #include "core/recording/RecordingPauseLedger.h"
 #include "core/recording/RecordingSession.h"
 #include "core/recording/ScreenRecorder.h"
@@ -16,7 +17,7 @@ namespace quorvel {
 
 // One recording at a time over a ScreenRecorder: start, pause, resume and stop with the texts the
 // user sees. Its answers are error texts, nothing on success. Every change of state is reported
-// at once; a recording's end is reported exactly once. Main thread.
+// at once; a recording's end is reported exactly once, after its file was delivered. Main thread.
 class ScreenRecordingService {
 public:
     struct Callbacks {
@@ -29,6 +30,11 @@ public:
     ScreenRecordingService(std::shared_ptr<ScreenRecorder> recorder, std::function<QDateTime()> now);
 
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    // The after-save action, run before the saved text, which says what it did.
+    void setAfterSave(std::function<RecordingDelivery(const QString& path)> afterSave)
+    {
+        m_afterSave = std::move(afterSave);
+    }
 
     ScreenRecordingState state() const { return m_state; }
     const RecordingSession& session() const { return m_session; }
@@ -49,16 +55,18 @@ public:
 private:
     void setState(ScreenRecordingState state);
     void complete(const ScreenRecorderOutcome& outcome);
+    void save(const QString& path);
+    void end();
     void event(const QString& text);
 
     std::shared_ptr<ScreenRecorder> m_recorder;
     std::function<QDateTime()> m_now;
     Callbacks m_callbacks;
+    std::function<RecordingDelivery(const QString& path)> m_afterSave;
     RecordingSession m_session;
     RecordingPauseLedger m_pauses;
     ScreenRecordingState m_state = ScreenRecordingState::idle;
     QString m_outputPath;
-    QString m_folder;
 };
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "core/recording/ScreenRecordingService.h"
 #include "core/recording/ScreenRecordingActionRouter.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -207,4 +208,28 @@ TEST(ScreenRecordingActionRouter, WithoutAStateItIsIdleAndAFailedCallIsShown)
     failing.pause = [] { return std::optional<QString>(QStringLiteral("busy")); };
     failing.togglePause();
     EXPECT_EQ(statuses.back(), QStringLiteral("busy"));
+}
+
+TEST(ScreenRecordingService, TheSavedTextClaimsOnlyWhatTheAfterSaveActionDid)
+{
+    const std::pair<RecordingDelivery, QString> cases[] = {
+        { RecordingDelivery::notified, QStringLiteral("Saved to /tmp/Videos: %1") },
+        { RecordingDelivery::shown, QStringLiteral("Saved to /tmp/Videos: %1 — shown in the file manager.") },
+        { RecordingDelivery::opened, QStringLiteral("Saved to /tmp/Videos: %1 — opened.") },
+    };
+    for (const auto& [delivery, text] : cases) {
+        ServiceFixture f;
+        std::vector<QString> delivered;
+        f.service.setAfterSave([&, delivery = delivery](const QString& path) {
+            delivered.push_back(path);
+            // The action comes before the text and the chip.
+            EXPECT_TRUE(f.saved.empty());
+            return delivery;
+        });
+        f.start();
+        f.service.stopRecording();
+        ASSERT_EQ(delivered.size(), 1u);
+        EXPECT_EQ(f.events.back(), text.arg(QFileInfo(delivered[0]).fileName()));
+        EXPECT_EQ(f.saved, delivered);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -23,15 +24,30 @@ const QByteArray recordBinding
     = R"([{"directKey": "r", "globalTrigger": true, "id": "record", "kind": "builtInAction",
     "subtitle": "", "target": "startScreenRecording", "title": "Record Screen", "trigger": ""}])";
 
-// Starts ombril saving into its "videos" folder, presses the record key and waits until the
-// movie holds its first fragment; the movie's path, or empty with a test failure.
-QString startRecording(OmbrilLauncher& ombril)
+// Presses the record key and starts from the confirm panel with Return.
+bool pressRecordAndConfirm()
+{
+    key(QStringLiteral("super+r"));
+    quint32 confirm = 0;
+    if (!waitFor([&] { return (confirm = windowTitled(QStringLiteral("RecordingConfirm"))) != 0; }))
+        return false;
+    if (!activate(confirm))
+        return false;
+    key(QStringLiteral("Return"));
+    return waitFor([] { return windowTitled(QStringLiteral("RecordingHUD")) != 0; });
+}
+
+// Starts ombril saving into its "videos" folder with this after-save action and output format,
+// starts a recording and waits until the movie holds its first fragment; the movie's path, or
+// empty with a test failure.
+QString startRecording(
+    OmbrilLauncher& ombril, const QByteArray& afterAction = "openFile", const QByteArray& format = "mp4")
 {
     const QString folder = ombril.file(QStringLiteral("videos"));
     EXPECT_TRUE(QDir().mkpath(folder));
     ombril.writeBindings(recordBinding);
-    ombril.writePreferences(
-        QByteArray(R"({"QuorvelRecordingAfterAction": "openFile", "QuorvelRecordingSaveDirectory": ")")
+    ombril.writePreferences(QByteArray(R"({"QuorvelRecordingAfterAction": ")") + afterAction
+        + R"(", "QuorvelRecordingOutputFormat": ")" + format + R"(", "QuorvelRecordingSaveDirectory": ")"
         + folder.toUtf8() + "\"}");
     ombril.logOpenedUrls();
     ombril.acceptSyntheticModifiers();
@@ -39,12 +55,13 @@ QString startRecording(OmbrilLauncher& ombril)
         ADD_FAILURE() << ombril.log().toStdString();
         return {};
     }
-    key(QStringLiteral("super+r"));
+    EXPECT_TRUE(pressRecordAndConfirm()) << ombril.log().toStdString();
     QString movie;
     // The header comes first, then a fragment ("moof") every second.
     const bool fragmentWritten = waitFor([&] {
-        const QFileInfoList files
-            = QDir(folder).entryInfoList({ QStringLiteral("Ombril Recording *.mp4") }, QDir::Files);
+        const QFileInfoList files = QDir(folder).entryInfoList(
+            { QStringLiteral("Ombril Recording *.") + QString::fromLatin1(format == "gif" ? "mov" : "mp4") },
+            QDir::Files);
         movie = files.size() == 1 ? files.first().filePath() : QString();
         return !movie.isEmpty() && fileContents(movie).contains("moof");
     });
