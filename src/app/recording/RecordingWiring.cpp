@@ -84,6 +84,7 @@ RecordingWiring::RecordingWiring(AppServices& services, RecentScreenCaptureStore
         [this](bool recording) { recordingChanged(recording); },
     });
     m_service->setAfterSave([this](const QString& path) { return deliver(path); });
+    m_service->setGifExporter(services.platform().gifExporter());
     // The recorder's thread hands the failure to the main thread; gone with this wiring.
     services.platform().screenRecorder()->setFailureHandler([this] {
         QMetaObject::invokeMethod(
@@ -250,7 +251,8 @@ void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
         = RecordingCaptureRequest::make(RecordingStreamPlanner::plan(target, display), origin.x(), origin.y(),
             screen->devicePixelRatio(), settings.recordingQualityTier());
     request.folder = saveFolder(settings);
-    if (const std::optional<QString> error = m_service->startRecording(target, request))
+    if (const std::optional<QString> error
+        = m_service->startRecording(target, request, settings.recordingOutputFormat()))
         m_services.panel().setStatus(*error, false);
 }
 

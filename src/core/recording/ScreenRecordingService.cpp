@@ -4,6 +4,7 @@
 #include "core/recording/RecordingOutputNaming.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace quorvel {
@@ -23,13 +24,13 @@ std::optional<double> ScreenRecordingService::elapsedRecordingTime() const
 }
 
 std::optional<QString> ScreenRecordingService::startRecording(
-    const RecordingTarget& target, ScreenRecorderRequest request)
+    const RecordingTarget& target, ScreenRecorderRequest request, RecordingOutputFormat format)
 {
     if (m_state != ScreenRecordingState::idle || m_session.state().phase != RecordingState::Phase::idle)
         return L10n::tr(L10nKey::recordingAlreadyInProgress);
     const QDateTime startedAt = m_now();
-    request.fileName = RecordingOutputNaming::withExtension(
-        RecordingOutputNaming::fileName(startedAt), QStringLiteral("mp4"));
+    request.fileName = RecordingOutputNaming::withExtension(RecordingOutputNaming::fileName(startedAt),
+        format == RecordingOutputFormat::gif ? QStringLiteral("mov") : QStringLiteral("mp4"));
     const ScreenRecorderStart started = m_recorder->start(request);
     if (started.error)
         return L10n::tr(L10nKey::recordingFailedToStartFormat, *started.error);
@@ -37,6 +38,7 @@ std::optional<QString> ScreenRecordingService::startRecording(
     m_session.start(target, startedAt);
     m_pauses = {};
     m_outputPath = started.outputPath;
+    m_format = format;
     setState(ScreenRecordingState::recording);
     if (m_callbacks.onRecordingStateChanged)
         m_callbacks.onRecordingStateChanged(true);
@@ -85,20 +87,51 @@ void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
         event(L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, *outcome.error));
     } else if (outcome.framesWritten == 0 || m_outputPath.isEmpty()) {
         event(L10n::tr(L10nKey::recordingStoppedNoFrames));
+    } else if (m_format == RecordingOutputFormat::gif) {
+        exportGif();
+        return;
     } else {
-        save(m_outputPath);
+        save(m_outputPath, std::nullopt);
     }
     end();
 }
 
-void ScreenRecordingService::save(const QString& path)
+void ScreenRecordingService::exportGif()
+{
+    event(L10n::tr(L10nKey::recordingExportingGIF));
+    const QString movie = m_outputPath;
+    m_gifQueue.post<GifExportResult>(
+        [exporter = m_gifExporter, movie] {
+            GifExportResult result = exporter->exportGif(movie,
+                RecordingOutputNaming::withExtension(movie, QStringLiteral("gif")), gifMaxWidth,
+                gifFramesPerSecond);
+            // A movie that will not go away costs nothing: the GIF is still the saved file.
+            if (!result.error)
+                QFile::remove(movie);
+            return result;
+        },
+        &m_context,
+        [this, movie](GifExportResult result) {
+            if (result.error)
+                save(movie, result.error);
+            else
+                save(result.path, std::nullopt);
+            end();
+        });
+}
+
+void ScreenRecordingService::save(const QString& path, const std::optional<QString>& gifError)
 {
     const RecordingDelivery delivery = m_afterSave ? m_afterSave(path) : RecordingDelivery::notified;
     const QFileInfo file(path);
-    const L10nKey text = delivery == RecordingDelivery::shown ? L10nKey::recordingSavedShownFormat
-        : delivery == RecordingDelivery::opened               ? L10nKey::recordingSavedOpenedFormat
-                                                              : L10nKey::recordingSavedFormat;
-    event(L10n::tr(text, QDir::toNativeSeparators(file.absolutePath()), file.fileName()));
+    if (gifError) {
+        event(L10n::tr(L10nKey::recordingGIFExportFailedFormat, *gifError));
+    } else {
+        const L10nKey text = delivery == RecordingDelivery::shown ? L10nKey::recordingSavedShownFormat
+            : delivery == RecordingDelivery::opened               ? L10nKey::recordingSavedOpenedFormat
+                                                                  : L10nKey::recordingSavedFormat;
+        event(L10n::tr(text, QDir::toNativeSeparators(file.absolutePath()), file.fileName()));
+    }
     if (m_callbacks.onSaved)
         m_callbacks.onSaved(path);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/foundation/SerialQueue.h"
+#include "core/recording/GifExporting.h"
 #include "core/recording/RecordingDelivery.h"
 #include "core/recording/RecordingPauseLedger.h"
 #include "core/recording/RecordingSession.h"
 #include "core/recording/ScreenRecorder.h"
 #include "core/recording/ScreenRecordingState.h"
+#include "core/settings/RecordingOutputFormat.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -17,7 +21,9 @@ namespace quorvel {
 
 // One recording at a time over a ScreenRecorder: start, pause, resume and stop with the texts the
 // user sees. Its answers are error texts, nothing on success. Every change of state is reported
-// at once; a recording's end is reported exactly once, after its file was delivered. Main thread.
+// at once; a recording's end is reported exactly once, after its file was delivered. A GIF is
+// converted from an intermediate movie on a queue of its own while the state stays finalizing.
+// Main thread.
 class ScreenRecordingService {
 public:
     struct Callbacks {
@@ -27,6 +33,10 @@ public:
         std::function<void(bool recording)> onRecordingStateChanged;
     };
 
+    // GIFs are at most this wide and this many frames per second.
+    static constexpr int gifMaxWidth = 800;
+    static constexpr int gifFramesPerSecond = 12;
+
     ScreenRecordingService(std::shared_ptr<ScreenRecorder> recorder, std::function<QDateTime()> now);
 
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
@@ -35,6 +45,7 @@ public:
     {
         m_afterSave = std::move(afterSave);
     }
+    void setGifExporter(std::shared_ptr<GifExporting> exporter) { m_gifExporter = std::move(exporter); }
 
     ScreenRecordingState state() const { return m_state; }
     const RecordingSession& session() const { return m_session; }
@@ -43,11 +54,12 @@ public:
     // Seconds recorded, paused time left out; absent unless recording.
     std::optional<double> elapsedRecordingTime() const;
 
-    // `request.fileName` is filled here from the start time.
-    std::optional<QString> startRecording(const RecordingTarget& target, ScreenRecorderRequest request);
+    // `request.fileName` is filled here from the start time; a GIF records a ".mov" first.
+    std::optional<QString> startRecording(const RecordingTarget& target, ScreenRecorderRequest request,
+        RecordingOutputFormat format = RecordingOutputFormat::mp4);
     std::optional<QString> pause();
     std::optional<QString> resume();
-    // Finishes the movie before it returns.
+    // Finishes the movie before it returns; a GIF follows later.
     std::optional<QString> stopRecording();
     // The recorder stopped by itself: the recording ends with its error. Nothing when idle.
     void recorderFailed();
@@ -55,11 +67,13 @@ public:
 private:
     void setState(ScreenRecordingState state);
     void complete(const ScreenRecorderOutcome& outcome);
-    void save(const QString& path);
+    void exportGif();
+    void save(const QString& path, const std::optional<QString>& gifError);
     void end();
     void event(const QString& text);
 
     std::shared_ptr<ScreenRecorder> m_recorder;
+    std::shared_ptr<GifExporting> m_gifExporter = std::make_shared<UnavailableGifExporter>();
     std::function<QDateTime()> m_now;
     Callbacks m_callbacks;
     std::function<RecordingDelivery(const QString& path)> m_afterSave;
@@ -67,6 +81,10 @@ private:
     RecordingPauseLedger m_pauses;
     ScreenRecordingState m_state = ScreenRecordingState::idle;
     QString m_outputPath;
+    RecordingOutputFormat m_format = RecordingOutputFormat::mp4;
+    // Conversions are delivered on the main thread through this; gone with the service.
+    QObject m_context;
+    SerialQueue m_gifQueue { QStringLiteral("Quorvel.ScreenRecording.gifExport") };
 };
 
 } // namespace quorvel

@@ -1,14 +1,10 @@
 #include "platform/media/FfmpegMovieWriter.h"
 
-#include "core/recording/RecordingOutputNaming.h"
+#include "platform/media/ExclusiveOutputFile.h"
 #include "platform/media/FfmpegError.h"
 
-#include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 extern "C" {
@@ -21,16 +17,9 @@ namespace quorvel {
 
 namespace {
 
-// Enough numbered names for many recordings in one second.
-constexpr int maximumNameAttempts = 100;
 // One named preset for every recording: fast enough for 1080p at 60 fps on a laptop core.
 constexpr const char* x264Preset = "veryfast";
 constexpr const char* constantQuality = "23";
-
-QString errnoText(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
 
 } // namespace
 
@@ -55,27 +44,20 @@ std::optional<QString> FfmpegMovieWriter::open(const ScreenRecorderRequest& requ
 
 std::optional<QString> FfmpegMovieWriter::createExclusively(const ScreenRecorderRequest& request)
 {
-    for (int attempt = 1; attempt <= maximumNameAttempts; ++attempt) {
-        const QString path
-            = QDir(request.folder)
-                  .filePath(RecordingOutputNaming::numberedFileName(request.fileName, attempt));
-        const int fd
-            = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
-            m_path = path;
-            return std::nullopt;
-        }
-        if (errno != EEXIST)
-            return errnoText(errno);
-    }
-    return errnoText(EEXIST);
+    const ExclusiveOutputFile file = ExclusiveOutputFile::create(request.folder, request.fileName);
+    if (file.error)
+        return file.error;
+    ::close(file.descriptor);
+    m_path = file.path;
+    return std::nullopt;
 }
 
 std::optional<QString> FfmpegMovieWriter::openEncoder(const ScreenRecorderRequest& request)
 {
     const QByteArray path = QFile::encodeName(m_path);
-    int result = avformat_alloc_output_context2(&m_format, nullptr, "mp4", path.constData());
+    // The GIF route records a QuickTime movie first; both take the same fragments.
+    const char* container = m_path.endsWith(QStringLiteral(".mov")) ? "mov" : "mp4";
+    int result = avformat_alloc_output_context2(&m_format, nullptr, container, path.constData());
     if (result < 0)
         return ffmpegErrorText(result);
 

@@ -1,7 +1,13 @@
 #include "core/recording/ScreenRecordingService.h"
+#include "core/recording/RecordingOutputNaming.h"
 #include "core/recording/ScreenRecordingActionRouter.h"
 
+#include "support/EventWait.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -36,6 +42,29 @@ struct FakeRecorder : ScreenRecorder {
     }
 };
 
+// Writes a one-byte GIF beside the movie, or fails with its text; it notes what it was asked.
+struct FakeGifExporter : GifExporting {
+    std::optional<QString> failure;
+    QString askedMovie;
+    QString askedGif;
+    int askedWidth = 0;
+    int askedFps = 0;
+
+    GifExportResult exportGif(const QString& movie, const QString& gif, int maxWidth, int fps) override
+    {
+        askedMovie = movie;
+        askedGif = gif;
+        askedWidth = maxWidth;
+        askedFps = fps;
+        if (failure)
+            return { {}, failure };
+        QFile file(gif);
+        file.open(QIODevice::WriteOnly);
+        file.write("G");
+        return { gif, std::nullopt };
+    }
+};
+
 // A service over a fake recorder and a clock the test moves; it notes every callback.
 struct ServiceFixture {
     std::shared_ptr<FakeRecorder> recorder = std::make_shared<FakeRecorder>();
@@ -57,11 +86,12 @@ struct ServiceFixture {
         });
     }
 
-    std::optional<QString> start()
+    std::optional<QString> start(RecordingOutputFormat format = RecordingOutputFormat::mp4,
+        const QString& folder = QStringLiteral("/tmp/Videos"))
     {
         ScreenRecorderRequest request;
-        request.folder = QStringLiteral("/tmp/Videos");
-        return service.startRecording(RecordingTarget::fullDisplay(), request);
+        request.folder = folder;
+        return service.startRecording(RecordingTarget::fullDisplay(), request, format);
     }
 
     ScreenRecordingActionRouter router()
@@ -232,4 +262,80 @@ TEST(ScreenRecordingService, TheSavedTextClaimsOnlyWhatTheAfterSaveActionDid)
         EXPECT_EQ(f.events.back(), text.arg(QFileInfo(delivered[0]).fileName()));
         EXPECT_EQ(f.saved, delivered);
     }
+}
+
+namespace {
+
+// A GIF recording in a real folder whose movie the fake recorder "wrote".
+struct GifFixture : ServiceFixture {
+    QTemporaryDir folder;
+    std::shared_ptr<FakeGifExporter> exporter = std::make_shared<FakeGifExporter>();
+    QString movie;
+
+    GifFixture()
+    {
+        service.setGifExporter(exporter);
+        start(RecordingOutputFormat::gif, folder.path());
+        movie = service.outputPath();
+        QFile file(movie);
+        file.open(QIODevice::WriteOnly);
+        file.write("movie");
+    }
+
+    void stopAndWait()
+    {
+        EXPECT_EQ(service.stopRecording(), std::nullopt);
+        EXPECT_EQ(service.state(), State::finalizing);
+        EXPECT_EQ(service.startRecording(RecordingTarget::fullDisplay(), {}),
+            QStringLiteral("A recording is already in progress."));
+        EXPECT_TRUE(processEventsUntil([this] { return service.state() == State::idle; }));
+    }
+
+    QStringList files() const
+    {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+};
+
+} // namespace
+
+TEST(ScreenRecordingService, AGifIsConvertedFromAMovWhileFinalizingAndOnlyTheGifStays)
+{
+    GifFixture f;
+    EXPECT_TRUE(f.movie.endsWith(QStringLiteral(".mov")));
+    f.stopAndWait();
+    EXPECT_EQ(f.exporter->askedMovie, f.movie);
+    EXPECT_EQ(f.exporter->askedGif, RecordingOutputNaming::withExtension(f.movie, QStringLiteral("gif")));
+    EXPECT_EQ(f.exporter->askedWidth, 800);
+    EXPECT_EQ(f.exporter->askedFps, 12);
+    EXPECT_EQ(f.files(), QStringList { QFileInfo(f.exporter->askedGif).fileName() });
+    EXPECT_EQ(f.saved, std::vector<QString> { f.exporter->askedGif });
+    ASSERT_GE(f.events.size(), 2u);
+    EXPECT_EQ(f.events[f.events.size() - 2], QStringLiteral("Exporting GIF…"));
+    EXPECT_TRUE(f.events.back().startsWith(QStringLiteral("Saved to ")));
+    // The end comes once, after the GIF was delivered.
+    EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
+}
+
+TEST(ScreenRecordingService, AFailedConversionKeepsTheMovieAsTheSavedFile)
+{
+    GifFixture f;
+    f.exporter->failure = QStringLiteral("Could not read the recording duration.");
+    f.stopAndWait();
+    EXPECT_EQ(f.files(), QStringList { QFileInfo(f.movie).fileName() });
+    EXPECT_EQ(f.saved, std::vector<QString> { f.movie });
+    EXPECT_EQ(f.events.back(),
+        QStringLiteral("GIF export failed, the video was kept. Could not read the recording duration."));
+}
+
+TEST(ScreenRecordingService, AGoodGifWhoseMovieCannotBeRemovedIsStillSaved)
+{
+    GifFixture f;
+    // A movie that is a folder with something in it cannot be removed, even by root.
+    QFile::remove(f.movie);
+    ASSERT_TRUE(QDir().mkpath(f.movie + QStringLiteral("/inside")));
+    f.stopAndWait();
+    EXPECT_EQ(f.saved, std::vector<QString> { f.exporter->askedGif });
+    EXPECT_TRUE(f.events.back().startsWith(QStringLiteral("Saved to "))) << f.events.back().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(f.movie));
 }

@@ -115,3 +115,51 @@ TEST_F(RecordingBuiltIn, AKilledProcessLeavesAMovieThatPlaysUpToItsLastFragment)
     ombril.process().waitForFinished();
     EXPECT_TRUE(probeVideo(movie).contains("codec_name=h264"));
 }
+
+TEST_F(RecordingBuiltIn, AGifRecordingLeavesOnlyTheGifAndItsChipOpensIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("identify")).isEmpty())
+        GTEST_SKIP() << "identify is needed";
+    OmbrilLauncher ombril;
+    const QString movie = startRecording(ombril, "notifyOnly", "gif");
+    ASSERT_FALSE(movie.isEmpty());
+    // The record key again stops it.
+    key(QStringLiteral("super+r"));
+    const QString folder = QFileInfo(movie).path();
+    QStringList files;
+    ASSERT_TRUE(waitFor([&] {
+        files = QDir(folder).entryList(QDir::Files);
+        return files.size() == 1 && files.first().endsWith(QStringLiteral(".gif"));
+    })) << files.join(u',').toStdString()
+        << ombril.log().toStdString();
+    const QString gif = QDir(folder).filePath(files.first());
+    const QByteArray frames
+        = runTool(QStringLiteral("identify"), { QStringLiteral("-format"), QStringLiteral("%T %w\n"), gif })
+              .output;
+    EXPECT_TRUE(frames.startsWith("8 800\n")) << frames.toStdString();
+    EXPECT_TRUE(runTool(QStringLiteral("identify"), { QStringLiteral("-verbose"), gif })
+                    .output.contains("Iterations: 0"));
+    // Nothing was opened by the after-save action; the chip's click opens the GIF.
+    EXPECT_EQ(ombril.opened(QUrl::fromLocalFile(gif).toEncoded()), 0);
+    quint32 chip = 0;
+    ASSERT_TRUE(waitFor([&] { return (chip = windowTitled(QStringLiteral("RecordingSavedChip"))) != 0; }));
+    QRect geometry;
+    for (const QString& line :
+        xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(chip) })
+            .split(u'\n')) {
+        const QStringList pair = line.split(u'=');
+        if (pair.size() != 2)
+            continue;
+        if (pair[0] == u"X")
+            geometry.moveLeft(pair[1].toInt());
+        else if (pair[0] == u"Y")
+            geometry.moveTop(pair[1].toInt());
+        else if (pair[0] == u"WIDTH")
+            geometry.setWidth(pair[1].toInt());
+        else if (pair[0] == u"HEIGHT")
+            geometry.setHeight(pair[1].toInt());
+    }
+    clickAt(geometry.center(), 1);
+    EXPECT_TRUE(waitFor([&] { return ombril.opened(QUrl::fromLocalFile(gif).toEncoded()) == 1; }));
+    EXPECT_TRUE(waitFor([] { return windowTitled(QStringLiteral("RecordingSavedChip")) == 0; }));
+}
