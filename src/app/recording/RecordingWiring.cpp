@@ -33,6 +33,7 @@ namespace quorvel {
 namespace {
 
 constexpr double startedReceiptSeconds = 5.0;
+constexpr double microphoneLostReceiptSeconds = 6.0;
 
 // The chosen folder when it is one, else the Desktop, else the temporary folder.
 QString saveFolder(const SettingsModel& settings)
@@ -90,6 +91,18 @@ RecordingWiring::RecordingWiring(AppServices& services, RecentScreenCaptureStore
         QMetaObject::invokeMethod(
             this, [this] { m_service->recorderFailed(); }, Qt::QueuedConnection);
     });
+    services.platform().screenRecorder()->setMicrophoneLostHandler([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_service->microphoneLost();
+                if (screenUnderMouse())
+                    FloatingFeedbackPresenter::shared().showReceipt(
+                        ActionReceipt { L10n::tr(L10nKey::recordingMicrophoneDisconnected) },
+                        microphoneLostReceiptSeconds);
+            },
+            Qt::QueuedConnection);
+    });
     m_router = { [this] { return m_service->state(); }, [this] { return m_service->pause(); },
         [this] { return m_service->resume(); }, [this] { return m_service->stopRecording(); }, setStatus };
 
@@ -111,6 +124,7 @@ RecordingWiring::~RecordingWiring()
     if (m_service->session().isRecording())
         m_service->stopRecording();
     m_services.platform().screenRecorder()->setFailureHandler({});
+    m_services.platform().screenRecorder()->setMicrophoneLostHandler({});
     delete m_confirm;
 }
 
@@ -251,6 +265,9 @@ void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
         = RecordingCaptureRequest::make(RecordingStreamPlanner::plan(target, display), origin.x(), origin.y(),
             screen->devicePixelRatio(), settings.recordingQualityTier());
     request.folder = saveFolder(settings);
+    request.capturesSystemAudio = settings.recordingCapturesSystemAudio();
+    // The setting is the only consent Linux has for the microphone.
+    request.capturesMicrophone = settings.recordingCapturesMicrophone();
     if (const std::optional<QString> error
         = m_service->startRecording(target, request, settings.recordingOutputFormat()))
         m_services.panel().setStatus(*error, false);

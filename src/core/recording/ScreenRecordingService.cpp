@@ -42,8 +42,20 @@ std::optional<QString> ScreenRecordingService::startRecording(
     setState(ScreenRecordingState::recording);
     if (m_callbacks.onRecordingStateChanged)
         m_callbacks.onRecordingStateChanged(true);
-    event(L10n::tr(L10nKey::recordingStartedStatus));
+    event(startedText(started));
     return std::nullopt;
+}
+
+QString ScreenRecordingService::startedText(const ScreenRecorderStart& started)
+{
+    const QString text = L10n::tr(L10nKey::recordingStartedStatus);
+    if (started.audioUnavailable)
+        return L10n::tr(
+            L10nKey::recordingStartedWithWarningFormat, text, L10n::tr(L10nKey::recordingAudioUnavailable));
+    if (started.microphoneUnavailable)
+        return L10n::tr(L10nKey::recordingStartedWithWarningFormat, text,
+            L10n::tr(L10nKey::recordingMicrophoneUnavailableAtStart));
+    return text;
 }
 
 std::optional<QString> ScreenRecordingService::pause()
@@ -73,6 +85,12 @@ std::optional<QString> ScreenRecordingService::stopRecording()
     setState(ScreenRecordingState::finalizing);
     complete(m_recorder->stop());
     return std::nullopt;
+}
+
+void ScreenRecordingService::microphoneLost()
+{
+    if (m_session.isRecording())
+        event(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
 }
 
 void ScreenRecordingService::recorderFailed()

@@ -63,8 +63,12 @@ public:
     std::optional<QString> stopRecording();
     // The recorder stopped by itself: the recording ends with its error. Nothing when idle.
     void recorderFailed();
+    // The microphone went away; the recording goes on with what is left.
+    void microphoneLost();
 
 private:
+    // The started text, with the sound's warning when sound was asked for and is missing.
+    static QString startedText(const ScreenRecorderStart& started);
     void setState(ScreenRecordingState state);
     void complete(const ScreenRecorderOutcome& outcome);
     void exportGif();

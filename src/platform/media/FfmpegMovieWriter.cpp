@@ -1,5 +1,7 @@
 #include "platform/media/FfmpegMovieWriter.h"
 
+#include "platform/media/AacTrackEncoder.h"
+#include "platform/media/EncodedPacketDrain.h"
 #include "platform/media/ExclusiveOutputFile.h"
 #include "platform/media/FfmpegError.h"
 
@@ -22,6 +24,8 @@ constexpr const char* x264Preset = "veryfast";
 constexpr const char* constantQuality = "23";
 
 } // namespace
+
+FfmpegMovieWriter::FfmpegMovieWriter() = default;
 
 FfmpegMovieWriter::~FfmpegMovieWriter()
 {
@@ -93,6 +97,11 @@ std::optional<QString> FfmpegMovieWriter::openEncoder(const ScreenRecorderReques
     m_stream->avg_frame_rate = m_encoder->framerate;
     if ((result = avcodec_parameters_from_context(m_stream->codecpar, m_encoder)) < 0)
         return ffmpegErrorText(result);
+    if (request.capturesSystemAudio || request.capturesMicrophone) {
+        m_audio = std::make_unique<AacTrackEncoder>();
+        if (auto error = m_audio->open(m_format))
+            return error;
+    }
     // Each fragment goes to the disk as soon as it is complete, not when the buffer fills.
     m_format->flags |= AVFMT_FLAG_FLUSH_PACKETS;
     if ((result = avio_open(&m_format->pb, path.constData(), AVIO_FLAG_WRITE)) < 0)
@@ -120,20 +129,16 @@ std::optional<QString> FfmpegMovieWriter::write(AVFrame* frame, std::int64_t fra
     return drain();
 }
 
+std::optional<QString> FfmpegMovieWriter::writeAudio(const float* interleaved, std::int64_t frames)
+{
+    if (!m_audio || !m_headerWritten)
+        return std::nullopt;
+    return m_audio->write(interleaved, frames);
+}
+
 std::optional<QString> FfmpegMovieWriter::drain()
 {
-    for (;;) {
-        int result = avcodec_receive_packet(m_encoder, m_packet);
-        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-            return std::nullopt;
-        if (result < 0)
-            return ffmpegErrorText(result);
-        av_packet_rescale_ts(m_packet, m_encoder->time_base, m_stream->time_base);
-        m_packet->stream_index = m_stream->index;
-        result = av_interleaved_write_frame(m_format, m_packet);
-        if (result < 0)
-            return ffmpegErrorText(result);
-    }
+    return drainEncodedPackets(m_encoder, m_stream, m_format, m_packet);
 }
 
 std::optional<QString> FfmpegMovieWriter::finish()
@@ -142,6 +147,8 @@ std::optional<QString> FfmpegMovieWriter::finish()
     if (m_encoder && m_headerWritten) {
         avcodec_send_frame(m_encoder, nullptr);
         error = drain();
+        if (m_audio && !error)
+            error = m_audio->finish();
         const int result = av_write_trailer(m_format);
         if (!error && result < 0)
             error = ffmpegErrorText(result);
@@ -156,6 +163,7 @@ std::optional<QString> FfmpegMovieWriter::finish()
 
 void FfmpegMovieWriter::release()
 {
+    m_audio.reset();
     av_packet_free(&m_packet);
     avcodec_free_context(&m_encoder);
     if (m_format) {

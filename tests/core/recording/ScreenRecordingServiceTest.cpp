@@ -339,3 +339,30 @@ TEST(ScreenRecordingService, AGoodGifWhoseMovieCannotBeRemovedIsStillSaved)
     EXPECT_TRUE(f.events.back().startsWith(QStringLiteral("Saved to "))) << f.events.back().toStdString();
     EXPECT_TRUE(QFileInfo::exists(f.movie));
 }
+
+TEST(ScreenRecordingService, AStartWithoutTheAskedSoundSaysSoAndRecordsOn)
+{
+    struct Case {
+        bool audioUnavailable;
+        bool microphoneUnavailable;
+        QString warning;
+    };
+    const Case cases[] = {
+        { false, false, QString() },
+        { true, false,
+            QStringLiteral(
+                " Warning: Audio could not be started. Video recording continues without audio.") },
+        { false, true, QStringLiteral(" Warning: The microphone is no longer available.") },
+    };
+    for (const Case& c : cases) {
+        ServiceFixture f;
+        f.recorder->startAnswer.audioUnavailable = c.audioUnavailable;
+        f.recorder->startAnswer.microphoneUnavailable = c.microphoneUnavailable;
+        EXPECT_EQ(f.start(), std::nullopt);
+        EXPECT_EQ(f.service.state(), State::recording);
+        ASSERT_EQ(f.events.size(), 1u);
+        EXPECT_TRUE(f.events[0].startsWith(QStringLiteral("Recording — ")));
+        EXPECT_EQ(f.events[0].contains(QStringLiteral(" Warning: ")), !c.warning.isEmpty());
+        EXPECT_TRUE(c.warning.isEmpty() || f.events[0].contains(c.warning)) << f.events[0].toStdString();
+    }
+}
