@@ -12,7 +12,7 @@ using namespace quorvel;
 
 namespace {
 
-QByteArray runTool(const QString& program, const QStringList& arguments)
+QByteArray gifToolOutput(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -34,7 +34,7 @@ protected:
     QString movie(int width, int height, double seconds)
     {
         const QString path = folder.filePath(QStringLiteral("Ombril Recording 2026-03-05 14.07.09.mov"));
-        runTool(QStringLiteral("ffmpeg"),
+        gifToolOutput(QStringLiteral("ffmpeg"),
             { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
                 QStringLiteral("lavfi"), QStringLiteral("-i"),
                 QStringLiteral("testsrc=size=%1x%2:rate=30").arg(width).arg(height), QStringLiteral("-t"),
@@ -61,7 +61,7 @@ TEST_F(FfmpegGifExport, FramesAtTwelvePerSecondScaledToTheWidthLoopingForEver)
     ASSERT_EQ(result.error, std::nullopt);
     EXPECT_EQ(result.path, gifPath());
     // One line per frame: delay in hundredths and size.
-    const QByteArray frames = runTool(
+    const QByteArray frames = gifToolOutput(
         QStringLiteral("identify"), { QStringLiteral("-format"), QStringLiteral("%T %wx%h\n"), result.path });
     const QList<QByteArray> lines = frames.trimmed().split('\n');
     EXPECT_EQ(lines.size(), 24);
@@ -69,7 +69,7 @@ TEST_F(FfmpegGifExport, FramesAtTwelvePerSecondScaledToTheWidthLoopingForEver)
         EXPECT_EQ(line, "8 800x520");
     // Without the loop extension identify names no iterations at all.
     const QByteArray verbose
-        = runTool(QStringLiteral("identify"), { QStringLiteral("-verbose"), result.path });
+        = gifToolOutput(QStringLiteral("identify"), { QStringLiteral("-verbose"), result.path });
     EXPECT_TRUE(verbose.contains("Iterations: 0"));
     // The movie is left as it was.
     EXPECT_TRUE(QFile::exists(source));
@@ -88,7 +88,7 @@ TEST_F(FfmpegGifExport, ATakenNameMovesOnAndTheOtherFileStaysByteIdentical)
     ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
     EXPECT_EQ(taken.readAll(), "an earlier GIF");
     // 0.05 s at 12 fps is one frame, never enlarged.
-    EXPECT_EQ(runTool(QStringLiteral("identify"),
+    EXPECT_EQ(gifToolOutput(QStringLiteral("identify"),
                   { QStringLiteral("-format"), QStringLiteral("%wx%h\n"), result.path }),
         "320x200\n");
 }

@@ -1,4 +1,5 @@
 #include "platform/media/FfmpegScreenRecorder.h"
+#include "platform/media/PulseAudioCapture.h"
 #include "x11/kit/Wait.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 
@@ -18,7 +20,7 @@ using namespace x11kit;
 
 namespace {
 
-QByteArray runTool(const QString& program, const QStringList& arguments)
+QByteArray soundToolOutput(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -40,7 +42,7 @@ std::array<Track, 2> tracks(const QString& movie)
 {
     std::array<Track, 2> found;
     Track* current = nullptr;
-    const QByteArray probed = runTool(QStringLiteral("ffprobe"),
+    const QByteArray probed = soundToolOutput(QStringLiteral("ffprobe"),
         { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
             QStringLiteral("stream=codec_type,codec_name,sample_rate,channels,start_time,duration"),
             QStringLiteral("-of"), QStringLiteral("default=nw=1"), movie });
@@ -64,7 +66,7 @@ std::array<Track, 2> tracks(const QString& movie)
             current->duration = value.toDouble();
     }
     // The codec names come first in each block, so read them apart.
-    const QByteArray names = runTool(QStringLiteral("ffprobe"),
+    const QByteArray names = soundToolOutput(QStringLiteral("ffprobe"),
         { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
             QStringLiteral("stream=codec_name"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), movie });
     const QList<QByteArray> codecs = names.trimmed().split('\n');
@@ -73,13 +75,15 @@ std::array<Track, 2> tracks(const QString& movie)
     return found;
 }
 
-// The loudest sample of the sound track in dB (0 is full scale); -91 for silence or none.
-double loudest(const QString& movie)
+// The loudest sample of the sound track in dB (0 is full scale), from `from` seconds on for
+// `seconds`; -91 for silence or none.
+double loudest(const QString& movie, double from = 0, double seconds = 1000)
 {
-    const QByteArray report = runTool(QStringLiteral("ffmpeg"),
-        { QStringLiteral("-v"), QStringLiteral("info"), QStringLiteral("-i"), movie, QStringLiteral("-vn"),
-            QStringLiteral("-af"), QStringLiteral("volumedetect"), QStringLiteral("-f"),
-            QStringLiteral("null"), QStringLiteral("-") });
+    const QByteArray report = soundToolOutput(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("info"), QStringLiteral("-ss"), QString::number(from),
+            QStringLiteral("-t"), QString::number(seconds), QStringLiteral("-i"), movie,
+            QStringLiteral("-vn"), QStringLiteral("-af"), QStringLiteral("volumedetect"),
+            QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-") });
     const qsizetype at = report.indexOf("max_volume: ");
     return at < 0 ? -91 : report.mid(at + 12, report.indexOf(' ', at + 12) - at - 12).toDouble();
 }
@@ -106,7 +110,10 @@ protected:
                 QStringLiteral("-L"),
                 QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
                 QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=desk rate=48000"),
-                QStringLiteral("-L"), QStringLiteral("module-sine sink=desk frequency=440") });
+                QStringLiteral("-L"), QStringLiteral("module-sine sink=desk frequency=440"),
+                QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=voice rate=48000"),
+                QStringLiteral("-L"), QStringLiteral("module-sine sink=voice frequency=880"),
+                QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=quiet rate=48000") });
         ASSERT_TRUE(server.waitForStarted());
         previousServer = qgetenv("PULSE_SERVER");
         qputenv("PULSE_SERVER", (QStringLiteral("unix:") + socket).toUtf8());
@@ -116,10 +123,25 @@ protected:
             return info.waitForFinished(5000) && info.exitCode() == 0;
         });
         ASSERT_TRUE(answering) << server.readAll().toStdString();
+        // The desktop plays one tone, the microphone hears another (a second sink's monitor); the
+        // silent sink waits for a test that switches to it.
+        soundToolOutput(
+            QStringLiteral("pactl"), { QStringLiteral("set-default-sink"), QStringLiteral("desk") });
+        soundToolOutput(QStringLiteral("pactl"),
+            { QStringLiteral("set-default-source"), QStringLiteral("voice.monitor") });
+        // A null sink first renders two seconds ahead and only settles into short blocks once a
+        // reader asks for them; a listener keeps it there, as a real device always is.
+        PulseAudioCapture::Callbacks heard;
+        heard.samples = [this](PulseAudioCapture::Source, std::int64_t, const float*, std::int64_t frames) {
+            heardFrames += frames;
+        };
+        ASSERT_FALSE(listener.start(true, true, std::move(heard)));
+        ASSERT_TRUE(waitFor([this] { return heardFrames > PulseAudioCapture::sampleRate / 2; }));
     }
 
     void TearDown() override
     {
+        listener.stop();
         if (server.state() != QProcess::NotRunning) {
             ::kill(static_cast<pid_t>(server.processId()), SIGTERM);
             server.waitForFinished(5000);
@@ -147,6 +169,8 @@ protected:
 
     QTemporaryDir folder;
     QProcess server;
+    PulseAudioCapture listener;
+    std::atomic<std::int64_t> heardFrames { 0 };
     QByteArray previousServer;
     FfmpegScreenRecorder recorder;
 };
@@ -170,6 +194,8 @@ TEST_F(ScreenRecorderSound, TheDesktopsSoundBecomesAacInStepWithThePicture)
     EXPECT_NEAR(video.duration, 3.0, 0.3);
     // The tone is there.
     EXPECT_GT(loudest(started.outputPath), -30.0);
+    // From its start: the sound is placed where it was heard, not where it arrived.
+    EXPECT_GT(loudest(started.outputPath, 0.1, 0.5), -30.0);
     std::printf("[ figures ] 3 s: video start %.3f duration %.3f, audio start %.3f duration %.3f\n",
         video.start, video.duration, audio.start, audio.duration);
 }
@@ -206,4 +232,25 @@ TEST_F(ScreenRecorderSound, WithoutASoundServerThePictureIsRecordedAlone)
     const auto [video, audio] = tracks(started.outputPath);
     EXPECT_EQ(video.codec, "h264");
     EXPECT_TRUE(audio.codec.isEmpty());
+}
+
+TEST_F(ScreenRecorderSound, AChangedDefaultDeviceIsFollowedWhileRecording)
+{
+    ScreenRecorderRequest asked = request();
+    asked.capturesMicrophone = true;
+    const ScreenRecorderStart started = recorder.start(asked);
+    ASSERT_FALSE(started.error);
+    EXPECT_FALSE(started.microphoneUnavailable);
+    record(1500);
+    // The microphone is now a source that hears nothing; the desktop's tone goes on.
+    soundToolOutput(
+        QStringLiteral("pactl"), { QStringLiteral("set-default-source"), QStringLiteral("quiet.monitor") });
+    record(2000);
+    ASSERT_FALSE(recorder.stop().error);
+    const auto [video, audio] = tracks(started.outputPath);
+    EXPECT_NEAR(audio.duration, video.duration, 0.04);
+    const double bothTones = loudest(started.outputPath, 0.2, 1.0);
+    const double desktopAlone = loudest(started.outputPath, 2.5, 0.8);
+    EXPECT_GT(desktopAlone, -30.0);
+    EXPECT_GT(bothTones, desktopAlone + 3.0) << bothTones << " " << desktopAlone;
 }
