@@ -180,8 +180,8 @@ void RecordingWiring::recordingChanged(bool recording)
 
 void RecordingWiring::showSaved(const QString& path)
 {
-    QScreen* screen = screenUnderMouse();
-    if (!screen)
+    // No chip without a graphical application; it sits on the main screen.
+    if (!screenUnderMouse())
         return;
     if (!m_chip) {
         m_chip = std::make_unique<RecordingSavedChip>();

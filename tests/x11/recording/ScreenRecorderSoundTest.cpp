@@ -3,6 +3,7 @@
 #include "x11/kit/Wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -204,19 +205,26 @@ TEST_F(ScreenRecorderSound, PauseAndResumeCyclesKeepSoundAndPictureTogether)
 {
     const ScreenRecorderStart started = recorder.start(request());
     ASSERT_FALSE(started.error);
+    // The time left unpaused, as this side saw it: a busy machine stretches every wait.
+    QElapsedTimer running;
+    running.start();
+    qint64 unpausedMs = 0;
     record(500);
     for (int cycle = 0; cycle < 20; ++cycle) {
         recorder.setPaused(true);
+        unpausedMs += running.restart();
         record(100);
         recorder.setPaused(false);
+        running.restart();
         record(150);
     }
+    unpausedMs += running.elapsed();
     ASSERT_FALSE(recorder.stop().error);
     const auto [video, audio] = tracks(started.outputPath);
     EXPECT_NEAR(audio.start, video.start, 0.04);
     EXPECT_NEAR(audio.duration, video.duration, 0.04);
-    // 0.5 s + 20 × 0.15 s recorded; the paused 2 s are not in the movie.
-    EXPECT_NEAR(video.duration, 3.5, 0.4);
+    // The paused stretches are not in the movie.
+    EXPECT_NEAR(video.duration, unpausedMs / 1000.0, 0.25);
     std::printf("[ figures ] 20 pauses: video start %.3f duration %.3f, audio start %.3f duration %.3f\n",
         video.start, video.duration, audio.start, audio.duration);
 }
