@@ -43,6 +43,8 @@ QSize screenSize()
     return QGuiApplication::primaryScreen()->size() * QGuiApplication::primaryScreen()->devicePixelRatio();
 }
 
+// With a true argument the desktop's sound is recorded too (bench/screen-recording.sh gives it a
+// PulseAudio server playing a tone).
 void OurRecorder(benchmark::State& state)
 {
     const QSize size = screenSize();
@@ -56,10 +58,13 @@ void OurRecorder(benchmark::State& state)
         request.sourceHeight = request.outputHeight = size.height();
         request.framesPerSecond = 30;
         request.bitRate = 5'000'000;
+        request.capturesSystemAudio = state.range(0) != 0;
         const double before = cpuSeconds(RUSAGE_SELF);
         const ScreenRecorderStart started = recorder.start(request);
-        if (started.error) {
-            state.SkipWithError(started.error->toStdString().c_str());
+        if (started.error || started.audioUnavailable) {
+            state.SkipWithError(started.error ? started.error->toStdString().c_str() : "no sound server");
+            if (!started.error)
+                recorder.stop();
             return;
         }
         // The recording's length is the measured work.
@@ -101,5 +106,5 @@ void FfmpegTool(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(OurRecorder)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(OurRecorder)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(FfmpegTool)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

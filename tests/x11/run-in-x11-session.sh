@@ -18,9 +18,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd lets Xvfb pick a free display and tell us which one.
+# -displayfd lets Xvfb pick a free display and tell us which one. Benchmarks may ask for another
+# screen size with QUORVEL_X11_SCREEN; the tests rely on 1280x800.
 exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${QUORVEL_X11_SCREEN:-1280x800x24}" -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$workdir/display" ] && break

@@ -35,6 +35,7 @@
 #include "platform/desktop/SessionCapabilityProbe.h"
 #include "platform/desktop/SystemShellScriptRunner.h"
 #include "platform/desktop/WorkspaceOpener.h"
+#include "platform/media/FfmpegGifExporter.h"
 #include "platform/media/FfmpegScreenRecorder.h"
 #include "platform/ocr/TesseractTextRecognizer.h"
 #include "platform/ocr/WarmTextRecognition.h"
@@ -342,6 +343,11 @@ std::shared_ptr<ScreenRecorder> PlatformServices::screenRecorder()
 {
     (void)madeOnce<FfmpegScreenRecorder, UnavailableScreenRecorder>(m_screenRecorder, m_x11);
     return m_screenRecorder;
+}
+
+std::shared_ptr<GifExporting> PlatformServices::gifExporter()
+{
+    return std::make_shared<FfmpegGifExporter>();
 }
 
 RunningApplicationsAccess PlatformServices::runningApplications(const QString& selfBundlePath)

@@ -43,6 +43,7 @@ class PathRevealing;
 class CanberraCaptureSound;
 class RunningAppControlling;
 class ScreenRecorder;
+class GifExporting;
 class SameUserProcesses;
 class ShellScriptRunning;
 class StickyWindows;
@@ -112,6 +113,8 @@ public:
     AutoPasteTargetWindows& autoPasteTargetWindows();
     // The screen grabber and movie writer; refuses every start off X11.
     std::shared_ptr<ScreenRecorder> screenRecorder();
+    // Movies to looping GIFs; needs no display.
+    std::shared_ptr<GifExporting> gifExporter();
     // The running applications as the resource window lists them; `selfBundlePath` is never
     // asked to quit. Nothing runs off X11.
     RunningApplicationsAccess runningApplications(const QString& selfBundlePath);

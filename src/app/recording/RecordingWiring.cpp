@@ -3,6 +3,10 @@
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/recording/RecordingConfirmPanel.h"
+#include "app/recording/RecordingHud.h"
+#include "app/recording/RecordingSavedChip.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/capture/RecentScreenCaptureStore.h"
 #include "core/capture/ScreenCoordinateConverter.h"
@@ -27,6 +31,9 @@
 namespace quorvel {
 
 namespace {
+
+constexpr double startedReceiptSeconds = 5.0;
+constexpr double microphoneLostReceiptSeconds = 6.0;
 
 // The chosen folder when it is one, else the Desktop, else the temporary folder.
 QString saveFolder(const SettingsModel& settings)
@@ -74,16 +81,27 @@ RecordingWiring::RecordingWiring(AppServices& services, RecentScreenCaptureStore
     m_service->setCallbacks({
         [this](ScreenRecordingState state) { emit stateChanged(state); },
         setStatus,
-        [this](const QString& path) { deliver(path); },
-        [this](bool recording) {
-            if (!recording)
-                emit recordingEnded();
-        },
+        [this](const QString& path) { showSaved(path); },
+        [this](bool recording) { recordingChanged(recording); },
     });
+    m_service->setAfterSave([this](const QString& path) { return deliver(path); });
+    m_service->setGifExporter(services.platform().gifExporter());
     // The recorder's thread hands the failure to the main thread; gone with this wiring.
     services.platform().screenRecorder()->setFailureHandler([this] {
         QMetaObject::invokeMethod(
             this, [this] { m_service->recorderFailed(); }, Qt::QueuedConnection);
+    });
+    services.platform().screenRecorder()->setMicrophoneLostHandler([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_service->microphoneLost();
+                if (screenUnderMouse())
+                    FloatingFeedbackPresenter::shared().showReceipt(
+                        ActionReceipt { L10n::tr(L10nKey::recordingMicrophoneDisconnected) },
+                        microphoneLostReceiptSeconds);
+            },
+            Qt::QueuedConnection);
     });
     m_router = { [this] { return m_service->state(); }, [this] { return m_service->pause(); },
         [this] { return m_service->resume(); }, [this] { return m_service->stopRecording(); }, setStatus };
@@ -106,6 +124,13 @@ RecordingWiring::~RecordingWiring()
     if (m_service->session().isRecording())
         m_service->stopRecording();
     m_services.platform().screenRecorder()->setFailureHandler({});
+    m_services.platform().screenRecorder()->setMicrophoneLostHandler({});
+    delete m_confirm;
+}
+
+RecordingConfirmPanel* RecordingWiring::confirmPanel() const
+{
+    return m_confirm.data();
 }
 
 ScreenRecordingState RecordingWiring::state() const
@@ -118,19 +143,55 @@ bool RecordingWiring::isRecordingOrStopping() const
     return m_service->state() != ScreenRecordingState::idle;
 }
 
-void RecordingWiring::deliver(const QString& path)
+RecordingDelivery RecordingWiring::deliver(const QString& path)
 {
     // The setting as it is now: a change made while recording counts.
     switch (m_services.settings().recordingAfterAction()) {
     case RecordingAfterAction::revealInFinder:
-        m_services.platform().pathRevealer().reveal(path);
-        break;
+        return m_services.platform().pathRevealer().reveal(path) ? RecordingDelivery::shown
+                                                                 : RecordingDelivery::notified;
     case RecordingAfterAction::openFile:
-        m_services.platform().urlOpener()->open(QUrl::fromLocalFile(path));
-        break;
+        return m_services.platform().urlOpener()->open(QUrl::fromLocalFile(path))
+            ? RecordingDelivery::opened
+            : RecordingDelivery::notified;
     case RecordingAfterAction::notifyOnly:
         break;
     }
+    return RecordingDelivery::notified;
+}
+
+void RecordingWiring::recordingChanged(bool recording)
+{
+    if (!recording) {
+        m_hud.reset();
+        emit recordingEnded();
+        return;
+    }
+    QScreen* screen = screenUnderMouse();
+    if (!screen)
+        return;
+    FloatingFeedbackPresenter::shared().showReceipt(
+        ActionReceipt { L10n::tr(L10nKey::recordingStartedStatus) }, startedReceiptSeconds);
+    m_hud = std::make_unique<RecordingHud>();
+    connect(m_hud.get(), &RecordingHud::stopRequested, this, [this] { m_router.stopActiveRecording(); });
+    m_hud->showFor(
+        m_service->session().state().startedAt, m_service->outputPath(), screen->availableGeometry());
+}
+
+void RecordingWiring::showSaved(const QString& path)
+{
+    // No chip without a graphical application; it sits on the main screen.
+    if (!screenUnderMouse())
+        return;
+    if (!m_chip) {
+        m_chip = std::make_unique<RecordingSavedChip>();
+        connect(m_chip.get(), &RecordingSavedChip::openRequested, this, [this](const QString& file) {
+            m_services.platform().urlOpener()->open(QUrl::fromLocalFile(file));
+        });
+        connect(m_chip.get(), &RecordingSavedChip::revealRequested, this,
+            [this](const QString& file) { m_services.platform().pathRevealer().reveal(file); });
+    }
+    m_chip->showFor(path, QGuiApplication::primaryScreen()->availableGeometry());
 }
 
 void RecordingWiring::startFullDisplay()
@@ -166,13 +227,49 @@ void RecordingWiring::start(const RecordingTarget& target)
             L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)), false);
         return;
     }
+    // The whole display: a point just below its middle; a region: beside the region.
+    QRect anchor(screen->geometry().center() - QPoint(1, 1), QSize(2, 2));
+    if (target.region) {
+        const ScreenCaptureRegion& region = *target.region;
+        const QPoint origin = region.displayID ? screen->geometry().topLeft() : QPoint();
+        anchor = QRect(
+            origin + QPoint(int(region.x), int(region.y)), QSize(int(region.width), int(region.height)));
+    }
+    if (m_confirm)
+        m_confirm->close();
+    m_confirm = new RecordingConfirmPanel(m_services.settings());
+    m_confirm->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QScreen> chosen(screen);
+    connect(m_confirm, &RecordingConfirmPanel::startChosen, this, [this, target, chosen] {
+        m_confirm->close();
+        begin(target, chosen ? chosen.data() : screenUnderMouse());
+    });
+    connect(m_confirm, &RecordingConfirmPanel::cancelled, this, [this] {
+        m_confirm->close();
+        m_services.panel().setStatus(L10n::tr(L10nKey::recordingRegionCancelled), false);
+    });
+    m_confirm->showNear(anchor, screen->availableGeometry());
+}
+
+void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
+{
+    if (!screen) {
+        m_services.panel().setStatus(
+            L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)), false);
+        return;
+    }
     const ScreenCaptureDisplay display = captureDisplay(*screen);
     const QPoint origin = screen->geometry().topLeft() * screen->devicePixelRatio();
+    const SettingsModel& settings = m_services.settings();
     ScreenRecorderRequest request
         = RecordingCaptureRequest::make(RecordingStreamPlanner::plan(target, display), origin.x(), origin.y(),
-            screen->devicePixelRatio(), m_services.settings().recordingQualityTier());
-    request.folder = saveFolder(m_services.settings());
-    if (const std::optional<QString> error = m_service->startRecording(target, request))
+            screen->devicePixelRatio(), settings.recordingQualityTier());
+    request.folder = saveFolder(settings);
+    request.capturesSystemAudio = settings.recordingCapturesSystemAudio();
+    // The setting is the only consent Linux has for the microphone.
+    request.capturesMicrophone = settings.recordingCapturesMicrophone();
+    if (const std::optional<QString> error
+        = m_service->startRecording(target, request, settings.recordingOutputFormat()))
         m_services.panel().setStatus(*error, false);
 }
 

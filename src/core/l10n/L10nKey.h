@@ -516,6 +516,8 @@ namespace quorvel {
     KEY(recordingStartedWithWarningFormat) \
     KEY(recordingExportingGIF) \
     KEY(recordingSavedFormat) \
+    KEY(recordingSavedShownFormat) \
+    KEY(recordingSavedOpenedFormat) \
     KEY(recordingGIFExportFailedFormat) \
     KEY(recordingStoppedNoFrames) \
     KEY(recordingStoppedUnexpectedlyFormat) \

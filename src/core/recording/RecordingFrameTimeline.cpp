@@ -16,6 +16,13 @@ void RecordingFrameTimeline::resume()
     m_paused = false;
 }
 
+std::optional<std::int64_t> RecordingFrameTimeline::outputNanoseconds(std::int64_t nanoseconds) const
+{
+    if (m_paused || m_reanchor)
+        return std::nullopt;
+    return nanoseconds - m_offset;
+}
+
 std::optional<std::int64_t> RecordingFrameTimeline::frameNumber(std::int64_t nanoseconds)
 {
     if (m_paused)

@@ -15,6 +15,10 @@ public:
 
     // The frame number for a frame captured at `nanoseconds`, or nothing to drop it.
     std::optional<std::int64_t> frameNumber(std::int64_t nanoseconds);
+    // Where sound captured at `nanoseconds` belongs on the output's clock, in nanoseconds from the
+    // first frame; nothing before the first frame, while paused, and after a resume until its
+    // first frame has fixed the clock again.
+    std::optional<std::int64_t> outputNanoseconds(std::int64_t nanoseconds) const;
     void pause() { m_paused = true; }
     void resume();
     bool isPaused() const { return m_paused; }

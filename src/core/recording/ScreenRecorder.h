@@ -23,6 +23,9 @@ public:
     // Called once, on the recorder's own thread, when a recording ends by itself (the display
     // went away, the disk filled); stop() then gives its error.
     void setFailureHandler(std::function<void()> failed) { m_failed = std::move(failed); }
+    // Called once, on the recorder's own thread, when the microphone went away for good; the
+    // recording goes on without it.
+    void setMicrophoneLostHandler(std::function<void()> lost) { m_microphoneLost = std::move(lost); }
 
 protected:
     void reportFailure() const
@@ -30,9 +33,15 @@ protected:
         if (m_failed)
             m_failed();
     }
+    void reportMicrophoneLost() const
+    {
+        if (m_microphoneLost)
+            m_microphoneLost();
+    }
 
 private:
     std::function<void()> m_failed;
+    std::function<void()> m_microphoneLost;
 };
 
 } // namespace quorvel

@@ -19,6 +19,9 @@ struct ScreenRecorderRequest {
     // Bits per second; 0 asks for constant quality instead.
     int bitRate = 0;
     bool showsCursor = true;
+    // The default sink's monitor, and the default source; the microphone only with its setting on.
+    bool capturesSystemAudio = false;
+    bool capturesMicrophone = false;
 };
 
 } // namespace quorvel

@@ -4,6 +4,7 @@
 #include "core/recording/RecordingOutputNaming.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace quorvel {
@@ -23,13 +24,13 @@ std::optional<double> ScreenRecordingService::elapsedRecordingTime() const
 }
 
 std::optional<QString> ScreenRecordingService::startRecording(
-    const RecordingTarget& target, ScreenRecorderRequest request)
+    const RecordingTarget& target, ScreenRecorderRequest request, RecordingOutputFormat format)
 {
     if (m_state != ScreenRecordingState::idle || m_session.state().phase != RecordingState::Phase::idle)
         return L10n::tr(L10nKey::recordingAlreadyInProgress);
     const QDateTime startedAt = m_now();
-    request.fileName = RecordingOutputNaming::withExtension(
-        RecordingOutputNaming::fileName(startedAt), QStringLiteral("mp4"));
+    request.fileName = RecordingOutputNaming::withExtension(RecordingOutputNaming::fileName(startedAt),
+        format == RecordingOutputFormat::gif ? QStringLiteral("mov") : QStringLiteral("mp4"));
     const ScreenRecorderStart started = m_recorder->start(request);
     if (started.error)
         return L10n::tr(L10nKey::recordingFailedToStartFormat, *started.error);
@@ -37,12 +38,24 @@ std::optional<QString> ScreenRecordingService::startRecording(
     m_session.start(target, startedAt);
     m_pauses = {};
     m_outputPath = started.outputPath;
-    m_folder = request.folder;
+    m_format = format;
     setState(ScreenRecordingState::recording);
     if (m_callbacks.onRecordingStateChanged)
         m_callbacks.onRecordingStateChanged(true);
-    event(L10n::tr(L10nKey::recordingStartedStatus));
+    event(startedText(started));
     return std::nullopt;
+}
+
+QString ScreenRecordingService::startedText(const ScreenRecorderStart& started)
+{
+    const QString text = L10n::tr(L10nKey::recordingStartedStatus);
+    if (started.audioUnavailable)
+        return L10n::tr(
+            L10nKey::recordingStartedWithWarningFormat, text, L10n::tr(L10nKey::recordingAudioUnavailable));
+    if (started.microphoneUnavailable)
+        return L10n::tr(L10nKey::recordingStartedWithWarningFormat, text,
+            L10n::tr(L10nKey::recordingMicrophoneUnavailableAtStart));
+    return text;
 }
 
 std::optional<QString> ScreenRecordingService::pause()
@@ -74,6 +87,12 @@ std::optional<QString> ScreenRecordingService::stopRecording()
     return std::nullopt;
 }
 
+void ScreenRecordingService::microphoneLost()
+{
+    if (m_session.isRecording())
+        event(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
+}
+
 void ScreenRecordingService::recorderFailed()
 {
     if (m_session.isRecording())
@@ -86,12 +105,57 @@ void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
         event(L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, *outcome.error));
     } else if (outcome.framesWritten == 0 || m_outputPath.isEmpty()) {
         event(L10n::tr(L10nKey::recordingStoppedNoFrames));
+    } else if (m_format == RecordingOutputFormat::gif) {
+        exportGif();
+        return;
     } else {
-        event(L10n::tr(L10nKey::recordingSavedFormat, QDir::toNativeSeparators(m_folder),
-            QFileInfo(m_outputPath).fileName()));
-        if (m_callbacks.onSaved)
-            m_callbacks.onSaved(m_outputPath);
+        save(m_outputPath, std::nullopt);
     }
+    end();
+}
+
+void ScreenRecordingService::exportGif()
+{
+    event(L10n::tr(L10nKey::recordingExportingGIF));
+    const QString movie = m_outputPath;
+    m_gifQueue.post<GifExportResult>(
+        [exporter = m_gifExporter, movie] {
+            GifExportResult result = exporter->exportGif(movie,
+                RecordingOutputNaming::withExtension(movie, QStringLiteral("gif")), gifMaxWidth,
+                gifFramesPerSecond);
+            // A movie that will not go away costs nothing: the GIF is still the saved file.
+            if (!result.error)
+                QFile::remove(movie);
+            return result;
+        },
+        &m_context,
+        [this, movie](GifExportResult result) {
+            if (result.error)
+                save(movie, result.error);
+            else
+                save(result.path, std::nullopt);
+            end();
+        });
+}
+
+void ScreenRecordingService::save(const QString& path, const std::optional<QString>& gifError)
+{
+    const RecordingDelivery delivery = m_afterSave ? m_afterSave(path) : RecordingDelivery::notified;
+    const QFileInfo file(path);
+    if (gifError) {
+        event(L10n::tr(L10nKey::recordingGIFExportFailedFormat, *gifError));
+    } else {
+        const L10nKey text = delivery == RecordingDelivery::shown ? L10nKey::recordingSavedShownFormat
+            : delivery == RecordingDelivery::opened               ? L10nKey::recordingSavedOpenedFormat
+                                                                  : L10nKey::recordingSavedFormat;
+        event(L10n::tr(text, QDir::toNativeSeparators(file.absolutePath()), file.fileName()));
+    }
+    if (m_callbacks.onSaved)
+        m_callbacks.onSaved(path);
+}
+
+void ScreenRecordingService::end()
+{
     m_session.finish();
     m_pauses = {};
     setState(ScreenRecordingState::idle);

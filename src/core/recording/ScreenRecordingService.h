@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/foundation/SerialQueue.h"
+#include "core/recording/GifExporting.h"
+#include "core/recording/RecordingDelivery.h"
 #include "core/recording/RecordingPauseLedger.h"
 #include "core/recording/RecordingSession.h"
 #include "core/recording/ScreenRecorder.h"
 #include "core/recording/ScreenRecordingState.h"
+#include "core/settings/RecordingOutputFormat.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -16,7 +21,9 @@ namespace quorvel {
 
 // One recording at a time over a ScreenRecorder: start, pause, resume and stop with the texts the
 // user sees. Its answers are error texts, nothing on success. Every change of state is reported
-// at once; a recording's end is reported exactly once. Main thread.
+// at once; a recording's end is reported exactly once, after its file was delivered. A GIF is
+// converted from an intermediate movie on a queue of its own while the state stays finalizing.
+// Main thread.
 class ScreenRecordingService {
 public:
     struct Callbacks {
@@ -26,9 +33,19 @@ public:
         std::function<void(bool recording)> onRecordingStateChanged;
     };
 
+    // GIFs are at most this wide and this many frames per second.
+    static constexpr int gifMaxWidth = 800;
+    static constexpr int gifFramesPerSecond = 12;
+
     ScreenRecordingService(std::shared_ptr<ScreenRecorder> recorder, std::function<QDateTime()> now);
 
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    // The after-save action, run before the saved text, which says what it did.
+    void setAfterSave(std::function<RecordingDelivery(const QString& path)> afterSave)
+    {
+        m_afterSave = std::move(afterSave);
+    }
+    void setGifExporter(std::shared_ptr<GifExporting> exporter) { m_gifExporter = std::move(exporter); }
 
     ScreenRecordingState state() const { return m_state; }
     const RecordingSession& session() const { return m_session; }
@@ -37,28 +54,41 @@ public:
     // Seconds recorded, paused time left out; absent unless recording.
     std::optional<double> elapsedRecordingTime() const;
 
-    // `request.fileName` is filled here from the start time.
-    std::optional<QString> startRecording(const RecordingTarget& target, ScreenRecorderRequest request);
+    // `request.fileName` is filled here from the start time; a GIF records a ".mov" first.
+    std::optional<QString> startRecording(const RecordingTarget& target, ScreenRecorderRequest request,
+        RecordingOutputFormat format = RecordingOutputFormat::mp4);
     std::optional<QString> pause();
     std::optional<QString> resume();
-    // Finishes the movie before it returns.
+    // Finishes the movie before it returns; a GIF follows later.
     std::optional<QString> stopRecording();
     // The recorder stopped by itself: the recording ends with its error. Nothing when idle.
     void recorderFailed();
+    // The microphone went away; the recording goes on with what is left.
+    void microphoneLost();
 
 private:
+    // The started text, with the sound's warning when sound was asked for and is missing.
+    static QString startedText(const ScreenRecorderStart& started);
     void setState(ScreenRecordingState state);
     void complete(const ScreenRecorderOutcome& outcome);
+    void exportGif();
+    void save(const QString& path, const std::optional<QString>& gifError);
+    void end();
     void event(const QString& text);
 
     std::shared_ptr<ScreenRecorder> m_recorder;
+    std::shared_ptr<GifExporting> m_gifExporter = std::make_shared<UnavailableGifExporter>();
     std::function<QDateTime()> m_now;
     Callbacks m_callbacks;
+    std::function<RecordingDelivery(const QString& path)> m_afterSave;
     RecordingSession m_session;
     RecordingPauseLedger m_pauses;
     ScreenRecordingState m_state = ScreenRecordingState::idle;
     QString m_outputPath;
-    QString m_folder;
+    RecordingOutputFormat m_format = RecordingOutputFormat::mp4;
+    // Conversions are delivered on the main thread through this; gone with the service.
+    QObject m_context;
+    SerialQueue m_gifQueue { QStringLiteral("Quorvel.ScreenRecording.gifExport") };
 };
 
 } // namespace quorvel

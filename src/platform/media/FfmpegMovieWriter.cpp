@@ -1,14 +1,12 @@
 #include "platform/media/FfmpegMovieWriter.h"
 
-#include "core/recording/RecordingOutputNaming.h"
+#include "platform/media/AacTrackEncoder.h"
+#include "platform/media/EncodedPacketDrain.h"
+#include "platform/media/ExclusiveOutputFile.h"
 #include "platform/media/FfmpegError.h"
 
-#include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 extern "C" {
@@ -21,18 +19,13 @@ namespace quorvel {
 
 namespace {
 
-// Enough numbered names for many recordings in one second.
-constexpr int maximumNameAttempts = 100;
 // One named preset for every recording: fast enough for 1080p at 60 fps on a laptop core.
 constexpr const char* x264Preset = "veryfast";
 constexpr const char* constantQuality = "23";
 
-QString errnoText(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 } // namespace
+
+FfmpegMovieWriter::FfmpegMovieWriter() = default;
 
 FfmpegMovieWriter::~FfmpegMovieWriter()
 {
@@ -55,27 +48,20 @@ std::optional<QString> FfmpegMovieWriter::open(const ScreenRecorderRequest& requ
 
 std::optional<QString> FfmpegMovieWriter::createExclusively(const ScreenRecorderRequest& request)
 {
-    for (int attempt = 1; attempt <= maximumNameAttempts; ++attempt) {
-        const QString path
-            = QDir(request.folder)
-                  .filePath(RecordingOutputNaming::numberedFileName(request.fileName, attempt));
-        const int fd
-            = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
-            m_path = path;
-            return std::nullopt;
-        }
-        if (errno != EEXIST)
-            return errnoText(errno);
-    }
-    return errnoText(EEXIST);
+    const ExclusiveOutputFile file = ExclusiveOutputFile::create(request.folder, request.fileName);
+    if (file.error)
+        return file.error;
+    ::close(file.descriptor);
+    m_path = file.path;
+    return std::nullopt;
 }
 
 std::optional<QString> FfmpegMovieWriter::openEncoder(const ScreenRecorderRequest& request)
 {
     const QByteArray path = QFile::encodeName(m_path);
-    int result = avformat_alloc_output_context2(&m_format, nullptr, "mp4", path.constData());
+    // The GIF route records a QuickTime movie first; both take the same fragments.
+    const char* container = m_path.endsWith(QStringLiteral(".mov")) ? "mov" : "mp4";
+    int result = avformat_alloc_output_context2(&m_format, nullptr, container, path.constData());
     if (result < 0)
         return ffmpegErrorText(result);
 
@@ -111,6 +97,11 @@ std::optional<QString> FfmpegMovieWriter::openEncoder(const ScreenRecorderReques
     m_stream->avg_frame_rate = m_encoder->framerate;
     if ((result = avcodec_parameters_from_context(m_stream->codecpar, m_encoder)) < 0)
         return ffmpegErrorText(result);
+    if (request.capturesSystemAudio || request.capturesMicrophone) {
+        m_audio = std::make_unique<AacTrackEncoder>();
+        if (auto error = m_audio->open(m_format))
+            return error;
+    }
     // Each fragment goes to the disk as soon as it is complete, not when the buffer fills.
     m_format->flags |= AVFMT_FLAG_FLUSH_PACKETS;
     if ((result = avio_open(&m_format->pb, path.constData(), AVIO_FLAG_WRITE)) < 0)
@@ -138,20 +129,16 @@ std::optional<QString> FfmpegMovieWriter::write(AVFrame* frame, std::int64_t fra
     return drain();
 }
 
+std::optional<QString> FfmpegMovieWriter::writeAudio(const float* interleaved, std::int64_t frames)
+{
+    if (!m_audio || !m_headerWritten)
+        return std::nullopt;
+    return m_audio->write(interleaved, frames);
+}
+
 std::optional<QString> FfmpegMovieWriter::drain()
 {
-    for (;;) {
-        int result = avcodec_receive_packet(m_encoder, m_packet);
-        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-            return std::nullopt;
-        if (result < 0)
-            return ffmpegErrorText(result);
-        av_packet_rescale_ts(m_packet, m_encoder->time_base, m_stream->time_base);
-        m_packet->stream_index = m_stream->index;
-        result = av_interleaved_write_frame(m_format, m_packet);
-        if (result < 0)
-            return ffmpegErrorText(result);
-    }
+    return drainEncodedPackets(m_encoder, m_stream, m_format, m_packet);
 }
 
 std::optional<QString> FfmpegMovieWriter::finish()
@@ -160,6 +147,8 @@ std::optional<QString> FfmpegMovieWriter::finish()
     if (m_encoder && m_headerWritten) {
         avcodec_send_frame(m_encoder, nullptr);
         error = drain();
+        if (m_audio && !error)
+            error = m_audio->finish();
         const int result = av_write_trailer(m_format);
         if (!error && result < 0)
             error = ffmpegErrorText(result);
@@ -174,6 +163,7 @@ std::optional<QString> FfmpegMovieWriter::finish()
 
 void FfmpegMovieWriter::release()
 {
+    m_audio.reset();
     av_packet_free(&m_packet);
     avcodec_free_context(&m_encoder);
     if (m_format) {

@@ -1,6 +1,7 @@
 #include "platform/media/FfmpegScreenRecorder.h"
 
 #include "platform/media/FfmpegMovieWriter.h"
+#include "platform/media/PulseAudioCapture.h"
 #include "platform/media/ScreenFrameScaler.h"
 #include "platform/media/X11ScreenGrabber.h"
 
@@ -31,31 +32,131 @@ FfmpegScreenRecorder::~FfmpegScreenRecorder()
         stop();
 }
 
-ScreenRecorderStart FfmpegScreenRecorder::start(const ScreenRecorderRequest& request)
+ScreenRecorderStart FfmpegScreenRecorder::start(const ScreenRecorderRequest& asked)
 {
     if (m_grabThread.joinable())
         return { QStringLiteral("busy"), {} };
+    ScreenRecorderRequest request = asked;
     const X11ScreenGrabber::Area area { request.sourceX, request.sourceY, request.sourceWidth,
         request.sourceHeight };
     auto grabber = std::make_unique<X11ScreenGrabber>();
     if (auto error = grabber->open(area, request.framesPerSecond, request.showsCursor))
         return { error, {} };
+    // Before the movie: without a sound server the movie gets no sound track.
+    const bool audioUnavailable = startAudio(request).has_value();
     auto writer = std::make_unique<FfmpegMovieWriter>();
-    if (auto error = writer->open(request))
+    if (auto error = writer->open(request)) {
+        m_audio.reset();
         return { error, {} };
+    }
 
     m_scaler = std::make_unique<ScreenFrameScaler>(
         area, grabber->visible(), request.outputWidth, request.outputHeight);
     m_grabber = std::move(grabber);
     m_writer = std::move(writer);
-    m_timeline = std::make_unique<RecordingFrameTimeline>(request.framesPerSecond);
-    m_dropped = 0;
-    m_error.reset();
+    {
+        // Sound may already be arriving.
+        const std::lock_guard lock(m_mutex);
+        m_timeline = std::make_unique<RecordingFrameTimeline>(request.framesPerSecond);
+        m_framesPerSecond = request.framesPerSecond;
+        m_dropped = 0;
+        m_lastFrame = -1;
+        m_error.reset();
+        m_grabbing = true;
+    }
     m_stopRequested = false;
-    m_grabbing = true;
     m_encodeThread = std::thread([this] { encodeLoop(); });
     m_grabThread = std::thread([this] { grabLoop(); });
-    return { std::nullopt, m_writer->path() };
+    return { std::nullopt, m_writer->path(), audioUnavailable, m_audio && m_audio->microphoneMissing() };
+}
+
+std::optional<QString> FfmpegScreenRecorder::startAudio(ScreenRecorderRequest& request)
+{
+    if (!request.capturesSystemAudio && !request.capturesMicrophone)
+        return std::nullopt;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_mix = std::make_unique<RecordingAudioMix>(2, audioWaitFrames);
+        m_mix->setActive(PulseAudioCapture::systemAudio, request.capturesSystemAudio);
+        m_mix->setActive(PulseAudioCapture::microphone, request.capturesMicrophone);
+        m_sound.clear();
+    }
+    m_audio = std::make_unique<PulseAudioCapture>();
+    PulseAudioCapture::Callbacks callbacks;
+    callbacks.samples = [this](PulseAudioCapture::Source source, std::int64_t at, const float* data,
+                            std::int64_t frames) { soundArrived(source, at, data, frames); };
+    callbacks.microphoneLost = [this] {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_mix)
+                m_mix->setActive(PulseAudioCapture::microphone, false);
+        }
+        reportMicrophoneLost();
+    };
+    std::optional<QString> error
+        = m_audio->start(request.capturesSystemAudio, request.capturesMicrophone, std::move(callbacks));
+    const std::lock_guard lock(m_mutex);
+    if (error) {
+        m_audio.reset();
+        m_mix.reset();
+        request.capturesSystemAudio = false;
+        request.capturesMicrophone = false;
+    } else if (m_audio->microphoneMissing()) {
+        m_mix->setActive(PulseAudioCapture::microphone, false);
+    }
+    return error;
+}
+
+void FfmpegScreenRecorder::soundArrived(
+    int source, std::int64_t nanoseconds, const float* interleaved, std::int64_t frames)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_timeline || !m_mix)
+        return;
+    // Sound before the first frame, while paused, or before the clock is fixed again is dropped;
+    // the mix fills what is missing with silence.
+    const std::optional<std::int64_t> at = m_timeline->outputNanoseconds(nanoseconds);
+    if (!at)
+        return;
+    const std::int64_t firstFrame
+        = (*at * PulseAudioCapture::sampleRate + (*at >= 0 ? 500'000'000 : -500'000'000)) / 1'000'000'000;
+    m_mix->add(source, firstFrame, interleaved, frames);
+    if (std::optional<RecordingAudioMix::Chunk> ready = m_mix->take()) {
+        m_sound.push_back(std::move(*ready));
+        m_wake.notify_one();
+    }
+}
+
+std::optional<QString> FfmpegScreenRecorder::writeSound(const RecordingAudioMix::Chunk& chunk)
+{
+    return m_writer->writeAudio(chunk.samples.data(), chunk.frames());
+}
+
+std::optional<QString> FfmpegScreenRecorder::finishSound()
+{
+    std::optional<RecordingAudioMix::Chunk> rest;
+    std::int64_t videoEnd = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_mix)
+            return std::nullopt;
+        rest = m_mix->flush();
+        // The track lasts as long as the picture: silence up to the last frame's end.
+        videoEnd = (m_lastFrame + 1) * PulseAudioCapture::sampleRate / std::max(1, m_framesPerSecond);
+        if (!rest)
+            rest = RecordingAudioMix::Chunk { m_mix->handedOn(), {} };
+        const std::int64_t missing = videoEnd - (rest->startFrame + rest->frames());
+        if (missing > 0)
+            rest->samples.resize(
+                rest->samples.size() + static_cast<std::size_t>(missing) * RecordingAudioMix::channels, 0.0f);
+        m_mix.reset();
+    }
+    for (const RecordingAudioMix::Chunk& chunk : m_sound) {
+        if (auto error = writeSound(chunk))
+            return error;
+    }
+    m_sound.clear();
+    return writeSound(*rest);
 }
 
 void FfmpegScreenRecorder::setPaused(bool paused)
@@ -88,6 +189,7 @@ void FfmpegScreenRecorder::grabLoop()
             ++m_dropped;
         } else {
             m_queue.push_back({ frame, *number });
+            m_lastFrame = *number;
             m_wake.notify_one();
         }
     }
@@ -100,14 +202,27 @@ void FfmpegScreenRecorder::encodeLoop()
 {
     for (;;) {
         QueuedFrame next {};
+        std::deque<RecordingAudioMix::Chunk> sound;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return !m_queue.empty() || !m_grabbing; });
-            if (m_queue.empty())
+            m_wake.wait(lock, [this] { return !m_queue.empty() || !m_sound.empty() || !m_grabbing; });
+            sound.swap(m_sound);
+            if (m_queue.empty() && sound.empty())
                 return;
-            next = m_queue.front();
-            m_queue.pop_front();
+            if (!m_queue.empty()) {
+                next = m_queue.front();
+                m_queue.pop_front();
+            }
         }
+        for (const RecordingAudioMix::Chunk& chunk : sound) {
+            if (auto error = writeSound(chunk)) {
+                fail(*error);
+                clearQueue();
+                return;
+            }
+        }
+        if (!next.frame)
+            continue;
         AVFrame* scaled = m_scaler->scale(next.frame);
         av_frame_free(&next.frame);
         std::optional<QString> error
@@ -145,6 +260,9 @@ void FfmpegScreenRecorder::clearQueue()
 ScreenRecorderOutcome FfmpegScreenRecorder::stop()
 {
     m_stopRequested = true;
+    // PulseAudio's thread ends first: it takes the lock the threads below share.
+    if (m_audio)
+        m_audio->stop();
     if (m_grabThread.joinable())
         m_grabThread.join();
     if (m_encodeThread.joinable())
@@ -152,16 +270,21 @@ ScreenRecorderOutcome FfmpegScreenRecorder::stop()
     clearQueue();
     ScreenRecorderOutcome outcome;
     if (m_writer) {
-        const std::optional<QString> finishError = m_writer->finish();
+        std::optional<QString> finishError = finishSound();
+        const std::optional<QString> closed = m_writer->finish();
+        if (!finishError)
+            finishError = closed;
         outcome.framesWritten = m_writer->framesWritten();
         if (!m_error)
             m_error = finishError;
     }
     outcome.framesDropped = m_dropped;
     outcome.error = m_error;
+    m_audio.reset();
     m_grabber.reset();
     m_scaler.reset();
     m_writer.reset();
+    const std::lock_guard lock(m_mutex);
     m_timeline.reset();
     return outcome;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recording/RecordingAudioMix.h"
 #include "core/recording/RecordingFrameTimeline.h"
 #include "core/recording/ScreenRecorder.h"
 
@@ -16,12 +17,16 @@ struct AVFrame;
 namespace quorvel {
 
 class FfmpegMovieWriter;
+class PulseAudioCapture;
 class ScreenFrameScaler;
 class X11ScreenGrabber;
 
-// Records the X screen into H.264 in fragmented MP4. The grab thread stamps each frame on the
-// monotonic clock and hands it on; the encode thread scales and writes. Frames that find the
-// encoder's queue full are dropped and counted, so a slow encoder never delays the grab.
+// Records the X screen into H.264 in fragmented MP4, with the desktop's sound and the microphone
+// in AAC when asked. The grab thread stamps each frame on the monotonic clock and hands it on;
+// the encode thread scales and writes. Frames that find the encoder's queue full are dropped and
+// counted, so a slow encoder never delays the grab. Sound, stamped on the same clock, is placed
+// on the frames' output clock, so it keeps in step across pauses, and mixed into one continuous
+// track before it is encoded.
 class FfmpegScreenRecorder final : public ScreenRecorder {
 public:
     FfmpegScreenRecorder();
@@ -33,6 +38,8 @@ public:
 
     // Frames waiting for the encoder before new ones are dropped.
     static constexpr std::size_t queueLimit = 8;
+    // How long the leading sound source waits for a silent one: 200 ms.
+    static constexpr std::int64_t audioWaitFrames = 9600;
 
 private:
     struct QueuedFrame {
@@ -42,6 +49,11 @@ private:
 
     void grabLoop();
     void encodeLoop();
+    std::optional<QString> startAudio(ScreenRecorderRequest& request);
+    // On PulseAudio's thread.
+    void soundArrived(int source, std::int64_t nanoseconds, const float* interleaved, std::int64_t frames);
+    std::optional<QString> writeSound(const RecordingAudioMix::Chunk& chunk);
+    std::optional<QString> finishSound();
     void fail(const QString& error);
     void clearQueue();
 
@@ -49,6 +61,11 @@ private:
     std::unique_ptr<ScreenFrameScaler> m_scaler;
     std::unique_ptr<FfmpegMovieWriter> m_writer;
     std::unique_ptr<RecordingFrameTimeline> m_timeline;
+    std::unique_ptr<PulseAudioCapture> m_audio;
+    std::unique_ptr<RecordingAudioMix> m_mix;
+    std::deque<RecordingAudioMix::Chunk> m_sound;
+    std::int64_t m_lastFrame = -1;
+    int m_framesPerSecond = 30;
     std::thread m_grabThread;
     std::thread m_encodeThread;
     std::mutex m_mutex;

@@ -51,3 +51,21 @@ TEST(RecordingFrameTimeline, NumbersFramesByTheirCaptureTime)
     for (const Case& c : cases)
         EXPECT_EQ(run(c.fps, c.times), c.numbers) << c.what;
 }
+
+TEST(RecordingFrameTimeline, SoundFollowsTheFramesClockAcrossPauses)
+{
+    RecordingFrameTimeline timeline(10);
+    EXPECT_EQ(timeline.outputNanoseconds(0), std::nullopt);
+    timeline.frameNumber(5000 * ms);
+    EXPECT_EQ(timeline.outputNanoseconds(5050 * ms), 50 * ms);
+    timeline.frameNumber(5100 * ms);
+    timeline.pause();
+    EXPECT_EQ(timeline.outputNanoseconds(5150 * ms), std::nullopt);
+    timeline.resume();
+    // Until the first frame after the resume the clock is not fixed yet.
+    EXPECT_EQ(timeline.outputNanoseconds(9000 * ms), std::nullopt);
+    timeline.frameNumber(9000 * ms);
+    // That frame is frame 2: sound continues right after the last frame before the pause.
+    EXPECT_EQ(timeline.outputNanoseconds(9000 * ms), 200 * ms);
+    EXPECT_EQ(timeline.outputNanoseconds(9030 * ms), 230 * ms);
+}

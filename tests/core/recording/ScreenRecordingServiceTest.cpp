@@ -1,6 +1,13 @@
 #include "core/recording/ScreenRecordingService.h"
+#include "core/recording/RecordingOutputNaming.h"
 #include "core/recording/ScreenRecordingActionRouter.h"
 
+#include "support/EventWait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -35,6 +42,29 @@ struct FakeRecorder : ScreenRecorder {
     }
 };
 
+// Writes a one-byte GIF beside the movie, or fails with its text; it notes what it was asked.
+struct FakeGifExporter : GifExporting {
+    std::optional<QString> failure;
+    QString askedMovie;
+    QString askedGif;
+    int askedWidth = 0;
+    int askedFps = 0;
+
+    GifExportResult exportGif(const QString& movie, const QString& gif, int maxWidth, int fps) override
+    {
+        askedMovie = movie;
+        askedGif = gif;
+        askedWidth = maxWidth;
+        askedFps = fps;
+        if (failure)
+            return { {}, failure };
+        QFile file(gif);
+        file.open(QIODevice::WriteOnly);
+        file.write("G");
+        return { gif, std::nullopt };
+    }
+};
+
 // A service over a fake recorder and a clock the test moves; it notes every callback.
 struct ServiceFixture {
     std::shared_ptr<FakeRecorder> recorder = std::make_shared<FakeRecorder>();
@@ -56,11 +86,12 @@ struct ServiceFixture {
         });
     }
 
-    std::optional<QString> start()
+    std::optional<QString> start(RecordingOutputFormat format = RecordingOutputFormat::mp4,
+        const QString& folder = QStringLiteral("/tmp/Videos"))
     {
         ScreenRecorderRequest request;
-        request.folder = QStringLiteral("/tmp/Videos");
-        return service.startRecording(RecordingTarget::fullDisplay(), request);
+        request.folder = folder;
+        return service.startRecording(RecordingTarget::fullDisplay(), request, format);
     }
 
     ScreenRecordingActionRouter router()
@@ -207,4 +238,131 @@ TEST(ScreenRecordingActionRouter, WithoutAStateItIsIdleAndAFailedCallIsShown)
     failing.pause = [] { return std::optional<QString>(QStringLiteral("busy")); };
     failing.togglePause();
     EXPECT_EQ(statuses.back(), QStringLiteral("busy"));
+}
+
+TEST(ScreenRecordingService, TheSavedTextClaimsOnlyWhatTheAfterSaveActionDid)
+{
+    const std::pair<RecordingDelivery, QString> cases[] = {
+        { RecordingDelivery::notified, QStringLiteral("Saved to /tmp/Videos: %1") },
+        { RecordingDelivery::shown, QStringLiteral("Saved to /tmp/Videos: %1 — shown in the file manager.") },
+        { RecordingDelivery::opened, QStringLiteral("Saved to /tmp/Videos: %1 — opened.") },
+    };
+    for (const auto& [delivery, text] : cases) {
+        ServiceFixture f;
+        std::vector<QString> delivered;
+        f.service.setAfterSave([&, delivery = delivery](const QString& path) {
+            delivered.push_back(path);
+            // The action comes before the text and the chip.
+            EXPECT_TRUE(f.saved.empty());
+            return delivery;
+        });
+        f.start();
+        f.service.stopRecording();
+        ASSERT_EQ(delivered.size(), 1u);
+        EXPECT_EQ(f.events.back(), text.arg(QFileInfo(delivered[0]).fileName()));
+        EXPECT_EQ(f.saved, delivered);
+    }
+}
+
+namespace {
+
+// A GIF recording in a real folder whose movie the fake recorder "wrote".
+struct GifFixture : ServiceFixture {
+    QTemporaryDir folder;
+    std::shared_ptr<FakeGifExporter> exporter = std::make_shared<FakeGifExporter>();
+    QString movie;
+
+    GifFixture()
+    {
+        service.setGifExporter(exporter);
+        start(RecordingOutputFormat::gif, folder.path());
+        movie = service.outputPath();
+        QFile file(movie);
+        file.open(QIODevice::WriteOnly);
+        file.write("movie");
+    }
+
+    void stopAndWait()
+    {
+        EXPECT_EQ(service.stopRecording(), std::nullopt);
+        EXPECT_EQ(service.state(), State::finalizing);
+        EXPECT_EQ(service.startRecording(RecordingTarget::fullDisplay(), {}),
+            QStringLiteral("A recording is already in progress."));
+        EXPECT_TRUE(processEventsUntil([this] { return service.state() == State::idle; }));
+    }
+
+    QStringList files() const
+    {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+};
+
+} // namespace
+
+TEST(ScreenRecordingService, AGifIsConvertedFromAMovWhileFinalizingAndOnlyTheGifStays)
+{
+    GifFixture f;
+    EXPECT_TRUE(f.movie.endsWith(QStringLiteral(".mov")));
+    f.stopAndWait();
+    EXPECT_EQ(f.exporter->askedMovie, f.movie);
+    EXPECT_EQ(f.exporter->askedGif, RecordingOutputNaming::withExtension(f.movie, QStringLiteral("gif")));
+    EXPECT_EQ(f.exporter->askedWidth, 800);
+    EXPECT_EQ(f.exporter->askedFps, 12);
+    EXPECT_EQ(f.files(), QStringList { QFileInfo(f.exporter->askedGif).fileName() });
+    EXPECT_EQ(f.saved, std::vector<QString> { f.exporter->askedGif });
+    ASSERT_GE(f.events.size(), 2u);
+    EXPECT_EQ(f.events[f.events.size() - 2], QStringLiteral("Exporting GIF…"));
+    EXPECT_TRUE(f.events.back().startsWith(QStringLiteral("Saved to ")));
+    // The end comes once, after the GIF was delivered.
+    EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
+}
+
+TEST(ScreenRecordingService, AFailedConversionKeepsTheMovieAsTheSavedFile)
+{
+    GifFixture f;
+    f.exporter->failure = QStringLiteral("Could not read the recording duration.");
+    f.stopAndWait();
+    EXPECT_EQ(f.files(), QStringList { QFileInfo(f.movie).fileName() });
+    EXPECT_EQ(f.saved, std::vector<QString> { f.movie });
+    EXPECT_EQ(f.events.back(),
+        QStringLiteral("GIF export failed, the video was kept. Could not read the recording duration."));
+}
+
+TEST(ScreenRecordingService, AGoodGifWhoseMovieCannotBeRemovedIsStillSaved)
+{
+    GifFixture f;
+    // A movie that is a folder with something in it cannot be removed, even by root.
+    QFile::remove(f.movie);
+    ASSERT_TRUE(QDir().mkpath(f.movie + QStringLiteral("/inside")));
+    f.stopAndWait();
+    EXPECT_EQ(f.saved, std::vector<QString> { f.exporter->askedGif });
+    EXPECT_TRUE(f.events.back().startsWith(QStringLiteral("Saved to "))) << f.events.back().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(f.movie));
+}
+
+TEST(ScreenRecordingService, AStartWithoutTheAskedSoundSaysSoAndRecordsOn)
+{
+    struct Case {
+        bool audioUnavailable;
+        bool microphoneUnavailable;
+        QString warning;
+    };
+    const Case cases[] = {
+        { false, false, QString() },
+        { true, false,
+            QStringLiteral(
+                " Warning: Audio could not be started. Video recording continues without audio.") },
+        { false, true, QStringLiteral(" Warning: The microphone is no longer available.") },
+    };
+    for (const Case& c : cases) {
+        ServiceFixture f;
+        f.recorder->startAnswer.audioUnavailable = c.audioUnavailable;
+        f.recorder->startAnswer.microphoneUnavailable = c.microphoneUnavailable;
+        EXPECT_EQ(f.start(), std::nullopt);
+        EXPECT_EQ(f.service.state(), State::recording);
+        ASSERT_EQ(f.events.size(), 1u);
+        EXPECT_TRUE(f.events[0].startsWith(QStringLiteral("Recording — ")));
+        EXPECT_EQ(f.events[0].contains(QStringLiteral(" Warning: ")), !c.warning.isEmpty());
+        EXPECT_TRUE(c.warning.isEmpty() || f.events[0].contains(c.warning)) << f.events[0].toStdString();
+    }
 }

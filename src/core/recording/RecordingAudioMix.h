@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quorvel {
+
+// Mixes the system audio and the microphone in software on the movie's own sample clock and
+// hands the AAC encoder one continuous track. A source's samples land at their output position;
+// a stretch no source covered becomes silence, and samples for a stretch already handed on are
+// dropped, so pauses, late devices and clock jitter never shift what follows. Interleaved
+// stereo floats. One thread.
+class RecordingAudioMix {
+public:
+    static constexpr int channels = 2;
+
+    struct Chunk {
+        std::int64_t startFrame = 0;
+        std::vector<float> samples; // interleaved
+        std::int64_t frames() const { return static_cast<std::int64_t>(samples.size()) / channels; }
+    };
+
+    // `sources` feed it; a source may run `waitFrames` ahead of a silent one before the silent
+    // one's stretch is handed on without it.
+    RecordingAudioMix(int sources, std::int64_t waitFrames);
+
+    // `frames` frames starting at output frame `startFrame` (negative: before the movie began).
+    void add(int source, std::int64_t startFrame, const float* interleaved, std::int64_t frames);
+    // A source that went away is no longer waited for.
+    void setActive(int source, bool active);
+    // The stretch every active source has delivered, or that the leading one is `waitFrames`
+    // past; nothing when no new stretch is ready.
+    std::optional<Chunk> take();
+    // Whatever was delivered, at the end of the recording.
+    std::optional<Chunk> flush();
+    // The first frame not handed on yet.
+    std::int64_t handedOn() const { return m_handedOn; }
+
+private:
+    std::optional<Chunk> handOn(std::int64_t until);
+
+    const std::int64_t m_waitFrames;
+    std::int64_t m_handedOn = 0;
+    // Frames from m_handedOn on, summed over the sources.
+    std::vector<float> m_pending;
+    std::vector<std::int64_t> m_reached;
+    std::vector<bool> m_active;
+};
+
+} // namespace quorvel
