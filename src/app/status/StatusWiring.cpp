@@ -31,6 +31,10 @@ StatusWiring::StatusWiring(AppServices& services)
         if (!self)
             return;
         self->m_latestSnapshot = snapshot;
+        if (self->m_tile.isShown()) {
+            self->m_tile.latestSnapshot = snapshot;
+            self->m_tile.renderCurrentPresentation();
+        }
         if (self->m_resourceWindow && self->m_resourceWindowVisible) {
             self->m_resourceWindow->latestSystemSnapshot = snapshot;
             self->m_resourceWindow->updateSummary();
@@ -58,6 +62,7 @@ StatusWiring::StatusWiring(AppServices& services)
 
 StatusWiring::~StatusWiring()
 {
+    detachTileHost();
     if (m_resourceWindow)
         m_resourceWindow->onResourceVisibilityChanged = nullptr;
 }
@@ -179,11 +184,55 @@ void StatusWiring::setResourceWindowVisible(bool visible)
     applySamplingScope();
 }
 
+void StatusWiring::setTileHost(TileHost host)
+{
+    detachTileHost();
+    m_tileHost = std::move(host);
+    applyTileVisibility();
+    applySamplingScope();
+}
+
+void StatusWiring::detachTileHost()
+{
+    m_tile.hide();
+    m_tileHost = {};
+}
+
+void StatusWiring::setTileRecordingOverlay(const std::optional<RecordingOverlay>& overlay)
+{
+    if (m_tile.recordingOverlay == overlay)
+        return;
+    m_tile.recordingOverlay = overlay;
+    m_tile.renderCurrentPresentation();
+}
+
+void StatusWiring::refreshTileSettings()
+{
+    m_tile.latestMetrics = SystemStatsScopePolicy::tileMetrics(m_services.settings().statsMenuBarMetrics());
+    m_tile.latestDensity = m_services.settings().statsTileDensity();
+}
+
+void StatusWiring::applyTileVisibility()
+{
+    const bool wanted
+        = m_tileHost.present && hardwareMonitorEnabled() && m_services.settings().statsMenuBarTile();
+    if (wanted && !m_tile.isShown()) {
+        // The values first, so that showing draws once.
+        refreshTileSettings();
+        m_tile.latestSnapshot = m_latestSnapshot;
+        m_tile.show(m_tileHost.present());
+    } else if (!wanted && m_tile.isShown()) {
+        m_tile.hide();
+        if (m_tileHost.withdraw)
+            m_tileHost.withdraw();
+    }
+}
+
 void StatusWiring::applySamplingScope()
 {
     SystemStatsScopePolicy::Surfaces surfaces;
     surfaces.hardwareMonitorEnabled = hardwareMonitorEnabled();
-    surfaces.tileShown = false; // no tray tile yet, whatever the setting says
+    surfaces.tileShown = m_tile.isShown();
     surfaces.tileMetrics = SystemStatsScopePolicy::tileMetrics(m_services.settings().statsMenuBarMetrics());
     surfaces.panelVisible = m_panelVisible;
     surfaces.resourceWindowVisible = m_resourceWindowVisible;
@@ -207,11 +256,17 @@ void StatusWiring::handleSettingsChanged(const QString& changedKey)
         if (!hardwareMonitorEnabled())
             closeResourceWindow();
         syncQuotaModuleState();
+        applyTileVisibility();
         applySamplingScope();
         break;
     case SettingsDefaultsKey::statsMenuBarTile:
+        applyTileVisibility();
+        applySamplingScope();
+        break;
     case SettingsDefaultsKey::statsMenuBarMetrics:
     case SettingsDefaultsKey::statsTileDensity:
+        refreshTileSettings();
+        m_tile.renderCurrentPresentation();
         applySamplingScope();
         break;
     default:
