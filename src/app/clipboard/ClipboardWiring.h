@@ -37,6 +37,7 @@ public:
 private:
     void syncMonitorLifecycle();
     void makeHistoryWindow();
+    void makeAutoPasteCoordinator();
 
     AppServices& m_services;
     std::shared_ptr<ClipboardPasteboard> m_pasteboard;

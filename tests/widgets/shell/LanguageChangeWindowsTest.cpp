@@ -1,5 +1,7 @@
 #include "widgets/shell/LaunchedDelegate.h"
 
+#include "app/clipboard/ClipboardHistoryWindow.h"
+#include "app/clipboard/ClipboardWiring.h"
 #include "app/desk/CalculatorWindow.h"
 #include "app/desk/DeskToolsWiring.h"
 #include "app/environment/AppEnvironment.h"
@@ -39,4 +41,23 @@ TEST(LanguageChangeWindows, TheCalculatorChangesItsWordsInPlaceAndKeepsItsTape)
     EXPECT_EQ(calculator->history().size(), 1);
     EXPECT_TRUE(calculator->isVisible());
     calculator->grab().save(screenshotPath(QStringLiteral("calculator-after-language-change-zh")));
+}
+
+TEST(LanguageChangeWindows, TheClipboardHistoryIsDroppedAndBuiltAgainInTheNewLanguage)
+{
+    LaunchedDelegate launched;
+    AppEnvironment& environment = *launched.delegate->environment();
+    AppWindowRouter& router = environment.services().router();
+    ASSERT_TRUE(router.run(BuiltInActionID::openClipboardHistory));
+    ASSERT_NE(environment.clipboard().historyWindow(), nullptr);
+    EXPECT_TRUE(environment.clipboard().historyWindow()->isVisible());
+
+    launched.delegate->settings().setAppLanguage(AppLanguage::simplifiedChinese);
+    EXPECT_EQ(environment.clipboard().historyWindow(), nullptr);
+
+    ASSERT_TRUE(router.run(BuiltInActionID::openClipboardHistory));
+    ClipboardHistoryWindow* rebuilt = environment.clipboard().historyWindow();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->windowTitle(),
+        L10n::string(L10nKey::menuClipboardHistory, ResolvedAppLanguage::simplifiedChinese));
 }
