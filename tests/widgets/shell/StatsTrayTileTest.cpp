@@ -87,6 +87,25 @@ TEST(StatsTrayTile, DrawsOnlyWhenWhatItShowsChanges)
     EXPECT_FALSE(f.tile()->trayIcon().icon().isNull());
 }
 
+TEST(StatsTrayTile, ARecordingShowsItsTimeBeforeTheFiguresOrAsTheIconWhenMinimal)
+{
+    TileOnTray f;
+    f.deliver(sampleWithCpu(0.42));
+    const int figuresOnly = f.tile()->dockWindow().image().width();
+    const RecordingOverlay overlay { QStringLiteral("0:05"), false };
+    f.status.setTileRecordingOverlay(overlay);
+    EXPECT_GT(f.tile()->dockWindow().image().width(), figuresOnly);
+
+    f.settings.setStatsTileDensity(StatsTileDensity::minimal);
+    const qint64 recordingIcon = f.tile()->trayIcon().icon().cacheKey();
+    f.status.setTileRecordingOverlay(std::nullopt);
+    EXPECT_NE(f.tile()->trayIcon().icon().cacheKey(), recordingIcon) << "the gauge came back";
+    // The same time again draws nothing new.
+    const int drawn = f.tile()->drawings();
+    f.status.setTileRecordingOverlay(std::nullopt);
+    EXPECT_EQ(f.tile()->drawings(), drawn);
+}
+
 TEST(StatsTrayTile, GoesWithItsSettingOrTheHardwareModuleAndGivesTheIconBack)
 {
     for (const bool byModule : { false, true }) {
