@@ -49,21 +49,6 @@ StatusItemPresentation::RecordingPhase presentedPhase(ScreenRecordingState state
     return StatusItemPresentation::RecordingPhase::idle;
 }
 
-StatsTilePresenter::RecordingState tileRecordingState(ScreenRecordingState state)
-{
-    switch (state) {
-    case ScreenRecordingState::recording:
-        return StatsTilePresenter::RecordingState::recording;
-    case ScreenRecordingState::paused:
-        return StatsTilePresenter::RecordingState::paused;
-    case ScreenRecordingState::finalizing:
-        return StatsTilePresenter::RecordingState::finalizing;
-    case ScreenRecordingState::idle:
-        break;
-    }
-    return StatsTilePresenter::RecordingState::idle;
-}
-
 bool isWaylandSession(const QProcessEnvironment& environment)
 {
     return !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
@@ -288,12 +273,14 @@ void TrayController::applyPresentation()
         input.needsAttention = true;
     }
     m_statusTray->apply(StatusItemPresentation::decide(input));
+    // The tile shows a running or paused recording's time, as the pause and stop items show.
+    std::optional<RecordingOverlay> overlay;
+    if (recordingItemsShown(m_recordingState) && input.recordingElapsedSeconds)
+        overlay
+            = RecordingOverlay { StatusItemPresentation::recordingTimeText(*input.recordingElapsedSeconds),
+                  m_recordingState == ScreenRecordingState::paused };
     if (m_app)
-        m_app->status().setTileRecordingOverlay(
-            StatsTilePresenter::overlayFor(tileRecordingState(m_recordingState),
-                input.recordingElapsedSeconds
-                    ? std::optional(StatusItemPresentation::recordingTimeText(*input.recordingElapsedSeconds))
-                    : std::nullopt));
+        m_app->status().setTileRecordingOverlay(overlay);
 }
 
 void TrayController::applyDateVisibility()
