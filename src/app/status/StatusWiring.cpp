@@ -7,6 +7,7 @@
 #include "core/appmemory/ApplicationMemoryService.h"
 #include "core/execution/URLOpening.h"
 #include "core/foundation/SystemLog.h"
+#include "core/quota/CodexWeeklyQuotaRefresh.h"
 #include "core/quota/QuotaMonitorService.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/EventLog.h"
@@ -27,13 +28,15 @@ StatusWiring::StatusWiring(AppServices& services)
     : m_services(services)
     , m_systemStats(std::make_unique<SystemStatsService>(1.0, services.platform().systemStatsReaders()))
 {
-    m_systemStats->onSnapshot = [self = QPointer(this)](const SystemStatsSnapshot& snapshot) {
+    m_systemStats->onSnapshot = [self = QPointer(this)](SystemStatsSnapshot snapshot) {
         if (!self)
             return;
+        snapshot.codexWeekPercent = self->m_latestCodexWeek;
         self->m_latestSnapshot = snapshot;
         if (self->m_tile.isShown()) {
             self->m_tile.latestSnapshot = snapshot;
             self->m_tile.renderCurrentPresentation();
+            self->refreshTileQuotaIfNeeded();
         }
         if (self->m_resourceWindow && self->m_resourceWindowVisible) {
             self->m_resourceWindow->latestSystemSnapshot = snapshot;
@@ -51,6 +54,10 @@ StatusWiring::StatusWiring(AppServices& services)
     QuotaMonitorService::Options options;
     options.isModuleEnabled = [enabled = m_quotaModuleEnabled] { return enabled->load(); };
     m_quotaMonitor = std::make_unique<QuotaMonitorService>(std::move(options));
+    m_quotaMonitor->onSignalsChanged = [self = QPointer(this)](const QList<QuotaSignal>& signalList) {
+        if (self)
+            self->m_latestCodexWeek = CodexWeeklyQuotaRefresh::apply(signalList);
+    };
     connect(&services.settings(), &SettingsModel::didChange, this, &StatusWiring::handleSettingsChanged);
     // The window's texts are built once: the next request builds it in the new language.
     connect(&services, &AppServices::languageChanged, this, [this] {
@@ -212,6 +219,24 @@ void StatusWiring::refreshTileSettings()
     m_tile.latestDensity = m_services.settings().statsTileDensity();
 }
 
+void StatusWiring::refreshTileQuotaIfNeeded()
+{
+    const bool shown = m_tile.isShown() && m_tile.latestMetrics
+        && m_tile.latestMetrics->contains(StatsMetric::codex)
+        && m_services.settings().featureModuleState().isEnabled(FeatureModuleID::quotaMonitor);
+    if (!shown) {
+        m_latestCodexWeek.reset();
+        return;
+    }
+    // Keys play no part in the weekly figure: no bindings.
+    m_quotaMonitor->refresh({}, false,
+        [self = QPointer(this)](const QHash<QString, QuotaLevel>&, const std::optional<QString>&,
+            const QList<QuotaSignal>& signalList) {
+            if (self)
+                self->m_latestCodexWeek = CodexWeeklyQuotaRefresh::apply(signalList);
+        });
+}
+
 void StatusWiring::applyTileVisibility()
 {
     const bool wanted
@@ -223,6 +248,7 @@ void StatusWiring::applyTileVisibility()
         m_tile.show(m_tileHost.present());
     } else if (!wanted && m_tile.isShown()) {
         m_tile.hide();
+        m_latestCodexWeek.reset();
         if (m_tileHost.withdraw)
             m_tileHost.withdraw();
     }

@@ -75,6 +75,9 @@ private:
     void applySamplingScope();
     void applyTileVisibility();
     void refreshTileSettings();
+    // Asks the quota service (from its cache within its refresh interval) for the weekly figure
+    // the tile shows, while the tile shows the coding-agent metric; forgets it otherwise.
+    void refreshTileQuotaIfNeeded();
     void closeResourceWindow();
     void setResourceWindowVisible(bool visible);
     void openFirstInstalled(const QStringList& desktopIds);
@@ -96,6 +99,8 @@ private:
     std::optional<quint64> m_latestPanelSnapshotAt;
     StatsTilePresenter m_tile;
     TileHost m_tileHost;
+    // The coding-agent tool's weekly quota still available, for the tile.
+    std::optional<double> m_latestCodexWeek;
 };
 
 } // namespace quorvel

@@ -6,6 +6,7 @@
 #include "app/shell/StatusTrayIcon.h"
 #include "app/status/StatusWiring.h"
 #include "core/actions/FeatureModuleID.h"
+#include "core/quota/QuotaMonitorService.h"
 #include "core/settings/SettingsModel.h"
 #include "core/status/SystemStatsService.h"
 #include "support/ScreenshotPath.h"
@@ -104,6 +105,28 @@ TEST(StatsTrayTile, ARecordingShowsItsTimeBeforeTheFiguresOrAsTheIconWhenMinimal
     const int drawn = f.tile()->drawings();
     f.status.setTileRecordingOverlay(std::nullopt);
     EXPECT_EQ(f.tile()->drawings(), drawn);
+}
+
+TEST(StatsTrayTile, ShowsTheCodingAgentsWeekWhileItsMetricIsChosen)
+{
+    TileOnTray f;
+    f.settings.setFeatureModuleState(FeatureModuleState()); // the quota module on as well
+    f.settings.setStatsMenuBarMetrics({ QStringLiteral("cpu"), QStringLiteral("codex") });
+    QuotaSignal reading;
+    reading.provider = QuotaProvider::codexCLI;
+    reading.weeklyUsedPercent = 42;
+    f.status.quotaMonitor().onSignalsChanged({ reading });
+    f.deliver(sampleWithCpu(0.42));
+    ASSERT_TRUE(f.status.tile().latestSnapshot);
+    EXPECT_NEAR(f.status.tile().latestSnapshot->codexWeekPercent.value_or(-1), 0.58, 1e-9);
+    const int withWeek = f.tile()->dockWindow().image().width();
+
+    // Without the metric the figure is forgotten at the next sample.
+    f.settings.setStatsMenuBarMetrics({ QStringLiteral("cpu") });
+    f.deliver(sampleWithCpu(0.42));
+    f.deliver(sampleWithCpu(0.42));
+    EXPECT_FALSE(f.status.tile().latestSnapshot->codexWeekPercent);
+    EXPECT_LT(f.tile()->dockWindow().image().width(), withWeek);
 }
 
 TEST(StatsTrayTile, GoesWithItsSettingOrTheHardwareModuleAndGivesTheIconBack)
