@@ -103,6 +103,24 @@ void BM_MarkdownPreview100KB(benchmark::State& state)
 }
 BENCHMARK(BM_MarkdownPreview100KB)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// A 100 KB document opened in a fresh editor: the page loaded whole, every formula laid out.
+void BM_MarkdownOpen100KB(benchmark::State& state)
+{
+    if (!hasDisplay(state))
+        return;
+    PreferenceStore defaults;
+    const QString document = hundredKilobytes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        MarkdownWindow window(defaults, {}, MarkdownPrompts {});
+        window.present();
+        untilPreviewShown(window, [&] { window.load(QString(), QString()); });
+        state.ResumeTiming();
+        untilPreviewShown(window, [&] { window.load(document, QString()); });
+    }
+}
+BENCHMARK(BM_MarkdownOpen100KB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // An edit of a 100 KB document as the user makes one: from the debounce firing (render on the
 // worker, the changed blocks into the page on screen) to the page updated; the frame drawn after
 // it is not included.
