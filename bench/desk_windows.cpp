@@ -14,7 +14,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 using namespace quorvel;
 
@@ -72,8 +76,19 @@ bool hasDisplay(benchmark::State& state)
     return false;
 }
 
-// From the work a debounce firing starts (render on the worker, load) to the page loaded in the
-// preview; the frame drawn after it is not included.
+// Runs `change` and serves events until the preview shows the page it asked for.
+void untilPreviewShown(MarkdownWindow& window, const std::function<void()>& change)
+{
+    bool shown = false;
+    const auto connection = QObject::connect(&window, &MarkdownWindow::previewShown, [&] { shown = true; });
+    change();
+    while (!shown)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    QObject::disconnect(connection);
+}
+
+// A whole 100 KB document given to the editor (the text field filled, render on the worker, the
+// page loaded or updated in place) to the page shown; the frame drawn after it is not included.
 void BM_MarkdownPreview100KB(benchmark::State& state)
 {
     if (!hasDisplay(state))
@@ -83,16 +98,52 @@ void BM_MarkdownPreview100KB(benchmark::State& state)
     window.present();
     const QString documents[] = { hundredKilobytes(), hundredKilobytes() + QStringLiteral("x") };
     int next = 0;
-    for (auto _ : state) {
-        bool shown = false;
-        const auto loaded = QObject::connect(&window, &MarkdownWindow::previewShown, [&] { shown = true; });
-        window.load(documents[next ^= 1], QString());
-        while (!shown)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        QObject::disconnect(loaded);
-    }
+    for (auto _ : state)
+        untilPreviewShown(window, [&] { window.load(documents[next ^= 1], QString()); });
 }
 BENCHMARK(BM_MarkdownPreview100KB)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A 100 KB document opened in a fresh editor: the page loaded whole, every formula laid out.
+void BM_MarkdownOpen100KB(benchmark::State& state)
+{
+    if (!hasDisplay(state))
+        return;
+    PreferenceStore defaults;
+    const QString document = hundredKilobytes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        MarkdownWindow window(defaults, {}, MarkdownPrompts {});
+        window.present();
+        untilPreviewShown(window, [&] { window.load(QString(), QString()); });
+        state.ResumeTiming();
+        untilPreviewShown(window, [&] { window.load(document, QString()); });
+    }
+}
+BENCHMARK(BM_MarkdownOpen100KB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// An edit of a 100 KB document as the user makes one: from the debounce firing (render on the
+// worker, the changed blocks into the page on screen) to the page updated; the frame drawn after
+// it is not included.
+void BM_MarkdownEditPreview100KB(benchmark::State& state)
+{
+    if (!hasDisplay(state))
+        return;
+    PreferenceStore defaults;
+    MarkdownWindow window(defaults, {}, MarkdownPrompts {});
+    window.present();
+    untilPreviewShown(window, [&] { window.load(hundredKilobytes(), QString()); });
+    // Typing in the middle of the document.
+    QTextCursor cursor = window.editor().textCursor();
+    cursor.setPosition(int(window.editor().document()->characterCount() / 2));
+    window.editor().setTextCursor(cursor);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.editor().insertPlainText(QStringLiteral("x"));
+        state.ResumeTiming();
+        untilPreviewShown(window, [&] { window.renderPreviewNow(); });
+    }
+}
+BENCHMARK(BM_MarkdownEditPreview100KB)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // A keystroke's main-thread cost in a 100 KB document: the edit and the debounce restarted.
 void BM_MarkdownKeystroke100KB(benchmark::State& state)

@@ -22,3 +22,23 @@ private_ombril_folders() {
 summary() { sort -g | awk '{v[NR] = $1} END {printf "median %.1f ms, p95 %.1f ms, max %.1f ms (n=%d)\n", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR], NR}'; }
 # Runs the command until it succeeds, for about 5 seconds at most.
 wait_for() { for _ in $(seq 1 1000); do "$@" && return 0; sleep 0.005; done; echo "timed out: $*" >&2; return 1; }
+
+# On-CPU milliseconds of all threads of a process so far.
+cpu_ms() { cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {print int(n / 1000000)}'; }
+
+# Starts $ombril with the environment given (VAR=value ...), waits until it is ready in $dir, and
+# prints the CPU milliseconds it spends in the following $seconds, then ends it. Its first
+# seconds (first paint, first samples, a tray embedding it) are not the steady state.
+ombril_cpu_ms() {
+  rm -f "$dir/ready"
+  env "$@" "$ombril" 2>/dev/null &
+  local pid=$!
+  while [ ! -s "$dir/ready" ]; do sleep 0.05; done
+  sleep 3
+  local before after
+  before=$(cpu_ms "$pid")
+  sleep "$seconds"
+  after=$(cpu_ms "$pid")
+  kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
+  echo $(( after - before ))
+}

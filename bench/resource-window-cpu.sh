@@ -16,27 +16,8 @@ for _ in 1 2 3; do xclock & helpers+=($!); done
 xterm -e sleep 3600 & helpers+=($!)
 trap 'kill "${helpers[@]}" 2>/dev/null; rm -rf "$dir"' EXIT
 
-# On-CPU milliseconds of all threads of a process so far.
-cpu_ms() { cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {print int(n / 1000000)}'; }
-
-# Starts ombril (with the given switch), waits until ready, and prints the CPU it spends in the
-# following `seconds`.
-measure() {
-  rm -f "$dir/ready"
-  env "$@" "$ombril" 2>/dev/null &
-  local pid=$!
-  while [ ! -s "$dir/ready" ]; do sleep 0.05; done
-  sleep 3 # the window's first paint and sample are not the steady state
-  local before after
-  before=$(cpu_ms "$pid")
-  sleep "$seconds"
-  after=$(cpu_ms "$pid")
-  kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
-  echo $(( after - before ))
-}
-
-closed=$(measure QUORVEL_OPEN_MEMORY_MANAGEMENT=0)
-open=$(measure QUORVEL_OPEN_MEMORY_MANAGEMENT=1)
+closed=$(ombril_cpu_ms QUORVEL_OPEN_MEMORY_MANAGEMENT=0)
+open=$(ombril_cpu_ms QUORVEL_OPEN_MEMORY_MANAGEMENT=1)
 echo "ombril, window closed: ${closed} ms CPU in ${seconds} s"
 echo "ombril, resource window on Memory: ${open} ms CPU in ${seconds} s"
 if command -v gnome-system-monitor >/dev/null; then

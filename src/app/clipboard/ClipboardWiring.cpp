@@ -60,9 +60,12 @@ ClipboardWiring::ClipboardWiring(AppServices& services, AnnotationWiring& annota
     services.router().registerWindow(
         BuiltInActionID::openClipboardHistory, [this]() -> QWidget* { return m_window.get(); },
         [this](const std::optional<FocusReturnTarget>& target) { showClipboardHistory(target); });
+    // Its texts are built in one language: the next request builds it in the new one.
     connect(&services, &AppServices::languageChanged, this, [this] {
-        if (m_window)
-            m_window->retranslate();
+        if (!m_window)
+            return;
+        m_window->hide();
+        m_window.reset();
     });
 }
 
@@ -74,6 +77,21 @@ ClipboardWiring::~ClipboardWiring()
 }
 
 void ClipboardWiring::makeHistoryWindow()
+{
+    // The coordinator outlives a window dropped for a language change: a paste may be under way.
+    if (!m_coordinator)
+        makeAutoPasteCoordinator();
+    m_window = std::make_unique<ClipboardHistoryWindow>(
+        *m_monitor, *m_coordinator, AutoPasteSequenceScheduler::live());
+    m_window->onPinEntry = [this](const ClipboardEntry& entry) {
+        m_annotation.pinsAndLibrary().pinClipboardEntry(entry, *m_monitor);
+    };
+    // Escape and Close give the focus back to where the history was opened; a pick does it itself.
+    connect(m_window.get(), &ClipboardHistoryWindow::dismissed, this,
+        [this] { m_services.router().restoreFocus(m_openedOver); });
+}
+
+void ClipboardWiring::makeAutoPasteCoordinator()
 {
     PlatformServices& platform = m_services.platform();
     AutoPasteCoordinator::Presentation presentation;
@@ -104,14 +122,6 @@ void ClipboardWiring::makeHistoryWindow()
             platform.autoPasteKeyPoster(), platform.autoPasteTargetWindows(),
             AutoPasteSequenceScheduler::live(), QCoreApplication::applicationPid() },
         std::move(presentation));
-    m_window = std::make_unique<ClipboardHistoryWindow>(
-        *m_monitor, *m_coordinator, AutoPasteSequenceScheduler::live());
-    m_window->onPinEntry = [this](const ClipboardEntry& entry) {
-        m_annotation.pinsAndLibrary().pinClipboardEntry(entry, *m_monitor);
-    };
-    // Escape and Close give the focus back to where the history was opened; a pick does it itself.
-    connect(m_window.get(), &ClipboardHistoryWindow::dismissed, this,
-        [this] { m_services.router().restoreFocus(m_openedOver); });
 }
 
 void ClipboardWiring::showClipboardHistory(const std::optional<FocusReturnTarget>& focusReturnTarget)

@@ -39,6 +39,7 @@ public:
 private:
     void syncMonitorLifecycle();
     void makeHistoryWindow();
+    void makeAutoPasteCoordinator();
 
     AppServices& m_services;
     AnnotationWiring& m_annotation;

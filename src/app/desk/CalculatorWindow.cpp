@@ -107,8 +107,7 @@ protected:
     }
 };
 
-QToolButton* makeHeaderButton(
-    const QString& themeIcon, const QString& fallback, const QString& tip, QWidget* parent)
+QToolButton* makeHeaderButton(const QString& themeIcon, const QString& fallback, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     const QIcon icon = QIcon::fromTheme(themeIcon);
@@ -118,8 +117,6 @@ QToolButton* makeHeaderButton(
         button->setIcon(icon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
     return button;
 }
 
@@ -130,11 +127,11 @@ CalculatorWindow::CalculatorWindow(ClipboardNumberProvider clipboardNumber, QWid
     , m_clipboardNumber(std::move(clipboardNumber))
 {
     setObjectName(QStringLiteral("calculatorWindow"));
-    setWindowTitle(L10n::tr(L10nKey::calculatorWindowTitle));
     ProductAppearance::applyDark(this);
     resize(590, 500);
     setMinimumSize(520, 530);
     buildContent();
+    retranslate();
     setResultText(QStringLiteral("0"));
     renderTape();
 }
@@ -175,15 +172,11 @@ void CalculatorWindow::buildContent()
     m_input = new QLineEdit(this);
     m_input->setObjectName(QStringLiteral("calculatorInput"));
     m_input->setFont(KeyGridStyle::monospacedSystemFont(15, QFont::Normal));
-    m_input->setPlaceholderText(L10n::tr(L10nKey::calculatorInputPlaceholder));
-    m_input->setToolTip(L10n::tr(L10nKey::calculatorFooterHint));
     m_input->setFixedHeight(36);
     connect(m_input, &QLineEdit::textChanged, this, [this] { evaluateLive(); });
     connect(m_input, &QLineEdit::returnPressed, this, &CalculatorWindow::commitLine);
     auto* backspace = new CalculatorKeyButton(backspaceTitle, Role::utility, this);
     backspace->setFixedSize(44, 36);
-    backspace->setToolTip(L10n::tr(L10nKey::calculatorBackspace));
-    backspace->setAccessibleName(backspace->toolTip());
     connect(backspace, &QAbstractButton::clicked, this, [this] { keyTapped(backspaceTitle); });
     m_keys.insert(backspaceTitle, backspace);
     inputRow->addWidget(m_input, 1);
@@ -200,15 +193,13 @@ void CalculatorWindow::buildContent()
     auto* header = new QHBoxLayout;
     header->setContentsMargins(2, 0, 0, 0);
     header->setSpacing(6);
-    auto* title = new QLabel(L10n::tr(L10nKey::calculatorTapeTitle), surface);
-    title->setFont(KeyGridStyle::systemFont(12, QFont::DemiBold));
-    m_copyAll = makeHeaderButton(
-        QStringLiteral("edit-copy"), QStringLiteral("❐"), L10n::tr(L10nKey::calculatorCopyAll), surface);
-    m_clear = makeHeaderButton(QStringLiteral("edit-delete"), QStringLiteral("✕"),
-        L10n::tr(L10nKey::calculatorClearHistory), surface);
+    m_tapeTitle = new QLabel(surface);
+    m_tapeTitle->setFont(KeyGridStyle::systemFont(12, QFont::DemiBold));
+    m_copyAll = makeHeaderButton(QStringLiteral("edit-copy"), QStringLiteral("❐"), surface);
+    m_clear = makeHeaderButton(QStringLiteral("edit-delete"), QStringLiteral("✕"), surface);
     connect(m_copyAll, &QAbstractButton::clicked, this, &CalculatorWindow::copyAll);
     connect(m_clear, &QAbstractButton::clicked, this, &CalculatorWindow::clearTape);
-    header->addWidget(title);
+    header->addWidget(m_tapeTitle);
     header->addStretch(1);
     header->addWidget(m_copyAll);
     header->addWidget(m_clear);
@@ -224,7 +215,6 @@ void CalculatorWindow::buildContent()
     surfaceLayout->addWidget(m_tapeView, 1);
     m_emptyState = new EmptyStateView(QStringLiteral("accessories-calculator"),
         L10n::tr(L10nKey::calculatorHistoryEmptyTitle), QString(), m_tapeView);
-    m_emptyState->setToolTip(L10n::tr(L10nKey::calculatorHistoryEmptyHint));
     auto* overlay = new QVBoxLayout(m_tapeView);
     overlay->setContentsMargins(8, 8, 8, 8);
     overlay->addWidget(m_emptyState, 0, Qt::AlignCenter);
@@ -250,8 +240,6 @@ QWidget* CalculatorWindow::buildKeypad()
             const QString title = QString::fromUtf16(entry->title);
             auto* key = new CalculatorKeyButton(QString::fromUtf16(entry->shown), entry->role, keypad);
             key->setObjectName(title);
-            key->setToolTip(entry->tooltip ? L10n::tr(*entry->tooltip) : title);
-            key->setAccessibleName(key->toolTip());
             connect(key, &QAbstractButton::clicked, this, [this, title] { keyTapped(title); });
             m_keys.insert(title, key);
             // "0" spans two columns in the last row.
@@ -261,6 +249,31 @@ QWidget* CalculatorWindow::buildKeypad()
         }
     }
     return keypad;
+}
+
+void CalculatorWindow::retranslate()
+{
+    setWindowTitle(L10n::tr(L10nKey::calculatorWindowTitle));
+    m_input->setPlaceholderText(L10n::tr(L10nKey::calculatorInputPlaceholder));
+    m_input->setToolTip(L10n::tr(L10nKey::calculatorFooterHint));
+    m_tapeTitle->setText(L10n::tr(L10nKey::calculatorTapeTitle));
+    m_emptyState->setTitle(L10n::tr(L10nKey::calculatorHistoryEmptyTitle));
+    m_emptyState->setToolTip(L10n::tr(L10nKey::calculatorHistoryEmptyHint));
+    auto tip = [](QAbstractButton* button, const QString& text) {
+        button->setToolTip(text);
+        button->setAccessibleName(text);
+    };
+    tip(m_copyAll, L10n::tr(L10nKey::calculatorCopyAll));
+    tip(m_clear, L10n::tr(L10nKey::calculatorClearHistory));
+    tip(m_keys.value(backspaceTitle), L10n::tr(L10nKey::calculatorBackspace));
+    for (const auto& row : keypadRoster()) {
+        for (const std::optional<RosterKey>& entry : row) {
+            if (!entry)
+                continue;
+            const QString title = QString::fromUtf16(entry->title);
+            tip(m_keys.value(title), entry->tooltip ? L10n::tr(*entry->tooltip) : title);
+        }
+    }
 }
 
 void CalculatorWindow::present()

@@ -39,6 +39,8 @@ public:
 
     // Centres the window when hidden, shows it in front and puts the focus in the field.
     void present();
+    // The language changed: every text of the window in the new one; field and tape stay.
+    void retranslate();
 
     QLineEdit& input() const { return *m_input; }
     QString resultText() const;
@@ -74,6 +76,7 @@ private:
     QLabel* m_echoLabel = nullptr;
     QLineEdit* m_input = nullptr;
     QTextEdit* m_tapeView = nullptr;
+    QLabel* m_tapeTitle = nullptr;
     EmptyStateView* m_emptyState = nullptr;
     QAbstractButton* m_copyAll = nullptr;
     QAbstractButton* m_clear = nullptr;

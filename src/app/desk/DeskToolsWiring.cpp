@@ -39,6 +39,9 @@ DeskToolsWiring::~DeskToolsWiring()
 
 void DeskToolsWiring::dropWindowsForLanguageChange()
 {
+    // The calculator keeps its window, and with it the tape: it changes its words in place.
+    if (m_calculator)
+        m_calculator->retranslate();
     if (m_calendar) {
         m_calendar->hide();
         m_calendar.reset();

@@ -17,6 +17,9 @@ public:
 
     // The address under which the bytes are served from now on; earlier addresses fail.
     QUrl publish(QByteArray html);
+    // The current address serves these bytes from now on: the page on screen took them in place,
+    // and a reload must show them too.
+    void replaceCurrent(QByteArray html) { m_html = std::move(html); }
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 

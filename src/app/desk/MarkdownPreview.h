@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/markdown/MarkdownRenderer.h"
+
 #include <QByteArray>
 #include <QSizeF>
 #include <QUrl>
@@ -26,7 +28,7 @@ public:
     explicit MarkdownPreview(LinkOpener openLink, QWidget* parent = nullptr);
     ~MarkdownPreview() override;
 
-    void showPage(const QString& html);
+    void showPage(const MarkdownRenderer::DocumentParts& page);
     // The shown page as a PDF of one page as tall as its content (pages of the tallest size a PDF
     // allows when it is taller); empty bytes on failure.
     void printPage(PdfCompletion completion);
@@ -37,12 +39,20 @@ signals:
 
 private:
     void printAt(QSizeF content, PdfCompletion completion);
+    // Gives the page on screen the new blocks: only those that changed are sent and replaced, so
+    // the engine parses and lays out again only what the edit touched.
+    void updateInPlace(const QStringList& blocks);
 
     QWebEngineProfile* m_profile;
     MarkdownPageSchemeHandler* m_pages;
     MarkdownPreviewPage* m_page;
     QUrl m_shown;
     bool m_shownLoaded = true;
+    // The page on screen loaded whole with this head (everything before the body), and holds
+    // these blocks.
+    QString m_shownHead;
+    QStringList m_shownBlocks;
+    quint64 m_inPlaceGeneration = 0;
     QUrl m_refusedLink;
 };
 

@@ -62,7 +62,7 @@ MarkdownWindow::MarkdownWindow(
     setMinimumSize(700, 400);
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(debounceMilliseconds);
-    connect(&m_debounce, &QTimer::timeout, this, &MarkdownWindow::renderPreview);
+    connect(&m_debounce, &QTimer::timeout, this, &MarkdownWindow::renderPreviewNow);
     buildContent();
     m_preview = new MarkdownPreview(std::move(openLink), m_splitter);
     m_splitter->addWidget(m_preview);
@@ -224,8 +224,9 @@ void MarkdownWindow::textEdited()
     m_debounce.start();
 }
 
-void MarkdownWindow::renderPreview()
+void MarkdownWindow::renderPreviewNow()
 {
+    m_debounce.stop();
     m_markdown = m_editor->toPlainText();
     showRendered(m_markdown);
 }
@@ -233,10 +234,11 @@ void MarkdownWindow::renderPreview()
 void MarkdownWindow::showRendered(const QString& markdown)
 {
     const quint64 generation = ++m_renderGeneration;
-    m_renderQueue.post<QString>([markdown] { return MarkdownPage::render(markdown); }, this,
-        [this, generation](QString html) {
+    m_renderQueue.post<MarkdownRenderer::DocumentParts>(
+        [markdown] { return MarkdownPage::renderParts(markdown); }, this,
+        [this, generation](MarkdownRenderer::DocumentParts page) {
             if (generation == m_renderGeneration)
-                m_preview->showPage(html);
+                m_preview->showPage(page);
         });
 }
 
@@ -381,9 +383,7 @@ void MarkdownWindow::exportPDF()
     if (path.isEmpty())
         return;
     m_pendingPdfPath = path;
-    m_debounce.stop();
-    m_markdown = m_editor->toPlainText();
-    showRendered(m_markdown);
+    renderPreviewNow();
 }
 
 void MarkdownWindow::finishPdfExport()

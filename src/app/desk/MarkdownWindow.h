@@ -56,6 +56,9 @@ public:
     bool saveAs();
     void exportHTML();
     void exportPDF();
+    // What the quarter second after the last keystroke does, now: the text as it stands to the
+    // preview.
+    void renderPreviewNow();
     void setMode(Mode mode);
     // Puts the controls' texts in the current language; the document and its state stay.
     void retranslate();
@@ -85,7 +88,6 @@ private:
     // Sets the text of a button or action now and again on each retranslate().
     template <typename Labelled> void localize(Labelled* labelled, L10nKey key);
     void textEdited();
-    void renderPreview();
     void showRendered(const QString& markdown);
     void setDocument(const QString& markdown, const QString& filePath);
     void updateTitle();

@@ -75,6 +75,11 @@ StatusMenu* AppDelegate::statusMenu() const
     return m_tray ? m_tray->statusMenu() : nullptr;
 }
 
+StatsTrayTile* AppDelegate::statsTile() const
+{
+    return m_tray ? m_tray->statsTile() : nullptr;
+}
+
 void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
 {
     // 1. No display of this platform has a notch.

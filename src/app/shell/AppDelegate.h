@@ -18,6 +18,7 @@ class AppEnvironment;
 class PlatformServices;
 class PreferenceStore;
 class SettingsModel;
+class StatsTrayTile;
 class StatusMenu;
 class StatusTrayIcon;
 class TrayController;
@@ -44,6 +45,8 @@ public:
     SettingsModel& settings() const { return *m_settings; }
     StatusTrayIcon* statusTrayIcon() const;
     StatusMenu* statusMenu() const;
+    // While the statistics tile is on the tray.
+    StatsTrayTile* statsTile() const;
     bool applicationSetupCompleted() const { return m_applicationSetupCompleted; }
     // The clipboard text of copyDiagnostics.
     QString diagnosticsReport() const;

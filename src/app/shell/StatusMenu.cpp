@@ -17,6 +17,13 @@ StatusMenu::StatusMenu(
     , m_menu(std::make_unique<QMenu>())
 {
     m_menu->setObjectName(QStringLiteral("QuorvelStatusMenu"));
+    if (m_handlers.openResourceManagement) {
+        m_statsDetail = m_menu->addAction(MenuText::literal(QStringLiteral("…")));
+        m_statsDetail->setEnabled(false);
+        addItem(L10n::tr(L10nKey::memoryManagementTitle) + QStringLiteral("…"),
+            m_handlers.openResourceManagement);
+        m_menu->addSeparator();
+    }
     for (const QString& note : notes)
         m_menu->addAction(MenuText::literal(note))->setEnabled(false);
     if (!notes.isEmpty())
@@ -80,6 +87,12 @@ QAction* StatusMenu::addItem(const QString& title, std::function<void()> handler
             handler();
     });
     return action;
+}
+
+void StatusMenu::setStatsDetailLine(const QString& line)
+{
+    if (m_statsDetail)
+        m_statsDetail->setText(MenuText::literal(line));
 }
 
 void StatusMenu::setRecordingItemsVisible(bool visible)

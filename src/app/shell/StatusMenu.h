@@ -37,6 +37,9 @@ public:
         std::function<bool()> keepAwakeState;
         std::function<bool()> desktopIconsHiddenState;
         std::function<bool()> recordingPaused;
+        // Set while the statistics tile carries the menu: it then begins with the detail line
+        // and the resource window's item.
+        std::function<void()> openResourceManagement;
     };
 
     // `notes` are disabled lines shown first (e.g. that global keys need an X11 session).
@@ -48,6 +51,9 @@ public:
     // Pause and stop show only while a recording runs or is paused.
     void setRecordingItemsVisible(bool visible);
     QAction* quitAction() const { return m_quit; }
+    // The statistics detail line at the top, while the tile carries the menu.
+    void setStatsDetailLine(const QString& line);
+    QAction* statsDetailAction() const { return m_statsDetail; }
 
 private:
     QAction* addItem(const QString& title, std::function<void()> handler);
@@ -55,6 +61,7 @@ private:
 
     Handlers m_handlers;
     std::unique_ptr<QMenu> m_menu;
+    QAction* m_statsDetail = nullptr;
     QAction* m_pauseRecording = nullptr;
     QAction* m_stopRecording = nullptr;
     QAction* m_keepAwake = nullptr;

@@ -23,9 +23,12 @@ public:
 
     void show();
     void setVisible(bool visible);
+    bool isVisible() const { return m_tray.isVisible(); }
     void apply(const StatusItemPresentation& look);
     void setMenu(QMenu* menu);
     const StatusItemPresentation& presentation() const { return m_look; }
+    // The tray's tone behind whichever of our icons it embeds.
+    TrayBackdrop& backdrop() { return m_backdrop; }
 
     // The wedge with the short text of the look drawn over it, in strokes for the tray's tone.
     static QIcon icon(const StatusItemPresentation& look, TrayBackdrop::Tone tone = TrayBackdrop::Tone::dark);

@@ -32,14 +32,13 @@ public:
     static std::optional<Tone> toneOf(const QImage& sample);
     // Strokes that stand out on the tone.
     static QColor foreground(Tone tone);
+    // Where a tray embedded one of our icons, on screen; empty while none is.
+    static QRect embeddedPlace();
 
 signals:
     void toneChanged(Tone tone);
 
 private:
-    // Where a tray embedded one of our icons, on screen; empty while none is.
-    static QRect embeddedPlace();
-
     QTimer m_lookAgain;
     Tone m_tone = Tone::dark;
 };

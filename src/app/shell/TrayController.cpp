@@ -8,8 +8,10 @@
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/recording/RecordingWiring.h"
 #include "app/shell/DateTrayIcon.h"
+#include "app/shell/StatsTrayTile.h"
 #include "app/shell/StatusMenu.h"
 #include "app/shell/StatusTrayIcon.h"
+#include "app/status/StatusWiring.h"
 #include "core/bindings/SeedBindings.h"
 #include "core/execution/FeedbackTiming.h"
 #include "core/execution/URLOpening.h"
@@ -68,7 +70,11 @@ TrayController::TrayController(
     connect(&settings, &SettingsModel::didChange, this, &TrayController::handleSettingsChanged);
 }
 
-TrayController::~TrayController() = default;
+TrayController::~TrayController()
+{
+    if (m_app)
+        m_app->status().detachTileHost();
+}
 
 void TrayController::show()
 {
@@ -87,6 +93,34 @@ void TrayController::show()
 void TrayController::setEnvironment(AppEnvironment* environment)
 {
     m_app = environment;
+    rebuildMenu();
+    if (m_app)
+        m_app->status().setTileHost(
+            { [this] { return presentStatsTile(); }, [this] { withdrawStatsTile(); } });
+}
+
+StatsTilePresenter::Surface TrayController::presentStatsTile()
+{
+    if (!m_statsTile) {
+        m_statsTile = std::make_unique<StatsTrayTile>(m_statusTray->backdrop());
+        connect(m_statsTile.get(), &StatsTrayTile::detailLineChanged, this, [this](const QString& line) {
+            if (m_statusMenu)
+                m_statusMenu->setStatsDetailLine(line);
+        });
+        connect(m_statsTile.get(), &StatsTrayTile::appearanceChanged, this, [this] {
+            if (m_app)
+                m_app->status().renderTileIfPaletteChanged();
+        });
+    }
+    m_statusTray->setVisible(false);
+    rebuildMenu();
+    return m_statsTile->surface();
+}
+
+void TrayController::withdrawStatsTile()
+{
+    m_statsTile.reset();
+    m_statusTray->setVisible(true);
     rebuildMenu();
 }
 
@@ -142,10 +176,20 @@ void TrayController::rebuildMenu()
     handlers.openChangelog = [this] { openWebPage(changelogAddress); };
     handlers.openSupport = [this] { openWebPage(supportAddress); };
     handlers.quit = [this] { m_hooks.quit(); };
+    if (m_statsTile)
+        handlers.openResourceManagement = [this] {
+            if (m_app)
+                m_app->status().showResourceManagement();
+        };
     const QList<ActionCatalogEntry> favorites
         = m_settings.menuBarFavoriteSlots().visibleEntries(m_settings.featureModuleState());
     auto menu = std::make_unique<StatusMenu>(favorites, notes, std::move(handlers));
     m_statusTray->setMenu(menu->menu());
+    if (m_statsTile) {
+        m_statsTile->setMenu(menu->menu());
+        if (m_app)
+            menu->setStatsDetailLine(m_app->status().tile().detailLine());
+    }
     connect(menu->menu(), &QMenu::aboutToHide, menu->menu(), [this] {
         if (!std::exchange(m_menuOpenedFromPanel, false) || !m_app)
             return;
@@ -229,6 +273,14 @@ void TrayController::applyPresentation()
         input.needsAttention = true;
     }
     m_statusTray->apply(StatusItemPresentation::decide(input));
+    // The tile shows a running or paused recording's time, as the pause and stop items show.
+    std::optional<RecordingOverlay> overlay;
+    if (recordingItemsShown(m_recordingState) && input.recordingElapsedSeconds)
+        overlay
+            = RecordingOverlay { StatusItemPresentation::recordingTimeText(*input.recordingElapsedSeconds),
+                  m_recordingState == ScreenRecordingState::paused };
+    if (m_app)
+        m_app->status().setTileRecordingOverlay(overlay);
 }
 
 void TrayController::applyDateVisibility()

@@ -3,6 +3,7 @@
 #include "core/actions/ActionBinding.h"
 #include "core/recording/ScreenRecordingState.h"
 #include "core/shell/StatusItemPresentation.h"
+#include "core/status/StatsTilePresenter.h"
 
 #include <QObject>
 #include <QProcessEnvironment>
@@ -20,12 +21,14 @@ class AppEnvironment;
 class ClockWatching;
 class DateTrayIcon;
 class SettingsModel;
+class StatsTrayTile;
 class StatusMenu;
 class StatusTrayIcon;
 
 // The tray: the status icon and how competing states share it (working, failure tint, expiry
 // badge), its menu with the favourites and the switches, and the optional date icon. The menu
-// follows the language, the favourites and the modules. Main thread.
+// follows the language, the favourites and the modules. While the statistics tile shows, it
+// stands in for the status icon and carries the menu. Main thread.
 class TrayController : public QObject {
     Q_OBJECT
 
@@ -62,6 +65,7 @@ public:
 
     StatusTrayIcon* statusTrayIcon() const { return m_statusTray.get(); }
     StatusMenu* statusMenu() const { return m_statusMenu.get(); }
+    StatsTrayTile* statsTile() const { return m_statsTile.get(); }
 
 private:
     void applyPresentation();
@@ -71,6 +75,8 @@ private:
     // A failure to open it shows as a receipt: the menu that asked is gone.
     void openWebPage(QLatin1StringView address);
     void handleSettingsChanged(const QString& changedKey);
+    StatsTilePresenter::Surface presentStatsTile();
+    void withdrawStatsTile();
 
     SettingsModel& m_settings;
     const QProcessEnvironment m_environment;
@@ -82,6 +88,7 @@ private:
     std::unique_ptr<StatusTrayIcon> m_statusTray;
     std::unique_ptr<StatusMenu> m_statusMenu;
     std::unique_ptr<DateTrayIcon> m_dateItem;
+    std::unique_ptr<StatsTrayTile> m_statsTile;
     bool m_working = false;
     std::optional<QString> m_failureMessage;
     bool m_needsAttention = false;

@@ -7,6 +7,7 @@
 #include "core/appmemory/ApplicationMemoryService.h"
 #include "core/execution/URLOpening.h"
 #include "core/foundation/SystemLog.h"
+#include "core/quota/CodexWeeklyQuotaRefresh.h"
 #include "core/quota/QuotaMonitorService.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/EventLog.h"
@@ -27,10 +28,16 @@ StatusWiring::StatusWiring(AppServices& services)
     : m_services(services)
     , m_systemStats(std::make_unique<SystemStatsService>(1.0, services.platform().systemStatsReaders()))
 {
-    m_systemStats->onSnapshot = [self = QPointer(this)](const SystemStatsSnapshot& snapshot) {
+    m_systemStats->onSnapshot = [self = QPointer(this)](SystemStatsSnapshot snapshot) {
         if (!self)
             return;
+        snapshot.codexWeekPercent = self->m_latestCodexWeek;
         self->m_latestSnapshot = snapshot;
+        if (self->m_tile.isShown()) {
+            self->m_tile.latestSnapshot = snapshot;
+            self->m_tile.renderCurrentPresentation();
+            self->refreshTileQuotaIfNeeded();
+        }
         if (self->m_resourceWindow && self->m_resourceWindowVisible) {
             self->m_resourceWindow->latestSystemSnapshot = snapshot;
             self->m_resourceWindow->updateSummary();
@@ -47,6 +54,10 @@ StatusWiring::StatusWiring(AppServices& services)
     QuotaMonitorService::Options options;
     options.isModuleEnabled = [enabled = m_quotaModuleEnabled] { return enabled->load(); };
     m_quotaMonitor = std::make_unique<QuotaMonitorService>(std::move(options));
+    m_quotaMonitor->onSignalsChanged = [self = QPointer(this)](const QList<QuotaSignal>& signalList) {
+        if (self)
+            self->m_latestCodexWeek = CodexWeeklyQuotaRefresh::apply(signalList);
+    };
     connect(&services.settings(), &SettingsModel::didChange, this, &StatusWiring::handleSettingsChanged);
     // The window's texts are built once: the next request builds it in the new language.
     connect(&services, &AppServices::languageChanged, this, [this] {
@@ -58,6 +69,7 @@ StatusWiring::StatusWiring(AppServices& services)
 
 StatusWiring::~StatusWiring()
 {
+    detachTileHost();
     if (m_resourceWindow)
         m_resourceWindow->onResourceVisibilityChanged = nullptr;
 }
@@ -179,11 +191,74 @@ void StatusWiring::setResourceWindowVisible(bool visible)
     applySamplingScope();
 }
 
+void StatusWiring::setTileHost(TileHost host)
+{
+    detachTileHost();
+    m_tileHost = std::move(host);
+    applyTileVisibility();
+    applySamplingScope();
+}
+
+void StatusWiring::detachTileHost()
+{
+    m_tile.hide();
+    m_tileHost = {};
+}
+
+void StatusWiring::setTileRecordingOverlay(const std::optional<RecordingOverlay>& overlay)
+{
+    if (m_tile.recordingOverlay == overlay)
+        return;
+    m_tile.recordingOverlay = overlay;
+    m_tile.renderCurrentPresentation();
+}
+
+void StatusWiring::refreshTileSettings()
+{
+    m_tile.latestMetrics = SystemStatsScopePolicy::tileMetrics(m_services.settings().statsMenuBarMetrics());
+    m_tile.latestDensity = m_services.settings().statsTileDensity();
+}
+
+void StatusWiring::refreshTileQuotaIfNeeded()
+{
+    const bool shown = m_tile.isShown() && m_tile.latestMetrics
+        && m_tile.latestMetrics->contains(StatsMetric::codex)
+        && m_services.settings().featureModuleState().isEnabled(FeatureModuleID::quotaMonitor);
+    if (!shown) {
+        m_latestCodexWeek.reset();
+        return;
+    }
+    // Keys play no part in the weekly figure: no bindings.
+    m_quotaMonitor->refresh({}, false,
+        [self = QPointer(this)](const QHash<QString, QuotaLevel>&, const std::optional<QString>&,
+            const QList<QuotaSignal>& signalList) {
+            if (self)
+                self->m_latestCodexWeek = CodexWeeklyQuotaRefresh::apply(signalList);
+        });
+}
+
+void StatusWiring::applyTileVisibility()
+{
+    const bool wanted
+        = m_tileHost.present && hardwareMonitorEnabled() && m_services.settings().statsMenuBarTile();
+    if (wanted && !m_tile.isShown()) {
+        // The values first, so that showing draws once.
+        refreshTileSettings();
+        m_tile.latestSnapshot = m_latestSnapshot;
+        m_tile.show(m_tileHost.present());
+    } else if (!wanted && m_tile.isShown()) {
+        m_tile.hide();
+        m_latestCodexWeek.reset();
+        if (m_tileHost.withdraw)
+            m_tileHost.withdraw();
+    }
+}
+
 void StatusWiring::applySamplingScope()
 {
     SystemStatsScopePolicy::Surfaces surfaces;
     surfaces.hardwareMonitorEnabled = hardwareMonitorEnabled();
-    surfaces.tileShown = false; // no tray tile yet, whatever the setting says
+    surfaces.tileShown = m_tile.isShown();
     surfaces.tileMetrics = SystemStatsScopePolicy::tileMetrics(m_services.settings().statsMenuBarMetrics());
     surfaces.panelVisible = m_panelVisible;
     surfaces.resourceWindowVisible = m_resourceWindowVisible;
@@ -207,11 +282,17 @@ void StatusWiring::handleSettingsChanged(const QString& changedKey)
         if (!hardwareMonitorEnabled())
             closeResourceWindow();
         syncQuotaModuleState();
+        applyTileVisibility();
         applySamplingScope();
         break;
     case SettingsDefaultsKey::statsMenuBarTile:
+        applyTileVisibility();
+        applySamplingScope();
+        break;
     case SettingsDefaultsKey::statsMenuBarMetrics:
     case SettingsDefaultsKey::statsTileDensity:
+        refreshTileSettings();
+        m_tile.renderCurrentPresentation();
         applySamplingScope();
         break;
     default:

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/settings/StatsMetric.h"
+#include "core/status/StatsTilePresenter.h"
 #include "core/status/SystemStatsSnapshot.h"
 
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,15 +18,21 @@ class MemoryManagementWindowController;
 class QuotaMonitorService;
 class SystemStatsService;
 
-// System statistics, the resource window and the coding-agent quota. The sampler runs only in the
-// scope some surface shows: the panel's footer while the panel is open, the resource window while
-// it is on screen. The
-// tray statistics tile is not drawn on this platform's tray yet, so its setting alone asks for
-// no samples.
+// System statistics, the tray's statistics tile, the resource window and the coding-agent quota.
+// The sampler runs only in the scope some surface shows: the panel's footer while the panel is
+// open, the tile's metrics while the tile is on the tray, the resource window while it is on
+// screen. Without a tray to put it on, the tile's setting alone asks for no samples.
 class StatusWiring : public QObject {
     Q_OBJECT
 
 public:
+    // The tray's side of the tile: it puts the tile on screen, replacing the application's own
+    // icon, and takes it down again.
+    struct TileHost {
+        std::function<StatsTilePresenter::Surface()> present;
+        std::function<void()> withdraw;
+    };
+
     explicit StatusWiring(AppServices& services);
     ~StatusWiring() override;
 
@@ -49,12 +57,27 @@ public:
     static const QStringList& diskUsageDesktopIds();
     static const QStringList& powerToolDesktopIds();
 
+    // The tile shows while a host is set, the hardware module is on and its setting is on.
+    void setTileHost(TileHost host);
+    // Takes the tile down without calling back: the host is going away.
+    void detachTileHost();
+    const StatsTilePresenter& tile() const { return m_tile; }
+    // The recording mark in front of the metrics, or none.
+    void setTileRecordingOverlay(const std::optional<RecordingOverlay>& overlay);
+    // The host's colours changed.
+    void renderTileIfPaletteChanged() { m_tile.renderIfPaletteChanged(); }
+
 signals:
     // A sample taken while the panel shows.
     void panelSnapshotTaken(const SystemStatsSnapshot& snapshot);
 
 private:
     void applySamplingScope();
+    void applyTileVisibility();
+    void refreshTileSettings();
+    // Asks the quota service (from its cache within its refresh interval) for the weekly figure
+    // the tile shows, while the tile shows the coding-agent metric; forgets it otherwise.
+    void refreshTileQuotaIfNeeded();
     void closeResourceWindow();
     void setResourceWindowVisible(bool visible);
     void openFirstInstalled(const QStringList& desktopIds);
@@ -74,6 +97,10 @@ private:
     // The last sample taken while the panel showed, and when.
     std::optional<SystemStatsSnapshot> m_latestPanelSnapshot;
     std::optional<quint64> m_latestPanelSnapshotAt;
+    StatsTilePresenter m_tile;
+    TileHost m_tileHost;
+    // The coding-agent tool's weekly quota still available, for the tile.
+    std::optional<double> m_latestCodexWeek;
 };
 
 } // namespace quorvel

@@ -22,6 +22,7 @@ EmptyStateView::EmptyStateView(
     const QIcon& symbol, const QString& title, const QString& hint, QWidget* parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
+    , m_title(new QLabel(title, this))
 {
     m_layout->setSpacing(6);
     m_layout->setAlignment(Qt::AlignCenter);
@@ -32,7 +33,7 @@ EmptyStateView::EmptyStateView(
     m_layout->addWidget(image, 0, Qt::AlignHCenter);
     m_layout->addSpacing(4); // 10 after the image in all, with the ordinary spacing
 
-    auto* titleLabel = new QLabel(title, this);
+    QLabel* titleLabel = m_title;
     QFont titleFont = titleLabel->font();
     titleFont.setPointSize(13);
     titleFont.setWeight(QFont::Medium);
@@ -56,6 +57,16 @@ EmptyStateView::EmptyStateView(
         hintLabel->setForegroundRole(QPalette::PlaceholderText);
         m_layout->addWidget(hintLabel, 0, Qt::AlignHCenter);
     }
+}
+
+void EmptyStateView::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+QString EmptyStateView::title() const
+{
+    return m_title->text();
 }
 
 int EmptyStateView::arrangedChildCount() const

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QIcon;
+class QLabel;
 class QVBoxLayout;
 
 namespace quorvel {
@@ -20,9 +21,13 @@ public:
 
     // The image, the title and the hint when there is one.
     int arrangedChildCount() const;
+    // A new language: the title again.
+    void setTitle(const QString& title);
+    QString title() const;
 
 private:
     QVBoxLayout* m_layout;
+    QLabel* m_title;
 };
 
 } // namespace quorvel

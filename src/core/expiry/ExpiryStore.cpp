@@ -8,6 +8,7 @@
 #include "core/foundation/JsonReader.h"
 #include "core/foundation/JsonStreamWriter.h"
 #include "core/foundation/StampedCopy.h"
+#include "core/l10n/L10n.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,28 +103,21 @@ void ExpiryStore::save(const QList<TrackedExpiry>& items) const
         const bool storable = ExpiryCalendar::isStorable(item.expiryDate)
             && (!item.startDate || ExpiryCalendar::isStorable(*item.startDate));
         if (!storable)
-            throw FileError(
-                QStringLiteral("\"%1\" has a date outside the years 1 to 9999, so nothing was saved.")
-                    .arg(item.name));
+            throw FileError(L10n::tr(L10nKey::expiryStoreDateOutOfRangeFormat, item.name));
     }
     if (!DataFolder::ensureExists(m_directory))
-        throw FileError(QStringLiteral("Could not create the folder %1.").arg(m_directory));
+        throw FileError(L10n::tr(L10nKey::expiryStoreFolderFailedFormat, m_directory));
 
     if (DataFile::exists(m_filePath)) {
         // The list being saved was built from a load; when that load could not see the items
         // in the file, replacing the file would lose them.
         const Read read = readFile();
         if (!read.bytes)
-            throw FileError(
-                QStringLiteral("Could not read %1 (%2), so it was left unchanged to keep the items in it.")
-                    .arg(m_filePath, read.error));
+            throw FileError(L10n::tr(L10nKey::expiryStoreUnreadableFormat, m_filePath, read.error));
         if (!isKnownGood(*read.bytes) && !decode(*read.bytes)) {
             QString error;
             if (!setAside(*read.bytes, &error))
-                throw FileError(QStringLiteral(
-                    "%1 could not be decoded and could not be copied aside (%2), so it was left "
-                    "unchanged to keep the items in it.")
-                                    .arg(m_filePath, error));
+                throw FileError(L10n::tr(L10nKey::expiryStoreUndecodableFormat, m_filePath, error));
         }
     }
 
@@ -131,7 +125,7 @@ void ExpiryStore::save(const QList<TrackedExpiry>& items) const
     const AtomicFile::Outcome written
         = DataFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
     if (!written.ok)
-        throw FileError(written.error);
+        throw FileError(L10n::tr(L10nKey::expiryStoreWriteFailedFormat, written.error));
     m_knownGoodBytes = bytes;
 }
 

@@ -698,6 +698,11 @@ namespace quorvel {
     KEY(expiryEmptyTitle) \
     KEY(expiryEmptyHint) \
     KEY(expiryDeleteFormat) \
+    KEY(expiryStoreDateOutOfRangeFormat) \
+    KEY(expiryStoreFolderFailedFormat) \
+    KEY(expiryStoreUnreadableFormat) \
+    KEY(expiryStoreUndecodableFormat) \
+    KEY(expiryStoreWriteFailedFormat) \
     KEY(memoryManagementTitle) \
     KEY(memoryManagementSummaryFormat) \
     KEY(memoryManagementDescription) \

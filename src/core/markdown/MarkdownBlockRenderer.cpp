@@ -22,6 +22,11 @@ QString normalizedLineBreaks(const QString& markdown)
 
 QString MarkdownBlockRenderer::render(const QString& markdown, const FormulaRenderer* formula)
 {
+    return renderBlocks(markdown, formula).join(u'\n');
+}
+
+QStringList MarkdownBlockRenderer::renderBlocks(const QString& markdown, const FormulaRenderer* formula)
+{
     const QString text = normalizedLineBreaks(markdown);
     MarkdownBlockRenderer renderer(text, formula);
     QStringList blocks;
@@ -49,7 +54,7 @@ QString MarkdownBlockRenderer::render(const QString& markdown, const FormulaRend
             blocks += renderer.paragraph(line);
         }
     }
-    return blocks.join(u'\n');
+    return blocks;
 }
 
 MarkdownBlockRenderer::MarkdownBlockRenderer(QStringView text, const FormulaRenderer* formula)

@@ -16,6 +16,8 @@ class MarkdownLine;
 class MarkdownBlockRenderer {
 public:
     static QString render(const QString& markdown, const FormulaRenderer* formula);
+    // The blocks render() joins by line feeds, each one element.
+    static QStringList renderBlocks(const QString& markdown, const FormulaRenderer* formula);
 
 private:
     MarkdownBlockRenderer(QStringView text, const FormulaRenderer* formula);

@@ -5,11 +5,25 @@
 
 namespace quorvel {
 
-QString MarkdownPage::render(const QString& markdown)
+namespace {
+
+const FormulaRenderer& pageFormulas()
 {
     static const FormulaRenderer math
         = [](const QString& source, bool displayMode) { return MathMLRenderer::render(source, displayMode); };
-    return MarkdownRenderer::renderDocument(markdown, math, MathMLRenderer::stylesheet());
+    return math;
+}
+
+} // namespace
+
+QString MarkdownPage::render(const QString& markdown)
+{
+    return renderParts(markdown).html();
+}
+
+MarkdownRenderer::DocumentParts MarkdownPage::renderParts(const QString& markdown)
+{
+    return MarkdownRenderer::renderDocumentParts(markdown, pageFormulas(), MathMLRenderer::stylesheet());
 }
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/markdown/MarkdownRenderer.h"
+
 #include <QString>
 
 namespace quorvel {
@@ -11,6 +13,8 @@ public:
     MarkdownPage() = delete;
 
     static QString render(const QString& markdown);
+    // The same page in the parts a preview updates by.
+    static MarkdownRenderer::DocumentParts renderParts(const QString& markdown);
 };
 
 } // namespace quorvel

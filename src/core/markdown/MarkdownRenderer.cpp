@@ -50,13 +50,24 @@ bool startsWithAny(const QString& text, std::initializer_list<QStringView> prefi
 QString MarkdownRenderer::renderDocument(
     const QString& markdown, const FormulaRenderer& math, const QString& extraCSS)
 {
+    return renderDocumentParts(markdown, math, extraCSS).html();
+}
+
+MarkdownRenderer::DocumentParts MarkdownRenderer::renderDocumentParts(
+    const QString& markdown, const FormulaRenderer& math, const QString& extraCSS)
+{
     const ActiveFormulaScope scope(math);
-    const QString body = renderHTMLBody(markdown);
-    return u"<!DOCTYPE html>\n"
-           u"<html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, "
-           u"initial-scale=1\">\n"
-           u"<style>"
-        + builtInStylesheet + extraCSS + u"</style></head>\n<body>" + body + u"</body></html>";
+    return { u"<!DOCTYPE html>\n"
+             u"<html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, "
+             u"initial-scale=1\">\n"
+             u"<style>"
+            + builtInStylesheet + extraCSS + u"</style></head>\n<body>",
+        MarkdownBlockRenderer::renderBlocks(markdown, activeFormula) };
+}
+
+QString MarkdownRenderer::DocumentParts::html() const
+{
+    return head + blocks.join(u'\n') + u"</body></html>";
 }
 
 QString MarkdownRenderer::renderHTMLBody(const QString& markdown)

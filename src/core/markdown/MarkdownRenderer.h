@@ -3,6 +3,7 @@
 #include "core/markdown/FormulaRenderer.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace quorvel {
 
@@ -15,9 +16,22 @@ class MarkdownRenderer {
 public:
     MarkdownRenderer() = delete;
 
+    // A page in the pieces a preview can update by: all before the body's content, and the
+    // body's blocks, each one element.
+    struct DocumentParts {
+        QString head; // "<!DOCTYPE html>" through "<body>"
+        QStringList blocks;
+
+        // The whole page: the head, the blocks joined by line feeds, "</body></html>".
+        QString html() const;
+    };
+
     // "<!DOCTYPE html>" through "</body></html>", with the built-in stylesheet followed directly
     // by `extraCSS`, no title, no script and no final line feed.
     static QString renderDocument(
+        const QString& markdown, const FormulaRenderer& math, const QString& extraCSS);
+    // The same page in parts: renderDocumentParts(…).html() == renderDocument(…).
+    static DocumentParts renderDocumentParts(
         const QString& markdown, const FormulaRenderer& math, const QString& extraCSS);
     // The body blocks joined by line feeds, using the formula renderer of the page being rendered,
     // if any (called on its own, formulas stay text).

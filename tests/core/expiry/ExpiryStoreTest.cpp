@@ -1,6 +1,7 @@
 #include "core/expiry/ExpiryStore.h"
 #include "ExpiryTestSupport.h"
 #include "core/foundation/FileError.h"
+#include "core/l10n/L10n.h"
 #include "support/UnusualFiles.h"
 
 #include <gtest/gtest.h>
@@ -256,4 +257,34 @@ TEST_F(ExpiryStoreTest, APipeOrAHugeFileLoadsAsEmptyAndIsNeverReplaced)
         EXPECT_TRUE(corruptCopies().isEmpty());
     }
     EXPECT_EQ(unusualfiles::sizeOf(file), 200LL * 1024 * 1024);
+}
+
+TEST_F(ExpiryStoreTest, ItsRefusalsSpeakTheLanguageOfTheAlertTheyAppearIn)
+{
+    QList<TrackedExpiry> undatable = sampleItems(1);
+    undatable[0].expiryDate = QDateTime(QDate(1, 1, 1), QTime(0, 30), QTimeZone(3600));
+    ASSERT_TRUE(QFile(path(u"blocker"_qs)).open(QIODevice::WriteOnly));
+    const ExpiryStore underAFile(path(u"blocker/expiry"_qs));
+    const struct {
+        const ExpiryStore& store;
+        QList<TrackedExpiry> items;
+        QString chinese;
+    } cases[] = {
+        { store, undatable,
+            L10n::string(L10nKey::expiryStoreDateOutOfRangeFormat, ResolvedAppLanguage::simplifiedChinese) },
+        { underAFile, sampleItems(1),
+            L10n::string(L10nKey::expiryStoreFolderFailedFormat, ResolvedAppLanguage::simplifiedChinese) },
+    };
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    for (const auto& refusal : cases) {
+        try {
+            refusal.store.save(refusal.items);
+            ADD_FAILURE() << "the save went ahead";
+        } catch (const FileError& error) {
+            // Every word of the table's sentence around its arguments.
+            for (const QString& words : refusal.chinese.split(u"%@"_qs))
+                EXPECT_TRUE(error.description().contains(words)) << error.what();
+        }
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
 }

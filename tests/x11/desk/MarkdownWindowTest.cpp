@@ -231,6 +231,47 @@ TEST_F(MarkdownWindowTest, ALinkClickedWhileTheNextPageLoadsLeavesThatPageShown)
     EXPECT_TRUE(processEventsUntil([&] { return answered; }));
 }
 
+// The answer of a script run in the preview's page, in the application's world.
+QVariant evaluated(MarkdownWindow& window, const QString& script)
+{
+    QVariant found;
+    bool answered = false;
+    window.preview().page()->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+            found = result;
+            answered = true;
+        });
+    EXPECT_TRUE(processEventsUntil([&] { return answered; }));
+    return found;
+}
+
+TEST_F(MarkdownWindowTest, AnEditReplacesOnlyTheBlocksItChangedAndShowsWhatAWholeLoadWould)
+{
+    loadAndWait(QStringLiteral("# One\n\nfirst $x^2$\n\nsecond\n\nthird\n\n- a\n- b\n"));
+    evaluated(*window, QStringLiteral("document.body.children[0].dataset.kept = 'yes'"));
+    // A block changed, one gone, one new, the rest kept.
+    const QString edited
+        = QStringLiteral("# One\n\nfirst $x^2$\n\nsecond, changed\n\n> a quote\n\n- a\n- b\n");
+    bool shown = false;
+    QObject::connect(window.get(), &MarkdownWindow::previewShown, [&] { shown = true; });
+    window->editor().setPlainText(edited);
+    window->renderPreviewNow();
+    ASSERT_TRUE(processEventsUntil([&] { return shown; }));
+    EXPECT_EQ(evaluated(*window, QStringLiteral("document.body.children[0].dataset.kept")).toString(), "yes");
+
+    const QString blocks = QStringLiteral(
+        "Array.from(document.body.children).map(block => { const copy = block.cloneNode(true);"
+        " delete copy.dataset.kept; return copy.outerHTML; })");
+    MarkdownWindow whole(defaults, {}, prompts);
+    bool wholeShown = false;
+    QObject::connect(&whole, &MarkdownWindow::previewShown, [&] { wholeShown = true; });
+    whole.load(edited, QString());
+    ASSERT_TRUE(processEventsUntil([&] { return wholeShown; }));
+    const QStringList expected = evaluated(whole, blocks).toStringList();
+    EXPECT_EQ(expected.size(), 5);
+    EXPECT_EQ(evaluated(*window, blocks).toStringList(), expected);
+}
+
 TEST_F(MarkdownWindowTest, ABinaryFileIsNeverBoundNorWritten)
 {
     const QString binary = folder.filePath("image.md");

@@ -4,6 +4,7 @@
 #include "x11/kit/Wait.h"
 
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QString>
 
@@ -18,31 +19,49 @@ inline QByteArray run(const QString& program, const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
+// Where a window is on screen, and whether it is viewable; an empty rectangle for a window that
+// is gone.
+inline std::pair<QRect, bool> placeOf(const QString& window)
+{
+    const QString info
+        = QString::fromUtf8(run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window }));
+    auto number = [&](const char* label) {
+        const QRegularExpression field(QLatin1StringView(label) + QStringLiteral(":\\s+(-?\\d+)"));
+        return field.match(info).captured(1).toInt();
+    };
+    return { QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                 number("Height")),
+        info.contains(QStringLiteral("IsViewable")) };
+}
+
 inline bool isInsideTrayer(const QString& window)
 {
     // Qt maps the icon only once a tray embeds it; trayer's panel is the strip at the top edge.
-    const QString info
-        = QString::fromUtf8(run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window }));
-    static const QRegularExpression top(QStringLiteral("Absolute upper-left Y:\\s+(\\d+)"));
-    const QRegularExpressionMatch y = top.match(info);
-    return info.contains(QStringLiteral("IsViewable")) && y.hasMatch() && y.captured(1).toInt() < 30;
+    const auto [place, viewable] = placeOf(window);
+    return viewable && !place.isEmpty() && place.y() < 30;
 }
 
-// The tray icon's window: Qt names it after the application, "Ombril", class "ombril" (as it
-// names the panel): the one of them inside the tray.
-inline QString trayIconWindow()
+// The tray icons' windows: Qt names them after the application, "Ombril", class "ombril" (as it
+// names the panel): those of them inside the tray.
+inline QStringList trayIconWindows()
 {
     static const QRegularExpression line(
         QStringLiteral("^\\s*(0x[0-9a-f]+) \"Ombril\": \\(\"ombril\" \"Ombril\"\\)"),
         QRegularExpression::MultilineOption);
     const QString tree = QString::fromUtf8(
         run(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") }));
+    QStringList icons;
     for (QRegularExpressionMatchIterator match = line.globalMatch(tree); match.hasNext();) {
         const QString window = match.next().captured(1);
         if (isInsideTrayer(window))
-            return window;
+            icons.append(window);
     }
-    return QString();
+    return icons;
+}
+
+inline QString trayIconWindow()
+{
+    return trayIconWindows().value(0);
 }
 
 // The visible windows of ombril: its menus and windows once mapped.

@@ -1,0 +1,175 @@
+#include "app/shell/StatsTrayTile.h"
+#include "widgets/shell/LaunchedDelegate.h"
+
+#include "app/environment/AppEnvironment.h"
+#include "app/shell/StatusMenu.h"
+#include "app/shell/StatusTrayIcon.h"
+#include "app/status/StatusWiring.h"
+#include "core/actions/FeatureModuleID.h"
+#include "core/quota/QuotaMonitorService.h"
+#include "core/settings/SettingsModel.h"
+#include "core/status/SystemStatsService.h"
+#include "support/ScreenshotPath.h"
+
+#include <QMenu>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+SystemStatsSnapshot sampleWithCpu(double cpu)
+{
+    SystemStatsSnapshot snapshot;
+    snapshot.cpu = cpu;
+    snapshot.memory = 0.63;
+    snapshot.disk = 0.48;
+    snapshot.downBytesPerSecond = 120'000;
+    snapshot.upBytesPerSecond = 8'000;
+    return snapshot;
+}
+
+// A launched delegate with the tile switched on for CPU and memory, in the full density.
+struct TileOnTray {
+    LaunchedDelegate launched;
+    SettingsModel& settings = launched.delegate->settings();
+    StatusWiring& status = launched.delegate->environment()->status();
+
+    TileOnTray()
+    {
+        settings.setStatsMenuBarMetrics({ QStringLiteral("cpu"), QStringLiteral("memory") });
+        settings.setStatsTileDensity(StatsTileDensity::full);
+        settings.setStatsMenuBarTile(true);
+    }
+    // As the sampler hands a sample over on the main thread.
+    void deliver(const SystemStatsSnapshot& snapshot) { status.systemStats().onSnapshot(snapshot); }
+    StatsTrayTile* tile() const { return launched.delegate->statsTile(); }
+};
+
+} // namespace
+
+TEST(StatsTrayTile, StandsInForTheStatusIconWithTheDetailLineAndTheResourceItem)
+{
+    TileOnTray f;
+    ASSERT_NE(f.tile(), nullptr);
+    EXPECT_FALSE(f.launched.delegate->statusTrayIcon()->isVisible());
+    EXPECT_TRUE(f.tile()->trayIcon().isVisible());
+    EXPECT_EQ(f.status.systemStats().activeScope(),
+        SystemStatsSamplingScope::selected({ StatsMetric::cpu, StatsMetric::memory }));
+    EXPECT_EQ(f.tile()->trayIcon().toolTip(), QStringLiteral("…"));
+
+    f.deliver(sampleWithCpu(0.42));
+    const QString detail = f.status.tile().detailLine();
+    EXPECT_TRUE(detail.contains(QStringLiteral("42%"))) << detail.toStdString();
+    EXPECT_EQ(f.tile()->trayIcon().toolTip(), detail);
+    EXPECT_EQ(f.launched.titles().mid(0, 3),
+        (QStringList { detail, QStringLiteral("Resource Management…"), QStringLiteral("Open Panel") }));
+    EXPECT_FALSE(f.launched.item(detail)->isEnabled());
+    EXPECT_TRUE(f.tile()->dockWindow().isVisible());
+    EXPECT_FALSE(f.tile()->dockWindow().image().isNull());
+}
+
+TEST(StatsTrayTile, DrawsOnlyWhenWhatItShowsChanges)
+{
+    TileOnTray f;
+    f.deliver(sampleWithCpu(0.421));
+    const int drawn = f.tile()->drawings();
+    f.deliver(sampleWithCpu(0.424)); // reads 42% again
+    EXPECT_EQ(f.tile()->drawings(), drawn);
+    f.deliver(sampleWithCpu(0.55));
+    EXPECT_EQ(f.tile()->drawings(), drawn + 1);
+
+    // The minimal density shows the gauge alone: the values no longer draw, the dock goes.
+    f.settings.setStatsTileDensity(StatsTileDensity::minimal);
+    EXPECT_FALSE(f.tile()->dockWindow().isVisible());
+    const int minimalDrawn = f.tile()->drawings();
+    f.deliver(sampleWithCpu(0.91));
+    EXPECT_EQ(f.tile()->drawings(), minimalDrawn);
+    EXPECT_FALSE(f.tile()->trayIcon().icon().isNull());
+}
+
+TEST(StatsTrayTile, ARecordingShowsItsTimeBeforeTheFiguresOrAsTheIconWhenMinimal)
+{
+    TileOnTray f;
+    f.deliver(sampleWithCpu(0.42));
+    const int figuresOnly = f.tile()->dockWindow().image().width();
+    const RecordingOverlay overlay { QStringLiteral("0:05"), false };
+    f.status.setTileRecordingOverlay(overlay);
+    EXPECT_GT(f.tile()->dockWindow().image().width(), figuresOnly);
+
+    f.settings.setStatsTileDensity(StatsTileDensity::minimal);
+    const qint64 recordingIcon = f.tile()->trayIcon().icon().cacheKey();
+    f.status.setTileRecordingOverlay(std::nullopt);
+    EXPECT_NE(f.tile()->trayIcon().icon().cacheKey(), recordingIcon) << "the gauge came back";
+    // The same time again draws nothing new.
+    const int drawn = f.tile()->drawings();
+    f.status.setTileRecordingOverlay(std::nullopt);
+    EXPECT_EQ(f.tile()->drawings(), drawn);
+}
+
+TEST(StatsTrayTile, ShowsTheCodingAgentsWeekWhileItsMetricIsChosen)
+{
+    TileOnTray f;
+    f.settings.setFeatureModuleState(FeatureModuleState()); // the quota module on as well
+    f.settings.setStatsMenuBarMetrics({ QStringLiteral("cpu"), QStringLiteral("codex") });
+    QuotaSignal reading;
+    reading.provider = QuotaProvider::codexCLI;
+    reading.weeklyUsedPercent = 42;
+    f.status.quotaMonitor().onSignalsChanged({ reading });
+    f.deliver(sampleWithCpu(0.42));
+    ASSERT_TRUE(f.status.tile().latestSnapshot);
+    EXPECT_NEAR(f.status.tile().latestSnapshot->codexWeekPercent.value_or(-1), 0.58, 1e-9);
+    const int withWeek = f.tile()->dockWindow().image().width();
+
+    // Without the metric the figure is forgotten at the next sample.
+    f.settings.setStatsMenuBarMetrics({ QStringLiteral("cpu") });
+    f.deliver(sampleWithCpu(0.42));
+    f.deliver(sampleWithCpu(0.42));
+    EXPECT_FALSE(f.status.tile().latestSnapshot->codexWeekPercent);
+    EXPECT_LT(f.tile()->dockWindow().image().width(), withWeek);
+}
+
+TEST(StatsTrayTile, GoesWithItsSettingOrTheHardwareModuleAndGivesTheIconBack)
+{
+    for (const bool byModule : { false, true }) {
+        TileOnTray f;
+        f.deliver(sampleWithCpu(0.42));
+        if (byModule)
+            f.settings.setFeatureModuleState(FeatureModuleState({ FeatureModuleID::hardwareMonitor }));
+        else
+            f.settings.setStatsMenuBarTile(false);
+        EXPECT_EQ(f.tile(), nullptr) << byModule;
+        EXPECT_TRUE(f.launched.delegate->statusTrayIcon()->isVisible()) << byModule;
+        EXPECT_EQ(f.launched.titles().value(0), QStringLiteral("Open Panel")) << byModule;
+        EXPECT_FALSE(f.status.systemStats().isRunning()) << byModule;
+    }
+}
+
+TEST(StatsTrayTile, RendersTheDensitiesInBothLanguages)
+{
+    for (const auto& [language, code] :
+        { std::pair { AppLanguage::english, "en" }, std::pair { AppLanguage::simplifiedChinese, "zh" } }) {
+        TileOnTray f;
+        f.settings.setAppLanguage(language);
+        f.settings.setStatsMenuBarMetrics({ QStringLiteral("cpu"), QStringLiteral("memory"),
+            QStringLiteral("disk"), QStringLiteral("network") });
+        for (const auto& [density, name] : { std::pair { StatsTileDensity::full, "full" },
+                 std::pair { StatsTileDensity::compact, "compact" } }) {
+            f.settings.setStatsTileDensity(density);
+            f.deliver(sampleWithCpu(0.42));
+            const QImage dock = f.tile()->dockWindow().grab().toImage();
+            EXPECT_GT(dock.width(), 60) << name;
+            dock.save(screenshotPath(QStringLiteral("stats-tile-%1-%2").arg(QLatin1StringView(name), code)));
+        }
+        f.settings.setStatsTileDensity(StatsTileDensity::minimal);
+        f.tile()
+            ->trayIcon()
+            .icon()
+            .pixmap(QSize(44, 44))
+            .save(screenshotPath(QStringLiteral("stats-tile-minimal-%1").arg(code)));
+        // The menu, which carries the detail line in the language.
+        QMenu* menu = f.launched.delegate->statusMenu()->menu();
+        menu->adjustSize();
+        menu->grab().save(screenshotPath(QStringLiteral("stats-tile-menu-%1").arg(code)));
+    }
+}
