@@ -1,5 +1,7 @@
 #include "app/capture/CaptureWiring.h"
 
+#include "app/capture/CapturePreFreeze.h"
+#include "app/capture/ColorPickerController.h"
 #include "app/capture/ScreenshotSaver.h"
 #include "app/capture/StandInCaptureOverlay.h"
 #include "app/environment/AppServices.h"
@@ -12,6 +14,7 @@
 #include "core/capture/CaptureDiagnostics.h"
 #include "core/capture/CaptureSuccessFeedbackController.h"
 #include "core/capture/RecentScreenCaptureStore.h"
+#include "core/clipboard/ClipboardPasteboard.h"
 #include "core/foundation/MainThreadCall.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/PreferenceStore.h"
@@ -25,11 +28,17 @@ namespace {
 
 constexpr const char* openCaptureModeID = "openCaptureMode";
 constexpr const char* captureModeActionID = "captureScreenRegion";
+constexpr const char* pickColorID = "pickColor";
+constexpr double colorReceiptSeconds = 2.4;
 
 ScreenCaptureTool::Collaborators collaborators(AppServices& services, RecentScreenCaptureStore& store,
-    std::shared_ptr<const CaptureWiring::OverlayFactory> overlayFactory)
+    std::shared_ptr<const CaptureWiring::OverlayFactory> overlayFactory, CapturePreFreeze& preFreeze)
 {
     ScreenCaptureTool::Collaborators c;
+    // Asked on the main thread, just before the overlay opens.
+    c.consumePreparedSnapshots = [preFreeze = QPointer<CapturePreFreeze>(&preFreeze)] {
+        return preFreeze ? preFreeze->consumeArmedSnapshot() : std::nullopt;
+    };
     c.lastRegionProvider = [&store] { return store.lastRegion(); };
     c.recentRegionsProvider = [&store] { return store.recentRegions(); };
     SettingsModel* settings = &services.settings();
@@ -85,8 +94,9 @@ CaptureWiring::CaptureWiring(AppServices& services)
     if (services.environment().value(QStringLiteral("QUORVEL_CAPTURE_STANDIN_OVERLAY"))
         == QStringLiteral("1"))
         *m_overlayFactory = [] { return std::make_unique<StandInCaptureOverlay>(); };
+    m_preFreeze = std::make_unique<CapturePreFreeze>(services);
     m_screenCapturer = services.platform().makeScreenCapturer(
-        collaborators(services, *m_recentScreenCaptureStore, m_overlayFactory));
+        collaborators(services, *m_recentScreenCaptureStore, m_overlayFactory, *m_preFreeze));
     m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };
     m_postProcessor = std::make_shared<AppScreenCapturePostProcessor>(this, m_handlers);
     m_saver = std::make_unique<ScreenshotSaver>(ScreenshotSaver::Hooks {
@@ -98,6 +108,8 @@ CaptureWiring::CaptureWiring(AppServices& services)
         QLatin1StringView(openCaptureModeID), [this](const std::optional<FocusReturnTarget>& target) {
             runCaptureModeAction(QLatin1StringView(captureModeActionID), target);
         });
+    services.router().registerAction(QLatin1StringView(pickColorID),
+        [this](const std::optional<FocusReturnTarget>& target) { pickColor(target); });
 }
 
 CaptureWiring::~CaptureWiring() = default;
@@ -106,6 +118,42 @@ void CaptureWiring::saveCapturedScreenshot(const QByteArray& imageData)
 {
     m_saveFocusReturnTarget = m_services.activeActionFocusReturnTarget();
     m_saver->save(imageData);
+}
+
+void CaptureWiring::pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget)
+{
+    if (m_colorPicker) {
+        m_services.panel().setStatus(QStringLiteral("Color picker is already active."), false);
+        m_services.router().restoreFocus(focusReturnTarget);
+        return;
+    }
+    auto* picker = new ColorPickerController(m_services.platform().displayFreeze(), this);
+    m_colorPicker = picker;
+    picker->begin([this, picker, focusReturnTarget](const ColorPickerController::Outcome& outcome) {
+        finishColorPick(picker, outcome.hexText,
+            outcome.error ? std::optional<QString>(outcome.error->description()) : std::nullopt,
+            focusReturnTarget);
+    });
+}
+
+void CaptureWiring::finishColorPick(const ColorPickerController* picker,
+    const std::optional<QString>& hexText, const std::optional<QString>& failure,
+    const std::optional<FocusReturnTarget>& focusReturnTarget)
+{
+    if (m_colorPicker == picker) {
+        m_colorPicker->deleteLater();
+        m_colorPicker = nullptr;
+    }
+    if (failure) {
+        m_services.panel().setStatus(*failure, false);
+    } else if (hexText) {
+        if (const std::shared_ptr<ClipboardPasteboard> pasteboard = m_services.platform().pasteboard())
+            (void)pasteboard->writeText(*hexText);
+        m_services.panel().setStatus(QStringLiteral("Copied: ") + *hexText, false);
+        FloatingFeedbackPresenter::shared().showReceipt(
+            ActionReceipt { hexText->trimmed() }, colorReceiptSeconds);
+    }
+    m_services.router().restoreFocus(focusReturnTarget);
 }
 
 void CaptureWiring::runCaptureModeAction(

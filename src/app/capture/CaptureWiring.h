@@ -14,6 +14,8 @@ namespace quorvel {
 
 class AppServices;
 class BindingRunner;
+class CapturePreFreeze;
+class ColorPickerController;
 class CaptureSuccessFeedbackController;
 class RecentScreenCaptureStore;
 class ScreenCapturing;
@@ -23,6 +25,9 @@ class ScreenshotSaver;
 // were brought to their current form), the capture service the action registry captures
 // through, the capture sound after every copied screenshot, the windows that follow a capture
 // and the capture-mode run of the capture chord.
+//
+// The menu pre-freeze hands its frozen set to the capture service, which puts it in the
+// overlay's request in place of a fresh freeze.
 //
 // The selection overlay belongs to its own subsystem: until it sets its factory here, every
 // interactive capture (region, window, shapes, delayed) ends with "Screen capture is not
@@ -53,16 +58,28 @@ public:
         m_handlers->pin = std::move(handler);
     }
 
+    // The menu pre-freeze the trigger controller commits and discards.
+    CapturePreFreeze& preFreeze() { return *m_preFreeze; }
+
+    // The colour picker over frozen displays; one at a time. A pick is copied as text, said on
+    // the status line and in a receipt; a failure is said on the status line.
+    void pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget);
+    bool isPickingColor() const { return m_colorPicker != nullptr; }
+
     // A region capture through the executor, with its own status, receipts and focus return.
     void runCaptureModeAction(
         const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget);
 
 private:
     void saveCapturedScreenshot(const QByteArray& imageData);
+    void finishColorPick(const ColorPickerController* picker, const std::optional<QString>& hexText,
+        const std::optional<QString>& failure, const std::optional<FocusReturnTarget>& focusReturnTarget);
 
     AppServices& m_services;
     std::unique_ptr<RecentScreenCaptureStore> m_recentScreenCaptureStore;
     std::unique_ptr<CaptureSuccessFeedbackController> m_feedback;
+    std::unique_ptr<CapturePreFreeze> m_preFreeze;
+    ColorPickerController* m_colorPicker = nullptr; // while one is open; deletes itself later
     std::shared_ptr<OverlayFactory> m_overlayFactory;
     std::shared_ptr<AppScreenCapturePostProcessor::Handlers> m_handlers;
     std::shared_ptr<ScreenCapturing> m_screenCapturer;

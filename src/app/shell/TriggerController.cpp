@@ -1,12 +1,15 @@
 #include "app/shell/TriggerController.h"
 
 #include "app/bindings/BindingsWiring.h"
+#include "app/capture/CapturePreFreeze.h"
+#include "app/capture/CaptureWiring.h"
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
 #include "app/shell/BindingRunner.h"
 #include "app/shell/TrayController.h"
+#include "core/actions/BuiltInActions.h"
 #include "core/actions/FeatureModuleID.h"
 #include "core/capture/CaptureDiagnostics.h"
 #include "core/foundation/SystemLog.h"
@@ -22,6 +25,8 @@ namespace quorvel {
 namespace {
 
 constexpr double maximumModifierTapSeconds = 0.3;
+// How long after a direct key ran from the raw events its own grab firing counts as the same press.
+constexpr qint64 menuHeldKeyEchoMilliseconds = 500;
 // Timing diagnostics, recorded after the dispatch: when a grabbed key press was read, and the
 // X server's time stamp of it (milliseconds of the server's monotonic clock, as nanoseconds).
 constexpr QLatin1StringView hotkeyReceivedEvent { "hotkey.received" };
@@ -116,6 +121,8 @@ TriggerController::TriggerController(
             log.record(hotkeyServerTimeEvent, received.serverTime);
         }
     });
+    environment.capture().preFreeze().setMenuHeldDirectKeyHandler(
+        [this](const QString& key) { runMenuHeldDirectKey(key); });
     environment.bindings().setGlobalTriggerRegistrar(
         [this](const QStringList& keys) { return globalTriggersChanged(keys); });
     connect(&settings, &SettingsModel::didChange, this, &TriggerController::handleSettingsChanged);
@@ -123,6 +130,7 @@ TriggerController::TriggerController(
 
 TriggerController::~TriggerController()
 {
+    m_environment.capture().preFreeze().setMenuHeldDirectKeyHandler({});
     m_environment.bindings().setGlobalTriggerRegistrar({});
 }
 
@@ -273,6 +281,7 @@ void TriggerController::configureModifierTapMonitor()
     if (m_settings.modifierTapOpensPanel()) {
         (void)m_modifierTapMonitor->start(
             m_settings.globalTriggerModifier(), maximumModifierTapSeconds, [this] {
+                m_environment.capture().preFreeze().discardArmedSnapshot();
                 m_environment.services().eventLog().record(
                     EventLog::Event::openPanelRequested, EventLog::now());
                 togglePanel();
@@ -308,8 +317,43 @@ void TriggerController::setStatus(const QString& text, bool settingsLink)
     m_environment.services().panel().setStatus(text, settingsLink);
 }
 
+bool TriggerController::opensCaptureOverlay(const QString& directKey) const
+{
+    const std::optional<ActionBinding> binding
+        = m_environment.bindings().bindingTriggerResolver().bindingForDirectKey(directKey);
+    return binding && binding->kind == ActionBindingKind::builtInAction
+        && BuiltInActions::interactiveOverlayCaptureActionIDs().contains(binding->target);
+}
+
+void TriggerController::notePreFreezeOfHotkey(const HotkeyAction& action)
+{
+    CapturePreFreeze& preFreeze = m_environment.capture().preFreeze();
+    if (action.kind() == HotkeyAction::Kind::runDirectKey && opensCaptureOverlay(action.key()))
+        preFreeze.preserveArmedSnapshotForCaptureHotkey();
+    else
+        preFreeze.discardArmedSnapshot();
+}
+
+void TriggerController::runMenuHeldDirectKey(const QString& key)
+{
+    if (!opensCaptureOverlay(key))
+        return;
+    CaptureDiagnostics::shared().log(
+        [&key]() -> QString { return QStringLiteral("raw key while a menu holds the keyboard: ") + key; });
+    m_menuHeldKeyRun.invalidate();
+    handleHotkeyAction(HotkeyAction::runDirectKey(key));
+    m_menuHeldKey = key;
+    m_menuHeldKeyRun.start();
+}
+
 void TriggerController::handleHotkeyAction(const HotkeyAction& action)
 {
+    if (action.kind() == HotkeyAction::Kind::runDirectKey && action.key() == m_menuHeldKey
+        && m_menuHeldKeyRun.isValid() && m_menuHeldKeyRun.elapsed() < menuHeldKeyEchoMilliseconds) {
+        m_menuHeldKeyRun.invalidate();
+        return;
+    }
+    notePreFreezeOfHotkey(action);
     m_modifierTapMonitor->noteOwnHotkeyFired();
     m_doubleTapMonitor->resetDetectors();
     if (action.kind() == HotkeyAction::Kind::openPanel

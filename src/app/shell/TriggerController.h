@@ -6,6 +6,7 @@
 #include "core/triggers/PriorityHotkeyMonitorStatus.h"
 #include "core/windows/FocusReturnTarget.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QProcessEnvironment>
 
@@ -47,6 +48,12 @@ public:
 
 private:
     void handleHotkeyAction(const HotkeyAction& action);
+    // Commits the menu pre-freeze for a direct key that opens the capture overlay, drops it for
+    // every other hotkey.
+    void notePreFreezeOfHotkey(const HotkeyAction& action);
+    bool opensCaptureOverlay(const QString& directKey) const;
+    // A direct key seen only in the raw key events, because an open menu holds the keyboard.
+    void runMenuHeldDirectKey(const QString& key);
     void dispatchTriggerAction(const HotkeyAction& action);
     void togglePanelSearch();
     void runDoubleTap(GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side);
@@ -80,6 +87,9 @@ private:
     bool m_reportsLaterRefusals = false;
     bool m_panelRefused = false;
     bool m_captureRefused = false;
+    // The key run while a menu held the keyboard, and when: its own grab may still fire after.
+    QString m_menuHeldKey;
+    QElapsedTimer m_menuHeldKeyRun;
 };
 
 } // namespace quorvel
