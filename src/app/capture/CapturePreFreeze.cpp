@@ -4,6 +4,7 @@
 #include "app/environment/AppServices.h"
 #include "app/environment/PlatformServices.h"
 #include "core/actions/FeatureModuleID.h"
+#include "core/capture/CaptureDiagnostics.h"
 #include "core/capture/TransientCaptureSnapshotCache.h"
 #include "core/capture/TransientCaptureSnapshotMonitor.h"
 #include "core/settings/SettingsModel.h"
@@ -55,10 +56,10 @@ CapturePreFreeze::CapturePreFreeze(AppServices& services)
         for (QScreen* screen : QGuiApplication::screens())
             watchScreen(screen);
         connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
-            m_cache->noteDisplaysChanged();
+            displaysChanged();
             watchScreen(screen);
         });
-        connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { m_cache->noteDisplaysChanged(); });
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { displaysChanged(); });
     }
     connect(settings, &SettingsModel::didChange, this, [this] { applyStartRule(); });
     applyStartRule();
@@ -66,10 +67,16 @@ CapturePreFreeze::CapturePreFreeze(AppServices& services)
 
 CapturePreFreeze::~CapturePreFreeze() = default;
 
-void CapturePreFreeze::watchScreen(QObject* screen)
+void CapturePreFreeze::watchScreen(QScreen* screen)
 {
-    connect(static_cast<QScreen*>(screen), &QScreen::geometryChanged, this,
-        [this] { m_cache->noteDisplaysChanged(); });
+    connect(screen, &QScreen::geometryChanged, this, [this] { displaysChanged(); });
+}
+
+void CapturePreFreeze::displaysChanged()
+{
+    m_cache->noteDisplaysChanged();
+    CaptureDiagnostics::shared().log(
+        []() -> QString { return QStringLiteral("displays changed: earlier menu freezes are stale"); });
 }
 
 void CapturePreFreeze::applyStartRule()

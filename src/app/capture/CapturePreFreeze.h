@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QScreen;
+
 namespace quorvel {
 
 class AppServices;
@@ -38,7 +40,8 @@ public:
 
 private:
     void applyStartRule();
-    void watchScreen(QObject* screen);
+    void watchScreen(QScreen* screen);
+    void displaysChanged();
 
     AppServices& m_services;
     std::shared_ptr<TimerWorkScheduler> m_scheduler;

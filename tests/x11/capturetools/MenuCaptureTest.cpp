@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QWidget>
@@ -22,6 +23,7 @@ using capturetools::clipboard;
 using capturetools::showing;
 
 const QColor menuColour(200, 40, 160);
+const QString standIn = QStringLiteral("Capture stand-in");
 
 // The share of the rectangle's pixels that have the menu's colour.
 double menuShare(const QImage& image, const QRect& rect)
@@ -39,59 +41,108 @@ QImage screen()
     return X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
 }
 
-} // namespace
-
-TEST(X11MenuCapture, AnOpenMenuShowsInTheCaptureOfABoundDirectKey)
-{
+class X11MenuCapture : public ::testing::Test {
+protected:
     OmbrilLauncher ombril;
-    ombril.acceptSyntheticModifiers();
-    ombril.set("QUORVEL_CAPTURE_STANDIN_OVERLAY", QStringLiteral("1"));
-    ombril.writeBindings(
-        R"([{"directKey": "c", "globalTrigger": true, "id": "region", "kind": "builtInAction",
-        "subtitle": "", "target": "captureScreenRegion", "title": "Region", "trigger": ""}])");
-    // The capture log tells how far the key got.
-    ombril.writePreferences(R"({"QuorvelCaptureDiagnostics": true})");
-    ombril.set("QUORVEL_CAPTURE_DIAG_LOG", ombril.file(QStringLiteral("diag.log")));
-    const auto diagnostics = [&ombril] {
+    QWidget host;
+    QMenu menu;
+    QRect inner; // inside the menu's border
+
+    // Ombril with a region capture on Super+C, the stand-in overlay and its capture log.
+    void SetUp() override
+    {
+        ombril.acceptSyntheticModifiers();
+        ombril.set("QUORVEL_CAPTURE_STANDIN_OVERLAY", QStringLiteral("1"));
+        ombril.writeBindings(
+            R"([{"directKey": "c", "globalTrigger": true, "id": "region", "kind": "builtInAction",
+            "subtitle": "", "target": "captureScreenRegion", "title": "Region", "trigger": ""}])");
+        ombril.writePreferences(R"({"QuorvelCaptureDiagnostics": true})");
+        ombril.set("QUORVEL_CAPTURE_DIAG_LOG", ombril.file(QStringLiteral("diag.log")));
+        ASSERT_TRUE(ombril.start()) << ombril.log().constData();
+    }
+
+    QByteArray diagnostics() const
+    {
         QFile file(ombril.file(QStringLiteral("diag.log")));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    ASSERT_TRUE(ombril.start()) << ombril.log().constData();
+    }
 
-    QWidget host;
-    host.setWindowTitle(QStringLiteral("menu-host"));
-    host.setGeometry(100, 100, 500, 400);
-    host.show();
-    quint32 hostWindow = 0;
-    ASSERT_TRUE(waitFor([&] { return (hostWindow = windowTitled(QStringLiteral("menu-host"))) != 0; }));
-    ASSERT_TRUE(activate(hostWindow));
-    QMenu menu;
-    menu.setStyleSheet(QStringLiteral("QMenu { background: rgb(200, 40, 160); border: none; }"));
-    for (const char* text : { "Cut", "Copy", "Paste", "Delete" })
-        menu.addAction(QString::fromLatin1(text));
-    menu.popup(QPoint(300, 200));
-    const QRect inner = menu.geometry().adjusted(2, 2, -2, -2);
-    ASSERT_TRUE(waitFor([&] { return menuShare(screen(), inner) > 0.5; }));
-    ASSERT_LT(menuShare(screen(), inner.translated(400, 0)), 0.01);
-    ASSERT_TRUE(waitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+    // A menu of the active window, open and painted.
+    void openMenu()
+    {
+        host.setWindowTitle(QStringLiteral("menu-host"));
+        host.setGeometry(100, 100, 500, 400);
+        host.show();
+        quint32 hostWindow = 0;
+        ASSERT_TRUE(waitFor([&] { return (hostWindow = windowTitled(QStringLiteral("menu-host"))) != 0; }));
+        ASSERT_TRUE(activate(hostWindow));
+        menu.setStyleSheet(QStringLiteral("QMenu { background: rgb(200, 40, 160); border: none; }"));
+        for (const char* text : { "Cut", "Copy", "Paste", "Delete" })
+            menu.addAction(QString::fromLatin1(text));
+        menu.popup(QPoint(300, 200));
+        inner = menu.geometry().adjusted(2, 2, -2, -2);
+        ASSERT_TRUE(waitFor([&] { return menuShare(screen(), inner) > 0.5; }));
+        ASSERT_LT(menuShare(screen(), inner.translated(400, 0)), 0.01);
+        ASSERT_TRUE(waitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+    }
 
+    // Once the menu has let the keyboard go the overlay takes it; `key` finishes it.
+    void finishOverlay(const QString& finishingKey)
+    {
+        menu.hide();
+        ASSERT_TRUE(waitFor([&] {
+            key(finishingKey);
+            return !showing(standIn);
+        })) << ombril.log().constData()
+            << diagnostics().constData();
+    }
+};
+
+} // namespace
+
+TEST_F(X11MenuCapture, AnOpenMenuShowsInTheCaptureOfABoundDirectKey)
+{
+    openMenu();
     key(QStringLiteral("super+c"));
-    ASSERT_TRUE(waitFor([] { return showing(QStringLiteral("Capture stand-in")); }))
+    ASSERT_TRUE(waitFor([] { return showing(standIn); }))
         << ombril.log().constData() << diagnostics().constData();
-    menu.hide();
-
-    // Once the menu has let the keyboard go the overlay takes it, and Return copies the display.
+    finishOverlay(QStringLiteral("Return"));
     QByteArray png;
-    ASSERT_TRUE(waitFor([&] {
-        key(QStringLiteral("Return"));
-        png = clipboard("image/png");
-        return !png.isEmpty();
-    })) << ombril.log().constData()
-        << diagnostics().constData();
+    ASSERT_TRUE(waitFor([&] { return !(png = clipboard("image/png")).isEmpty(); }));
     const QImage copied = QImage::fromData(png, "PNG");
     ASSERT_EQ(copied.size(), QSize(1280, 800));
     EXPECT_GT(menuShare(copied, inner), 0.5);
     EXPECT_LT(menuShare(screen(), inner), 0.01) << "the menu is closed now";
     EXPECT_TRUE(diagnostics().contains("raw key while a menu holds the keyboard: c\n"));
     EXPECT_FALSE(diagnostics().contains("frozenCandidates=nil")) << "the pre-frozen set, not a fresh freeze";
+}
+
+TEST_F(X11MenuCapture, ADisplayAttachedAfterTheMenuWasFrozenMakesTheCaptureFreezeAfresh)
+{
+    openMenu();
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("super") });
+    ASSERT_TRUE(waitFor([&] { return diagnostics().contains("arm MISS"); })) << diagnostics().constData();
+    const ToolRun left = runTool(QStringLiteral("xrandr"),
+        { QStringLiteral("--setmonitor"), QStringLiteral("left"), QStringLiteral("640/170x800/220+0+0"),
+            QStringLiteral("screen") });
+    const ToolRun right = runTool(QStringLiteral("xrandr"),
+        { QStringLiteral("--setmonitor"), QStringLiteral("right"), QStringLiteral("640/170x800/220+640+0"),
+            QStringLiteral("none") });
+    if (left.exitCode != 0 || right.exitCode != 0) {
+        xdotool({ QStringLiteral("keyup"), QStringLiteral("super") });
+        GTEST_SKIP() << "no RandR 1.5 monitors here: " << left.errors.constData() << right.errors.constData();
+    }
+    ASSERT_TRUE(waitFor([&] { return diagnostics().contains("displays changed"); }))
+        << diagnostics().constData();
+    xdotool({ QStringLiteral("key"), QStringLiteral("c") });
+    xdotool({ QStringLiteral("keyup"), QStringLiteral("super") });
+    // Not cancelled silently: the overlay opens over displays frozen now.
+    ASSERT_TRUE(waitFor([] { return showing(standIn); }))
+        << ombril.log().constData() << diagnostics().constData();
+    EXPECT_TRUE(diagnostics().contains("overlay presenting, frozenCandidates=nil (live enumeration)"))
+        << diagnostics().constData();
+    finishOverlay(QStringLiteral("Escape"));
+    (void)runTool(QStringLiteral("xrandr"), { QStringLiteral("--delmonitor"), QStringLiteral("left") });
+    (void)runTool(QStringLiteral("xrandr"), { QStringLiteral("--delmonitor"), QStringLiteral("right") });
+    EXPECT_TRUE(waitFor([] { return QGuiApplication::screens().size() == 1; }));
 }
