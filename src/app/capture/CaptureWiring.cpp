@@ -1,7 +1,7 @@
 #include "app/capture/CaptureWiring.h"
 
 #include "app/capture/CapturePreFreeze.h"
-#include "app/capture/ColorPickerController.h"
+#include "app/capture/ColorPickRequests.h"
 #include "app/capture/ScreenshotSaver.h"
 #include "app/capture/StandInCaptureOverlay.h"
 #include "app/environment/AppServices.h"
@@ -29,7 +29,6 @@ namespace {
 constexpr const char* openCaptureModeID = "openCaptureMode";
 constexpr const char* captureModeActionID = "captureScreenRegion";
 constexpr const char* pickColorID = "pickColor";
-constexpr double colorReceiptSeconds = 2.4;
 
 ScreenCaptureTool::Collaborators collaborators(AppServices& services, RecentScreenCaptureStore& store,
     std::shared_ptr<const CaptureWiring::OverlayFactory> overlayFactory, CapturePreFreeze& preFreeze)
@@ -108,6 +107,19 @@ CaptureWiring::CaptureWiring(AppServices& services)
         QLatin1StringView(openCaptureModeID), [this](const std::optional<FocusReturnTarget>& target) {
             runCaptureModeAction(QLatin1StringView(captureModeActionID), target);
         });
+    m_colorPicks
+        = std::make_unique<ColorPickRequests>(ColorPickRequests::Hooks { services.platform().displayFreeze(),
+            [&services](const QString& text) { services.panel().setStatus(text, false); },
+            [&services](const QString& text) {
+                if (const std::shared_ptr<ClipboardPasteboard> pasteboard = services.platform().pasteboard())
+                    (void)pasteboard->writeText(text);
+            },
+            [](const QString& text, double seconds) {
+                FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);
+            },
+            [&services](const std::optional<FocusReturnTarget>& target) {
+                services.router().restoreFocus(target);
+            } });
     services.router().registerAction(QLatin1StringView(pickColorID),
         [this](const std::optional<FocusReturnTarget>& target) { pickColor(target); });
 }
@@ -122,38 +134,7 @@ void CaptureWiring::saveCapturedScreenshot(const QByteArray& imageData)
 
 void CaptureWiring::pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
-    if (m_colorPicker) {
-        m_services.panel().setStatus(QStringLiteral("Color picker is already active."), false);
-        m_services.router().restoreFocus(focusReturnTarget);
-        return;
-    }
-    auto* picker = new ColorPickerController(m_services.platform().displayFreeze(), this);
-    m_colorPicker = picker;
-    picker->begin([this, picker, focusReturnTarget](const ColorPickerController::Outcome& outcome) {
-        finishColorPick(picker, outcome.hexText,
-            outcome.error ? std::optional<QString>(outcome.error->description()) : std::nullopt,
-            focusReturnTarget);
-    });
-}
-
-void CaptureWiring::finishColorPick(const ColorPickerController* picker,
-    const std::optional<QString>& hexText, const std::optional<QString>& failure,
-    const std::optional<FocusReturnTarget>& focusReturnTarget)
-{
-    if (m_colorPicker == picker) {
-        m_colorPicker->deleteLater();
-        m_colorPicker = nullptr;
-    }
-    if (failure) {
-        m_services.panel().setStatus(*failure, false);
-    } else if (hexText) {
-        if (const std::shared_ptr<ClipboardPasteboard> pasteboard = m_services.platform().pasteboard())
-            (void)pasteboard->writeText(*hexText);
-        m_services.panel().setStatus(QStringLiteral("Copied: ") + *hexText, false);
-        FloatingFeedbackPresenter::shared().showReceipt(
-            ActionReceipt { hexText->trimmed() }, colorReceiptSeconds);
-    }
-    m_services.router().restoreFocus(focusReturnTarget);
+    m_colorPicks->pickColor(focusReturnTarget);
 }
 
 void CaptureWiring::runCaptureModeAction(

@@ -15,7 +15,7 @@ namespace quorvel {
 class AppServices;
 class BindingRunner;
 class CapturePreFreeze;
-class ColorPickerController;
+class ColorPickRequests;
 class CaptureSuccessFeedbackController;
 class RecentScreenCaptureStore;
 class ScreenCapturing;
@@ -61,10 +61,8 @@ public:
     // The menu pre-freeze the trigger controller commits and discards.
     CapturePreFreeze& preFreeze() { return *m_preFreeze; }
 
-    // The colour picker over frozen displays; one at a time. A pick is copied as text, said on
-    // the status line and in a receipt; a failure is said on the status line.
+    // The colour picker over frozen displays, one at a time (the pickColor action).
     void pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget);
-    bool isPickingColor() const { return m_colorPicker != nullptr; }
 
     // A region capture through the executor, with its own status, receipts and focus return.
     void runCaptureModeAction(
@@ -72,14 +70,12 @@ public:
 
 private:
     void saveCapturedScreenshot(const QByteArray& imageData);
-    void finishColorPick(const ColorPickerController* picker, const std::optional<QString>& hexText,
-        const std::optional<QString>& failure, const std::optional<FocusReturnTarget>& focusReturnTarget);
 
     AppServices& m_services;
     std::unique_ptr<RecentScreenCaptureStore> m_recentScreenCaptureStore;
     std::unique_ptr<CaptureSuccessFeedbackController> m_feedback;
     std::unique_ptr<CapturePreFreeze> m_preFreeze;
-    ColorPickerController* m_colorPicker = nullptr; // while one is open; deletes itself later
+    std::unique_ptr<ColorPickRequests> m_colorPicks;
     std::shared_ptr<OverlayFactory> m_overlayFactory;
     std::shared_ptr<AppScreenCapturePostProcessor::Handlers> m_handlers;
     std::shared_ptr<ScreenCapturing> m_screenCapturer;

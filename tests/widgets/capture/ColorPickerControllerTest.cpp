@@ -1,4 +1,5 @@
 #include "app/capture/ColorPickerController.h"
+#include "app/capture/ColorPickRequests.h"
 #include "core/capture/CaptureDisplaySnapshotError.h"
 #include "support/RenderLanguages.h"
 #include "widgets/editor/PickerEvents.h"
@@ -117,4 +118,50 @@ TEST(ColorPickerController, RendersTheCrosshairAndBadgeForAPersonToLookAt)
         EXPECT_TRUE(
             picture.save(screenshotPath(QStringLiteral("color-picker-") + QLatin1StringView(suffix))));
     }
+}
+
+TEST(ColorPickRequests, OnePickerAtATimeAndAPickIsCopiedSaidAndReceipted)
+{
+    QStringList said, copied, receipts;
+    QList<std::optional<FocusReturnTarget>> focusReturns;
+    ColorPickRequests requests({ gradientDisplays, [&](const QString& text) { said.append(text); },
+        [&](const QString& text) { copied.append(text); },
+        [&](const QString& text, double seconds) { receipts.append(text + " " + QString::number(seconds)); },
+        [&](const std::optional<FocusReturnTarget>& target) { focusReturns.append(target); } });
+    const FocusReturnTarget editor { 42, 7 };
+
+    requests.pickColor(editor);
+    ColorPickerController* picker = requests.activePicker();
+    ASSERT_TRUE(picker);
+    requests.pickColor(std::nullopt);
+    EXPECT_EQ(requests.activePicker(), picker);
+    EXPECT_EQ(said, QStringList { "Color picker is already active." });
+    pickertest::mouse(picker->views().back().get(), QEvent::MouseButtonPress, QPoint(255, 1));
+    EXPECT_FALSE(requests.activePicker());
+    EXPECT_EQ(copied, QStringList { "#FF014D" });
+    EXPECT_EQ(said.last(), QStringLiteral("Copied: #FF014D"));
+    EXPECT_EQ(receipts, QStringList { "#FF014D 2.4" });
+    EXPECT_EQ(focusReturns, (QList<std::optional<FocusReturnTarget>> { std::nullopt, editor }));
+
+    // Cancelled: nothing said or copied, the focus still goes back; a new request opens again.
+    requests.pickColor(editor);
+    ASSERT_TRUE(requests.activePicker());
+    pickertest::press(requests.activePicker()->views().back().get(), Qt::Key_Escape);
+    EXPECT_EQ(copied.size(), 1);
+    EXPECT_EQ(said.size(), 2);
+    EXPECT_EQ(focusReturns.size(), 3);
+}
+
+TEST(ColorPickRequests, AFailureIsSaidOnTheStatusLine)
+{
+    QStringList said;
+    int focusReturns = 0;
+    ColorPickRequests requests(
+        { [] { return CaptureDisplaySnapshotSet(); }, [&](const QString& text) { said.append(text); },
+            [](const QString&) { ADD_FAILURE() << "nothing to copy"; }, [](const QString&, double) {},
+            [&](const std::optional<FocusReturnTarget>&) { ++focusReturns; } });
+    requests.pickColor(std::nullopt);
+    EXPECT_FALSE(requests.activePicker());
+    EXPECT_EQ(said, QStringList { "Could not identify the display for color picking." });
+    EXPECT_EQ(focusReturns, 1);
 }
