@@ -25,8 +25,6 @@ namespace quorvel {
 namespace {
 
 constexpr double maximumModifierTapSeconds = 0.3;
-// How long after a direct key ran from the raw events its own grab firing counts as the same press.
-constexpr qint64 menuHeldKeyEchoMilliseconds = 500;
 // Timing diagnostics, recorded after the dispatch: when a grabbed key press was read, and the
 // X server's time stamp of it (milliseconds of the server's monotonic clock, as nanoseconds).
 constexpr QLatin1StringView hotkeyReceivedEvent { "hotkey.received" };
@@ -121,6 +119,7 @@ TriggerController::TriggerController(
             log.record(hotkeyServerTimeEvent, received.serverTime);
         }
     });
+    m_clock.start();
     environment.capture().preFreeze().setMenuHeldDirectKeyHandler(
         [this](const QString& key) { runMenuHeldDirectKey(key); });
     environment.bindings().setGlobalTriggerRegistrar(
@@ -336,23 +335,26 @@ void TriggerController::notePreFreezeOfHotkey(const HotkeyAction& action)
 
 void TriggerController::runMenuHeldDirectKey(const QString& key)
 {
-    if (!opensCaptureOverlay(key))
+    if (!opensCaptureOverlay(key)
+        || !m_directKeyEchoes.accept(
+            key, DirectKeyEchoFilter::Source::rawKeyEvents, double(m_clock.elapsed()) / 1000))
         return;
     CaptureDiagnostics::shared().log(
         [&key]() -> QString { return QStringLiteral("raw key while a menu holds the keyboard: ") + key; });
-    m_menuHeldKeyRun.invalidate();
-    handleHotkeyAction(HotkeyAction::runDirectKey(key));
-    m_menuHeldKey = key;
-    m_menuHeldKeyRun.start();
+    runHotkeyAction(HotkeyAction::runDirectKey(key));
 }
 
 void TriggerController::handleHotkeyAction(const HotkeyAction& action)
 {
-    if (action.kind() == HotkeyAction::Kind::runDirectKey && action.key() == m_menuHeldKey
-        && m_menuHeldKeyRun.isValid() && m_menuHeldKeyRun.elapsed() < menuHeldKeyEchoMilliseconds) {
-        m_menuHeldKeyRun.invalidate();
+    if (action.kind() == HotkeyAction::Kind::runDirectKey
+        && !m_directKeyEchoes.accept(
+            action.key(), DirectKeyEchoFilter::Source::grabbedChord, double(m_clock.elapsed()) / 1000))
         return;
-    }
+    runHotkeyAction(action);
+}
+
+void TriggerController::runHotkeyAction(const HotkeyAction& action)
+{
     notePreFreezeOfHotkey(action);
     m_modifierTapMonitor->noteOwnHotkeyFired();
     m_doubleTapMonitor->resetDetectors();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/actions/ActionBinding.h"
+#include "core/triggers/DirectKeyEchoFilter.h"
 #include "core/triggers/HotkeyService.h"
 #include "core/triggers/ModifierMonitoring.h"
 #include "core/triggers/PriorityHotkeyMonitorStatus.h"
@@ -47,7 +48,9 @@ public:
     void runBinding(const ActionBinding& binding);
 
 private:
+    // A chord from the hotkey service.
     void handleHotkeyAction(const HotkeyAction& action);
+    void runHotkeyAction(const HotkeyAction& action);
     // Commits the menu pre-freeze for a direct key that opens the capture overlay, drops it for
     // every other hotkey.
     void notePreFreezeOfHotkey(const HotkeyAction& action);
@@ -87,9 +90,9 @@ private:
     bool m_reportsLaterRefusals = false;
     bool m_panelRefused = false;
     bool m_captureRefused = false;
-    // The key run while a menu held the keyboard, and when: its own grab may still fire after.
-    QString m_menuHeldKey;
-    QElapsedTimer m_menuHeldKeyRun;
+    // A direct key may come both from its grab and from the raw events while a menu held the keyboard.
+    DirectKeyEchoFilter m_directKeyEchoes;
+    QElapsedTimer m_clock;
 };
 
 } // namespace quorvel
