@@ -20,7 +20,7 @@ namespace {
 constexpr double candidateMaximumAge = 2.0;
 constexpr double armedMaximumAge = 1.0;
 
-double monotonicSeconds()
+double preFreezeClockSeconds()
 {
     static QElapsedTimer clock = [] {
         QElapsedTimer started;
@@ -36,7 +36,7 @@ CapturePreFreeze::CapturePreFreeze(AppServices& services)
     : m_services(services)
     , m_scheduler(std::make_shared<TimerWorkScheduler>())
     , m_cache(std::make_unique<TransientCaptureSnapshotCache>(
-          candidateMaximumAge, armedMaximumAge, monotonicSeconds))
+          candidateMaximumAge, armedMaximumAge, preFreezeClockSeconds))
 {
     SettingsModel* settings = &services.settings();
     TransientCaptureSnapshotMonitor::Collaborators collaborators;

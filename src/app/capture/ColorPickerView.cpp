@@ -11,9 +11,9 @@
 namespace quorvel {
 namespace {
 
-constexpr double crosshairArm = 9;
+constexpr double pickerCrosshairArm = 9;
 
-QFont badgeFont()
+QFont colorBadgeFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(12);
@@ -51,11 +51,11 @@ std::optional<ScreenColor> ColorPickerView::colorAt(QPointF point) const
 
 QRect ColorPickerView::marksRect(QPointF point) const
 {
-    const QFontMetricsF metrics(badgeFont());
+    const QFontMetricsF metrics(colorBadgeFont());
     const QRectF badge = ColorPickerBadgeLayout::badgeRect(
         metrics.size(Qt::TextSingleLine, QStringLiteral("#000000")), point, QRectF(rect()));
-    const QRectF cross(point - QPointF(crosshairArm + 2, crosshairArm + 2),
-        QSizeF(2 * crosshairArm + 4, 2 * crosshairArm + 4));
+    const QRectF cross(point - QPointF(pickerCrosshairArm + 2, pickerCrosshairArm + 2),
+        QSizeF(2 * pickerCrosshairArm + 4, 2 * pickerCrosshairArm + 4));
     return badge.united(cross).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
@@ -81,10 +81,10 @@ void ColorPickerView::paintEvent(QPaintEvent* event)
 void ColorPickerView::drawCrosshair(QPainter& painter, QPointF p) const
 {
     QPainterPath path;
-    path.moveTo(p.x() - crosshairArm, p.y());
-    path.lineTo(p.x() + crosshairArm, p.y());
-    path.moveTo(p.x(), p.y() - crosshairArm);
-    path.lineTo(p.x(), p.y() + crosshairArm);
+    path.moveTo(p.x() - pickerCrosshairArm, p.y());
+    path.lineTo(p.x() + pickerCrosshairArm, p.y());
+    path.moveTo(p.x(), p.y() - pickerCrosshairArm);
+    path.lineTo(p.x(), p.y() + pickerCrosshairArm);
     painter.strokePath(path, QPen(QColor(0, 0, 0, 191), 3));
     painter.strokePath(path, QPen(Qt::white, 1));
 }
@@ -92,7 +92,7 @@ void ColorPickerView::drawCrosshair(QPainter& painter, QPointF p) const
 void ColorPickerView::drawColorBadge(QPainter& painter, const ScreenColor& color, QPointF point) const
 {
     const QString text = color.hexString();
-    const QFont font = badgeFont();
+    const QFont font = colorBadgeFont();
     const QFontMetricsF metrics(font);
     const QSizeF textSize = metrics.size(Qt::TextSingleLine, text);
     const QRectF badge = ColorPickerBadgeLayout::badgeRect(textSize, point, QRectF(rect()));

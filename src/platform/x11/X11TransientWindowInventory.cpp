@@ -11,14 +11,14 @@
 namespace quorvel {
 namespace {
 
-const char* const windowTypes[] = { "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK",
+const char* const ewmhWindowTypes[] = { "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK",
     "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_UTILITY",
     "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
     "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_NOTIFICATION",
     "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_DND", "_NET_WM_WINDOW_TYPE_NORMAL" };
 
 // One window's answers, asked for all windows before any is read.
-struct Pending {
+struct PendingWindowReplies {
     xcb_window_t window;
     xcb_get_window_attributes_cookie_t attributes;
     xcb_get_geometry_cookie_t geometry;
@@ -38,7 +38,7 @@ X11TransientWindowInventory::X11TransientWindowInventory()
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(m_connection, &xcb_res_id);
     m_resourceExtension = extension && extension->present;
     m_windowTypeAtom = application->atom("_NET_WM_WINDOW_TYPE");
-    for (const char* name : windowTypes)
+    for (const char* name : ewmhWindowTypes)
         m_typeNames.insert(application->atom(name), QString::fromLatin1(name));
 }
 
@@ -78,7 +78,7 @@ QList<CaptureWindowDescriptor> X11TransientWindowInventory::windows() const
     const X11Properties properties(m_connection, m_root);
     QList<xcb_window_t> stack = properties.cardinals(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
     stack.append(overrideRedirectWindows());
-    QList<Pending> pending;
+    QList<PendingWindowReplies> pending;
     for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
         const xcb_window_t window = *it;
         pending.append(
@@ -88,7 +88,7 @@ QList<CaptureWindowDescriptor> X11TransientWindowInventory::windows() const
     }
     QList<CaptureWindowDescriptor> windows;
     QList<xcb_window_t> ids;
-    for (const Pending& p : pending) {
+    for (const PendingWindowReplies& p : pending) {
         const auto attributes = xcbReply(xcb_get_window_attributes_reply, m_connection, p.attributes);
         const auto geometry = xcbReply(xcb_get_geometry_reply, m_connection, p.geometry);
         const auto origin = xcbReply(xcb_translate_coordinates_reply, m_connection, p.origin);
