@@ -86,6 +86,7 @@ void TransientCaptureSnapshotMonitor::captureCandidateIfTransientWindowIsVisible
         return;
     }
     m_cache.setCandidate({ *set, ids, m_collaborators.enumerateWindowCandidates(), m_cache.now() });
+    log(QStringLiteral("candidate frozen after a click, transientWindows=") + QString::number(ids.size()));
     scheduleCandidateExpiry();
 }
 

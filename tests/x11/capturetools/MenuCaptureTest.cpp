@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -41,11 +42,26 @@ QImage screen()
     return X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
 }
 
+// Opens its menu where it is pressed, as a button's menu opens (without its nested event loop).
+class MenuHost final : public QWidget {
+public:
+    explicit MenuHost(QMenu* menu)
+        : m_menu(menu)
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { m_menu->popup(event->globalPosition().toPoint()); }
+
+private:
+    QMenu* m_menu;
+};
+
 class X11MenuCapture : public ::testing::Test {
 protected:
     OmbrilLauncher ombril;
-    QWidget host;
     QMenu menu;
+    MenuHost host { &menu };
     QRect inner; // inside the menu's border
 
     // Ombril with a region capture on Super+C, the stand-in overlay and its capture log.
@@ -67,8 +83,9 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // A menu of the active window, open and painted.
-    void openMenu()
+    // A menu of the active window, open and painted: opened by the program, or by a click on
+    // a button (the pre-freeze looks for menus after every click).
+    void openMenu(bool byClick = false)
     {
         host.setWindowTitle(QStringLiteral("menu-host"));
         host.setGeometry(100, 100, 500, 400);
@@ -79,7 +96,11 @@ protected:
         menu.setStyleSheet(QStringLiteral("QMenu { background: rgb(200, 40, 160); border: none; }"));
         for (const char* text : { "Cut", "Copy", "Paste", "Delete" })
             menu.addAction(QString::fromLatin1(text));
-        menu.popup(QPoint(300, 200));
+        if (byClick)
+            clickAt(host.mapToGlobal(QPoint(200, 100)), 1);
+        else
+            menu.popup(QPoint(300, 200));
+        ASSERT_TRUE(waitFor([&] { return menu.isVisible(); }));
         inner = menu.geometry().adjusted(2, 2, -2, -2);
         ASSERT_TRUE(waitFor([&] { return menuShare(screen(), inner) > 0.5; }));
         ASSERT_LT(menuShare(screen(), inner.translated(400, 0)), 0.01);
@@ -115,6 +136,23 @@ TEST_F(X11MenuCapture, AnOpenMenuShowsInTheCaptureOfABoundDirectKey)
     EXPECT_LT(menuShare(screen(), inner), 0.01) << "the menu is closed now";
     EXPECT_TRUE(diagnostics().contains("raw key while a menu holds the keyboard: c\n"));
     EXPECT_FALSE(diagnostics().contains("frozenCandidates=nil")) << "the pre-frozen set, not a fresh freeze";
+}
+
+TEST_F(X11MenuCapture, AMenuOpenedByAClickIsFrozenBeforeTheModifierIsPressed)
+{
+    openMenu(true);
+    ASSERT_TRUE(waitFor([&] {
+        return diagnostics().contains("candidate frozen after a click, transientWindows=1");
+    })) << diagnostics().constData();
+    key(QStringLiteral("super+c"));
+    ASSERT_TRUE(waitFor([] { return showing(standIn); }))
+        << ombril.log().constData() << diagnostics().constData();
+    finishOverlay(QStringLiteral("Return"));
+    QByteArray png;
+    ASSERT_TRUE(waitFor([&] { return !(png = clipboard("image/png")).isEmpty(); }));
+    EXPECT_GT(menuShare(QImage::fromData(png, "PNG"), inner), 0.5);
+    EXPECT_TRUE(diagnostics().contains("arm OK from cached candidate, transientWindows=1"))
+        << diagnostics().constData();
 }
 
 TEST_F(X11MenuCapture, ADisplayAttachedAfterTheMenuWasFrozenMakesTheCaptureFreezeAfresh)
