@@ -117,6 +117,16 @@ protected:
         })) << ombril.log().constData()
             << diagnostics().constData();
     }
+
+    // Super+C, then Return in the overlay once the menu is closed: the copied PNG.
+    void captureWithDirectKey(QByteArray& png)
+    {
+        key(QStringLiteral("super+c"));
+        ASSERT_TRUE(waitFor([] { return showing(standIn); }))
+            << ombril.log().constData() << diagnostics().constData();
+        finishOverlay(QStringLiteral("Return"));
+        ASSERT_TRUE(waitFor([&] { return !(png = clipboard("image/png")).isEmpty(); }));
+    }
 };
 
 } // namespace
@@ -124,12 +134,8 @@ protected:
 TEST_F(X11MenuCapture, AnOpenMenuShowsInTheCaptureOfABoundDirectKey)
 {
     openMenu();
-    key(QStringLiteral("super+c"));
-    ASSERT_TRUE(waitFor([] { return showing(standIn); }))
-        << ombril.log().constData() << diagnostics().constData();
-    finishOverlay(QStringLiteral("Return"));
     QByteArray png;
-    ASSERT_TRUE(waitFor([&] { return !(png = clipboard("image/png")).isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(captureWithDirectKey(png));
     const QImage copied = QImage::fromData(png, "PNG");
     ASSERT_EQ(copied.size(), QSize(1280, 800));
     EXPECT_GT(menuShare(copied, inner), 0.5);
@@ -144,12 +150,8 @@ TEST_F(X11MenuCapture, AMenuOpenedByAClickIsFrozenBeforeTheModifierIsPressed)
     ASSERT_TRUE(waitFor([&] {
         return diagnostics().contains("candidate frozen after a click, transientWindows=1");
     })) << diagnostics().constData();
-    key(QStringLiteral("super+c"));
-    ASSERT_TRUE(waitFor([] { return showing(standIn); }))
-        << ombril.log().constData() << diagnostics().constData();
-    finishOverlay(QStringLiteral("Return"));
     QByteArray png;
-    ASSERT_TRUE(waitFor([&] { return !(png = clipboard("image/png")).isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(captureWithDirectKey(png));
     EXPECT_GT(menuShare(QImage::fromData(png, "PNG"), inner), 0.5);
     EXPECT_TRUE(diagnostics().contains("arm OK from cached candidate, transientWindows=1"))
         << diagnostics().constData();
