@@ -1,9 +1,11 @@
 // How long freezing every display takes, and the capture service's share of a capture before the
-// overlay shows: freeze plus window list handed to an overlay that answers at once. Needs an X
-// display; bench/capture-freeze.sh starts a 3840x2160 Xvfb for it.
+// overlay shows: freeze plus window list handed to an overlay that answers at once; and the look
+// for open menus that the menu pre-freeze makes after every button release. Needs an X display;
+// bench/capture-freeze.sh starts a 3840x2160 Xvfb for it.
 #include "core/capture/CaptureOverlayPresenting.h"
 #include "core/execution/ScreenCaptureTool.h"
 #include "platform/x11/X11DisplayFreezer.h"
+#include "platform/x11/X11TransientWindowInventory.h"
 #include "platform/x11/X11WindowList.h"
 
 #include <QEventLoop>
@@ -97,8 +99,26 @@ void requestToOverlay(benchmark::State& state)
     }
 }
 
+// The window list with owners, stacking bands and the active window's process.
+void transientWindowLookup(benchmark::State& state)
+{
+    application();
+    const X11TransientWindowInventory inventory;
+    qsizetype windows = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(inventory.currentWindowIDs());
+        windows = inventory.windows().size();
+    }
+    state.counters["windows"] = double(windows);
+}
+
 } // namespace
 
+BENCHMARK(transientWindowLookup)
+    ->Iterations(1)
+    ->Repetitions(50)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(freezeSharedMemory)->Iterations(1)->Repetitions(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(freezePlain)
     ->Iterations(1)

@@ -1,6 +1,8 @@
 #include "app/capture/CaptureWiring.h"
 
 #include "app/capture/CaptureOverlayController.h"
+#include "app/capture/CapturePreFreeze.h"
+#include "app/capture/ColorPickRequests.h"
 #include "app/capture/ScreenshotSaver.h"
 #include "app/capture/StandInCaptureOverlay.h"
 #include "app/environment/AppServices.h"
@@ -13,6 +15,7 @@
 #include "core/capture/CaptureDiagnostics.h"
 #include "core/capture/CaptureSuccessFeedbackController.h"
 #include "core/capture/RecentScreenCaptureStore.h"
+#include "core/clipboard/ClipboardPasteboard.h"
 #include "core/foundation/MainThreadCall.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/PreferenceStore.h"
@@ -27,11 +30,16 @@ namespace {
 
 constexpr const char* openCaptureModeID = "openCaptureMode";
 constexpr const char* captureModeActionID = "captureScreenRegion";
+constexpr const char* pickColorID = "pickColor";
 
 ScreenCaptureTool::Collaborators collaborators(AppServices& services, RecentScreenCaptureStore& store,
-    std::shared_ptr<const CaptureWiring::OverlayFactory> overlayFactory)
+    std::shared_ptr<const CaptureWiring::OverlayFactory> overlayFactory, CapturePreFreeze& preFreeze)
 {
     ScreenCaptureTool::Collaborators c;
+    // Asked on the main thread, just before the overlay opens.
+    c.consumePreparedSnapshots = [preFreeze = QPointer<CapturePreFreeze>(&preFreeze)] {
+        return preFreeze ? preFreeze->consumeArmedSnapshot() : std::nullopt;
+    };
     c.lastRegionProvider = [&store] { return store.lastRegion(); };
     c.recentRegionsProvider = [&store] { return store.recentRegions(); };
     SettingsModel* settings = &services.settings();
@@ -100,8 +108,9 @@ CaptureWiring::CaptureWiring(AppServices& services)
             return std::make_unique<CaptureOverlayController>(std::move(environment));
         };
     }
+    m_preFreeze = std::make_unique<CapturePreFreeze>(services);
     m_screenCapturer = services.platform().makeScreenCapturer(
-        collaborators(services, *m_recentScreenCaptureStore, m_overlayFactory));
+        collaborators(services, *m_recentScreenCaptureStore, m_overlayFactory, *m_preFreeze));
     m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };
     m_postProcessor = std::make_shared<AppScreenCapturePostProcessor>(this, m_handlers);
     m_saver = std::make_unique<ScreenshotSaver>(ScreenshotSaver::Hooks {
@@ -113,6 +122,21 @@ CaptureWiring::CaptureWiring(AppServices& services)
         QLatin1StringView(openCaptureModeID), [this](const std::optional<FocusReturnTarget>& target) {
             runCaptureModeAction(QLatin1StringView(captureModeActionID), target);
         });
+    m_colorPicks
+        = std::make_unique<ColorPickRequests>(ColorPickRequests::Hooks { services.platform().displayFreeze(),
+            [&services](const QString& text) { services.panel().setStatus(text, false); },
+            [&services](const QString& text) {
+                if (const std::shared_ptr<ClipboardPasteboard> pasteboard = services.platform().pasteboard())
+                    (void)pasteboard->writeText(text);
+            },
+            [](const QString& text, double seconds) {
+                FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);
+            },
+            [&services](const std::optional<FocusReturnTarget>& target) {
+                services.router().restoreFocus(target);
+            } });
+    services.router().registerAction(QLatin1StringView(pickColorID),
+        [this](const std::optional<FocusReturnTarget>& target) { pickColor(target); });
 }
 
 CaptureWiring::~CaptureWiring() = default;
@@ -121,6 +145,11 @@ void CaptureWiring::saveCapturedScreenshot(const QByteArray& imageData)
 {
     m_saveFocusReturnTarget = m_services.activeActionFocusReturnTarget();
     m_saver->save(imageData);
+}
+
+void CaptureWiring::pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget)
+{
+    m_colorPicks->pickColor(focusReturnTarget);
 }
 
 void CaptureWiring::runCaptureModeAction(

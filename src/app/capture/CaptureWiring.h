@@ -14,6 +14,8 @@ namespace quorvel {
 
 class AppServices;
 class BindingRunner;
+class CapturePreFreeze;
+class ColorPickRequests;
 class CaptureSuccessFeedbackController;
 class RecentScreenCaptureStore;
 class ScreenCapturing;
@@ -27,6 +29,9 @@ class ScreenshotSaver;
 // Interactive captures (region, window, shapes, delayed) run the selection overlay
 // (CaptureOverlayController); setOverlayFactory replaces it. QUORVEL_CAPTURE_STANDIN_OVERLAY=1
 // puts a plain stand-in in its place for timing tests of the capture path alone.
+//
+// The menu pre-freeze hands its frozen set to the capture service, which puts it in the
+// overlay's request in place of a fresh freeze.
 class CaptureWiring : public QObject {
     Q_OBJECT
 
@@ -51,6 +56,12 @@ public:
         m_handlers->pin = std::move(handler);
     }
 
+    // The menu pre-freeze the trigger controller commits and discards.
+    CapturePreFreeze& preFreeze() { return *m_preFreeze; }
+
+    // The colour picker over frozen displays, one at a time (the pickColor action).
+    void pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget);
+
     // A region capture through the executor, with its own status, receipts and focus return.
     void runCaptureModeAction(
         const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget);
@@ -61,6 +72,8 @@ private:
     AppServices& m_services;
     std::unique_ptr<RecentScreenCaptureStore> m_recentScreenCaptureStore;
     std::unique_ptr<CaptureSuccessFeedbackController> m_feedback;
+    std::unique_ptr<CapturePreFreeze> m_preFreeze;
+    std::unique_ptr<ColorPickRequests> m_colorPicks;
     std::shared_ptr<OverlayFactory> m_overlayFactory;
     std::shared_ptr<AppScreenCapturePostProcessor::Handlers> m_handlers;
     std::shared_ptr<ScreenCapturing> m_screenCapturer;

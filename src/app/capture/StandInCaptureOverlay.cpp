@@ -1,9 +1,12 @@
 #include "app/capture/StandInCaptureOverlay.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace quorvel {
 
@@ -33,18 +36,44 @@ protected:
     }
     void mousePressEvent(QMouseEvent*) override { finish(std::nullopt); }
 
+public:
+    // An open menu may still hold the keyboard when the overlay maps (the capture key was seen in
+    // the raw events): the grab is tried again until the menu lets go, for at most a second.
+    void takeKeyboard()
+    {
+        m_grabClock.start();
+        connect(&m_grabRetry, &QTimer::timeout, this, [this] {
+            if (!m_completion || tryGrab() || m_grabClock.elapsed() > keyboardGrabPatienceMs)
+                m_grabRetry.stop();
+        });
+        if (!tryGrab())
+            m_grabRetry.start(keyboardGrabRetryMs);
+    }
+
 private:
     void finish(std::optional<CaptureOverlaySelection> selection)
     {
         if (!m_completion)
             return;
-        releaseKeyboard();
+        m_grabRetry.stop();
+        if (QWindow* window = windowHandle())
+            window->setKeyboardGrabEnabled(false);
         hide();
         Completion completion = std::move(m_completion);
         m_completion = nullptr;
         completion(std::move(selection));
     }
 
+    bool tryGrab()
+    {
+        QWindow* window = windowHandle();
+        return window && window->setKeyboardGrabEnabled(true);
+    }
+
+    static constexpr int keyboardGrabRetryMs = 20;
+    static constexpr qint64 keyboardGrabPatienceMs = 1000;
+    QTimer m_grabRetry;
+    QElapsedTimer m_grabClock;
     QImage m_frozen;
     qint64 m_displayNumber;
     CaptureOverlayAction m_action;
@@ -73,7 +102,7 @@ void StandInCaptureOverlay::beginOverlay(const CaptureOverlayRequest& request, C
     m_view->show();
     m_view->raise();
     m_view->activateWindow();
-    m_view->grabKeyboard();
+    m_view->takeKeyboard();
 }
 
 } // namespace quorvel

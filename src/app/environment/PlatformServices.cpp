@@ -1,6 +1,8 @@
 #include "app/environment/PlatformServices.h"
 
 #include "core/actions/UnavailableRunningAppController.h"
+#include "core/capture/CaptureDisplaySnapshotError.h"
+#include "core/capture/TransientCaptureInput.h"
 #include "core/clipboard/AutoPasteAccessibilityTrustChecking.h"
 #include "core/clipboard/AutoPasteKeyPosting.h"
 #include "core/clipboard/AutoPasteTargetWindows.h"
@@ -58,6 +60,7 @@
 #include "platform/x11/X11RunningAppController.h"
 #include "platform/x11/X11RunningApplications.h"
 #include "platform/x11/X11StickyWindows.h"
+#include "platform/x11/X11TransientCaptureInput.h"
 #include "platform/x11/X11WindowArranger.h"
 #include "platform/x11/X11WindowImageProvider.h"
 #include "platform/x11/X11WindowList.h"
@@ -316,12 +319,41 @@ std::shared_ptr<ScreenCapturing> PlatformServices::makeScreenCapturer(
 {
     if (!m_x11)
         return std::make_shared<UnavailableScreenCapturer>();
-    auto freezer = std::make_shared<X11DisplayFreezer>();
-    collaborators.captureSnapshots = [freezer] { return freezer->captureFromAnyThread(); };
-    collaborators.windowCandidates = [] { return X11WindowList().windowCandidates(); };
+    if (!m_displayFreezer)
+        m_displayFreezer = std::make_shared<X11DisplayFreezer>();
+    collaborators.captureSnapshots = [freezer = m_displayFreezer] { return freezer->captureFromAnyThread(); };
+    collaborators.windowCandidates = windowCandidates();
     collaborators.windowImageProvider
         = [](quint32 windowID) { return X11WindowImageProvider().capture(windowID); };
     return std::make_shared<ScreenCaptureTool>(std::move(collaborators));
+}
+
+std::function<CaptureDisplaySnapshotSet()> PlatformServices::displayFreeze()
+{
+    if (!m_x11)
+        return []() -> CaptureDisplaySnapshotSet {
+            throw CaptureDisplaySnapshotError(CaptureDisplaySnapshotError::Case::screenCaptureUnavailable);
+        };
+    if (!m_displayFreezer)
+        m_displayFreezer = std::make_shared<X11DisplayFreezer>();
+    return [freezer = m_displayFreezer] { return freezer->captureFromAnyThread(); };
+}
+
+std::function<QList<CaptureOverlayWindowCandidate>()> PlatformServices::windowCandidates()
+{
+    if (!m_x11)
+        return [] { return QList<CaptureOverlayWindowCandidate>(); };
+    return [] { return X11WindowList().windowCandidates(); };
+}
+
+std::shared_ptr<TransientCaptureInput> PlatformServices::transientCaptureInput()
+{
+    if (std::shared_ptr<X11ModifierInputSource> source = modifierInputSource()) {
+        const bool acceptSynthetic
+            = m_environment.value(QLatin1StringView(acceptSyntheticModifiersVariable)) == QStringLiteral("1");
+        return std::make_shared<X11TransientCaptureInput>(std::move(source), acceptSynthetic);
+    }
+    return std::make_shared<UnavailableTransientCaptureInput>();
 }
 
 std::function<void()> PlatformServices::captureSound()

@@ -48,10 +48,12 @@ class SameUserProcesses;
 class ShellScriptRunning;
 class StickyWindows;
 class TextRecognizing;
+class TransientCaptureInput;
 class URLOpening;
 class WarmTextRecognition;
 class WindowArranging;
 class X11AutoPasteTargetWindows;
+class X11DisplayFreezer;
 class X11KeyboardHandoff;
 class X11KeyboardWatchdog;
 class X11ModifierInputSource;
@@ -102,6 +104,12 @@ public:
     // Screenshots: on X11 the capture service over the display freeze, the window list and the
     // window pictures, completing the given collaborators; elsewhere the unavailable one.
     std::shared_ptr<ScreenCapturing> makeScreenCapturer(ScreenCaptureTool::Collaborators collaborators);
+    // Freezes every display now, from the main thread (throws CaptureDisplaySnapshotError; always
+    // refuses off X11), and lists the windows the overlay offers.
+    std::function<CaptureDisplaySnapshotSet()> displayFreeze();
+    std::function<QList<CaptureOverlayWindowCandidate>()> windowCandidates();
+    // The menu pre-freeze's desktop events and transient windows; the unavailable one off X11.
+    std::shared_ptr<TransientCaptureInput> transientCaptureInput();
     // Plays the capture sound; empty where the desktop has no sound.
     std::function<void()> captureSound();
 
@@ -192,6 +200,7 @@ private:
     std::unique_ptr<ClockWatching> m_clockWatcher;
     std::shared_ptr<InjectedKeyLedger> m_injectedKeys;
     std::shared_ptr<CanberraCaptureSound> m_captureSound;
+    std::shared_ptr<X11DisplayFreezer> m_displayFreezer;
 };
 
 } // namespace quorvel

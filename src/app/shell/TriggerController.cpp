@@ -1,12 +1,15 @@
 #include "app/shell/TriggerController.h"
 
 #include "app/bindings/BindingsWiring.h"
+#include "app/capture/CapturePreFreeze.h"
+#include "app/capture/CaptureWiring.h"
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
 #include "app/shell/BindingRunner.h"
 #include "app/shell/TrayController.h"
+#include "core/actions/BuiltInActions.h"
 #include "core/actions/FeatureModuleID.h"
 #include "core/capture/CaptureDiagnostics.h"
 #include "core/foundation/SystemLog.h"
@@ -116,6 +119,9 @@ TriggerController::TriggerController(
             log.record(hotkeyServerTimeEvent, received.serverTime);
         }
     });
+    m_clock.start();
+    environment.capture().preFreeze().setMenuHeldDirectKeyHandler(
+        [this](const QString& key) { runMenuHeldDirectKey(key); });
     environment.bindings().setGlobalTriggerRegistrar(
         [this](const QStringList& keys) { return globalTriggersChanged(keys); });
     connect(&settings, &SettingsModel::didChange, this, &TriggerController::handleSettingsChanged);
@@ -123,6 +129,7 @@ TriggerController::TriggerController(
 
 TriggerController::~TriggerController()
 {
+    m_environment.capture().preFreeze().setMenuHeldDirectKeyHandler({});
     m_environment.bindings().setGlobalTriggerRegistrar({});
 }
 
@@ -273,6 +280,7 @@ void TriggerController::configureModifierTapMonitor()
     if (m_settings.modifierTapOpensPanel()) {
         (void)m_modifierTapMonitor->start(
             m_settings.globalTriggerModifier(), maximumModifierTapSeconds, [this] {
+                m_environment.capture().preFreeze().discardArmedSnapshot();
                 m_environment.services().eventLog().record(
                     EventLog::Event::openPanelRequested, EventLog::now());
                 togglePanel();
@@ -308,8 +316,46 @@ void TriggerController::setStatus(const QString& text, bool settingsLink)
     m_environment.services().panel().setStatus(text, settingsLink);
 }
 
+bool TriggerController::opensCaptureOverlay(const QString& directKey) const
+{
+    const std::optional<ActionBinding> binding
+        = m_environment.bindings().bindingTriggerResolver().bindingForDirectKey(directKey);
+    return binding && binding->kind == ActionBindingKind::builtInAction
+        && BuiltInActions::interactiveOverlayCaptureActionIDs().contains(binding->target);
+}
+
+void TriggerController::notePreFreezeOfHotkey(const HotkeyAction& action)
+{
+    CapturePreFreeze& preFreeze = m_environment.capture().preFreeze();
+    if (action.kind() == HotkeyAction::Kind::runDirectKey && opensCaptureOverlay(action.key()))
+        preFreeze.preserveArmedSnapshotForCaptureHotkey();
+    else
+        preFreeze.discardArmedSnapshot();
+}
+
+void TriggerController::runMenuHeldDirectKey(const QString& key)
+{
+    if (!opensCaptureOverlay(key)
+        || !m_directKeyEchoes.accept(
+            key, DirectKeyEchoFilter::Source::rawKeyEvents, double(m_clock.elapsed()) / 1000))
+        return;
+    CaptureDiagnostics::shared().log(
+        [&key]() -> QString { return QStringLiteral("raw key while a menu holds the keyboard: ") + key; });
+    runHotkeyAction(HotkeyAction::runDirectKey(key));
+}
+
 void TriggerController::handleHotkeyAction(const HotkeyAction& action)
 {
+    if (action.kind() == HotkeyAction::Kind::runDirectKey
+        && !m_directKeyEchoes.accept(
+            action.key(), DirectKeyEchoFilter::Source::grabbedChord, double(m_clock.elapsed()) / 1000))
+        return;
+    runHotkeyAction(action);
+}
+
+void TriggerController::runHotkeyAction(const HotkeyAction& action)
+{
+    notePreFreezeOfHotkey(action);
     m_modifierTapMonitor->noteOwnHotkeyFired();
     m_doubleTapMonitor->resetDetectors();
     if (action.kind() == HotkeyAction::Kind::openPanel

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/actions/ActionBinding.h"
+#include "core/triggers/DirectKeyEchoFilter.h"
 #include "core/triggers/HotkeyService.h"
 #include "core/triggers/ModifierMonitoring.h"
 #include "core/triggers/PriorityHotkeyMonitorStatus.h"
 #include "core/windows/FocusReturnTarget.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QProcessEnvironment>
 
@@ -46,7 +48,15 @@ public:
     void runBinding(const ActionBinding& binding);
 
 private:
+    // A chord from the hotkey service.
     void handleHotkeyAction(const HotkeyAction& action);
+    void runHotkeyAction(const HotkeyAction& action);
+    // Commits the menu pre-freeze for a direct key that opens the capture overlay, drops it for
+    // every other hotkey.
+    void notePreFreezeOfHotkey(const HotkeyAction& action);
+    bool opensCaptureOverlay(const QString& directKey) const;
+    // A direct key seen only in the raw key events, because an open menu holds the keyboard.
+    void runMenuHeldDirectKey(const QString& key);
     void dispatchTriggerAction(const HotkeyAction& action);
     void togglePanelSearch();
     void runDoubleTap(GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side);
@@ -80,6 +90,9 @@ private:
     bool m_reportsLaterRefusals = false;
     bool m_panelRefused = false;
     bool m_captureRefused = false;
+    // A direct key may come both from its grab and from the raw events while a menu held the keyboard.
+    DirectKeyEchoFilter m_directKeyEchoes;
+    QElapsedTimer m_clock;
 };
 
 } // namespace quorvel

@@ -151,6 +151,7 @@ void X11ModifierInputSource::handleEvent(void* rawEvent)
     const bool synthetic = m_syntheticDevices.contains(raw->sourceid);
     const double at = m_timeline.seconds(raw->time);
     const bool press = generic->event_type == XCB_INPUT_RAW_KEY_PRESS;
+    reportRaw(generic->event_type, raw->detail, synthetic);
     switch (generic->event_type) {
     case XCB_INPUT_RAW_KEY_PRESS:
     case XCB_INPUT_RAW_KEY_RELEASE:
@@ -165,6 +166,23 @@ void X11ModifierInputSource::handleEvent(void* rawEvent)
         return;
     default:
         return;
+    }
+}
+
+std::optional<ModifierFlagWord> X11ModifierInputSource::modifierKeyFlags(quint32 keyCode)
+{
+    return modifierFlags(keyCode);
+}
+
+void X11ModifierInputSource::reportRaw(quint16 eventType, quint32 detail, bool synthetic)
+{
+    const bool key = eventType == XCB_INPUT_RAW_KEY_PRESS || eventType == XCB_INPUT_RAW_KEY_RELEASE;
+    const bool down = eventType == XCB_INPUT_RAW_KEY_PRESS || eventType == XCB_INPUT_RAW_BUTTON_PRESS;
+    for (Observer* observer : QList<Observer*>(m_observers)) {
+        if (key)
+            observer->rawKey(detail, down, synthetic);
+        else
+            observer->rawButton(detail, down, synthetic);
     }
 }
 

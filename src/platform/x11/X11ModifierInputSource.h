@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
 namespace quorvel {
 
@@ -29,6 +30,15 @@ public:
         virtual void modifierFlagsChanged(ModifierFlagWord rawFlags, double at, bool otherInputDown) = 0;
         virtual void otherKeyInput() = 0;
         virtual void pointerInput() = 0;
+        // Every key and button as it came, with whether the XTEST device sent it.
+        virtual void rawKey(quint32 keyCode, bool down, bool synthetic)
+        {
+            (void)keyCode, (void)down, (void)synthetic;
+        }
+        virtual void rawButton(quint32 button, bool down, bool synthetic)
+        {
+            (void)button, (void)down, (void)synthetic;
+        }
     };
 
     // Nothing when no X server answers or it lacks XInput 2.2.
@@ -38,6 +48,8 @@ public:
 
     void addObserver(Observer* observer);
     void removeObserver(Observer* observer);
+    // The role and side bits a modifier key sets; nothing for other keys.
+    static std::optional<ModifierFlagWord> modifierKeyFlags(quint32 keyCode);
     // Seconds on the monotonic clock of this process.
     static double now();
     // The server's stamp of the latest event, in the seconds of the flag changes.
@@ -56,6 +68,7 @@ private:
         bool acceptSyntheticModifiers, std::shared_ptr<InjectedKeyLedger> ownInjections);
     void readSyntheticDevices();
     void handleEvent(void* event);
+    void reportRaw(quint16 eventType, quint32 detail, bool synthetic);
     void handleKey(quint32 keyCode, bool down, bool ownInjection, double at);
     void handleButton(quint32 button, bool down);
     ModifierFlagWord flagWord() const;

@@ -1,0 +1,167 @@
+#include "app/capture/ColorPickerController.h"
+#include "app/capture/ColorPickRequests.h"
+#include "core/capture/CaptureDisplaySnapshotError.h"
+#include "support/RenderLanguages.h"
+#include "widgets/editor/PickerEvents.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+// Every screen frozen as a picture whose pixel (x, y) is (x % 256, y % 256, 77), with a band of
+// colour blocks for a person to look at.
+CaptureDisplaySnapshotSet gradientDisplays()
+{
+    CaptureDisplaySnapshotSet set;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect geometry = screen->geometry();
+        QImage image(geometry.size(), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x % 256, y % 256, 77));
+        }
+        CaptureDisplaySnapshot snapshot;
+        snapshot.displayNumber = set.snapshots.size() + 1;
+        snapshot.frame = { double(geometry.x()), 0, double(geometry.width()), double(geometry.height()) };
+        snapshot.image = image;
+        set.snapshots.append(snapshot);
+    }
+    return set;
+}
+
+struct PickerRun {
+    std::unique_ptr<ColorPickerController> picker;
+    QList<ColorPickerController::Outcome> outcomes;
+
+    explicit PickerRun(ColorPickerController::Freeze freeze = gradientDisplays)
+        : picker(std::make_unique<ColorPickerController>(std::move(freeze)))
+    {
+        picker->begin([this](const ColorPickerController::Outcome& outcome) { outcomes.append(outcome); });
+    }
+};
+
+} // namespace
+
+TEST(ColorPickerController, AClickPicksThePixelUnderThePointerAndClosesEveryDisplay)
+{
+    PickerRun run;
+    ASSERT_EQ(run.picker->views().size(), size_t(QGuiApplication::screens().size()));
+    QPointer<ColorPickerView> view = run.picker->views().back().get();
+    pickertest::mouse(view, QEvent::MouseButtonPress, QPoint(10, 20));
+    ASSERT_EQ(run.outcomes.size(), 1);
+    EXPECT_EQ(run.outcomes[0].hexText, QStringLiteral("#0A144D"));
+    EXPECT_FALSE(run.outcomes[0].error);
+    EXPECT_TRUE(run.picker->views().empty());
+    if (view) // not yet deleted: its late click is ignored
+        pickertest::mouse(view, QEvent::MouseButtonPress, QPoint(30, 20));
+    EXPECT_EQ(run.outcomes.size(), 1);
+}
+
+TEST(ColorPickerController, EscapeCancelsAndOtherKeysDoNothing)
+{
+    PickerRun run;
+    ColorPickerView* view = run.picker->views().back().get();
+    pickertest::press(view, Qt::Key_Return);
+    pickertest::press(view, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_TRUE(run.outcomes.isEmpty());
+    pickertest::press(view, Qt::Key_Escape);
+    ASSERT_EQ(run.outcomes.size(), 1);
+    EXPECT_FALSE(run.outcomes[0].hexText);
+    EXPECT_FALSE(run.outcomes[0].error);
+}
+
+TEST(ColorPickerController, AFreezeThatFailsClosesAtOnceWithItsReason)
+{
+    struct Case {
+        ColorPickerController::Freeze freeze;
+        QString description;
+    };
+    const Case cases[] = {
+        { []() -> CaptureDisplaySnapshotSet {
+             throw CaptureDisplaySnapshotError(CaptureDisplaySnapshotError::Case::screenCaptureUnavailable);
+         },
+            QStringLiteral(
+                "Could not read screen pixels. The X server did not hand over the screen's pixels.") },
+        { [] { return CaptureDisplaySnapshotSet(); },
+            QStringLiteral("Could not identify the display for color picking.") },
+    };
+    for (const Case& c : cases) {
+        PickerRun run(c.freeze);
+        ASSERT_EQ(run.outcomes.size(), 1);
+        ASSERT_TRUE(run.outcomes[0].error);
+        EXPECT_EQ(run.outcomes[0].error->description(), c.description);
+        EXPECT_TRUE(run.picker->views().empty());
+    }
+}
+
+TEST(ColorPickerController, RendersTheCrosshairAndBadgeForAPersonToLookAt)
+{
+    for (const auto& [language, suffix] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        PickerRun run;
+        ColorPickerView* view = run.picker->views().back().get();
+        view->setCurrentPoint(QPointF(120, 90));
+        QImage picture = view->grab().toImage();
+        // Near the bottom-right corner the badge flips to the pointer's left and above it.
+        view->setCurrentPoint(QPointF(view->width() - 8, view->height() - 8));
+        const QImage corner = view->grab().toImage();
+        QPainter(&picture).drawImage(
+            QRect(picture.width() / 2, picture.height() / 2, picture.width() / 2, picture.height() / 2),
+            corner, QRect(corner.width() / 2, corner.height() / 2, corner.width() / 2, corner.height() / 2));
+        EXPECT_TRUE(
+            picture.save(screenshotPath(QStringLiteral("color-picker-") + QLatin1StringView(suffix))));
+    }
+}
+
+TEST(ColorPickRequests, OnePickerAtATimeAndAPickIsCopiedSaidAndReceipted)
+{
+    QStringList said, copied, receipts;
+    QList<std::optional<FocusReturnTarget>> focusReturns;
+    ColorPickRequests requests({ gradientDisplays, [&](const QString& text) { said.append(text); },
+        [&](const QString& text) { copied.append(text); },
+        [&](const QString& text, double seconds) { receipts.append(text + " " + QString::number(seconds)); },
+        [&](const std::optional<FocusReturnTarget>& target) { focusReturns.append(target); } });
+    const FocusReturnTarget editor { 42, 7 };
+
+    requests.pickColor(editor);
+    ColorPickerController* picker = requests.activePicker();
+    ASSERT_TRUE(picker);
+    requests.pickColor(std::nullopt);
+    EXPECT_EQ(requests.activePicker(), picker);
+    EXPECT_EQ(said, QStringList { "Color picker is already active." });
+    pickertest::mouse(picker->views().back().get(), QEvent::MouseButtonPress, QPoint(255, 1));
+    EXPECT_FALSE(requests.activePicker());
+    EXPECT_EQ(copied, QStringList { "#FF014D" });
+    EXPECT_EQ(said.last(), QStringLiteral("Copied: #FF014D"));
+    EXPECT_EQ(receipts, QStringList { "#FF014D 2.4" });
+    EXPECT_EQ(focusReturns, (QList<std::optional<FocusReturnTarget>> { std::nullopt, editor }));
+
+    // Cancelled: nothing said or copied, the focus still goes back; a new request opens again.
+    requests.pickColor(editor);
+    ASSERT_TRUE(requests.activePicker());
+    pickertest::press(requests.activePicker()->views().back().get(), Qt::Key_Escape);
+    EXPECT_EQ(copied.size(), 1);
+    EXPECT_EQ(said.size(), 2);
+    EXPECT_EQ(focusReturns.size(), 3);
+}
+
+TEST(ColorPickRequests, AFailureIsSaidOnTheStatusLine)
+{
+    QStringList said;
+    int focusReturns = 0;
+    ColorPickRequests requests(
+        { [] { return CaptureDisplaySnapshotSet(); }, [&](const QString& text) { said.append(text); },
+            [](const QString&) { ADD_FAILURE() << "nothing to copy"; }, [](const QString&, double) {},
+            [&](const std::optional<FocusReturnTarget>&) { ++focusReturns; } });
+    requests.pickColor(std::nullopt);
+    EXPECT_FALSE(requests.activePicker());
+    EXPECT_EQ(said, QStringList { "Could not identify the display for color picking." });
+    EXPECT_EQ(focusReturns, 1);
+}
