@@ -33,9 +33,9 @@ void ClipboardImageAsset::write(JsonStreamWriter& writer) const
     // Keys in ascending order, as every JSON file of the app has them.
     writer.beginObject();
     writer.key(u"byteCount");
-    writer.value(static_cast<double>(byteCount));
+    writer.integerValue(byteCount);
     writer.key(u"height");
-    writer.value(static_cast<double>(height));
+    writer.integerValue(height);
     writer.key(u"relativePath");
     writer.value(relativePath);
     writer.key(u"sha256");
@@ -43,7 +43,7 @@ void ClipboardImageAsset::write(JsonStreamWriter& writer) const
     writer.key(u"uniformType");
     writer.value(uniformType);
     writer.key(u"width");
-    writer.value(static_cast<double>(width));
+    writer.integerValue(width);
     writer.endObject();
 }
 

@@ -244,3 +244,24 @@ TEST(ClipboardHistoryFile, TheSameUnreadableContentIsSetAsideOnceWhateverTheNumb
     (void)ClipboardHistoryFile::load(folder, QDateTime::fromSecsSinceEpoch(1'766'000'000, Qt::UTC));
     EXPECT_EQ(copies().size(), 2);
 }
+
+// Whatever a read accepts comes back the same from a write and a second read: numbers past
+// what a double holds exactly, fractions of a millisecond, odd digests.
+TEST(ClipboardHistoryFile, WhatAReadAcceptsSurvivesAWriteAndASecondRead)
+{
+    const QByteArray documents[] = {
+        R"([{"content":"a","createdAt":787000000.12,"id":"C","imageAsset":{"byteCount":245888888888888001,)"
+        R"("height":720,"relativePath":"clipboard-history-assets\/a.png","sha256":"aa\n\na",)"
+        R"("uniformType":"public.png","width":1280},"kind":"image","pinned":false,"preview":"I"}])",
+        R"([{"content":"a","createdAt":0.0001234,"id":"T","kind":"text","pinned":true,"preview":"x"}])",
+        R"([{"content":"a","createdAt":-1e15,"id":"T","kind":"text","pinned":false,"preview":"x"}])",
+    };
+    for (const QByteArray& document : documents) {
+        const std::optional<ClipboardEntryList> read = ClipboardHistoryCodec::decode(document);
+        if (!read)
+            continue;
+        const QByteArray written = ClipboardHistoryCodec::encode(*read);
+        EXPECT_EQ(ClipboardHistoryCodec::decode(written), read) << document.constData() << "\n"
+                                                                << written.constData();
+    }
+}
