@@ -70,6 +70,7 @@ X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection,
             stopForwarding();
     });
     m_handoff->setEndObserver([this] { stopForwarding(); });
+    m_handoff->setKeyTaker([this](void* event) { return takeKeyFromPanelGrab(event); });
 }
 
 X11HotkeyService::~X11HotkeyService()
@@ -77,6 +78,7 @@ X11HotkeyService::~X11HotkeyService()
     m_watchdog->unwatchFreezes(m_connection->get());
     m_watchdog->release(m_connection->get());
     m_handoff->setEndObserver({});
+    m_handoff->setKeyTaker({});
     m_forwardLimit.stop();
     stopForwarding();
     for (const Chord& chord : std::as_const(m_chords))
@@ -332,21 +334,40 @@ bool X11HotkeyService::isChord(quint8 keyCode, quint16 state) const
     return false;
 }
 
+bool X11HotkeyService::takeKeyFromPanelGrab(void* rawEvent)
+{
+    const auto* event = static_cast<const xcb_key_press_event_t*>(rawEvent);
+    KeyState& key = m_keys[event->detail];
+    if ((event->response_type & ~0x80) != XCB_KEY_PRESS) {
+        key.isDown = false;
+        key.releasedAt = event->time;
+        return false;
+    }
+    if (!isChord(event->detail, event->state))
+        return false;
+    // Not marked as down: its release may come by the focus, past this service. An auto-repeat
+    // shows as a release and a press with the same time.
+    if (key.releasedAt != event->time)
+        handleKeyPress(event->detail, event->state, event->time);
+    return true;
+}
+
 void X11HotkeyService::holdOrReleaseKeyboard()
 {
     xcb_connection_t* connection = m_connection->get();
     const quint32 waiting = m_handoff->window();
+    // The panel waits again (a chord showed it again while an earlier hold was ending): the
+    // hold goes on for this wait instead of ending in the next quiet moment.
+    if (waiting != 0 && m_forwardTarget != 0)
+        holdFor(waiting);
     if (waiting != 0 && m_forwardTarget == 0) {
-        m_stopWhenQuiet = false;
         // Taking the keyboard outright replaces the chord's frozen grab: the keys queued behind
         // the chord, and all that follow, now come here until the panel has the focus.
         const auto reply = xcbReply(xcb_grab_keyboard_reply, connection,
             xcb_grab_keyboard(connection, 0, m_connection->rootWindow(), XCB_CURRENT_TIME,
                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
-            m_forwardTarget = waiting;
-            m_forwardLimit.start();
-            m_watchdog->hold(connection, m_connection.get(), [this] { keyboardLetGo(); });
+            holdFor(waiting);
             xcb_flush(connection);
             return;
         }
@@ -358,6 +379,16 @@ void X11HotkeyService::holdOrReleaseKeyboard()
         m_watchdog->release(connection);
     }
     xcb_flush(connection);
+}
+
+void X11HotkeyService::holdFor(quint32 window)
+{
+    m_forwardTarget = window;
+    m_stopWhenQuiet = false;
+    m_forwardQuiet.stop();
+    m_forwardLimit.start();
+    m_watchdog->hold(
+        m_connection->get(), m_connection.get(), [this] { keyboardLetGo(); }, window);
 }
 
 void X11HotkeyService::forwardKey(void* rawEvent)
@@ -394,8 +425,14 @@ void X11HotkeyService::stopForwarding()
     xcb_connection_t* connection = m_connection->get();
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
     m_watchdog->release(connection);
+    handOnHeldKeys();
+}
+
+void X11HotkeyService::handOnHeldKeys()
+{
     // Keys that reached this connection before the ungrab still belong to the panel: a round
     // trip makes sure they are all here, then they are handed on before the hold ends.
+    xcb_connection_t* connection = m_connection->get();
     xcbReply(xcb_get_input_focus_reply, connection, xcb_get_input_focus(connection));
     if (!m_handlingEvent)
         m_connection->drain();
@@ -417,7 +454,8 @@ void X11HotkeyService::keyboardLetGo()
     if (m_forwardTarget == 0)
         return;
     forgetHold();
-    m_forwardTarget = 0;
+    // The watchdog ended the grab; what the grab brought here before that is still the panel's.
+    handOnHeldKeys();
 }
 
 void X11HotkeyService::handleKeyPress(quint8 keyCode, quint16 state, quint32 serverTime)

@@ -85,10 +85,16 @@ private:
     void handleEvent(void* event);
     void handleKeyPress(quint8 keyCode, quint16 state, quint32 serverTime);
     bool isChord(quint8 keyCode, quint16 state) const;
+    // A key the panel's grab caught (see X11KeyboardHandoff::offerKey).
+    bool takeKeyFromPanelGrab(void* event);
     // After a press: hold the keyboard for the panel that waits, else let it go on.
     void holdOrReleaseKeyboard();
+    // The keyboard is this service's: its keys go to `window` until the hold ends.
+    void holdFor(quint32 window);
     void forwardKey(void* event);
     void stopForwarding();
+    // The grab has ended: the keys it brought here are handed to the panel, then the hold is over.
+    void handOnHeldKeys();
 
     std::unique_ptr<X11Connection> m_connection;
     std::shared_ptr<X11KeyboardHandoff> m_handoff;

@@ -23,9 +23,17 @@ public:
     // Called once each time a wait ends.
     void setEndObserver(std::function<void()> observer) { m_endObserver = std::move(observer); }
 
+    // The panel's own grab of the keyboard keeps every passive grab from firing, the service's
+    // chords among them: the keys that grab catches (xcb key events) are offered to the service,
+    // which takes a chord, as if its grab had caught it, and leaves every other key.
+    void setKeyTaker(std::function<bool(void* keyEvent)> taker) { m_keyTaker = std::move(taker); }
+    // True when the key was a chord and was handled as one.
+    bool offerKey(void* keyEvent) const { return m_keyTaker && m_keyTaker(keyEvent); }
+
 private:
     quint32 m_window = 0;
     std::function<void()> m_endObserver;
+    std::function<bool(void* keyEvent)> m_keyTaker;
 };
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #include "platform/x11/X11KeyboardWatchdog.h"
 
+#include "platform/x11/XcbReply.h"
+
 #include <algorithm>
 #include <poll.h>
 
@@ -57,13 +59,14 @@ void X11KeyboardWatchdog::unwatchFreezes(xcb_connection_t* connection)
     std::erase_if(m_freezes, [connection](const Freeze& freeze) { return freeze.connection == connection; });
 }
 
-void X11KeyboardWatchdog::hold(xcb_connection_t* connection, QObject* holder, std::function<void()> letGo)
+void X11KeyboardWatchdog::hold(
+    xcb_connection_t* connection, QObject* holder, std::function<void()> letGo, xcb_window_t waitingWindow)
 {
     beat();
     {
         std::lock_guard lock(m_mutex);
         std::erase_if(m_holds, [connection](const Hold& held) { return held.connection == connection; });
-        m_holds.push_back({ connection, holder, std::move(letGo) });
+        m_holds.push_back({ connection, holder, std::move(letGo), waitingWindow });
     }
     m_heartbeat.start();
     m_wake.notify_all();
@@ -86,6 +89,17 @@ void X11KeyboardWatchdog::letKeyboardGo(xcb_connection_t* connection)
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
     xcb_allow_events(connection, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
     xcb_flush(connection);
+}
+
+void X11KeyboardWatchdog::focusIfViewable(xcb_connection_t* connection, xcb_window_t window)
+{
+    if (window == XCB_WINDOW_NONE)
+        return;
+    // A window not on the screen cannot take the focus; its keys then go where the focus is.
+    const auto attributes = xcbReply(
+        xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
+    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
 }
 
 void X11KeyboardWatchdog::run()
@@ -115,6 +129,9 @@ void X11KeyboardWatchdog::run()
         if (m_holds.empty() || now - lastBeat <= limit)
             continue;
         for (Hold& held : m_holds) {
+            // A stall is not a hang: keys typed meanwhile stay the panel's, and reach it by the
+            // focus once its thread reads them again, while every window may take the focus back.
+            focusIfViewable(held.connection, held.waitingWindow);
             letKeyboardGo(held.connection);
             // The holder learns it once its thread runs again.
             // Posted under the lock: a holder releases, under the same lock, before it goes.

@@ -38,8 +38,11 @@ public:
     void unwatchFreezes(xcb_connection_t* connection);
     // The main thread holds the keyboard on `connection` from now until release(); `letGo` runs
     // on `holder`'s thread should the watchdog have let it go instead (not at all once `holder`
-    // is gone). A holder releases before it is destroyed.
-    void hold(xcb_connection_t* connection, QObject* holder, std::function<void()> letGo);
+    // is gone). A holder releases before it is destroyed. A hold for the panel names the
+    // panel's `waitingWindow`: the keys typed after a let-go are the panel's too, so the focus
+    // goes to it when it is on the screen, and the keyboard is free all the same.
+    void hold(xcb_connection_t* connection, QObject* holder, std::function<void()> letGo,
+        xcb_window_t waitingWindow = XCB_WINDOW_NONE);
     void release(xcb_connection_t* connection);
 
 private:
@@ -47,6 +50,7 @@ private:
         xcb_connection_t* connection;
         QObject* holder;
         std::function<void()> letGo;
+        xcb_window_t waitingWindow;
     };
     struct Freeze {
         xcb_connection_t* connection;
@@ -57,6 +61,7 @@ private:
     void run();
     void beat();
     static void letKeyboardGo(xcb_connection_t* connection);
+    static void focusIfViewable(xcb_connection_t* connection, xcb_window_t window);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

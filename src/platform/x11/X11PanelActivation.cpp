@@ -83,13 +83,14 @@ bool X11PanelActivation::tryGrab()
     const uint8_t status = reply ? reply->status : XCB_GRAB_STATUS_FROZEN;
     if (status == XCB_GRAB_STATUS_SUCCESS) {
         m_grabbed = true;
-        m_watchdog->hold(connection, this, [this] {
+        auto letGo = [this] {
             // Let go while this thread stalled: keys go by focus again.
             m_grabbed = false;
             m_redirecting = false;
             m_retry.stop();
             m_limit.stop();
-        });
+        };
+        m_watchdog->hold(connection, this, std::move(letGo), m_window);
         return true;
     }
     // Only another client's grab can pass; any other refusal will not change by asking again.
@@ -158,6 +159,9 @@ bool X11PanelActivation::nativeEventFilter(const QByteArray& eventType, void* me
         // During the grab the keys meant for the application in front arrive as the root's;
         // the toolkit then delivers them to the panel like keys typed into it.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        // A chord pressed now (to hide the panel again, say) is the hotkeys' to handle.
+        if (m_grabbed && m_handoff->offerKey(event))
+            return true;
         if (m_grabbed && key->event != m_window) {
             key->event = m_window;
             key->child = XCB_WINDOW_NONE;

@@ -1,10 +1,12 @@
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyboardHandoff.h"
 #include "platform/x11/X11KeyboardWatchdog.h"
+#include "support/EventWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +16,8 @@
 #include <iostream>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 #include <xcb/xcb.h>
 
 using namespace quorvel;
@@ -22,51 +26,90 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Another application: its own connection and focused window, read on its own thread, noting
-// when the key A arrives.
-class OtherApplication {
+constexpr xcb_keycode_t keyA = 38;
+constexpr xcb_keycode_t keyB = 56;
+
+// Another client's window: its own connection, mapped (and focused, for the application the
+// user works in), read on its own thread, noting when each key arrives. The chord's modifiers
+// reach the window too; only the letters typed later count.
+class ClientWindow {
 public:
-    OtherApplication()
+    explicit ClientWindow(bool focused)
     {
         m_connection = xcb_connect(nullptr, nullptr);
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         m_window = xcb_generate_id(m_connection);
-        const uint32_t values[] = { 1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_EXPOSURE };
+        const uint32_t values[]
+            = { 1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_FOCUS_CHANGE };
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 50, 50, 200, 100, 0,
             XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
             values);
         xcb_map_window(m_connection, m_window);
-        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, m_window, XCB_CURRENT_TIME);
+        if (focused)
+            xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, m_window, XCB_CURRENT_TIME);
         free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
         m_reader = std::thread([this] {
             while (xcb_generic_event_t* event = xcb_wait_for_event(m_connection)) {
-                // The chord's modifiers reach the window too; only the key typed later counts.
-                constexpr xcb_keycode_t keyA = 38;
-                const bool key = (event->response_type & ~0x80) == XCB_KEY_PRESS
-                    && reinterpret_cast<xcb_key_press_event_t*>(event)->detail == keyA;
-                free(event);
-                if (key) {
-                    std::lock_guard lock(m_mutex);
-                    m_keyAt = Clock::now();
-                    m_changed.notify_all();
+                if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE) {
+                    free(event);
                     return;
                 }
+                if ((event->response_type & ~0x80) == XCB_FOCUS_IN) {
+                    std::lock_guard lock(m_mutex);
+                    m_focusedAt = m_focusedAt.value_or(Clock::now());
+                    m_changed.notify_all();
+                } else if ((event->response_type & ~0x80) == XCB_KEY_PRESS) {
+                    const xcb_keycode_t code = reinterpret_cast<xcb_key_press_event_t*>(event)->detail;
+                    std::lock_guard lock(m_mutex);
+                    if (code == keyA || code == keyB) {
+                        m_keys.push_back({ code, Clock::now() });
+                        m_changed.notify_all();
+                    }
+                }
+                free(event);
             }
         });
     }
-    ~OtherApplication()
+    ~ClientWindow()
     {
-        xcb_destroy_window(m_connection, m_window);
+        // The reader stops at a message of its own; the connection goes only once it is done.
+        xcb_client_message_event_t stop {};
+        stop.response_type = XCB_CLIENT_MESSAGE;
+        stop.format = 32;
+        stop.window = m_window;
+        xcb_send_event(
+            m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&stop));
         xcb_flush(m_connection);
-        xcb_disconnect(m_connection); // ends the reader's wait
         m_reader.join();
+        xcb_destroy_window(m_connection, m_window);
+        xcb_disconnect(m_connection);
     }
-    // When the first key arrived, waiting at most `timeout` for it.
-    std::optional<Clock::time_point> firstKey(std::chrono::milliseconds timeout)
+    xcb_window_t window() const { return m_window; }
+    // When `code` arrived, waiting at most `timeout` for it.
+    std::optional<Clock::time_point> key(xcb_keycode_t code, std::chrono::milliseconds timeout)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, timeout, [this] { return m_keyAt.has_value(); });
-        return m_keyAt;
+        std::optional<Clock::time_point> arrived;
+        m_changed.wait_for(lock, timeout, [&] {
+            for (const auto& [received, at] : m_keys) {
+                if (received == code)
+                    arrived = at;
+            }
+            return arrived.has_value();
+        });
+        return arrived;
+    }
+    // When the window first got the focus, waiting at most `timeout` for it.
+    std::optional<Clock::time_point> focused(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, timeout, [&] { return m_focusedAt.has_value(); });
+        return m_focusedAt;
+    }
+    bool gotAnyKey()
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_keys.empty();
     }
 
 private:
@@ -75,21 +118,60 @@ private:
     std::thread m_reader;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::optional<Clock::time_point> m_keyAt;
+    std::vector<std::pair<xcb_keycode_t, Clock::time_point>> m_keys;
+    std::optional<Clock::time_point> m_focusedAt;
+};
+
+// True when a client may take the keyboard: nothing holds or freezes it. The probe's grab ends
+// at once.
+bool keyboardIsFree()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(connection,
+        xcb_grab_keyboard(
+            connection, 0, screen->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    const bool isFree = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+    return isFree;
+}
+
+// Presses the panel chord and serves this thread's events until `fired` holds.
+void pressChordUntil(const std::atomic<bool>& fired)
+{
+    QProcess chord;
+    chord.start(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("super+alt+shift+l") });
+    (void)processEventsUntil([&] { return fired.load(); });
+    chord.waitForFinished();
+}
+
+// The hotkey service with its panel chord, its hand-off and watchdog, over the application the
+// user works in.
+class KeyboardStall : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        hotkeys = X11HotkeyService::create(handoff, watchdog);
+        ASSERT_TRUE(hotkeys);
+        ASSERT_NO_THROW(hotkeys->registerPanelHotkey());
+    }
+
+    std::shared_ptr<X11KeyboardHandoff> handoff = std::make_shared<X11KeyboardHandoff>();
+    std::shared_ptr<X11KeyboardWatchdog> watchdog = std::make_shared<X11KeyboardWatchdog>();
+    std::unique_ptr<X11HotkeyService> hotkeys;
+    ClientWindow other { true };
 };
 
 } // namespace
 
 // The panel chord freezes the keyboard at its press; the main thread that should let it go
 // stalls inside the chord's handling. Another application still gets the next key at once.
-TEST(KeyboardStall, AStalledMainThreadReleasesTheKeyboardWithinAMoment)
+TEST_F(KeyboardStall, AStalledMainThreadReleasesTheKeyboardWithinAMoment)
 {
-    auto handoff = std::make_shared<X11KeyboardHandoff>();
-    auto watchdog = std::make_shared<X11KeyboardWatchdog>();
-    std::unique_ptr<X11HotkeyService> hotkeys = X11HotkeyService::create(handoff, watchdog);
-    ASSERT_TRUE(hotkeys);
-    ASSERT_NO_THROW(hotkeys->registerPanelHotkey());
-    OtherApplication other;
 
     std::optional<std::chrono::milliseconds> delivered;
     std::atomic<bool> stalled = false;
@@ -99,19 +181,56 @@ TEST(KeyboardStall, AStalledMainThreadReleasesTheKeyboardWithinAMoment)
         // its key, or two seconds have passed.
         const Clock::time_point typed = Clock::now();
         std::thread typing([] { (void)std::system("xdotool key a"); });
-        if (const std::optional<Clock::time_point> arrived = other.firstKey(std::chrono::milliseconds(2000)))
+        if (const std::optional<Clock::time_point> arrived = other.key(keyA, std::chrono::milliseconds(2000)))
             delivered = std::chrono::duration_cast<std::chrono::milliseconds>(*arrived - typed);
         typing.join();
     });
-    QProcess chord;
-    chord.start(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("super+alt+shift+l") });
-    QElapsedTimer waited;
-    waited.start();
-    while (!stalled && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    chord.waitForFinished();
+    pressChordUntil(stalled);
     ASSERT_TRUE(stalled) << "the chord never arrived";
     ASSERT_TRUE(delivered) << "the keyboard stayed frozen for the whole stall";
     std::cout << "a key typed during the stall arrived after " << delivered->count() << " ms\n";
     EXPECT_LT(delivered->count(), 250);
+}
+
+// The chord showed the panel, which waits for the focus while the service holds the keyboard
+// for it; then the main thread stalls (a busy machine). The keyboard is free again within a
+// moment, yet neither the key typed during the hold nor one typed after the watchdog let go
+// reaches the application the user came from: both are the panel's.
+TEST_F(KeyboardStall, KeysTypedWhileTheMainThreadStallsInThePanelsWaitReachThePanel)
+{
+    ClientWindow panel(false);
+
+    std::optional<std::chrono::milliseconds> freedAfter;
+    bool keyboardFree = false;
+    std::atomic<bool> stalled = false;
+    hotkeys->setCallback([&](const HotkeyAction&) {
+        handoff->begin(panel.window());
+        // The stall comes once the chord's press is handled and the hold has begun.
+        QTimer::singleShot(0, [&] {
+            stalled = true;
+            const Clock::time_point began = Clock::now();
+            (void)std::system("xdotool key a");
+            // The watchdog gives the panel the focus as it lets the keyboard go.
+            if (const std::optional<Clock::time_point> focused
+                = panel.focused(std::chrono::milliseconds(2000))) {
+                freedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(*focused - began);
+                keyboardFree = keyboardIsFree();
+            }
+            (void)std::system("xdotool key b");
+            // A key that went by the focus arrives while this thread still stalls.
+            (void)panel.key(keyB, std::chrono::milliseconds(2000));
+        });
+    });
+    pressChordUntil(stalled);
+    ASSERT_TRUE(stalled) << "the chord never arrived";
+    ASSERT_TRUE(freedAfter) << "the panel never got the focus during the stall";
+    EXPECT_TRUE(keyboardFree);
+    std::cout << "the keyboard was free again after " << freedAfter->count() << " ms\n";
+    EXPECT_LT(freedAfter->count(), 250);
+    // The key that came during the hold is handed on once this thread runs again.
+    EXPECT_TRUE(
+        processEventsUntil([&] { return panel.key(keyA, std::chrono::milliseconds(0)).has_value(); }));
+    EXPECT_TRUE(panel.key(keyB, std::chrono::milliseconds(0)));
+    EXPECT_FALSE(other.gotAnyKey());
+    handoff->end();
 }
