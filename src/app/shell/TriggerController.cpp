@@ -280,6 +280,7 @@ void TriggerController::configureModifierTapMonitor()
     if (m_settings.modifierTapOpensPanel()) {
         (void)m_modifierTapMonitor->start(
             m_settings.globalTriggerModifier(), maximumModifierTapSeconds, [this] {
+                m_environment.services().focusReturner().dropPendingRestores();
                 m_environment.capture().preFreeze().discardArmedSnapshot();
                 m_environment.services().eventLog().record(
                     EventLog::Event::openPanelRequested, EventLog::now());
@@ -355,6 +356,7 @@ void TriggerController::handleHotkeyAction(const HotkeyAction& action)
 
 void TriggerController::runHotkeyAction(const HotkeyAction& action)
 {
+    m_environment.services().focusReturner().dropPendingRestores();
     notePreFreezeOfHotkey(action);
     m_modifierTapMonitor->noteOwnHotkeyFired();
     m_doubleTapMonitor->resetDetectors();
@@ -432,6 +434,7 @@ void TriggerController::dispatchTriggerAction(const HotkeyAction& action)
 
 void TriggerController::runDoubleTap(GlobalTriggerModifier modifier, std::optional<DoubleTapSide> side)
 {
+    m_environment.services().focusReturner().dropPendingRestores();
     if (const std::optional<ActionBinding> binding
         = m_environment.bindings().bindingTriggerResolver().bindingForDoubleTap(modifier, side))
         m_bindingRunner->run(*binding, triggerFocusReturnTarget());

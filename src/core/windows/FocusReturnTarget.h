@@ -29,6 +29,9 @@ public:
     // come to the front with the focus. Window managers may refuse a plain activation whose time
     // is older than the user's last action elsewhere; this request is not refused. Main thread.
     virtual void bringForward(quint32 window) { Q_UNUSED(window); }
+    // The user acted anew (a global key, a tap): a return still waiting for an earlier action
+    // would take the focus from what the new one shows, so none happens. Main thread.
+    virtual void dropPendingRestores() { }
 };
 
 // Without a window system that reports the active window: nothing to capture or restore.

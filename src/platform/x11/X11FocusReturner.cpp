@@ -45,15 +45,15 @@ std::optional<FocusReturnTarget> X11FocusReturner::capture()
 
 void X11FocusReturner::restore(const FocusReturnTarget& target, double delaySeconds)
 {
-    // A window of ours brought forward in the meantime is the user's newer request: the focus
-    // stays there.
-    const quint64 forwardsBefore = m_broughtForward.load();
+    // A newer request of the user's in the meantime (another key, a window of ours brought
+    // forward) keeps the focus where that one put it.
+    const quint64 droppedBefore = m_returnsDropped.load();
     // The activation runs on the thread this object lives on, the main thread.
     QMetaObject::invokeMethod(
         this,
-        [this, target, delaySeconds, forwardsBefore] {
-            QTimer::singleShot(static_cast<int>(delaySeconds * 1000), this, [this, target, forwardsBefore] {
-                if (m_broughtForward.load() == forwardsBefore)
+        [this, target, delaySeconds, droppedBefore] {
+            QTimer::singleShot(static_cast<int>(delaySeconds * 1000), this, [this, target, droppedBefore] {
+                if (m_returnsDropped.load() == droppedBefore)
                     activate(target);
             });
         },
@@ -87,8 +87,13 @@ void X11FocusReturner::activate(const FocusReturnTarget& target)
 
 void X11FocusReturner::bringForward(quint32 window)
 {
-    ++m_broughtForward;
+    dropPendingRestores();
     requestActivation(window);
+}
+
+void X11FocusReturner::dropPendingRestores()
+{
+    ++m_returnsDropped;
 }
 
 void X11FocusReturner::requestActivation(quint32 window)

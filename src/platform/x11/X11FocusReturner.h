@@ -23,6 +23,7 @@ public:
     std::optional<FocusReturnTarget> capture() override;
     void restore(const FocusReturnTarget& target, double delaySeconds) override;
     void bringForward(quint32 window) override;
+    void dropPendingRestores() override;
 
 private:
     explicit X11FocusReturner(X11Properties properties);
@@ -30,7 +31,8 @@ private:
     void requestActivation(quint32 window);
 
     X11Properties m_x11;
-    std::atomic<quint64> m_broughtForward { 0 };
+    // Counts what makes a pending return obsolete: a window brought forward, a new action.
+    std::atomic<quint64> m_returnsDropped { 0 };
 };
 
 } // namespace quorvel

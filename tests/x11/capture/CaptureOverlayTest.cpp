@@ -86,6 +86,12 @@ protected:
     {
         key(QStringLiteral("super+alt+shift+c"));
         ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData();
+        // Mapped comes a moment before the focus: keys typed in between would go elsewhere.
+        ASSERT_TRUE(waitFor([] {
+            return windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Capture overlay$") })
+                .contains(focusedWindow());
+        })) << ombril.log().constData();
     }
 
     void dragFrom100To400()
