@@ -324,6 +324,18 @@ std::shared_ptr<ScreenCapturing> PlatformServices::makeScreenCapturer(
     return std::make_shared<ScreenCaptureTool>(std::move(collaborators));
 }
 
+CaptureDisplaySnapshotSet PlatformServices::selectionBackdrop()
+{
+    if (!m_x11 || X11WindowImageProvider::compositorRuns())
+        return {};
+    return X11DisplayFreezer().captureCurrentDisplays();
+}
+
+QList<CaptureOverlayWindowCandidate> PlatformServices::overlayWindowCandidates()
+{
+    return m_x11 ? X11WindowList().windowCandidates() : QList<CaptureOverlayWindowCandidate>();
+}
+
 std::function<void()> PlatformServices::captureSound()
 {
     if (!m_desktop)

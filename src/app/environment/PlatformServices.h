@@ -102,6 +102,12 @@ public:
     // Screenshots: on X11 the capture service over the display freeze, the window list and the
     // window pictures, completing the given collaborators; elsewhere the unavailable one.
     std::shared_ptr<ScreenCapturing> makeScreenCapturer(ScreenCaptureTool::Collaborators collaborators);
+    // What a region selection shows under the overlay: the live screen (an empty set) where a
+    // compositor blends the overlay over it, else every display frozen now, since an unblended
+    // overlay would hide the screen. Empty off X11. Throws CaptureDisplaySnapshotError.
+    CaptureDisplaySnapshotSet selectionBackdrop();
+    // The windows a selection offers, front first; none off X11.
+    QList<CaptureOverlayWindowCandidate> overlayWindowCandidates();
     // Plays the capture sound; empty where the desktop has no sound.
     std::function<void()> captureSound();
 
