@@ -270,7 +270,7 @@ TEST_F(RecordingBuiltIn, ARegionDraggedInTheOverlayIsRecordedAtItsPlannedSize)
     EXPECT_TRUE(probed.contains("codec_name=h264\nwidth=300\nheight=150")) << probed.toStdString();
     // The movie shows the region: green from corner to corner, none of the blue around it.
     for (const QPoint at : { QPoint(2, 2), QPoint(297, 2), QPoint(2, 147), QPoint(150, 75) })
-        EXPECT_EQ(firstFrameColour(movie, 300, at.x(), at.y()), QStringLiteral("#00ff00"))
+        EXPECT_EQ(firstFrameColour(movie, 300, at.x(), at.y()).toStdString(), "#00ff00")
             << at.x() << "," << at.y();
 }
 
