@@ -276,10 +276,23 @@ TEST_F(RecordingBuiltIn, ARegionDraggedInTheOverlayIsRecordedAtItsPlannedSize)
 
 TEST_F(RecordingBuiltIn, EscapeInTheRegionOverlayRecordsNothing)
 {
+    RegionWindow pattern(QRect(100, 100, 301, 151));
+    pattern.show();
+    ASSERT_TRUE(waitFor([] {
+        const QImage root = quorvel::X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
+        return root.pixelColor(30, 400) == QColor(0, 0, 255);
+    }));
     OmbrilLauncher ombril;
     const QString folder = startOmbril(ombril, "notifyOnly", "mp4");
     ASSERT_FALSE(folder.isEmpty());
     ASSERT_TRUE(openRegionOverlay()) << ombril.log().toStdString();
+    // Without a compositor the overlay shows the screen frozen and dimmed, not a black sheet.
+    EXPECT_TRUE(waitFor([] {
+        const QColor shown
+            = quorvel::X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image.pixelColor(
+                30, 400);
+        return shown.red() < 40 && shown.green() < 40 && shown.blue() > 60 && shown.blue() < 235;
+    }));
     key(QStringLiteral("Escape"));
     ASSERT_TRUE(waitFor([] { return !overlayShown(); }));
     EXPECT_TRUE(holdsFor(
