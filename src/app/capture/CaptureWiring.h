@@ -47,6 +47,12 @@ public:
 
     // The overlay and the editor and pin windows, set once by their subsystems at launch.
     void setOverlayFactory(OverlayFactory factory) { *m_overlayFactory = std::move(factory); }
+    // A new overlay for a selection outside the capture service (a region to record); nothing
+    // when this build has none.
+    std::unique_ptr<CaptureOverlayPresenting> makeOverlay() const
+    {
+        return *m_overlayFactory ? (*m_overlayFactory)() : nullptr;
+    }
     void setAnnotateHandler(AppScreenCapturePostProcessor::Handler handler)
     {
         m_handlers->annotate = std::move(handler);

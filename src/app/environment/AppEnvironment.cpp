@@ -28,7 +28,7 @@ AppEnvironment::AppEnvironment(
     , m_expiry(std::make_unique<ExpiryWiring>(*m_services))
     , m_deskTools(std::make_unique<DeskToolsWiring>(*m_services, *m_clipboard))
     , m_settings(std::make_unique<SettingsWiring>(*m_services, *m_bindings))
-    , m_recording(std::make_unique<RecordingWiring>(*m_services, m_capture->recentScreenCaptureStore()))
+    , m_recording(std::make_unique<RecordingWiring>(*m_services, *m_capture))
 {
 }
 

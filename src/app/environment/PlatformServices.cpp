@@ -356,6 +356,13 @@ std::shared_ptr<TransientCaptureInput> PlatformServices::transientCaptureInput()
     return std::make_shared<UnavailableTransientCaptureInput>();
 }
 
+CaptureDisplaySnapshotSet PlatformServices::selectionBackdrop()
+{
+    if (!m_x11 || X11WindowImageProvider::compositorRuns())
+        return {};
+    return X11DisplayFreezer().captureCurrentDisplays();
+}
+
 std::function<void()> PlatformServices::captureSound()
 {
     if (!m_desktop)

@@ -110,6 +110,10 @@ public:
     std::function<QList<CaptureOverlayWindowCandidate>()> windowCandidates();
     // The menu pre-freeze's desktop events and transient windows; the unavailable one off X11.
     std::shared_ptr<TransientCaptureInput> transientCaptureInput();
+    // What a region selection shows under the overlay: the live screen (an empty set) where a
+    // compositor blends the overlay over it, else every display frozen now, since an unblended
+    // overlay would hide the screen. Empty off X11. Throws CaptureDisplaySnapshotError.
+    CaptureDisplaySnapshotSet selectionBackdrop();
     // Plays the capture sound; empty where the desktop has no sound.
     std::function<void()> captureSound();
 

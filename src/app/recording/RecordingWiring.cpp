@@ -1,5 +1,6 @@
 #include "app/recording/RecordingWiring.h"
 
+#include "app/capture/CaptureWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
@@ -8,6 +9,8 @@
 #include "app/recording/RecordingHud.h"
 #include "app/recording/RecordingSavedChip.h"
 #include "core/actions/BuiltInActionID.h"
+#include "core/capture/CaptureDisplaySnapshotError.h"
+#include "core/capture/CaptureScreenList.h"
 #include "core/capture/RecentScreenCaptureStore.h"
 #include "core/capture/ScreenCoordinateConverter.h"
 #include "core/execution/URLOpening.h"
@@ -57,27 +60,50 @@ QScreen* screenUnderMouse()
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-ScreenCaptureDisplay captureDisplay(const QScreen& screen)
+ScreenCoordinateConverter screenConverter(const QList<QScreen*>& screens)
 {
     QList<QRectF> geometries;
-    const QList<QScreen*> screens = QGuiApplication::screens();
     for (const QScreen* each : screens)
         geometries.append(QRectF(each->geometry()));
-    const auto converter = ScreenCoordinateConverter::forScreens(
+    return ScreenCoordinateConverter::forScreens(
         geometries, screens.indexOf(QGuiApplication::primaryScreen()));
-    return converter.display(
+}
+
+ScreenCaptureDisplay captureDisplay(const QScreen& screen)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return screenConverter(screens).display(
         QRectF(screen.geometry()), screen.devicePixelRatio(), screens.indexOf(&screen) + 1);
+}
+
+// The screen a region from the overlay lies on. The overlay numbers the displays as the screen
+// list does (the main one is 1); the toolkit's screens carry no UUID to match one against.
+QScreen* screenOfRegion(const ScreenCaptureRegion& region)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const ScreenCoordinateConverter converter = screenConverter(screens);
+    CaptureScreenList list;
+    if (const qsizetype primary = screens.indexOf(QGuiApplication::primaryScreen()); primary >= 0)
+        list.main = primary;
+    for (const QScreen* each : screens)
+        list.screens.append({ converter.toCore(QRectF(each->geometry())), std::nullopt });
+    ScreenCaptureRegion byNumber = region;
+    byNumber.displayUUID.reset();
+    const std::optional<qsizetype> index = list.screenFor(byNumber);
+    return index ? screens.at(*index) : nullptr;
 }
 
 } // namespace
 
-RecordingWiring::RecordingWiring(AppServices& services, RecentScreenCaptureStore& recentCaptures)
+RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
     : m_services(services)
-    , m_recentCaptures(recentCaptures)
+    , m_capture(capture)
     , m_service(std::make_unique<ScreenRecordingService>(
           services.platform().screenRecorder(), [] { return QDateTime::currentDateTime(); }))
 {
-    const auto setStatus = [this](const QString& text) { m_services.panel().setStatus(text, false); };
+    const auto setStatus = [this](const QString& text) { this->setStatus(text); };
     m_service->setCallbacks({
         [this](ScreenRecordingState state) { emit stateChanged(state); },
         setStatus,
@@ -194,6 +220,11 @@ void RecordingWiring::showSaved(const QString& path)
     m_chip->showFor(path, QGuiApplication::primaryScreen()->availableGeometry());
 }
 
+void RecordingWiring::setStatus(const QString& text)
+{
+    m_services.panel().setStatus(text, false);
+}
+
 void RecordingWiring::startFullDisplay()
 {
     // The built-in is a toggle.
@@ -201,7 +232,7 @@ void RecordingWiring::startFullDisplay()
         m_router.stopActiveRecording();
         return;
     }
-    start(RecordingTarget::fullDisplay());
+    start(RecordingTarget::fullDisplay(), screenUnderMouse());
 }
 
 void RecordingWiring::startRegion()
@@ -210,21 +241,106 @@ void RecordingWiring::startRegion()
         m_router.stopActiveRecording();
         return;
     }
-    // Until the selection overlay serves recording, the remembered capture region is the region.
-    const std::optional<ScreenCaptureRegion> region = m_recentCaptures.lastRegion();
-    if (!region) {
-        m_services.panel().setStatus(L10n::tr(L10nKey::recordingRegionNoDisplay), false);
+    // A second press while the overlay is open cancels it.
+    if (m_regionSelection) {
+        m_regionSelection.reset();
+        regionSelected(std::nullopt, {});
         return;
     }
-    start(RecordingTarget::forRegion(*region));
+    selectRegion();
 }
 
-void RecordingWiring::start(const RecordingTarget& target)
+void RecordingWiring::selectRegion()
 {
-    QScreen* screen = screenUnderMouse();
+    std::unique_ptr<CaptureOverlayPresenting> overlay
+        = screenUnderMouse() ? m_capture.makeOverlay() : nullptr;
+    if (!overlay) {
+        setStatus(L10n::tr(L10nKey::recordingRegionNoDisplay));
+        return;
+    }
+    CaptureOverlayRequest request;
+    request.options = ScreenCaptureSelectionOptions::rectangle();
+    try {
+        request.displaySnapshots = m_services.platform().selectionBackdrop();
+    } catch (const CaptureDisplaySnapshotError& error) {
+        setStatus(L10n::tr(L10nKey::recordingFailedFormat, error.description()));
+        return;
+    }
+    request.windowCandidates = m_services.platform().windowCandidates()();
+    request.lastRegion = m_capture.recentScreenCaptureStore().lastRegion();
+    request.instantCapture = true;
+    request.defaultAction = CaptureOverlayAction::copy;
+    auto failure = std::make_shared<QString>();
+    request.reportFailure = [failure](const QString& reason) { *failure = reason; };
+    m_regionSelection = std::move(overlay);
+    m_regionSelection->beginOverlay(
+        request, [this, failure](std::optional<CaptureOverlaySelection> selection) {
+            // The overlay may still be on the stack: it is let go once its call has returned.
+            if (m_regionSelection)
+                QMetaObject::invokeMethod(
+                    this, [overlay = std::move(m_regionSelection)] {}, Qt::QueuedConnection);
+            regionSelected(selection, *failure);
+        });
+}
+
+void RecordingWiring::regionSelected(
+    const std::optional<CaptureOverlaySelection>& selection, const QString& failure)
+{
+    using Kind = CaptureOverlaySelection::Kind;
+    if (!failure.isEmpty()) {
+        setStatus(L10n::tr(L10nKey::recordingFailedFormat, failure));
+        return;
+    }
+    if (!selection || selection->kind == Kind::pickedColor) {
+        setStatus(L10n::tr(L10nKey::recordingRegionCancelled));
+        return;
+    }
+    switch (selection->kind) {
+    case Kind::region:
+        startRegionRecording(*selection->region);
+        return;
+    case Kind::window:
+        if (selection->window->captureRegion)
+            startRegionRecording(*selection->window->captureRegion);
+        else
+            setStatus(L10n::tr(L10nKey::recordingRegionNoDisplay));
+        return;
+    case Kind::fullScreen:
+        startFullDisplay();
+        return;
+    case Kind::delayed: {
+        // After the countdown a fresh selection opens; Escape during it cancels.
+        const QPointer<RecordingWiring> self(this);
+        FloatingFeedbackPresenter::shared().startCountdown(
+            std::max(selection->seconds, 0), [self](bool completed) {
+                if (!self)
+                    return;
+                if (completed)
+                    self->startRegion();
+                else
+                    self->setStatus(L10n::tr(L10nKey::recordingRegionCancelled));
+            });
+        return;
+    }
+    case Kind::pickedColor:
+        break;
+    }
+}
+
+void RecordingWiring::startRegionRecording(const ScreenCaptureRegion& region)
+{
+    QScreen* screen = screenOfRegion(region);
     if (!screen) {
-        m_services.panel().setStatus(
-            L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)), false);
+        setStatus(L10n::tr(L10nKey::recordingRegionNoDisplay));
+        return;
+    }
+    start(RecordingTarget::forRegion(region), screen);
+}
+
+void RecordingWiring::start(const RecordingTarget& target, QScreen* screen)
+{
+    if (!screen) {
+        setStatus(L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)));
         return;
     }
     // The whole display: a point just below its middle; a region: beside the region.
@@ -246,7 +362,7 @@ void RecordingWiring::start(const RecordingTarget& target)
     });
     connect(m_confirm, &RecordingConfirmPanel::cancelled, this, [this] {
         m_confirm->close();
-        m_services.panel().setStatus(L10n::tr(L10nKey::recordingRegionCancelled), false);
+        setStatus(L10n::tr(L10nKey::recordingRegionCancelled));
     });
     m_confirm->showNear(anchor, screen->availableGeometry());
 }
@@ -254,8 +370,7 @@ void RecordingWiring::start(const RecordingTarget& target)
 void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
 {
     if (!screen) {
-        m_services.panel().setStatus(
-            L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)), false);
+        setStatus(L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)));
         return;
     }
     const ScreenCaptureDisplay display = captureDisplay(*screen);
@@ -270,7 +385,7 @@ void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
     request.capturesMicrophone = settings.recordingCapturesMicrophone();
     if (const std::optional<QString> error
         = m_service->startRecording(target, request, settings.recordingOutputFormat()))
-        m_services.panel().setStatus(*error, false);
+        setStatus(*error);
 }
 
 } // namespace quorvel

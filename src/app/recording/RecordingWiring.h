@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/capture/CaptureOverlayPresenting.h"
 #include "core/recording/ScreenRecordingActionRouter.h"
 #include "core/recording/ScreenRecordingState.h"
 
@@ -13,7 +14,7 @@ class QScreen;
 namespace quorvel {
 
 class AppServices;
-class RecentScreenCaptureStore;
+class CaptureWiring;
 class RecordingConfirmPanel;
 class RecordingHud;
 class RecordingSavedChip;
@@ -22,13 +23,14 @@ struct RecordingTarget;
 enum class RecordingDelivery;
 
 // Screen recording: the one recorder of the process, the four recording built-ins and the
-// router every stop and pause goes through. Its texts go to the panel's status line. A start
-// goes through the confirm panel; the HUD stands while a recording runs, the saved chip after.
+// router every stop and pause goes through. Its texts go to the panel's status line. A region
+// is chosen in the capture overlay; a start goes through the confirm panel; the HUD stands
+// while a recording runs, the saved chip after.
 class RecordingWiring : public QObject {
     Q_OBJECT
 
 public:
-    RecordingWiring(AppServices& services, RecentScreenCaptureStore& recentCaptures);
+    RecordingWiring(AppServices& services, CaptureWiring& capture);
     ~RecordingWiring() override;
 
     ScreenRecordingService& service() { return *m_service; }
@@ -39,6 +41,8 @@ public:
     RecordingConfirmPanel* confirmPanel() const;
     RecordingHud* hud() const { return m_hud.get(); }
     RecordingSavedChip* savedChip() const { return m_chip.get(); }
+    // Whether the overlay is open for a region to record.
+    bool isSelectingRegion() const { return m_regionSelection != nullptr; }
 
 signals:
     void stateChanged(quorvel::ScreenRecordingState state);
@@ -48,7 +52,12 @@ signals:
 private:
     void startFullDisplay();
     void startRegion();
-    void start(const RecordingTarget& target);
+    void selectRegion();
+    // `failure`: why the overlay closed without a choice, empty for the user's cancel.
+    void regionSelected(const std::optional<CaptureOverlaySelection>& selection, const QString& failure);
+    void startRegionRecording(const ScreenCaptureRegion& region);
+    void start(const RecordingTarget& target, QScreen* screen);
+    void setStatus(const QString& text);
     void begin(const RecordingTarget& target, QScreen* screen);
     // The after-save action on the saved file, and what it did.
     RecordingDelivery deliver(const QString& path);
@@ -56,9 +65,10 @@ private:
     void showSaved(const QString& path);
 
     AppServices& m_services;
-    RecentScreenCaptureStore& m_recentCaptures;
+    CaptureWiring& m_capture;
     std::unique_ptr<ScreenRecordingService> m_service;
     ScreenRecordingActionRouter m_router;
+    std::unique_ptr<CaptureOverlayPresenting> m_regionSelection;
     QPointer<RecordingConfirmPanel> m_confirm;
     std::unique_ptr<RecordingHud> m_hud;
     std::unique_ptr<RecordingSavedChip> m_chip;

@@ -12,6 +12,7 @@
 #include "core/l10n/L10n.h"
 #include "core/settings/PreferenceStore.h"
 #include "core/settings/SettingsModel.h"
+#include "support/ComposedApplication.h"
 #include "support/EncodedImage.h"
 #include "support/EventWait.h"
 
@@ -28,20 +29,11 @@ using namespace quorvel;
 namespace {
 
 // The composed application, headless, with its alerts recorded.
-struct Composed {
-    QTemporaryDir root;
-    QProcessEnvironment variables;
-    std::unique_ptr<SettingsModel> settings;
-    std::unique_ptr<PlatformServices> platform;
-    std::unique_ptr<AppEnvironment> environment;
+struct Composed : ComposedApplication {
     QStringList alerts;
 
     Composed()
     {
-        variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.path());
-        settings = std::make_unique<SettingsModel>(std::make_shared<PreferenceStore>(), variables);
-        platform = std::make_unique<PlatformServices>(variables);
-        environment = std::make_unique<AppEnvironment>(*settings, variables, *platform);
         annotation().setAlert([this](const QString& message, const QString& informative) {
             alerts.append(message + " / " + informative);
         });

@@ -9,12 +9,8 @@ namespace x11kit {
 using namespace quorvel;
 
 ComposedPanel::ComposedPanel()
+    : ComposedApplication(true)
 {
-    variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.path());
-    variables.insert(QStringLiteral("QUORVEL_OPEN_LOG"), root.filePath(QStringLiteral("open.log")));
-    settings = std::make_unique<SettingsModel>(std::make_shared<PreferenceStore>(), variables);
-    platform = std::make_unique<PlatformServices>(variables);
-    environment = std::make_unique<AppEnvironment>(*settings, variables, *platform);
 }
 
 QByteArray ComposedPanel::bindingsFile() const

@@ -1,3 +1,4 @@
+#include "platform/x11/X11DisplayFreezer.h"
 #include "support/FileContents.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
@@ -5,29 +6,40 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 
-// The recording built-in in the real ombril: a key starts it; quitting through the quit gate
-// stops it, and even a killed process leaves a movie that plays.
+// The recording built-ins in the real ombril: a key starts one; quitting through the quit gate
+// stops it, and even a killed process leaves a movie that plays. A region is dragged in the
+// capture overlay.
 using namespace x11kit;
 
 namespace {
 
 const QByteArray recordBinding
     = R"([{"directKey": "r", "globalTrigger": true, "id": "record", "kind": "builtInAction",
-    "subtitle": "", "target": "startScreenRecording", "title": "Record Screen", "trigger": ""}])";
+    "subtitle": "", "target": "startScreenRecording", "title": "Record Screen", "trigger": ""},
+    {"directKey": "g", "globalTrigger": true, "id": "record-region", "kind": "builtInAction",
+    "subtitle": "", "target": "startRegionScreenRecording", "title": "Record Region", "trigger": ""}])";
 
-// Presses the record key and starts from the confirm panel with Return.
-bool pressRecordAndConfirm()
+bool overlayShown()
 {
-    key(QStringLiteral("super+r"));
+    return !windows(
+        { QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture overlay$") })
+                .isEmpty();
+}
+
+// Starts from the confirm panel with Return.
+bool confirmRecording()
+{
     quint32 confirm = 0;
     if (!waitFor([&] { return (confirm = windowTitled(QStringLiteral("RecordingConfirm"))) != 0; }))
         return false;
@@ -37,11 +49,9 @@ bool pressRecordAndConfirm()
     return waitFor([] { return windowTitled(QStringLiteral("RecordingHUD")) != 0; });
 }
 
-// Starts ombril saving into its "videos" folder with this after-save action and output format,
-// starts a recording and waits until the movie holds its first fragment; the movie's path, or
-// empty with a test failure.
-QString startRecording(
-    OmbrilLauncher& ombril, const QByteArray& afterAction = "openFile", const QByteArray& format = "mp4")
+// Starts ombril saving into its "videos" folder with this after-save action and output format;
+// the folder, or empty with a test failure.
+QString startOmbril(OmbrilLauncher& ombril, const QByteArray& afterAction, const QByteArray& format)
 {
     const QString folder = ombril.file(QStringLiteral("videos"));
     EXPECT_TRUE(QDir().mkpath(folder));
@@ -55,7 +65,13 @@ QString startRecording(
         ADD_FAILURE() << ombril.log().toStdString();
         return {};
     }
-    EXPECT_TRUE(pressRecordAndConfirm()) << ombril.log().toStdString();
+    return folder;
+}
+
+// Waits until the one movie in `folder` holds its first fragment; its path, or empty with a test
+// failure.
+QString firstFragment(OmbrilLauncher& ombril, const QString& folder, const QByteArray& format = "mp4")
+{
     QString movie;
     // The header comes first, then a fragment ("moof") every second.
     const bool fragmentWritten = waitFor([&] {
@@ -67,6 +83,66 @@ QString startRecording(
     });
     EXPECT_TRUE(fragmentWritten) << ombril.log().toStdString();
     return fragmentWritten ? movie : QString();
+}
+
+// Starts ombril as startOmbril does, starts a recording with the record key and waits for its
+// first fragment.
+QString startRecording(
+    OmbrilLauncher& ombril, const QByteArray& afterAction = "openFile", const QByteArray& format = "mp4")
+{
+    const QString folder = startOmbril(ombril, afterAction, format);
+    if (folder.isEmpty())
+        return {};
+    key(QStringLiteral("super+r"));
+    EXPECT_TRUE(confirmRecording()) << ombril.log().toStdString();
+    return firstFragment(ombril, folder, format);
+}
+
+// Presses the region record key and waits for the overlay.
+bool openRegionOverlay()
+{
+    key(QStringLiteral("super+g"));
+    return waitFor(overlayShown);
+}
+
+// Blue over the whole screen but for a green rectangle: what a region recording must show.
+class RegionWindow final : public QWidget {
+public:
+    explicit RegionWindow(const QRect& region)
+        : m_region(region)
+    {
+        setWindowTitle(QStringLiteral("recording-test-region"));
+        setWindowFlag(Qt::FramelessWindowHint);
+        setGeometry(0, 0, 1280, 800);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 255));
+        painter.fillRect(m_region, QColor(0, 255, 0));
+    }
+
+private:
+    QRect m_region;
+};
+
+// The colour at (x, y) of the movie's first frame, as "#rrggbb", roughly: each channel rounded
+// to 0 or 255, since the encoder blurs the rest.
+QString firstFrameColour(const QString& movie, int width, int x, int y)
+{
+    const QByteArray rgb = runTool(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), movie,
+            QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
+            QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+            QStringLiteral("-") })
+                               .output;
+    const qsizetype at = (qsizetype(y) * width + x) * 3;
+    if (rgb.size() < at + 3)
+        return {};
+    const auto channel = [&](int i) { return quint8(rgb[at + i]) >= 128 ? 255 : 0; };
+    return QColor(channel(0), channel(1), channel(2)).name();
 }
 
 QByteArray probeVideo(const QString& movie)
@@ -162,4 +238,73 @@ TEST_F(RecordingBuiltIn, AGifRecordingLeavesOnlyTheGifAndItsChipOpensIt)
     clickAt(geometry.center(), 1);
     EXPECT_TRUE(waitFor([&] { return ombril.opened(QUrl::fromLocalFile(gif).toEncoded()) == 1; }));
     EXPECT_TRUE(waitFor([] { return windowTitled(QStringLiteral("RecordingSavedChip")) == 0; }));
+}
+
+TEST_F(RecordingBuiltIn, ARegionDraggedInTheOverlayIsRecordedAtItsPlannedSize)
+{
+    // The rectangle the drag below covers.
+    RegionWindow pattern(QRect(100, 100, 301, 151));
+    pattern.show();
+    ASSERT_TRUE(waitFor([] {
+        const QImage root = quorvel::X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
+        return root.pixelColor(100, 100) == QColor(0, 255, 0) && root.pixelColor(99, 99) == QColor(0, 0, 255);
+    }));
+    OmbrilLauncher ombril;
+    const QString folder = startOmbril(ombril, "notifyOnly", "mp4");
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(openRegionOverlay()) << ombril.log().toStdString();
+    // 301 x 151 points, planned down to even pixels.
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100"),
+        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("250"),
+        QStringLiteral("200"), QStringLiteral("mousemove"), QStringLiteral("401"), QStringLiteral("251"),
+        QStringLiteral("mouseup"), QStringLiteral("1") });
+    ASSERT_TRUE(confirmRecording()) << ombril.log().toStdString();
+    EXPECT_FALSE(overlayShown());
+    const QString movie = firstFragment(ombril, folder);
+    ASSERT_FALSE(movie.isEmpty());
+    // The region key again stops it.
+    key(QStringLiteral("super+g"));
+    ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("RecordingSavedChip")) != 0; }))
+        << ombril.log().toStdString();
+    const QByteArray probed = probeVideo(movie);
+    EXPECT_TRUE(probed.contains("codec_name=h264\nwidth=300\nheight=150")) << probed.toStdString();
+    // The movie shows the region: green from corner to corner, none of the blue around it.
+    for (const QPoint at : { QPoint(2, 2), QPoint(297, 2), QPoint(2, 147), QPoint(150, 75) })
+        EXPECT_EQ(firstFrameColour(movie, 300, at.x(), at.y()).toStdString(), "#00ff00")
+            << at.x() << "," << at.y();
+}
+
+TEST_F(RecordingBuiltIn, EscapeInTheRegionOverlayRecordsNothing)
+{
+    RegionWindow pattern(QRect(100, 100, 301, 151));
+    pattern.show();
+    ASSERT_TRUE(waitFor([] {
+        const QImage root = quorvel::X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
+        return root.pixelColor(30, 400) == QColor(0, 0, 255);
+    }));
+    OmbrilLauncher ombril;
+    const QString folder = startOmbril(ombril, "notifyOnly", "mp4");
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(openRegionOverlay()) << ombril.log().toStdString();
+    // Without a compositor the overlay shows the screen frozen and dimmed, not a black sheet.
+    EXPECT_TRUE(waitFor([] {
+        const QColor shown
+            = quorvel::X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image.pixelColor(
+                30, 400);
+        return shown.red() < 40 && shown.green() < 40 && shown.blue() > 60 && shown.blue() < 235;
+    }));
+    key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitFor([] { return !overlayShown(); }));
+    EXPECT_TRUE(holdsFor(
+        [] {
+            return windowTitled(QStringLiteral("RecordingConfirm")) == 0
+                && windowTitled(QStringLiteral("RecordingHUD")) == 0;
+        },
+        800));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+    // The overlay opens again after a cancel.
+    ASSERT_TRUE(openRegionOverlay()) << ombril.log().toStdString();
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitFor([] { return !overlayShown(); }));
 }
