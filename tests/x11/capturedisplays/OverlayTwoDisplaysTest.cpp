@@ -22,21 +22,15 @@ using PointerKind = CaptureOverlayPointerEvent::Kind;
 struct TwoMonitors {
     ~TwoMonitors()
     {
-        for (const char* name : { "left", "right" })
-            runTool(QStringLiteral("xrandr"), { QStringLiteral("--delmonitor"), QString::fromLatin1(name) });
+        joinTheTwoMonitors();
         waitFor([] { return QGuiApplication::screens().size() == 1; }, 5000);
     }
 };
 
 bool twoMonitors()
 {
-    runTool(QStringLiteral("xrandr"),
-        { QStringLiteral("--setmonitor"), QStringLiteral("left"), QStringLiteral("640/170x800/220+0+0"),
-            QStringLiteral("screen") });
-    runTool(QStringLiteral("xrandr"),
-        { QStringLiteral("--setmonitor"), QStringLiteral("right"), QStringLiteral("640/170x800/220+640+0"),
-            QStringLiteral("none") });
-    return waitFor([] { return QGuiApplication::screens().size() == 2; }, 5000);
+    return splitIntoTwoMonitors().isEmpty()
+        && waitFor([] { return QGuiApplication::screens().size() == 2; }, 5000);
 }
 
 void drag(CaptureOverlayView& view, QPointF from, QPointF to)

@@ -59,14 +59,8 @@ QColor centreOf(const QByteArray& png)
 
 TEST(X11CaptureDisplays, FullScreenOnTheSecondDisplayCapturesThatDisplay)
 {
-    const ToolRun left = runTool(QStringLiteral("xrandr"),
-        { QStringLiteral("--setmonitor"), QStringLiteral("left"), QStringLiteral("640/170x800/220+0+0"),
-            QStringLiteral("screen") });
-    const ToolRun right = runTool(QStringLiteral("xrandr"),
-        { QStringLiteral("--setmonitor"), QStringLiteral("right"), QStringLiteral("640/170x800/220+640+0"),
-            QStringLiteral("none") });
-    if (left.exitCode != 0 || right.exitCode != 0)
-        GTEST_SKIP() << "no RandR 1.5 monitors here: " << left.errors.constData() << right.errors.constData();
+    if (const QByteArray refused = splitIntoTwoMonitors(); !refused.isEmpty())
+        GTEST_SKIP() << "no RandR 1.5 monitors here: " << refused.constData();
     ASSERT_TRUE(waitFor([] { return QGuiApplication::screens().size() == 2; }));
 
     const QScreen* primary = QGuiApplication::primaryScreen();

@@ -162,15 +162,9 @@ TEST_F(X11MenuCapture, ADisplayAttachedAfterTheMenuWasFrozenMakesTheCaptureFreez
     openMenu();
     xdotool({ QStringLiteral("keydown"), QStringLiteral("super") });
     ASSERT_TRUE(waitFor([&] { return diagnostics().contains("arm MISS"); })) << diagnostics().constData();
-    const ToolRun left = runTool(QStringLiteral("xrandr"),
-        { QStringLiteral("--setmonitor"), QStringLiteral("left"), QStringLiteral("640/170x800/220+0+0"),
-            QStringLiteral("screen") });
-    const ToolRun right = runTool(QStringLiteral("xrandr"),
-        { QStringLiteral("--setmonitor"), QStringLiteral("right"), QStringLiteral("640/170x800/220+640+0"),
-            QStringLiteral("none") });
-    if (left.exitCode != 0 || right.exitCode != 0) {
+    if (const QByteArray refused = splitIntoTwoMonitors(); !refused.isEmpty()) {
         xdotool({ QStringLiteral("keyup"), QStringLiteral("super") });
-        GTEST_SKIP() << "no RandR 1.5 monitors here: " << left.errors.constData() << right.errors.constData();
+        GTEST_SKIP() << "no RandR 1.5 monitors here: " << refused.constData();
     }
     ASSERT_TRUE(waitFor([&] { return diagnostics().contains("displays changed"); }))
         << diagnostics().constData();
@@ -182,7 +176,6 @@ TEST_F(X11MenuCapture, ADisplayAttachedAfterTheMenuWasFrozenMakesTheCaptureFreez
     EXPECT_TRUE(diagnostics().contains("overlay presenting, frozenCandidates=nil (live enumeration)"))
         << diagnostics().constData();
     finishOverlay(QStringLiteral("Escape"));
-    (void)runTool(QStringLiteral("xrandr"), { QStringLiteral("--delmonitor"), QStringLiteral("left") });
-    (void)runTool(QStringLiteral("xrandr"), { QStringLiteral("--delmonitor"), QStringLiteral("right") });
+    joinTheTwoMonitors();
     EXPECT_TRUE(waitFor([] { return QGuiApplication::screens().size() == 1; }));
 }

@@ -88,4 +88,24 @@ bool activate(quint32 window)
     });
 }
 
+QByteArray splitIntoTwoMonitors()
+{
+    const ToolRun left = runTool(QStringLiteral("xrandr"),
+        { QStringLiteral("--setmonitor"), QStringLiteral("left"), QStringLiteral("640/170x800/220+0+0"),
+            QStringLiteral("screen") });
+    const ToolRun right = runTool(QStringLiteral("xrandr"),
+        { QStringLiteral("--setmonitor"), QStringLiteral("right"), QStringLiteral("640/170x800/220+640+0"),
+            QStringLiteral("none") });
+    if (left.exitCode == 0 && right.exitCode == 0)
+        return {};
+    return left.errors + right.errors + QByteArrayLiteral(" (xrandr failed)");
+}
+
+void joinTheTwoMonitors()
+{
+    for (const char* name : { "left", "right" })
+        (void)runTool(
+            QStringLiteral("xrandr"), { QStringLiteral("--delmonitor"), QString::fromLatin1(name) });
+}
+
 } // namespace x11kit

@@ -36,4 +36,10 @@ quint32 activeWindow();
 // Asks the window manager to activate `window` and waits until it is active; false when it never is.
 bool activate(quint32 window);
 
+// Splits the 1280×800 screen into two RandR 1.5 monitors, "left" (the primary) and "right", 640×800
+// each; xrandr's errors, empty when both were set (a server without RandR 1.5 refuses).
+QByteArray splitIntoTwoMonitors();
+// Removes the two monitors again.
+void joinTheTwoMonitors();
+
 } // namespace x11kit
