@@ -97,7 +97,8 @@ CaptureWiring::CaptureWiring(AppServices& services)
         *m_overlayFactory = [] { return std::make_unique<StandInCaptureOverlay>(); };
     } else {
         PreferenceStore* store = &preferences;
-        *m_overlayFactory = [store] {
+        PlatformServices* platform = &services.platform();
+        *m_overlayFactory = [store, platform] {
             CaptureOverlayController::Environment environment;
             environment.loadExportOptions = [store] { return ScreenshotExportOptionsDefaults::load(*store); };
             // At once, so the next capture and this one's export read the same switches.
@@ -105,6 +106,9 @@ CaptureWiring::CaptureWiring(AppServices& services)
                 ScreenshotExportOptionsDefaults::save(options, *store);
             };
             environment.beep = [] { QApplication::beep(); };
+            // The displays are frozen by now: a menu still keeping the grab may close, its picture
+            // is taken. The controller calls this once per overlay.
+            environment.grabRefused = platform->ownEscapeTap();
             return std::make_unique<CaptureOverlayController>(std::move(environment));
         };
     }

@@ -46,6 +46,7 @@
 #include "platform/proc/SameUserProcesses.h"
 #include "platform/x11/X11AutoPasteTargetWindows.h"
 #include "platform/x11/X11DisplayFreezer.h"
+#include "platform/x11/X11EscapeKeyTap.h"
 #include "platform/x11/X11FocusReturner.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyState.h"
@@ -361,6 +362,21 @@ CaptureDisplaySnapshotSet PlatformServices::selectionBackdrop()
     if (!m_x11 || X11WindowImageProvider::compositorRuns())
         return {};
     return X11DisplayFreezer().captureCurrentDisplays();
+}
+
+std::function<void()> PlatformServices::ownEscapeTap()
+{
+    if (m_x11 && !m_escapeTap)
+        m_escapeTap = X11EscapeKeyTap::create();
+    if (!m_escapeTap)
+        return [] {};
+    return [tap = m_escapeTap, ledger = injectedKeyLedger()] {
+        const double at = X11ModifierInputSource::now();
+        if (const std::optional<quint32> keyCode = tap->tap()) {
+            ledger->noteSent(*keyCode, true, at);
+            ledger->noteSent(*keyCode, false, at);
+        }
+    };
 }
 
 std::function<void()> PlatformServices::captureSound()

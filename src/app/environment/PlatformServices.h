@@ -54,6 +54,7 @@ class WarmTextRecognition;
 class WindowArranging;
 class X11AutoPasteTargetWindows;
 class X11DisplayFreezer;
+class X11EscapeKeyTap;
 class X11KeyboardHandoff;
 class X11KeyboardWatchdog;
 class X11ModifierInputSource;
@@ -114,6 +115,10 @@ public:
     // compositor blends the overlay over it, else every display frozen now, since an unblended
     // overlay would hide the screen. Empty off X11. Throws CaptureDisplaySnapshotError.
     CaptureDisplaySnapshotSet selectionBackdrop();
+    // Sends one Escape press and release as our own input (noted in the injected key ledger), to
+    // close a menu of another application that keeps the keyboard grab the overlay needs. Does
+    // nothing off X11.
+    std::function<void()> ownEscapeTap();
     // Plays the capture sound; empty where the desktop has no sound.
     std::function<void()> captureSound();
 
@@ -205,6 +210,7 @@ private:
     std::shared_ptr<InjectedKeyLedger> m_injectedKeys;
     std::shared_ptr<CanberraCaptureSound> m_captureSound;
     std::shared_ptr<X11DisplayFreezer> m_displayFreezer;
+    std::shared_ptr<X11EscapeKeyTap> m_escapeTap;
 };
 
 } // namespace quorvel

@@ -50,6 +50,12 @@ unsigned X11Connection::rootWindow() const
     return m_screen->root;
 }
 
+xcb_keycode_t X11Connection::keycodeOf(xcb_keysym_t keysym) const
+{
+    const XcbReply<xcb_keycode_t> codes = xcbReply(xcb_key_symbols_get_keycode(m_keySymbols, keysym));
+    return codes ? codes.get()[0] : XCB_NO_SYMBOL;
+}
+
 void X11Connection::drain()
 {
     while (const XcbReply<xcb_generic_event_t> event = xcbReply(xcb_poll_for_event(m_connection))) {

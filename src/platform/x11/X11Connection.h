@@ -30,6 +30,8 @@ public:
     unsigned rootWindow() const;
     // The keysym table, refreshed after keyboard mapping changes.
     xcb_key_symbols_t* keySymbols() const { return m_keySymbols; }
+    // The first key that types `keysym` in the current mapping; XCB_NO_SYMBOL when none does.
+    xcb_keycode_t keycodeOf(xcb_keysym_t keysym) const;
     // Called for every event in arrival order; the event is freed afterwards.
     void setEventHandler(EventHandler handler) { m_handler = std::move(handler); }
     // Reads and dispatches everything that has arrived.

@@ -1,21 +1,13 @@
 #include "platform/x11/X11PasteKeyPoster.h"
 
 #include "platform/x11/X11Connection.h"
-#include "platform/x11/XcbReply.h"
 
-#include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
 namespace quorvel {
 namespace {
 constexpr xcb_keysym_t controlLeftKeysym = 0xffe3;
 constexpr xcb_keysym_t lowerVKeysym = 0x0076;
-
-xcb_keycode_t keycodeOf(xcb_key_symbols_t* symbols, xcb_keysym_t keysym)
-{
-    const XcbReply<xcb_keycode_t> codes = xcbReply(xcb_key_symbols_get_keycode(symbols, keysym));
-    return codes ? codes.get()[0] : XCB_NO_SYMBOL;
-}
 
 } // namespace
 
@@ -47,8 +39,8 @@ void X11PasteKeyPoster::postPasteKeystroke()
     // Mapping changes that arrived since the last keystroke refresh the table first.
     m_connection->drain();
     xcb_connection_t* connection = m_connection->get();
-    const xcb_keycode_t control = keycodeOf(m_connection->keySymbols(), controlLeftKeysym);
-    const xcb_keycode_t v = keycodeOf(m_connection->keySymbols(), lowerVKeysym);
+    const xcb_keycode_t control = m_connection->keycodeOf(controlLeftKeysym);
+    const xcb_keycode_t v = m_connection->keycodeOf(lowerVKeysym);
     if (control == XCB_NO_SYMBOL || v == XCB_NO_SYMBOL)
         return;
     const xcb_window_t root = m_connection->rootWindow();

@@ -1,4 +1,5 @@
 #include "core/annotation/AnnotationColor.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DisplayFreezer.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
@@ -65,6 +66,51 @@ quint32 focusedWindow()
     return xdotool({ QStringLiteral("getwindowfocus") }).toUInt();
 }
 
+// Another application's open menu as the keyboard sees it: a mapped override-redirect window of
+// the active application holding an active keyboard grab, which it lets go, closing, at Escape.
+class KeyboardGrabbingMenu {
+public:
+    KeyboardGrabbingMenu()
+        : m_connection(quorvel::X11Connection::open())
+    {
+        m_connection->setEventHandler([this](xcb_generic_event_t* event) {
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+            if ((event->response_type & ~0x80) != XCB_KEY_PRESS || key->detail != m_escape)
+                return;
+            m_gotEscape = true;
+            xcb_ungrab_keyboard(m_connection->get(), XCB_CURRENT_TIME);
+            xcb_unmap_window(m_connection->get(), m_window);
+            xcb_flush(m_connection->get());
+        });
+    }
+
+    // Whether it holds the keyboard now.
+    bool open()
+    {
+        xcb_connection_t* c = m_connection->get();
+        m_escape = m_connection->keycodeOf(0xff1b);
+        m_window = xcb_generate_id(c);
+        const uint32_t values[] = { 0xc828a0, 1 };
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, m_connection->rootWindow(), 900, 500, 120, 80, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
+            values);
+        xcb_map_window(c, m_window);
+        const auto reply = xcb_grab_keyboard_reply(c,
+            xcb_grab_keyboard(c, 0, m_window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
+        const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        free(reply);
+        return grabbed;
+    }
+    bool gotEscape() const { return m_gotEscape; }
+
+private:
+    std::unique_ptr<quorvel::X11Connection> m_connection;
+    xcb_keycode_t m_escape = 0;
+    xcb_window_t m_window = 0;
+    bool m_gotEscape = false;
+};
+
 class CaptureOverlayX11 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,9 +128,9 @@ protected:
         ASSERT_TRUE(ombril.start()) << ombril.log().constData();
     }
 
-    void openOverlay()
+    void openOverlay(const QString& keys = QStringLiteral("super+alt+shift+c"))
     {
-        key(QStringLiteral("super+alt+shift+c"));
+        key(keys);
         ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData();
         // Mapped comes a moment before the focus: keys typed in between would go elsewhere.
         ASSERT_TRUE(waitFor([] {
@@ -119,7 +165,33 @@ protected:
     OmbrilLauncher ombril;
 };
 
+// Ombril with a region capture on the direct key Super+C: the one key heard while another
+// client holds the keyboard, in the raw events.
+class CaptureOverlayUnderMenuX11 : public CaptureOverlayX11 {
+protected:
+    void SetUp() override
+    {
+        ombril.writeBindings(
+            R"([{"directKey": "c", "globalTrigger": true, "id": "region", "kind": "builtInAction",
+            "subtitle": "", "target": "captureScreenRegion", "title": "Region", "trigger": ""}])");
+        CaptureOverlayX11::SetUp();
+    }
+};
+
 } // namespace
+
+TEST_F(CaptureOverlayUnderMenuX11, AMenuKeepingTheKeyboardIsClosedWithEscapeSoTheOverlayGetsIt)
+{
+    KeyboardGrabbingMenu menu;
+    ASSERT_TRUE(menu.open());
+    ASSERT_NO_FATAL_FAILURE(openOverlay(QStringLiteral("super+c")));
+    EXPECT_TRUE(menu.gotEscape());
+    dragFrom100To400();
+    key(QStringLiteral("Return"));
+    const QImage copied = copiedImage();
+    ASSERT_EQ(copied.size(), QSize(300, 200));
+    EXPECT_EQ(copied.pixelColor(150, 100).name(), PatternWindow::stripe(250).name());
+}
 
 TEST_F(CaptureOverlayX11, ADragAndReturnCopiesTheRegionAsFrozen)
 {
