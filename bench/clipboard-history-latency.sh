@@ -10,13 +10,7 @@ build=$(realpath "$1")
 openings=${2:-30}
 ombril=$build/src/app/ombril
 watcher=$build/bench/bench_window_map_latency
-dir=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$dir"' EXIT
-export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data
-export QUORVEL_BINDINGS_DIR=$dir/bindings QUORVEL_APP_DELEGATE_READY_FILE=$dir/ready QUORVEL_DISABLE_UPDATER=1
-export QUORVEL_ACCEPT_SYNTHETIC_MODIFIERS=1
-unset QT_QPA_PLATFORM
-mkdir -p "$QUORVEL_BINDINGS_DIR"
+private_ombril_folders
 cat >"$QUORVEL_BINDINGS_DIR/bindings.json" <<'JSON'
 [{"directKey": "x", "globalTrigger": true, "id": "key-x", "kind": "builtInAction", "subtitle": "", "target": "openClipboardHistory", "title": "Clipboard", "trigger": ""}]
 JSON
