@@ -320,9 +320,7 @@ std::shared_ptr<ScreenCapturing> PlatformServices::makeScreenCapturer(
 {
     if (!m_x11)
         return std::make_shared<UnavailableScreenCapturer>();
-    if (!m_displayFreezer)
-        m_displayFreezer = std::make_shared<X11DisplayFreezer>();
-    collaborators.captureSnapshots = [freezer = m_displayFreezer] { return freezer->captureFromAnyThread(); };
+    collaborators.captureSnapshots = displayFreeze();
     collaborators.windowCandidates = windowCandidates();
     collaborators.windowImageProvider
         = [](quint32 windowID) { return X11WindowImageProvider().capture(windowID); };
@@ -361,7 +359,8 @@ CaptureDisplaySnapshotSet PlatformServices::selectionBackdrop()
 {
     if (!m_x11 || X11WindowImageProvider::compositorRuns())
         return {};
-    return X11DisplayFreezer().captureCurrentDisplays();
+    // The one freezer keeps its shared-memory picture between freezes.
+    return displayFreeze()();
 }
 
 std::function<void()> PlatformServices::ownEscapeTap()
