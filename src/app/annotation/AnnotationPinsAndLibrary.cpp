@@ -9,6 +9,7 @@
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/feedback/WarningAlert.h"
 #include "app/views/WindowPlacement.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/annotation/AnnotationLibrary.h"
@@ -18,7 +19,6 @@
 #include "core/windows/PanelWindow.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 
 namespace quorvel {
@@ -34,11 +34,7 @@ AnnotationPinsAndLibrary::AnnotationPinsAndLibrary(
     , m_capture(capture)
     , m_pins(std::make_unique<PinBoard>(services.platform().stickyWindows()))
 {
-    alert = [](const QString& message, const QString& informative) {
-        QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
-        box.setInformativeText(informative);
-        box.exec();
-    };
+    alert = &WarningAlert::show;
     AppWindowRouter& router = services.router();
     router.registerAction(BuiltInActionID::pinLastScreenshot,
         [this](const std::optional<FocusReturnTarget>& target) { pinLastScreenshot(target); });

@@ -6,6 +6,7 @@
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
+#include "app/feedback/WarningAlert.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/annotation/AnnotationLibrary.h"
 #include "core/annotation/AnnotationLibraryError.h"
@@ -17,7 +18,6 @@
 #include "core/settings/SettingsModel.h"
 
 #include <QDir>
-#include <QMessageBox>
 
 #include <cmath>
 
@@ -210,9 +210,7 @@ void AnnotationWiring::alert(const QString& message, const QString& informative)
 {
     if (m_alert)
         return m_alert(message, informative);
-    QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
-    box.setInformativeText(informative);
-    box.exec();
+    WarningAlert::show(message, informative);
 }
 
 } // namespace quorvel

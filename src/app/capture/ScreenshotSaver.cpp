@@ -1,12 +1,12 @@
 #include "app/capture/ScreenshotSaver.h"
 
+#include "app/feedback/WarningAlert.h"
 #include "core/capture/ScreenshotPngNormalization.h"
 #include "core/foundation/AtomicFile.h"
 #include "core/l10n/L10n.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace quorvel {
 
@@ -14,11 +14,7 @@ ScreenshotSaver::ScreenshotSaver(Hooks hooks)
     : m_hooks(std::move(hooks))
 {
     if (!m_hooks.alert) {
-        m_hooks.alert = [](const QString& message, const QString& informative) {
-            QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
-            box.setInformativeText(informative);
-            box.exec();
-        };
+        m_hooks.alert = &WarningAlert::show;
     }
 }
 
