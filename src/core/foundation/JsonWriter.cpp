@@ -1,12 +1,25 @@
 #include "core/foundation/JsonWriter.h"
 
+#include "core/foundation/JsonFieldReader.h"
 #include "core/foundation/JsonStreamWriter.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <optional>
+
 namespace quorvel {
 namespace {
+
+// A value made from a 64-bit integer keeps every digit; going through a double would round one
+// past 2^53, and the file would then read back as another number.
+void writeNumber(JsonStreamWriter& out, const QJsonValue& value)
+{
+    if (const std::optional<qint64> whole = JsonFieldReader::wholeNumber(value))
+        out.integerValue(*whole);
+    else
+        out.value(value.toDouble());
+}
 
 void write(JsonStreamWriter& out, const QJsonValue& value)
 {
@@ -19,7 +32,7 @@ void write(JsonStreamWriter& out, const QJsonValue& value)
         out.value(value.toBool());
         break;
     case QJsonValue::Double:
-        out.value(value.toDouble());
+        writeNumber(out, value);
         break;
     case QJsonValue::String:
         out.value(value.toString());

@@ -34,6 +34,9 @@ TEST(JsonWriter, NumbersKeepIntegersWhole)
 {
     EXPECT_EQ(JsonWriter::compact(QJsonArray { 1, -2, 0.5, 1e300, 12345678901.0 }),
         QByteArray("[1,-2,0.5,1e+300,12345678901]"));
+    // Past 2^53 a double would round the last digits away.
+    EXPECT_EQ(JsonWriter::compact(QJsonArray { qint64(2000000000000000020), qint64(-9007199254740993) }),
+        QByteArray("[2000000000000000020,-9007199254740993]"));
 }
 
 TEST(JsonReader, ReadsBothSlashFormsAndRoundTrips)
