@@ -50,6 +50,7 @@
 #include "platform/x11/X11FocusReturner.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyState.h"
+#include "platform/x11/X11KeyboardGuardProcess.h"
 #include "platform/x11/X11KeyboardHandoff.h"
 #include "platform/x11/X11KeyboardWatchdog.h"
 #include "platform/x11/X11ModifierDoubleTapMonitor.h"
@@ -110,7 +111,7 @@ PlatformServices::PlatformServices(const QProcessEnvironment& environment)
 {
     if (m_x11) {
         m_keyboardHandoff = std::make_shared<X11KeyboardHandoff>();
-        m_keyboardWatchdog = std::make_shared<X11KeyboardWatchdog>();
+        m_keyboardWatchdog = std::make_shared<X11KeyboardWatchdog>(X11KeyboardGuardProcess::start());
     }
 }
 

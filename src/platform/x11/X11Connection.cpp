@@ -66,10 +66,13 @@ void X11Connection::drain()
             m_handler(event.get());
     }
     xcb_flush(m_connection);
-    // A broken connection (the server went away) reads as endlessly readable: stop watching it
-    // rather than spin.
-    if (xcb_connection_has_error(m_connection))
+    // A broken connection reads as endlessly readable: stop watching it rather than spin. Its
+    // owner hears of it once this call is over, since it may well replace this object.
+    if (xcb_connection_has_error(m_connection) && m_notifier->isEnabled()) {
         m_notifier->setEnabled(false);
+        if (m_brokenHandler)
+            QMetaObject::invokeMethod(this, m_brokenHandler, Qt::QueuedConnection);
+    }
 }
 
 } // namespace quorvel

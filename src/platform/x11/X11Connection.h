@@ -34,6 +34,9 @@ public:
     xcb_keycode_t keycodeOf(xcb_keysym_t keysym) const;
     // Called for every event in arrival order; the event is freed afterwards.
     void setEventHandler(EventHandler handler) { m_handler = std::move(handler); }
+    // Called once, from the event loop, when the connection breaks (the server went away, or
+    // another client ended this one).
+    void setBrokenHandler(std::function<void()> handler) { m_brokenHandler = std::move(handler); }
     // Reads and dispatches everything that has arrived.
     void drain();
 
@@ -45,6 +48,7 @@ private:
     xcb_key_symbols_t* m_keySymbols;
     std::unique_ptr<QSocketNotifier> m_notifier;
     EventHandler m_handler;
+    std::function<void()> m_brokenHandler;
 };
 
 } // namespace quorvel

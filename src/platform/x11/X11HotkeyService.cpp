@@ -57,9 +57,8 @@ X11HotkeyService::X11HotkeyService(std::unique_ptr<X11Connection> connection,
     , m_handoff(std::move(handoff))
     , m_watchdog(std::move(watchdog))
 {
-    m_watchdog->watchFreezes(m_connection->get());
+    adoptConnection();
     readModifierMasks();
-    m_connection->setEventHandler([this](xcb_generic_event_t* event) { handleEvent(event); });
     m_forwardLimit.setSingleShot(true);
     m_forwardLimit.setInterval(longestKeyboardHoldMilliseconds);
     QObject::connect(&m_forwardLimit, &QTimer::timeout, [this] { stopForwarding(); });
@@ -83,6 +82,45 @@ X11HotkeyService::~X11HotkeyService()
     stopForwarding();
     for (const Chord& chord : std::as_const(m_chords))
         ungrab(chord);
+    xcb_flush(m_connection->get());
+}
+
+void X11HotkeyService::adoptConnection()
+{
+    m_watchdog->watchFreezes(m_connection->get());
+    m_connection->setEventHandler([this](xcb_generic_event_t* event) { handleEvent(event); });
+    m_connection->setBrokenHandler([this] { reconnect(); });
+}
+
+void X11HotkeyService::reconnect()
+{
+    std::unique_ptr<X11Connection> fresh = X11Connection::open();
+    if (!fresh)
+        return; // the server itself is gone
+    m_watchdog->unwatchFreezes(m_connection->get());
+    m_watchdog->release(m_connection->get());
+    // Whatever was held or down went with the old connection.
+    forgetHold();
+    m_forwardTarget = 0;
+    m_keys.clear();
+    // Called from the old connection's own event: it goes once that is over.
+    m_connection.release()->deleteLater();
+    m_connection = std::move(fresh);
+    adoptConnection();
+    grabChordsAgain();
+}
+
+void X11HotkeyService::grabChordsAgain()
+{
+    readModifierMasks();
+    for (auto chord = m_chords.begin(); chord != m_chords.end();) {
+        if (grab(*chord))
+            ++chord;
+        else {
+            SystemLog::write(SystemLog::hotkeyRegistrationFailed, QString::fromUtf8(chordRefusedText));
+            chord = m_chords.erase(chord);
+        }
+    }
     xcb_flush(m_connection->get());
 }
 
@@ -302,20 +340,9 @@ void X11HotkeyService::handleEvent(void* rawEvent)
         const auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
         if (mapping->request == XCB_MAPPING_POINTER)
             return;
-        // Grab again under the new modifier bits; a chord that can no longer be grabbed is
-        // dropped, as a refused one would be.
         for (const Chord& chord : std::as_const(m_chords))
             ungrab(chord);
-        readModifierMasks();
-        for (auto chord = m_chords.begin(); chord != m_chords.end();) {
-            if (grab(*chord))
-                ++chord;
-            else {
-                SystemLog::write(SystemLog::hotkeyRegistrationFailed, QString::fromUtf8(chordRefusedText));
-                chord = m_chords.erase(chord);
-            }
-        }
-        xcb_flush(m_connection->get());
+        grabChordsAgain();
         return;
     }
     default:

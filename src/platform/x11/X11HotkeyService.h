@@ -25,7 +25,8 @@ class X11KeyboardWatchdog;
 // the panel freeze the keyboard at their press; when the panel then waits for the focus, the
 // service holds the keyboard and hands the panel every key typed meanwhile, so that nothing typed
 // right after the chord reaches the application the user came from. Should this thread stall
-// meanwhile, the keyboard watchdog lets the keyboard go after a moment. Main thread only.
+// meanwhile, the keyboard watchdog lets the keyboard go after a moment; should the process be
+// stopped, the keyboard guard ends the connection, and a new one takes over. Main thread only.
 class X11HotkeyService final : public HotkeyService {
 public:
     static constexpr const char* chordRefusedText
@@ -82,6 +83,14 @@ private:
     void unregister(quint32 id);
     void registerFixedChord(quint32 id, const Chord& chord);
     void readModifierMasks();
+    // Serves the events of m_connection and lets the watchdog watch its freezes.
+    void adoptConnection();
+    // The keyboard guard ended the connection while this process was stopped: a new one takes
+    // over every chord.
+    void reconnect();
+    // Every chord grabbed afresh, under the current modifier bits; one that can no longer be
+    // grabbed is dropped, as a refused one would be.
+    void grabChordsAgain();
     void handleEvent(void* event);
     void handleKeyPress(quint8 keyCode, quint16 state, quint32 serverTime);
     bool isChord(quint8 keyCode, quint16 state) const;

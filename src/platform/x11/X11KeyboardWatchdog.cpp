@@ -1,5 +1,6 @@
 #include "platform/x11/X11KeyboardWatchdog.h"
 
+#include "platform/x11/X11KeyboardGuardProcess.h"
 #include "platform/x11/XcbReply.h"
 
 #include <algorithm>
@@ -19,9 +20,22 @@ bool hasUnreadInput(xcb_connection_t* connection)
     return ::poll(&entry, 1, 0) == 1 && (entry.revents & POLLIN);
 }
 
+// A window of `connection` that names it to the guard: only a resource tells the server which
+// client to end. Never mapped.
+xcb_window_t makeGuardToken(xcb_connection_t* connection)
+{
+    const xcb_window_t token = xcb_generate_id(connection);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_create_window(connection, 0, token, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+        XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_flush(connection);
+    return token;
+}
+
 } // namespace
 
-X11KeyboardWatchdog::X11KeyboardWatchdog()
+X11KeyboardWatchdog::X11KeyboardWatchdog(std::unique_ptr<X11KeyboardGuardProcess> guard)
+    : m_guard(std::move(guard))
 {
     m_heartbeat.setInterval(heartbeatInterval);
     connect(&m_heartbeat, &QTimer::timeout, this, &X11KeyboardWatchdog::beat);
@@ -48,15 +62,39 @@ void X11KeyboardWatchdog::beat()
 
 void X11KeyboardWatchdog::watchFreezes(xcb_connection_t* connection)
 {
+    xcb_window_t token = XCB_WINDOW_NONE;
+    if (m_guard) {
+        token = makeGuardToken(connection);
+        m_guard->tell(KeyboardGuardCommand::Kind::kill, token);
+    }
     std::lock_guard lock(m_mutex);
-    m_freezes.push_back({ connection, {}, false });
+    m_freezes.push_back({ connection, token, {}, false });
     m_wake.notify_all();
 }
 
 void X11KeyboardWatchdog::unwatchFreezes(xcb_connection_t* connection)
 {
     std::lock_guard lock(m_mutex);
+    for (const Freeze& freeze : m_freezes) {
+        if (freeze.connection != connection || freeze.guardToken == XCB_WINDOW_NONE)
+            continue;
+        // Told before the connection closes: its ids may then go to another client.
+        m_guard->tell(KeyboardGuardCommand::Kind::forget, freeze.guardToken);
+        xcb_destroy_window(connection, freeze.guardToken);
+    }
     std::erase_if(m_freezes, [connection](const Freeze& freeze) { return freeze.connection == connection; });
+}
+
+void X11KeyboardWatchdog::guardGrabWindow(xcb_window_t window)
+{
+    if (m_guard)
+        m_guard->tell(KeyboardGuardCommand::Kind::unmap, window);
+}
+
+void X11KeyboardWatchdog::unguardGrabWindow(xcb_window_t window)
+{
+    if (m_guard)
+        m_guard->tell(KeyboardGuardCommand::Kind::forget, window);
 }
 
 void X11KeyboardWatchdog::hold(

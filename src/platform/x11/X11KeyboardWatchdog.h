@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/x11/X11KeyboardGuardProcess.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,21 +24,27 @@ namespace quorvel {
 // keyboard would stall with it. A thread of its own lets the keyboard go when the main thread
 // has not been heard from for `limit`: it thaws a frozen keyboard and ends this client's grab
 // (libxcb connections may be used from any thread), and tells the holder afterwards, on the
-// main thread. Watched connections must outlive their watch.
+// main thread. Watched connections must outlive their watch. A stopped process runs no thread:
+// then the keyboard guard, a process of its own when there is one, ends the grabs.
 class X11KeyboardWatchdog : public QObject {
     Q_OBJECT
 
 public:
     static constexpr std::chrono::milliseconds limit { 150 };
 
-    X11KeyboardWatchdog();
+    explicit X11KeyboardWatchdog(std::unique_ptr<X11KeyboardGuardProcess> guard = nullptr);
     ~X11KeyboardWatchdog() override;
 
     // The passive grabs of `connection` freeze the keyboard at their press, before the main
     // thread has read it: input left unread on the connection for longer than the limit means
-    // nobody serves the freeze.
+    // nobody serves the freeze. The guard may end such a connection while this process is
+    // stopped: it is to serve those grabs alone.
     void watchFreezes(xcb_connection_t* connection);
     void unwatchFreezes(xcb_connection_t* connection);
+    // The active keyboard grabs on `window` end, by the guard unmapping it, while this process
+    // is stopped; its holder maps it again before it grabs.
+    void guardGrabWindow(xcb_window_t window);
+    void unguardGrabWindow(xcb_window_t window);
     // The main thread holds the keyboard on `connection` from now until release(); `letGo` runs
     // on `holder`'s thread should the watchdog have let it go instead (not at all once `holder`
     // is gone). A holder releases before it is destroyed. A hold for the panel names the
@@ -54,6 +63,7 @@ private:
     };
     struct Freeze {
         xcb_connection_t* connection;
+        xcb_window_t guardToken; // names the connection to the guard
         std::chrono::steady_clock::time_point unreadSince;
         bool unread = false;
     };
@@ -63,6 +73,7 @@ private:
     static void letKeyboardGo(xcb_connection_t* connection);
     static void focusIfViewable(xcb_connection_t* connection, xcb_window_t window);
 
+    std::unique_ptr<X11KeyboardGuardProcess> m_guard;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<Hold> m_holds;

@@ -38,6 +38,12 @@ X11PanelActivation::X11PanelActivation(X11Properties properties, std::shared_ptr
     , m_watchdog(std::move(watchdog))
     , m_activeWindowAtom(properties.atom("_NET_ACTIVE_WINDOW"))
 {
+    xcb_connection_t* connection = m_x11.connection();
+    m_grabWindow = xcb_generate_id(connection);
+    const uint32_t overrideRedirect = 1;
+    xcb_create_window(connection, 0, m_grabWindow, m_x11.root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+        XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    m_watchdog->guardGrabWindow(m_grabWindow);
     m_limit.setSingleShot(true);
     m_limit.setInterval(longestHoldMilliseconds);
     connect(&m_limit, &QTimer::timeout, this, [this] { release(); });
@@ -53,6 +59,9 @@ X11PanelActivation::~X11PanelActivation()
 {
     release();
     m_watchdog->release(m_x11.connection());
+    m_watchdog->unguardGrabWindow(m_grabWindow);
+    xcb_destroy_window(m_x11.connection(), m_grabWindow);
+    xcb_flush(m_x11.connection());
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
@@ -76,10 +85,13 @@ bool X11PanelActivation::tryGrab()
     if (!m_redirecting)
         return true;
     xcb_connection_t* connection = m_x11.connection();
-    // Owner events: keys for the panel's own window arrive as usual, all others as the root's.
+    // Override-redirect: mapped at once, so viewable by the grab that follows.
+    xcb_map_window(connection, m_grabWindow);
+    // Owner events: keys for the panel's own window arrive as usual, all others as the grab
+    // window's.
     const auto reply = xcbReply(xcb_grab_keyboard_reply, connection,
         xcb_grab_keyboard(
-            connection, 1, m_x11.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            connection, 1, m_grabWindow, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     const uint8_t status = reply ? reply->status : XCB_GRAB_STATUS_FROZEN;
     if (status == XCB_GRAB_STATUS_SUCCESS) {
         m_grabbed = true;
@@ -141,10 +153,11 @@ void X11PanelActivation::release()
     m_redirecting = false;
     if (m_grabbed) {
         xcb_ungrab_keyboard(m_x11.connection(), XCB_CURRENT_TIME);
-        xcb_flush(m_x11.connection());
         m_watchdog->release(m_x11.connection());
         m_grabbed = false;
     }
+    xcb_unmap_window(m_x11.connection(), m_grabWindow);
+    xcb_flush(m_x11.connection());
     m_handoff->end();
 }
 
@@ -156,7 +169,7 @@ bool X11PanelActivation::nativeEventFilter(const QByteArray& eventType, void* me
     switch (event->response_type & ~0x80) {
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
-        // During the grab the keys meant for the application in front arrive as the root's;
+        // During the grab the keys meant for the application in front arrive as the grab window's;
         // the toolkit then delivers them to the panel like keys typed into it.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
         // A chord pressed now (to hide the panel again, say) is the hotkeys' to handle.

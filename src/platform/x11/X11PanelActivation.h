@@ -49,6 +49,9 @@ private:
     std::shared_ptr<X11KeyboardWatchdog> m_watchdog;
     xcb_atom_t m_activeWindowAtom = XCB_ATOM_NONE;
     quint32 m_window = 0;
+    // What the grab is made on, mapped only while it is held: the keyboard guard ends the grab by
+    // unmapping it should this process be stopped meanwhile (the root cannot be unmapped).
+    xcb_window_t m_grabWindow = XCB_WINDOW_NONE;
     bool m_redirecting = false;
     bool m_grabbed = false;
     QTimer m_retry;

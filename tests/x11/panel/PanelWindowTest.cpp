@@ -1,10 +1,17 @@
 #include "support/FileContents.h"
 #include "x11/kit/DesktopTool.h"
+#include "x11/kit/KeyboardProbe.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
 
 // The launcher panel of the real ombril process on an X11 desktop (Xvfb + openbox), driven by
 // xdotool: opening on the chord and on a tap, running, Escape and focus, and keys typed at once
@@ -220,6 +227,73 @@ TEST(PanelWindow, AnOperatorCarriesOnFromANumberCopiedJustBefore)
     QString copied;
     // The answer is copied as shown.
     EXPECT_TRUE(clipboardBecomes(QStringLiteral("1,042"), copied)) << copied.toStdString();
+}
+
+// How long the keyboard stays held after ombril is stopped, in milliseconds; -1 when it is still
+// held after two seconds.
+qint64 millisecondsUntilTheKeyboardIsFree()
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 2000) {
+        if (keyboardIsFree())
+            return elapsed.elapsed();
+        QThread::msleep(5);
+    }
+    return -1;
+}
+
+// The chord toggles the panel: its visibility turns within the wait.
+bool theChordTogglesThePanel(Panel& panel)
+{
+    const bool wasShown = panel.window() != 0;
+    key(panelChord);
+    return waitFor([&] { return (panel.window() != 0) != wasShown; });
+}
+
+// The guard process ombril started, found among its children by name.
+QList<qint64> keyboardGuards(qint64 ombril)
+{
+    QList<qint64> guards;
+    const QList<QByteArray> children
+        = runTool(QStringLiteral("pgrep"), { QStringLiteral("-P"), QString::number(ombril) })
+              .output.split('\n');
+    for (const QByteArray& child : children) {
+        QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(child.trimmed())));
+        if (!child.trimmed().isEmpty() && name.open(QIODevice::ReadOnly)
+            && name.readAll().startsWith("ombril-keyboard"))
+            guards.append(child.trimmed().toLongLong());
+    }
+    return guards;
+}
+
+TEST(PanelWindow, StoppedRightAfterTheChordItLetsTheKeyboardGoAndItsChordsWorkOnceItRunsAgain)
+{
+    Xterm previous;
+    Panel panel;
+    const pid_t pid = static_cast<pid_t>(panel.process().processId());
+    ASSERT_EQ(keyboardGuards(pid).size(), 1);
+    key(panelChord);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const qint64 heldFor = millisecondsUntilTheKeyboardIsFree();
+    std::cout << "keyboard free " << heldFor << " ms after the stop" << std::endl;
+    // About 100 ms: two looks of the guard, 50 ms apart; the rest is room for a busy machine.
+    EXPECT_GE(heldFor, 0);
+    EXPECT_LT(heldFor, 600);
+    // A chord pressed while it is still stopped freezes nothing either.
+    key(panelChord);
+    EXPECT_GE(millisecondsUntilTheKeyboardIsFree(), 0);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+
+    // Whatever the first chord did before the stop settles; then the chords are served again.
+    QThread::msleep(500);
+    EXPECT_TRUE(theChordTogglesThePanel(panel)) << panel.log().toStdString();
+    EXPECT_TRUE(theChordTogglesThePanel(panel));
+    // The guard goes with ombril.
+    const QList<qint64> guards = keyboardGuards(pid);
+    ASSERT_EQ(guards.size(), 1);
+    panel.stop();
+    EXPECT_TRUE(waitFor([&] { return !QFile::exists(QStringLiteral("/proc/%1/comm").arg(guards.first())); }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/x11/X11KeyboardHandoff.h"
 #include "platform/x11/X11KeyboardWatchdog.h"
 #include "support/EventWait.h"
+#include "x11/kit/KeyboardProbe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -122,24 +123,6 @@ private:
     std::optional<Clock::time_point> m_focusedAt;
 };
 
-// True when a client may take the keyboard: nothing holds or freezes it. The probe's grab ends
-// at once.
-bool keyboardIsFree()
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(connection,
-        xcb_grab_keyboard(
-            connection, 0, screen->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-        nullptr);
-    const bool isFree = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    std::free(reply);
-    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    xcb_disconnect(connection);
-    return isFree;
-}
-
 // Presses the panel chord and serves this thread's events until `fired` holds.
 void pressChordUntil(const std::atomic<bool>& fired)
 {
@@ -214,7 +197,7 @@ TEST_F(KeyboardStall, KeysTypedWhileTheMainThreadStallsInThePanelsWaitReachThePa
             if (const std::optional<Clock::time_point> focused
                 = panel.focused(std::chrono::milliseconds(2000))) {
                 freedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(*focused - began);
-                keyboardFree = keyboardIsFree();
+                keyboardFree = x11kit::keyboardIsFree();
             }
             (void)std::system("xdotool key b");
             // A key that went by the focus arrives while this thread still stalls.
