@@ -285,8 +285,12 @@ TEST(PanelWindow, StoppedRightAfterTheChordItLetsTheKeyboardGoAndItsChordsWorkOn
     EXPECT_GE(millisecondsUntilTheKeyboardIsFree(), 0);
     ASSERT_EQ(::kill(pid, SIGCONT), 0);
 
-    // Whatever the first chord did before the stop settles; then the chords are served again.
-    QThread::msleep(500);
+    // Whatever the first chord did before the stop settles (the panel stays as it is for half a
+    // second); then the chords are served again.
+    EXPECT_TRUE(waitFor([&] {
+        const bool shown = panel.window() != 0;
+        return holdsFor([&] { return (panel.window() != 0) == shown; }, 500);
+    }));
     EXPECT_TRUE(theChordTogglesThePanel(panel)) << panel.log().toStdString();
     EXPECT_TRUE(theChordTogglesThePanel(panel));
     // The guard goes with ombril.
