@@ -18,7 +18,7 @@ cat >"$QUORVEL_BINDINGS_DIR/bindings.json" <<'JSON'
 JSON
 
 count() { cat "$QUORVEL_EVENT_LOG" 2>/dev/null | grep -c "^$1 " || true; }
-panel_visible() { xdotool search --onlyvisible --name '^Quorvel$' >/dev/null 2>&1; }
+panel_visible() { xdotool search --onlyvisible --name '^Ombril$' >/dev/null 2>&1; }
 
 xterm -T previous-work &
 wait_for xdotool search --name '^previous-work$'

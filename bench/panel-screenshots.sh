@@ -13,7 +13,7 @@ unset QT_QPA_PLATFORM
 
 count() { cat "$QUORVEL_EVENT_LOG" 2>/dev/null | grep -c "^$1 " || true; }
 wait_for() { for _ in $(seq 1 2000); do "$@" && return 0; sleep 0.005; done; echo "timed out: $*" >&2; return 1; }
-panel() { xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null | head -n 1; }
+panel() { xdotool search --onlyvisible --name '^Ombril$' 2>/dev/null | head -n 1; }
 # An xwd dump of a 24-bit window (32 bits a pixel) on standard input, as a PNG file.
 png() {
   python3 -c '

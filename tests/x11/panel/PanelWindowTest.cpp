@@ -42,8 +42,9 @@ public:
     // The panel's window while it is mapped, else 0.
     quint32 window()
     {
-        const QList<quint32> found = windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-            QString::number(process().processId()), QStringLiteral("--name"), QStringLiteral("^Quorvel$") });
+        const QList<quint32> found = windows({ QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--pid"), QString::number(process().processId()), QStringLiteral("--name"),
+            QStringLiteral("^Ombril$") });
         return found.isEmpty() ? 0 : found.first();
     }
     // Every mapped window of the process: the panel, and a menu popped up over it.
