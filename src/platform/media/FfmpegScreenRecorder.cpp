@@ -1,28 +1,16 @@
 #include "platform/media/FfmpegScreenRecorder.h"
 
 #include "platform/media/FfmpegMovieWriter.h"
+#include "platform/media/MonotonicClock.h"
 #include "platform/media/PulseAudioCapture.h"
 #include "platform/media/ScreenFrameScaler.h"
 #include "platform/media/X11ScreenGrabber.h"
-
-#include <ctime>
 
 extern "C" {
 #include <libavutil/frame.h>
 }
 
 namespace quorvel {
-
-namespace {
-
-std::int64_t monotonicNanoseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
-}
-
-} // namespace
 
 FfmpegScreenRecorder::FfmpegScreenRecorder() = default;
 

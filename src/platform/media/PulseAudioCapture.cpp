@@ -1,19 +1,12 @@
 #include "platform/media/PulseAudioCapture.h"
 
-#include <pulse/pulseaudio.h>
+#include "platform/media/MonotonicClock.h"
 
-#include <ctime>
+#include <pulse/pulseaudio.h>
 
 namespace quorvel {
 
 namespace {
-
-std::int64_t monotonicNow()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
-}
 
 constexpr std::size_t frameBytes = sizeof(float) * PulseAudioCapture::channelCount;
 // About 21 ms a buffer: what an AAC frame holds.
@@ -192,7 +185,7 @@ void PulseAudioCapture::read(Stream& entry)
             std::int64_t age = 0;
             if (pa_stream_get_latency(entry.stream, &latency, &negative) >= 0)
                 age = (negative ? -1 : 1) * static_cast<std::int64_t>(latency) * 1000;
-            entry.anchor = monotonicNow() - age;
+            entry.anchor = monotonicNanoseconds() - age;
         }
         const std::int64_t at = *entry.anchor + entry.frames * 1'000'000'000LL / sampleRate;
         // A hole (no data) still takes its time.
