@@ -27,6 +27,7 @@
 #include "core/windows/StickyWindows.h"
 #include "platform/clipboard/DesktopClipboard.h"
 #include "platform/dbus/DesktopInputSources.h"
+#include "platform/dbus/DesktopNotice.h"
 #include "platform/dbus/FreedesktopNotificationCenter.h"
 #include "platform/dbus/KeepAwakeService.h"
 #include "platform/dbus/SystemClockWatcher.h"
@@ -526,6 +527,11 @@ QList<StaleSiblingPolicy::RunningCopy> PlatformServices::runningCopies(
 bool PlatformServices::endUnresponsiveCopy(qint64 processId, double forceAfterSeconds)
 {
     return SameUserProcesses::endAndWait(processId, QStringLiteral("ombril"), forceAfterSeconds);
+}
+
+bool PlatformServices::notifyStartFailure(const QString& summary, const QString& body)
+{
+    return DesktopNotice::send(summary, body);
 }
 
 void PlatformServices::terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds)

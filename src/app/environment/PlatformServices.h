@@ -168,6 +168,8 @@ public:
     // Before anything else runs: ends the copy of ours that holds the instance but does not
     // answer, and waits for it (at most about `forceAfterSeconds` + 1 s).
     static bool endUnresponsiveCopy(qint64 processId, double forceAfterSeconds);
+    // A desktop notification for a start that failed before any window exists.
+    static bool notifyStartFailure(const QString& summary, const QString& body);
 
     // Keys this application types itself: whatever injects keys notes them here, and the
     // modifier gestures leave them out.

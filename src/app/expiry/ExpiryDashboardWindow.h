@@ -68,6 +68,7 @@ private:
         friend bool operator==(const CardSource&, const CardSource&) = default;
     };
 
+    void showUnreadableState(const std::optional<QString>& notice);
     void placeCards(
         const QList<TrackedExpiry>& prepared, const QDateTime& now, const ExpiryCalendar& calendar);
 
@@ -89,6 +90,8 @@ private:
     QWidget* m_cardColumn;
     QVBoxLayout* m_cardStack;
     EmptyStateView* m_emptyState;
+    // Shown instead while the file could not be read: where it is, and that it is kept.
+    EmptyStateView* m_unreadableState = nullptr;
     QLabel* m_spendLabel;
     QHash<const ExpiryCard*, CardSource> m_cardSources;
     QPointer<ExpiryFormSheet> m_activeSheet;

@@ -1,6 +1,7 @@
 #include "app/shell/AppDelegate.h"
 
 #include "app/actions/ActionWiring.h"
+#include "app/annotation/AnnotationWiring.h"
 #include "app/bindings/BindingsWiring.h"
 #include "app/clipboard/ClipboardWiring.h"
 #include "app/desk/DeskToolsWiring.h"
@@ -10,12 +11,15 @@
 #include "app/environment/PlatformServices.h"
 #include "app/expiry/ExpiryWiring.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/feedback/SaveFailureNotice.h"
 #include "app/panel/PanelWiring.h"
 #include "app/recording/RecordingWiring.h"
 #include "app/settings/SettingsWiring.h"
 #include "app/shell/TrayController.h"
 #include "app/shell/TriggerController.h"
 #include "app/status/StatusWiring.h"
+#include "core/annotation/AnnotationLibrary.h"
+#include "core/clipboard/ClipboardMonitor.h"
 #include "core/execution/FeedbackTiming.h"
 #include "core/foundation/DataFolder.h"
 #include "core/foundation/StaleTemporaryFiles.h"
@@ -36,6 +40,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonValue>
+#include <QPointer>
 #include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
@@ -113,6 +118,7 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment, *m_platform);
     // 12 to 18.
     connectEnvironment();
+    reportDataFiles();
     // 19.
     m_environment->expiry().startBadgeMonitoring();
     // 20.
@@ -190,6 +196,40 @@ void AppDelegate::removeStaleTemporaryFiles()
         QFileInfo(PreferenceFileStore::defaultPath(m_processEnvironment)).absolutePath(), now.addSecs(-60));
     if (!removed.isEmpty())
         SystemLog::write("Quorvel: removed unfinished saves: ", removed.join(QStringLiteral(", ")));
+}
+
+void AppDelegate::reportDataFiles()
+{
+    AppServices& services = m_environment->services();
+    AnnotationLibrary& library = m_environment->annotation().library();
+    const QStringList removed = library.removeLeftovers(QDateTime::currentDateTimeUtc());
+    if (!removed.isEmpty())
+        SystemLog::write(
+            "Quorvel: removed annotation library left-overs: ", removed.join(QStringLiteral(", ")));
+
+    // A file the user keeps data in that could not be read is told once per start, by name.
+    QStringList notices;
+    if (const std::optional<QString> notice = m_defaults->loadNotice())
+        notices.append(*notice);
+    if (const QString& notice = m_environment->clipboard().monitor().loadNotice(); !notice.isEmpty())
+        notices.append(notice);
+    if (const std::optional<QString> notice = library.openNotice())
+        notices.append(*notice);
+    if (!notices.isEmpty())
+        SaveFailureNotice::show(services, notices.join(QLatin1Char('\n')));
+
+    // Settings change on any thread; the user hears of a failed save on the main one.
+    const QPointer<AppDelegate> self(this);
+    m_defaults->setSaveFailureHandler([self](const QString& reason) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, reason] {
+                if (self && self->m_environment)
+                    SaveFailureNotice::show(self->m_environment->services(),
+                        L10n::tr(L10nKey::preferencesNotSavedFormat, reason));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void AppDelegate::connectEnvironment()

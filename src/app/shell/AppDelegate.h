@@ -64,6 +64,9 @@ private:
     void applyAppLanguage();
     void applyAppearance();
     void connectEnvironment();
+    // Clears what killed saves left, tells the user of data files that could not be read, and
+    // of settings that fail to save from now on.
+    void reportDataFiles();
 
     void handleInitialOpenApplication(LaunchOrigin origin);
     void presentInitialLaunchExperience(LaunchOrigin origin);

@@ -7,11 +7,14 @@
 #include "app/shell/QuitSignalHandoff.h"
 #include "app/shell/SingleInstance.h"
 #include "core/foundation/DataFolder.h"
+#include "core/l10n/AppLanguage.h"
+#include "core/l10n/L10n.h"
 #include "core/shell/StaleSiblingPolicy.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -40,6 +43,16 @@ bool chooseDisplayPlatform(const QProcessEnvironment& environment)
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     return true;
+}
+
+// Started from a menu or at login, nobody reads standard error: the desktop shows it too, in the
+// system's language (the settings are not read before the start is sure).
+template <typename... Arguments> void reportStartFailure(L10nKey key, const Arguments&... arguments)
+{
+    L10n::setCurrent(AppLanguages::resolved(AppLanguage::system, QLocale::system().uiLanguages()));
+    const QString body = L10n::tr(key, arguments...);
+    std::fprintf(stderr, "%s\n", body.toLocal8Bit().constData());
+    PlatformServices::notifyStartFailure(L10n::tr(L10nKey::startFailedTitle), body);
 }
 
 } // namespace
@@ -72,12 +85,10 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
         return 0;
     case SingleInstance::Outcome::unresponsive:
     case SingleInstance::Outcome::unreachable:
-        printLine("Ombril is already running but does not answer.");
+        reportStartFailure(L10nKey::startNotAnswering);
         return 1;
     case SingleInstance::Outcome::folderNotPrivate:
-        std::fprintf(stderr,
-            "Ombril cannot start: %s is not a folder of this user closed to others. Remove it, or set XDG_RUNTIME_DIR.\n",
-            QFile::encodeName(SingleInstance::runtimeFolder()).constData());
+        reportStartFailure(L10nKey::startFolderNotPrivateFormat, SingleInstance::runtimeFolder());
         return 1;
     case SingleInstance::Outcome::primary:
         break;

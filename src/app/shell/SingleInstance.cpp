@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -89,7 +90,12 @@ QString SingleInstance::runtimeFolder()
     const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!folder.isEmpty() && QDir(folder).exists())
         return folder;
-    return QDir::tempPath() + QStringLiteral("/ombril-") + QString::number(::getuid());
+    // Not the shared temporary folder, where anyone could make ours first to keep us from
+    // starting: the user's own cache folder, which no one else can write in.
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || QDir::isRelativePath(cache))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return QDir::cleanPath(cache + QStringLiteral("/ombril-runtime"));
 }
 
 QString SingleInstance::socketPath(const QString& dataFolder)
@@ -107,9 +113,10 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const InstanceRequest& re
 {
     // The lock decides who serves; whoever does not hold it hands off, retrying while the
     // holder is still starting to listen.
-    // In a shared temporary folder anyone could have made ours first, to keep us from starting.
+    // Our own folder is made private; one found open to others is not used.
     if (qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty()
         || !QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).exists()) {
+        QDir().mkpath(QFileInfo(runtimeFolder()).absolutePath());
         if (PrivateFolder::ensure(runtimeFolder()) != PrivateFolder::State::ours)
             return Outcome::folderNotPrivate;
     }

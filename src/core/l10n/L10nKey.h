@@ -703,6 +703,49 @@ namespace quorvel {
     KEY(expiryStoreUnreadableFormat) \
     KEY(expiryStoreUndecodableFormat) \
     KEY(expiryStoreWriteFailedFormat) \
+    KEY(dataFileNotSavedFormat) \
+    KEY(dataFolderCreateFailedFormat) \
+    KEY(dataFileCreateBesideFailedFormat) \
+    KEY(dataFileWriteFailedFormat) \
+    KEY(dataFileReplaceFailedFormat) \
+    KEY(dataFileReadFailedFormat) \
+    KEY(dataFileNotRegularFormat) \
+    KEY(dataFileTooLargeFormat) \
+    KEY(dataFileForeignLinkFormat) \
+    KEY(dataFileReasonNoSpace) \
+    KEY(dataFileReasonQuota) \
+    KEY(dataFileReasonPermission) \
+    KEY(dataFileReasonReadOnly) \
+    KEY(dataFileReasonMissing) \
+    KEY(dataFileReasonInputOutput) \
+    KEY(dataFileReasonOtherFormat) \
+    KEY(dataFileUnreadableNoticeFormat) \
+    KEY(dataFileSetAsideNoticeFormat) \
+    KEY(annotationLibraryIndexUnreadableFormat) \
+    KEY(dataFileNotSetAsideFormat) \
+    KEY(annotationLibraryIndexDamagedNoticeFormat) \
+    KEY(startFailedTitle) \
+    KEY(startFolderNotPrivateFormat) \
+    KEY(startNotAnswering) \
+    KEY(expiryCategoryMembership) \
+    KEY(expiryCategoryStreaming) \
+    KEY(expiryCategoryCloudStorage) \
+    KEY(expiryCategoryDomain) \
+    KEY(expiryCategoryServer) \
+    KEY(expiryCategoryDocument) \
+    KEY(expiryCategoryWarranty) \
+    KEY(expiryCategoryOther) \
+    KEY(expiryCycleOneTime) \
+    KEY(expiryCycleMonthly) \
+    KEY(expiryCycleQuarterly) \
+    KEY(expiryCycleHalfYearly) \
+    KEY(expiryCycleYearly) \
+    KEY(clipboardHistoryNotSavedFormat) \
+    KEY(clipboardHistoryTooLargeFormat) \
+    KEY(clipboardItemTooLargeToKeep) \
+    KEY(preferencesNotSavedFormat) \
+    KEY(expiryListUnreadableTitle) \
+    KEY(expiryListUnreadableBodyFormat) \
     KEY(memoryManagementTitle) \
     KEY(memoryManagementSummaryFormat) \
     KEY(memoryManagementDescription) \

@@ -173,3 +173,28 @@ TEST(StatsTrayTile, RendersTheDensitiesInBothLanguages)
         menu->grab().save(screenshotPath(QStringLiteral("stats-tile-menu-%1").arg(code)));
     }
 }
+
+// Offscreen no chord can be registered: the failure the plain icon would show with its tint.
+TEST(StatsTrayTile, CarriesTheStatusIconsFailureInItsTintTooltipAndMenu)
+{
+    TileOnTray f;
+    ASSERT_NE(f.tile(), nullptr);
+    const StatusItemPresentation& look = f.launched.delegate->statusTrayIcon()->presentation();
+    ASSERT_TRUE(look.attentionTint);
+    EXPECT_EQ(f.tile()->failure(), std::optional<QString>(look.tooltip));
+    EXPECT_TRUE(f.tile()->trayIcon().toolTip().startsWith(look.tooltip))
+        << f.tile()->trayIcon().toolTip().toStdString();
+    const QImage icon = f.tile()->trayIcon().icon().pixmap(22, 22).toImage();
+    bool tinted = false;
+    for (int y = 0; y < icon.height() && !tinted; ++y) {
+        for (int x = 0; x < icon.width() && !tinted; ++x) {
+            const QColor pixel = icon.pixelColor(x, y);
+            tinted = pixel.alpha() == 255 && pixel.rgb() == StatusTrayIcon::attentionColour.rgb();
+        }
+    }
+    EXPECT_TRUE(tinted);
+    QAction* line = f.launched.delegate->statusMenu()->failureAction();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->iconText(), look.tooltip);
+}
