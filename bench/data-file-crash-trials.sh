@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Kill -9 trials of the data-file stores, on demand:
 #   bench/data-file-crash-trials.sh <bench_data_file_crash> [trials] [stores...]
-# Each trial starts a writer that saves without end, kills it with SIGKILL after a random
-# 20-300 ms, then reopens the store as the next start would and counts: acknowledged saves
+# Each trial starts a writer that saves without end, kills it with SIGKILL a random 20-300 ms
+# after its first acknowledged save, then reopens the store as the next start would and counts: acknowledged saves
 # lost, entries whose files are gone (broken), and files left behind after the start's sweep.
 set -uo pipefail
 driver=$1
@@ -20,6 +20,11 @@ for store in "${stores[@]}"; do
     for ((trial = 1; trial <= trials; trial++)); do
         "$driver" write "$store" "$folder" >"$work/out" 2>/dev/null &
         writer=$!
+        # From its first acknowledged save, however long the start took.
+        for ((wait = 0; wait < 200; wait++)); do
+            grep -q '^ack ' "$work/out" && break
+            sleep 0.05
+        done
         sleep "0.$(printf '%03d' $((RANDOM % 280 + 20)))"
         kill -9 "$writer" 2>/dev/null
         wait "$writer" 2>/dev/null

@@ -60,10 +60,8 @@ int writePreferences(const QString& folder)
 {
     PreferenceFileStore store(QDir(folder).filePath(QStringLiteral("preferences.json")));
     for (qint64 n = 1;; ++n) {
-        bool failed = false;
-        store.setSaveFailureHandler([&failed](const QString&) { failed = true; });
         store.setInteger(QStringLiteral("n"), n);
-        if (!failed)
+        if (!store.saveFailing())
             acknowledge(n);
     }
 }

@@ -208,8 +208,10 @@ void AppDelegate::reportDataFiles()
 
     // A file the user keeps data in that could not be read is told once per start, by name.
     QStringList notices;
-    if (const std::optional<QString> notice = m_defaults->loadNotice())
-        notices.append(*notice);
+    if (const auto* file = dynamic_cast<const PreferenceFileStore*>(m_defaults.get())) {
+        if (const std::optional<QString> notice = file->loadNotice())
+            notices.append(*notice);
+    }
     if (const QString& notice = m_environment->clipboard().monitor().loadNotice(); !notice.isEmpty())
         notices.append(notice);
     if (const std::optional<QString> notice = library.openNotice())

@@ -106,6 +106,7 @@ void PreferenceFileStore::persist(const QJsonObject& values)
     }
     if (failure)
         SystemLog::write(saveFailed, *failure);
+    m_saveFailing = failure.has_value();
     noteSaveOutcome(failure);
 }
 

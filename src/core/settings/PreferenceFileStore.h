@@ -35,6 +35,8 @@ public:
     // What the user must hear about the file found at start: it could not be read, and was set
     // aside or left alone. Nothing when it read well or was absent.
     std::optional<QString> loadNotice() const;
+    // Whether the latest save failed.
+    bool saveFailing() const { return m_saveFailing; }
 
     // Far above anything the settings can hold; a larger file is unreadable, never read whole.
     static constexpr qint64 largestFileBytes = 4 * 1024 * 1024;
@@ -54,6 +56,7 @@ private:
     std::atomic<bool> m_loadedBytesKept { false };
     QString m_loadProblem; // set at load only
     std::optional<QString> m_loadNotice; // set at load only
+    std::atomic<bool> m_saveFailing { false };
 };
 
 } // namespace quorvel

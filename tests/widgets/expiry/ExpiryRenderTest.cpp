@@ -114,5 +114,14 @@ TEST(ExpiryRender, DashboardFormAndAlertInBothLanguages)
         EXPECT_TRUE(alert->grab().save(screenshotPath(u"expiry-alert-"_qs + suffix)));
         alert->close();
         sheet->close();
+
+        // The list that could not be read is said so, with where it is, instead of an empty list.
+        dashboard.reload();
+        QApplication::processEvents();
+        const auto* unreadable = dashboard.findChild<QWidget*>(u"expiry-unreadable"_qs);
+        ASSERT_TRUE(unreadable);
+        EXPECT_TRUE(unreadable->isVisible());
+        expectUnclipped(dashboard, "unreadable list");
+        EXPECT_TRUE(dashboard.grab().save(screenshotPath(u"expiry-unreadable-"_qs + suffix)));
     }
 }
