@@ -36,6 +36,11 @@ MarkdownEditorHost::~MarkdownEditorHost()
     delete m_window.data();
 }
 
+MarkdownWindow* MarkdownEditorHost::window() const
+{
+    return m_window.data();
+}
+
 void MarkdownEditorHost::handle(const QByteArray& line)
 {
     const std::optional<MarkdownEditorMessage> message = MarkdownEditorMessage::decode(line);

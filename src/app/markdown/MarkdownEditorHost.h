@@ -26,7 +26,7 @@ public:
     MarkdownEditorHost(int descriptor, MarkdownPrompts prompts, QObject* parent = nullptr);
     ~MarkdownEditorHost() override;
 
-    MarkdownWindow* window() const { return m_window.data(); }
+    MarkdownWindow* window() const;
 
 signals:
     void finished();
