@@ -164,10 +164,12 @@ void MarkdownEditorHost::changeLanguage(const QString& language)
 
 void MarkdownEditorHost::answerQuit()
 {
-    // Closing asks about unsaved changes; the user may keep the window (and Ombril) open.
+    // The window asks about unsaved changes and holds the answer until they are saved or let go.
+    if (m_window)
+        m_window->answerQuit();
     MarkdownEditorMessage answer;
     answer.kind = Kind::quitAnswer;
-    answer.approved = !m_window || !m_window->isDirty() || m_window->close();
+    answer.approved = true;
     reply(answer);
 }
 

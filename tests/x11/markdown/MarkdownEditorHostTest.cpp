@@ -26,7 +26,12 @@ protected:
     {
         int ends[2];
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends);
-        prompts.askToSave = [this](QWidget*, const QString&, const QString&) { return decision; };
+        prompts.askToSave
+            = [](QWidget*, const QString&, const QString&) { return MarkdownPrompts::Decision::cancel; };
+        prompts.askToSaveBeforeQuit = [this](QWidget*, const QString&, const QString&) {
+            ++quitQuestions;
+            return MarkdownPrompts::Decision::discard;
+        };
         prompts.alert = [](QWidget*, const QString&, const QString&) {};
         host = std::make_unique<MarkdownEditorHost>(ends[0], prompts);
         ombril = std::make_unique<LineChannel>(ends[1], MarkdownEditorMessage::maximumEncodedSize);
@@ -70,7 +75,7 @@ protected:
     }
 
     MarkdownPrompts prompts;
-    MarkdownPrompts::Decision decision = MarkdownPrompts::Decision::cancel;
+    int quitQuestions = 0;
     std::unique_ptr<MarkdownEditorHost> host;
     std::unique_ptr<LineChannel> ombril;
     QList<MarkdownEditorMessage> replies;
@@ -124,23 +129,17 @@ TEST_F(MarkdownEditorHostTest, TheKeyHidesTheWindowInFrontAndBringsItBack)
     EXPECT_TRUE(host->window()->isVisible());
 }
 
-TEST_F(MarkdownEditorHostTest, TheQuitQuestionIsAnsweredByTheUsersChoiceOnAnEditedDocument)
+TEST_F(MarkdownEditorHostTest, TheQuitQuestionIsAnsweredOnceTheEditedDocumentIsLetGo)
 {
     MarkdownWindow& window = presentedWindow();
     window.editor().insertPlainText(QStringLiteral("draft"));
 
-    decision = MarkdownPrompts::Decision::cancel;
     send({ Kind::askBeforeQuit });
-    std::optional<MarkdownEditorMessage> answer = reply(Kind::quitAnswer);
-    ASSERT_TRUE(answer);
-    EXPECT_FALSE(answer->approved);
-    EXPECT_TRUE(window.isVisible());
+    const std::optional<MarkdownEditorMessage> answer = reply(Kind::quitAnswer);
 
-    decision = MarkdownPrompts::Decision::discard;
-    send({ Kind::askBeforeQuit });
-    answer = reply(Kind::quitAnswer);
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->approved);
+    EXPECT_EQ(quitQuestions, 1);
 }
 
 TEST_F(MarkdownEditorHostTest, OpenedFilesBecomeTheRecentFilesOmbrilKeeps)
