@@ -432,8 +432,9 @@ TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnswered)
         };
         window = std::make_unique<MarkdownWindow>(
             defaults, [](const QUrl&) {}, quitting);
-        if (!c.file.isEmpty())
+        if (!c.file.isEmpty()) {
             ASSERT_TRUE(window->openFile(c.file));
+        }
         window->editor().moveCursor(QTextCursor::End);
         window->editor().insertPlainText(c.file.isEmpty() ? "edit" : " edit");
         QSignalSpy answered(window.get(), &MarkdownWindow::quitAnswered);
