@@ -660,6 +660,7 @@ namespace quorvel {
     KEY(commonDiscard) \
     KEY(mdExportPDF) \
     KEY(mdExportHTML) \
+    KEY(mdEditorStoppedUnexpectedly) \
     KEY(expiryWindowTitle) \
     KEY(expiryAdd) \
     KEY(expiryEdit) \
