@@ -528,6 +528,7 @@ namespace quorvel {
     KEY(recordingRegionNoDisplay) \
     KEY(recordingPermissionMissing) \
     KEY(recordingDisplayUnavailable) \
+    KEY(recordingEngineUnavailable) \
     KEY(recordingAlreadyInProgress) \
     KEY(recordingMicrophonePermissionDenied) \
     KEY(recordingMicrophoneDeniedTitle) \
