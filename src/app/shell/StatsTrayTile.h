@@ -55,6 +55,7 @@ private:
     void showTrayImage();
     void showToolTip();
     void placeDock();
+    void keepDockAboveTray();
     void popUpMenu(QPoint where);
     double barHeight() const;
     QString paletteName() const;

@@ -2,6 +2,7 @@
 
 #include "core/actions/ActionCatalogEntry.h"
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 
@@ -60,6 +61,7 @@ public:
     QAction* failureAction() const { return m_failure; }
 
 private:
+    QIcon menuSymbol(const QIcon& symbol) const;
     QAction* addItem(const QString& title, std::function<void()> handler);
     void refreshBeforeShowing();
 
