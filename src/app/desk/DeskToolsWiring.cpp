@@ -11,6 +11,8 @@
 #include "core/execution/URLOpening.h"
 #include "core/settings/SettingsModel.h"
 
+#include <QTimer>
+
 namespace quorvel {
 
 DeskToolsWiring::DeskToolsWiring(AppServices& services, ClipboardWiring& clipboard)
@@ -96,6 +98,23 @@ MarkdownWindow& DeskToolsWiring::ensureMarkdownWindow()
     window->onCleanClose = [window] { window->deleteLater(); };
     m_markdown = window;
     return *window;
+}
+
+void DeskToolsWiring::settleBeforeQuit(std::function<void()> settled)
+{
+    if (!m_markdown || !m_markdown->isDirty()) {
+        settled();
+        return;
+    }
+    // Asked from the event loop, once the quit that called this has returned.
+    const QPointer<MarkdownWindow> window = m_markdown;
+    QTimer::singleShot(0, window, [window, settled = std::move(settled)] {
+        if (window) {
+            window->present();
+            window->settleBeforeQuit();
+        }
+        settled();
+    });
 }
 
 void DeskToolsWiring::openMarkdownFile(const QString& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shell/UnsavedDocuments.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -17,11 +19,12 @@ class MarkdownWindow;
 // process, and the Markdown editor, made on request and dropped when it closes clean. Their
 // built-ins toggle through the router; files given to the application open in the editor. A
 // language change drops the calendar and a clean editor, to be rebuilt in the new language on
-// their next request; an editor holding unsaved text stays open and takes the new language.
-class DeskToolsWiring {
+// their next request; an editor holding unsaved text stays open and takes the new language. A
+// quit asks the editor about its unsaved text.
+class DeskToolsWiring : public UnsavedDocuments {
 public:
     DeskToolsWiring(AppServices& services, ClipboardWiring& clipboard);
-    ~DeskToolsWiring();
+    ~DeskToolsWiring() override;
 
     void showCalculator();
     void showCalendar();
@@ -34,6 +37,8 @@ public:
     CalculatorWindow* calculatorWindow() const { return m_calculator.get(); }
     CalendarWindow* calendarWindow() const { return m_calendar.get(); }
     MarkdownWindow* markdownWindow() const;
+
+    void settleBeforeQuit(std::function<void()> settled) override;
 
 private:
     MarkdownWindow& ensureMarkdownWindow();

@@ -8,6 +8,29 @@
 #include <QPushButton>
 
 namespace quorvel {
+namespace {
+
+MarkdownPrompts::Decision askSaveQuestion(
+    QWidget* parent, const QString& title, const QString& body, bool cancellable)
+{
+    using Decision = MarkdownPrompts::Decision;
+    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+    box.setInformativeText(body);
+    QPushButton* save = box.addButton(L10n::tr(L10nKey::mdSave), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(L10n::tr(L10nKey::commonDiscard), QMessageBox::DestructiveRole);
+    if (cancellable)
+        box.addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    // Without a way to cancel, closing the box is no answer: it is asked again.
+    do
+        box.exec();
+    while (!cancellable && box.clickedButton() != save && box.clickedButton() != discard);
+    if (box.clickedButton() == save)
+        return Decision::save;
+    return box.clickedButton() == discard ? Decision::discard : Decision::cancel;
+}
+
+} // namespace
 
 MarkdownPrompts MarkdownPrompts::dialogs()
 {
@@ -20,16 +43,10 @@ MarkdownPrompts MarkdownPrompts::dialogs()
         return QFileDialog::getSaveFileName(parent, QString(), QDir::home().filePath(suggestedName));
     };
     prompts.askToSave = [](QWidget* parent, const QString& title, const QString& body) {
-        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
-        box.setInformativeText(body);
-        QPushButton* save = box.addButton(L10n::tr(L10nKey::mdSave), QMessageBox::AcceptRole);
-        QPushButton* discard = box.addButton(L10n::tr(L10nKey::commonDiscard), QMessageBox::DestructiveRole);
-        box.addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
-        box.setDefaultButton(save);
-        box.exec();
-        if (box.clickedButton() == save)
-            return Decision::save;
-        return box.clickedButton() == discard ? Decision::discard : Decision::cancel;
+        return askSaveQuestion(parent, title, body, true);
+    };
+    prompts.askToSaveOrDiscard = [](QWidget* parent, const QString& title, const QString& body) {
+        return askSaveQuestion(parent, title, body, false);
     };
     prompts.alert = [](QWidget* parent, const QString& message, const QString& detail) {
         QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok, parent);

@@ -432,6 +432,20 @@ void MarkdownWindow::alert(const QString& message, const QString& detail)
         m_prompts.alert(this, message, detail);
 }
 
+void MarkdownWindow::settleBeforeQuit()
+{
+    while (m_dirty) {
+        const MarkdownPrompts::Decision decision = m_prompts.askToSaveOrDiscard(
+            this, L10n::tr(L10nKey::mdSaveBeforeCloseTitle), L10n::tr(L10nKey::mdUnsavedChangesBody));
+        if (decision != MarkdownPrompts::Decision::save)
+            return;
+        if (m_filePath.isEmpty())
+            saveAs();
+        else
+            writeTo(m_filePath);
+    }
+}
+
 void MarkdownWindow::closeEvent(QCloseEvent* event)
 {
     if (m_dirty) {

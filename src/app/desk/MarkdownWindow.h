@@ -69,6 +69,9 @@ public:
     QMenu& recentsMenu() const;
     const QString& filePath() const { return m_filePath; }
     bool isDirty() const { return m_dirty; }
+    // The application quits: asks whether to save the unsaved text, with no way to cancel, until
+    // it is saved or discarded. A save that fails or is not given a name asks again.
+    void settleBeforeQuit();
     Mode mode() const { return m_mode; }
 
     // Called once the window closed without unsaved changes.

@@ -1,3 +1,4 @@
+#include "support/FileContents.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
@@ -6,10 +7,22 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 // The real ombril process with the calculator on Super+K.
 namespace {
 
 using namespace x11kit;
+
+// Opens the file of ombril's "work" folder in the running editor through a second launch.
+bool openInRunningEditor(OmbrilLauncher& ombril, const QString& name)
+{
+    QProcess second;
+    second.setProcessEnvironment(ombril.environment());
+    second.setWorkingDirectory(ombril.file(QStringLiteral("work")));
+    second.start(QStringLiteral(QUORVEL_EXECUTABLE), { name });
+    return OmbrilLauncher::exitCodeOf(second) == 0 && waitFor([&] { return windowTitled(name) != 0; });
+}
 
 struct DeskOmbril : ::testing::Test {
     OmbrilLauncher ombril;
@@ -48,14 +61,33 @@ TEST_F(DeskOmbril, TypingAnExpressionAndReturnPutsItsAnswerOnTheClipboard)
 TEST_F(DeskOmbril, AFileGivenToASecondLaunchOpensInTheRunningEditor)
 {
     ombril.writeFile(QStringLiteral("work/notes.md"), "# Notes\n");
-    QProcess second;
-    second.setProcessEnvironment(ombril.environment());
-    second.setWorkingDirectory(ombril.file(QStringLiteral("work")));
-    second.start(QStringLiteral(QUORVEL_EXECUTABLE), { QStringLiteral("notes.md") });
-    EXPECT_EQ(OmbrilLauncher::exitCodeOf(second), 0) << second.readAllStandardError().toStdString();
-    EXPECT_TRUE(waitFor([&] { return windowTitled(QStringLiteral("notes.md")) != 0; }))
-        << ombril.log().toStdString();
+    EXPECT_TRUE(openInRunningEditor(ombril, QStringLiteral("notes.md"))) << ombril.log().toStdString();
     EXPECT_TRUE(ombril.process().state() == QProcess::Running);
+}
+
+TEST_F(DeskOmbril, AQuitWithAnEditedDocumentAsksAndSaveKeepsTheText)
+{
+    ombril.writeFile(QStringLiteral("work/notes.md"), "# Notes\n");
+    ASSERT_TRUE(openInRunningEditor(ombril, QStringLiteral("notes.md"))) << ombril.log().toStdString();
+    ASSERT_TRUE(activate(windowTitled(QStringLiteral("notes.md"))));
+    key(QStringLiteral("ctrl+End"));
+    type(QStringLiteral("typed before quitting"));
+    ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }));
+
+    QProcess& app = ombril.process();
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    quint32 question = 0;
+    ASSERT_TRUE(waitFor([&] {
+        return (question = windowTitled(QStringLiteral("Save changes before closing?"))) != 0;
+    })) << ombril.log().toStdString();
+    // The question holds the quit however long it stays open.
+    EXPECT_TRUE(holdsFor([&] { return app.state() == QProcess::Running; }, 1500));
+    ASSERT_TRUE(activate(question));
+    key(QStringLiteral("Return")); // Save, the default
+    ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
+    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("work/notes.md"))), "# Notes\ntyped before quitting");
 }
 
 } // namespace

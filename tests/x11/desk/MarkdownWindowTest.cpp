@@ -91,6 +91,12 @@ protected:
         };
         prompts.chooseOpenPath = [this](QWidget*, const QString&) { return nextOpenPath; };
         prompts.askToSave = [this](QWidget*, const QString&, const QString&) { return decision; };
+        prompts.askToSaveOrDiscard = [this](QWidget*, const QString& title, const QString&) {
+            quitQuestions.append(title);
+            if (quitQuestions.size() > 1)
+                nextSavePath = folder.filePath("kept.md"); // named at the second asking
+            return MarkdownPrompts::Decision::save;
+        };
         prompts.alert = [this](QWidget*, const QString& message, const QString&) { alerts.append(message); };
         window = std::make_unique<MarkdownWindow>(
             defaults, [this](const QUrl& url) { opened.append(url); }, prompts);
@@ -147,6 +153,7 @@ protected:
     QString nextOpenPath;
     MarkdownPrompts::Decision decision = MarkdownPrompts::Decision::cancel;
     QStringList suggestedNames;
+    QStringList quitQuestions;
     QStringList alerts;
     QList<QUrl> opened;
     std::unique_ptr<MarkdownWindow> window;
@@ -291,6 +298,19 @@ TEST_F(MarkdownWindowTest, ABinaryFileIsNeverBoundNorWritten)
     nextSavePath.clear();
     window->save();
     EXPECT_EQ(fileContents(binary), bytes);
+}
+
+TEST_F(MarkdownWindowTest, AQuitAsksUntilTheUntitledTextIsSaved)
+{
+    loadAndWait(QString());
+    window->settleBeforeQuit();
+    EXPECT_TRUE(quitQuestions.isEmpty()); // nothing unsaved, nothing asked
+    window->editor().insertPlainText("typed");
+    nextSavePath.clear(); // the first Save As is cancelled: the question comes again
+    window->settleBeforeQuit();
+    EXPECT_EQ(quitQuestions, QStringList(2, QStringLiteral("Save changes before closing?")));
+    EXPECT_EQ(fileContents(folder.filePath("kept.md")), "typed");
+    EXPECT_FALSE(window->isDirty());
 }
 
 TEST_F(MarkdownWindowTest, EditingMarksTheTitleAndSaveAsBindsTheFile)
