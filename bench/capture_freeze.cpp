@@ -80,7 +80,7 @@ void requestToOverlay(benchmark::State& state)
     static auto freezer = std::make_shared<X11DisplayFreezer>();
     std::chrono::steady_clock::time_point shownAt;
     ScreenCaptureTool::Collaborators c;
-    c.captureSnapshots = [freezer] { return freezer->captureCurrentDisplays(); };
+    c.captureSnapshots = [] { return freezer->captureCurrentDisplays(); };
     c.windowCandidates = [] { return X11WindowList().windowCandidates(); };
     c.makeOverlay = [&shownAt] { return std::make_unique<ImmediateOverlay>(&shownAt); };
     ScreenCaptureTool tool(c);
