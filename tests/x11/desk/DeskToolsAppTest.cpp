@@ -21,7 +21,8 @@ bool openInRunningEditor(OmbrilLauncher& ombril, const QString& name)
     second.setProcessEnvironment(ombril.environment());
     second.setWorkingDirectory(ombril.file(QStringLiteral("work")));
     second.start(QStringLiteral(QUORVEL_EXECUTABLE), { name });
-    return OmbrilLauncher::exitCodeOf(second) == 0 && waitFor([&] { return windowTitled(name) != 0; });
+    // The editor's web view starts slowly on a busy machine.
+    return OmbrilLauncher::exitCodeOf(second) == 0 && waitFor([&] { return windowTitled(name) != 0; }, 60000);
 }
 
 struct DeskOmbril : ::testing::Test {
@@ -78,7 +79,11 @@ TEST_F(DeskOmbril, AQuitWithAnEditedDocumentAsksAndSaveKeepsTheText)
     ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
     quint32 question = 0;
     ASSERT_TRUE(waitFor([&] {
-        return (question = windowTitled(QStringLiteral("Save changes before closing?"))) != 0;
+        // By its start: the title's question mark would be a pattern character.
+        const QList<quint32> found = windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QStringLiteral("^Save changes before closing") });
+        question = found.isEmpty() ? 0 : found.first();
+        return question != 0;
     })) << ombril.log().toStdString();
     // The question holds the quit however long it stays open.
     EXPECT_TRUE(holdsFor([&] { return app.state() == QProcess::Running; }, 1500));

@@ -185,12 +185,12 @@ TEST(ShellQuit, ATerminationDuringADelayedScreenshotsCountdownEndsAtOnce)
 {
     OmbrilLauncher ombril;
     ombril.writeBindings(
-        R"([{"directKey": "d", "globalTrigger": true, "id": "delayed", "kind": "builtInAction",
+        R"([{"directKey": "j", "globalTrigger": true, "id": "delayed", "kind": "builtInAction",
         "subtitle": "", "target": "captureDelayedScreen", "title": "Delayed Screenshot", "trigger": ""}])");
     const QString events = ombril.file(QStringLiteral("events.log"));
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     QProcess& app = ombril.process();
-    output(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("super+d") });
+    output(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("super+j") });
     // Recorded once the countdown runs.
     ASSERT_TRUE(waitFor([&] { return fileContents(events).contains("hotkey.received"); }));
     QElapsedTimer quitting;
