@@ -4,6 +4,7 @@
 #include "app/bindings/BindingsWiring.h"
 #include "app/clipboard/ClipboardWiring.h"
 #include "app/desk/DeskToolsWiring.h"
+#include "app/desk/MarkdownEditorClient.h"
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
@@ -241,14 +242,13 @@ void AppDelegate::present(LaunchPresentation presentation)
 {
     if (!m_environment)
         return;
-    m_environment->services().panel().showPanel();
-    if (presentation != LaunchPresentation::panelWithOnboarding)
+    if (presentation != LaunchPresentation::panelWithOnboarding) {
+        m_environment->services().panel().showPanel();
         return;
-    // The guide comes up after the panel has been shown.
-    QTimer::singleShot(0, this, [this] {
-        if (m_environment)
-            m_environment->settingsWindows().showOnboarding();
-    });
+    }
+    // The panel stays above every window: it would hide the guide and take its keys. The guide
+    // comes first, alone, and shows the panel when it is finished.
+    m_environment->settingsWindows().showOnboarding();
 }
 
 void AppDelegate::openFiles(const QStringList& files)
@@ -256,11 +256,9 @@ void AppDelegate::openFiles(const QStringList& files)
     if (!m_environment)
         return;
     PanelWindow& panel = m_environment->services().panel();
-    for (const QString& file : files) {
-        if (panel.isVisible())
-            panel.dismissPanel();
-        m_environment->deskTools().openMarkdownFile(file);
-    }
+    if (panel.isVisible())
+        panel.dismissPanel();
+    m_environment->deskTools().markdown().openFiles(files);
 }
 
 QString AppDelegate::diagnosticsReport() const
@@ -301,14 +299,6 @@ AppTerminationGate& AppDelegate::terminationGate()
                 return;
             }
             m_environment->clipboard().flushHistory(std::move(completion));
-        };
-        callbacks.settleUnsavedDocuments = [this](std::function<void()> settled) {
-            if (!m_environment) {
-                settled();
-                return;
-            }
-            UnsavedDocuments& documents = m_environment->deskTools();
-            documents.settleBeforeQuit(std::move(settled));
         };
         callbacks.stopRecording = [this] {
             if (m_environment)

@@ -1,4 +1,3 @@
-#include "support/FileContents.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
@@ -13,17 +12,6 @@
 namespace {
 
 using namespace x11kit;
-
-// Opens the file of ombril's "work" folder in the running editor through a second launch.
-bool openInRunningEditor(OmbrilLauncher& ombril, const QString& name)
-{
-    QProcess second;
-    second.setProcessEnvironment(ombril.environment());
-    second.setWorkingDirectory(ombril.file(QStringLiteral("work")));
-    second.start(QStringLiteral(QUORVEL_EXECUTABLE), { name });
-    // The editor's web view starts slowly on a busy machine.
-    return OmbrilLauncher::exitCodeOf(second) == 0 && waitFor([&] { return windowTitled(name) != 0; }, 60000);
-}
 
 struct DeskOmbril : ::testing::Test {
     OmbrilLauncher ombril;
@@ -59,40 +47,58 @@ TEST_F(DeskOmbril, TypingAnExpressionAndReturnPutsItsAnswerOnTheClipboard)
     })) << clipboard.toStdString();
 }
 
-TEST_F(DeskOmbril, AFileGivenToASecondLaunchOpensInTheRunningEditor)
+// The process that made the window: the Markdown editor's, ombril-markdown.
+qint64 processOfWindow(quint32 window)
 {
-    ombril.writeFile(QStringLiteral("work/notes.md"), "# Notes\n");
-    EXPECT_TRUE(openInRunningEditor(ombril, QStringLiteral("notes.md"))) << ombril.log().toStdString();
+    return xdotool({ QStringLiteral("getwindowpid"), QString::number(window) }).toLongLong();
+}
+
+// A second launch with a file, from the file's folder; the window that shows it.
+quint32 openedBySecondLaunch(OmbrilLauncher& ombril, const QString& name)
+{
+    ombril.writeFile(QStringLiteral("work/") + name, "# Notes\n");
+    QProcess second;
+    second.setProcessEnvironment(ombril.environment());
+    second.setWorkingDirectory(ombril.file(QStringLiteral("work")));
+    second.start(QStringLiteral(QUORVEL_EXECUTABLE), { name });
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(second), 0) << second.readAllStandardError().toStdString();
+    quint32 window = 0;
+    EXPECT_TRUE(waitFor([&] { return (window = windowTitled(name)) != 0; })) << ombril.log().toStdString();
+    return window;
+}
+
+TEST_F(DeskOmbril, AFileGivenToASecondLaunchOpensInTheEditorProcessAndIsEdited)
+{
+    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
+    ASSERT_NE(window, 0u);
+    const qint64 editor = processOfWindow(window);
+    EXPECT_NE(editor, 0);
+    EXPECT_NE(editor, ombril.process().processId());
+
+    ASSERT_TRUE(activate(window));
+    type(QStringLiteral("more"));
+    EXPECT_TRUE(waitFor([&] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }));
     EXPECT_TRUE(ombril.process().state() == QProcess::Running);
 }
 
-TEST_F(DeskOmbril, AQuitWithAnEditedDocumentAsksAndSaveKeepsTheText)
+TEST_F(DeskOmbril, AnEditorThatDiesLeavesOmbrilRunningSaysSoOnceAndANewOneServesTheNextFile)
 {
-    ombril.writeFile(QStringLiteral("work/notes.md"), "# Notes\n");
-    ASSERT_TRUE(openInRunningEditor(ombril, QStringLiteral("notes.md"))) << ombril.log().toStdString();
-    ASSERT_TRUE(activate(windowTitled(QStringLiteral("notes.md"))));
-    key(QStringLiteral("ctrl+End"));
-    type(QStringLiteral("typed before quitting"));
-    ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }));
+    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
+    ASSERT_NE(window, 0u);
+    const qint64 editor = processOfWindow(window);
+    ASSERT_GT(editor, 0);
 
-    QProcess& app = ombril.process();
-    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
-    quint32 question = 0;
-    ASSERT_TRUE(waitFor([&] {
-        // By its start: the title's question mark would be a pattern character.
-        const QList<quint32> found = windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QStringLiteral("^Save changes before closing") });
-        question = found.isEmpty() ? 0 : found.first();
-        return question != 0;
-    })) << ombril.log().toStdString();
-    // The question holds the quit however long it stays open.
-    EXPECT_TRUE(holdsFor([&] { return app.state() == QProcess::Running; }, 1500));
-    ASSERT_TRUE(activate(question));
-    key(QStringLiteral("Return")); // Save, the default
-    ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }));
-    EXPECT_EQ(app.exitCode(), 0);
-    EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
-    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("work/notes.md"))), "# Notes\ntyped before quitting");
+    ::kill(static_cast<pid_t>(editor), SIGKILL);
+
+    const QString stopped = QStringLiteral("The Markdown editor stopped unexpectedly.");
+    EXPECT_TRUE(waitFor([&] { return windowTitled(stopped) != 0; })) << ombril.log().toStdString();
+    EXPECT_TRUE(ombril.process().state() == QProcess::Running);
+    EXPECT_EQ(ombril.log().count("Quorvel Markdown editor: stopped unexpectedly"), 1);
+
+    const quint32 again = openedBySecondLaunch(ombril, QStringLiteral("later.md"));
+    ASSERT_NE(again, 0u);
+    EXPECT_NE(processOfWindow(again), editor);
+    EXPECT_EQ(windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"), stopped }).size(), 1);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/desk/MarkdownPrompts.h"
+#include "app/markdown/MarkdownPrompts.h"
 #include "core/foundation/SerialQueue.h"
 #include "core/l10n/L10nKey.h"
 
@@ -62,6 +62,11 @@ public:
     void setMode(Mode mode);
     // Puts the controls' texts in the current language; the document and its state stay.
     void retranslate();
+    // Ombril is quitting: with unsaved edits, asks "Save changes before closing?" with Save and
+    // Discard and keeps the text until the user answers. Save writes the file, through Save As
+    // for an untitled document; a Save As cancelled or a write that failed asks again. Emits
+    // quitAnswered once the document is saved or let go, at once when nothing is unsaved.
+    void answerQuit();
 
     QPlainTextEdit& editor() const { return *m_editor; }
     MarkdownPreview& preview() const { return *m_preview; }
@@ -69,9 +74,6 @@ public:
     QMenu& recentsMenu() const;
     const QString& filePath() const { return m_filePath; }
     bool isDirty() const { return m_dirty; }
-    // The application quits: asks whether to save the unsaved text, with no way to cancel, until
-    // it is saved or discarded. A save that fails or is not given a name asks again.
-    void settleBeforeQuit();
     Mode mode() const { return m_mode; }
 
     // Called once the window closed without unsaved changes.
@@ -82,6 +84,8 @@ signals:
     void previewShown(bool ok);
     // A PDF export ended; ok is false when it failed.
     void pdfExportFinished(bool ok);
+    // The quit question is answered: nothing unsaved holds the quit any more.
+    void quitAnswered();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +117,7 @@ private:
     QString m_filePath;
     bool m_dirty = false;
     bool m_settingText = false;
+    bool m_answeringQuit = false;
     Mode m_mode = Mode::split;
     QTimer m_debounce;
     SerialQueue m_renderQueue;

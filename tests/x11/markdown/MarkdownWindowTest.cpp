@@ -1,14 +1,9 @@
-#include "app/desk/MarkdownWindow.h"
-#include "app/desk/DeskToolsWiring.h"
-#include "app/desk/MarkdownPreview.h"
-#include "app/desk/WebEngineStartup.h"
-#include "app/environment/AppEnvironment.h"
-#include "app/environment/AppServices.h"
-#include "app/environment/PlatformServices.h"
+#include "app/markdown/MarkdownWindow.h"
+#include "app/markdown/MarkdownPreview.h"
+#include "app/markdown/WebEngineStartup.h"
 #include "core/l10n/L10n.h"
 #include "core/markdown/MarkdownPage.h"
 #include "core/settings/PreferenceStore.h"
-#include "core/settings/SettingsModel.h"
 #include "support/FileContents.h"
 
 #include <QAbstractButton>
@@ -24,7 +19,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <gtest/gtest.h>
@@ -91,12 +88,6 @@ protected:
         };
         prompts.chooseOpenPath = [this](QWidget*, const QString&) { return nextOpenPath; };
         prompts.askToSave = [this](QWidget*, const QString&, const QString&) { return decision; };
-        prompts.askToSaveOrDiscard = [this](QWidget*, const QString& title, const QString&) {
-            quitQuestions.append(title);
-            if (quitQuestions.size() > 1)
-                nextSavePath = folder.filePath("kept.md"); // named at the second asking
-            return MarkdownPrompts::Decision::save;
-        };
         prompts.alert = [this](QWidget*, const QString& message, const QString&) { alerts.append(message); };
         window = std::make_unique<MarkdownWindow>(
             defaults, [this](const QUrl& url) { opened.append(url); }, prompts);
@@ -153,7 +144,6 @@ protected:
     QString nextOpenPath;
     MarkdownPrompts::Decision decision = MarkdownPrompts::Decision::cancel;
     QStringList suggestedNames;
-    QStringList quitQuestions;
     QStringList alerts;
     QList<QUrl> opened;
     std::unique_ptr<MarkdownWindow> window;
@@ -197,6 +187,34 @@ TEST_F(MarkdownWindowTest, ExportsThePageAsHtmlByteForByteAndAsPdfWithTheFormula
     const QImage page(folder.filePath("page.pgm"));
     ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(hasDarkRow(page, between.toAlignedRect())) << words.toStdString();
+}
+
+TEST_F(MarkdownWindowTest, APdfIsLaidOutOnReadablePagesWhateverThePanesWidth)
+{
+    // The pane is narrow, as a split window's is.
+    window->resize(700, 500);
+    QString text;
+    for (int paragraph = 0; paragraph < 120; ++paragraph)
+        text += QStringLiteral("A paragraph of **notes** with words that run on for a while, number %1.\n\n")
+                    .arg(paragraph);
+    loadAndWait(text);
+    nextSavePath = folder.filePath("narrow.pdf");
+    bool finished = false;
+    bool ok = false;
+    QObject::connect(window.get(), &MarkdownWindow::pdfExportFinished, [&](bool result) {
+        finished = true;
+        ok = result;
+    });
+    window->exportPDF();
+    ASSERT_TRUE(processEventsUntil([&] { return finished; }));
+    ASSERT_TRUE(ok);
+    const QString info = run("pdfinfo", { nextSavePath });
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+59[45]\\.\\d* x 841\\.\\d* pts")))
+        << info.toStdString();
+    // A line holds a sentence, not three words.
+    const QString lines = run("pdftotext", { "-layout", "-f", "1", "-l", "1", nextSavePath, "-" });
+    EXPECT_TRUE(lines.contains(QRegularExpression("A paragraph of notes with words that run on for a while")))
+        << lines.toStdString();
 }
 
 TEST_F(MarkdownWindowTest, OnlyWebAndMailLinksLeaveThePreview)
@@ -300,19 +318,6 @@ TEST_F(MarkdownWindowTest, ABinaryFileIsNeverBoundNorWritten)
     EXPECT_EQ(fileContents(binary), bytes);
 }
 
-TEST_F(MarkdownWindowTest, AQuitAsksUntilTheUntitledTextIsSaved)
-{
-    loadAndWait(QString());
-    window->settleBeforeQuit();
-    EXPECT_TRUE(quitQuestions.isEmpty()); // nothing unsaved, nothing asked
-    window->editor().insertPlainText("typed");
-    nextSavePath.clear(); // the first Save As is cancelled: the question comes again
-    window->settleBeforeQuit();
-    EXPECT_EQ(quitQuestions, QStringList(2, QStringLiteral("Save changes before closing?")));
-    EXPECT_EQ(fileContents(folder.filePath("kept.md")), "typed");
-    EXPECT_FALSE(window->isDirty());
-}
-
 TEST_F(MarkdownWindowTest, EditingMarksTheTitleAndSaveAsBindsTheFile)
 {
     loadAndWait(QString());
@@ -355,6 +360,93 @@ TEST_F(MarkdownWindowTest, ALanguageChangeRelabelsTheControlsAndKeepsTheUnsavedT
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isDirty());
     EXPECT_EQ(window->editor().toPlainText(), "draft");
+}
+
+TEST_F(MarkdownWindowTest, TheToolbarKeysWorkAfterALanguageChange)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->editor().setFocus();
+    for (const ResolvedAppLanguage language :
+        { ResolvedAppLanguage::simplifiedChinese, ResolvedAppLanguage::english }) {
+        L10n::setCurrent(language);
+        window->retranslate();
+        window->editor().insertPlainText("draft");
+        nextSavePath = folder.filePath("keys.md");
+        QTest::keyClick(&window->editor(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(fileContents(nextSavePath), "draft");
+        EXPECT_FALSE(window->isDirty());
+
+        nextSavePath = folder.filePath("other.md");
+        QTest::keyClick(&window->editor(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(window->filePath(), nextSavePath);
+
+        QTest::keyClick(&window->editor(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(window->editor().toPlainText(), QString());
+        EXPECT_TRUE(window->filePath().isEmpty());
+
+        nextOpenPath = folder.filePath("keys.md");
+        QTest::keyClick(&window->editor(), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(window->filePath(), nextOpenPath);
+        EXPECT_EQ(window->editor().toPlainText(), "draft");
+        window->newDocument();
+    }
+}
+
+TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnswered)
+{
+    const QString bound = folder.filePath("bound.md");
+    struct Case {
+        const char* name;
+        QString file;
+        QList<MarkdownPrompts::Decision> answers;
+        QStringList savePaths;
+        QByteArray written;
+    };
+    using D = MarkdownPrompts::Decision;
+    const QList<Case> cases {
+        { "bound, saved", bound, { D::save }, {}, "old edit" },
+        { "bound, discarded", bound, { D::discard }, {}, "old" },
+        // Save As cancelled: asked again, then saved under a name.
+        { "untitled, saved", QString(), { D::save, D::save }, { QString(), folder.filePath("new.md") },
+            "edit" },
+        { "untitled, discarded after a cancelled Save As", QString(), { D::save, D::discard }, { QString() },
+            QByteArray() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.filePath("new.md"));
+        QFile file(bound);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        QList<D> answers = c.answers;
+        QStringList savePaths = c.savePaths;
+        MarkdownPrompts quitting = prompts;
+        quitting.chooseSavePath = [&](QWidget*, const QString&) { return savePaths.takeFirst(); };
+        quitting.askToSaveBeforeQuit = [&](QWidget*, const QString& title, const QString&) {
+            EXPECT_EQ(title, L10n::tr(L10nKey::mdSaveBeforeCloseTitle));
+            // Until the answer the text is on screen as the user left it.
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(window->editor().toPlainText().endsWith("edit"));
+            return answers.isEmpty() ? D::discard : answers.takeFirst();
+        };
+        window = std::make_unique<MarkdownWindow>(
+            defaults, [](const QUrl&) {}, quitting);
+        if (!c.file.isEmpty()) {
+            ASSERT_TRUE(window->openFile(c.file));
+        }
+        window->editor().moveCursor(QTextCursor::End);
+        window->editor().insertPlainText(c.file.isEmpty() ? "edit" : " edit");
+        QSignalSpy answered(window.get(), &MarkdownWindow::quitAnswered);
+        window->answerQuit();
+        EXPECT_EQ(answered.size(), 1);
+        EXPECT_TRUE(answers.isEmpty());
+        EXPECT_TRUE(savePaths.isEmpty());
+        EXPECT_EQ(fileContents(c.file.isEmpty() ? folder.filePath("new.md") : bound), c.written);
+        // Answered: the window goes on the way out without asking again (the close question's
+        // answer here would be Cancel).
+        EXPECT_TRUE(window->close());
+    }
 }
 
 // Whether the image holds more than one colour, as a painted page of text does.
@@ -403,78 +495,3 @@ TEST_F(MarkdownWindowTest, AThreeMegabyteDocumentStillPreviews)
 }
 
 } // namespace
-
-namespace {
-
-bool hasButtonReading(const QWidget& window, L10nKey key)
-{
-    const QString text = L10n::tr(key);
-    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
-    return std::any_of(
-        buttons.begin(), buttons.end(), [&](const QPushButton* button) { return button->text() == text; });
-}
-
-struct DeskEnvironment {
-    QTemporaryDir bindingsDir;
-    QProcessEnvironment variables = [this] {
-        QProcessEnvironment v;
-        v.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.path());
-        return v;
-    }();
-    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
-    PlatformServices platform { variables };
-    AppEnvironment environment { settings, variables, platform };
-
-    ~DeskEnvironment() { L10n::setCurrent(ResolvedAppLanguage::english); }
-    DeskToolsWiring& desk() { return environment.deskTools(); }
-    void switchToChinese()
-    {
-        L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
-        environment.services().announceLanguageChange();
-    }
-};
-
-} // namespace
-
-TEST(DeskLanguageChange, AnEditorWithUnsavedTextStaysOpenWithItAndSpeaksTheNewLanguage)
-{
-    DeskEnvironment f;
-    f.desk().showMarkdown();
-    QPointer<MarkdownWindow> window = f.desk().markdownWindow();
-    ASSERT_NE(window, nullptr);
-    window->editor().insertPlainText(QStringLiteral("unsaved draft"));
-    ASSERT_TRUE(window->isDirty());
-
-    f.switchToChinese();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(f.desk().markdownWindow(), window.data());
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->isDirty());
-    EXPECT_EQ(window->editor().toPlainText(), QStringLiteral("unsaved draft"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled — Edited"));
-    EXPECT_TRUE(hasButtonReading(*window, L10nKey::mdSave));
-    EXPECT_TRUE(hasButtonReading(*window, L10nKey::mdSaveAs));
-}
-
-TEST(DeskLanguageChange, ACleanEditorAndTheCalendarAreDroppedAndComeBackInTheNewLanguage)
-{
-    DeskEnvironment f;
-    f.desk().showMarkdown();
-    f.desk().showCalendar();
-    f.desk().showCalculator();
-    QPointer<MarkdownWindow> clean = f.desk().markdownWindow();
-    const CalculatorWindow* calculator = f.desk().calculatorWindow();
-
-    f.switchToChinese();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    EXPECT_EQ(clean, nullptr);
-    EXPECT_EQ(f.desk().markdownWindow(), nullptr);
-    EXPECT_EQ(f.desk().calendarWindow(), nullptr);
-    EXPECT_EQ(f.desk().calculatorWindow(), calculator);
-    f.desk().showMarkdown();
-    ASSERT_NE(f.desk().markdownWindow(), nullptr);
-    EXPECT_TRUE(hasButtonReading(*f.desk().markdownWindow(), L10nKey::mdSave));
-}

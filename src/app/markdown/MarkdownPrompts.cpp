@@ -1,4 +1,4 @@
-#include "app/desk/MarkdownPrompts.h"
+#include "app/markdown/MarkdownPrompts.h"
 
 #include "core/l10n/L10n.h"
 
@@ -10,24 +10,26 @@
 namespace quorvel {
 namespace {
 
-MarkdownPrompts::Decision askSaveQuestion(
+MarkdownPrompts::Decision askSaveDiscard(
     QWidget* parent, const QString& title, const QString& body, bool cancellable)
 {
-    using Decision = MarkdownPrompts::Decision;
     QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
     box.setInformativeText(body);
     QPushButton* save = box.addButton(L10n::tr(L10nKey::mdSave), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(L10n::tr(L10nKey::commonDiscard), QMessageBox::DestructiveRole);
     if (cancellable)
         box.addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
+    else
+        box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
     box.setDefaultButton(save);
-    // Without a way to cancel, closing the box is no answer: it is asked again.
+    // Without a Cancel the question stays until one of its two answers is chosen.
     do
         box.exec();
     while (!cancellable && box.clickedButton() != save && box.clickedButton() != discard);
     if (box.clickedButton() == save)
-        return Decision::save;
-    return box.clickedButton() == discard ? Decision::discard : Decision::cancel;
+        return MarkdownPrompts::Decision::save;
+    return box.clickedButton() == discard ? MarkdownPrompts::Decision::discard
+                                          : MarkdownPrompts::Decision::cancel;
 }
 
 } // namespace
@@ -43,10 +45,10 @@ MarkdownPrompts MarkdownPrompts::dialogs()
         return QFileDialog::getSaveFileName(parent, QString(), QDir::home().filePath(suggestedName));
     };
     prompts.askToSave = [](QWidget* parent, const QString& title, const QString& body) {
-        return askSaveQuestion(parent, title, body, true);
+        return askSaveDiscard(parent, title, body, true);
     };
-    prompts.askToSaveOrDiscard = [](QWidget* parent, const QString& title, const QString& body) {
-        return askSaveQuestion(parent, title, body, false);
+    prompts.askToSaveBeforeQuit = [](QWidget* parent, const QString& title, const QString& body) {
+        return askSaveDiscard(parent, title, body, false);
     };
     prompts.alert = [](QWidget* parent, const QString& message, const QString& detail) {
         QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok, parent);
