@@ -4,6 +4,7 @@
 #include "app/bindings/BindingsWiring.h"
 #include "app/clipboard/ClipboardWiring.h"
 #include "app/desk/DeskToolsWiring.h"
+#include "app/desk/MarkdownEditorClient.h"
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
@@ -255,11 +256,9 @@ void AppDelegate::openFiles(const QStringList& files)
     if (!m_environment)
         return;
     PanelWindow& panel = m_environment->services().panel();
-    for (const QString& file : files) {
-        if (panel.isVisible())
-            panel.dismissPanel();
-        m_environment->deskTools().openMarkdownFile(file);
-    }
+    if (panel.isVisible())
+        panel.dismissPanel();
+    m_environment->deskTools().markdown().openFiles(files);
 }
 
 QString AppDelegate::diagnosticsReport() const

@@ -1,6 +1,5 @@
 #include "app/shell/ApplicationShell.h"
 
-#include "app/desk/WebEngineStartup.h"
 #include "app/environment/PlatformServices.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/ExitDeadline.h"
@@ -48,7 +47,6 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
 {
     if (!chooseDisplayPlatform(environment))
         return 1;
-    WebEngineStartup::prepare();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ombril"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
