@@ -68,8 +68,6 @@ protected:
     std::shared_ptr<GatedRecognizer> recognizer = std::make_shared<GatedRecognizer>();
 };
 
-} // namespace
-
 TEST_F(ActionExecutorTest, OrdinaryBindingsCompleteBeforeExecuteReturns)
 {
     ActionExecutor executor(world.registry());
@@ -169,3 +167,5 @@ TEST_F(ActionExecutorTest, ErrorsOfAJobReachTheCompletion)
     EXPECT_TRUE(recorder.outcomes[0].failure()->isRegistryError(Case::screenCaptureCancelled));
     EXPECT_FALSE(executor.isRunningLongAction());
 }
+
+} // namespace

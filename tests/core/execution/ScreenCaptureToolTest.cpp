@@ -19,9 +19,10 @@
 
 using namespace quorvel;
 
-using fakes::thrownBy;
-
 namespace {
+
+// Beside any thrownBy of another file of the same unity batch, not hidden by it.
+using fakes::thrownBy;
 
 using Selection = CaptureOverlaySelection;
 using Action = CaptureOverlayAction;
@@ -161,8 +162,6 @@ ScreenCaptureRegion onDisplay(qint64 x, qint64 y, qint64 w, qint64 h, qint64 dis
 {
     return ScreenCaptureRegion::make(x, y, w, h, display);
 }
-
-} // namespace
 
 TEST_F(ScreenCaptureToolTest, CropsTheChosenRegionFromTheFrozenDisplay)
 {
@@ -340,3 +339,5 @@ TEST_F(ScreenCaptureToolTest, ReportsFailuresWithTheirCauses)
                   .contains(QStringLiteral("Screenshots need a readable screen")),
         true);
 }
+
+} // namespace

@@ -308,8 +308,6 @@ TEST(PanelPlacement, CentresHorizontallyWithTheCentreInTheUpperThird)
     }
 }
 
-} // namespace
-
 TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMovedTheFocus)
 {
     for (const bool stillFocused : { true, false }) {
@@ -325,8 +323,6 @@ TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMove
     }
 }
 
-namespace {
-
 // The panel composed as the app composes it, in English, on its own bindings folder.
 struct ComposedEnvironment {
     QTemporaryDir bindingsDir;
@@ -341,8 +337,6 @@ struct ComposedEnvironment {
     PanelWindowController& panel = *environment.panel().controller();
     ComposedEnvironment() { L10n::setCurrent(ResolvedAppLanguage::english); }
 };
-
-} // namespace
 
 TEST(PanelResourceFigures, AFigureClickClosesThePanelFirstAndADisabledModuleSaysSo)
 {
@@ -384,3 +378,5 @@ TEST(PanelQuota, ReadingsPushedWhileThePanelShowsReachItsRings)
     EXPECT_EQ(composed.panel.view().dataFooter()->rings().constFirst().value, 62);
     composed.panel.dismissPanel();
 }
+
+} // namespace
