@@ -72,8 +72,6 @@ protected:
     qint64 seconds = 0;
 };
 
-} // namespace
-
 TEST_F(AnnotationLibraryTest, CapacityEvictsTheOldestUnpinnedEntries)
 {
     AnnotationLibrary one = open(0);
@@ -287,8 +285,9 @@ TEST_F(AnnotationLibraryTest, APipeOrAHugeIndexIsNeverReplaced)
         EXPECT_TRUE(library.allEntries().isEmpty());
         EXPECT_THROW((void)save(library), FileError);
         EXPECT_EQ(unusualfiles::isPipe(index), pipe);
-        if (!pipe)
+        if (!pipe) {
             EXPECT_EQ(unusualfiles::sizeOf(index), 200LL * 1024 * 1024);
+        }
     }
 }
 
@@ -383,3 +382,4 @@ TEST_F(AnnotationLibraryTest, LeftoversGoOnlyWhenTheIndexWasReadWhole)
         others + QStringList { kept.id + ".png", kept.id + ".annotations.json", "index.json" })
         EXPECT_TRUE(exists(name)) << name.toStdString();
 }
+} // namespace

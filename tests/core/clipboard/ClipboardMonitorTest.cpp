@@ -91,13 +91,6 @@ protected:
     int changes = 0;
 };
 
-const QString png(const char* path)
-{
-    return QString::fromLatin1(path);
-}
-
-} // namespace
-
 TEST_F(ClipboardMonitorTest, StartingCapturesTheCurrentContentOnceAndPollsEveryHalfSecond)
 {
     copyText("already there");
@@ -176,8 +169,9 @@ TEST_F(ClipboardMonitorTest, ContentIsReadImageFirstThenTextThenLocalFiles)
     for (const Case& c : cases) {
         const ClipboardEntryList entries = capturedFrom(c.offered);
         ASSERT_EQ(entries.size(), c.recorded ? 1 : 0) << c.name;
-        if (c.recorded)
+        if (c.recorded) {
             EXPECT_EQ(entries.first().kind, *c.recorded) << c.name;
+        }
     }
 }
 
@@ -468,3 +462,4 @@ TEST_F(ClipboardMonitorTest, AFullDiskIsReportedOncePerRunOfFailuresAndSavingGoe
     EXPECT_EQ(reports.size(), 2);
     disk.release();
 }
+} // namespace

@@ -68,8 +68,6 @@ protected:
     ExpiryStore store { dir.path() };
 };
 
-} // namespace
-
 TEST_F(ExpiryStoreTest, MissingFileIsAnEmptyListAndTouchesNothing)
 {
     EXPECT_TRUE(store.load().isEmpty());
@@ -304,3 +302,4 @@ TEST(ExpiryCardText, CategoriesAndCyclesFollowTheLanguage)
     EXPECT_EQ(ExpiryCardText::cycleLabel(ExpiryCycle::monthly), QStringLiteral("月"));
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
+} // namespace

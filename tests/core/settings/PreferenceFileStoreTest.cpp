@@ -56,8 +56,6 @@ protected:
     QStringList m_log;
 };
 
-} // namespace
-
 TEST_F(PreferenceFileStoreTest, EveryKindSurvivesARestartExactly)
 {
     {
@@ -246,8 +244,9 @@ TEST_F(PreferenceFileStoreTest, APipeOrAHugeFileReadsAsEmptyAndIsNeverReplaced)
         EXPECT_FALSE(store->contains(QStringLiteral("flag")));
         store->setBool(QStringLiteral("flag"), true);
         EXPECT_EQ(unusualfiles::isPipe(path()), pipe);
-        if (!pipe)
+        if (!pipe) {
             EXPECT_EQ(unusualfiles::sizeOf(path()), 200LL * 1024 * 1024);
+        }
         EXPECT_TRUE(setAsideFiles().isEmpty());
     }
 }
@@ -278,3 +277,4 @@ TEST(PreferenceFileStoreDisk, AFullDiskIsReportedOncePerRunAndTheNextSaveWritesE
     EXPECT_EQ(reopened.boolValue(QStringLiteral("last")), true);
     EXPECT_FALSE(reopened.loadNotice());
 }
+} // namespace
