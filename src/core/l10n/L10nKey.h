@@ -582,6 +582,9 @@ namespace quorvel {
     KEY(clipboardPreviewEntryFormat) \
     KEY(clipboardPreviewImageFormat) \
     KEY(pasteImageDimensionsFormat) \
+    KEY(byteCountZero) \
+    KEY(byteCountOneByte) \
+    KEY(byteCountBytesFormat) \
     KEY(translatorWindowTitle) \
     KEY(translatorLeftPlaceholder) \
     KEY(translatorRightPlaceholder) \
