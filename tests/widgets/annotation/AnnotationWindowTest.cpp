@@ -2,6 +2,7 @@
 #include "app/annotation/AnnotationCanvasView.h"
 #include "app/annotation/AnnotationToolbar.h"
 #include "core/annotation/AnnotationColorPreference.h"
+#include "core/annotation/AnnotationPainter.h"
 #include "core/annotation/ScreenshotAnnotationRenderer.h"
 #include "core/annotation/ScreenshotExportOptionsDefaults.h"
 #include "core/settings/PreferenceStore.h"
@@ -165,6 +166,57 @@ TEST(AnnotationWindow, CopyWhileTypingIncludesTheTypedText)
     EXPECT_FALSE(editor.canvas().activeTextField());
     ASSERT_EQ(editor.canvas().document().elements.size(), 1);
     EXPECT_EQ(editor.canvas().document().elements.first().text, QStringLiteral("typed"));
+}
+
+// How many pixels of the rectangle are clearly red, as text in red draws on white.
+int redPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y) {
+        for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.red() > 180 && colour.green() < 110 && colour.blue() < 110 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(AnnotationWindow, TextTypedOnASmallScreenshotIsDrawnAndCopiedInEitherScript)
+{
+    // A small capture is enlarged about 2.7 times in the editor.
+    QImage white(400, 200, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    for (const QString& typed : { QStringLiteral("abc"), QString::fromUtf8("中文标注") }) {
+        Editor editor(std::nullopt, white);
+        editor.toolbar().colorButton(AnnotationColor::red)->click();
+        editor.canvas().setTool(AnnotationTool::text);
+        const AnnotationCanvasGeometry geometry = editor.canvas().canvasGeometry();
+        ASSERT_GT(geometry.scale(), 2.5);
+        const AnnotationPoint at = geometry.viewPoint({ 40, 60 });
+        const QPointF click(at.x, editor.canvas().height() - at.y);
+        editor.drag(click, click);
+        QLineEdit* field = editor.canvas().activeTextField();
+        ASSERT_TRUE(field);
+        QTest::keyClicks(field, typed);
+        const double wide = field->width() / geometry.scale();
+        const double tall = AnnotationPainter::textHeight(typed, wide) * geometry.scale();
+        EXPECT_GE(field->height(), tall) << "the field holds its line at this zoom";
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_EQ(editor.canvas().document().elements.size(), 1);
+        const AnnotationRect rect = *editor.canvas().document().elements.first().rect;
+        const QRect stored(int(rect.x), int(200 - rect.y - rect.height), int(rect.width), int(rect.height));
+
+        editor.toolbar().copyButton()->click();
+        ASSERT_EQ(editor.copied.size(), 1);
+        const QImage copied = QImage::fromData(editor.copied.first(), "PNG");
+        EXPECT_GT(redPixels(copied, stored), 20) << typed.toStdString() << " is in the copy";
+
+        editor.canvas().repaint();
+        const QImage shown = editor.canvas().grab().toImage();
+        const QRect typedArea(
+            click.toPoint() - QPoint(0, int(tall) + 4), QSize(int(wide * geometry.scale()), int(tall) + 8));
+        EXPECT_GT(redPixels(shown, typedArea), 60) << typed.toStdString() << " is on screen";
+    }
 }
 
 TEST(AnnotationWindow, AFailedRenderAlertsAndChangesNothing)
