@@ -239,6 +239,25 @@ TEST_F(CaptureOverlayX11, TypedSizesGiveExactPixels)
     EXPECT_EQ(copiedImage().size(), QSize(640, 360));
 }
 
+TEST_F(CaptureOverlayX11, ReturnInASizeFieldAppliesTheSizeAndLeavesTheOverlayOpen)
+{
+    openOverlay();
+    dragFrom100To400();
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("128"), QStringLiteral("29"),
+        QStringLiteral("click"), QStringLiteral("1") });
+    key(QStringLiteral("ctrl+a"));
+    type(QStringLiteral("abc"));
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(holdsFor(overlayShown, 600)) << "a bad size finishes nothing";
+    key(QStringLiteral("ctrl+a"));
+    type(QStringLiteral("640"));
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(holdsFor(overlayShown, 600)) << "the new size is shown first";
+    EXPECT_FALSE(clipboard("TARGETS").contains("image/png"));
+    key(QStringLiteral("Return"));
+    EXPECT_EQ(copiedImage().size(), QSize(640, 200));
+}
+
 TEST_F(CaptureOverlayX11, RFlipsTheRoundedCornersPreferenceAndCCopiesAColour)
 {
     openOverlay();
