@@ -1,6 +1,7 @@
 #include "app/annotation/AnnotationWindow.h"
 #include "app/annotation/AnnotationCanvasView.h"
 #include "app/annotation/AnnotationToolbar.h"
+#include "app/views/ProductAppearance.h"
 #include "core/annotation/AnnotationColorPreference.h"
 #include "core/annotation/AnnotationPainter.h"
 #include "core/annotation/ScreenshotAnnotationRenderer.h"
@@ -12,9 +13,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -197,7 +200,11 @@ TEST(AnnotationWindow, TextTypedOnASmallScreenshotIsDrawnAndCopiedInEitherScript
         editor.drag(click, click);
         QLineEdit* field = editor.canvas().activeTextField();
         ASSERT_TRUE(field);
-        QTest::keyClicks(field, typed);
+        for (const QChar character : typed) { // as an input method hands it over
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(field, &press);
+        }
+        ASSERT_EQ(field->text(), typed);
         const double wide = field->width() / geometry.scale();
         const double tall = AnnotationPainter::textHeight(typed, wide) * geometry.scale();
         EXPECT_GE(field->height(), tall) << "the field holds its line at this zoom";
@@ -369,4 +376,39 @@ TEST(AnnotationWindowRender, EveryToolInBothLanguages)
         EXPECT_TRUE(editor.window->grab().save(
             screenshotPath(QStringLiteral("annotation-editor-") + QLatin1StringView(tag))));
     }
+}
+
+TEST(AnnotationWindowRender, TheChosenToolAndTheDashedSwitchStandOutInBothThemes)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The fill of a segment beside its title, where only the background shows.
+    const auto fill = [](QAbstractButton* button) {
+        const QImage image = button->grab().toImage();
+        return image.pixelColor(3, image.height() / 2);
+    };
+    const auto apart = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+    };
+    const std::pair<QPalette, const char*> themes[] = { { QApplication::style()->standardPalette(), "light" },
+        { ProductAppearance::darkPalette(), "dark" } };
+    for (const auto& [palette, name] : themes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        Editor editor;
+        AnnotationToolbar& bar = editor.toolbar();
+        const QColor plain = fill(bar.toolButton(AnnotationTool::ellipse));
+        EXPECT_GT(apart(fill(bar.toolButton(AnnotationTool::rectangle)), plain), 150) << "Rectangle at start";
+        QTest::keyClick(&editor.canvas(), Qt::Key_3);
+        EXPECT_GT(apart(fill(bar.toolButton(AnnotationTool::arrow)), plain), 150) << "chosen by key";
+        EXPECT_LT(apart(fill(bar.toolButton(AnnotationTool::rectangle)), plain), 10) << "no longer chosen";
+        bar.toolButton(AnnotationTool::mosaic)->click();
+        EXPECT_GT(apart(fill(bar.toolButton(AnnotationTool::mosaic)), plain), 150) << "chosen by click";
+
+        const QColor off = fill(bar.dashedButton());
+        QTest::keyClick(&editor.canvas(), Qt::Key_D);
+        EXPECT_GT(apart(fill(bar.dashedButton()), off), 150) << "the dashed switch on";
+        EXPECT_TRUE(
+            bar.grab().save(screenshotPath(QStringLiteral("annotation-toolbar-") + QLatin1StringView(name))));
+    }
+    QApplication::setPalette(QApplication::style()->standardPalette());
 }
