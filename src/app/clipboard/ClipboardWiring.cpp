@@ -2,6 +2,7 @@
 
 #include "app/annotation/AnnotationPinsAndLibrary.h"
 #include "app/annotation/AnnotationWiring.h"
+#include "app/clipboard/AutoPasteAlert.h"
 #include "app/clipboard/ClipboardHistoryWindow.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
@@ -20,8 +21,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QThread>
 
 namespace quorvel {
@@ -101,22 +100,8 @@ void ClipboardWiring::makeAutoPasteCoordinator()
     };
     presentation.explain
         = [this](AutoPasteCoordinator::Explanation explanation, std::function<void(bool)> answered) {
-              auto* alert = new QMessageBox(QMessageBox::Information, L10n::tr(L10nKey::autoPasteAlertTitle),
-                  L10n::tr(explanation == AutoPasteCoordinator::Explanation::singlePick
-                          ? L10nKey::autoPasteAlertBody
-                          : L10nKey::clipboardSequenceAccessibilityBody),
-                  QMessageBox::NoButton, m_window.get());
-              QPushButton* openSettings
-                  = alert->addButton(L10n::tr(L10nKey::autoPasteAlertOpenSettings), QMessageBox::AcceptRole);
-              alert->addButton(L10n::tr(L10nKey::autoPasteAlertNotNow), QMessageBox::RejectRole);
-              alert->setDefaultButton(openSettings);
-              alert->setAttribute(Qt::WA_DeleteOnClose);
-              connect(alert, &QMessageBox::finished, alert,
-                  [alert, openSettings, answered] { answered(alert->clickedButton() == openSettings); });
-              alert->open();
+              AutoPasteAlert::open(explanation, m_window.get(), std::move(answered));
           };
-    // No desktop has one place that grants synthetic keystrokes: nothing to open.
-    presentation.openAccessibilitySettings = [] {};
     m_coordinator = std::make_unique<AutoPasteCoordinator>(
         AutoPasteCoordinator::Services { m_services.settings(), platform.autoPasteTrustChecker(),
             platform.autoPasteKeyPoster(), platform.autoPasteTargetWindows(),

@@ -27,6 +27,9 @@ StatsTrayTile::StatsTrayTile(TrayBackdrop& backdrop)
     m_followIcon.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_followIcon, &QTimer::timeout, this, &StatsTrayTile::placeDock);
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // A click on the tray raises the tray's own window (click-to-raise) over the strip beside
+        // it, which shares its stacking layer: the strip goes back on top.
+        keepDockAboveTray();
         if (reason == QSystemTrayIcon::Trigger)
             popUpMenu(QCursor::pos());
     });
@@ -36,8 +39,18 @@ StatsTrayTile::~StatsTrayTile() = default;
 
 void StatsTrayTile::setMenu(QMenu* menu)
 {
+    if (m_menu)
+        disconnect(m_menu, nullptr, this, nullptr);
     m_menu = menu;
     m_icon.setContextMenu(menu);
+    if (menu)
+        connect(menu, &QMenu::aboutToHide, this, &StatsTrayTile::keepDockAboveTray);
+}
+
+void StatsTrayTile::keepDockAboveTray()
+{
+    if (m_dock.isVisible())
+        m_dock.raise();
 }
 
 StatsTilePresenter::Surface StatsTrayTile::surface()

@@ -49,6 +49,7 @@ private:
     QImage finished(const StatsTileImage& tile, const QColor& ink) const;
     void setTrayImage(const QImage& image, const QString& identity);
     void placeDock();
+    void keepDockAboveTray();
     void popUpMenu(QPoint where);
     double barHeight() const;
     QString paletteName() const;

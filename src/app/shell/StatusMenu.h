@@ -2,6 +2,7 @@
 
 #include "core/actions/ActionCatalogEntry.h"
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 
@@ -56,6 +57,7 @@ public:
     QAction* statsDetailAction() const { return m_statsDetail; }
 
 private:
+    QIcon menuSymbol(const QIcon& symbol) const;
     QAction* addItem(const QString& title, std::function<void()> handler);
     void refreshBeforeShowing();
 

@@ -721,6 +721,9 @@ namespace quorvel {
     KEY(memoryManagementDiskDescription) \
     KEY(memoryManagementOpenActivityMonitor) \
     KEY(memoryManagementOpenStorageSettings) \
+    KEY(memoryManagementNoSystemMonitor) \
+    KEY(memoryManagementNoDiskUsageAnalyzer) \
+    KEY(memoryManagementNoPowerTool) \
     KEY(memoryManagementLoading) \
     KEY(memoryManagementEmpty) \
     KEY(memoryManagementUnknown) \

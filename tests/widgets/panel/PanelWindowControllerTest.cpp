@@ -3,6 +3,9 @@
 #include "app/environment/PlatformServices.h"
 #include "app/panel/PanelWindowView.h"
 #include "app/panel/PanelWiring.h"
+#include "app/status/MemoryManagementWindowController.h"
+#include "app/status/StatusWiring.h"
+#include "core/actions/FeatureModuleID.h"
 #include "core/execution/ActionExecutor.h"
 #include "core/execution/FakeServices.h"
 #include "core/l10n/L10n.h"
@@ -321,4 +324,64 @@ TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMove
         QCoreApplication::processEvents();
         EXPECT_EQ(controller.isVisible(), stillFocused) << stillFocused;
     }
+}
+
+namespace {
+
+// The panel composed as the app composes it, in English, on its own bindings folder.
+struct ComposedEnvironment {
+    QTemporaryDir bindingsDir;
+    QProcessEnvironment variables = [this] {
+        QProcessEnvironment made;
+        made.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.path());
+        return made;
+    }();
+    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
+    PlatformServices platform { variables };
+    AppEnvironment environment { settings, variables, platform };
+    PanelWindowController& panel = *environment.panel().controller();
+    ComposedEnvironment() { L10n::setCurrent(ResolvedAppLanguage::english); }
+};
+
+} // namespace
+
+TEST(PanelResourceFigures, AFigureClickClosesThePanelFirstAndADisabledModuleSaysSo)
+{
+    ComposedEnvironment composed;
+    composed.panel.showPanel();
+    composed.environment.status().openStatsMetric(StatsMetric::cpu);
+    EXPECT_FALSE(composed.panel.isVisible());
+    ASSERT_TRUE(composed.environment.status().resourceWindow());
+    EXPECT_TRUE(composed.environment.status().resourceWindow()->isVisible());
+    composed.environment.status().resourceWindow()->close();
+
+    composed.settings.setFeatureModule(FeatureModuleID::hardwareMonitor, false);
+    composed.panel.showPanel();
+    composed.environment.status().openStatsMetric(StatsMetric::memory);
+    EXPECT_EQ(composed.panel.statusMessage(), QStringLiteral("Resource Management: module disabled"));
+    EXPECT_TRUE(composed.panel.isVisible());
+    composed.panel.dismissPanel();
+}
+
+TEST(PanelResourceFigures, TheCalculatorButtonFollowsItsModule)
+{
+    ComposedEnvironment composed;
+    EXPECT_TRUE(composed.panel.view().statusBar()->calculatorAvailable());
+    composed.settings.setFeatureModule(FeatureModuleID::calculator, false);
+    EXPECT_FALSE(composed.panel.view().statusBar()->calculatorAvailable());
+    composed.settings.setFeatureModule(FeatureModuleID::calculator, true);
+    EXPECT_TRUE(composed.panel.view().statusBar()->calculatorAvailable());
+}
+
+TEST(PanelQuota, ReadingsPushedWhileThePanelShowsReachItsRings)
+{
+    ComposedEnvironment composed;
+    QuotaSignal codex;
+    codex.provider = QuotaProvider::codexCLI;
+    codex.weeklyUsedPercent = 37.5;
+    composed.panel.showPanel();
+    emit composed.environment.status().quotaSignalsChanged({ codex });
+    ASSERT_EQ(composed.panel.view().dataFooter()->rings().size(), 1);
+    EXPECT_EQ(composed.panel.view().dataFooter()->rings().constFirst().value, 62);
+    composed.panel.dismissPanel();
 }
