@@ -37,11 +37,13 @@
 #include "platform/desktop/SessionCapabilityProbe.h"
 #include "platform/desktop/SystemShellScriptRunner.h"
 #include "platform/desktop/WorkspaceOpener.h"
-#include "platform/media/FfmpegGifExporter.h"
-#include "platform/media/FfmpegScreenRecorder.h"
-#include "platform/ocr/TesseractTextRecognizer.h"
-#include "platform/ocr/WarmTextRecognition.h"
-#include "platform/ocr/ZxingBarcodeRecognizer.h"
+#include "platform/modules/EngineModule.h"
+#include "platform/modules/EngineModuleEntryPoints.h"
+#include "platform/modules/ModuleBarcodeRecognizer.h"
+#include "platform/modules/ModuleGifExporter.h"
+#include "platform/modules/ModuleScreenRecorder.h"
+#include "platform/modules/ModuleTextRecognizer.h"
+#include "platform/modules/WarmTextRecognition.h"
 #include "platform/proc/LiveSystemStatsReaders.h"
 #include "platform/proc/SameUserProcesses.h"
 #include "platform/x11/X11AutoPasteTargetWindows.h"
@@ -311,11 +313,6 @@ std::shared_ptr<ClipboardAccessing> PlatformServices::clipboardAccess()
     return clipboard();
 }
 
-std::shared_ptr<ActionExecutorAppKitBoundary> PlatformServices::actionBoundary()
-{
-    return clipboard();
-}
-
 std::shared_ptr<ScreenCapturing> PlatformServices::makeScreenCapturer(
     ScreenCaptureTool::Collaborators collaborators)
 {
@@ -336,7 +333,7 @@ std::function<CaptureDisplaySnapshotSet()> PlatformServices::displayFreeze()
         };
     if (!m_displayFreezer)
         m_displayFreezer = std::make_shared<X11DisplayFreezer>();
-    return [freezer = m_displayFreezer] { return freezer->captureFromAnyThread(); };
+    return [freezer = m_displayFreezer] { return freezer->captureCurrentDisplays(); };
 }
 
 std::function<QList<CaptureOverlayWindowCandidate>()> PlatformServices::windowCandidates()
@@ -394,15 +391,31 @@ std::shared_ptr<RunningAppControlling> PlatformServices::runningApps()
     return m_runningApps;
 }
 
+std::shared_ptr<EngineModule> PlatformServices::engineModule(
+    std::shared_ptr<EngineModule>& slot, const char* name)
+{
+    if (!slot)
+        slot
+            = std::make_shared<EngineModule>(QString::fromLatin1(name), EngineModule::folders(m_environment));
+    return slot;
+}
+
 std::shared_ptr<ScreenRecorder> PlatformServices::screenRecorder()
 {
-    (void)madeOnce<FfmpegScreenRecorder, UnavailableScreenRecorder>(m_screenRecorder, m_x11);
+    if (!m_screenRecorder) {
+        if (m_x11)
+            m_screenRecorder = std::make_shared<ModuleScreenRecorder>(
+                engineModule(m_mediaModule, EngineModuleEntryPoints::mediaModule));
+        else
+            m_screenRecorder = std::make_shared<UnavailableScreenRecorder>();
+    }
     return m_screenRecorder;
 }
 
 std::shared_ptr<GifExporting> PlatformServices::gifExporter()
 {
-    return std::make_shared<FfmpegGifExporter>();
+    return std::make_shared<ModuleGifExporter>(
+        engineModule(m_mediaModule, EngineModuleEntryPoints::mediaModule));
 }
 
 RunningApplicationsAccess PlatformServices::runningApplications(const QString& selfBundlePath)
@@ -425,10 +438,10 @@ std::shared_ptr<TextRecognizing> PlatformServices::textRecognizer()
     // One engine for the whole process (Chinese and English): it is large and slow to load.
     if (!m_textRecognizer) {
         if (m_desktop) {
-            auto tesseract = std::make_shared<TesseractTextRecognizer>(QStringLiteral("chi_sim+eng"));
-            m_warmTextRecognition
-                = std::make_unique<WarmTextRecognition>(tesseract, textRecognitionIdleRelease);
-            m_textRecognizer = std::move(tesseract);
+            auto engine = std::make_shared<ModuleTextRecognizer>(
+                engineModule(m_recognitionModule, EngineModuleEntryPoints::recognitionModule));
+            m_warmTextRecognition = std::make_unique<WarmTextRecognition>(engine, textRecognitionIdleRelease);
+            m_textRecognizer = std::move(engine);
         } else {
             m_textRecognizer = std::make_shared<UnavailableTextRecognizer>();
         }
@@ -446,7 +459,8 @@ void PlatformServices::warmUpTextRecognition()
 std::shared_ptr<BarcodeRecognizing> PlatformServices::barcodeRecognizer()
 {
     if (m_desktop)
-        return std::make_shared<ZxingBarcodeRecognizer>();
+        return std::make_shared<ModuleBarcodeRecognizer>(
+            engineModule(m_recognitionModule, EngineModuleEntryPoints::recognitionModule));
     return std::make_shared<UnavailableBarcodeRecognizer>();
 }
 

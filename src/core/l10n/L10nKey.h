@@ -528,6 +528,7 @@ namespace quorvel {
     KEY(recordingRegionNoDisplay) \
     KEY(recordingPermissionMissing) \
     KEY(recordingDisplayUnavailable) \
+    KEY(recordingEngineUnavailable) \
     KEY(recordingAlreadyInProgress) \
     KEY(recordingMicrophonePermissionDenied) \
     KEY(recordingMicrophoneDeniedTitle) \
@@ -662,6 +663,7 @@ namespace quorvel {
     KEY(commonDiscard) \
     KEY(mdExportPDF) \
     KEY(mdExportHTML) \
+    KEY(mdEditorStoppedUnexpectedly) \
     KEY(expiryWindowTitle) \
     KEY(expiryAdd) \
     KEY(expiryEdit) \

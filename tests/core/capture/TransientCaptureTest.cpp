@@ -115,8 +115,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(TransientCaptureSnapshotCache, ArmsACandidateUpToTwoSecondsOldAndHandsItOutUpToOneSecondAfter)
 {
     struct Case {
@@ -417,3 +415,5 @@ TEST(CaptureTransientWindowDetector, FindsTheMenusOfTheFrontmostApplicationOnly)
     EXPECT_FALSE(CaptureTransientWindowDetector::otherTransientWindowShown(
         { windows[0], windows[2], windows[3], windows[4] }, own));
 }
+
+} // namespace

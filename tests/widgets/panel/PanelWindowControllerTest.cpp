@@ -61,8 +61,7 @@ protected:
     {
         opener = std::make_shared<fakes::FakeOpener>();
         executor = std::make_unique<ActionExecutor>(
-            ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()),
-            std::weak_ptr<ActionExecutorAppKitBoundary>());
+            ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()));
         PanelWindowController::Services services;
         services.executor = executor.get();
         services.eventLog = &eventLog;
@@ -309,8 +308,6 @@ TEST(PanelPlacement, CentresHorizontallyWithTheCentreInTheUpperThird)
     }
 }
 
-} // namespace
-
 TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMovedTheFocus)
 {
     for (const bool stillFocused : { true, false }) {
@@ -326,8 +323,6 @@ TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMove
     }
 }
 
-namespace {
-
 // The panel composed as the app composes it, in English, on its own bindings folder.
 struct ComposedEnvironment {
     QTemporaryDir bindingsDir;
@@ -342,8 +337,6 @@ struct ComposedEnvironment {
     PanelWindowController& panel = *environment.panel().controller();
     ComposedEnvironment() { L10n::setCurrent(ResolvedAppLanguage::english); }
 };
-
-} // namespace
 
 TEST(PanelResourceFigures, AFigureClickClosesThePanelFirstAndADisabledModuleSaysSo)
 {
@@ -385,3 +378,5 @@ TEST(PanelQuota, ReadingsPushedWhileThePanelShowsReachItsRings)
     EXPECT_EQ(composed.panel.view().dataFooter()->rings().constFirst().value, 62);
     composed.panel.dismissPanel();
 }
+
+} // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/desk/MarkdownPrompts.h"
+#include "app/markdown/MarkdownPrompts.h"
 #include "core/foundation/SerialQueue.h"
 #include "core/l10n/L10nKey.h"
 

@@ -1,4 +1,4 @@
-#include "app/desk/WebEngineStartup.h"
+#include "app/markdown/WebEngineStartup.h"
 
 #include <QCoreApplication>
 #include <QWebEngineUrlScheme>

@@ -1,6 +1,6 @@
-#include "app/desk/MarkdownPageSchemeHandler.h"
+#include "app/markdown/MarkdownPageSchemeHandler.h"
 
-#include "app/desk/WebEngineStartup.h"
+#include "app/markdown/WebEngineStartup.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>

@@ -1,8 +1,8 @@
-#include "app/desk/MarkdownPreview.h"
+#include "app/markdown/MarkdownPreview.h"
 
-#include "app/desk/MarkdownPageSchemeHandler.h"
-#include "app/desk/MarkdownPreviewPage.h"
-#include "app/desk/WebEngineStartup.h"
+#include "app/markdown/MarkdownPageSchemeHandler.h"
+#include "app/markdown/MarkdownPreviewPage.h"
+#include "app/markdown/WebEngineStartup.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

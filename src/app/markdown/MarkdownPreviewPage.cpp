@@ -1,6 +1,6 @@
-#include "app/desk/MarkdownPreviewPage.h"
+#include "app/markdown/MarkdownPreviewPage.h"
 
-#include "app/desk/WebEngineStartup.h"
+#include "app/markdown/WebEngineStartup.h"
 
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>

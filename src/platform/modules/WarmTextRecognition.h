@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-class TesseractTextRecognizer;
+class TextRecognitionEngine;
 
 // The recognition engine with its Chinese and English models holds some 70 MB: it is loaded
 // when recognition becomes likely (warmUp(), on a background thread) or when one is asked for,
@@ -17,7 +17,7 @@ class WarmTextRecognition : public QObject {
     Q_OBJECT
 
 public:
-    WarmTextRecognition(std::shared_ptr<TesseractTextRecognizer> recognizer, std::chrono::milliseconds idle);
+    WarmTextRecognition(std::shared_ptr<TextRecognitionEngine> recognizer, std::chrono::milliseconds idle);
     ~WarmTextRecognition() override;
 
     void warmUp();
@@ -29,7 +29,7 @@ signals:
 private:
     void releaseIfIdle();
 
-    std::shared_ptr<TesseractTextRecognizer> m_recognizer;
+    std::shared_ptr<TextRecognitionEngine> m_recognizer;
     QTimer m_idle;
 };
 

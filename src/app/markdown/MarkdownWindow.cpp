@@ -1,6 +1,6 @@
-#include "app/desk/MarkdownWindow.h"
+#include "app/markdown/MarkdownWindow.h"
 
-#include "app/desk/MarkdownPreview.h"
+#include "app/markdown/MarkdownPreview.h"
 #include "app/views/SegmentStyle.h"
 #include "app/views/WindowPlacement.h"
 #include "core/foundation/AtomicFile.h"

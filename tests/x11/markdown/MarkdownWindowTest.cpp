@@ -1,14 +1,9 @@
-#include "app/desk/MarkdownWindow.h"
-#include "app/desk/DeskToolsWiring.h"
-#include "app/desk/MarkdownPreview.h"
-#include "app/desk/WebEngineStartup.h"
-#include "app/environment/AppEnvironment.h"
-#include "app/environment/AppServices.h"
-#include "app/environment/PlatformServices.h"
+#include "app/markdown/MarkdownWindow.h"
+#include "app/markdown/MarkdownPreview.h"
+#include "app/markdown/WebEngineStartup.h"
 #include "core/l10n/L10n.h"
 #include "core/markdown/MarkdownPage.h"
 #include "core/settings/PreferenceStore.h"
-#include "core/settings/SettingsModel.h"
 #include "support/FileContents.h"
 
 #include <QAbstractButton>
@@ -437,8 +432,9 @@ TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnswered)
         };
         window = std::make_unique<MarkdownWindow>(
             defaults, [](const QUrl&) {}, quitting);
-        if (!c.file.isEmpty())
+        if (!c.file.isEmpty()) {
             ASSERT_TRUE(window->openFile(c.file));
+        }
         window->editor().moveCursor(QTextCursor::End);
         window->editor().insertPlainText(c.file.isEmpty() ? "edit" : " edit");
         QSignalSpy answered(window.get(), &MarkdownWindow::quitAnswered);
@@ -499,78 +495,3 @@ TEST_F(MarkdownWindowTest, AThreeMegabyteDocumentStillPreviews)
 }
 
 } // namespace
-
-namespace {
-
-bool hasButtonReading(const QWidget& window, L10nKey key)
-{
-    const QString text = L10n::tr(key);
-    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
-    return std::any_of(
-        buttons.begin(), buttons.end(), [&](const QPushButton* button) { return button->text() == text; });
-}
-
-struct DeskEnvironment {
-    QTemporaryDir bindingsDir;
-    QProcessEnvironment variables = [this] {
-        QProcessEnvironment v;
-        v.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.path());
-        return v;
-    }();
-    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
-    PlatformServices platform { variables };
-    AppEnvironment environment { settings, variables, platform };
-
-    ~DeskEnvironment() { L10n::setCurrent(ResolvedAppLanguage::english); }
-    DeskToolsWiring& desk() { return environment.deskTools(); }
-    void switchToChinese()
-    {
-        L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
-        environment.services().announceLanguageChange();
-    }
-};
-
-} // namespace
-
-TEST(DeskLanguageChange, AnEditorWithUnsavedTextStaysOpenWithItAndSpeaksTheNewLanguage)
-{
-    DeskEnvironment f;
-    f.desk().showMarkdown();
-    QPointer<MarkdownWindow> window = f.desk().markdownWindow();
-    ASSERT_NE(window, nullptr);
-    window->editor().insertPlainText(QStringLiteral("unsaved draft"));
-    ASSERT_TRUE(window->isDirty());
-
-    f.switchToChinese();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(f.desk().markdownWindow(), window.data());
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->isDirty());
-    EXPECT_EQ(window->editor().toPlainText(), QStringLiteral("unsaved draft"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled — Edited"));
-    EXPECT_TRUE(hasButtonReading(*window, L10nKey::mdSave));
-    EXPECT_TRUE(hasButtonReading(*window, L10nKey::mdSaveAs));
-}
-
-TEST(DeskLanguageChange, ACleanEditorAndTheCalendarAreDroppedAndComeBackInTheNewLanguage)
-{
-    DeskEnvironment f;
-    f.desk().showMarkdown();
-    f.desk().showCalendar();
-    f.desk().showCalculator();
-    QPointer<MarkdownWindow> clean = f.desk().markdownWindow();
-    const CalculatorWindow* calculator = f.desk().calculatorWindow();
-
-    f.switchToChinese();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    EXPECT_EQ(clean, nullptr);
-    EXPECT_EQ(f.desk().markdownWindow(), nullptr);
-    EXPECT_EQ(f.desk().calendarWindow(), nullptr);
-    EXPECT_EQ(f.desk().calculatorWindow(), calculator);
-    f.desk().showMarkdown();
-    ASSERT_NE(f.desk().markdownWindow(), nullptr);
-    EXPECT_TRUE(hasButtonReading(*f.desk().markdownWindow(), L10nKey::mdSave));
-}

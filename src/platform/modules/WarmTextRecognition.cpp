@@ -1,6 +1,6 @@
-#include "platform/ocr/WarmTextRecognition.h"
+#include "platform/modules/WarmTextRecognition.h"
 
-#include "platform/ocr/TesseractTextRecognizer.h"
+#include "platform/modules/TextRecognitionEngine.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -9,7 +9,7 @@
 namespace quorvel {
 
 WarmTextRecognition::WarmTextRecognition(
-    std::shared_ptr<TesseractTextRecognizer> recognizer, std::chrono::milliseconds idle)
+    std::shared_ptr<TextRecognitionEngine> recognizer, std::chrono::milliseconds idle)
     : m_recognizer(std::move(recognizer))
 {
     m_idle.setSingleShot(true);

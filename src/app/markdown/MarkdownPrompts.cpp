@@ -1,4 +1,4 @@
-#include "app/desk/MarkdownPrompts.h"
+#include "app/markdown/MarkdownPrompts.h"
 
 #include "core/l10n/L10n.h"
 
