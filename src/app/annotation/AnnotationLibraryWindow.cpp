@@ -25,12 +25,12 @@ constexpr QSize contentSize(560, 460);
 AnnotationLibraryWindow::AnnotationLibraryWindow(AnnotationLibrary& library, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_library(library)
+    , m_decoder(std::make_unique<SerialQueue>(QStringLiteral("com.quorvel.annotation-thumbnails")))
     , m_list(new QListWidget)
     , m_status(new ElidingLabel(QString()))
     , m_open(new QPushButton)
     , m_pin(new QPushButton)
     , m_delete(new QPushButton)
-    , m_decoder(std::make_unique<SerialQueue>(QStringLiteral("com.quorvel.annotation-thumbnails")))
 {
     setObjectName(QStringLiteral("annotationLibrary"));
     resize(contentSize);

@@ -58,8 +58,6 @@ protected:
     qint64 seconds = 0;
 };
 
-} // namespace
-
 TEST_F(AnnotationLibraryTest, CapacityEvictsTheOldestUnpinnedEntries)
 {
     AnnotationLibrary one = open(0);
@@ -273,7 +271,10 @@ TEST_F(AnnotationLibraryTest, APipeOrAHugeIndexIsNeverReplaced)
         EXPECT_TRUE(library.allEntries().isEmpty());
         EXPECT_THROW((void)save(library), FileError);
         EXPECT_EQ(unusualfiles::isPipe(index), pipe);
-        if (!pipe)
+        if (!pipe) {
             EXPECT_EQ(unusualfiles::sizeOf(index), 200LL * 1024 * 1024);
+        }
     }
 }
+
+} // namespace

@@ -111,8 +111,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(TransientCaptureSnapshotCache, ArmsACandidateUpToTwoSecondsOldAndHandsItOutUpToOneSecondAfter)
 {
     struct Case {
@@ -379,3 +377,5 @@ TEST(CaptureTransientWindowDetector, FindsTheMenusOfTheFrontmostApplicationOnly)
         EXPECT_EQ(CaptureTransientWindowDetector::transientWindowIDs(windows, c.frontmost, own), c.ids)
             << c.frontmost.value_or(-1);
 }
+
+} // namespace

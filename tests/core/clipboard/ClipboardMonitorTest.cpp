@@ -90,13 +90,6 @@ protected:
     int changes = 0;
 };
 
-const QString png(const char* path)
-{
-    return QString::fromLatin1(path);
-}
-
-} // namespace
-
 TEST_F(ClipboardMonitorTest, StartingCapturesTheCurrentContentOnceAndPollsEveryHalfSecond)
 {
     copyText("already there");
@@ -175,8 +168,9 @@ TEST_F(ClipboardMonitorTest, ContentIsReadImageFirstThenTextThenLocalFiles)
     for (const Case& c : cases) {
         const ClipboardEntryList entries = capturedFrom(c.offered);
         ASSERT_EQ(entries.size(), c.recorded ? 1 : 0) << c.name;
-        if (c.recorded)
+        if (c.recorded) {
             EXPECT_EQ(entries.first().kind, *c.recorded) << c.name;
+        }
     }
 }
 
@@ -430,3 +424,5 @@ TEST(ClipboardMonitorBatch, CombinedTextNeedsTwoOrMoreTexts)
     EXPECT_EQ(ClipboardMonitor::combinedTextForBatch({ a, file }), std::nullopt);
     EXPECT_EQ(ClipboardMonitor::combinedTextForBatch({ a, b }), QString("a\nb"));
 }
+
+} // namespace

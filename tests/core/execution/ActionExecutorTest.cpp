@@ -86,8 +86,6 @@ protected:
     std::shared_ptr<FakeBoundary> boundary = std::make_shared<FakeBoundary>();
 };
 
-} // namespace
-
 TEST_F(ActionExecutorTest, OrdinaryBindingsCompleteBeforeExecuteReturns)
 {
     ActionExecutor executor(world.registry(), boundary);
@@ -174,3 +172,5 @@ TEST_F(ActionExecutorTest, ErrorsOfAQueuedRunReachTheCompletion)
     EXPECT_TRUE(recorder.outcomes[0].failure()->isRegistryError(Case::screenCaptureCancelled));
     EXPECT_FALSE(executor.isRunningLongAction());
 }
+
+} // namespace

@@ -47,8 +47,6 @@ protected:
     FakeWorld world;
 };
 
-} // namespace
-
 TEST_F(BuiltInActionRunnerTest, PlainCapturesAskTheirTargetAndCopyTheImage)
 {
     const struct {
@@ -320,3 +318,5 @@ TEST_F(BuiltInActionRunnerTest, EveryRegistryBuiltInRunsWithoutAnyPlatform)
         }
     }
 }
+
+} // namespace

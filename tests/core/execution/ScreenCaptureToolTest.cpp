@@ -127,8 +127,6 @@ ScreenCaptureRegion onDisplay(qint64 x, qint64 y, qint64 w, qint64 h, qint64 dis
     return ScreenCaptureRegion::make(x, y, w, h, display);
 }
 
-} // namespace
-
 TEST_F(ScreenCaptureToolTest, CropsTheChosenRegionFromTheFrozenDisplay)
 {
     script.push_back(Selection::regionSelection(onDisplay(10, 5, 20, 10, 2), {}, Action::copy));
@@ -289,3 +287,5 @@ TEST_F(ScreenCaptureToolTest, ReportsFailuresWithTheirCauses)
                   .contains(QStringLiteral("Screenshots need a readable screen")),
         true);
 }
+
+} // namespace

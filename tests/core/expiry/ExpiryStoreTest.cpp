@@ -67,8 +67,6 @@ protected:
     ExpiryStore store { dir.path() };
 };
 
-} // namespace
-
 TEST_F(ExpiryStoreTest, MissingFileIsAnEmptyListAndTouchesNothing)
 {
     EXPECT_TRUE(store.load().isEmpty());
@@ -288,3 +286,5 @@ TEST_F(ExpiryStoreTest, ItsRefusalsSpeakTheLanguageOfTheAlertTheyAppearIn)
     }
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
+
+} // namespace

@@ -55,8 +55,6 @@ protected:
     QStringList m_log;
 };
 
-} // namespace
-
 TEST_F(PreferenceFileStoreTest, EveryKindSurvivesARestartExactly)
 {
     {
@@ -237,8 +235,11 @@ TEST_F(PreferenceFileStoreTest, APipeOrAHugeFileReadsAsEmptyAndIsNeverReplaced)
         EXPECT_FALSE(store->contains(QStringLiteral("flag")));
         store->setBool(QStringLiteral("flag"), true);
         EXPECT_EQ(unusualfiles::isPipe(path()), pipe);
-        if (!pipe)
+        if (!pipe) {
             EXPECT_EQ(unusualfiles::sizeOf(path()), 200LL * 1024 * 1024);
+        }
         EXPECT_TRUE(setAsideFiles().isEmpty());
     }
 }
+
+} // namespace

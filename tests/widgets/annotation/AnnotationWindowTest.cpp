@@ -311,8 +311,9 @@ TEST(AnnotationWindowRender, EveryToolInBothLanguages)
         ASSERT_TRUE(editor.canvas().activeTextField());
         EXPECT_LE(editor.toolbar().minimumSizeHint().width(), 1200) << "the toolbar fits the window";
         for (QAbstractButton* button : editor.toolbar().findChildren<QAbstractButton*>()) {
-            if (!button->text().isEmpty())
+            if (!button->text().isEmpty()) {
                 EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            }
         }
         EXPECT_TRUE(editor.window->grab().save(
             screenshotPath(QStringLiteral("annotation-editor-") + QLatin1StringView(tag))));

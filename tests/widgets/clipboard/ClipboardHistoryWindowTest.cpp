@@ -131,8 +131,6 @@ QList<Seed> texts(int count)
     return seeds;
 }
 
-} // namespace
-
 TEST_F(HistoryWindowFixture, RowsShowTheirTextPinAndTheCtrlShortcutOfTheFirstNine)
 {
     QList<Seed> seeds = texts(11);
@@ -355,3 +353,5 @@ TEST_F(HistoryWindowFixture, ScreenshotsForReview)
         window.reset();
     }
 }
+
+} // namespace

@@ -306,8 +306,6 @@ TEST(PanelPlacement, CentresHorizontallyWithTheCentreInTheUpperThird)
     }
 }
 
-} // namespace
-
 TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMovedTheFocus)
 {
     for (const bool stillFocused : { true, false }) {
@@ -322,3 +320,5 @@ TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMove
         EXPECT_EQ(controller.isVisible(), stillFocused) << stillFocused;
     }
 }
+
+} // namespace

@@ -130,8 +130,6 @@ protected:
     std::unique_ptr<BindingRunner> runner;
 };
 
-} // namespace
-
 TEST_F(BindingRunnerTest, ASuccessFromThePanelHidesItAfterwardsAndFromOutsideBefore)
 {
     const QString summary = QStringLiteral("status Opened: Site");
@@ -245,3 +243,5 @@ TEST_F(BindingRunnerTest, WithoutAnExecutorTheStatusSaysTheToolIsUnavailable)
     BindingRunner(std::move(dependencies)).run(siteLink, previousApp);
     EXPECT_EQ(log, QStringList { L10n::tr(L10nKey::panelToolUnavailableFormat, siteLink.title) });
 }
+
+} // namespace

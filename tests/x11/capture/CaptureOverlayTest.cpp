@@ -178,8 +178,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CaptureOverlayUnderMenuX11, AMenuKeepingTheKeyboardIsClosedWithEscapeSoTheOverlayGetsIt)
 {
     KeyboardGrabbingMenu menu;
@@ -284,3 +282,5 @@ TEST_F(CaptureOverlayX11, ARectangleDrawnInPlaceIsInTheCopiedImage)
     EXPECT_TRUE(found) << copied.pixelColor(50, 100).name().toStdString();
     EXPECT_FALSE(near(copied.pixelColor(120, 100)));
 }
+
+} // namespace

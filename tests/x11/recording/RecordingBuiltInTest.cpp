@@ -165,8 +165,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(RecordingBuiltIn, QuittingStopsTheRecordingAndKeepsAMovieOfTheScreen)
 {
     OmbrilLauncher ombril;
@@ -308,3 +306,5 @@ TEST_F(RecordingBuiltIn, EscapeInTheRegionOverlayRecordsNothing)
     key(QStringLiteral("Escape"));
     EXPECT_TRUE(waitFor([] { return !overlayShown(); }));
 }
+
+} // namespace
