@@ -242,14 +242,13 @@ void AppDelegate::present(LaunchPresentation presentation)
 {
     if (!m_environment)
         return;
-    m_environment->services().panel().showPanel();
-    if (presentation != LaunchPresentation::panelWithOnboarding)
+    if (presentation != LaunchPresentation::panelWithOnboarding) {
+        m_environment->services().panel().showPanel();
         return;
-    // The guide comes up after the panel has been shown.
-    QTimer::singleShot(0, this, [this] {
-        if (m_environment)
-            m_environment->settingsWindows().showOnboarding();
-    });
+    }
+    // The panel stays above every window: it would hide the guide and take its keys. The guide
+    // comes first, alone, and shows the panel when it is finished.
+    m_environment->settingsWindows().showOnboarding();
 }
 
 void AppDelegate::openFiles(const QStringList& files)

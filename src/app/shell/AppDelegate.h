@@ -41,6 +41,8 @@ public:
     void handleInstanceRequest(const InstanceRequest& request);
     // Every quit path ends here: the menu item, SIGTERM, SIGINT, the session ending.
     void quit();
+    // What a launch or a reopen shows: the panel, or on the first launch the guide alone.
+    void present(LaunchPresentation presentation);
 
     AppEnvironment* environment() const { return m_environment.get(); }
     SettingsModel& settings() const { return *m_settings; }
@@ -68,7 +70,6 @@ private:
 
     void handleInitialOpenApplication(LaunchOrigin origin);
     void presentInitialLaunchExperience(LaunchOrigin origin);
-    void present(LaunchPresentation presentation);
     void openFiles(const QStringList& files);
     void checkForUpdates();
     void handleSettingsChanged(const QString& changedKey);
