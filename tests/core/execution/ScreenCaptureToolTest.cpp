@@ -18,9 +18,10 @@
 
 using namespace quorvel;
 
-using fakes::thrownBy;
-
 namespace {
+
+// Beside any thrownBy of another file of the same unity batch, not hidden by it.
+using fakes::thrownBy;
 
 using Selection = CaptureOverlaySelection;
 using Action = CaptureOverlayAction;
