@@ -313,11 +313,6 @@ std::shared_ptr<ClipboardAccessing> PlatformServices::clipboardAccess()
     return clipboard();
 }
 
-std::shared_ptr<ActionExecutorAppKitBoundary> PlatformServices::actionBoundary()
-{
-    return clipboard();
-}
-
 std::shared_ptr<ScreenCapturing> PlatformServices::makeScreenCapturer(
     ScreenCaptureTool::Collaborators collaborators)
 {
@@ -338,7 +333,7 @@ std::function<CaptureDisplaySnapshotSet()> PlatformServices::displayFreeze()
         };
     if (!m_displayFreezer)
         m_displayFreezer = std::make_shared<X11DisplayFreezer>();
-    return [freezer = m_displayFreezer] { return freezer->captureFromAnyThread(); };
+    return [freezer = m_displayFreezer] { return freezer->captureCurrentDisplays(); };
 }
 
 std::function<QList<CaptureOverlayWindowCandidate>()> PlatformServices::windowCandidates()

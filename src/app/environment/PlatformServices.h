@@ -18,7 +18,6 @@ class QObject;
 
 namespace quorvel {
 
-class ActionExecutorAppKitBoundary;
 class AutoPasteAccessibilityTrustChecking;
 class AutoPasteKeyPosting;
 class AutoPasteTargetWindows;
@@ -102,7 +101,6 @@ public:
     QClipboard* applicationClipboard() const;
     std::shared_ptr<ClipboardPasteboard> pasteboard();
     std::shared_ptr<ClipboardAccessing> clipboardAccess();
-    std::shared_ptr<ActionExecutorAppKitBoundary> actionBoundary();
 
     // Screenshots: on X11 the capture service over the display freeze, the window list and the
     // window pictures, completing the given collaborators; elsewhere the unavailable one.

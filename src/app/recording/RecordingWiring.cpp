@@ -169,6 +169,11 @@ bool RecordingWiring::isRecordingOrStopping() const
     return m_service->state() != ScreenRecordingState::idle;
 }
 
+bool RecordingWiring::isExportingGif() const
+{
+    return m_service->isExportingGif();
+}
+
 RecordingDelivery RecordingWiring::deliver(const QString& path)
 {
     // The setting as it is now: a change made while recording counts.

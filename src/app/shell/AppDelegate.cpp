@@ -18,6 +18,7 @@
 #include "app/shell/TrayController.h"
 #include "app/shell/TriggerController.h"
 #include "app/status/StatusWiring.h"
+#include "core/execution/ActionExecutor.h"
 #include "core/execution/FeedbackTiming.h"
 #include "core/foundation/DataFolder.h"
 #include "core/foundation/StaleTemporaryFiles.h"
@@ -46,7 +47,6 @@ namespace quorvel {
 namespace {
 
 constexpr double clipboardFlushFallbackSeconds = 3.0;
-constexpr double recordingStopFallbackSeconds = 10.0;
 // The chords of old copies are taken over half a second after they are forced.
 constexpr double siblingHotkeyRetryAfterSeconds = StaleSiblingPolicy::forceAfterSeconds + 0.5;
 constexpr int totalGridKeys = 38;
@@ -290,6 +290,10 @@ AppTerminationGate& AppDelegate::terminationGate()
 {
     if (!m_terminationGate) {
         AppTerminationGate::Callbacks callbacks;
+        callbacks.cancelJobs = [this] {
+            if (ActionExecutor* executor = m_environment ? m_environment->services().executor() : nullptr)
+                executor->cancelRunningJob();
+        };
         callbacks.startClipboardFlush = [this](AppTerminationGate::FlushCompletion completion) {
             if (!m_environment) {
                 completion(std::nullopt);
@@ -307,16 +311,27 @@ AppTerminationGate& AppDelegate::terminationGate()
         callbacks.logFlushFailure
             = [](const QString& error) { SystemLog::write(clipboardFlushFailed, error); };
         callbacks.reply = [this] { emit terminationApproved(); };
-        m_terminationGate = std::make_unique<AppTerminationGate>(
-            clipboardFlushFallbackSeconds, recordingStopFallbackSeconds, std::move(callbacks));
+        m_terminationGate
+            = std::make_unique<AppTerminationGate>(clipboardFlushFallbackSeconds, std::move(callbacks));
     }
     return *m_terminationGate;
 }
 
 void AppDelegate::quit()
 {
-    emit terminationRequested(clipboardFlushFallbackSeconds);
-    terminationGate().requestTermination(recordingPhase());
+    AppTerminationGate& gate = terminationGate();
+    if (gate.terminationRequested())
+        return;
+    emit terminationRequested();
+    gate.requestTermination(recordingPhase());
+    // The GIF a stopped recording still turns into is shown for as long as it takes.
+    if (!gate.didReply() && m_environment && m_environment->recording().isExportingGif())
+        FloatingFeedbackPresenter::shared().beginWorking(L10n::tr(L10nKey::recordingExportingGIF));
+}
+
+QStringList AppDelegate::pendingQuitWork() const
+{
+    return m_terminationGate ? m_terminationGate->pendingWork() : QStringList();
 }
 
 AppTerminationGate::RecordingPhase AppDelegate::recordingPhase() const

@@ -51,12 +51,14 @@ public:
     // While the statistics tile is on the tray.
     StatsTrayTile* statsTile() const;
     bool applicationSetupCompleted() const { return m_applicationSetupCompleted; }
+    // What the quit still waits for, or what still works past it, in words for a log line.
+    QStringList pendingQuitWork() const;
     // The clipboard text of copyDiagnostics.
     QString diagnosticsReport() const;
 
 signals:
-    // A quit began; the gate replies within `gateSeconds` unless a recording must end first.
-    void terminationRequested(double gateSeconds);
+    // A quit began; the gate replies once what it waits for is done.
+    void terminationRequested();
     // The gate replied: the event loop may end now.
     void terminationApproved();
 

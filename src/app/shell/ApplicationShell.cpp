@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -18,6 +19,9 @@ namespace quorvel {
 namespace {
 
 constexpr double teardownSeconds = 1.0;
+// A main thread that has not run its event loop for this long while the quit waits is stuck.
+constexpr double stuckSeconds = 3.0;
+constexpr int heartbeatMilliseconds = 250;
 
 void printLine(const char* text)
 {
@@ -87,12 +91,24 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
     QuitSignalHandoff signalHandoff;
     QObject::connect(
         &signalHandoff, &QuitSignalHandoff::quitRequested, &delegate, [&delegate] { delegate.quit(); });
-    // The gate answers within its bound; a main thread too busy to run it is no reason to stay.
-    QObject::connect(&delegate, &AppDelegate::terminationRequested, &application,
-        [](double gateSeconds) { ExitDeadline::arm(gateSeconds + teardownSeconds); });
-    QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [] {
-        // Tearing down joins the worker queues; none may keep the process past this.
-        ExitDeadline::arm(teardownSeconds);
+    // The gate takes as long as what it waits for; only a main thread that stopped answering
+    // is no reason to stay.
+    QTimer heartbeat;
+    heartbeat.setInterval(heartbeatMilliseconds);
+    const auto armWhileWaiting = [&delegate] {
+        ExitDeadline::arm(stuckSeconds, delegate.pendingQuitWork().join(QStringLiteral(", ")).toStdString());
+    };
+    QObject::connect(&heartbeat, &QTimer::timeout, &delegate, armWhileWaiting);
+    QObject::connect(
+        &delegate, &AppDelegate::terminationRequested, &application, [&heartbeat, armWhileWaiting] {
+            armWhileWaiting();
+            heartbeat.start();
+        });
+    QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [&heartbeat] {
+        heartbeat.stop();
+        // Tearing down joins the worker threads, among them a cancelled action's, which cannot be
+        // interrupted; none may keep the process past this.
+        ExitDeadline::arm(teardownSeconds, "the teardown, joining worker threads");
         QApplication::exit(0);
     });
     // The session ending (logout) is one more way to quit; it goes through the same gate.

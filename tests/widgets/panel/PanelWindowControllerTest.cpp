@@ -61,8 +61,7 @@ protected:
     {
         opener = std::make_shared<fakes::FakeOpener>();
         executor = std::make_unique<ActionExecutor>(
-            ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()),
-            std::weak_ptr<ActionExecutorAppKitBoundary>());
+            ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()));
         PanelWindowController::Services services;
         services.executor = executor.get();
         services.eventLog = &eventLog;

@@ -72,8 +72,7 @@ protected:
         ActionRegistry registry = world.registry();
         if (recognizer)
             registry.recognizer = std::move(recognizer);
-        executor = std::make_unique<ActionExecutor>(
-            std::move(registry), std::weak_ptr<ActionExecutorAppKitBoundary>());
+        executor = std::make_unique<ActionExecutor>(std::move(registry));
         BindingRunner::Dependencies dependencies;
         dependencies.source = source;
         dependencies.executor = [this] { return executor.get(); };
