@@ -1,5 +1,6 @@
 #include "app/markdown/MarkdownPrompts.h"
 
+#include "app/views/FileDialogFolder.h"
 #include "core/l10n/L10n.h"
 
 #include <QDir>
@@ -37,12 +38,19 @@ MarkdownPrompts::Decision askSaveDiscard(
 MarkdownPrompts MarkdownPrompts::dialogs()
 {
     MarkdownPrompts prompts;
+    using FileDialogFolder::Kind;
     prompts.chooseOpenPath = [](QWidget* parent, const QString& title) {
-        return QFileDialog::getOpenFileName(parent, title, QString(),
-            QStringLiteral("Markdown and text (*.md *.markdown *.txt *.text);;All files (*)"));
+        const QString path
+            = QFileDialog::getOpenFileName(parent, title, FileDialogFolder::start(Kind::documents),
+                QStringLiteral("Markdown and text (*.md *.markdown *.txt *.text);;All files (*)"));
+        FileDialogFolder::remember(Kind::documents, path);
+        return path;
     };
     prompts.chooseSavePath = [](QWidget* parent, const QString& suggestedName) {
-        return QFileDialog::getSaveFileName(parent, QString(), QDir::home().filePath(suggestedName));
+        const QString path = QFileDialog::getSaveFileName(
+            parent, QString(), QDir(FileDialogFolder::start(Kind::documents)).filePath(suggestedName));
+        FileDialogFolder::remember(Kind::documents, path);
+        return path;
     };
     prompts.askToSave = [](QWidget* parent, const QString& title, const QString& body) {
         return askSaveDiscard(parent, title, body, true);

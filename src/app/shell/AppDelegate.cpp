@@ -16,6 +16,7 @@
 #include "app/panel/PanelWiring.h"
 #include "app/recording/RecordingWiring.h"
 #include "app/settings/SettingsWiring.h"
+#include "app/shell/QtTranslations.h"
 #include "app/shell/TrayController.h"
 #include "app/shell/TriggerController.h"
 #include "app/status/StatusWiring.h"

@@ -17,6 +17,7 @@ namespace quorvel {
 class AppEnvironment;
 class PlatformServices;
 class PreferenceStore;
+class QtTranslations;
 class SettingsModel;
 class StatsTrayTile;
 class StatusMenu;
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<TrayController> m_tray;
     std::unique_ptr<TriggerController> m_triggers;
+    std::unique_ptr<QtTranslations> m_qtTranslations;
     std::unique_ptr<AppTerminationGate> m_terminationGate;
 
     bool m_handledInitialOpenApplicationEvent = false;

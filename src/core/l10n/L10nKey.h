@@ -583,6 +583,9 @@ namespace quorvel {
     KEY(clipboardPreviewEntryFormat) \
     KEY(clipboardPreviewImageFormat) \
     KEY(pasteImageDimensionsFormat) \
+    KEY(byteCountZero) \
+    KEY(byteCountOneByte) \
+    KEY(byteCountBytesFormat) \
     KEY(translatorWindowTitle) \
     KEY(translatorLeftPlaceholder) \
     KEY(translatorRightPlaceholder) \
