@@ -332,7 +332,12 @@ TEST_F(TransientCaptureMonitorTest, AnyMenuHoldingTheKeyboardLetsKeysThroughButO
         monitor.handleFlagsChanged(control);
         monitor.handleKeyPressed(39);
         monitor.handleFlagsChanged(0);
-        EXPECT_EQ(keysReported, c.reported ? QList<quint32> { 39 } : QList<quint32> {});
+        // Qt compares two empty lists through memcmp with a null pointer, which UBSan rejects.
+        if (c.reported) {
+            EXPECT_EQ(keysReported, QList<quint32> { 39 });
+        } else {
+            EXPECT_TRUE(keysReported.isEmpty());
+        }
     }
     EXPECT_EQ(freezes, 0) << "none of them is frozen early";
     EXPECT_FALSE(cache.hasArmedSnapshot());

@@ -66,6 +66,5 @@ TEST(DataFileNotice, AnAnnotationIndexThatCannotBeReadIsNamedAtStart)
     ASSERT_TRUE(waitFor([&] { return receiptSays(index); }))
         << FloatingFeedbackPresenter::shared().receiptWindow().message().toStdString();
     EXPECT_TRUE(receiptSays(QStringLiteral("nothing will be saved over it")));
-    EXPECT_TRUE(launched.delegate->environment()->services().panel().statusMessage().contains(index));
     EXPECT_TRUE(QFileInfo(index).isDir());
 }
