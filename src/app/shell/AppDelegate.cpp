@@ -347,6 +347,16 @@ AppTerminationGate& AppDelegate::terminationGate()
             if (m_environment)
                 m_environment->recording().router().stopActiveRecording();
         };
+        // Edited Markdown documents are asked about in the editor's own process; a quit, once
+        // begun, waits for the answer however long the user takes.
+        callbacks.settleUnsavedDocuments = [this](std::function<void()> settled) {
+            if (!m_environment) {
+                settled();
+                return;
+            }
+            m_environment->deskTools().markdown().askBeforeQuit(
+                [settled = std::move(settled)](bool) { settled(); });
+        };
         callbacks.scheduleAfter = [this](double seconds, std::function<void()> block) {
             QTimer::singleShot(static_cast<int>(seconds * 1000), this, std::move(block));
         };
