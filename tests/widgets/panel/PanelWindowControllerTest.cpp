@@ -11,6 +11,7 @@
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/EventLog.h"
+#include "support/ComposedApplication.h"
 #include "support/EventWait.h"
 
 #include <QApplication>
@@ -323,17 +324,10 @@ TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMove
     }
 }
 
-// The panel composed as the app composes it, in English, on its own bindings folder.
-struct ComposedEnvironment {
-    QTemporaryDir bindingsDir;
-    QProcessEnvironment variables = [this] {
-        QProcessEnvironment made;
-        made.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.path());
-        return made;
-    }();
-    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
-    PlatformServices platform { variables };
-    AppEnvironment environment { settings, variables, platform };
+// The panel composed as the app composes it, in English.
+struct ComposedEnvironment : ComposedApplication {
+    AppEnvironment& environment = *ComposedApplication::environment;
+    SettingsModel& settings = *ComposedApplication::settings;
     PanelWindowController& panel = *environment.panel().controller();
     ComposedEnvironment() { L10n::setCurrent(ResolvedAppLanguage::english); }
 };
