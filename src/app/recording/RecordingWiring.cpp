@@ -37,7 +37,7 @@ namespace quorvel {
 namespace {
 
 constexpr double startedReceiptSeconds = 5.0;
-constexpr double microphoneLostReceiptSeconds = 6.0;
+constexpr double soundWarningReceiptSeconds = 6.0;
 
 QString saveFolder(const SettingsModel& settings)
 {
@@ -117,10 +117,16 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             this,
             [this] {
                 m_service->microphoneLost();
-                if (screenUnderMouse())
-                    FloatingFeedbackPresenter::shared().showReceipt(
-                        ActionReceipt { L10n::tr(L10nKey::recordingMicrophoneDisconnected) },
-                        microphoneLostReceiptSeconds);
+                showSoundWarning(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
+            },
+            Qt::QueuedConnection);
+    });
+    services.platform().screenRecorder()->setSoundQuietHandler([this](RecordingSoundSource source) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, source] {
+                m_service->soundSourceQuiet(source);
+                showSoundWarning(ScreenRecordingService::soundSourceQuietText(source));
             },
             Qt::QueuedConnection);
     });
@@ -146,6 +152,7 @@ RecordingWiring::~RecordingWiring()
         m_service->stopRecording();
     m_services.platform().screenRecorder()->setFailureHandler({});
     m_services.platform().screenRecorder()->setMicrophoneLostHandler({});
+    m_services.platform().screenRecorder()->setSoundQuietHandler({});
     delete m_confirm;
 }
 
@@ -202,6 +209,13 @@ void RecordingWiring::recordingChanged(bool recording)
     connect(m_hud.get(), &RecordingHud::stopRequested, this, [this] { m_router.stopActiveRecording(); });
     m_hud->showFor(
         m_service->session().state().startedAt, m_service->outputPath(), screen->availableGeometry());
+}
+
+void RecordingWiring::showSoundWarning(const QString& text)
+{
+    // Sound missing from a recording that still runs is told at once, where the user looks.
+    if (m_service->session().isRecording() && screenUnderMouse())
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, soundWarningReceiptSeconds);
 }
 
 void RecordingWiring::showSaved(const QString& path)

@@ -64,6 +64,8 @@ private:
     RecordingDelivery deliver(const QString& path);
     void recordingChanged(bool recording);
     void showSaved(const QString& path);
+    // A warning about the running recording's sound, as a receipt.
+    void showSoundWarning(const QString& text);
 
     AppServices& m_services;
     CaptureWiring& m_capture;

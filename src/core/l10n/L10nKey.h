@@ -538,6 +538,7 @@ namespace quorvel {
     KEY(recordingMicrophoneUnavailableAtStart) \
     KEY(recordingMicrophoneDisconnected) \
     KEY(recordingAudioUnavailable) \
+    KEY(recordingSoundSourceQuietFormat) \
     KEY(autoPastePasted) \
     KEY(autoPasteCopiedOnly) \
     KEY(autoPasteNeedsAccessibility) \

@@ -93,6 +93,19 @@ void ScreenRecordingService::microphoneLost()
         event(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
 }
 
+void ScreenRecordingService::soundSourceQuiet(RecordingSoundSource source)
+{
+    if (m_session.isRecording())
+        event(soundSourceQuietText(source));
+}
+
+QString ScreenRecordingService::soundSourceQuietText(RecordingSoundSource source)
+{
+    return L10n::tr(L10nKey::recordingSoundSourceQuietFormat,
+        L10n::tr(source == RecordingSoundSource::microphone ? L10nKey::recordingConfirmMicrophone
+                                                            : L10nKey::recordingConfirmSystemAudio));
+}
+
 void ScreenRecordingService::recorderFailed()
 {
     if (m_session.isRecording())
