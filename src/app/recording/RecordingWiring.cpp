@@ -37,7 +37,7 @@ namespace quorvel {
 namespace {
 
 constexpr double startedReceiptSeconds = 5.0;
-constexpr double soundWarningReceiptSeconds = 6.0;
+constexpr double warningReceiptSeconds = 6.0;
 
 QString saveFolder(const SettingsModel& settings)
 {
@@ -117,7 +117,7 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             this,
             [this] {
                 m_service->microphoneLost();
-                showSoundWarning(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
+                showWarning(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
             },
             Qt::QueuedConnection);
     });
@@ -126,7 +126,16 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             this,
             [this, source] {
                 m_service->soundSourceQuiet(source);
-                showSoundWarning(ScreenRecordingService::soundSourceQuietText(source));
+                showWarning(ScreenRecordingService::soundSourceQuietText(source));
+            },
+            Qt::QueuedConnection);
+    });
+    services.platform().screenRecorder()->setFramesDroppingHandler([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_service->framesDropping();
+                showWarning(L10n::tr(L10nKey::recordingDroppingFrames));
             },
             Qt::QueuedConnection);
     });
@@ -153,6 +162,7 @@ RecordingWiring::~RecordingWiring()
     m_services.platform().screenRecorder()->setFailureHandler({});
     m_services.platform().screenRecorder()->setMicrophoneLostHandler({});
     m_services.platform().screenRecorder()->setSoundQuietHandler({});
+    m_services.platform().screenRecorder()->setFramesDroppingHandler({});
     delete m_confirm;
 }
 
@@ -211,13 +221,6 @@ void RecordingWiring::recordingChanged(bool recording)
         m_service->session().state().startedAt, m_service->outputPath(), screen->availableGeometry());
 }
 
-void RecordingWiring::showSoundWarning(const QString& text)
-{
-    // Sound missing from a recording that still runs is told at once, where the user looks.
-    if (m_service->session().isRecording() && screenUnderMouse())
-        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, soundWarningReceiptSeconds);
-}
-
 void RecordingWiring::showSaved(const QString& path)
 {
     // No chip without a graphical application; it sits on the main screen.
@@ -232,6 +235,13 @@ void RecordingWiring::showSaved(const QString& path)
             [this](const QString& file) { m_services.platform().pathRevealer().reveal(file); });
     }
     m_chip->showFor(path, QGuiApplication::primaryScreen()->availableGeometry());
+}
+
+void RecordingWiring::showWarning(const QString& text)
+{
+    // No receipt without a graphical application (the process tests).
+    if (screenUnderMouse())
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, warningReceiptSeconds);
 }
 
 void RecordingWiring::setStatus(const QString& text)

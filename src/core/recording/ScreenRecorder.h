@@ -33,6 +33,9 @@ public:
     {
         m_soundQuiet = std::move(quiet);
     }
+    // Called once, on the recorder's own thread, when this computer cannot keep up and the movie
+    // visibly loses frames; the recording goes on, and keeps its length.
+    void setFramesDroppingHandler(std::function<void()> dropping) { m_framesDropping = std::move(dropping); }
 
 protected:
     void reportFailure() const
@@ -50,11 +53,17 @@ protected:
         if (m_soundQuiet)
             m_soundQuiet(source);
     }
+    void reportFramesDropping() const
+    {
+        if (m_framesDropping)
+            m_framesDropping();
+    }
 
 private:
     std::function<void()> m_failed;
     std::function<void()> m_microphoneLost;
     std::function<void(RecordingSoundSource)> m_soundQuiet;
+    std::function<void()> m_framesDropping;
 };
 
 } // namespace quorvel

@@ -106,6 +106,12 @@ QString ScreenRecordingService::soundSourceQuietText(RecordingSoundSource source
                                                             : L10nKey::recordingConfirmSystemAudio));
 }
 
+void ScreenRecordingService::framesDropping()
+{
+    if (m_session.isRecording())
+        event(L10n::tr(L10nKey::recordingDroppingFrames));
+}
+
 void ScreenRecordingService::recorderFailed()
 {
     if (m_session.isRecording())

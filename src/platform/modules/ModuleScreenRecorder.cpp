@@ -23,6 +23,7 @@ ScreenRecorderStart ModuleScreenRecorder::start(const ScreenRecorderRequest& req
         m_recorder->setFailureHandler([this] { reportFailure(); });
         m_recorder->setMicrophoneLostHandler([this] { reportMicrophoneLost(); });
         m_recorder->setSoundQuietHandler([this](RecordingSoundSource source) { reportSoundQuiet(source); });
+        m_recorder->setFramesDroppingHandler([this] { reportFramesDropping(); });
     }
     return m_recorder->start(request);
 }

@@ -389,3 +389,17 @@ TEST(ScreenRecordingService, AQuietSoundSourceIsToldByNameInEitherLanguageWhileR
     L10n::setCurrent(ResolvedAppLanguage::english);
     EXPECT_EQ(chinese, QStringLiteral("麦克风已有一秒没有传来声音。录制将继续进行，缺失的声音为静音。"));
 }
+
+TEST(ScreenRecordingService, ARecorderThatCannotKeepUpIsToldOnlyWhileRecording)
+{
+    ServiceFixture f;
+    f.service.framesDropping();
+    EXPECT_TRUE(f.events.empty());
+
+    f.start();
+    f.service.framesDropping();
+    EXPECT_EQ(f.service.state(), State::recording);
+    ASSERT_EQ(f.events.size(), 2u);
+    EXPECT_TRUE(f.events.back().startsWith(QStringLiteral("This computer cannot keep up with the recording")))
+        << f.events.back().toStdString();
+}
