@@ -159,7 +159,8 @@ std::optional<std::int64_t> FfmpegScreenRecorder::frameNumber(std::int64_t nanos
 void FfmpegScreenRecorder::awaitSound()
 {
     std::unique_lock lock(m_mutex);
-    if (!m_mix || !m_soundWatch)
+    // While paused no sound is let in, so none is waited for.
+    if (!m_mix || !m_soundWatch || !m_timeline || m_timeline->isPaused())
         return;
     const std::int64_t end = pictureEnd();
     m_soundArrived.wait_for(lock,
