@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace quorvel {
@@ -71,6 +73,30 @@ InstalledAppList AppCatalog::installedApps(const Environment& environment)
     std::stable_sort(apps.begin(), apps.end(),
         [&](const InstalledApp& a, const InstalledApp& b) { return collator.compare(a.name, b.name) < 0; });
     return apps;
+}
+
+QByteArray AppCatalog::foldersStamp(const Environment& environment)
+{
+    static std::atomic<quint64> unsettledStamps = 0;
+    const QDateTime settledBefore = QDateTime::currentDateTimeUtc().addSecs(-2);
+    QByteArray stamp;
+    const auto add = [&](const QString& folder) {
+        const QFileInfo info(folder);
+        const QDateTime modified = info.lastModified();
+        stamp += folder.toUtf8() + ' ' + QByteArray::number(info.exists() ? modified.toMSecsSinceEpoch() : -1)
+            + '\n';
+        if (info.exists() && modified > settledBefore)
+            stamp += "unsettled " + QByteArray::number(++unsettledStamps) + '\n';
+    };
+    for (const QString& folder : environment.applicationFolders) {
+        add(folder);
+        // The same walk as the scan's: links to folders are not followed.
+        QDirIterator folders(
+            folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (folders.hasNext())
+            add(folders.next());
+    }
+    return stamp;
 }
 
 void AppCatalog::scanFolder(

@@ -32,6 +32,12 @@ public:
     // ignoring case. Unreadable folders and files are skipped; never fails.
     static InstalledAppList installedApps(const Environment& environment);
 
+    // What changes when an application is added, removed or renamed in the folders: each
+    // folder's and subfolder's modification time, or its absence. Blocking, but cheap: folders
+    // only. A folder changed in the last moments makes the stamp unlike any other, since a
+    // change within the same clock tick would leave its time as it is.
+    static QByteArray foldersStamp(const Environment& environment);
+
 private:
     static void scanFolder(const QString& folder, const Environment& environment, QSet<QString>& seenIDs,
         InstalledAppList& apps);

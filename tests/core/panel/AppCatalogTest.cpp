@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace quorvel;
 
 namespace {
@@ -34,7 +37,48 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// Dates a folder an hour back, as if nothing had changed there for a while.
+void ageFolder(const QString& path)
+{
+    struct stat now { };
+    ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &now), 0);
+    const timespec times[2] = { { now.st_mtim.tv_sec - 3600, 0 }, { now.st_mtim.tv_sec - 3600, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, 0), 0);
+}
+
 } // namespace
+
+TEST(AppCatalog, TheFoldersStampChangesWithTheFoldersOnly)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString applications = home.filePath(QStringLiteral("applications"));
+    const QString vendor = applications + QStringLiteral("/vendor");
+    ASSERT_TRUE(QDir().mkpath(vendor));
+    writeFile(vendor + QStringLiteral("/tool.desktop"), "[Desktop Entry]\nType=Application\nName=Tool\n");
+    ageFolder(vendor);
+    ageFolder(applications);
+    const AppCatalog::Environment environment { { applications, home.filePath(QStringLiteral("missing")) },
+        {}, {} };
+
+    const QByteArray settled = AppCatalog::foldersStamp(environment);
+    EXPECT_EQ(AppCatalog::foldersStamp(environment), settled);
+
+    // An entry added deep down changes its own folder only.
+    writeFile(vendor + QStringLiteral("/editor.desktop"), "[Desktop Entry]\nType=Application\nName=Editor\n");
+    const QByteArray fresh = AppCatalog::foldersStamp(environment);
+    EXPECT_NE(fresh, settled);
+    // Just changed, the folder's time may not move for a second change in the same tick.
+    EXPECT_NE(AppCatalog::foldersStamp(environment), fresh);
+    ageFolder(vendor);
+    EXPECT_EQ(AppCatalog::foldersStamp(environment), AppCatalog::foldersStamp(environment));
+
+    // A folder that comes into being counts too.
+    const QByteArray beforeCreation = AppCatalog::foldersStamp(environment);
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("missing"))));
+    ageFolder(home.filePath(QStringLiteral("missing")));
+    EXPECT_NE(AppCatalog::foldersStamp(environment), beforeCreation);
+}
 
 TEST(AppCatalog, ListsTheFirstFolderCopyOfEachListedApplicationSortedByName)
 {

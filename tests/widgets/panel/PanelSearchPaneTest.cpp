@@ -90,7 +90,8 @@ protected:
 
     std::unique_ptr<PanelSearchPane> makePane(AppIndexLoader::Scan scan = [] { return InstalledAppList(); })
     {
-        auto pane = std::make_unique<PanelSearchPane>(state, std::move(scan), &preferences);
+        auto pane = std::make_unique<PanelSearchPane>(
+            state, std::move(scan), AppIndexLoader::Stamp(), &preferences);
         pane->onRunBinding = [this](const ActionBinding& ran) { runs.append(ran.title); };
         pane->copyToClipboard = [this](const QString& text) { copied.append(text); };
         pane->onStatusChanged = [this](const QString& text) { status = text; };
