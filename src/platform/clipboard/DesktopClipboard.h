@@ -93,6 +93,7 @@ private:
     const QMimeData* offered() const;
     bool write(QMimeData* content);
     void selectionChanged();
+    void countChange();
 
     bool onMainThread() const;
     // Runs `work` on the main thread, waiting for it when called from another thread.
