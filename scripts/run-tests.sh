@@ -9,6 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 fuzz_budget=${QUORVEL_FUZZ_SECONDS:-180}
 started=$(date +%s)
+# Stated on every configure, so that whatever an earlier configure of these folders left in their
+# CMake caches, every test is built.
+strict=(-DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DQUORVEL_TOOLS=OFF)
 
 "$root/scripts/install-deps.sh"
 
@@ -17,17 +20,19 @@ echo "== format"
 
 echo "== build and test"
 # No debug information here: it costs a good part of a cold build and the tests do not need it.
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
-ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 300
+"$root/scripts/build.sh" "$root/build" "${strict[@]}" -DQUORVEL_CORE_ONLY=OFF -DQUORVEL_FUZZ=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+# An empty run is a failure: a test build that lost its tests must not pass.
+ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 300 --no-tests=error
 
 # One clang build serves both: the core and its unit tests under the sanitizers, and the fuzz
 # targets, which need clang and the same instrumentation.
 echo "== core under ASan + UBSan, and the fuzz targets"
-CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-sanitize-clang" -DQUORVEL_CORE_ONLY=ON -DQUORVEL_FUZZ=ON \
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-sanitize-clang" "${strict[@]}" -DQUORVEL_CORE_ONLY=ON -DQUORVEL_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
   -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-sanitize-clang" --output-on-failure --parallel "$jobs" -L unit
+  ctest --test-dir "$root/build-sanitize-clang" --output-on-failure --parallel "$jobs" -L unit --no-tests=error
 
 echo "== fuzz targets (${fuzz_budget}s shared)"
 "$root/fuzz/run-all.sh" "$root/build-sanitize-clang/fuzz" "$fuzz_budget"

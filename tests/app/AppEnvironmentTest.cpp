@@ -326,3 +326,34 @@ TEST(AppEnvironment, RevealingTheBindingsFileWithARevealLogWritesItsPathThereIns
     EXPECT_EQ(QFileInfo(log).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
         QFileDevice::Permissions());
 }
+
+TEST(AppEnvironment, WithoutABindingsFileAnEditIsRefusedBeforeAnythingChanges)
+{
+    EnvironmentFixture f;
+    f.writeBindings("a file where the data folder should be");
+    // A file where the data folder should be: no bindings store can be made.
+    const std::optional<QByteArray> dataHome
+        = qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME")) : std::nullopt;
+    qputenv("XDG_DATA_HOME", f.bindingsFile().toUtf8());
+    const auto environment = f.make(QString());
+    if (dataHome)
+        qputenv("XDG_DATA_HOME", *dataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
+    bool registered = false;
+    environment->bindings().setGlobalTriggerRegistrar([&](const QStringList&) {
+        registered = true;
+        return QStringList();
+    });
+    registered = false;
+    const QList<ActionBinding> adopted = environment->bindings().bindings();
+    QList<ActionBinding> edited = adopted;
+    edited.removeLast();
+
+    const BindingsWiring::EditedBindingsOutcome outcome = environment->bindings().applyEditedBindings(edited);
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.error, QStringLiteral("Bindings file is not available in this run context."));
+    EXPECT_EQ(environment->services().panel().statusMessage(), outcome.error);
+    EXPECT_FALSE(registered);
+    EXPECT_EQ(environment->bindings().bindings(), adopted);
+}

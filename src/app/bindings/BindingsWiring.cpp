@@ -117,34 +117,30 @@ BindingsWiring::EditedBindingsOutcome BindingsWiring::applyEditedBindings(
     const QList<ActionBinding>& bindings)
 {
     PanelWindow& panel = m_services.panel();
-    std::optional<BindingTriggerResolver> resolver;
-    try {
-        resolver.emplace(bindings, m_services.settings().featureModuleState());
-        if (m_store) {
-            // After a start on the seeds the file on disk is still the user's: the first save
-            // would replace it with seeds plus this edit, so it waits until a copy is kept.
-            if (m_usedSeedFallback && !m_backedUpBeforeFirstSave) {
-                m_store->ensureCurrentFileBackedUp();
-                m_backedUpBeforeFirstSave = true;
-            }
-            m_store->saveBindings(bindings);
-        }
-    } catch (const std::exception& error) {
-        const QString message = QString::fromUtf8(error.what());
+    const auto refuse = [&](const QString& message) {
         SystemLog::write(failedToSaveBindings, message);
         // The panel goes back to what is in effect, so a refused edit never looks saved.
         panel.updateBindings(m_bindings);
         panel.setStatus(message, true);
-        return { false, message, {} };
+        return EditedBindingsOutcome { false, message, {} };
+    };
+    // An edit that cannot be kept is not put in effect either.
+    if (!m_store)
+        return refuse(QString::fromLatin1(bindingsFileUnavailable));
+    std::optional<BindingTriggerResolver> resolver;
+    try {
+        resolver.emplace(bindings, m_services.settings().featureModuleState());
+        // After a start on the seeds the file on disk is still the user's: the first save
+        // would replace it with seeds plus this edit, so it waits until a copy is kept.
+        if (m_usedSeedFallback && !m_backedUpBeforeFirstSave) {
+            m_store->ensureCurrentFileBackedUp();
+            m_backedUpBeforeFirstSave = true;
+        }
+        m_store->saveBindings(bindings);
+    } catch (const std::exception& error) {
+        return refuse(QString::fromUtf8(error.what()));
     }
-    const QStringList unavailable = adoptEdited(resolver->canonicalBindings(), *resolver);
-    if (!m_store) {
-        const QString message = QString::fromLatin1(bindingsFileUnavailable);
-        SystemLog::write(failedToSaveBindings, message);
-        panel.setStatus(message, true);
-        return { false, message, unavailable };
-    }
-    return { true, {}, unavailable };
+    return { true, {}, adoptEdited(resolver->canonicalBindings(), *resolver) };
 }
 
 QStringList BindingsWiring::adoptEdited(

@@ -46,8 +46,8 @@ public:
     };
     // Validate, save, adopt and re-register the global keys. A list that fails validation or
     // saving is not adopted (one log line, the error on the status line) and the file stays as it
-    // was. Without a bindings file the list is adopted for this run only and the status line
-    // says it was not saved.
+    // was. Without a bindings file the list is refused the same way before anything changes: an
+    // edit that would be lost at the next start is never put in effect.
     EditedBindingsOutcome applyEditedBindings(const QList<ActionBinding>& bindings);
 
     // What replacing the whole list (the seeds, an imported document) came to.

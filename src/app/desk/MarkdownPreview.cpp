@@ -20,15 +20,13 @@
 namespace quorvel {
 namespace {
 
-// The largest page side a PDF viewer must accept (200 inches).
-constexpr qreal largestPageSidePoints = 14400;
-constexpr qreal pointsPerCssPixel = 0.75;
-// The width a page is printed at when it has not been laid out at all (the page's own column).
-constexpr qreal fallbackPrintWidth = 808;
-// The laid-out page's width and height in CSS pixels. It runs in the application's own world,
-// apart from the page, whose scripts stay off.
-const QString contentExtent = QStringLiteral(
-    "[document.documentElement.scrollWidth, Math.ceil(document.documentElement.getBoundingClientRect().height)]");
+// Exported pages: A4 with half-inch margins, the width a page of prose reads well at whatever
+// width the preview pane has on screen.
+QPageLayout exportedPage()
+{
+    return QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+}
 
 // Replaces `removed` blocks of the body from `start` on with the blocks of `html`, after checking
 // that the body holds the `expected` blocks the application last gave it. It runs in the
@@ -161,33 +159,9 @@ void MarkdownPreview::updateInPlace(const QStringList& blocks)
 
 void MarkdownPreview::printPage(PdfCompletion completion)
 {
-    // The view's contents size is known only once a frame was drawn, never while the preview is
-    // hidden; the page's own layout is known as soon as it loaded.
-    m_page->runJavaScript(contentExtent, QWebEngineScript::ApplicationWorld,
-        [guard = QPointer<MarkdownPreview>(this), completion = std::move(completion)](
-            const QVariant& extent) mutable {
-            if (!guard) {
-                completion({});
-                return;
-            }
-            const QVariantList sides = extent.toList();
-            const qreal width = sides.value(0).toReal();
-            guard->printAt(QSizeF(width > 0 ? width : fallbackPrintWidth, sides.value(1).toReal()),
-                std::move(completion));
-        });
-}
-
-void MarkdownPreview::printAt(QSizeF content, PdfCompletion completion)
-{
-    const qreal width = content.width() * pointsPerCssPixel;
-    // A little room below: printing may lay a line out a touch taller than the screen does.
-    const qreal height
-        = std::clamp<qreal>(content.height() * pointsPerCssPixel * 1.02 + 8, 72, largestPageSidePoints);
-    const QPageLayout layout(
-        QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+    // The engine lays the page out again at the paper's width and breaks it into pages itself.
     m_page->printToPdf(
-        [completion = std::move(completion)](const QByteArray& pdf) { completion(pdf); }, layout);
+        [completion = std::move(completion)](const QByteArray& pdf) { completion(pdf); }, exportedPage());
 }
 
 } // namespace quorvel

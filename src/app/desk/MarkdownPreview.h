@@ -29,8 +29,7 @@ public:
     ~MarkdownPreview() override;
 
     void showPage(const MarkdownRenderer::DocumentParts& page);
-    // The shown page as a PDF of one page as tall as its content (pages of the tallest size a PDF
-    // allows when it is taller); empty bytes on failure.
+    // The shown page as a PDF of A4 pages; empty bytes on failure.
     void printPage(PdfCompletion completion);
 
 signals:
@@ -38,7 +37,6 @@ signals:
     void pageLoaded(bool ok);
 
 private:
-    void printAt(QSizeF content, PdfCompletion completion);
     // Gives the page on screen the new blocks: only those that changed are sent and replaced, so
     // the engine parses and lays out again only what the edit touched.
     void updateInPlace(const QStringList& blocks);

@@ -8,6 +8,31 @@
 #include <QPushButton>
 
 namespace quorvel {
+namespace {
+
+MarkdownPrompts::Decision askSaveDiscard(
+    QWidget* parent, const QString& title, const QString& body, bool cancellable)
+{
+    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+    box.setInformativeText(body);
+    QPushButton* save = box.addButton(L10n::tr(L10nKey::mdSave), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(L10n::tr(L10nKey::commonDiscard), QMessageBox::DestructiveRole);
+    if (cancellable)
+        box.addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
+    else
+        box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+    box.setDefaultButton(save);
+    // Without a Cancel the question stays until one of its two answers is chosen.
+    do
+        box.exec();
+    while (!cancellable && box.clickedButton() != save && box.clickedButton() != discard);
+    if (box.clickedButton() == save)
+        return MarkdownPrompts::Decision::save;
+    return box.clickedButton() == discard ? MarkdownPrompts::Decision::discard
+                                          : MarkdownPrompts::Decision::cancel;
+}
+
+} // namespace
 
 MarkdownPrompts MarkdownPrompts::dialogs()
 {
@@ -20,16 +45,10 @@ MarkdownPrompts MarkdownPrompts::dialogs()
         return QFileDialog::getSaveFileName(parent, QString(), QDir::home().filePath(suggestedName));
     };
     prompts.askToSave = [](QWidget* parent, const QString& title, const QString& body) {
-        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
-        box.setInformativeText(body);
-        QPushButton* save = box.addButton(L10n::tr(L10nKey::mdSave), QMessageBox::AcceptRole);
-        QPushButton* discard = box.addButton(L10n::tr(L10nKey::commonDiscard), QMessageBox::DestructiveRole);
-        box.addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
-        box.setDefaultButton(save);
-        box.exec();
-        if (box.clickedButton() == save)
-            return Decision::save;
-        return box.clickedButton() == discard ? Decision::discard : Decision::cancel;
+        return askSaveDiscard(parent, title, body, true);
+    };
+    prompts.askToSaveBeforeQuit = [](QWidget* parent, const QString& title, const QString& body) {
+        return askSaveDiscard(parent, title, body, false);
     };
     prompts.alert = [](QWidget* parent, const QString& message, const QString& detail) {
         QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok, parent);

@@ -17,6 +17,8 @@ struct MarkdownPrompts {
     std::function<QString(QWidget* parent, const QString& title)> chooseOpenPath;
     std::function<QString(QWidget* parent, const QString& suggestedName)> chooseSavePath;
     std::function<Decision(QWidget* parent, const QString& title, const QString& body)> askToSave;
+    // The same question when Ombril quits: Save or Discard, no Cancel.
+    std::function<Decision(QWidget* parent, const QString& title, const QString& body)> askToSaveBeforeQuit;
     std::function<void(QWidget* parent, const QString& message, const QString& detail)> alert;
 
     static MarkdownPrompts dialogs();

@@ -1,6 +1,7 @@
 #include "app/desk/MarkdownWindow.h"
 
 #include "app/desk/MarkdownPreview.h"
+#include "app/views/SegmentStyle.h"
 #include "app/views/WindowPlacement.h"
 #include "core/foundation/AtomicFile.h"
 #include "core/l10n/L10n.h"
@@ -40,11 +41,15 @@ const QString couldNotExportHTML = QStringLiteral("Could not export HTML.");
 const QString couldNotExportPDF = QStringLiteral("Could not export PDF.");
 constexpr int collapsedPaneWidth = 4;
 
-QPushButton* makeToolbarButton(const QKeySequence& shortcut, QWidget* parent)
+// A toolbar button with its key. The key is the window's own shortcut, not the button's: a
+// button's text replaces its shortcut with the text's mnemonic, and the texts change with the
+// language.
+QPushButton* makeToolbarButton(const QKeySequence& shortcut, QWidget* window)
 {
-    auto* button = new QPushButton(parent);
-    if (!shortcut.isEmpty())
-        button->setShortcut(shortcut);
+    auto* button = new QPushButton(window);
+    auto* key = new QShortcut(shortcut, window);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, button, &QPushButton::click);
     return button;
 }
 
@@ -88,12 +93,15 @@ void MarkdownWindow::buildContent()
     toolbar->setSpacing(8);
 
     m_modeButtons = new QButtonGroup(this);
-    auto* modes = new QHBoxLayout;
+    auto* modeRow = new QWidget(this);
+    modeRow->setStyleSheet(SegmentStyle::sheet(QStringLiteral("QToolButton")));
+    auto* modes = new QHBoxLayout(modeRow);
+    modes->setContentsMargins(0, 0, 0, 0);
     modes->setSpacing(0);
     const std::array<std::pair<L10nKey, Mode>, 3> modeKeys = { { { L10nKey::mdEdit, Mode::edit },
         { L10nKey::mdSplit, Mode::split }, { L10nKey::mdRead, Mode::read } } };
     for (const auto& [key, mode] : modeKeys) {
-        auto* button = new QToolButton(this);
+        auto* button = new QToolButton(modeRow);
         localize(button, key);
         button->setCheckable(true);
         m_modeButtons->addButton(button, static_cast<int>(mode));
@@ -101,7 +109,7 @@ void MarkdownWindow::buildContent()
     }
     connect(
         m_modeButtons, &QButtonGroup::idClicked, this, [this](int id) { setMode(static_cast<Mode>(id)); });
-    toolbar->addLayout(modes);
+    toolbar->addWidget(modeRow);
     toolbar->addStretch(1);
 
     auto* newButton = makeToolbarButton(QKeySequence::New, this);
@@ -288,6 +296,27 @@ void MarkdownWindow::confirmDiscardIfNeeded(const std::function<void()>& continu
     case MarkdownPrompts::Decision::cancel:
         return;
     }
+}
+
+void MarkdownWindow::answerQuit()
+{
+    if (m_answeringQuit)
+        return;
+    m_answeringQuit = true;
+    if (m_dirty)
+        present();
+    while (m_dirty) {
+        const MarkdownPrompts::Decision decision = m_prompts.askToSaveBeforeQuit(
+            this, L10n::tr(L10nKey::mdSaveBeforeCloseTitle), L10n::tr(L10nKey::mdUnsavedChangesBody));
+        if (decision == MarkdownPrompts::Decision::discard)
+            break;
+        if (decision == MarkdownPrompts::Decision::save)
+            save();
+    }
+    // Let go: the text stays on screen, and closing the window on the way out asks nothing more.
+    m_dirty = false;
+    m_answeringQuit = false;
+    emit quitAnswered();
 }
 
 void MarkdownWindow::newDocument()

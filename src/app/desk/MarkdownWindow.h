@@ -62,6 +62,11 @@ public:
     void setMode(Mode mode);
     // Puts the controls' texts in the current language; the document and its state stay.
     void retranslate();
+    // Ombril is quitting: with unsaved edits, asks "Save changes before closing?" with Save and
+    // Discard and keeps the text until the user answers. Save writes the file, through Save As
+    // for an untitled document; a Save As cancelled or a write that failed asks again. Emits
+    // quitAnswered once the document is saved or let go, at once when nothing is unsaved.
+    void answerQuit();
 
     QPlainTextEdit& editor() const { return *m_editor; }
     MarkdownPreview& preview() const { return *m_preview; }
@@ -79,6 +84,8 @@ signals:
     void previewShown(bool ok);
     // A PDF export ended; ok is false when it failed.
     void pdfExportFinished(bool ok);
+    // The quit question is answered: nothing unsaved holds the quit any more.
+    void quitAnswered();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,6 +117,7 @@ private:
     QString m_filePath;
     bool m_dirty = false;
     bool m_settingText = false;
+    bool m_answeringQuit = false;
     Mode m_mode = Mode::split;
     QTimer m_debounce;
     SerialQueue m_renderQueue;

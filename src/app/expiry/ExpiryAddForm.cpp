@@ -2,6 +2,7 @@
 
 #include "app/expiry/ExpiryDateEdit.h"
 #include "app/expiry/ExpirySymbol.h"
+#include "app/views/SegmentStyle.h"
 #include "app/views/SystemFont.h"
 #include "core/actions/EnumCases.h"
 #include "core/expiry/ExpiryCardText.h"
@@ -140,6 +141,7 @@ ExpiryAddForm::ExpiryAddForm(
         remindLayout->addWidget(segment);
     }
     remindLayout->addStretch();
+    remindRow->setStyleSheet(SegmentStyle::sheet(QStringLiteral("QToolButton")));
 
     m_startDatePicker->setDateTime(QDateTime::currentDateTime());
     m_startDayShown = m_startDatePicker->date();

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quorvel {
@@ -21,13 +22,55 @@ constexpr std::chrono::milliseconds flashDuration { 1400 };
 constexpr double restingBorderWidth = 1.0;
 constexpr double flashBorderWidth = 2.5;
 
-// Long names give way first: the countdown and the buttons keep their width.
-QLabel* textLine(
-    const QString& text, double points, QFont::Weight weight, QPalette::ColorRole role, QWidget* parent)
+// One line of text of a card, below the name.
+struct TextLine {
+    QString text;
+    double points;
+    QFont::Weight weight;
+    QPalette::ColorRole role;
+};
+
+constexpr int cardMargin = 12;
+constexpr int lineSpacing = 3;
+constexpr int symbolSide = 28;
+constexpr int minimumCardHeight = 58;
+constexpr double countdownPoints = 20;
+// A long countdown ("expired 10 days ago") wraps at this width rather than crowding the name out.
+constexpr int countdownMaxWidth = 150;
+
+// The countdown's width and height: one line when it fits the width above, else wrapped there.
+QSize countdownSize(const QString& text)
 {
-    auto* label = new ElidingLabel(text, parent);
-    label->setFont(systemFont(points, weight));
-    label->setForegroundRole(role);
+    const QFont font = systemFont(countdownPoints, QFont::Bold);
+    const QFontMetrics metrics(font);
+    const int width = std::min(metrics.horizontalAdvance(text) + 1, countdownMaxWidth);
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, text);
+    return { width, std::max(wrapped.height(), ElidingLabel::lineHeight(font, text)) };
+}
+
+// The card's lines in order: name, category and date, then the price and the history when there
+// are any.
+QList<TextLine> textLines(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar)
+{
+    QList<TextLine> lines {
+        { item.name, 15, QFont::DemiBold, QPalette::WindowText },
+        { ExpiryCardText::categoryLabel(item.category) + QStringLiteral(" · ")
+                + calendar.day(item.expiryDate).toString(QStringLiteral("yyyy-MM-dd")),
+            11, QFont::Normal, QPalette::PlaceholderText },
+    };
+    if (const std::optional<QString> price = ExpiryCardText::priceCaption(item))
+        lines.append({ *price, 11, QFont::Medium, QPalette::Highlight });
+    if (const std::optional<QString> history = ExpiryCardText::history(item, asOf, calendar))
+        lines.append({ *history, 10, QFont::Normal, QPalette::PlaceholderText });
+    return lines;
+}
+
+// Long names give way first: the countdown and the buttons keep their width.
+QLabel* textLine(const TextLine& line, QWidget* parent)
+{
+    auto* label = new ElidingLabel(line.text, parent);
+    label->setFont(systemFont(line.points, line.weight));
+    label->setForegroundRole(line.role);
     return label;
 }
 
@@ -62,7 +105,7 @@ ExpiryCard::ExpiryCard(
 {
     setObjectName(identifierPrefix + item.id);
     setAccessibleName(item.name);
-    setMinimumHeight(58);
+    setMinimumHeight(minimumCardHeight);
     m_flash.setDuration(static_cast<int>(flashDuration.count()));
     m_flash.setStartValue(0.0);
     m_flash.setEndValue(1.0);
@@ -70,38 +113,33 @@ ExpiryCard::ExpiryCard(
 
     const qint64 days = item.daysRemaining(asOf, calendar);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
+    row->setContentsMargins(cardMargin, cardMargin, cardMargin, cardMargin);
     row->setSpacing(10);
 
     // Its round backdrop is painted by the card: a style sheet per card would cost more than
     // the rest of the card together.
-    m_symbol->setFixedSize(28, 28);
+    m_symbol->setFixedSize(symbolSide, symbolSide);
     m_symbol->setAlignment(Qt::AlignCenter);
     m_symbol->setPixmap(ExpirySymbol::pixmap(ExpiryCardText::categorySymbol(item.category), 15));
     m_symbol->setAccessibleName(ExpiryCardText::categoryLabel(item.category));
     row->addWidget(m_symbol, 0, Qt::AlignVCenter);
 
     auto* column = new QVBoxLayout;
-    column->setSpacing(3);
-    column->addWidget(textLine(item.name, 15, QFont::DemiBold, QPalette::WindowText, this));
-    column->addWidget(textLine(ExpiryCardText::categoryLabel(item.category) + QStringLiteral(" · ")
-            + calendar.day(item.expiryDate).toString(QStringLiteral("yyyy-MM-dd")),
-        11, QFont::Normal, QPalette::PlaceholderText, this));
-    if (const std::optional<QString> price = ExpiryCardText::priceCaption(item)) {
-        QLabel* priceLine = textLine(*price, 11, QFont::Medium, QPalette::Highlight, this);
-        column->addWidget(priceLine);
-    }
-    if (const std::optional<QString> history = ExpiryCardText::history(item, asOf, calendar))
-        column->addWidget(textLine(*history, 10, QFont::Normal, QPalette::PlaceholderText, this));
+    column->setSpacing(lineSpacing);
+    for (const TextLine& line : textLines(item, asOf, calendar))
+        column->addWidget(textLine(line, this));
+    column->addStretch(1);
     row->addLayout(column, 1);
 
     auto* countdown = new QLabel(ExpiryCardText::countdown(days), this);
     countdown->setObjectName(QStringLiteral("countdown"));
-    countdown->setFont(systemFont(20, QFont::Bold));
+    countdown->setFont(systemFont(countdownPoints, QFont::Bold));
     QPalette countdownPalette = countdown->palette();
     countdownPalette.setColor(QPalette::WindowText, urgencyColor(ExpiryUrgencies::from(days), palette()));
     countdown->setPalette(countdownPalette);
-    countdown->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    countdown->setWordWrap(true);
+    countdown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    countdown->setFixedSize(countdownSize(countdown->text()));
     row->addWidget(countdown, 0, Qt::AlignVCenter);
 
     const bool muted = item.isMuted();
@@ -124,6 +162,17 @@ ExpiryCard::ExpiryCard(
     for (QToolButton* button : { mute, edit, remove })
         buttons->addWidget(button, 0, Qt::AlignVCenter);
     row->addLayout(buttons);
+}
+
+int ExpiryCard::heightFor(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar)
+{
+    int lines = 0;
+    for (const TextLine& line : textLines(item, asOf, calendar))
+        lines += ElidingLabel::lineHeight(systemFont(line.points, line.weight), line.text) + lineSpacing;
+    lines -= lineSpacing;
+    const QString countdown = ExpiryCardText::countdown(item.daysRemaining(asOf, calendar));
+    const int tallest = std::max({ lines, symbolSide, countdownSize(countdown).height() });
+    return std::max(minimumCardHeight, tallest + 2 * cardMargin);
 }
 
 QToolButton* ExpiryCard::makeButton(const QString& symbol, const QString& description)

@@ -23,6 +23,9 @@ public:
     ExpiryCard(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar,
         QWidget* parent = nullptr);
 
+    // The height the card's lines need at the fonts in use, without building it.
+    static int heightFor(const TrackedExpiry& item, const QDateTime& asOf, const ExpiryCalendar& calendar);
+
     const QString& itemID() const { return m_itemID; }
     // The border lights up in the accent colour and fades back over 1.4 s.
     void flashBorder();

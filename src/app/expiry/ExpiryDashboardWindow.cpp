@@ -1,6 +1,7 @@
 #include "app/expiry/ExpiryDashboardWindow.h"
 
 #include "app/expiry/ExpiryCard.h"
+#include "app/expiry/ExpiryCardColumn.h"
 #include "app/expiry/ExpiryFormSheet.h"
 #include "app/expiry/ExpirySymbol.h"
 #include "app/views/EmptyStateView.h"
@@ -51,8 +52,7 @@ ExpiryDashboardWindow::ExpiryDashboardWindow(
     , m_store(store)
     , m_clipboardText(std::move(clipboardText))
     , m_scrollArea(new QScrollArea(this))
-    , m_cardColumn(new QWidget)
-    , m_cardStack(new QVBoxLayout(m_cardColumn))
+    , m_cardColumn(new ExpiryCardColumn(*m_scrollArea))
     , m_emptyState(new EmptyStateView(ExpirySymbol::icon(QStringLiteral("hourglass")),
           L10n::tr(L10nKey::expiryEmptyTitle), L10n::tr(L10nKey::expiryEmptyHint), this))
     , m_spendLabel(new QLabel(this))
@@ -74,6 +74,8 @@ ExpiryDashboardWindow::ExpiryDashboardWindow(
     m_spendLabel->setObjectName(QStringLiteral("expiry-spend"));
     m_spendLabel->setFont(systemFont(12, QFont::Medium));
     m_spendLabel->setForegroundRole(QPalette::Highlight);
+    // Several currencies make a long line: it wraps rather than running off the edge.
+    m_spendLabel->setWordWrap(true);
     m_spendLabel->hide();
     auto* header = new QVBoxLayout;
     header->setSpacing(3);
@@ -90,9 +92,9 @@ ExpiryDashboardWindow::ExpiryDashboardWindow(
     top->addLayout(header, 1);
     top->addWidget(add, 0, Qt::AlignTop);
 
-    m_cardStack->setContentsMargins(0, 0, 0, 0);
-    m_cardStack->setSpacing(10);
-    m_cardStack->addStretch();
+    connect(m_cardColumn, &ExpiryCardColumn::muteRequested, this, &ExpiryDashboardWindow::muteTapped);
+    connect(m_cardColumn, &ExpiryCardColumn::editRequested, this, &ExpiryDashboardWindow::editTapped);
+    connect(m_cardColumn, &ExpiryCardColumn::deleteRequested, this, &ExpiryDashboardWindow::deleteTapped);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -133,50 +135,12 @@ void ExpiryDashboardWindow::reload()
     const QDateTime now = QDateTime::currentDateTime();
     const ExpiryCalendar calendar = ExpiryCalendar::current();
     const QList<TrackedExpiry> prepared = ExpiryList::prepared(m_items, now, calendar);
-    placeCards(prepared, now, calendar);
+    m_cardColumn->setItems(prepared, now, calendar);
     m_emptyState->parentWidget()->setVisible(prepared.isEmpty());
     m_scrollArea->setVisible(!prepared.isEmpty());
     updateSpendSummary();
     if (onChange)
         onChange();
-}
-
-void ExpiryDashboardWindow::placeCards(
-    const QList<TrackedExpiry>& prepared, const QDateTime& now, const ExpiryCalendar& calendar)
-{
-    // A card shows its item as of one day, in one zone and language: a card built from the same
-    // is kept, so that a change to one item of hundreds rebuilds one card.
-    const CardSource::Context context { calendar.day(now), calendar.timeZone().id(), L10n::current() };
-    QHash<QString, ExpiryCard*> previous;
-    for (ExpiryCard* card : cards())
-        previous.insert(card->itemID(), card);
-    // Built and placed in a hidden column, so that they are shown and laid out together once
-    // rather than one by one.
-    m_cardColumn->hide();
-    while (m_cardStack->count() > 1)
-        delete m_cardStack->takeAt(0);
-    for (qsizetype index = 0; index < prepared.size(); ++index) {
-        const TrackedExpiry& item = prepared[index];
-        ExpiryCard* card = previous.take(item.id);
-        if (card && !(m_cardSources.value(card) == CardSource { item, context })) {
-            m_cardSources.remove(card);
-            delete card;
-            card = nullptr;
-        }
-        if (!card) {
-            card = new ExpiryCard(item, now, calendar, m_cardColumn);
-            connect(card, &ExpiryCard::muteRequested, this, &ExpiryDashboardWindow::muteTapped);
-            connect(card, &ExpiryCard::editRequested, this, &ExpiryDashboardWindow::editTapped);
-            connect(card, &ExpiryCard::deleteRequested, this, &ExpiryDashboardWindow::deleteTapped);
-            m_cardSources.insert(card, CardSource { item, context });
-        }
-        m_cardStack->insertWidget(int(index), card);
-    }
-    for (ExpiryCard* gone : std::as_const(previous)) {
-        m_cardSources.remove(gone);
-        delete gone;
-    }
-    m_cardColumn->show();
 }
 
 void ExpiryDashboardWindow::updateSpendSummary()
@@ -201,24 +165,26 @@ ExpiryFormSheet* ExpiryDashboardWindow::activeSheet() const
 
 QList<ExpiryCard*> ExpiryDashboardWindow::cards() const
 {
-    return m_cardColumn->findChildren<ExpiryCard*>(QString(), Qt::FindDirectChildrenOnly);
+    return m_cardColumn->cards();
 }
 
 ExpiryCard* ExpiryDashboardWindow::card(const QString& itemID) const
 {
-    return m_cardColumn->findChild<ExpiryCard*>(
-        ExpiryCard::identifierPrefix + itemID, Qt::FindDirectChildrenOnly);
+    return m_cardColumn->card(itemID);
 }
 
 void ExpiryDashboardWindow::highlight(const QString& itemID)
 {
-    ExpiryCard* found = card(itemID);
-    if (!found)
+    if (!m_cardColumn->cardRect(itemID))
         return;
-    // After the freshly built cards are laid out.
-    QTimer::singleShot(0, found, [this, found] {
-        m_scrollArea->ensureWidgetVisible(found, 0, 10);
-        found->flashBorder();
+    // After the freshly listed cards are laid out.
+    QTimer::singleShot(0, this, [this, itemID] {
+        const std::optional<QRect> place = m_cardColumn->cardRect(itemID);
+        if (!place)
+            return;
+        m_scrollArea->ensureVisible(place->center().x(), place->center().y(), 0, place->height() / 2 + 10);
+        if (ExpiryCard* found = m_cardColumn->card(itemID))
+            found->flashBorder();
     });
 }
 

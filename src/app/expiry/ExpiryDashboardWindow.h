@@ -2,9 +2,7 @@
 
 #include "app/expiry/ExpiryAddForm.h"
 #include "core/expiry/TrackedExpiry.h"
-#include "core/l10n/ResolvedAppLanguage.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,12 +11,12 @@
 
 class QLabel;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace quorvel {
 
 class EmptyStateView;
 class ExpiryCard;
+class ExpiryCardColumn;
 class ExpiryFormSheet;
 class ExpiryStore;
 
@@ -50,26 +48,13 @@ public:
     void deleteTapped(const QString& itemID);
 
     ExpiryFormSheet* activeSheet() const;
+    // The cards built now: those shown and a screenful either side.
     ExpiryCard* card(const QString& itemID) const;
     QList<ExpiryCard*> cards() const;
+    QScrollArea* cardArea() const { return m_scrollArea; }
 
 private:
     using ListChange = std::function<std::optional<QList<TrackedExpiry>>(QList<TrackedExpiry> items)>;
-    // What a card was built from.
-    struct CardSource {
-        struct Context {
-            QDate day;
-            QByteArray zone;
-            ResolvedAppLanguage language;
-            friend bool operator==(const Context&, const Context&) = default;
-        };
-        TrackedExpiry item;
-        Context context;
-        friend bool operator==(const CardSource&, const CardSource&) = default;
-    };
-
-    void placeCards(
-        const QList<TrackedExpiry>& prepared, const QDateTime& now, const ExpiryCalendar& calendar);
 
     void presentFormSheet(const QString& title, const std::optional<TrackedExpiry>& entry,
         std::function<bool(const TrackedExpiry&)> onSave);
@@ -86,11 +71,9 @@ private:
     const ExpiryAddForm::ClipboardText m_clipboardText;
     QList<TrackedExpiry> m_items;
     QScrollArea* m_scrollArea;
-    QWidget* m_cardColumn;
-    QVBoxLayout* m_cardStack;
+    ExpiryCardColumn* m_cardColumn;
     EmptyStateView* m_emptyState;
     QLabel* m_spendLabel;
-    QHash<const ExpiryCard*, CardSource> m_cardSources;
     QPointer<ExpiryFormSheet> m_activeSheet;
     std::function<bool(const TrackedExpiry&)> m_activeSheetOnSave;
 };

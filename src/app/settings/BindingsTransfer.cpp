@@ -9,6 +9,7 @@
 #include "core/settings/SettingsModel.h"
 #include "core/windows/PanelWindow.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -82,6 +83,33 @@ void BindingsTransfer::importFrom(const QString& path, QWidget* over)
     confirmAndApply(std::get<BindingImportPlan>(decoded), fileName, over);
 }
 
+namespace {
+
+// The message box puts its buttons on the last row of its grid: the widget goes in that row and
+// the buttons one lower, so that the reader meets the text before the answers.
+void placeAboveButtons(QMessageBox& box, QWidget* widget)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    const int index = buttons ? grid->indexOf(buttons) : -1;
+    if (index < 0) {
+        grid->addWidget(widget, grid->rowCount(), 0, 1, grid->columnCount());
+        return;
+    }
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    grid->removeWidget(buttons);
+    grid->addWidget(widget, row, 0, 1, grid->columnCount());
+    grid->addWidget(buttons, row + 1, column, rowSpan, columnSpan);
+}
+
+} // namespace
+
 void BindingsTransfer::confirmAndApply(const BindingImportPlan& plan, const QString& fileName, QWidget* over)
 {
     auto* review = new QMessageBox(QMessageBox::Warning, L10n::tr(L10nKey::importConfirmTitle),
@@ -99,8 +127,7 @@ void BindingsTransfer::confirmAndApply(const BindingImportPlan& plan, const QStr
     mono.setPixelSize(12);
     text->setFont(mono);
     text->setFixedSize(620, 340);
-    if (auto* grid = qobject_cast<QGridLayout*>(review->layout()))
-        grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount());
+    placeAboveButtons(*review, text);
     QPushButton* replace
         = review->addButton(L10n::tr(L10nKey::importConfirmReplace), QMessageBox::AcceptRole);
     review->addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);

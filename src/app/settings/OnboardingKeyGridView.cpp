@@ -1,11 +1,9 @@
 #include "app/settings/OnboardingKeyGridView.h"
 
-#include "core/editor/KeyGridEditor.h"
-#include "core/l10n/L10n.h"
-#include "core/l10n/LocalizedTitles.h"
-#include "core/triggers/DirectTriggerResolver.h"
+#include "app/settings/OnboardingKeyTile.h"
 
-#include <QToolButton>
+#include "core/editor/KeyGridEditor.h"
+#include "core/triggers/DirectTriggerResolver.h"
 
 namespace quorvel {
 namespace {
@@ -23,15 +21,11 @@ OnboardingKeyGridView::OnboardingKeyGridView(QWidget* parent)
     for (qsizetype row = 0; row < rows.size(); ++row) {
         for (qsizetype column = 0; column < rows.at(row).size(); ++column) {
             const QString key = rows.at(row).at(column);
-            auto* tile = new QToolButton(this);
-            tile->setObjectName(QStringLiteral("onboardingKey-") + key);
-            tile->setGeometry(static_cast<int>((rowIndentTiles[static_cast<std::size_t>(row)] + column)
-                                  * (tileSize.width() + gap)),
-                static_cast<int>(row * (tileSize.height() + gap)), tileSize.width(), tileSize.height());
-            tile->setStyleSheet(
-                QStringLiteral("QToolButton { border: 1px solid rgba(255,255,255,40); border-radius: 7px;"
-                               " background: rgba(255,255,255,20); font-family: monospace; }"));
-            connect(tile, &QToolButton::clicked, this, [this, key] {
+            auto* tile = new OnboardingKeyTile(key, tileSize, this);
+            tile->move(static_cast<int>((rowIndentTiles[static_cast<std::size_t>(row)] + column)
+                           * (tileSize.width() + gap)),
+                static_cast<int>(row * (tileSize.height() + gap)));
+            connect(tile, &OnboardingKeyTile::clicked, this, [this, key] {
                 if (onSelectKey)
                     onSelectKey(key);
             });
@@ -63,18 +57,8 @@ void OnboardingKeyGridView::update(const QList<ActionBinding>& bindings)
             byKey.insert(*key, binding);
     }
     for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it) {
-        const QString upper = it.key().toUpper();
         const auto bound = byKey.constFind(it.key());
-        QToolButton* tile = it.value();
-        if (bound == byKey.cend()) {
-            tile->setText(upper);
-            tile->setToolTip(L10n::tr(L10nKey::settingsKeyTileBindTooltipFormat, upper));
-        } else {
-            const QString title = L10n::displayTitle(*bound, L10n::current());
-            tile->setText(upper + QStringLiteral("\n•"));
-            tile->setToolTip(title);
-        }
-        tile->setAccessibleName(tile->toolTip());
+        it.value()->configure(bound == byKey.cend() ? std::nullopt : std::optional(*bound));
     }
 }
 

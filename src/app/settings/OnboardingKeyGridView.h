@@ -7,13 +7,12 @@
 
 #include <functional>
 
-class QToolButton;
-
 namespace quorvel {
 
-// The guide's small keyboard of the user's real bindings: one 43 × 41 tile per grid key, the
-// bound action's title as its tooltip, the bare key where nothing is bound. Activating a tile
-// reports its key.
+class OnboardingKeyTile;
+
+// The guide's small keyboard of the user's real bindings: one 43 × 41 tile per grid key showing
+// the bound action's icon, the bare key where nothing is bound. Activating a tile reports its key.
 class OnboardingKeyGridView : public QWidget {
     Q_OBJECT
 
@@ -25,12 +24,12 @@ public:
     // A later binding on the same key wins.
     void update(const QList<ActionBinding>& bindings);
     using QWidget::update;
-    QToolButton* tile(const QString& key) const { return m_tiles.value(key); }
+    OnboardingKeyTile* tile(const QString& key) const { return m_tiles.value(key); }
 
     QSize sizeHint() const override;
 
 private:
-    QHash<QString, QToolButton*> m_tiles;
+    QHash<QString, OnboardingKeyTile*> m_tiles;
 };
 
 } // namespace quorvel

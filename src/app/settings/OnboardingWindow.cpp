@@ -152,9 +152,11 @@ QWidget* OnboardingWindow::centred(const QList<QWidget*>& items)
     auto* layout = new QVBoxLayout(page);
     layout->addStretch(1);
     for (QWidget* item : items) {
-        if (auto* label = qobject_cast<QLabel*>(item))
+        auto* label = qobject_cast<QLabel*>(item);
+        if (label)
             label->setAlignment(Qt::AlignHCenter);
-        layout->addWidget(item);
+        // A block of its own (a column of lines) keeps its inner alignment and goes in the middle.
+        layout->addWidget(item, 0, label ? Qt::Alignment() : Qt::AlignHCenter);
     }
     layout->addStretch(1);
     return page;
@@ -201,9 +203,16 @@ QWidget* OnboardingWindow::makeStep(Step step)
     case Step::done: {
         QList<QWidget*> items { SettingsRows::label(
             L10n::tr(L10nKey::onboardingDoneTitle), 20, QFont::Bold) };
+        auto* entries = new QWidget;
+        entries->setObjectName(QStringLiteral("onboardingDoneEntries"));
+        auto* column = new QVBoxLayout(entries);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
         for (const L10nKey entry : { L10nKey::onboardingDoneEntryTap, L10nKey::onboardingDoneEntryCapture,
                  L10nKey::onboardingDoneEntryClipboard })
-            items.append(SettingsRows::label(QStringLiteral("· ") + L10n::tr(entry), 13));
+            column->addWidget(
+                SettingsRows::label(QStringLiteral("· ") + L10n::tr(entry), 13), 0, Qt::AlignLeft);
+        items.append(entries);
         items.append(hint(L10nKey::onboardingDoneAdvanced));
         return centred(items);
     }

@@ -1,5 +1,7 @@
 #include "app/settings/SegmentedControl.h"
 
+#include "app/views/SegmentStyle.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -21,6 +23,7 @@ SegmentedControl::SegmentedControl(const QStringList& titles, QWidget* parent)
         m_group->addButton(segment, i);
         layout->addWidget(segment);
     }
+    setStyleSheet(SegmentStyle::sheet(QStringLiteral("QPushButton")));
     connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::segmentChosen);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/settings/SettingsRows.h"
+#include "app/views/DeliberatePopUp.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 
@@ -53,12 +54,12 @@ SettingsCapturePage::SettingsCapturePage(const SettingsPageContext& context, QWi
     connect(m_microphone, &QCheckBox::clicked, this, &SettingsCapturePage::microphoneChanged);
     page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsRecordingMicrophoneTitle),
         L10n::tr(L10nKey::settingsRecordingMicrophoneDescription), m_microphone));
-    m_saveFolder = new QComboBox;
+    m_saveFolder = new DeliberatePopUp;
     m_saveFolder->setMaximumWidth(312);
     connect(m_saveFolder, &QComboBox::activated, this, &SettingsCapturePage::saveFolderChosen);
     page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsRecordingSaveDirTitle),
         L10n::tr(L10nKey::settingsRecordingSaveDirDescription), m_saveFolder));
-    m_after = new QComboBox;
+    m_after = new DeliberatePopUp;
     m_after->addItems({ L10n::tr(L10nKey::settingsRecordingAfterReveal),
         L10n::tr(L10nKey::settingsRecordingAfterOpen), L10n::tr(L10nKey::settingsRecordingAfterNotify) });
     connect(m_after, &QComboBox::activated, this, [&settings](int index) {
@@ -96,6 +97,7 @@ void SettingsCapturePage::rebuildSaveFolder()
         m_saveFolder->setCurrentIndex(1);
     }
     m_saveFolder->addItem(L10n::tr(L10nKey::settingsRecordingSaveDirChoose));
+    m_saveFolder->markCommand(m_saveFolder->count() - 1);
 }
 
 void SettingsCapturePage::saveFolderChosen(int index)

@@ -11,6 +11,8 @@ class QComboBox;
 
 namespace quorvel {
 
+class DeliberatePopUp;
+
 // The review stage, capture sound, microphone narration, where recordings go and what follows.
 class SettingsCapturePage : public SettingsPageView {
     Q_OBJECT
@@ -19,7 +21,7 @@ public:
     explicit SettingsCapturePage(const SettingsPageContext& context, QWidget* parent = nullptr);
     void refresh(std::optional<SettingsDefaultsKey> changedKey) override;
 
-    QComboBox* saveFolderPopUp() const { return m_saveFolder; }
+    DeliberatePopUp* saveFolderPopUp() const { return m_saveFolder; }
     QFileDialog* folderChooser() const { return m_folderChooser; }
 
 private:
@@ -31,7 +33,7 @@ private:
     QCheckBox* m_instant = nullptr;
     QCheckBox* m_sound = nullptr;
     QCheckBox* m_microphone = nullptr;
-    QComboBox* m_saveFolder = nullptr;
+    DeliberatePopUp* m_saveFolder = nullptr;
     QComboBox* m_after = nullptr;
     QPointer<QFileDialog> m_folderChooser;
 };

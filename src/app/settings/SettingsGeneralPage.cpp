@@ -3,6 +3,7 @@
 #include "app/panel/ActionCatalogMenuPopUp.h"
 #include "app/settings/SegmentedControl.h"
 #include "app/settings/SettingsRows.h"
+#include "app/views/DeliberatePopUp.h"
 #include "core/l10n/L10n.h"
 #include "core/panel/ActionCatalogMenuPresentation.h"
 #include "core/settings/LaunchAtLoginToggle.h"
@@ -159,7 +160,7 @@ QWidget* SettingsGeneralPage::makeLaunchAtLoginControl()
     m_launchAtLoginSettings = new QPushButton(L10n::tr(L10nKey::settingsLoginItemOpenSettings));
     m_launchAtLoginSettings->setVisible(false);
     layout->addWidget(m_launchAtLogin, 0, Qt::AlignLeft);
-    layout->addWidget(m_launchAtLoginStatus, 0, Qt::AlignLeft);
+    layout->addWidget(m_launchAtLoginStatus);
     layout->addWidget(m_launchAtLoginSettings, 0, Qt::AlignLeft);
     LaunchAtLoginToggle* toggle = m_context.launchAtLogin;
     if (!toggle) {
@@ -202,7 +203,7 @@ QWidget* SettingsGeneralPage::makeFavoritesControl()
             L10n::tr(L10nKey::settingsMenuBarFavoriteSlotFormat, slot + 1), 12, QFont::Medium);
         label->setFixedWidth(52);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* popUp = new QComboBox;
+        auto* popUp = new DeliberatePopUp;
         popUp->setFixedWidth(280);
         popUp->setObjectName(QStringLiteral("favoriteSlot%1").arg(slot + 1));
         connect(popUp, &QComboBox::activated, this, [this, slot](int index) { favoriteChosen(slot, index); });

@@ -34,6 +34,9 @@ struct SettingsPageContext {
     std::function<bool()> updaterAutoCheck;
     std::function<void(bool)> setUpdaterAutoCheck;
     std::function<void()> showOnboarding;
+    // The sidebar's About Ombril and Feedback & Help.
+    std::function<void()> showAbout;
+    std::function<void()> openSupport;
     std::function<void()> revealBindings;
     std::function<void()> exportBindings;
     std::function<void()> importBindings;

@@ -2,6 +2,7 @@
 
 #include "app/settings/SegmentedControl.h"
 #include "app/settings/SettingsRows.h"
+#include "app/views/DeliberatePopUp.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 
@@ -47,7 +48,7 @@ SettingsPanelPage::SettingsPanelPage(const SettingsPageContext& context, QWidget
     connect(m_appRetrigger, &QCheckBox::clicked, &settings, &SettingsModel::setAppRetriggerHides);
     page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsAppRetriggerHidesTitle),
         L10n::tr(L10nKey::settingsAppRetriggerHidesDescription), m_appRetrigger));
-    m_groupRetrigger = new QComboBox;
+    m_groupRetrigger = new DeliberatePopUp;
     m_groupRetrigger->addItems({ L10n::tr(L10nKey::settingsAppGroupRetriggerActivate),
         L10n::tr(L10nKey::settingsAppGroupRetriggerCloseConfirm),
         L10n::tr(L10nKey::settingsAppGroupRetriggerClose) });

@@ -1,6 +1,7 @@
 #include "app/settings/SettingsRows.h"
 
 #include "app/views/SystemFont.h"
+#include "app/views/WrappingLabel.h"
 #include "core/l10n/L10n.h"
 
 #include <QHBoxLayout>
@@ -29,8 +30,8 @@ QLabel* label(const QString& text, double points, int weight)
 
 QLabel* note(const QString& text, double points, int width)
 {
-    QLabel* label = SettingsRows::label(text, points);
-    label->setWordWrap(true);
+    auto* label = new WrappingLabel(text);
+    label->setFont(systemFont(points, QFont::Normal));
     label->setMaximumWidth(width);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, secondaryColour(palette));
@@ -58,7 +59,9 @@ QWidget* row(const QString& title, const QString& detail, QWidget* control)
     layout->addWidget(titleLabel, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    column->addWidget(control, 0, Qt::AlignLeft);
+    // A control holding wrapped text takes the column's width, so that its text gets the height
+    // it needs there; any other keeps its own width.
+    column->addWidget(control, 0, control->hasHeightForWidth() ? Qt::Alignment() : Qt::AlignLeft);
     if (!detail.isEmpty())
         column->addWidget(note(detail, 11, 440));
     layout->addLayout(column, 1);

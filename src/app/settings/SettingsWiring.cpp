@@ -4,20 +4,25 @@
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
+#include "app/environment/ProductWebPages.h"
 #include "app/settings/BindingsTransfer.h"
 #include "app/settings/OnboardingWindow.h"
 #include "app/settings/SettingsPageContext.h"
 #include "app/settings/SettingsWindow.h"
 #include "core/execution/URLOpening.h"
 #include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
 #include "core/settings/LaunchAtLoginToggle.h"
 #include "core/settings/SettingsModel.h"
 #include "core/settings/XdgAutostartService.h"
 #include "core/shell/DesktopCapabilities.h"
 #include "core/windows/PanelWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -87,6 +92,8 @@ SettingsPageContext SettingsWiring::makeContext()
     context.launchAtLogin = m_launchAtLogin.get();
     context.hasUpdater = false;
     context.showOnboarding = [this] { showOnboarding(); };
+    context.showAbout = [this] { showAbout(); };
+    context.openSupport = [this] { ProductWebPages::open(m_services, ProductWebPages::support); };
     context.revealBindings = [this] { (void)m_bindings.revealBindingsFile(); };
     context.exportBindings = [this] { m_transfer->exportBindings(m_window); };
     context.importBindings = [this] { m_transfer->importBindings(m_window); };
@@ -132,6 +139,22 @@ void SettingsWiring::rebuildForLanguageChange()
     }
     if (m_onboarding)
         m_onboarding->retranslate();
+}
+
+void SettingsWiring::showAbout()
+{
+    // The desktop's usual About box: the product's icon, name and version.
+    auto* about = new QMessageBox(m_window);
+    about->setObjectName(QStringLiteral("aboutOmbril"));
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setWindowTitle(L10n::tr(L10nKey::settingsSidebarAbout));
+    about->setIconPixmap(QApplication::windowIcon().pixmap(64));
+    about->setText(QStringLiteral("<b>Ombril</b>"));
+    about->setInformativeText(QCoreApplication::applicationVersion());
+    about->setStandardButtons(QMessageBox::Ok);
+    // Qt's own button text stays English without its translations.
+    about->button(QMessageBox::Ok)->setText(L10n::tr(L10nKey::commonOK));
+    about->open();
 }
 
 void SettingsWiring::showOnboarding()

@@ -42,6 +42,7 @@ private:
     SettingsPageContext makeContext();
     SettingsWindow& window();
     void rebuildForLanguageChange();
+    void showAbout();
 
     AppServices& m_services;
     BindingsWiring& m_bindings;

@@ -82,22 +82,23 @@ StatsTrayTile* AppDelegate::statsTile() const
 
 void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
 {
-    // 1. No display of this platform has a notch.
+    // No display here has a notch to make room for: the tile keeps the density the user chose,
+    // or the full one.
     m_settings->seedStatsTileDensityIfUnset(false);
-    // 2.
     const RuntimeLaunchPolicy policy = RuntimeLaunchPolicy::fromEnvironment(m_processEnvironment);
     m_platform = std::make_unique<PlatformServices>(m_processEnvironment);
     FloatingFeedbackPresenter::shared().setEscapeKeyProbe(m_platform->escapeKeyProbe());
-    // 3. The screenshot export options migration belongs to the capture wiring.
-    // 4.
+    // The platform first: the checks below ask it which older copies still run. The stale
+    // screenshot export options are brought forward by the capture wiring, not here.
     terminateStaleSiblingInstances();
     removeStaleTemporaryFiles();
-    // 5. A tray application: closing its last window never ends it.
+    // A tray application: closing its last window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    // 6, 7.
+    // Language and appearance before any window or menu is made, so that none is built twice.
     applyAppLanguage();
     applyAppearance();
-    // 8, 9.
+    // The tray icon and its menu come up first, so that the user sees Ombril running while the
+    // subsystems are still being made; the hooks reach the triggers only once they exist.
     m_tray = std::make_unique<TrayController>(*m_settings, m_processEnvironment, m_platform->clockWatcher(),
         TrayController::Hooks { [this] {
                                    if (m_triggers)
@@ -109,26 +110,24 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
             },
             [this] { checkForUpdates(); }, [this] { quit(); } });
     m_tray->show();
-    // 10, 11.
     m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment, *m_platform);
-    // 12 to 18.
     connectEnvironment();
-    // 19.
+    // The badge counts expiries from now on; the wirings it reports to are connected above.
     m_environment->expiry().startBadgeMonitoring();
-    // 20.
+    // Automation waits on these files: by now every subsystem it may drive is made.
     PidFile::writeIfRequested(m_processEnvironment);
     ReadyFile::writeIfRequested(m_processEnvironment);
-    // 21 cannot happen: the process entry ran the bootstrap check instead of launching.
-    // 22 to 26.
+    // (A bootstrap-check run never gets here: the process entry checks and exits instead.)
+    // Global keys last: a chord pressed now finds every subsystem it may open ready.
     m_triggers = std::make_unique<TriggerController>(*m_settings, *m_platform, *m_environment, *m_tray);
     m_triggers->registerAtLaunch();
-    // 27, 28: the recognition engine is not loaded here but when recognition becomes likely, so
-    // that an idle launcher stays small.
+    // The recognition engine is not loaded here but when recognition becomes likely, so that an
+    // idle launcher stays small.
     connect(m_settings.get(), &SettingsModel::didChange, this, &AppDelegate::handleSettingsChanged);
-    // 29.
     if (policy.opensMemoryManagementAtLaunch)
         QTimer::singleShot(0, this, [this] { m_environment->status().showResourceManagement(); });
-    // 30, 31.
+    // From here on, refused chords are news worth a status line, and a launch presentation that
+    // arrived during the setup is shown now that there is something to show.
     m_applicationSetupCompleted = true;
     m_triggers->setReportsLaterRefusals(true);
     if (m_pendingInitialLaunchOrigin) {

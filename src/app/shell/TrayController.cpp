@@ -5,6 +5,7 @@
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
+#include "app/environment/ProductWebPages.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/recording/RecordingWiring.h"
 #include "app/shell/DateTrayIcon.h"
@@ -54,9 +55,6 @@ bool isWaylandSession(const QProcessEnvironment& environment)
     return !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
         || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QStringLiteral("wayland");
 }
-
-constexpr QLatin1StringView changelogAddress { "https://ombril.app/changelog" };
-constexpr QLatin1StringView supportAddress { "https://ombril.app/support" };
 
 } // namespace
 
@@ -139,12 +137,8 @@ void TrayController::runAppWindowAction(const QString& builtInActionID)
 
 void TrayController::openWebPage(QLatin1StringView address)
 {
-    if (m_app && m_app->services().platform().urlOpener()->open(QUrl(address)))
-        return;
-    FloatingFeedbackPresenter::shared().showReceipt(
-        ActionReceipt {
-            QStringLiteral("⚠ ") + L10n::tr(L10nKey::actionErrorOpenFailedFormat, QString(address)) },
-        FeedbackTiming::receiptSeconds);
+    if (m_app)
+        ProductWebPages::open(m_app->services(), address);
 }
 
 void TrayController::rebuildMenu()
@@ -173,8 +167,8 @@ void TrayController::rebuildMenu()
     handlers.desktopIconsHiddenState = [this] { return m_app && m_app->actions().desktopIconsAreHidden(); };
     handlers.showSettings = [this] { runAppWindowAction(QStringLiteral("openSettings")); };
     handlers.checkForUpdates = [this] { m_hooks.checkForUpdates(); };
-    handlers.openChangelog = [this] { openWebPage(changelogAddress); };
-    handlers.openSupport = [this] { openWebPage(supportAddress); };
+    handlers.openChangelog = [this] { openWebPage(ProductWebPages::changelog); };
+    handlers.openSupport = [this] { openWebPage(ProductWebPages::support); };
     handlers.quit = [this] { m_hooks.quit(); };
     if (m_statsTile)
         handlers.openResourceManagement = [this] {

@@ -12,9 +12,12 @@ class ElidingLabel : public QLabel {
 public:
     explicit ElidingLabel(const QString& text, QWidget* parent = nullptr);
 
+    // The height one line of the text takes at the font, fallback fonts included: Chinese
+    // glyphs reach higher and lower than a Latin font's own line.
+    static int lineHeight(const QFont& font, const QString& text);
+
     QSize minimumSizeHint() const override;
-    // Its width gives way anyway: one line high, without measuring the text, which a dashboard
-    // of hundreds of cards would otherwise shape for every layout pass.
+    // Its width gives way anyway: one line as high as the text needs.
     QSize sizeHint() const override;
 
 protected:

@@ -2,6 +2,7 @@
 #include "app/expiry/ExpiryCard.h"
 #include "app/expiry/ExpiryDashboardWindow.h"
 #include "app/expiry/ExpiryFormSheet.h"
+#include "app/views/ElidingLabel.h"
 #include "core/expiry/ExpiryStore.h"
 #include "core/l10n/L10n.h"
 #include "support/RenderLanguages.h"
@@ -15,6 +16,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -114,5 +118,101 @@ TEST(ExpiryRender, DashboardFormAndAlertInBothLanguages)
         EXPECT_TRUE(alert->grab().save(screenshotPath(u"expiry-alert-"_qs + suffix)));
         alert->close();
         sheet->close();
+    }
+}
+
+namespace {
+
+// Hundreds of items as a long-time user has them: some with a price and a history, Chinese and
+// long names now and then, in many currencies.
+QList<TrackedExpiry> manyItems(int count)
+{
+    static const QStringList currencies { u"CNY"_qs, u"USD"_qs, u"EUR"_qs, u"JPY"_qs, u"GBP"_qs, u"HKD"_qs };
+    QList<TrackedExpiry> list;
+    for (int i = 0; i < count; ++i) {
+        const QString name = i % 25 == 0
+            ? u"A renewal with a name much too long for one line of its card, number %1"_qs.arg(i)
+            : i % 2 ? u"视频会员 %1"_qs.arg(i)
+                    : u"Item %1"_qs.arg(i);
+        TrackedExpiry entry = item(QString::number(i), name, i % 120 - 10, static_cast<ExpiryCategory>(i % 8),
+            static_cast<ExpiryCycle>(i % 5));
+        if (i % 3 != 0) {
+            entry.amount = 9.9 + i;
+            entry.currency = currencies.at(i % currencies.size());
+            entry.startDate = entry.expiryDate.addYears(-2);
+        }
+        list.append(entry);
+    }
+    return list;
+}
+
+// Every line of the card at the height its text needs, one under the other, inside the card.
+void expectLinesFit(const ExpiryCard& card)
+{
+    QList<const QLabel*> lines;
+    for (const QLabel* label : card.findChildren<QLabel*>()) {
+        if (label->inherits("quorvel::ElidingLabel"))
+            lines.append(label);
+    }
+    std::sort(lines.begin(), lines.end(), [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
+    ASSERT_GE(lines.size(), 2);
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QLabel* line = lines[index];
+        const std::string what = card.itemID().toStdString() + ": " + line->text().toStdString();
+        EXPECT_GE(line->height(), ElidingLabel::lineHeight(line->font(), line->text())) << what;
+        EXPECT_LE(line->geometry().bottom(), card.contentsRect().bottom()) << what;
+        if (index > 0)
+            EXPECT_GT(line->y(), lines[index - 1]->geometry().bottom()) << what;
+    }
+    // A short name shows whole.
+    const QLabel* name = lines.first();
+    if (name->text().size() < 12)
+        EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()))
+            << card.itemID().toStdString();
+}
+
+} // namespace
+
+TEST(ExpiryRender, FiveHundredCardsEachAtItsOwnHeightBuiltOnlyWhereShown)
+{
+    const QList<TrackedExpiry> items = manyItems(500);
+    for (const auto& [language, tag] : languages) {
+        LanguageScope scope(language);
+        for (const qsizetype count : { 5, 500 }) {
+            QTemporaryDir folder;
+            ExpiryStore store(folder.path());
+            store.save(items.first(count));
+            ExpiryDashboardWindow dashboard(store, [] { return std::optional<QString>(); });
+            dashboard.showDashboard();
+            QApplication::processEvents();
+            const QString name = u"expiry-%1-items-%2"_qs.arg(count).arg(QLatin1StringView(tag));
+            EXPECT_TRUE(dashboard.grab().save(screenshotPath(name)));
+            expectUnclipped(dashboard, "dashboard");
+            const QList<ExpiryCard*> built = dashboard.cards();
+            if (count == 500)
+                EXPECT_LT(built.size(), 60);
+            else
+                EXPECT_EQ(built.size(), count);
+            QSet<int> heights;
+            for (const ExpiryCard* card : built) {
+                SCOPED_TRACE(name.toStdString());
+                expectLinesFit(*card);
+                heights.insert(card->height());
+            }
+            if (count == 500)
+                EXPECT_GE(heights.size(), 2) << "cards with more lines are taller";
+
+            // Scrolled to the end, the last cards are there and laid out the same way.
+            QScrollBar* scroll = dashboard.cardArea()->verticalScrollBar();
+            scroll->setValue(scroll->maximum());
+            QApplication::processEvents();
+            const QList<ExpiryCard*> atTheEnd = dashboard.cards();
+            EXPECT_TRUE(
+                count < 500 || std::any_of(atTheEnd.begin(), atTheEnd.end(), [](const ExpiryCard* card) {
+                    return card->geometry().bottom() + 1 == card->parentWidget()->height();
+                }));
+            for (const ExpiryCard* card : atTheEnd)
+                expectLinesFit(*card);
+        }
     }
 }

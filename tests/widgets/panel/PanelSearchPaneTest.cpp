@@ -23,6 +23,7 @@
 
 #include "core/panel/PanelTestBindings.h"
 #include "support/EventWait.h"
+#include "support/ScreenshotPath.h"
 
 using namespace quorvel;
 
@@ -108,8 +109,6 @@ protected:
     QStringList copied;
     QString status;
 };
-
-} // namespace
 
 TEST_F(PanelSearchPaneTest, CarriesTheAccessibilityIdentifiersAndRowHeight)
 {
@@ -292,8 +291,6 @@ TEST(ActionIcons, ThemeIconsAndBundledFallbacks)
     EXPECT_EQ(ActionIcon::badgeColor(binding(ActionBindingKind::folder, "Home", "~")), QColor(10, 132, 255));
 }
 
-namespace {
-
 // The panel is always dark, whatever the desktop's palette.
 QPalette darkPanelPalette()
 {
@@ -306,8 +303,6 @@ QPalette darkPanelPalette()
     dark.setColor(QPalette::Highlight, QColor(133, 130, 232));
     return dark;
 }
-
-} // namespace
 
 TEST_F(PanelSearchPaneTest, BothLanguagesFitAndAreRenderedForReview)
 {
@@ -340,14 +335,14 @@ TEST_F(PanelSearchPaneTest, BothLanguagesFitAndAreRenderedForReview)
             << suffix.toStdString();
         QApplication::processEvents();
         EXPECT_EQ(pane.resultsTable()->y(), field->height() + 10 + 6) << suffix.toStdString();
-        panel.grab().save(QDir::current().filePath("panel-search-" + suffix + ".png"));
+        panel.grab().save(screenshotPath("panel-search-" + suffix));
 
         pane.enterSearchMode(QStringLiteral("12*(3+4)"));
         QApplication::processEvents();
         ASSERT_TRUE(pane.calculatorRow()->isShowingResult());
         const PanelCalculatorRow* row = pane.calculatorRow();
         EXPECT_GE(row->width() - 28 - 22, row->fontMetrics().horizontalAdvance(row->hintText()) + 100);
-        panel.grab().save(QDir::current().filePath("panel-search-calculator-" + suffix + ".png"));
+        panel.grab().save(screenshotPath("panel-search-calculator-" + suffix));
     }
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
@@ -485,11 +480,13 @@ TEST_F(PanelSearchPaneTest, IconlessApplicationsAndTheScrollBarReadOnTheDarkPane
             return qAbs(shown.red() - expected) <= 8;
         };
         EXPECT_TRUE(thumbAt(3)) << suffix.toStdString();
-        panel.grab().save(QDir::current().filePath("panel-app-rows-" + suffix + ".png"));
+        panel.grab().save(screenshotPath("panel-app-rows-" + suffix));
         bar->setValue(bar->maximum());
         QApplication::processEvents();
         EXPECT_TRUE(thumbAt(bar->height() - 4)) << suffix.toStdString();
-        panel.grab().save(QDir::current().filePath("panel-app-rows-scrolled-" + suffix + ".png"));
+        panel.grab().save(screenshotPath("panel-app-rows-scrolled-" + suffix));
     }
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
+
+} // namespace

@@ -1,18 +1,31 @@
 #include "app/settings/SettingsWindow.h"
+#include "app/panel/ActionIcon.h"
+#include "app/settings/OnboardingKeyGridView.h"
 #include "app/settings/OnboardingWindow.h"
+#include "app/settings/SegmentedControl.h"
+#include "app/settings/SettingsCapturePage.h"
 #include "app/settings/SettingsInvocationPage.h"
+#include "app/settings/SettingsSidebar.h"
+#include "app/views/DeliberatePopUp.h"
 #include "app/views/ProductAppearance.h"
+#include "core/bindings/SeedBindings.h"
 #include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
 #include "core/settings/SettingsModel.h"
+#include "core/triggers/DirectTriggerResolver.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -34,6 +47,17 @@ struct Fixture {
         return c;
     }
 };
+
+// Every wrapped label shown is as tall as its lines are at its width.
+void expectWrappedTextFits(const QWidget& window, const QString& what)
+{
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&window) && label->wordWrap() && !label->text().isEmpty()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << what.toStdString() << ": " << label->text().toStdString();
+        }
+    }
+}
 
 } // namespace
 
@@ -111,6 +135,7 @@ TEST(SettingsWindowTest, RendersEveryPageAndGuideStepInBothLanguages)
             ASSERT_NE(scroll, nullptr);
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
                 << storedName(page).toStdString() << ' ' << suffix.toStdString();
+            expectWrappedTextFits(window, storedName(page) + u' ' + suffix);
             if (!folder.isEmpty())
                 shot.save(folder + QStringLiteral("/settings-%1-%2.png").arg(storedName(page), suffix));
         }
@@ -147,4 +172,159 @@ TEST(SettingsWindowTest, FinishingTheGuideRecordsVersionTwoAndEscapeRecordsNothi
     guide->next();
     EXPECT_EQ(f.store->integerValue(QStringLiteral("OmbrilOnboardingVersion")), 2);
     EXPECT_TRUE(f.settings.featureModuleState().isEnabled(FeatureModuleID::quotaMonitor));
+}
+
+namespace {
+
+// One notch of the wheel turned towards the user over the middle of `target`; whether it took it.
+bool turnWheel(QWidget* target, int notches = -1)
+{
+    const QPointF middle = QRectF(target->rect()).center();
+    QWheelEvent wheel(middle, target->mapToGlobal(middle), QPoint(),
+        QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    return wheel.isAccepted();
+}
+
+} // namespace
+
+TEST(SettingsWindowTest, TheWheelOverAPopUpScrollsThePageAndChangesNoSetting)
+{
+    Fixture f;
+    SettingsWindow window(f.context());
+    window.show();
+    const MenuBarFavoriteSlots favourites = f.settings.menuBarFavoriteSlots();
+    auto* slot = window.findChild<QComboBox*>(QStringLiteral("favoriteSlot1"));
+    ASSERT_NE(slot, nullptr);
+    // Passing over the pop-up neither takes the focus nor the notch: the page under it scrolls.
+    EXPECT_NE(slot->focusPolicy(), Qt::WheelFocus);
+    for (int notch = 0; notch < 3; ++notch)
+        EXPECT_FALSE(turnWheel(slot));
+    EXPECT_EQ(f.settings.menuBarFavoriteSlots().actionIDs(), favourites.actionIDs());
+
+    window.selectPage(SettingsPage::capture);
+    auto* page = qobject_cast<SettingsCapturePage*>(window.currentPage());
+    ASSERT_NE(page, nullptr);
+    const RecordingAfterAction after = f.settings.recordingAfterAction();
+    for (QComboBox* popUp : page->findChildren<QComboBox*>())
+        EXPECT_FALSE(turnWheel(popUp));
+    EXPECT_EQ(f.settings.recordingAfterAction(), after);
+    EXPECT_EQ(page->folderChooser(), nullptr);
+
+    // With the focus the wheel chooses, but never runs "Choose Folder…".
+    QComboBox* folder = page->saveFolderPopUp();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    folder->setFocus();
+    ASSERT_TRUE(folder->hasFocus());
+    for (int notch = 0; notch < 3; ++notch)
+        turnWheel(folder);
+    EXPECT_EQ(page->folderChooser(), nullptr);
+    EXPECT_EQ(folder->currentIndex(), 0);
+}
+
+TEST(SettingsWindowTest, TheSidebarsAboutAndFeedbackButtonsReachTheirActions)
+{
+    Fixture f;
+    SettingsPageContext context = f.context();
+    QStringList reached;
+    context.showAbout = [&] { reached.append(u"about"_qs); };
+    context.openSupport = [&] { reached.append(u"support"_qs); };
+    SettingsWindow window(context);
+    for (const L10nKey key : { L10nKey::settingsSidebarAbout, L10nKey::settingsSidebarFeedbackHelp }) {
+        const QString text = L10n::tr(key).replace(u'&', u"&&"_qs);
+        for (QPushButton* button : window.sidebar()->findChildren<QPushButton*>()) {
+            if (button->text() == text)
+                button->click();
+        }
+    }
+    EXPECT_EQ(reached, (QStringList { u"about"_qs, u"support"_qs }));
+}
+
+TEST(SettingsWindowTest, TheSelectedSegmentIsPlainToSee)
+{
+    const QPalette previousPalette = QApplication::palette();
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(ProductAppearance::darkPalette());
+    {
+        SegmentedControl control({ u"System"_qs, u"English"_qs, u"简体中文"_qs });
+        control.setSelectedIndex(1);
+        control.show();
+        QApplication::processEvents();
+        const QImage shot = control.grab().toImage();
+        // The fill just inside each segment's left edge, away from its text.
+        QList<QColor> fills;
+        for (const QPushButton* segment : control.findChildren<QPushButton*>())
+            fills.append(shot.pixelColor(segment->geometry().left() + 4, segment->geometry().center().y()));
+        ASSERT_EQ(fills.size(), 3);
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                + std::abs(a.blue() - b.blue());
+        };
+        EXPECT_GT(distance(fills[1], fills[0]), 120);
+        EXPECT_GT(distance(fills[1], fills[2]), 120);
+    }
+    QApplication::setStyle(previousStyle);
+    QApplication::setPalette(previousPalette);
+}
+
+TEST(SettingsWindowTest, TheAllSetLinesStartInOneColumnInTheMiddle)
+{
+    Fixture f;
+    auto* guide = new OnboardingWindow(f.context());
+    guide->show();
+    guide->showStep(OnboardingWindow::Step::done);
+    QApplication::processEvents();
+    const auto* entries = guide->findChild<QWidget*>(QStringLiteral("onboardingDoneEntries"));
+    ASSERT_NE(entries, nullptr);
+    const QList<QLabel*> lines = entries->findChildren<QLabel*>();
+    ASSERT_EQ(lines.size(), 3);
+    for (const QLabel* line : lines) {
+        EXPECT_EQ(line->x(), lines.first()->x()) << line->text().toStdString();
+        EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
+    }
+    const int middle = entries->parentWidget()->width() / 2;
+    EXPECT_LE(std::abs(entries->geometry().center().x() - middle), 2);
+    guide->close();
+}
+
+TEST(SettingsWindowTest, TheGuidesKeyPreviewShowsTheBoundActionsBadgeAndTheBareKeyElsewhere)
+{
+    std::optional<ActionBinding> badged;
+    for (const ActionBinding& binding : SeedBindings::seedBindings()) {
+        if (!badged && DirectTriggerResolver::normalizedKey(binding.directKey)
+            && ActionIcon::badgeColor(binding))
+            badged = binding;
+    }
+    ASSERT_TRUE(badged);
+    const QString key = *DirectTriggerResolver::normalizedKey(badged->directKey);
+    OnboardingKeyGridView grid;
+    grid.update({ *badged });
+    grid.show();
+    QApplication::processEvents();
+    const QColor badge = *ActionIcon::badgeColor(*badged);
+    const auto badgePixels = [&badge](QWidget* tile) {
+        const QImage shot = tile->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                count += std::abs(pixel.red() - badge.red()) + std::abs(pixel.green() - badge.green())
+                        + std::abs(pixel.blue() - badge.blue())
+                    < 30;
+            }
+        }
+        return count;
+    };
+    QWidget* bound = grid.findChild<QWidget*>(QStringLiteral("onboardingKey-") + key);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_GT(badgePixels(bound), 200) << key.toStdString();
+    EXPECT_EQ(bound->toolTip(), L10n::displayTitle(*badged, L10n::current()));
+    const QString other = key == u"q"_qs ? u"w"_qs : u"q"_qs;
+    QWidget* unbound = grid.findChild<QWidget*>(QStringLiteral("onboardingKey-") + other);
+    ASSERT_NE(unbound, nullptr);
+    EXPECT_EQ(badgePixels(unbound), 0);
+    EXPECT_EQ(unbound->toolTip(), L10n::tr(L10nKey::settingsKeyTileBindTooltipFormat, other.toUpper()));
 }

@@ -24,7 +24,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <gtest/gtest.h>
@@ -192,6 +194,34 @@ TEST_F(MarkdownWindowTest, ExportsThePageAsHtmlByteForByteAndAsPdfWithTheFormula
     EXPECT_TRUE(hasDarkRow(page, between.toAlignedRect())) << words.toStdString();
 }
 
+TEST_F(MarkdownWindowTest, APdfIsLaidOutOnReadablePagesWhateverThePanesWidth)
+{
+    // The pane is narrow, as a split window's is.
+    window->resize(700, 500);
+    QString text;
+    for (int paragraph = 0; paragraph < 120; ++paragraph)
+        text += QStringLiteral("A paragraph of **notes** with words that run on for a while, number %1.\n\n")
+                    .arg(paragraph);
+    loadAndWait(text);
+    nextSavePath = folder.filePath("narrow.pdf");
+    bool finished = false;
+    bool ok = false;
+    QObject::connect(window.get(), &MarkdownWindow::pdfExportFinished, [&](bool result) {
+        finished = true;
+        ok = result;
+    });
+    window->exportPDF();
+    ASSERT_TRUE(processEventsUntil([&] { return finished; }));
+    ASSERT_TRUE(ok);
+    const QString info = run("pdfinfo", { nextSavePath });
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+59[45]\\.\\d* x 841\\.\\d* pts")))
+        << info.toStdString();
+    // A line holds a sentence, not three words.
+    const QString lines = run("pdftotext", { "-layout", "-f", "1", "-l", "1", nextSavePath, "-" });
+    EXPECT_TRUE(lines.contains(QRegularExpression("A paragraph of notes with words that run on for a while")))
+        << lines.toStdString();
+}
+
 TEST_F(MarkdownWindowTest, OnlyWebAndMailLinksLeaveThePreview)
 {
     // Each page holds the link under test, then a mail link clicked after it: the renderer takes
@@ -335,6 +365,92 @@ TEST_F(MarkdownWindowTest, ALanguageChangeRelabelsTheControlsAndKeepsTheUnsavedT
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isDirty());
     EXPECT_EQ(window->editor().toPlainText(), "draft");
+}
+
+TEST_F(MarkdownWindowTest, TheToolbarKeysWorkAfterALanguageChange)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->editor().setFocus();
+    for (const ResolvedAppLanguage language :
+        { ResolvedAppLanguage::simplifiedChinese, ResolvedAppLanguage::english }) {
+        L10n::setCurrent(language);
+        window->retranslate();
+        window->editor().insertPlainText("draft");
+        nextSavePath = folder.filePath("keys.md");
+        QTest::keyClick(&window->editor(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(fileContents(nextSavePath), "draft");
+        EXPECT_FALSE(window->isDirty());
+
+        nextSavePath = folder.filePath("other.md");
+        QTest::keyClick(&window->editor(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(window->filePath(), nextSavePath);
+
+        QTest::keyClick(&window->editor(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(window->editor().toPlainText(), QString());
+        EXPECT_TRUE(window->filePath().isEmpty());
+
+        nextOpenPath = folder.filePath("keys.md");
+        QTest::keyClick(&window->editor(), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(window->filePath(), nextOpenPath);
+        EXPECT_EQ(window->editor().toPlainText(), "draft");
+        window->newDocument();
+    }
+}
+
+TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnswered)
+{
+    const QString bound = folder.filePath("bound.md");
+    struct Case {
+        const char* name;
+        QString file;
+        QList<MarkdownPrompts::Decision> answers;
+        QStringList savePaths;
+        QByteArray written;
+    };
+    using D = MarkdownPrompts::Decision;
+    const QList<Case> cases {
+        { "bound, saved", bound, { D::save }, {}, "old edit" },
+        { "bound, discarded", bound, { D::discard }, {}, "old" },
+        // Save As cancelled: asked again, then saved under a name.
+        { "untitled, saved", QString(), { D::save, D::save }, { QString(), folder.filePath("new.md") },
+            "edit" },
+        { "untitled, discarded after a cancelled Save As", QString(), { D::save, D::discard }, { QString() },
+            QByteArray() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.filePath("new.md"));
+        QFile file(bound);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        QList<D> answers = c.answers;
+        QStringList savePaths = c.savePaths;
+        MarkdownPrompts quitting = prompts;
+        quitting.chooseSavePath = [&](QWidget*, const QString&) { return savePaths.takeFirst(); };
+        quitting.askToSaveBeforeQuit = [&](QWidget*, const QString& title, const QString&) {
+            EXPECT_EQ(title, L10n::tr(L10nKey::mdSaveBeforeCloseTitle));
+            // Until the answer the text is on screen as the user left it.
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(window->editor().toPlainText().endsWith("edit"));
+            return answers.isEmpty() ? D::discard : answers.takeFirst();
+        };
+        window = std::make_unique<MarkdownWindow>(
+            defaults, [](const QUrl&) {}, quitting);
+        if (!c.file.isEmpty())
+            ASSERT_TRUE(window->openFile(c.file));
+        window->editor().moveCursor(QTextCursor::End);
+        window->editor().insertPlainText(c.file.isEmpty() ? "edit" : " edit");
+        QSignalSpy answered(window.get(), &MarkdownWindow::quitAnswered);
+        window->answerQuit();
+        EXPECT_EQ(answered.size(), 1);
+        EXPECT_TRUE(answers.isEmpty());
+        EXPECT_TRUE(savePaths.isEmpty());
+        EXPECT_EQ(fileContents(c.file.isEmpty() ? folder.filePath("new.md") : bound), c.written);
+        // Answered: the window goes on the way out without asking again (the close question's
+        // answer here would be Cancel).
+        EXPECT_TRUE(window->close());
+    }
 }
 
 // Whether the image holds more than one colour, as a painted page of text does.
