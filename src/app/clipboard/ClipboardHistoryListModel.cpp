@@ -95,8 +95,16 @@ QVariant ClipboardHistoryListModel::data(const QModelIndex& index, int role) con
     const ClipboardEntry& entry = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return rowText(entry);
+    case Qt::AccessibleTextRole: {
+        // The pick-order badge is drawn only: a screen reader hears it with the row.
+        const qsizetype ordinal = m_orderedIDs.indexOf(entry.id) + 1;
+        if (ordinal == 0)
+            return rowText(entry);
+        return QString(rowText(entry) + QStringLiteral(", ")
+            + L10n::tr(
+                L10nKey::clipboardSelectionOrderAccessibilityFormat, int(ordinal), int(m_orderedIDs.size())));
+    }
     case EntryIDRole:
         return entry.id;
     case KindRole:

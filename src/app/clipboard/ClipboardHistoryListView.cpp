@@ -24,6 +24,8 @@ ClipboardHistoryListView::ClipboardHistoryListView(QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Rows cut their texts to the width; nothing lies to the side to scroll to.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 int ClipboardHistoryListView::rowAt(const QPoint& position) const
@@ -77,6 +79,12 @@ void ClipboardHistoryListView::mousePressEvent(QMouseEvent* event)
     m_plainPressRow = -1;
     const int row = rowAt(event->position().toPoint());
     const Qt::KeyboardModifiers modifiers = event->modifiers() & chordModifiers;
+    if (event->button() == Qt::RightButton) {
+        // The menu acts on the row under the pointer: the selection, and the order picked with
+        // Ctrl, stay as they are.
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QListView::mousePressEvent(event);
         return;

@@ -7,7 +7,7 @@
 #include "app/clipboard/ClipboardHistoryRowDelegate.h"
 #include "app/clipboard/ClipboardOrderedSelection.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
-#include "app/views/ElidingLabel.h"
+#include "app/panel/ActionIcon.h"
 #include "app/views/EmptyStateView.h"
 #include "core/clipboard/AutoPasteCoordinator.h"
 #include "core/clipboard/ClipboardMonitor.h"
@@ -45,7 +45,7 @@ ClipboardHistoryWindow::ClipboardHistoryWindow(ClipboardMonitor& monitor, AutoPa
     , m_model(new ClipboardHistoryListModel(this))
     , m_search(new QLineEdit(this))
     , m_list(new ClipboardHistoryListView(this))
-    , m_hint(new ElidingLabel(QString(), this))
+    , m_hint(new QLabel(this))
     , m_clear(new QPushButton(this))
     , m_close(new QPushButton(this))
     , m_previews(new ClipboardHistoryPreviews(*m_model, *m_list, monitor, scheduler, this))
@@ -96,6 +96,8 @@ void ClipboardHistoryWindow::buildLayout()
     hintFont.setPointSize(11);
     m_hint->setFont(hintFont);
     m_hint->setAlignment(Qt::AlignCenter);
+    // The hint is the only place the chord is explained: a second line rather than a cut.
+    m_hint->setWordWrap(true);
     m_hint->setForegroundRole(QPalette::PlaceholderText);
 
     auto* layout = new QVBoxLayout(this);
@@ -126,8 +128,10 @@ void ClipboardHistoryWindow::retranslate()
     m_close->setText(L10n::tr(L10nKey::clipboardClose));
     const bool emptyShown = m_emptyState && !m_emptyState->isHidden();
     delete m_emptyState;
-    m_emptyState = new EmptyStateView(QStringLiteral("edit-paste"), L10n::tr(L10nKey::clipboardEmptyTitle),
-        L10n::tr(L10nKey::clipboardHistoryEmptyHint), this);
+    m_emptyState = new EmptyStateView(
+        QIcon(ActionIcon::tintedPixmap(ActionIcon::symbol(QStringLiteral("list.clipboard")), QSize(26, 26),
+            devicePixelRatioF(), palette().color(QPalette::PlaceholderText))),
+        L10n::tr(L10nKey::clipboardEmptyTitle), L10n::tr(L10nKey::clipboardHistoryEmptyHint), this);
     m_emptyState->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_listArea->addWidget(m_emptyState, 0, 0, Qt::AlignCenter);
     m_emptyState->setVisible(emptyShown);

@@ -2,11 +2,13 @@
 
 #include "app/annotation/AnnotationPinsAndLibrary.h"
 #include "app/annotation/AnnotationWiring.h"
+#include "app/clipboard/AutoPasteAlert.h"
 #include "app/clipboard/ClipboardHistoryWindow.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/feedback/SaveFailureNotice.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/actions/FeatureModuleID.h"
 #include "core/clipboard/AutoPasteCoordinator.h"
@@ -20,8 +22,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QThread>
 
 namespace quorvel {
@@ -47,6 +47,10 @@ ClipboardWiring::ClipboardWiring(AppServices& services, AnnotationWiring& annota
     m_monitor = std::make_unique<ClipboardMonitor>(
         *m_pasteboard, std::make_unique<NoticeDrivenPollTimer>(), std::move(configuration));
     // An image just copied is what text is most often read from next.
+    connect(m_monitor.get(), &ClipboardMonitor::historySaveFailed, this,
+        [this](const QString& message) { SaveFailureNotice::show(m_services, message); });
+    connect(m_monitor.get(), &ClipboardMonitor::captureTooLarge, this,
+        [this] { SaveFailureNotice::show(m_services, L10n::tr(L10nKey::clipboardItemTooLargeToKeep)); });
     connect(m_monitor.get(), &ClipboardMonitor::historyChanged, this, [this] {
         const ClipboardEntryList& entries = m_monitor->store().entries();
         if (!entries.isEmpty() && entries.first().kind == ClipboardItemKind::image)
@@ -102,22 +106,8 @@ void ClipboardWiring::makeAutoPasteCoordinator()
     };
     presentation.explain
         = [this](AutoPasteCoordinator::Explanation explanation, std::function<void(bool)> answered) {
-              auto* alert = new QMessageBox(QMessageBox::Information, L10n::tr(L10nKey::autoPasteAlertTitle),
-                  L10n::tr(explanation == AutoPasteCoordinator::Explanation::singlePick
-                          ? L10nKey::autoPasteAlertBody
-                          : L10nKey::clipboardSequenceAccessibilityBody),
-                  QMessageBox::NoButton, m_window.get());
-              QPushButton* openSettings
-                  = alert->addButton(L10n::tr(L10nKey::autoPasteAlertOpenSettings), QMessageBox::AcceptRole);
-              alert->addButton(L10n::tr(L10nKey::autoPasteAlertNotNow), QMessageBox::RejectRole);
-              alert->setDefaultButton(openSettings);
-              alert->setAttribute(Qt::WA_DeleteOnClose);
-              connect(alert, &QMessageBox::finished, alert,
-                  [alert, openSettings, answered] { answered(alert->clickedButton() == openSettings); });
-              alert->open();
+              AutoPasteAlert::open(explanation, m_window.get(), std::move(answered));
           };
-    // No desktop has one place that grants synthetic keystrokes: nothing to open.
-    presentation.openAccessibilitySettings = [] {};
     m_coordinator = std::make_unique<AutoPasteCoordinator>(
         AutoPasteCoordinator::Services { m_services.settings(), platform.autoPasteTrustChecker(),
             platform.autoPasteKeyPoster(), platform.autoPasteTargetWindows(),

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -50,18 +51,48 @@ FloatingBadgeWindow::FloatingBadgeWindow(QWidget* parent)
 
 QString FloatingBadgeWindow::styledMessage(const QString& message)
 {
+    return styledLines({ message });
+}
+
+QString FloatingBadgeWindow::styledLines(const QStringList& lines)
+{
+    const QString first = lines.value(0);
     const auto colourFirst = [&](const char* colour) {
         return QStringLiteral("<span style=\"color:%1\">%2</span>%3")
-            .arg(QLatin1String(colour), message.left(1).toHtmlEscaped(), message.mid(1).toHtmlEscaped());
+            .arg(QLatin1String(colour), first.left(1).toHtmlEscaped(), first.mid(1).toHtmlEscaped());
     };
     QString html;
-    if (message.startsWith(QStringLiteral("✓ ")))
+    if (first.startsWith(QStringLiteral("✓ ")))
         html = colourFirst("#8582e8");
-    else if (message.startsWith(QStringLiteral("⚠ ")))
+    else if (first.startsWith(QStringLiteral("⚠ ")))
         html = colourFirst("#ff9500");
     else
-        html = message.toHtmlEscaped();
+        html = first.toHtmlEscaped();
+    for (qsizetype index = 1; index < lines.size(); ++index)
+        html += QStringLiteral("<br>") + lines.at(index).toHtmlEscaped();
     return QStringLiteral("<span style=\"color:white; white-space:pre\">") + html + QStringLiteral("</span>");
+}
+
+QStringList FloatingBadgeWindow::fittedLines(const QString& message, const QFont& font, qreal textWidth)
+{
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(message) <= textWidth)
+        return { message };
+    QTextLayout layout(message, font);
+    QTextOption option;
+    // Chinese has no spaces to break at: any character will do where no word boundary is near.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(textWidth);
+    const int firstLength = std::max(1, line.textLength());
+    layout.endLayout();
+    const QString first = message.left(firstLength).trimmed();
+    const QString rest = message.mid(firstLength).trimmed();
+    if (rest.isEmpty())
+        return { first };
+    return { first, metrics.elidedText(rest, Qt::ElideRight, textWidth) };
 }
 
 QSize FloatingBadgeWindow::badgeSize(const QSizeF& textSize, int widthLimit)
@@ -99,12 +130,12 @@ void FloatingBadgeWindow::place(const QString& message, int widthLimit, int yOff
     m_message = message;
     // The label's own measure of the styled text, fractions and fallback glyphs included.
     m_label->setText(styledMessage(message));
-    const QSize badge = badgeSize(m_label->sizeHint(), widthLimit);
+    QSize badge = badgeSize(m_label->sizeHint(), widthLimit);
     if (m_label->sizeHint().width() + horizontalMargin > badge.width()) {
-        // Only a text too long for the limit is cut at its end.
-        const QFontMetricsF metrics(m_label->font());
-        m_label->setText(
-            styledMessage(metrics.elidedText(message, Qt::ElideRight, badge.width() - horizontalMargin)));
+        // A text too long for one line takes a second one; only what two lines cannot hold is cut.
+        const qreal textWidth = widthLimit - horizontalMargin;
+        m_label->setText(styledLines(fittedLines(message, m_label->font(), textWidth)));
+        badge = badgeSize(m_label->sizeHint(), widthLimit);
     }
     setMinimumSize(0, 0);
     setGeometry(frame(badge, yOffset, availableAreaUnderPointer()));

@@ -35,8 +35,13 @@ public:
     static QSize badgeSize(const QSizeF& textSize, int widthLimit);
     // The badge's frame in the top-right corner of a screen's available area.
     static QRect frame(const QSize& size, int yOffset, const QRect& availableArea);
-    // "✓ " is drawn in the accent colour, "⚠ " in orange; everything else white.
+    // "✓ " is drawn in the accent colour, "⚠ " in orange; everything else white. Lines are
+    // stacked in the order given.
     static QString styledMessage(const QString& message);
+    static QString styledLines(const QStringList& lines);
+    // The message broken to fit textWidth: one line when it fits, else two, the second cut at
+    // its end only when even two lines cannot hold the whole text.
+    static QStringList fittedLines(const QString& message, const QFont& font, qreal textWidth);
 
 private:
     void place(const QString& message, int widthLimit, int yOffset);

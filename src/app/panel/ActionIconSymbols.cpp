@@ -42,7 +42,7 @@ constexpr Row rows[] = {
     {"macwindow", "focus-windows-symbolic window-new-symbolic", "window"},
     {"desktopcomputer", "computer-symbolic", "window"},
     {"timer", "alarm-symbolic", "timer"},
-    {"hourglass", "preferences-system-time-symbolic", "timer"},
+    {"hourglass", "", "hourglass"},
     {"arrow.clockwise", "view-refresh-symbolic", "refresh"},
     {"arrow.up.arrow.down", "view-sort-ascending-symbolic", "document"},
     {"books.vertical", "user-bookmarks-symbolic", "document"},

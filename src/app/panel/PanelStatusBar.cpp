@@ -111,6 +111,16 @@ QList<PanelToolbarButton*> PanelStatusBar::buttons() const
     return { m_calculator, m_expiryButton, m_keepAwake, m_desktopIcons, m_settings };
 }
 
+void PanelStatusBar::setCalculatorAvailable(bool available)
+{
+    m_calculator->setVisible(available);
+}
+
+bool PanelStatusBar::calculatorAvailable() const
+{
+    return !m_calculator->isHidden();
+}
+
 void PanelStatusBar::setStatus(const QString& text, bool settingsLink)
 {
     setStatusText(text);

@@ -37,6 +37,10 @@ public:
     QString statusText() const;
     QLabel* statusLabel() const;
 
+    // The calculator button shows only while its module is on: it would open nothing otherwise.
+    void setCalculatorAvailable(bool available);
+    bool calculatorAvailable() const;
+
     // Re-tints the keep-awake and desktop-icons buttons from the state providers.
     void refreshInlineToggleStates();
 

@@ -4,6 +4,7 @@
 #include "app/panel/ActionIcon.h"
 #include "app/panel/PanelManageMenu.h"
 #include "app/panel/PanelWindowView.h"
+#include "core/actions/FeatureModuleID.h"
 #include "core/l10n/L10n.h"
 #include "core/panel/PanelHintComposer.h"
 #include "core/settings/SettingsModel.h"
@@ -39,6 +40,7 @@ PanelWindowController::PanelWindowController(
     if (!m_services.activation)
         m_services.activation = std::make_shared<UnavailablePanelActivation>();
     buildView();
+    applyCalculatorAvailability();
     // The window exists from the start, polished and laid out, so that the first show only
     // maps it and a key typed the moment it appears already has a window to go to.
     m_view->ensurePolished();
@@ -485,6 +487,13 @@ void PanelWindowController::refreshFeatureModules()
 {
     m_state.updateFeatureModuleState(m_services.settings->featureModuleState());
     updateBindings(m_state.allBindings);
+    applyCalculatorAvailability();
+}
+
+void PanelWindowController::applyCalculatorAvailability()
+{
+    m_view->statusBar()->setCalculatorAvailable(
+        m_services.settings->featureModuleState().isEnabled(FeatureModuleID::calculator));
 }
 
 void PanelWindowController::applyBindings(const QList<ActionBinding>& bindings, bool persist)

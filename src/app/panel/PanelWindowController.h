@@ -129,6 +129,7 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    void applyCalculatorAvailability();
     PanelKeyboardRouter::Host keyboardHost();
     void buildView();
     void buildManageMenu();

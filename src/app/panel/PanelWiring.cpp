@@ -53,6 +53,15 @@ PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, Action
                   [done](const QHash<QString, QuotaLevel>& levels, const std::optional<QString>& text,
                       const QList<QuotaSignal>& signalList) { done(levels, text, signalList); });
           };
+    // Readings pushed while the panel is open reach its dots and rings at once; a closed panel
+    // ignores them and asks again when it opens.
+    connect(
+        &status, &StatusWiring::quotaSignalsChanged, this, [&panel](const QList<QuotaSignal>& signalList) {
+            panel.applyQuotaSnapshot(
+                QuotaMonitorService::levels(
+                    QuotaMonitorService::providerKeyMap(panel.state().allBindings), signalList),
+                signalList);
+        });
     connect(&panel, &PanelWindowController::bindingsEdited, &bindings,
         [&bindings](const QList<ActionBinding>& list) { (void)bindings.applyEditedBindings(list); });
     const auto requestsBuiltIn = [this, &panel, &router](auto signal, const QString& builtInActionID) {

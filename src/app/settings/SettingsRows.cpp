@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvel::SettingsRows {
 namespace {
 
@@ -61,7 +63,10 @@ QWidget* row(const QString& title, const QString& detail, QWidget* control)
     column->setSpacing(4);
     // A control holding wrapped text takes the column's width, so that its text gets the height
     // it needs there; any other keeps its own width.
-    column->addWidget(control, 0, control->hasHeightForWidth() ? Qt::Alignment() : Qt::AlignLeft);
+    const QList<QLabel*> labels = control->findChildren<QLabel*>();
+    const bool holdsWrappedText
+        = std::any_of(labels.begin(), labels.end(), [](const QLabel* label) { return label->wordWrap(); });
+    column->addWidget(control, 0, holdsWrappedText ? Qt::Alignment() : Qt::AlignLeft);
     if (!detail.isEmpty())
         column->addWidget(note(detail, 11, 440));
     layout->addLayout(column, 1);

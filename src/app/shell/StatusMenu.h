@@ -2,11 +2,13 @@
 
 #include "core/actions/ActionCatalogEntry.h"
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -54,14 +56,19 @@ public:
     // The statistics detail line at the top, while the tile carries the menu.
     void setStatsDetailLine(const QString& line);
     QAction* statsDetailAction() const { return m_statsDetail; }
+    // While the tile stands in for the status icon, its failure text heads the menu.
+    void setFailureLine(const std::optional<QString>& failure);
+    QAction* failureAction() const { return m_failure; }
 
 private:
+    QIcon menuSymbol(const QIcon& symbol) const;
     QAction* addItem(const QString& title, std::function<void()> handler);
     void refreshBeforeShowing();
 
     Handlers m_handlers;
     std::unique_ptr<QMenu> m_menu;
     QAction* m_statsDetail = nullptr;
+    QAction* m_failure = nullptr;
     QAction* m_pauseRecording = nullptr;
     QAction* m_stopRecording = nullptr;
     QAction* m_keepAwake = nullptr;

@@ -2,11 +2,13 @@
 
 #include "app/environment/AppServices.h"
 #include "app/environment/PlatformServices.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/status/MemoryManagementWindowController.h"
 #include "core/actions/FeatureModuleID.h"
 #include "core/appmemory/ApplicationMemoryService.h"
+#include "core/execution/FeedbackTiming.h"
 #include "core/execution/URLOpening.h"
-#include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
 #include "core/quota/CodexWeeklyQuotaRefresh.h"
 #include "core/quota/QuotaMonitorService.h"
 #include "core/settings/SettingsModel.h"
@@ -55,8 +57,10 @@ StatusWiring::StatusWiring(AppServices& services)
     options.isModuleEnabled = [enabled = m_quotaModuleEnabled] { return enabled->load(); };
     m_quotaMonitor = std::make_unique<QuotaMonitorService>(std::move(options));
     m_quotaMonitor->onSignalsChanged = [self = QPointer(this)](const QList<QuotaSignal>& signalList) {
-        if (self)
-            self->m_latestCodexWeek = CodexWeeklyQuotaRefresh::apply(signalList);
+        if (!self)
+            return;
+        self->m_latestCodexWeek = CodexWeeklyQuotaRefresh::apply(signalList);
+        emit self->quotaSignalsChanged(signalList);
     };
     connect(&services.settings(), &SettingsModel::didChange, this, &StatusWiring::handleSettingsChanged);
     // The window's texts are built once: the next request builds it in the new language.
@@ -93,9 +97,12 @@ std::optional<SystemStatsSnapshot> StatusWiring::setPanelVisible(bool visible)
 void StatusWiring::showResourceManagement(StatsMetric metric)
 {
     if (!hardwareMonitorEnabled()) {
-        SystemLog::write("Quorvel: window unavailable: ", QStringLiteral("resources"));
+        m_services.panel().setStatus(
+            L10n::tr(L10nKey::moduleDisabledStatusFormat, L10n::tr(L10nKey::memoryManagementTitle)), false);
         return;
     }
+    // The panel floats above every window: the resource window would open behind it.
+    m_services.panel().dismissPanel();
     if (!m_resourceWindow) {
         const QString self = QCoreApplication::applicationName();
         RunningApplicationsAccess access = m_services.platform().runningApplications(self);
@@ -113,8 +120,10 @@ void StatusWiring::showResourceManagement(StatsMetric metric)
                 return carried.isNull() ? QIcon() : QIcon(QPixmap::fromImage(carried));
             },
             [this](ResourceManagementTab tab) {
-                openFirstInstalled(
-                    tab == ResourceManagementTab::gpu ? systemMonitorDesktopIds() : diskUsageDesktopIds());
+                if (tab == ResourceManagementTab::gpu)
+                    openFirstInstalled(systemMonitorDesktopIds(), L10nKey::memoryManagementNoSystemMonitor);
+                else
+                    openFirstInstalled(diskUsageDesktopIds(), L10nKey::memoryManagementNoDiskUsageAnalyzer);
             },
         };
         m_resourceWindow = std::make_unique<MemoryManagementWindowController>(std::move(dependencies));
@@ -129,7 +138,7 @@ void StatusWiring::openStatsMetric(StatsMetric metric)
     switch (metric) {
     case StatsMetric::battery:
         m_services.panel().dismissPanel();
-        openFirstInstalled(powerToolDesktopIds());
+        openFirstInstalled(powerToolDesktopIds(), L10nKey::memoryManagementNoPowerTool);
         break;
     case StatsMetric::network:
     case StatsMetric::codex:
@@ -168,7 +177,7 @@ const QStringList& StatusWiring::diskUsageDesktopIds()
     return ids;
 }
 
-void StatusWiring::openFirstInstalled(const QStringList& desktopIds)
+void StatusWiring::openFirstInstalled(const QStringList& desktopIds, L10nKey missingText)
 {
     for (const QString& id : desktopIds) {
         const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
@@ -177,6 +186,9 @@ void StatusWiring::openFirstInstalled(const QStringList& desktopIds)
             return;
         }
     }
+    // A button that does nothing looks broken: say why.
+    FloatingFeedbackPresenter::shared().showReceipt(
+        ActionReceipt { QStringLiteral("⚠ ") + L10n::tr(missingText) }, FeedbackTiming::receiptSeconds);
 }
 
 void StatusWiring::closeResourceWindow()

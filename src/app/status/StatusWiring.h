@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/l10n/L10nKey.h"
+#include "core/quota/QuotaSignal.h"
 #include "core/settings/StatsMetric.h"
 #include "core/status/StatsTilePresenter.h"
 #include "core/status/SystemStatsSnapshot.h"
@@ -70,6 +72,8 @@ public:
 signals:
     // A sample taken while the panel shows.
     void panelSnapshotTaken(const SystemStatsSnapshot& snapshot);
+    // The quota service pushed new readings (or emptied them).
+    void quotaSignalsChanged(const QList<QuotaSignal>& signalList);
 
 private:
     void applySamplingScope();
@@ -80,7 +84,7 @@ private:
     void refreshTileQuotaIfNeeded();
     void closeResourceWindow();
     void setResourceWindowVisible(bool visible);
-    void openFirstInstalled(const QStringList& desktopIds);
+    void openFirstInstalled(const QStringList& desktopIds, L10nKey missingText);
     void syncQuotaModuleState();
     void handleSettingsChanged(const QString& changedKey);
 

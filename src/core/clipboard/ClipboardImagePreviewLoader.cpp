@@ -39,10 +39,24 @@ std::optional<QImage> decodeThumbnail(const QString& path, qint64 byteLimit, qin
     QSize scaled = *size;
     if (std::max(scaled.width(), scaled.height()) > side)
         scaled.scale(int(side), int(side), Qt::KeepAspectRatio);
-    reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
+    scaled = scaled.expandedTo(QSize(1, 1));
+    // The decoder's own scaling keeps a palette image's indices and averages them as if they were
+    // colours (a green 1-bit picture came out a grey square with dots): such images are read
+    // whole, given real colours, and then scaled.
+    const bool paletted = reader.imageFormat() == QImage::Format_Mono
+        || reader.imageFormat() == QImage::Format_MonoLSB || reader.imageFormat() == QImage::Format_Indexed8;
+    if (!paletted)
+        reader.setScaledSize(scaled);
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB
+        || image.format() == QImage::Format_Indexed8)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // The scaled size is the stored one; the image came upright.
+    const QSize upright = turnsQuarter(reader.transformation()) ? scaled.transposed() : scaled;
+    if (image.size() != upright)
+        image = image.scaled(upright, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 

@@ -1,8 +1,21 @@
 #include "core/execution/ActionFeedbackPolicy.h"
 
 #include "core/actions/BuiltInActions.h"
+#include "core/l10n/L10n.h"
 
 namespace quorvel::ActionFeedbackPolicy {
+
+namespace {
+
+// Chinese takes the full-width colon with no space; in a Latin font that glyph carries its own
+// wide spacing and reads as " : ", so English takes the plain colon and a space.
+QString titleDetailSeparator()
+{
+    return L10n::current() == ResolvedAppLanguage::simplifiedChinese ? QStringLiteral("\uFF1A")
+                                                                     : QStringLiteral(": ");
+}
+
+} // namespace
 
 std::optional<ActionReceipt> successReceipt(const ActionBinding& binding, const ActionResult& result)
 {
@@ -21,7 +34,7 @@ std::optional<ActionReceipt> successReceipt(const ActionBinding& binding, const 
     else if (detail.isEmpty() || title == detail)
         text = title;
     else
-        text = title + u'\uFF1A' + detail; // full-width colon, no spaces, in both languages
+        text = title + titleDetailSeparator() + detail;
     if (text.isEmpty())
         return std::nullopt;
     return ActionReceipt { QStringLiteral("\u2713 ") + text };

@@ -116,6 +116,7 @@ void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
 
 void ScreenRecordingService::exportGif()
 {
+    m_exportingGif = true;
     event(L10n::tr(L10nKey::recordingExportingGIF));
     const QString movie = m_outputPath;
     m_gifQueue.post<GifExportResult>(
@@ -130,6 +131,7 @@ void ScreenRecordingService::exportGif()
         },
         &m_context,
         [this, movie](GifExportResult result) {
+            m_exportingGif = false;
             if (result.error)
                 save(movie, result.error);
             else

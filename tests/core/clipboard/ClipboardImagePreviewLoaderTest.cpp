@@ -120,3 +120,34 @@ TEST(ClipboardImagePreviewLoader, OriginalsComeUprightWithTheirSizeInPoints)
     EXPECT_DOUBLE_EQ(Loader::pointDimension(2000, std::nan("")), 2000);
     EXPECT_DOUBLE_EQ(Loader::pointDimension(2000, 144), 1000);
 }
+
+TEST(ClipboardImagePreviewLoader, APaletteImageKeepsItsColoursWhenScaledDown)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QImage::Format format;
+        const char* name;
+    };
+    const Case cases[] = { { QImage::Format_Mono, "mono.png" }, { QImage::Format_Indexed8, "indexed.png" } };
+    for (const Case& row : cases) {
+        QImage source(300, 300, row.format);
+        source.setColorCount(2);
+        source.setColor(0, qRgb(0, 128, 0));
+        source.setColor(1, qRgb(255, 255, 255));
+        source.fill(0);
+        const QString path = dir.filePath(row.name);
+        ASSERT_TRUE(source.save(path, "PNG"));
+        Loader loader;
+        std::optional<QImage> thumbnail;
+        bool done = false;
+        loader.load(path, row.name, 72, 1 << 20, [&](std::optional<QImage> image) {
+            thumbnail = image;
+            done = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        ASSERT_TRUE(thumbnail) << row.name;
+        EXPECT_EQ(thumbnail->size(), QSize(72, 72));
+        for (const QPoint at : { QPoint(0, 0), QPoint(36, 36), QPoint(71, 71) })
+            EXPECT_EQ(thumbnail->pixelColor(at), QColor(0, 128, 0)) << row.name << " at " << at.x();
+    }
+}

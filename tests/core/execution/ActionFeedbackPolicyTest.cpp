@@ -11,6 +11,7 @@ using Case = ActionRegistryError::Case;
 
 TEST(ActionFeedbackPolicyTest, SuccessReceiptsJoinTitleAndDetailForRegistryBuiltIns)
 {
+    LanguageScope english;
     const ActionBinding transform = builtIn("cleanClipboardText");
     const struct {
         ActionBinding binding;
@@ -18,7 +19,7 @@ TEST(ActionFeedbackPolicyTest, SuccessReceiptsJoinTitleAndDetailForRegistryBuilt
         std::optional<QString> expected;
     } rows[] = {
         { transform, { "Copied", "Cleaned clipboard text", {} },
-            QStringLiteral("✓ Copied：Cleaned clipboard text") },
+            QStringLiteral("✓ Copied: Cleaned clipboard text") },
         { transform, { " Same\n", "Same", {} }, QStringLiteral("✓ Same") },
         { transform, { "", " only detail ", {} }, QStringLiteral("✓ only detail") },
         { transform, { "only title", "\t", {} }, QStringLiteral("✓ only title") },
@@ -36,6 +37,15 @@ TEST(ActionFeedbackPolicyTest, SuccessReceiptsJoinTitleAndDetailForRegistryBuilt
         EXPECT_EQ(receipt ? std::optional(receipt->message) : std::nullopt, row.expected)
             << row.result.title.toStdString();
     }
+}
+
+TEST(ActionFeedbackPolicyTest, ChineseJoinsTitleAndDetailWithTheFullWidthColon)
+{
+    LanguageScope chinese(ResolvedAppLanguage::simplifiedChinese);
+    EXPECT_EQ(ActionFeedbackPolicy::successReceipt(
+                  builtIn("cleanClipboardText"), { "已复制", "已清理剪贴板文本", {} })
+                  ->message,
+        QStringLiteral("✓ 已复制：已清理剪贴板文本"));
 }
 
 TEST(ActionFeedbackPolicyTest, FailureReceiptsWarnExceptForACancelledScreenshot)

@@ -19,11 +19,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QProcessEnvironment>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -130,8 +132,6 @@ QList<Seed> texts(int count)
         seeds.append({ QStringLiteral("id-%1").arg(index), QStringLiteral("text %1").arg(index) });
     return seeds;
 }
-
-} // namespace
 
 TEST_F(HistoryWindowFixture, RowsShowTheirTextPinAndTheCtrlShortcutOfTheFirstNine)
 {
@@ -355,3 +355,57 @@ TEST_F(HistoryWindowFixture, ScreenshotsForReview)
         window.reset();
     }
 }
+
+TEST_F(HistoryWindowFixture, ARightClickKeepsTheOrderPickedWithCtrlAndScreenReadersHearTheOrder)
+{
+    open(texts(5));
+    window->orderedSelection().commandPressedStateForTesting = true;
+    ctrlClick(0);
+    ctrlClick(2);
+    pickertest::mouse(window->listView().viewport(), QEvent::MouseButtonPress, centreOf(4), Qt::NoModifier,
+        Qt::RightButton);
+    pickertest::mouse(window->listView().viewport(), QEvent::MouseButtonRelease, centreOf(4), Qt::NoModifier,
+        Qt::RightButton);
+    EXPECT_EQ(ordinal(0), 1);
+    EXPECT_EQ(ordinal(2), 2);
+    EXPECT_EQ(ordinal(4), 0);
+    EXPECT_EQ(model().data(model().index(2), Qt::AccessibleTextRole).toString(),
+        rowText(2) + QStringLiteral(", Selection order 2 of 2"));
+    EXPECT_EQ(model().data(model().index(4), Qt::AccessibleTextRole).toString(), rowText(4));
+}
+
+TEST_F(HistoryWindowFixture, ALongRowScrollsNothingSidewaysAndTheHintShowsWhole)
+{
+    for (const auto language : { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
+        QList<Seed> seeds = texts(3);
+        seeds[1].content = QString(400, u'w');
+        open(seeds);
+        L10n::setCurrent(language);
+        window->retranslate();
+        window->resize(window->sizeHint());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->listView().horizontalScrollBar()->isVisible());
+        const auto* hint = window->findChild<QLabel*>(QStringLiteral("ClipboardHistoryChordHint"));
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(hint->text(), window->chordHintText());
+        // Every line of the hint has room: its height is what its wrapped text needs.
+        EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << int(language);
+        EXPECT_GE(
+            hint->width(), std::min(hint->fontMetrics().horizontalAdvance(hint->text()), hint->width()));
+        window.reset();
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}
+
+TEST_F(HistoryWindowFixture, TheEmptyStateHasItsSymbolWithoutAnIconTheme)
+{
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    open({});
+    ASSERT_TRUE(window->isEmptyStateShown());
+    bool hasSymbol = false;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        hasSymbol = hasSymbol || !label->pixmap().isNull();
+    EXPECT_TRUE(hasSymbol);
+}
+
+} // namespace

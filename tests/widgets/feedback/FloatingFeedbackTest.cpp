@@ -1,16 +1,17 @@
 #include "app/feedback/FloatingBadgeWindow.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
+#include "core/execution/ActionFeedbackPolicy.h"
 #include "support/EventWait.h"
+#include "support/RenderLanguages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTextDocument>
 #include <QThread>
 #include <gtest/gtest.h>
-
-#include <future>
 
 using namespace quorvel;
 
@@ -28,8 +29,10 @@ TEST(FloatingBadge, WidthIsClampedBetweenTheMinimumAndTheLimitAndLongTextIsCut)
     badge.showMessage(QStringLiteral("x"), 460, 26);
     EXPECT_EQ(badge.width(), 64);
     EXPECT_GE(badge.height(), 38);
+    // Two lines of the widest text the limit takes.
     badge.showMessage(QString(300, QLatin1Char('w')), 460, 26);
-    EXPECT_EQ(badge.width(), 460);
+    EXPECT_LE(badge.width(), 460);
+    EXPECT_GE(badge.width(), 430);
     EXPECT_TRUE(badge.testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(badge.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(badge.testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -75,46 +78,39 @@ TEST(FloatingFeedback, EndingWorkWithoutBeginningShowsAReceipt)
     EXPECT_EQ(presenter.receiptWindow().message(), QStringLiteral("⚠ Failed"));
 }
 
-TEST(FloatingFeedback, EscapeHeldCancelsAWorkerCountdownAtTheFirstTick)
+TEST(FloatingFeedback, EscapeHeldCancelsACountdownAtTheFirstTick)
 {
     FloatingFeedbackPresenter presenter;
     presenter.setEscapeKeyProbe([] { return true; });
-    std::future<bool> result
-        = std::async(std::launch::async, [&] { return presenter.runBlockingCountdown(3); });
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    EXPECT_FALSE(result.get());
+    QList<bool> outcomes;
+    presenter.startCountdown(3, [&](bool completed) { outcomes.append(completed); });
+    ASSERT_TRUE(processEventsUntil([&] { return !outcomes.isEmpty(); }));
+    EXPECT_EQ(outcomes, QList<bool> { false });
     EXPECT_FALSE(presenter.countdownWindow().isVisible());
 }
 
-TEST(FloatingFeedback, AWorkerCountdownShowsTheSecondsAndRunsOut)
+TEST(FloatingFeedback, ACountdownShowsTheSecondsAndRunsOut)
 {
     FloatingFeedbackPresenter presenter;
-    std::future<bool> result
-        = std::async(std::launch::async, [&] { return presenter.runBlockingCountdown(1); });
-    ASSERT_TRUE(processEventsUntil([&] { return presenter.countdownWindow().isVisible(); }));
+    QList<bool> outcomes;
+    presenter.startCountdown(1, [&](bool completed) { outcomes.append(completed); });
+    EXPECT_TRUE(presenter.countdownWindow().isVisible());
     EXPECT_EQ(presenter.countdownWindow().message(), QStringLiteral("1"));
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    EXPECT_TRUE(result.get());
+    ASSERT_TRUE(processEventsUntil([&] { return !outcomes.isEmpty(); }));
+    EXPECT_EQ(outcomes, QList<bool> { true });
+    EXPECT_FALSE(presenter.countdownWindow().isVisible());
 }
 
-TEST(FloatingFeedback, ANewCountdownCancelsTheRunningOne)
+TEST(FloatingFeedback, ANewCountdownCancelsTheRunningOneAndACancelHidesItSilently)
 {
     FloatingFeedbackPresenter presenter;
     QList<bool> outcomes;
     presenter.startCountdown(5, [&](bool completed) { outcomes.append(completed); });
     presenter.startCountdown(5, [&](bool completed) { outcomes.append(completed); });
     EXPECT_EQ(outcomes, QList<bool> { false });
-}
-
-TEST(FloatingFeedback, ZeroSecondsReturnAtOnceAndTheMainThreadOnlyWaits)
-{
-    FloatingFeedbackPresenter presenter;
-    EXPECT_TRUE(presenter.runBlockingCountdown(0));
-    EXPECT_TRUE(presenter.runBlockingCountdown(-2));
-    EXPECT_TRUE(presenter.runBlockingCountdown(1));
+    presenter.cancelCountdown();
     EXPECT_FALSE(presenter.countdownWindow().isVisible());
+    EXPECT_EQ(outcomes, QList<bool> { false });
 }
 
 TEST(FloatingBadge, SizeFollowsTheExactTextWidthUpToTheLimit)
@@ -148,4 +144,69 @@ TEST(FloatingBadge, AReceiptThatFitsIsWholeAndANarrowerOneStaysOnScreen)
     EXPECT_GE(badge.width(), label->sizeHint().width() + 28);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(badge.geometry().right(), area.right() - FloatingBadgeWindow::rightInset);
+}
+
+namespace {
+
+ActionBinding fullScreenShot()
+{
+    ActionBinding binding;
+    binding.kind = ActionBindingKind::builtInAction;
+    binding.target = QStringLiteral("captureFullScreen");
+    return binding;
+}
+
+QString shownText(const FloatingBadgeWindow& badge)
+{
+    QTextDocument document;
+    document.setHtml(badge.findChild<QLabel*>()->text());
+    return document.toPlainText();
+}
+
+} // namespace
+
+TEST(FloatingBadge, ALongReceiptTakesASecondLineAndKeepsItsEnd)
+{
+    const L10nKey keys[] = { L10nKey::menuUpdatesByPackageManager, L10nKey::receiptDesktopToggleFailed,
+        L10nKey::recordingStartedStatus };
+    for (const auto& [language, name] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        QStringList messages { ActionFeedbackPolicy::successReceipt(fullScreenShot(),
+                                   { L10n::tr(L10nKey::actionTitleCaptured),
+                                       L10n::tr(L10nKey::actionDetailFullScreenScreenshotCopied), {} })
+                                   ->message,
+            QStringLiteral("⚠ ")
+                + L10n::tr(L10nKey::actionErrorBarcodeRecognitionFailedFormat,
+                    L10n::tr(L10nKey::actionErrorNoQRCodeInImage)) };
+        for (L10nKey key : keys)
+            messages.append(L10n::tr(key));
+        int index = 0;
+        for (const QString& message : messages) {
+            FloatingBadgeWindow badge;
+            badge.showMessage(message, 460, 26);
+            EXPECT_LE(badge.width(), 460) << message.toStdString();
+            const QString shown = shownText(badge);
+            EXPECT_FALSE(shown.contains(QStringLiteral("…"))) << shown.toStdString();
+            // Whatever the line break took, every character of the message is still there.
+            QString joined = shown;
+            joined.remove(u'\n');
+            QString expected = message;
+            expected.remove(u' ');
+            joined.remove(u' ');
+            EXPECT_EQ(joined, expected) << name;
+            badge.grab().save(
+                screenshotPath(QStringLiteral("receipt-%1-%2").arg(index++).arg(QLatin1String(name))));
+        }
+    }
+}
+
+TEST(FloatingBadge, OnlyWhatTwoLinesCannotHoldIsCut)
+{
+    FloatingBadgeWindow badge;
+    badge.showMessage(QStringLiteral("word ").repeated(200), 460, 26);
+    const QStringList lines = shownText(badge).split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("…")));
+    EXPECT_FALSE(lines.at(0).contains(QStringLiteral("…")));
+    EXPECT_EQ(badge.width(), 460);
 }

@@ -3,11 +3,15 @@
 #include "app/environment/PlatformServices.h"
 #include "app/panel/PanelWindowView.h"
 #include "app/panel/PanelWiring.h"
+#include "app/status/MemoryManagementWindowController.h"
+#include "app/status/StatusWiring.h"
+#include "core/actions/FeatureModuleID.h"
 #include "core/execution/ActionExecutor.h"
 #include "core/execution/FakeServices.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/EventLog.h"
+#include "support/ComposedApplication.h"
 #include "support/EventWait.h"
 
 #include <QApplication>
@@ -58,8 +62,7 @@ protected:
     {
         opener = std::make_shared<fakes::FakeOpener>();
         executor = std::make_unique<ActionExecutor>(
-            ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()),
-            std::weak_ptr<ActionExecutorAppKitBoundary>());
+            ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()));
         PanelWindowController::Services services;
         services.executor = executor.get();
         services.eventLog = &eventLog;
@@ -306,8 +309,6 @@ TEST(PanelPlacement, CentresHorizontallyWithTheCentreInTheUpperThird)
     }
 }
 
-} // namespace
-
 TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMovedTheFocus)
 {
     for (const bool stillFocused : { true, false }) {
@@ -322,3 +323,54 @@ TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMove
         EXPECT_EQ(controller.isVisible(), stillFocused) << stillFocused;
     }
 }
+
+// The panel composed as the app composes it, in English.
+struct ComposedEnvironment : ComposedApplication {
+    AppEnvironment& environment = *ComposedApplication::environment;
+    SettingsModel& settings = *ComposedApplication::settings;
+    PanelWindowController& panel = *environment.panel().controller();
+    ComposedEnvironment() { L10n::setCurrent(ResolvedAppLanguage::english); }
+};
+
+TEST(PanelResourceFigures, AFigureClickClosesThePanelFirstAndADisabledModuleSaysSo)
+{
+    ComposedEnvironment composed;
+    composed.panel.showPanel();
+    composed.environment.status().openStatsMetric(StatsMetric::cpu);
+    EXPECT_FALSE(composed.panel.isVisible());
+    ASSERT_TRUE(composed.environment.status().resourceWindow());
+    EXPECT_TRUE(composed.environment.status().resourceWindow()->isVisible());
+    composed.environment.status().resourceWindow()->close();
+
+    composed.settings.setFeatureModule(FeatureModuleID::hardwareMonitor, false);
+    composed.panel.showPanel();
+    composed.environment.status().openStatsMetric(StatsMetric::memory);
+    EXPECT_EQ(composed.panel.statusMessage(), QStringLiteral("Resource Management: module disabled"));
+    EXPECT_TRUE(composed.panel.isVisible());
+    composed.panel.dismissPanel();
+}
+
+TEST(PanelResourceFigures, TheCalculatorButtonFollowsItsModule)
+{
+    ComposedEnvironment composed;
+    EXPECT_TRUE(composed.panel.view().statusBar()->calculatorAvailable());
+    composed.settings.setFeatureModule(FeatureModuleID::calculator, false);
+    EXPECT_FALSE(composed.panel.view().statusBar()->calculatorAvailable());
+    composed.settings.setFeatureModule(FeatureModuleID::calculator, true);
+    EXPECT_TRUE(composed.panel.view().statusBar()->calculatorAvailable());
+}
+
+TEST(PanelQuota, ReadingsPushedWhileThePanelShowsReachItsRings)
+{
+    ComposedEnvironment composed;
+    QuotaSignal codex;
+    codex.provider = QuotaProvider::codexCLI;
+    codex.weeklyUsedPercent = 37.5;
+    composed.panel.showPanel();
+    emit composed.environment.status().quotaSignalsChanged({ codex });
+    ASSERT_EQ(composed.panel.view().dataFooter()->rings().size(), 1);
+    EXPECT_EQ(composed.panel.view().dataFooter()->rings().constFirst().value, 62);
+    composed.panel.dismissPanel();
+}
+
+} // namespace

@@ -11,8 +11,11 @@
 #include "core/bindings/SeedBindings.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
+#include "core/settings/LaunchAtLoginServicing.h"
+#include "core/settings/LaunchAtLoginToggle.h"
 #include "core/settings/SettingsModel.h"
 #include "core/triggers/DirectTriggerResolver.h"
+#include "support/RenderLanguages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -327,4 +330,49 @@ TEST(SettingsWindowTest, TheGuidesKeyPreviewShowsTheBoundActionsBadgeAndTheBareK
     ASSERT_NE(unbound, nullptr);
     EXPECT_EQ(badgePixels(unbound), 0);
     EXPECT_EQ(unbound->toolTip(), L10n::tr(L10nKey::settingsKeyTileBindTooltipFormat, other.toUpper()));
+}
+
+namespace {
+
+struct FixedLoginService : LaunchAtLoginServicing {
+    LaunchAtLoginStatus shown = LaunchAtLoginStatus::enabled;
+    LaunchAtLoginStatus status() const override { return shown; }
+    std::optional<QString> registerItem() override { return std::nullopt; }
+    void unregisterItem(Completion completion) override { completion(std::nullopt); }
+    void openLoginItemSettings() override { }
+};
+
+} // namespace
+
+TEST(SettingsWindowTest, TheLaunchAtLoginStatusLineGetsTheHeightOfItsWrappedText)
+{
+    const QPalette previousPalette = QApplication::palette();
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(ProductAppearance::darkPalette());
+    for (const bool installed : { false, true }) {
+        for (const auto& [language, tag] : rendertest::languages) {
+            rendertest::LanguageScope scope(language);
+            Fixture f;
+            FixedLoginService service;
+            LaunchAtLoginToggle toggle(
+                service, [installed] { return installed; }, [](double, std::function<void()>) {},
+                [](const QString&) {});
+            toggle.refresh();
+            SettingsPageContext context = f.context();
+            context.launchAtLogin = &toggle;
+            SettingsWindow window(context);
+            window.show();
+            window.selectPage(SettingsPage::general);
+            QApplication::processEvents();
+            const auto* status = window.findChild<QLabel*>(QStringLiteral("launchAtLoginStatus"));
+            ASSERT_NE(status, nullptr);
+            EXPECT_EQ(status->text(), L10n::tr(toggle.presentation().statusKey));
+            expectWrappedTextFits(window, QStringLiteral("launch at login ") + QLatin1StringView(tag));
+            window.grab().save(screenshotPath(
+                QStringLiteral("settings-launch-at-login-%1-%2").arg(installed).arg(QLatin1StringView(tag))));
+        }
+    }
+    QApplication::setStyle(previousStyle);
+    QApplication::setPalette(previousPalette);
 }

@@ -6,13 +6,16 @@
 #include "app/environment/AppWindowRouter.h"
 #include "app/feedback/FloatingBadgeWindow.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/panel/ActionIcon.h"
 #include "app/shell/StatusMenu.h"
 #include "app/shell/StatusTrayIcon.h"
 #include "core/actions/FeatureModuleID.h"
 #include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
 #include "core/settings/SettingsModel.h"
 #include "core/windows/PanelWindow.h"
 #include "support/EventWait.h"
+#include "support/RenderLanguages.h"
 
 #include <QAction>
 #include <QDir>
@@ -73,7 +76,7 @@ TEST(StatusMenu, AScreenshotFavouriteRunsItsBindingAsItsKeyDoes)
     LaunchedDelegate launched;
     launched.delegate->settings().setMenuBarFavoriteSlots(MenuBarFavoriteSlots::fromActionIDs(
         { QStringLiteral("captureScreenRegion"), QStringLiteral("captureScreenRegionAndRecognize") }));
-    for (const QString title : { QStringLiteral("Screenshot"), QStringLiteral("Screenshot to Text") }) {
+    for (const QString& title : { QStringLiteral("Screenshot"), QStringLiteral("Screenshot to Text") }) {
         QAction* favourite = launched.item(title);
         ASSERT_TRUE(favourite) << title.toStdString();
         const PanelWindow& panel = launched.delegate->environment()->services().panel();
@@ -123,4 +126,31 @@ TEST(StatusMenu, AnUnavailableItemWithThePanelHiddenSaysSoInAReceipt)
         = QStringLiteral("⚠ ") + launched.delegate->environment()->services().panel().statusMessage();
     EXPECT_TRUE(processEventsUntil([&] { return receipt.isVisible() && receipt.message() == expected; }))
         << receipt.message().toStdString();
+}
+
+TEST(StatusMenu, FavouritesAndSwitchesShowTheirSymbolsAndTheTrackerItsHourglass)
+{
+    for (const auto& [language, name] : rendertest::languages) {
+        LaunchedDelegate launched;
+        launched.delegate->settings().setAppLanguage(
+            language == ResolvedAppLanguage::english ? AppLanguage::english : AppLanguage::simplifiedChinese);
+        QMenu* menu = launched.delegate->statusMenu()->menu();
+        const QStringList withIcons { L10n::tr(L10nKey::menuOpenExpiryDashboard),
+            L10n::tr(L10nKey::menuKeepAwake), L10n::tr(L10nKey::menuHideDesktopFiles),
+            *L10n::builtInActionTitle(QStringLiteral("openCalendar"), language) };
+        for (const QString& title : withIcons) {
+            const QAction* item = launched.item(title);
+            ASSERT_TRUE(item) << title.toStdString();
+            EXPECT_FALSE(item->icon().isNull()) << title.toStdString();
+        }
+        // The tracker's symbol is the hourglass drawing, not the theme's alarm clock.
+        const QImage shown = launched.item(withIcons.constFirst())->icon().pixmap(16, 16).toImage();
+        const QImage hourglass = ActionIcon::tintedPixmap(ActionIcon::symbol(QStringLiteral("hourglass")),
+            QSize(16, 16), shown.devicePixelRatio(), menu->palette().text().color())
+                                     .toImage();
+        EXPECT_EQ(
+            shown.convertToFormat(QImage::Format_ARGB32), hourglass.convertToFormat(QImage::Format_ARGB32));
+        menu->adjustSize();
+        menu->grab().save(screenshotPath(QStringLiteral("status-menu-%1").arg(QLatin1String(name))));
+    }
 }

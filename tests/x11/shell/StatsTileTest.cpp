@@ -4,6 +4,7 @@
 #include "x11/shell/TrayWindows.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 // The statistics tile on an XEmbed tray (trayer): its icon stands in for ombril's own, and the
@@ -12,19 +13,38 @@ namespace {
 using namespace x11kit;
 using namespace traywindows;
 
-} // namespace
-
-TEST(StatsTile, ReplacesTheTrayIconAndShowsItsMetricsInADockWindow)
+// The windows the window manager stacks, bottom to top.
+QList<quint32> stackingOrder()
 {
-    OmbrilLauncher ombril;
+    const ToolRun root = runTool(
+        QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING") });
+    QList<quint32> order;
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+    for (QRegularExpressionMatchIterator match = id.globalMatch(QString::fromUtf8(root.output));
+         match.hasNext();)
+        order.append(match.next().captured(0).toUInt(nullptr, 16));
+    return order;
+}
+
+// Ombril with the tile on for CPU and memory in the full density, beside trayer at the top right.
+void startWithTileOnTrayer(OmbrilLauncher& ombril, QProcess& tray)
+{
     ombril.writePreferences(R"({"QuorvelStatsMenuBarTile": true, "QuorvelStatsTileDensity": "full",
         "QuorvelStatsMenuBarMetrics": ["cpu", "memory"]})");
-    QProcess tray;
     tray.start(QStringLiteral("trayer"),
         { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
             QStringLiteral("--widthtype"), QStringLiteral("request") });
     ASSERT_TRUE(tray.waitForStarted());
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+}
+
+} // namespace
+
+TEST(StatsTile, ReplacesTheTrayIconAndShowsItsMetricsInADockWindow)
+{
+    OmbrilLauncher ombril;
+    QProcess tray;
+    ASSERT_NO_FATAL_FAILURE(startWithTileOnTrayer(ombril, tray));
 
     // One icon of ours in the tray: the tile's, not beside the application's own.
     EXPECT_TRUE(waitFor([] { return trayIconWindows().size() == 1; })) << trayIconWindows().size();
@@ -58,6 +78,39 @@ TEST(StatsTile, ReplacesTheTrayIconAndShowsItsMetricsInADockWindow)
     EXPECT_TRUE(waitFor([&] { return visibleOmbrilWindows() > before; })) << "no menu appeared";
     EXPECT_NE(activeWindow(), dock);
     key(QStringLiteral("Escape"));
+
+    ombril.stop();
+    tray.terminate();
+    tray.waitForFinished(5000);
+}
+
+TEST(StatsTile, TheFiguresStayAboveTheTrayAfterATrayClick)
+{
+    OmbrilLauncher ombril;
+    QProcess tray;
+    ASSERT_NO_FATAL_FAILURE(startWithTileOnTrayer(ombril, tray));
+    ASSERT_TRUE(waitFor([] { return trayIconWindows().size() == 1; }));
+    quint32 dock = 0;
+    ASSERT_TRUE(waitFor([&] {
+        const QList<quint32> found = windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QStringLiteral("^ombril-stats-tile$") });
+        dock = found.isEmpty() ? 0 : found.constFirst();
+        return dock != 0;
+    }));
+    const QList<quint32> trayers
+        = windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("trayer") });
+    ASSERT_FALSE(trayers.isEmpty());
+    const quint32 trayWindow = trayers.constFirst();
+
+    // A click on the tile's icon raises the tray (click-to-raise); the figures come back on top.
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), trayIconWindow(), QStringLiteral("5"),
+        QStringLiteral("5"), QStringLiteral("click"), QStringLiteral("1") });
+    ASSERT_TRUE(waitFor([&] { return visibleOmbrilWindows() > 0 && stackingOrder().contains(trayWindow); }));
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitFor([&] {
+        const QList<quint32> order = stackingOrder();
+        return order.indexOf(dock) > order.indexOf(trayWindow);
+    })) << "the tray is stacked above the figures";
 
     ombril.stop();
     tray.terminate();

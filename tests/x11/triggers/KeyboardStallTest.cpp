@@ -173,8 +173,6 @@ protected:
     ClientWindow other { true };
 };
 
-} // namespace
-
 // Nothing held and no key to read: the watchdog sleeps until the chord's connection has input,
 // instead of looking every few milliseconds while the launcher idles.
 TEST_F(KeyboardStall, AnIdleWatchdogDoesNotWakeUp)
@@ -252,3 +250,5 @@ TEST_F(KeyboardStall, KeysTypedWhileTheMainThreadStallsInThePanelsWaitReachThePa
     EXPECT_FALSE(other.gotAnyKey());
     handoff->end();
 }
+
+} // namespace
