@@ -134,7 +134,7 @@ AppIndexLoader::Scan PanelSearchPane::desktopApplicationsScan()
 AppIndexLoader::Stamp PanelSearchPane::desktopApplicationsStamp()
 {
     return [] {
-        return AppCatalog::foldersStamp(
+        return AppCatalog::entriesStamp(
             AppCatalog::Environment::fromProcess(QProcessEnvironment::systemEnvironment(), L10n::current()));
     };
 }

@@ -3,6 +3,7 @@
 #include "core/panel/DesktopEntry.h"
 
 #include <QCollator>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -75,28 +76,35 @@ InstalledAppList AppCatalog::installedApps(const Environment& environment)
     return apps;
 }
 
-QByteArray AppCatalog::foldersStamp(const Environment& environment)
+QByteArray AppCatalog::entriesStamp(const Environment& environment)
 {
     static std::atomic<quint64> unsettledStamps = 0;
     const QDateTime settledBefore = QDateTime::currentDateTimeUtc().addSecs(-2);
-    QByteArray stamp;
-    const auto add = [&](const QString& folder) {
-        const QFileInfo info(folder);
+    QCryptographicHash stamp(QCryptographicHash::Sha1);
+    bool unsettled = false;
+    const auto add = [&](const QFileInfo& info) {
+        const bool exists = info.exists();
         const QDateTime modified = info.lastModified();
-        stamp += folder.toUtf8() + ' ' + QByteArray::number(info.exists() ? modified.toMSecsSinceEpoch() : -1)
-            + '\n';
-        if (info.exists() && modified > settledBefore)
-            stamp += "unsettled " + QByteArray::number(++unsettledStamps) + '\n';
+        stamp.addData(info.filePath().toUtf8());
+        const QByteArray facts = QByteArray::number(exists ? modified.toMSecsSinceEpoch() : -1) + ' '
+            + QByteArray::number(exists ? info.size() : -1) + '\n';
+        stamp.addData(facts);
+        unsettled = unsettled || (exists && modified > settledBefore);
     };
     for (const QString& folder : environment.applicationFolders) {
-        add(folder);
-        // The same walk as the scan's: links to folders are not followed.
-        QDirIterator folders(
-            folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
-        while (folders.hasNext())
-            add(folders.next());
+        add(QFileInfo(folder));
+        // What the scan reads: every entry file (through links) and the folders it walks.
+        QDirIterator entries(folder, { QStringLiteral("*.desktop") },
+            QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot | QDir::CaseSensitive,
+            QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            entries.next();
+            add(entries.fileInfo());
+        }
     }
-    return stamp;
+    if (unsettled)
+        stamp.addData(QByteArray("unsettled ").append(QByteArray::number(++unsettledStamps)));
+    return stamp.result();
 }
 
 void AppCatalog::scanFolder(

@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <utility>
 
 using namespace quorvel;
 
@@ -37,8 +40,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// Dates a folder an hour back, as if nothing had changed there for a while.
-void ageFolder(const QString& path)
+// Dates a file or folder an hour back, as if nothing had changed there for a while.
+void age(const QString& path)
 {
     struct stat now { };
     ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &now), 0);
@@ -48,36 +51,46 @@ void ageFolder(const QString& path)
 
 } // namespace
 
-TEST(AppCatalog, TheFoldersStampChangesWithTheFoldersOnly)
+TEST(AppCatalog, TheEntriesStampChangesWithEveryEntryAddedEditedOrRemoved)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString applications = home.filePath(QStringLiteral("applications"));
     const QString vendor = applications + QStringLiteral("/vendor");
+    const QString tool = vendor + QStringLiteral("/tool.desktop");
+    const QString editor = vendor + QStringLiteral("/editor.desktop");
+    const QString missing = home.filePath(QStringLiteral("missing"));
     ASSERT_TRUE(QDir().mkpath(vendor));
-    writeFile(vendor + QStringLiteral("/tool.desktop"), "[Desktop Entry]\nType=Application\nName=Tool\n");
-    ageFolder(vendor);
-    ageFolder(applications);
-    const AppCatalog::Environment environment { { applications, home.filePath(QStringLiteral("missing")) },
-        {}, {} };
+    writeFile(tool, "[Desktop Entry]\nType=Application\nName=Tool\n");
+    const QStringList everything { tool, vendor, applications };
+    for (const QString& path : everything)
+        age(path);
+    const AppCatalog::Environment environment { { applications, missing }, {}, {} };
 
-    const QByteArray settled = AppCatalog::foldersStamp(environment);
-    EXPECT_EQ(AppCatalog::foldersStamp(environment), settled);
+    QByteArray before = AppCatalog::entriesStamp(environment);
+    EXPECT_EQ(AppCatalog::entriesStamp(environment), before);
 
-    // An entry added deep down changes its own folder only.
-    writeFile(vendor + QStringLiteral("/editor.desktop"), "[Desktop Entry]\nType=Application\nName=Editor\n");
-    const QByteArray fresh = AppCatalog::foldersStamp(environment);
-    EXPECT_NE(fresh, settled);
-    // Just changed, the folder's time may not move for a second change in the same tick.
-    EXPECT_NE(AppCatalog::foldersStamp(environment), fresh);
-    ageFolder(vendor);
-    EXPECT_EQ(AppCatalog::foldersStamp(environment), AppCatalog::foldersStamp(environment));
-
-    // A folder that comes into being counts too.
-    const QByteArray beforeCreation = AppCatalog::foldersStamp(environment);
-    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("missing"))));
-    ageFolder(home.filePath(QStringLiteral("missing")));
-    EXPECT_NE(AppCatalog::foldersStamp(environment), beforeCreation);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "an entry edited in place",
+            [&] { writeFile(tool, "[Desktop Entry]\nType=Application\nName=Tool Two\n"); } },
+        { "an entry added deep down",
+            [&] { writeFile(editor, "[Desktop Entry]\nType=Application\nName=Editor\n"); } },
+        { "an entry removed", [&] { ASSERT_TRUE(QFile::remove(tool)); } },
+        { "a folder come into being", [&] { ASSERT_TRUE(QDir().mkpath(missing)); } },
+    };
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        make();
+        const QByteArray fresh = AppCatalog::entriesStamp(environment);
+        EXPECT_NE(fresh, before);
+        // Just changed, a time may not move for a second change in the same tick.
+        EXPECT_NE(AppCatalog::entriesStamp(environment), fresh);
+        for (const QString& path : everything + QStringList { editor, missing })
+            if (QFileInfo::exists(path))
+                age(path);
+        before = AppCatalog::entriesStamp(environment);
+        EXPECT_EQ(AppCatalog::entriesStamp(environment), before);
+    }
 }
 
 TEST(AppCatalog, ListsTheFirstFolderCopyOfEachListedApplicationSortedByName)
