@@ -320,7 +320,7 @@ TEST_F(PanelSearchPaneTest, BothLanguagesFitAndAreRenderedForReview)
         panel.setAutoFillBackground(true);
         panel.resize(720, 420);
         PanelSearchPane pane(
-            state, [] { return InstalledAppList(); }, nullptr, &panel);
+            state, [] { return InstalledAppList(); }, AppIndexLoader::Stamp(), nullptr, &panel);
         pane.reduceMotion = [] { return true; };
         pane.refreshLocalizedTexts();
         pane.setGeometry(24, 30, 672, 370);
@@ -438,7 +438,7 @@ TEST_F(PanelSearchPaneTest, IconlessApplicationsAndTheScrollBarReadOnTheDarkPane
         panel.setAutoFillBackground(true);
         panel.resize(720, 420);
         PanelSearchPane pane(
-            state, [] { return InstalledAppList(); }, nullptr, &panel);
+            state, [] { return InstalledAppList(); }, AppIndexLoader::Stamp(), nullptr, &panel);
         pane.refreshLocalizedTexts();
         pane.setGeometry(24, 30, 672, 370);
         panel.show();
