@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace quorvel {
 
@@ -14,6 +15,16 @@ ScreenRecordingService::ScreenRecordingService(
     : m_recorder(std::move(recorder))
     , m_now(std::move(now))
 {
+    m_gifPool.setMaxThreadCount(1);
+    QObject::connect(&m_gifExport, &QFutureWatcher<GifExportResult>::finished, &m_gifExport, [this] {
+        const GifExportResult result = m_gifExport.result();
+        m_exportingGif = false;
+        if (result.error)
+            save(m_outputPath, result.error);
+        else
+            save(result.path, std::nullopt);
+        end();
+    });
 }
 
 std::optional<double> ScreenRecordingService::elapsedRecordingTime() const
@@ -118,26 +129,15 @@ void ScreenRecordingService::exportGif()
 {
     m_exportingGif = true;
     event(L10n::tr(L10nKey::recordingExportingGIF));
-    const QString movie = m_outputPath;
-    m_gifQueue.post<GifExportResult>(
-        [exporter = m_gifExporter, movie] {
-            GifExportResult result = exporter->exportGif(movie,
-                RecordingOutputNaming::withExtension(movie, QStringLiteral("gif")), gifMaxWidth,
-                gifFramesPerSecond);
-            // A movie that will not go away costs nothing: the GIF is still the saved file.
-            if (!result.error)
-                QFile::remove(movie);
-            return result;
-        },
-        &m_context,
-        [this, movie](GifExportResult result) {
-            m_exportingGif = false;
-            if (result.error)
-                save(movie, result.error);
-            else
-                save(result.path, std::nullopt);
-            end();
-        });
+    m_gifExport.setFuture(QtConcurrent::run(&m_gifPool, [exporter = m_gifExporter, movie = m_outputPath] {
+        GifExportResult result
+            = exporter->exportGif(movie, RecordingOutputNaming::withExtension(movie, QStringLiteral("gif")),
+                gifMaxWidth, gifFramesPerSecond);
+        // A movie that will not go away costs nothing: the GIF is still the saved file.
+        if (!result.error)
+            QFile::remove(movie);
+        return result;
+    }));
 }
 
 void ScreenRecordingService::save(const QString& path, const std::optional<QString>& gifError)
