@@ -400,6 +400,6 @@ TEST(ScreenRecordingService, ARecorderThatCannotKeepUpIsToldOnlyWhileRecording)
     f.service.framesDropping();
     EXPECT_EQ(f.service.state(), State::recording);
     ASSERT_EQ(f.events.size(), 2u);
-    EXPECT_TRUE(f.events.back().startsWith(QStringLiteral("This computer cannot keep up with the recording")))
-        << f.events.back().toStdString();
+    EXPECT_EQ(f.events.back(),
+        QStringLiteral("Dropping frames: this computer cannot keep up. Try a smaller area or Smaller file."));
 }
