@@ -117,7 +117,16 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             this,
             [this] {
                 m_service->microphoneLost();
-                showWarning(L10nKey::recordingMicrophoneDisconnected);
+                showWarning(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
+            },
+            Qt::QueuedConnection);
+    });
+    services.platform().screenRecorder()->setSoundQuietHandler([this](RecordingSoundSource source) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, source] {
+                m_service->soundSourceQuiet(source);
+                showWarning(ScreenRecordingService::soundSourceQuietText(source));
             },
             Qt::QueuedConnection);
     });
@@ -126,7 +135,7 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             this,
             [this] {
                 m_service->framesDropping();
-                showWarning(L10nKey::recordingDroppingFrames);
+                showWarning(L10n::tr(L10nKey::recordingDroppingFrames));
             },
             Qt::QueuedConnection);
     });
@@ -152,6 +161,7 @@ RecordingWiring::~RecordingWiring()
         m_service->stopRecording();
     m_services.platform().screenRecorder()->setFailureHandler({});
     m_services.platform().screenRecorder()->setMicrophoneLostHandler({});
+    m_services.platform().screenRecorder()->setSoundQuietHandler({});
     m_services.platform().screenRecorder()->setFramesDroppingHandler({});
     delete m_confirm;
 }
@@ -227,12 +237,11 @@ void RecordingWiring::showSaved(const QString& path)
     m_chip->showFor(path, QGuiApplication::primaryScreen()->availableGeometry());
 }
 
-void RecordingWiring::showWarning(L10nKey text)
+void RecordingWiring::showWarning(const QString& text)
 {
     // No receipt without a graphical application (the process tests).
     if (screenUnderMouse())
-        FloatingFeedbackPresenter::shared().showReceipt(
-            ActionReceipt { L10n::tr(text) }, warningReceiptSeconds);
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, warningReceiptSeconds);
 }
 
 void RecordingWiring::setStatus(const QString& text)

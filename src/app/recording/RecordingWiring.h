@@ -61,7 +61,7 @@ private:
     void start(const RecordingTarget& target, QScreen* screen);
     void setStatus(const QString& text);
     // A receipt for something the running recording lost, while it goes on.
-    void showWarning(L10nKey text);
+    void showWarning(const QString& text);
     void begin(const RecordingTarget& target, QScreen* screen);
     // The after-save action on the saved file, and what it did.
     RecordingDelivery deliver(const QString& path);
