@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 
 namespace quorvel {
@@ -49,6 +50,13 @@ QString saveFolder(const SettingsModel& settings)
     }
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     return QFileInfo(desktop).isDir() ? desktop : QDir::tempPath();
+}
+
+// Whether a file can be made in `folder`: what its mode says is not enough (a read-only mount, root).
+bool isWritableFolder(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".ombril-XXXXXX")));
+    return probe.open();
 }
 
 // Nothing without a graphical application (the process tests).
@@ -109,6 +117,8 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
         setStatus,
         [this](const QString& path) { showSaved(path); },
         [this](bool recording) { recordingChanged(recording); },
+        [this](const QString& text) { showStarted(text); },
+        [this](const QString& text) { m_services.router().reportFailure(text); },
     });
     m_service->setAfterSave([this](const QString& path) { return deliver(path); });
     m_service->setGifExporter(services.platform().gifExporter());
@@ -196,12 +206,16 @@ void RecordingWiring::recordingChanged(bool recording)
     QScreen* screen = screenUnderMouse();
     if (!screen)
         return;
-    FloatingFeedbackPresenter::shared().showReceipt(
-        ActionReceipt { L10n::tr(L10nKey::recordingStartedStatus) }, startedReceiptSeconds);
     m_hud = std::make_unique<RecordingHud>();
     connect(m_hud.get(), &RecordingHud::stopRequested, this, [this] { m_router.stopActiveRecording(); });
     m_hud->showFor(
         m_service->session().state().startedAt, m_service->outputPath(), screen->availableGeometry());
+}
+
+void RecordingWiring::showStarted(const QString& text)
+{
+    if (screenUnderMouse())
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, startedReceiptSeconds);
 }
 
 void RecordingWiring::showSaved(const QString& path)
@@ -380,12 +394,17 @@ void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
         = RecordingCaptureRequest::make(RecordingStreamPlanner::plan(target, display), origin.x(), origin.y(),
             screen->devicePixelRatio(), settings.recordingQualityTier());
     request.folder = saveFolder(settings);
+    if (!isWritableFolder(request.folder)) {
+        m_services.router().reportFailure(L10n::tr(L10nKey::recordingFailedToStartFormat,
+            L10n::tr(L10nKey::recordingFolderNotWritableFormat, QDir::toNativeSeparators(request.folder))));
+        return;
+    }
     request.capturesSystemAudio = settings.recordingCapturesSystemAudio();
     // The setting is the only consent Linux has for the microphone.
     request.capturesMicrophone = settings.recordingCapturesMicrophone();
     if (const std::optional<QString> error
         = m_service->startRecording(target, request, settings.recordingOutputFormat()))
-        setStatus(*error);
+        m_services.router().reportFailure(*error);
 }
 
 } // namespace quorvel

@@ -537,6 +537,7 @@ namespace quorvel {
     KEY(recordingMicrophoneUnavailableAtStart) \
     KEY(recordingMicrophoneDisconnected) \
     KEY(recordingAudioUnavailable) \
+    KEY(recordingFolderNotWritableFormat) \
     KEY(autoPastePasted) \
     KEY(autoPasteCopiedOnly) \
     KEY(autoPasteNeedsAccessibility) \

@@ -42,7 +42,10 @@ std::optional<QString> ScreenRecordingService::startRecording(
     setState(ScreenRecordingState::recording);
     if (m_callbacks.onRecordingStateChanged)
         m_callbacks.onRecordingStateChanged(true);
-    event(startedText(started));
+    const QString text = startedText(started);
+    event(text);
+    if (m_callbacks.onStarted)
+        m_callbacks.onStarted(text);
     return std::nullopt;
 }
 
@@ -102,7 +105,7 @@ void ScreenRecordingService::recorderFailed()
 void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
 {
     if (outcome.error) {
-        event(L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, *outcome.error));
+        fail(L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, *outcome.error), outcome.framesWritten);
     } else if (outcome.framesWritten == 0 || m_outputPath.isEmpty()) {
         event(L10n::tr(L10nKey::recordingStoppedNoFrames));
     } else if (m_format == RecordingOutputFormat::gif) {
@@ -112,6 +115,16 @@ void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
         save(m_outputPath, std::nullopt);
     }
     end();
+}
+
+void ScreenRecordingService::fail(const QString& text, long long framesWritten)
+{
+    event(text);
+    if (m_callbacks.onFailed)
+        m_callbacks.onFailed(text);
+    // What was written before the failure still plays up to its last fragment: it is offered too.
+    if (framesWritten > 0 && QFileInfo::exists(m_outputPath) && m_callbacks.onSaved)
+        m_callbacks.onSaved(m_outputPath);
 }
 
 void ScreenRecordingService::exportGif()

@@ -75,6 +75,8 @@ struct ServiceFixture {
     std::vector<QString> saved;
     std::vector<bool> recordingChanges;
     std::vector<QString> statuses;
+    std::vector<QString> started;
+    std::vector<QString> failures;
 
     ServiceFixture()
     {
@@ -83,6 +85,8 @@ struct ServiceFixture {
             [this](const QString& text) { events.push_back(text); },
             [this](const QString& path) { saved.push_back(path); },
             [this](bool recording) { recordingChanges.push_back(recording); },
+            [this](const QString& text) { started.push_back(text); },
+            [this](const QString& text) { failures.push_back(text); },
         });
     }
 
@@ -187,10 +191,18 @@ TEST(ScreenRecordingService, ARecorderThatFailsEndsTheRecordingWithItsError)
     EXPECT_TRUE(f.states.empty());
 
     f.recorder->outcome = { 12, 0, QStringLiteral("Input/output error") };
-    f.start();
+    const QTemporaryDir folder;
+    f.start(RecordingOutputFormat::mp4, folder.path());
+    // The frames written before the failure are on the disk.
+    QFile partial(f.service.outputPath());
+    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    partial.close();
     f.service.recorderFailed();
     EXPECT_EQ(f.service.state(), State::idle);
-    EXPECT_EQ(f.events.back(), QStringLiteral("Recording stopped unexpectedly. Input/output error"));
+    const QString failure = QStringLiteral("Recording stopped unexpectedly. Input/output error");
+    EXPECT_EQ(f.events.back(), failure);
+    EXPECT_EQ(f.failures, std::vector<QString> { failure });
+    EXPECT_EQ(f.saved, std::vector<QString> { partial.fileName() });
     EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
 }
 
@@ -364,5 +376,7 @@ TEST(ScreenRecordingService, AStartWithoutTheAskedSoundSaysSoAndRecordsOn)
         EXPECT_TRUE(f.events[0].startsWith(QStringLiteral("Recording — ")));
         EXPECT_EQ(f.events[0].contains(QStringLiteral(" Warning: ")), !c.warning.isEmpty());
         EXPECT_TRUE(c.warning.isEmpty() || f.events[0].contains(c.warning)) << f.events[0].toStdString();
+        // The start's receipt carries the same text.
+        EXPECT_EQ(f.started, f.events);
     }
 }
