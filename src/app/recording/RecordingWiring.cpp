@@ -52,11 +52,14 @@ QString saveFolder(const SettingsModel& settings)
     return QFileInfo(desktop).isDir() ? desktop : QDir::tempPath();
 }
 
-// Whether a file can be made in `folder`: what its mode says is not enough (a read-only mount, root).
-bool isWritableFolder(const QString& folder)
+// Why no file can be made in `folder`, or nothing: its mode alone does not tell (a read-only
+// mount, root).
+std::optional<QString> unwritableReason(const QString& folder)
 {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".ombril-XXXXXX")));
-    return probe.open();
+    if (probe.open())
+        return std::nullopt;
+    return QDir::toNativeSeparators(folder) + QStringLiteral(": ") + probe.errorString();
 }
 
 // Nothing without a graphical application (the process tests).
@@ -394,9 +397,8 @@ void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
         = RecordingCaptureRequest::make(RecordingStreamPlanner::plan(target, display), origin.x(), origin.y(),
             screen->devicePixelRatio(), settings.recordingQualityTier());
     request.folder = saveFolder(settings);
-    if (!isWritableFolder(request.folder)) {
-        m_services.router().reportFailure(L10n::tr(L10nKey::recordingFailedToStartFormat,
-            L10n::tr(L10nKey::recordingFolderNotWritableFormat, QDir::toNativeSeparators(request.folder))));
+    if (const std::optional<QString> reason = unwritableReason(request.folder)) {
+        m_services.router().reportFailure(L10n::tr(L10nKey::recordingFailedToStartFormat, *reason));
         return;
     }
     request.capturesSystemAudio = settings.recordingCapturesSystemAudio();

@@ -528,6 +528,7 @@ namespace quorvel {
     KEY(recordingRegionNoDisplay) \
     KEY(recordingPermissionMissing) \
     KEY(recordingDisplayUnavailable) \
+    KEY(recordingEngineUnavailable) \
     KEY(recordingAlreadyInProgress) \
     KEY(recordingMicrophonePermissionDenied) \
     KEY(recordingMicrophoneDeniedTitle) \
@@ -537,7 +538,6 @@ namespace quorvel {
     KEY(recordingMicrophoneUnavailableAtStart) \
     KEY(recordingMicrophoneDisconnected) \
     KEY(recordingAudioUnavailable) \
-    KEY(recordingFolderNotWritableFormat) \
     KEY(autoPastePasted) \
     KEY(autoPasteCopiedOnly) \
     KEY(autoPasteNeedsAccessibility) \
@@ -583,6 +583,9 @@ namespace quorvel {
     KEY(clipboardPreviewEntryFormat) \
     KEY(clipboardPreviewImageFormat) \
     KEY(pasteImageDimensionsFormat) \
+    KEY(byteCountZero) \
+    KEY(byteCountOneByte) \
+    KEY(byteCountBytesFormat) \
     KEY(translatorWindowTitle) \
     KEY(translatorLeftPlaceholder) \
     KEY(translatorRightPlaceholder) \
@@ -660,6 +663,7 @@ namespace quorvel {
     KEY(commonDiscard) \
     KEY(mdExportPDF) \
     KEY(mdExportHTML) \
+    KEY(mdEditorStoppedUnexpectedly) \
     KEY(expiryWindowTitle) \
     KEY(expiryAdd) \
     KEY(expiryEdit) \
@@ -704,6 +708,49 @@ namespace quorvel {
     KEY(expiryStoreUnreadableFormat) \
     KEY(expiryStoreUndecodableFormat) \
     KEY(expiryStoreWriteFailedFormat) \
+    KEY(dataFileNotSavedFormat) \
+    KEY(dataFolderCreateFailedFormat) \
+    KEY(dataFileCreateBesideFailedFormat) \
+    KEY(dataFileWriteFailedFormat) \
+    KEY(dataFileReplaceFailedFormat) \
+    KEY(dataFileReadFailedFormat) \
+    KEY(dataFileNotRegularFormat) \
+    KEY(dataFileTooLargeFormat) \
+    KEY(dataFileForeignLinkFormat) \
+    KEY(dataFileReasonNoSpace) \
+    KEY(dataFileReasonQuota) \
+    KEY(dataFileReasonPermission) \
+    KEY(dataFileReasonReadOnly) \
+    KEY(dataFileReasonMissing) \
+    KEY(dataFileReasonInputOutput) \
+    KEY(dataFileReasonOtherFormat) \
+    KEY(dataFileUnreadableNoticeFormat) \
+    KEY(dataFileSetAsideNoticeFormat) \
+    KEY(annotationLibraryIndexUnreadableFormat) \
+    KEY(dataFileNotSetAsideFormat) \
+    KEY(annotationLibraryIndexDamagedNoticeFormat) \
+    KEY(startFailedTitle) \
+    KEY(startFolderNotPrivateFormat) \
+    KEY(startNotAnswering) \
+    KEY(expiryCategoryMembership) \
+    KEY(expiryCategoryStreaming) \
+    KEY(expiryCategoryCloudStorage) \
+    KEY(expiryCategoryDomain) \
+    KEY(expiryCategoryServer) \
+    KEY(expiryCategoryDocument) \
+    KEY(expiryCategoryWarranty) \
+    KEY(expiryCategoryOther) \
+    KEY(expiryCycleOneTime) \
+    KEY(expiryCycleMonthly) \
+    KEY(expiryCycleQuarterly) \
+    KEY(expiryCycleHalfYearly) \
+    KEY(expiryCycleYearly) \
+    KEY(clipboardHistoryNotSavedFormat) \
+    KEY(clipboardHistoryTooLargeFormat) \
+    KEY(clipboardItemTooLargeToKeep) \
+    KEY(preferencesNotSavedFormat) \
+    KEY(expiryListUnreadableTitle) \
+    KEY(expiryListUnreadableBodyFormat) \
     KEY(memoryManagementTitle) \
     KEY(memoryManagementSummaryFormat) \
     KEY(memoryManagementDescription) \

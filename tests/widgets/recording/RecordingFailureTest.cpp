@@ -45,7 +45,7 @@ TEST(RecordingFailure, AStartIntoAReadOnlyFolderSaysWhyOnAReceipt)
         emit confirm->startChosen();
 
         const QString expected = L10n::tr(L10nKey::recordingFailedToStartFormat,
-            L10n::tr(L10nKey::recordingFolderNotWritableFormat, folder));
+            folder + QStringLiteral(": ") + QStringLiteral("Permission denied"));
         const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
         EXPECT_TRUE(receipt.isVisible());
         EXPECT_EQ(receipt.message(), QStringLiteral("⚠ ") + expected);
