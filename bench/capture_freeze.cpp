@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <thread>
 
 using namespace quorvel;
 
@@ -81,20 +80,18 @@ void requestToOverlay(benchmark::State& state)
     static auto freezer = std::make_shared<X11DisplayFreezer>();
     std::chrono::steady_clock::time_point shownAt;
     ScreenCaptureTool::Collaborators c;
-    c.captureSnapshots = [freezer] { return freezer->captureFromAnyThread(); };
+    c.captureSnapshots = [] { return freezer->captureCurrentDisplays(); };
     c.windowCandidates = [] { return X11WindowList().windowCandidates(); };
     c.makeOverlay = [&shownAt] { return std::make_unique<ImmediateOverlay>(&shownAt); };
     ScreenCaptureTool tool(c);
     for (auto _ : state) {
         QEventLoop loop;
-        std::chrono::steady_clock::time_point requested;
-        std::thread worker([&] {
-            requested = std::chrono::steady_clock::now();
-            (void)tool.captureRegionSelection();
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
+        const std::chrono::steady_clock::time_point requested = std::chrono::steady_clock::now();
+        const std::unique_ptr<ScreenCaptureSelection> selection = tool.select({});
+        QObject::connect(selection.get(), &ScreenCaptureSelection::cancelled, &loop, &QEventLoop::quit);
+        QObject::connect(selection.get(), &ScreenCaptureSelection::failed, &loop, &QEventLoop::quit);
+        selection->start();
         loop.exec();
-        worker.join();
         state.SetIterationTime(std::chrono::duration<double>(shownAt - requested).count());
     }
 }

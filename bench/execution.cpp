@@ -126,7 +126,7 @@ BENCHMARK(registryAlone)->Unit(benchmark::kMicrosecond);
 
 void executorAtOnce(benchmark::State& state)
 {
-    ActionExecutor executor(benchRegistry(), {});
+    ActionExecutor executor(benchRegistry());
     const ActionBinding binding
         = builtInBinding(QStringLiteral("url"), QStringLiteral("https://example.com/"));
     for (auto _ : state)
@@ -135,15 +135,15 @@ void executorAtOnce(benchmark::State& state)
 }
 BENCHMARK(executorAtOnce)->Unit(benchmark::kMicrosecond);
 
-// A long-running built-in over an instant service: the cost is the hand-over to the queue and the
-// delivery back through the event loop.
+// A long-running built-in over an instant service: the cost is the job, the hand-over to a worker
+// and the delivery back through the event loop.
 void executorQueued(benchmark::State& state)
 {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = { name, nullptr };
     static QCoreApplication application(argc, argv);
-    ActionExecutor executor(benchRegistry(), {});
+    ActionExecutor executor(benchRegistry());
     const ActionBinding binding = builtInBinding(QString(), QStringLiteral("ocrClipboardImage"));
     QEventLoop loop;
     for (auto _ : state) {

@@ -11,7 +11,7 @@ fuzz_budget=${QUORVEL_FUZZ_SECONDS:-180}
 started=$(date +%s)
 # Stated on every configure, so that whatever an earlier configure of these folders left in their
 # CMake caches, every test is built.
-strict=(-DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DQUORVEL_TOOLS=OFF)
+strict=(-DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DQUORVEL_TOOLS=OFF -DQUORVEL_WERROR=ON)
 
 "$root/scripts/install-deps.sh"
 

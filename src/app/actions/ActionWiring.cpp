@@ -63,7 +63,7 @@ ActionWiring::ActionWiring(AppServices& services, CaptureWiring& capture)
     SettingsModel* settings = &services.settings();
     registry.appGroupRetrigger = [settings] { return settings->appGroupRetrigger(); };
     registry.appRetriggerHides = [settings] { return settings->appRetriggerHides(); };
-    m_executor = std::make_unique<ActionExecutor>(std::move(registry), platform.actionBoundary());
+    m_executor = std::make_unique<ActionExecutor>(std::move(registry));
     services.setExecutor(m_executor.get());
 }
 

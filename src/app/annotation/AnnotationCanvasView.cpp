@@ -1,6 +1,7 @@
 #include "app/annotation/AnnotationCanvasView.h"
 
 #include "app/annotation/AnnotationCanvasLayers.h"
+#include "core/annotation/AnnotationPainter.h"
 #include "core/annotation/DecimalText.h"
 #include "core/annotation/ScreenshotAnnotationRenderer.h"
 #include "core/l10n/L10n.h"
@@ -329,14 +330,27 @@ void AnnotationCanvasView::beginTextField(AnnotationPoint point)
 {
     // A new field never drops the text typed into an open one.
     commitActiveTextField();
-    const QRectF frame = toView(canvasGeometry().textFieldFrame(point));
-    QLineEdit* field
-        = openField(frame, L10n::tr(L10nKey::toolText), &AnnotationCanvasView::commitActiveTextField);
+    m_textFieldOpened = canvasGeometry().textFieldFrame(point);
+    QLineEdit* field = openField(
+        toView(m_textFieldOpened), L10n::tr(L10nKey::toolText), &AnnotationCanvasView::commitActiveTextField);
     field->setFont(fieldFont(15, QFont::DemiBold));
     field->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(255, 255, 255, 230); color: %1; }")
                              .arg(AnnotationColors::color(m_color).name()));
     field->setObjectName(QStringLiteral("annotationTextField"));
     m_textField = field;
+    connect(field, &QLineEdit::textChanged, this, &AnnotationCanvasView::fitTextField);
+    fitTextField();
+}
+
+void AnnotationCanvasView::fitTextField()
+{
+    const AnnotationCanvasGeometry geometry = canvasGeometry();
+    if (!m_textField || !(geometry.scale() > 0))
+        return;
+    const double width = geometry.textElementRect(m_textFieldOpened).width;
+    const double height = AnnotationPainter::textHeight(m_textField->text(), width);
+    m_textField->setGeometry(
+        toView(geometry.textFieldFrameHolding(m_textFieldOpened, height)).toAlignedRect());
 }
 
 void AnnotationCanvasView::commitActiveTextField()

@@ -94,6 +94,8 @@ private:
     void endGestures();
 
     void beginTextField(AnnotationPoint point);
+    // Grows the open text field to hold the lines its text will stand in at this zoom.
+    void fitTextField();
     void beginStepField(const ScreenshotAnnotationElement& step);
     void discardActiveStepField();
     // A field over the canvas, focused with its text selected; `commit` ends it.
@@ -121,6 +123,7 @@ private:
     QRect m_previewArea;
     bool m_previewDims = false; // the last preview painted dimmed the image
     QPointer<QLineEdit> m_textField;
+    AnnotationRect m_textFieldOpened; // the text field's frame as opened, y up
     QPointer<QLineEdit> m_stepField;
     QString m_stepFieldID;
     bool m_committingText = false;

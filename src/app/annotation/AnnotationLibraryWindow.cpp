@@ -1,12 +1,15 @@
 #include "app/annotation/AnnotationLibraryWindow.h"
 
 #include "app/annotation/AnnotationLibraryRowView.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/views/ElidingLabel.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/annotation/AnnotationLibrary.h"
 #include "core/annotation/AnnotationLibraryError.h"
 #include "core/annotation/AnnotationLibraryImage.h"
 #include "core/annotation/AnnotationLibraryRowText.h"
+#include "core/execution/FeedbackTiming.h"
+#include "core/foundation/FileError.h"
 #include "core/foundation/SerialQueue.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
@@ -25,12 +28,12 @@ constexpr QSize contentSize(560, 460);
 AnnotationLibraryWindow::AnnotationLibraryWindow(AnnotationLibrary& library, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_library(library)
+    , m_decoder(std::make_unique<SerialQueue>(QStringLiteral("com.quorvel.annotation-thumbnails")))
     , m_list(new QListWidget)
     , m_status(new ElidingLabel(QString()))
     , m_open(new QPushButton)
     , m_pin(new QPushButton)
     , m_delete(new QPushButton)
-    , m_decoder(std::make_unique<SerialQueue>(QStringLiteral("com.quorvel.annotation-thumbnails")))
 {
     setObjectName(QStringLiteral("annotationLibrary"));
     resize(contentSize);
@@ -166,14 +169,26 @@ void AnnotationLibraryWindow::openSelected()
     resumeRow(selectedRow());
 }
 
+void AnnotationLibraryWindow::changeLibrary(const std::function<void()>& change)
+{
+    try {
+        change();
+    } catch (const FileError& error) {
+        // The list stays as the index on disk has it.
+        FloatingFeedbackPresenter::shared().showReceipt(
+            ActionReceipt { L10n::tr(L10nKey::dataFileNotSavedFormat, error.description()) },
+            FeedbackTiming::receiptSeconds);
+    }
+    reload();
+}
+
 void AnnotationLibraryWindow::togglePinSelected()
 {
     const int row = selectedRow();
     if (row < 0)
         return;
     const AnnotationLibraryEntry& entry = m_entries.at(row);
-    m_library.setPinned(!entry.pinned, entry.id);
-    reload();
+    changeLibrary([&] { m_library.setPinned(!entry.pinned, entry.id); });
 }
 
 void AnnotationLibraryWindow::deleteSelected()
@@ -181,8 +196,7 @@ void AnnotationLibraryWindow::deleteSelected()
     const int row = selectedRow();
     if (row < 0)
         return;
-    m_library.remove(m_entries.at(row).id);
-    reload();
+    changeLibrary([&] { m_library.remove(m_entries.at(row).id); });
 }
 
 } // namespace quorvel

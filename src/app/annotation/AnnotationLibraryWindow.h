@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -43,6 +44,8 @@ public:
     void retranslate();
 
     void openSelected();
+    // Runs a change of the library, tells the user when it could not be saved, shows the list.
+    void changeLibrary(const std::function<void()>& change);
     void togglePinSelected();
     void deleteSelected();
 

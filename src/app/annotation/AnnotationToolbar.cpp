@@ -26,8 +26,23 @@ QString nativeShortcut(const QKeySequence& sequence)
     return sequence.toString(QKeySequence::NativeText);
 }
 
-// A square outlined in dashes, drawn here because icon themes have no such symbol.
-QIcon dashedSquareIcon(const QColor& color)
+// The tool segments and the dashed switch show their chosen state as a filled segment in the
+// palette's selection colours, which every theme keeps apart from its buttons; the style's own
+// pressed look differs from the plain one by a shade only.
+const char* const chosenStyle = R"(
+QToolButton { color: palette(button-text); background: palette(button); border: 1px solid palette(mid);
+  padding: 2px 2px; }
+QToolButton:hover { background: palette(light); }
+QToolButton:checked { color: palette(highlighted-text); background: palette(highlight);
+  border-color: palette(highlight); }
+QToolButton#firstSegment { border-top-left-radius: 6px; border-bottom-left-radius: 6px; }
+QToolButton#lastSegment { border-top-right-radius: 6px; border-bottom-right-radius: 6px; }
+QToolButton#middleSegment { border-left: none; }
+QToolButton#lastSegment { border-left: none; }
+QToolButton#annotationDashedButton { border-radius: 6px; }
+)";
+
+QPixmap dashedSquare(const QColor& color)
 {
     QPixmap pixmap(QSize(18, 18) * 2);
     pixmap.setDevicePixelRatio(2);
@@ -38,7 +53,16 @@ QIcon dashedSquareIcon(const QColor& color)
     pen.setDashPattern({ 2.2, 1.6 });
     painter.setPen(pen);
     painter.drawRoundedRect(QRectF(2.5, 2.5, 13, 13), 2, 2);
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+// A square outlined in dashes, drawn here because icon themes have no such symbol; switched on
+// it takes the colour of text on the selection.
+QIcon dashedSquareIcon(const QPalette& palette)
+{
+    QIcon icon(dashedSquare(palette.color(QPalette::ButtonText)));
+    icon.addPixmap(dashedSquare(palette.color(QPalette::HighlightedText)), QIcon::Normal, QIcon::On);
+    return icon;
 }
 
 } // namespace
@@ -59,8 +83,9 @@ AnnotationToolbar::AnnotationToolbar(QWidget* parent)
 
     m_dashed = makeButton();
     m_dashed->setCheckable(true);
-    m_dashed->setIcon(dashedSquareIcon(palette().color(QPalette::ButtonText)));
+    m_dashed->setIcon(dashedSquareIcon(palette()));
     m_dashed->setObjectName(QStringLiteral("annotationDashedButton"));
+    m_dashed->setStyleSheet(QString::fromLatin1(chosenStyle));
     connect(m_dashed, &QToolButton::clicked, this, &AnnotationToolbar::dashedToggled);
     row->addWidget(m_dashed);
     row->addSpacing(10);
@@ -138,13 +163,18 @@ QWidget* AnnotationToolbar::makeToolSegments()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_tools = new QButtonGroup(this);
-    for (const AnnotationTool tool : allCases<AnnotationTool>()) {
+    constexpr auto tools = allCases<AnnotationTool>();
+    for (const AnnotationTool tool : tools) {
         QToolButton* segment = makeButton();
         segment->setCheckable(true);
+        segment->setObjectName(tool == tools.front() ? QStringLiteral("firstSegment")
+                : tool == tools.back()               ? QStringLiteral("lastSegment")
+                                                     : QStringLiteral("middleSegment"));
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_tools->addButton(segment, static_cast<int>(tool));
         layout->addWidget(segment);
     }
+    segments->setStyleSheet(QString::fromLatin1(chosenStyle));
     selectTool(AnnotationTool::rectangle);
     connect(m_tools, &QButtonGroup::idClicked, this,
         [this](int index) { emit toolChosen(allCases<AnnotationTool>().at(std::max(index, 0))); });

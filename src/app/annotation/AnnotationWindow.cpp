@@ -2,6 +2,7 @@
 
 #include "app/annotation/AnnotationCanvasView.h"
 #include "app/annotation/AnnotationToolbar.h"
+#include "app/views/FileDialogFolder.h"
 #include "app/views/WindowPlacement.h"
 #include "core/annotation/AnnotationColorPreference.h"
 #include "core/annotation/ScreenshotAnnotationRenderer.h"
@@ -183,6 +184,7 @@ void AnnotationWindow::saveAnnotatedImage()
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilter(QStringLiteral("PNG (*.png)"));
     dialog->setDefaultSuffix(QStringLiteral("png"));
+    FileDialogFolder::place(*dialog, FileDialogFolder::Kind::pictures);
     dialog->selectFile(QStringLiteral("Annotated Screenshot.png"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setWindowModality(Qt::WindowModal);

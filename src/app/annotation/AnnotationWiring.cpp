@@ -6,6 +6,7 @@
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
+#include "app/feedback/SaveFailureNotice.h"
 #include "app/feedback/WarningAlert.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/annotation/AnnotationLibrary.h"
@@ -15,6 +16,7 @@
 #include "core/capture/PinnedScreenshotService.h"
 #include "core/clipboard/ClipboardPasteboard.h"
 #include "core/foundation/FileError.h"
+#include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 
 #include <QDir>
@@ -125,8 +127,11 @@ void AnnotationWiring::showAnnotation(const QImage& image, const QByteArray& ima
         [this, entryID, imageData, width, height, source](const ScreenshotAnnotationDocument& committed) {
             try {
                 *entryID = m_library->save(*entryID, imageData, width, height, committed, source).id;
-            } catch (const FileError&) {
-                return; // the picture was copied or saved all the same
+            } catch (const FileError& error) {
+                // The picture was copied or saved all the same; only the library lacks it.
+                SaveFailureNotice::show(
+                    m_services, L10n::tr(L10nKey::dataFileNotSavedFormat, error.description()));
+                return;
             }
             emit libraryChanged();
         });

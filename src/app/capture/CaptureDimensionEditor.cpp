@@ -157,6 +157,12 @@ void CaptureDimensionEditor::keyPressEvent(QKeyEvent* event)
         m_callbacks.cancel();
         return;
     }
+    // Return in a field only applies the size (the field has done that, or beeped): a line edit
+    // passes the key on, and the overlay would finish the capture with it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

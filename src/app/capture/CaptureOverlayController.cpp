@@ -4,8 +4,9 @@
 #include "core/capture/CaptureDiagnostics.h"
 #include "core/capture/ScreenCoordinateConverter.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 namespace quorvel {
@@ -70,6 +71,7 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
 {
     m_completion = std::move(completion);
     m_reportFailure = request.reportFailure;
+    closeOwnMenus();
     const QList<QScreen*> screens = QGuiApplication::screens();
     const ScreenCoordinateConverter converter = converterFor(screens);
     QList<ScreenSelectionRect> frames;
@@ -150,6 +152,16 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { finish(std::nullopt); });
     m_grabClock.start();
     tryGrab();
+}
+
+void CaptureOverlayController::closeOwnMenus()
+{
+    // A menu of ours (the tray's) keeps the keys while it is open, and our own grab would not
+    // take them from it; another application's menu closes when the grab is refused.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowType() == Qt::Popup && window->isVisible())
+            window->close();
+    }
 }
 
 void CaptureOverlayController::tryGrab()

@@ -52,6 +52,7 @@ public:
     bool isGrabbing() const { return m_grabbed; }
 
 private:
+    void closeOwnMenus();
     void tryGrab();
     void syncReviewOwner(CaptureOverlayView* owner, bool peerActive);
     CaptureOverlayView* viewAt(QPoint globalPosition) const;

@@ -10,8 +10,8 @@
 #include "core/settings/SettingsModel.h"
 #include "core/triggers/PhysicalKeyCodes.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QScreen>
 
 namespace quorvel {
@@ -43,6 +43,7 @@ CapturePreFreeze::CapturePreFreeze(AppServices& services)
     collaborators.expectedModifiers = [settings] { return settings->globalTriggerModifier(); };
     collaborators.captureSnapshots = services.platform().displayFreeze();
     collaborators.enumerateWindowCandidates = services.platform().windowCandidates();
+    collaborators.ownMenuOpen = [] { return QApplication::activePopupWidget() != nullptr; };
     collaborators.keyWhileMenuHoldsKeyboard = [this](quint32 keyCode) {
         const std::optional<QString> key
             = keyCode <= 0xff ? PhysicalKeyCodes::directKey(quint8(keyCode)) : std::nullopt;

@@ -16,7 +16,6 @@
 #include "core/capture/CaptureSuccessFeedbackController.h"
 #include "core/capture/RecentScreenCaptureStore.h"
 #include "core/clipboard/ClipboardPasteboard.h"
-#include "core/foundation/MainThreadCall.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/PreferenceStore.h"
 #include "core/settings/SettingsModel.h"
@@ -44,16 +43,12 @@ ScreenCaptureTool::Collaborators collaborators(AppServices& services, RecentScre
     c.recentRegionsProvider = [&store] { return store.recentRegions(); };
     SettingsModel* settings = &services.settings();
     c.instantCaptureProvider = [settings] { return settings->instantCapture(); };
-    c.delayCountdown = [](int seconds) {
-        FloatingFeedbackPresenter* presenter
-            = MainThreadCall::run([] { return &FloatingFeedbackPresenter::shared(); });
-        return presenter->runBlockingCountdown(seconds);
+    c.startCountdown = [](int seconds, std::function<void(bool)> done) {
+        FloatingFeedbackPresenter::shared().startCountdown(seconds, std::move(done));
     };
-    // The preferences belong to the main thread; the action queue asks there.
-    c.exportOptions = [settings] {
-        return MainThreadCall::run(
-            [settings] { return ScreenshotExportOptionsDefaults::load(settings->preferenceStore()); });
-    };
+    c.stopCountdown = [] { FloatingFeedbackPresenter::shared().cancelCountdown(); };
+    c.exportOptions
+        = [settings] { return ScreenshotExportOptionsDefaults::load(settings->preferenceStore()); };
     c.makeOverlay = [overlayFactory]() -> std::unique_ptr<CaptureOverlayPresenting> {
         return *overlayFactory ? (*overlayFactory)() : nullptr;
     };

@@ -1,5 +1,7 @@
 #include "app/capture/ColorPickRequests.h"
 
+#include "core/l10n/L10n.h"
+
 namespace quorvel {
 
 ColorPickRequests::ColorPickRequests(Hooks hooks, QObject* parent)
@@ -11,7 +13,7 @@ ColorPickRequests::ColorPickRequests(Hooks hooks, QObject* parent)
 void ColorPickRequests::pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
     if (m_picker) {
-        m_hooks.setStatus(QStringLiteral("Color picker is already active."));
+        m_hooks.setStatus(L10n::tr(L10nKey::statusColorPickerActive));
         m_hooks.restoreFocus(focusReturnTarget);
         return;
     }

@@ -1,6 +1,7 @@
 #include "app/capture/ScreenshotSaver.h"
 
 #include "app/feedback/WarningAlert.h"
+#include "app/views/FileDialogFolder.h"
 #include "core/capture/ScreenshotPngNormalization.h"
 #include "core/foundation/AtomicFile.h"
 #include "core/l10n/L10n.h"
@@ -26,6 +27,7 @@ void ScreenshotSaver::save(const QByteArray& imageData)
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilter(QStringLiteral("PNG (*.png)"));
     dialog->setDefaultSuffix(QStringLiteral("png"));
+    FileDialogFolder::place(*dialog, FileDialogFolder::Kind::pictures);
     dialog->selectFile(QStringLiteral("Screenshot.png"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     const Hooks hooks = m_hooks;

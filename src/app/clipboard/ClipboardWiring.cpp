@@ -8,6 +8,7 @@
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/feedback/SaveFailureNotice.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/actions/FeatureModuleID.h"
 #include "core/clipboard/AutoPasteCoordinator.h"
@@ -45,6 +46,10 @@ ClipboardWiring::ClipboardWiring(AppServices& services, AnnotationWiring& annota
     m_monitor = std::make_unique<ClipboardMonitor>(
         *m_pasteboard, std::make_unique<RunLoopPollTimer>(), std::move(configuration));
     // An image just copied is what text is most often read from next.
+    connect(m_monitor.get(), &ClipboardMonitor::historySaveFailed, this,
+        [this](const QString& message) { SaveFailureNotice::show(m_services, message); });
+    connect(m_monitor.get(), &ClipboardMonitor::captureTooLarge, this,
+        [this] { SaveFailureNotice::show(m_services, L10n::tr(L10nKey::clipboardItemTooLargeToKeep)); });
     connect(m_monitor.get(), &ClipboardMonitor::historyChanged, this, [this] {
         const ClipboardEntryList& entries = m_monitor->store().entries();
         if (!entries.isEmpty() && entries.first().kind == ClipboardItemKind::image)

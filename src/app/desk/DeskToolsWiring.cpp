@@ -3,19 +3,19 @@
 #include "app/clipboard/ClipboardWiring.h"
 #include "app/desk/CalculatorWindow.h"
 #include "app/desk/CalendarWindow.h"
-#include "app/desk/MarkdownWindow.h"
+#include "app/desk/MarkdownEditorClient.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
 #include "core/actions/BuiltInActionID.h"
-#include "core/execution/URLOpening.h"
-#include "core/settings/SettingsModel.h"
+
+#include <QApplication>
 
 namespace quorvel {
 
 DeskToolsWiring::DeskToolsWiring(AppServices& services, ClipboardWiring& clipboard)
     : m_services(services)
     , m_clipboard(clipboard)
+    , m_markdown(std::make_unique<MarkdownEditorClient>(services))
 {
     AppWindowRouter& router = services.router();
     router.registerWindow(
@@ -24,9 +24,11 @@ DeskToolsWiring::DeskToolsWiring(AppServices& services, ClipboardWiring& clipboa
     router.registerWindow(
         BuiltInActionID::openCalendar, [this] { return static_cast<QWidget*>(m_calendar.get()); },
         [this](const std::optional<FocusReturnTarget>&) { showCalendar(); });
-    router.registerWindow(
-        BuiltInActionID::openMarkdown, [this] { return static_cast<QWidget*>(m_markdown.data()); },
-        [this](const std::optional<FocusReturnTarget>&) { showMarkdown(); });
+    // The editor's window lives in its own process, which applies the toggle rules to it. Without
+    // a widget application (the bootstrap check, process tests) it is never started.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        router.registerAction(BuiltInActionID::openMarkdown,
+            [this](const std::optional<FocusReturnTarget>& target) { m_markdown->toggle(target); });
     m_languageChange = QObject::connect(
         &services, &AppServices::languageChanged, [this] { dropWindowsForLanguageChange(); });
 }
@@ -34,7 +36,6 @@ DeskToolsWiring::DeskToolsWiring(AppServices& services, ClipboardWiring& clipboa
 DeskToolsWiring::~DeskToolsWiring()
 {
     QObject::disconnect(m_languageChange);
-    delete m_markdown.data();
 }
 
 void DeskToolsWiring::dropWindowsForLanguageChange()
@@ -46,22 +47,6 @@ void DeskToolsWiring::dropWindowsForLanguageChange()
         m_calendar->hide();
         m_calendar.reset();
     }
-    if (!m_markdown)
-        return;
-    // Dropping an editor with unsaved text would lose it without a word.
-    if (m_markdown->isDirty()) {
-        m_markdown->retranslate();
-        return;
-    }
-    MarkdownWindow* window = m_markdown.data();
-    window->hide();
-    window->deleteLater();
-    m_markdown = nullptr;
-}
-
-MarkdownWindow* DeskToolsWiring::markdownWindow() const
-{
-    return m_markdown.data();
 }
 
 void DeskToolsWiring::showCalculator()
@@ -77,32 +62,6 @@ void DeskToolsWiring::showCalendar()
     if (!m_calendar)
         m_calendar = std::make_unique<CalendarWindow>();
     m_calendar->present();
-}
-
-void DeskToolsWiring::showMarkdown()
-{
-    ensureMarkdownWindow().present();
-}
-
-MarkdownWindow& DeskToolsWiring::ensureMarkdownWindow()
-{
-    if (m_markdown)
-        return *m_markdown;
-    std::shared_ptr<URLOpening> opener = m_services.platform().urlOpener();
-    auto* window = new MarkdownWindow(
-        m_services.settings().preferenceStore(), [opener](const QUrl& url) { opener->open(url); },
-        MarkdownPrompts::dialogs());
-    // A clean close ends this window: the next request builds a fresh one.
-    window->onCleanClose = [window] { window->deleteLater(); };
-    m_markdown = window;
-    return *window;
-}
-
-void DeskToolsWiring::openMarkdownFile(const QString& path)
-{
-    MarkdownWindow& window = ensureMarkdownWindow();
-    window.openFile(path);
-    window.present();
 }
 
 } // namespace quorvel

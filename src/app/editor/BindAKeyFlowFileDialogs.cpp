@@ -1,5 +1,6 @@
 #include "app/editor/BindAKeyFlowFileDialogs.h"
 
+#include "app/views/FileDialogFolder.h"
 #include "app/views/ProductAppearance.h"
 #include "core/l10n/L10n.h"
 #include "core/panel/AppCatalog.h"
@@ -89,6 +90,7 @@ void chooseFolder(QWidget* window, Answer answer)
         return;
     QFileDialog* dialog = makeDialog(window, QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
+    FileDialogFolder::place(*dialog, FileDialogFolder::Kind::documents);
     openAndAnswer(dialog, std::move(answer));
 }
 
@@ -103,6 +105,7 @@ void chooseShellScript(QWidget* window, Answer answer)
         patterns.append(QStringLiteral("*.sh"));
     patterns.append(QStringLiteral("*.command"));
     dialog->setNameFilter(filterText("application/x-shellscript", patterns));
+    FileDialogFolder::place(*dialog, FileDialogFolder::Kind::documents);
     openAndAnswer(dialog, std::move(answer));
 }
 

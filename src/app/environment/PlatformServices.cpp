@@ -27,6 +27,7 @@
 #include "core/windows/StickyWindows.h"
 #include "platform/clipboard/DesktopClipboard.h"
 #include "platform/dbus/DesktopInputSources.h"
+#include "platform/dbus/DesktopNotice.h"
 #include "platform/dbus/FreedesktopNotificationCenter.h"
 #include "platform/dbus/KeepAwakeService.h"
 #include "platform/dbus/SystemClockWatcher.h"
@@ -37,11 +38,13 @@
 #include "platform/desktop/SessionCapabilityProbe.h"
 #include "platform/desktop/SystemShellScriptRunner.h"
 #include "platform/desktop/WorkspaceOpener.h"
-#include "platform/media/FfmpegGifExporter.h"
-#include "platform/media/FfmpegScreenRecorder.h"
-#include "platform/ocr/TesseractTextRecognizer.h"
-#include "platform/ocr/WarmTextRecognition.h"
-#include "platform/ocr/ZxingBarcodeRecognizer.h"
+#include "platform/modules/EngineModule.h"
+#include "platform/modules/EngineModuleEntryPoints.h"
+#include "platform/modules/ModuleBarcodeRecognizer.h"
+#include "platform/modules/ModuleGifExporter.h"
+#include "platform/modules/ModuleScreenRecorder.h"
+#include "platform/modules/ModuleTextRecognizer.h"
+#include "platform/modules/WarmTextRecognition.h"
 #include "platform/proc/LiveSystemStatsReaders.h"
 #include "platform/proc/SameUserProcesses.h"
 #include "platform/x11/X11AutoPasteTargetWindows.h"
@@ -311,11 +314,6 @@ std::shared_ptr<ClipboardAccessing> PlatformServices::clipboardAccess()
     return clipboard();
 }
 
-std::shared_ptr<ActionExecutorAppKitBoundary> PlatformServices::actionBoundary()
-{
-    return clipboard();
-}
-
 std::shared_ptr<ScreenCapturing> PlatformServices::makeScreenCapturer(
     ScreenCaptureTool::Collaborators collaborators)
 {
@@ -336,7 +334,7 @@ std::function<CaptureDisplaySnapshotSet()> PlatformServices::displayFreeze()
         };
     if (!m_displayFreezer)
         m_displayFreezer = std::make_shared<X11DisplayFreezer>();
-    return [freezer = m_displayFreezer] { return freezer->captureFromAnyThread(); };
+    return [freezer = m_displayFreezer] { return freezer->captureCurrentDisplays(); };
 }
 
 std::function<QList<CaptureOverlayWindowCandidate>()> PlatformServices::windowCandidates()
@@ -394,15 +392,31 @@ std::shared_ptr<RunningAppControlling> PlatformServices::runningApps()
     return m_runningApps;
 }
 
+std::shared_ptr<EngineModule> PlatformServices::engineModule(
+    std::shared_ptr<EngineModule>& slot, const char* name)
+{
+    if (!slot)
+        slot
+            = std::make_shared<EngineModule>(QString::fromLatin1(name), EngineModule::folders(m_environment));
+    return slot;
+}
+
 std::shared_ptr<ScreenRecorder> PlatformServices::screenRecorder()
 {
-    (void)madeOnce<FfmpegScreenRecorder, UnavailableScreenRecorder>(m_screenRecorder, m_x11);
+    if (!m_screenRecorder) {
+        if (m_x11)
+            m_screenRecorder = std::make_shared<ModuleScreenRecorder>(
+                engineModule(m_mediaModule, EngineModuleEntryPoints::mediaModule));
+        else
+            m_screenRecorder = std::make_shared<UnavailableScreenRecorder>();
+    }
     return m_screenRecorder;
 }
 
 std::shared_ptr<GifExporting> PlatformServices::gifExporter()
 {
-    return std::make_shared<FfmpegGifExporter>();
+    return std::make_shared<ModuleGifExporter>(
+        engineModule(m_mediaModule, EngineModuleEntryPoints::mediaModule));
 }
 
 RunningApplicationsAccess PlatformServices::runningApplications(const QString& selfBundlePath)
@@ -425,10 +439,10 @@ std::shared_ptr<TextRecognizing> PlatformServices::textRecognizer()
     // One engine for the whole process (Chinese and English): it is large and slow to load.
     if (!m_textRecognizer) {
         if (m_desktop) {
-            auto tesseract = std::make_shared<TesseractTextRecognizer>(QStringLiteral("chi_sim+eng"));
-            m_warmTextRecognition
-                = std::make_unique<WarmTextRecognition>(tesseract, textRecognitionIdleRelease);
-            m_textRecognizer = std::move(tesseract);
+            auto engine = std::make_shared<ModuleTextRecognizer>(
+                engineModule(m_recognitionModule, EngineModuleEntryPoints::recognitionModule));
+            m_warmTextRecognition = std::make_unique<WarmTextRecognition>(engine, textRecognitionIdleRelease);
+            m_textRecognizer = std::move(engine);
         } else {
             m_textRecognizer = std::make_shared<UnavailableTextRecognizer>();
         }
@@ -446,7 +460,8 @@ void PlatformServices::warmUpTextRecognition()
 std::shared_ptr<BarcodeRecognizing> PlatformServices::barcodeRecognizer()
 {
     if (m_desktop)
-        return std::make_shared<ZxingBarcodeRecognizer>();
+        return std::make_shared<ModuleBarcodeRecognizer>(
+            engineModule(m_recognitionModule, EngineModuleEntryPoints::recognitionModule));
     return std::make_shared<UnavailableBarcodeRecognizer>();
 }
 
@@ -526,6 +541,11 @@ QList<StaleSiblingPolicy::RunningCopy> PlatformServices::runningCopies(
 bool PlatformServices::endUnresponsiveCopy(qint64 processId, double forceAfterSeconds)
 {
     return SameUserProcesses::endAndWait(processId, QStringLiteral("ombril"), forceAfterSeconds);
+}
+
+bool PlatformServices::notifyStartFailure(const QString& summary, const QString& body)
+{
+    return DesktopNotice::send(summary, body);
 }
 
 void PlatformServices::terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds)

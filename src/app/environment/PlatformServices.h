@@ -18,7 +18,6 @@ class QObject;
 
 namespace quorvel {
 
-class ActionExecutorAppKitBoundary;
 class AutoPasteAccessibilityTrustChecking;
 class AutoPasteKeyPosting;
 class AutoPasteTargetWindows;
@@ -29,6 +28,7 @@ class ClipboardPasteboard;
 class DesktopCapabilityProbing;
 class DesktopClipboard;
 class DesktopIconsSwitching;
+class EngineModule;
 class ExpiryNotificationCenter;
 class FreedesktopNotificationCenter;
 class FocusReturning;
@@ -65,7 +65,8 @@ class X11PasteKeyPoster;
 // (D-Bus, its handlers, text recognition) serve anywhere. QUORVEL_PLATFORM=unavailable forces
 // every unavailable service (tests, and desktops this build cannot serve). Services that hold
 // state are made once and shared; the monitors and the hotkey service are made for their single
-// owner. Main thread.
+// owner. The recording and recognition engines come from modules loaded on their first use
+// (EngineModule says where they are looked for). Main thread.
 class PlatformServices {
 public:
     explicit PlatformServices(const QProcessEnvironment& environment);
@@ -100,7 +101,6 @@ public:
     QClipboard* applicationClipboard() const;
     std::shared_ptr<ClipboardPasteboard> pasteboard();
     std::shared_ptr<ClipboardAccessing> clipboardAccess();
-    std::shared_ptr<ActionExecutorAppKitBoundary> actionBoundary();
 
     // Screenshots: on X11 the capture service over the display freeze, the window list and the
     // window pictures, completing the given collaborators; elsewhere the unavailable one.
@@ -128,13 +128,16 @@ public:
     AutoPasteKeyPosting& autoPasteKeyPoster();
     const AutoPasteAccessibilityTrustChecking& autoPasteTrustChecker();
     AutoPasteTargetWindows& autoPasteTargetWindows();
-    // The screen grabber and movie writer; refuses every start off X11.
+    // The screen grabber and movie writer, from the media module loaded by the first start;
+    // refuses every start off X11 or without the module.
     std::shared_ptr<ScreenRecorder> screenRecorder();
-    // Movies to looping GIFs; needs no display.
+    // Movies to looping GIFs, from the media module; needs no display.
     std::shared_ptr<GifExporting> gifExporter();
     // The running applications as the resource window lists them; `selfBundlePath` is never
     // asked to quit. Nothing runs off X11.
     RunningApplicationsAccess runningApplications(const QString& selfBundlePath);
+    // Text and QR code recognition from the recognition module, which the first warm-up or
+    // recognition loads; without it, recognition is unavailable.
     std::shared_ptr<TextRecognizing> textRecognizer();
     // Loads the recognition engine on a background thread, when recognition becomes likely; it is
     // unloaded again after `textRecognitionIdleRelease` without use.
@@ -168,6 +171,8 @@ public:
     // Before anything else runs: ends the copy of ours that holds the instance but does not
     // answer, and waits for it (at most about `forceAfterSeconds` + 1 s).
     static bool endUnresponsiveCopy(qint64 processId, double forceAfterSeconds);
+    // A desktop notification for a start that failed before any window exists.
+    static bool notifyStartFailure(const QString& summary, const QString& body);
 
     // Keys this application types itself: whatever injects keys notes them here, and the
     // modifier gestures leave them out.
@@ -177,6 +182,8 @@ private:
     std::shared_ptr<X11ModifierInputSource> modifierInputSource();
     std::shared_ptr<DesktopClipboard> clipboard();
     void makeAutoPasteKeys();
+    // The engine module `name`, loaded when one of its engines is first made.
+    std::shared_ptr<EngineModule> engineModule(std::shared_ptr<EngineModule>& slot, const char* name);
 
     const QProcessEnvironment m_environment;
     const bool m_desktop;
@@ -200,6 +207,8 @@ private:
     std::unique_ptr<AutoPasteKeyPosting> m_unavailablePasteKeys;
     std::unique_ptr<AutoPasteAccessibilityTrustChecking> m_unavailablePasteTrust;
     std::unique_ptr<AutoPasteTargetWindows> m_autoPasteTargetWindows;
+    std::shared_ptr<EngineModule> m_mediaModule;
+    std::shared_ptr<EngineModule> m_recognitionModule;
     std::shared_ptr<ScreenRecorder> m_screenRecorder;
     std::shared_ptr<TextRecognizing> m_textRecognizer;
     std::unique_ptr<WarmTextRecognition> m_warmTextRecognition;

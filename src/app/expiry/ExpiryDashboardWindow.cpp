@@ -136,11 +136,26 @@ void ExpiryDashboardWindow::reload()
     const ExpiryCalendar calendar = ExpiryCalendar::current();
     const QList<TrackedExpiry> prepared = ExpiryList::prepared(m_items, now, calendar);
     m_cardColumn->setItems(prepared, now, calendar);
+    showUnreadableState(m_store.unreadableNotice());
     m_emptyState->parentWidget()->setVisible(prepared.isEmpty());
     m_scrollArea->setVisible(!prepared.isEmpty());
     updateSpendSummary();
     if (onChange)
         onChange();
+}
+
+void ExpiryDashboardWindow::showUnreadableState(const std::optional<QString>& notice)
+{
+    delete m_unreadableState;
+    m_unreadableState = nullptr;
+    m_emptyState->setVisible(!notice);
+    if (!notice)
+        return;
+    m_unreadableState = new EmptyStateView(ExpirySymbol::icon(QStringLiteral("hourglass")),
+        L10n::tr(L10nKey::expiryListUnreadableTitle), *notice, m_emptyState->parentWidget());
+    m_unreadableState->setObjectName(QStringLiteral("expiry-unreadable"));
+    auto* layout = static_cast<QVBoxLayout*>(m_emptyState->parentWidget()->layout());
+    layout->insertWidget(layout->indexOf(m_emptyState), m_unreadableState, 0, Qt::AlignHCenter);
 }
 
 void ExpiryDashboardWindow::updateSpendSummary()

@@ -55,6 +55,7 @@ public:
 
 private:
     using ListChange = std::function<std::optional<QList<TrackedExpiry>>(QList<TrackedExpiry> items)>;
+    void showUnreadableState(const std::optional<QString>& notice);
 
     void presentFormSheet(const QString& title, const std::optional<TrackedExpiry>& entry,
         std::function<bool(const TrackedExpiry&)> onSave);
@@ -73,6 +74,8 @@ private:
     QScrollArea* m_scrollArea;
     ExpiryCardColumn* m_cardColumn;
     EmptyStateView* m_emptyState;
+    // Shown instead while the file could not be read: where it is, and that it is kept.
+    EmptyStateView* m_unreadableState = nullptr;
     QLabel* m_spendLabel;
     QPointer<ExpiryFormSheet> m_activeSheet;
     std::function<bool(const TrackedExpiry&)> m_activeSheetOnSave;

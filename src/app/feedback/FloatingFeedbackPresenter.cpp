@@ -4,8 +4,6 @@
 
 #include <QAccessible>
 #include <QDateTime>
-#include <QEventLoop>
-#include <QSemaphore>
 #include <QThread>
 
 #include <cmath>
@@ -122,31 +120,6 @@ void FloatingFeedbackPresenter::finishCountdown(bool completed, bool notify)
     m_countdownCompletion = nullptr;
     if (notify && completion)
         completion(completed);
-}
-
-bool FloatingFeedbackPresenter::runBlockingCountdown(int seconds)
-{
-    if (seconds <= 0)
-        return true;
-    if (QThread::currentThread() == thread()) {
-        QEventLoop loop;
-        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return true;
-    }
-    auto semaphore = std::make_shared<QSemaphore>();
-    auto result = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(
-        this,
-        [this, seconds, semaphore, result] {
-            startCountdown(seconds, [semaphore, result](bool completed) {
-                *result = completed;
-                semaphore->release();
-            });
-        },
-        Qt::QueuedConnection);
-    semaphore->acquire();
-    return *result;
 }
 
 } // namespace quorvel

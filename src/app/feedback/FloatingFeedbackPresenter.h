@@ -35,10 +35,6 @@ public:
     void endWorking(const QString& message, double durationSeconds);
     // Any thread: the badge work hops to the main thread.
     void showReceipt(const std::optional<ActionReceipt>& receipt, double durationSeconds);
-    // From a worker thread: shows the countdown and blocks until it ran out (true) or was
-    // cancelled with Escape or by a newer countdown (false). On the main thread nothing is
-    // shown: it only waits, running events, and returns true.
-    bool runBlockingCountdown(int seconds);
 
     // Reads whether Escape is held anywhere on the desktop; without one, only the countdown's
     // own end applies.
@@ -51,7 +47,11 @@ public:
     explicit FloatingFeedbackPresenter(QObject* parent = nullptr);
     ~FloatingFeedbackPresenter() override;
 
+    // Main thread: shows the countdown and calls `completion` once, with true when it ran out and
+    // false when it was cancelled with Escape or by a newer countdown.
     void startCountdown(int seconds, std::function<void(bool completed)> completion);
+    // Hides the countdown without calling its completion.
+    void cancelCountdown() { finishCountdown(false, false); }
 
 private:
     void showReceiptNow(const QString& message, double durationSeconds);

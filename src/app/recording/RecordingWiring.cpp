@@ -16,6 +16,7 @@
 #include "core/execution/URLOpening.h"
 #include "core/l10n/L10n.h"
 #include "core/recording/RecordingCaptureRequest.h"
+#include "core/recording/RecordingSaveFolder.h"
 #include "core/recording/RecordingStreamPlanner.h"
 #include "core/recording/ScreenRecordingService.h"
 #include "core/settings/SettingsModel.h"
@@ -39,17 +40,11 @@ namespace {
 constexpr double startedReceiptSeconds = 5.0;
 constexpr double microphoneLostReceiptSeconds = 6.0;
 
-// The chosen folder when it is one, else the Desktop, else the temporary folder.
 QString saveFolder(const SettingsModel& settings)
 {
-    if (std::optional<QString> chosen = settings.recordingSaveDirectory()) {
-        if (chosen->startsWith(u'~'))
-            chosen = QDir::homePath() + chosen->mid(1);
-        if (QFileInfo(*chosen).isDir())
-            return *chosen;
-    }
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return QFileInfo(desktop).isDir() ? desktop : QDir::tempPath();
+    return RecordingSaveFolder::choose(settings.recordingSaveDirectory(),
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        QStandardPaths::writableLocation(QStandardPaths::MoviesLocation), QDir::homePath());
 }
 
 // Why no file can be made in `folder`, or nothing: its mode alone does not tell (a read-only
@@ -180,6 +175,11 @@ ScreenRecordingState RecordingWiring::state() const
 bool RecordingWiring::isRecordingOrStopping() const
 {
     return m_service->state() != ScreenRecordingState::idle;
+}
+
+bool RecordingWiring::isExportingGif() const
+{
+    return m_service->isExportingGif();
 }
 
 RecordingDelivery RecordingWiring::deliver(const QString& path)

@@ -37,6 +37,7 @@ public:
     ScreenRecordingState state() const;
     // The quit gate's view: recording (also while paused), stopping, or idle.
     bool isRecordingOrStopping() const;
+    bool isExportingGif() const;
     const ScreenRecordingActionRouter& router() const { return m_router; }
     RecordingConfirmPanel* confirmPanel() const;
     RecordingHud* hud() const { return m_hud.get(); }

@@ -2,6 +2,7 @@
 
 #include "app/bindings/BindingsWiring.h"
 #include "app/environment/AppServices.h"
+#include "app/views/FileDialogFolder.h"
 #include "core/bindings/BindingDocumentCodec.h"
 #include "core/editor/ImportReviewText.h"
 #include "core/foundation/DataFile.h"
@@ -10,7 +11,6 @@
 #include "core/windows/PanelWindow.h"
 
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -31,10 +31,11 @@ void BindingsTransfer::exportBindings(QWidget* over)
 {
     if (m_dialog)
         m_dialog->close();
-    m_dialog = new QFileDialog(
-        over, L10n::tr(L10nKey::exportConfigTitle), QDir::homePath() + QStringLiteral("/Ombril.quorvel"));
+    m_dialog = new QFileDialog(over, L10n::tr(L10nKey::exportConfigTitle));
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog->setAcceptMode(QFileDialog::AcceptSave);
+    FileDialogFolder::place(*m_dialog, FileDialogFolder::Kind::documents);
+    m_dialog->selectFile(QStringLiteral("Ombril.quorvel"));
     m_dialog->setOption(QFileDialog::DontUseNativeDialog);
     connect(m_dialog, &QFileDialog::fileSelected, this,
         [this, over = QPointer<QWidget>(over)](const QString& path) { exportTo(path, over); });
@@ -56,8 +57,9 @@ void BindingsTransfer::importBindings(QWidget* over)
 {
     if (m_dialog)
         m_dialog->close();
-    m_dialog = new QFileDialog(over, L10n::tr(L10nKey::importConfigTitle), QDir::homePath());
+    m_dialog = new QFileDialog(over, L10n::tr(L10nKey::importConfigTitle));
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    FileDialogFolder::place(*m_dialog, FileDialogFolder::Kind::documents);
     m_dialog->setFileMode(QFileDialog::ExistingFile);
     m_dialog->setOption(QFileDialog::DontUseNativeDialog);
     connect(m_dialog, &QFileDialog::fileSelected, this,

@@ -3,6 +3,7 @@
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/settings/SettingsRows.h"
 #include "app/views/DeliberatePopUp.h"
+#include "app/views/FileDialogFolder.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 
@@ -115,6 +116,7 @@ void SettingsCapturePage::saveFolderChosen(int index)
     m_folderChooser->setAttribute(Qt::WA_DeleteOnClose);
     m_folderChooser->setFileMode(QFileDialog::Directory);
     m_folderChooser->setOption(QFileDialog::ShowDirsOnly);
+    FileDialogFolder::place(*m_folderChooser, FileDialogFolder::Kind::documents);
     connect(m_folderChooser, &QFileDialog::fileSelected, this, [this](const QString& folder) {
         m_context.settings->setRecordingSaveDirectory(QDir::cleanPath(folder));
         rebuildSaveFolder();

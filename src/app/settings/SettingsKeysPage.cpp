@@ -30,6 +30,14 @@ QPushButton* button(L10nKey title, QObject* context, std::function<void()> actio
     return button;
 }
 
+// A page made without a bindings file to save to (some tests) answers every change with this.
+SettingsBindingUpdate noBindingsFile()
+{
+    SettingsBindingUpdate outcome;
+    outcome.error = QStringLiteral("Bindings file is not available in this run context.");
+    return outcome;
+}
+
 } // namespace
 
 SettingsKeysPage::SettingsKeysPage(
@@ -178,9 +186,8 @@ void SettingsKeysPage::applyChange(
 void SettingsKeysPage::applyBindingList(
     const QList<ActionBinding>& bindings, const QString& affectedKey, const QString& successMessage)
 {
-    const SettingsBindingUpdate outcome = m_context.applyBindings
-        ? m_context.applyBindings(bindings)
-        : SettingsBindingUpdate { QStringLiteral("Bindings file is not available in this run context.") };
+    const SettingsBindingUpdate outcome
+        = m_context.applyBindings ? m_context.applyBindings(bindings) : noBindingsFile();
     if (!outcome) {
         reloadFromSource();
         showStatus(outcome.error, true);
@@ -197,9 +204,8 @@ void SettingsKeysPage::applyBindingList(
 
 void SettingsKeysPage::resetToSeedBindings()
 {
-    const SettingsBindingUpdate outcome = m_context.resetBindings
-        ? m_context.resetBindings()
-        : SettingsBindingUpdate { QStringLiteral("Bindings file is not available in this run context.") };
+    const SettingsBindingUpdate outcome
+        = m_context.resetBindings ? m_context.resetBindings() : noBindingsFile();
     if (!outcome) {
         reloadFromSource();
         showStatus(outcome.error, true);

@@ -1,21 +1,28 @@
 #include "app/shell/AppDelegate.h"
 
 #include "app/actions/ActionWiring.h"
+#include "app/annotation/AnnotationWiring.h"
 #include "app/bindings/BindingsWiring.h"
 #include "app/clipboard/ClipboardWiring.h"
 #include "app/desk/DeskToolsWiring.h"
+#include "app/desk/MarkdownEditorClient.h"
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
 #include "app/expiry/ExpiryWiring.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/feedback/SaveFailureNotice.h"
 #include "app/panel/PanelWiring.h"
 #include "app/recording/RecordingWiring.h"
 #include "app/settings/SettingsWiring.h"
+#include "app/shell/QtTranslations.h"
 #include "app/shell/TrayController.h"
 #include "app/shell/TriggerController.h"
 #include "app/status/StatusWiring.h"
+#include "core/annotation/AnnotationLibrary.h"
+#include "core/clipboard/ClipboardMonitor.h"
+#include "core/execution/ActionExecutor.h"
 #include "core/execution/FeedbackTiming.h"
 #include "core/foundation/DataFolder.h"
 #include "core/foundation/StaleTemporaryFiles.h"
@@ -36,6 +43,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonValue>
+#include <QPointer>
 #include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
@@ -44,7 +52,6 @@ namespace quorvel {
 namespace {
 
 constexpr double clipboardFlushFallbackSeconds = 3.0;
-constexpr double recordingStopFallbackSeconds = 10.0;
 // The chords of old copies are taken over half a second after they are forced.
 constexpr double siblingHotkeyRetryAfterSeconds = StaleSiblingPolicy::forceAfterSeconds + 0.5;
 constexpr int totalGridKeys = 38;
@@ -112,6 +119,7 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     m_tray->show();
     m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment, *m_platform);
     connectEnvironment();
+    reportDataFiles();
     // The badge counts expiries from now on; the wirings it reports to are connected above.
     m_environment->expiry().startBadgeMonitoring();
     // Automation waits on these files: by now every subsystem it may drive is made.
@@ -191,6 +199,42 @@ void AppDelegate::removeStaleTemporaryFiles()
         SystemLog::write("Quorvel: removed unfinished saves: ", removed.join(QStringLiteral(", ")));
 }
 
+void AppDelegate::reportDataFiles()
+{
+    AppServices& services = m_environment->services();
+    AnnotationLibrary& library = m_environment->annotation().library();
+    const QStringList removed = library.removeLeftovers(QDateTime::currentDateTimeUtc());
+    if (!removed.isEmpty())
+        SystemLog::write(
+            "Quorvel: removed annotation library left-overs: ", removed.join(QStringLiteral(", ")));
+
+    // A file the user keeps data in that could not be read is told once per start, by name.
+    QStringList notices;
+    if (const auto* file = dynamic_cast<const PreferenceFileStore*>(m_defaults.get())) {
+        if (const std::optional<QString> notice = file->loadNotice())
+            notices.append(*notice);
+    }
+    if (const QString& notice = m_environment->clipboard().monitor().loadNotice(); !notice.isEmpty())
+        notices.append(notice);
+    if (const std::optional<QString> notice = library.openNotice())
+        notices.append(*notice);
+    if (!notices.isEmpty())
+        SaveFailureNotice::show(services, notices.join(QLatin1Char('\n')));
+
+    // Settings change on any thread; the user hears of a failed save on the main one.
+    const QPointer<AppDelegate> self(this);
+    m_defaults->setSaveFailureHandler([self](const QString& reason) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, reason] {
+                if (self && self->m_environment)
+                    SaveFailureNotice::show(self->m_environment->services(),
+                        L10n::tr(L10nKey::preferencesNotSavedFormat, reason));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void AppDelegate::connectEnvironment()
 {
     m_tray->setEnvironment(m_environment.get());
@@ -255,11 +299,9 @@ void AppDelegate::openFiles(const QStringList& files)
     if (!m_environment)
         return;
     PanelWindow& panel = m_environment->services().panel();
-    for (const QString& file : files) {
-        if (panel.isVisible())
-            panel.dismissPanel();
-        m_environment->deskTools().openMarkdownFile(file);
-    }
+    if (panel.isVisible())
+        panel.dismissPanel();
+    m_environment->deskTools().markdown().openFiles(files);
 }
 
 QString AppDelegate::diagnosticsReport() const
@@ -290,6 +332,10 @@ AppTerminationGate& AppDelegate::terminationGate()
 {
     if (!m_terminationGate) {
         AppTerminationGate::Callbacks callbacks;
+        callbacks.cancelJobs = [this] {
+            if (ActionExecutor* executor = m_environment ? m_environment->services().executor() : nullptr)
+                executor->cancelRunningJob();
+        };
         callbacks.startClipboardFlush = [this](AppTerminationGate::FlushCompletion completion) {
             if (!m_environment) {
                 completion(std::nullopt);
@@ -301,22 +347,43 @@ AppTerminationGate& AppDelegate::terminationGate()
             if (m_environment)
                 m_environment->recording().router().stopActiveRecording();
         };
+        // Edited Markdown documents are asked about in the editor's own process; a quit, once
+        // begun, waits for the answer however long the user takes.
+        callbacks.settleUnsavedDocuments = [this](std::function<void()> settled) {
+            if (!m_environment) {
+                settled();
+                return;
+            }
+            m_environment->deskTools().markdown().askBeforeQuit(
+                [settled = std::move(settled)](bool) { settled(); });
+        };
         callbacks.scheduleAfter = [this](double seconds, std::function<void()> block) {
             QTimer::singleShot(static_cast<int>(seconds * 1000), this, std::move(block));
         };
         callbacks.logFlushFailure
             = [](const QString& error) { SystemLog::write(clipboardFlushFailed, error); };
         callbacks.reply = [this] { emit terminationApproved(); };
-        m_terminationGate = std::make_unique<AppTerminationGate>(
-            clipboardFlushFallbackSeconds, recordingStopFallbackSeconds, std::move(callbacks));
+        m_terminationGate
+            = std::make_unique<AppTerminationGate>(clipboardFlushFallbackSeconds, std::move(callbacks));
     }
     return *m_terminationGate;
 }
 
 void AppDelegate::quit()
 {
-    emit terminationRequested(clipboardFlushFallbackSeconds);
-    terminationGate().requestTermination(recordingPhase());
+    AppTerminationGate& gate = terminationGate();
+    if (gate.terminationRequested())
+        return;
+    emit terminationRequested();
+    gate.requestTermination(recordingPhase());
+    // The GIF a stopped recording still turns into is shown for as long as it takes.
+    if (!gate.didReply() && m_environment && m_environment->recording().isExportingGif())
+        FloatingFeedbackPresenter::shared().beginWorking(L10n::tr(L10nKey::recordingExportingGIF));
+}
+
+QStringList AppDelegate::pendingQuitWork() const
+{
+    return m_terminationGate ? m_terminationGate->pendingWork() : QStringList();
 }
 
 AppTerminationGate::RecordingPhase AppDelegate::recordingPhase() const

@@ -17,6 +17,7 @@ namespace quorvel {
 class AppEnvironment;
 class PlatformServices;
 class PreferenceStore;
+class QtTranslations;
 class SettingsModel;
 class StatsTrayTile;
 class StatusMenu;
@@ -50,12 +51,14 @@ public:
     // While the statistics tile is on the tray.
     StatsTrayTile* statsTile() const;
     bool applicationSetupCompleted() const { return m_applicationSetupCompleted; }
+    // What the quit still waits for, or what still works past it, in words for a log line.
+    QStringList pendingQuitWork() const;
     // The clipboard text of copyDiagnostics.
     QString diagnosticsReport() const;
 
 signals:
-    // A quit began; the gate replies within `gateSeconds` unless a recording must end first.
-    void terminationRequested(double gateSeconds);
+    // A quit began; the gate replies once what it waits for is done.
+    void terminationRequested();
     // The gate replied: the event loop may end now.
     void terminationApproved();
 
@@ -66,6 +69,9 @@ private:
     void applyAppLanguage();
     void applyAppearance();
     void connectEnvironment();
+    // Clears what killed saves left, tells the user of data files that could not be read, and
+    // of settings that fail to save from now on.
+    void reportDataFiles();
 
     void handleInitialOpenApplication(LaunchOrigin origin);
     void presentInitialLaunchExperience(LaunchOrigin origin);
@@ -84,6 +90,7 @@ private:
     std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<TrayController> m_tray;
     std::unique_ptr<TriggerController> m_triggers;
+    std::unique_ptr<QtTranslations> m_qtTranslations;
     std::unique_ptr<AppTerminationGate> m_terminationGate;
 
     bool m_handledInitialOpenApplicationEvent = false;

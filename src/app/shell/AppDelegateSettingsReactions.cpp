@@ -1,9 +1,10 @@
-// Settings reactions of the delegate itself: the language and the one dark appearance. The
-// subsystems, the tray and the triggers follow their own settings.
+// Settings reactions of the delegate itself: the language (ours and Qt's own texts) and the one
+// dark appearance. The subsystems, the tray and the triggers follow their own settings.
 #include "app/shell/AppDelegate.h"
 
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/AppServices.h"
+#include "app/shell/QtTranslations.h"
 #include "app/shell/TrayController.h"
 #include "app/views/ProductAppearance.h"
 #include "core/l10n/AppLanguage.h"
@@ -18,7 +19,12 @@ namespace quorvel {
 
 void AppDelegate::applyAppLanguage()
 {
-    L10n::setCurrent(AppLanguages::resolved(m_settings->appLanguage(), QLocale::system().uiLanguages()));
+    const ResolvedAppLanguage language
+        = AppLanguages::resolved(m_settings->appLanguage(), QLocale::system().uiLanguages());
+    L10n::setCurrent(language);
+    if (!m_qtTranslations)
+        m_qtTranslations = std::make_unique<QtTranslations>();
+    m_qtTranslations->apply(language);
     if (m_tray)
         m_tray->rebuildMenu();
     if (m_environment)

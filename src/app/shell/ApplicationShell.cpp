@@ -1,17 +1,20 @@
 #include "app/shell/ApplicationShell.h"
 
-#include "app/desk/WebEngineStartup.h"
 #include "app/environment/PlatformServices.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/ExitDeadline.h"
 #include "app/shell/QuitSignalHandoff.h"
 #include "app/shell/SingleInstance.h"
 #include "core/foundation/DataFolder.h"
+#include "core/l10n/AppLanguage.h"
+#include "core/l10n/L10n.h"
 #include "core/shell/StaleSiblingPolicy.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -19,6 +22,9 @@ namespace quorvel {
 namespace {
 
 constexpr double teardownSeconds = 1.0;
+// A main thread that has not run its event loop for this long while the quit waits is stuck.
+constexpr double stuckSeconds = 3.0;
+constexpr int heartbeatMilliseconds = 250;
 
 void printLine(const char* text)
 {
@@ -42,13 +48,22 @@ bool chooseDisplayPlatform(const QProcessEnvironment& environment)
     return true;
 }
 
+// Started from a menu or at login, nobody reads standard error: the desktop shows it too, in the
+// system's language (the settings are not read before the start is sure).
+template <typename... Arguments> void reportStartFailure(L10nKey key, const Arguments&... arguments)
+{
+    L10n::setCurrent(AppLanguages::resolved(AppLanguage::system, QLocale::system().uiLanguages()));
+    const QString body = L10n::tr(key, arguments...);
+    std::fprintf(stderr, "%s\n", body.toLocal8Bit().constData());
+    PlatformServices::notifyStartFailure(L10n::tr(L10nKey::startFailedTitle), body);
+}
+
 } // namespace
 
 int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& environment)
 {
     if (!chooseDisplayPlatform(environment))
         return 1;
-    WebEngineStartup::prepare();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ombril"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
@@ -72,12 +87,10 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
         return 0;
     case SingleInstance::Outcome::unresponsive:
     case SingleInstance::Outcome::unreachable:
-        printLine("Ombril is already running but does not answer.");
+        reportStartFailure(L10nKey::startNotAnswering);
         return 1;
     case SingleInstance::Outcome::folderNotPrivate:
-        std::fprintf(stderr,
-            "Ombril cannot start: %s is not a folder of this user closed to others. Remove it, or set XDG_RUNTIME_DIR.\n",
-            QFile::encodeName(SingleInstance::runtimeFolder()).constData());
+        reportStartFailure(L10nKey::startFolderNotPrivateFormat, SingleInstance::runtimeFolder());
         return 1;
     case SingleInstance::Outcome::primary:
         break;
@@ -89,12 +102,24 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
     QuitSignalHandoff signalHandoff;
     QObject::connect(
         &signalHandoff, &QuitSignalHandoff::quitRequested, &delegate, [&delegate] { delegate.quit(); });
-    // The gate answers within its bound; a main thread too busy to run it is no reason to stay.
-    QObject::connect(&delegate, &AppDelegate::terminationRequested, &application,
-        [](double gateSeconds) { ExitDeadline::arm(gateSeconds + teardownSeconds); });
-    QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [] {
-        // Tearing down joins the worker queues; none may keep the process past this.
-        ExitDeadline::arm(teardownSeconds);
+    // The gate takes as long as what it waits for; only a main thread that stopped answering
+    // is no reason to stay.
+    QTimer heartbeat;
+    heartbeat.setInterval(heartbeatMilliseconds);
+    const auto armWhileWaiting = [&delegate] {
+        ExitDeadline::arm(stuckSeconds, delegate.pendingQuitWork().join(QStringLiteral(", ")).toStdString());
+    };
+    QObject::connect(&heartbeat, &QTimer::timeout, &delegate, armWhileWaiting);
+    QObject::connect(
+        &delegate, &AppDelegate::terminationRequested, &application, [&heartbeat, armWhileWaiting] {
+            armWhileWaiting();
+            heartbeat.start();
+        });
+    QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [&heartbeat] {
+        heartbeat.stop();
+        // Tearing down joins the worker threads, among them a cancelled action's, which cannot be
+        // interrupted; none may keep the process past this.
+        ExitDeadline::arm(teardownSeconds, "the teardown, joining worker threads");
         QApplication::exit(0);
     });
     // The session ending (logout) is one more way to quit; it goes through the same gate.

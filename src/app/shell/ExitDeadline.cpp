@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace quorvel::ExitDeadline {
@@ -17,6 +18,7 @@ struct Watch {
     std::mutex mutex;
     std::condition_variable changed;
     std::optional<Clock::time_point> deadline;
+    std::string stillRunning;
     int exitCode = 0;
 };
 
@@ -33,23 +35,23 @@ void waitForDeadline()
     std::unique_lock lock(state.mutex);
     while (Clock::now() < *state.deadline)
         state.changed.wait_until(lock, *state.deadline);
-    std::fputs("Ombril: quitting took too long; ending now.\n", stderr);
+    std::fprintf(stderr, "Ombril: quitting took too long; ending now. Still running: %s.\n",
+        state.stillRunning.empty() ? "nothing known" : state.stillRunning.c_str());
     std::fflush(stderr);
     std::_Exit(state.exitCode);
 }
 
 } // namespace
 
-void arm(double seconds, int exitCode)
+void arm(double seconds, const std::string& stillRunning, int exitCode)
 {
     Watch& state = watch();
     const Clock::time_point deadline
         = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::lock_guard lock(state.mutex);
-    if (state.deadline && *state.deadline <= deadline)
-        return;
     const bool first = !state.deadline;
     state.deadline = deadline;
+    state.stillRunning = stillRunning;
     state.exitCode = exitCode;
     if (first)
         std::thread(waitForDeadline).detach();

@@ -1,5 +1,7 @@
 #include "app/shell/SingleInstance.h"
 
+#include "app/channel/LocalSocket.h"
+
 #include "core/foundation/SystemLog.h"
 #include "core/shell/PrivateFolder.h"
 
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -14,8 +17,6 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace quorvel {
@@ -25,37 +26,6 @@ namespace {
 constexpr int answerTimeoutMs = 1000;
 constexpr int claimTimeoutMs = 3000;
 constexpr int maximumClients = 8;
-
-bool peerIsSameUser(int descriptor)
-{
-    struct ucred credentials = {};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
-    return credentials.uid == ::getuid();
-}
-
-std::optional<sockaddr_un> socketAddress(const QString& path)
-{
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    const QByteArray encoded = QFile::encodeName(path);
-    if (encoded.size() >= qsizetype(sizeof address.sun_path))
-        return std::nullopt;
-    std::memcpy(address.sun_path, encoded.constData(), static_cast<size_t>(encoded.size()));
-    return address;
-}
-
-// Waits for the descriptor to become ready for `events`; false on timeout or error.
-bool waitFor(int descriptor, short events, int timeoutMs)
-{
-    pollfd entry { descriptor, events, 0 };
-    int result;
-    do {
-        result = ::poll(&entry, 1, timeoutMs);
-    } while (result < 0 && errno == EINTR);
-    return result == 1 && (entry.revents & events);
-}
 
 struct Descriptor {
     int value;
@@ -89,7 +59,12 @@ QString SingleInstance::runtimeFolder()
     const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!folder.isEmpty() && QDir(folder).exists())
         return folder;
-    return QDir::tempPath() + QStringLiteral("/ombril-") + QString::number(::getuid());
+    // Not the shared temporary folder, where anyone could make ours first to keep us from
+    // starting: the user's own cache folder, which no one else can write in.
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || QDir::isRelativePath(cache))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return QDir::cleanPath(cache + QStringLiteral("/ombril-runtime"));
 }
 
 QString SingleInstance::socketPath(const QString& dataFolder)
@@ -107,9 +82,10 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const InstanceRequest& re
 {
     // The lock decides who serves; whoever does not hold it hands off, retrying while the
     // holder is still starting to listen.
-    // In a shared temporary folder anyone could have made ours first, to keep us from starting.
+    // Our own folder is made private; one found open to others is not used.
     if (qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty()
         || !QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).exists()) {
+        QDir().mkpath(QFileInfo(runtimeFolder()).absolutePath());
         if (PrivateFolder::ensure(runtimeFolder()) != PrivateFolder::State::ours)
             return Outcome::folderNotPrivate;
     }
@@ -147,20 +123,15 @@ std::optional<qint64> SingleInstance::lockHolder() const
 
 SingleInstance::HandOff SingleInstance::handOff(const InstanceRequest& request)
 {
-    const std::optional<sockaddr_un> address = socketAddress(m_socketPath);
-    if (!address)
-        return HandOff::nobodyListens;
-    const Descriptor socket { ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) };
-    if (socket.value < 0
-        || ::connect(socket.value, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0
-        || !peerIsSameUser(socket.value))
+    const Descriptor socket { LocalSocket::connectTo(m_socketPath) };
+    if (socket.value < 0)
         return HandOff::nobodyListens;
     // Connected: from here on a silence means the holder does not serve (the kernel accepted
     // the connection for it).
     const QByteArray line = request.encoded();
     qsizetype sent = 0;
     while (sent < line.size()) {
-        if (!waitFor(socket.value, POLLOUT, answerTimeoutMs))
+        if (!LocalSocket::waitFor(socket.value, POLLOUT, answerTimeoutMs))
             return HandOff::noAnswer;
         const ssize_t written = ::send(
             socket.value, line.constData() + sent, static_cast<size_t>(line.size() - sent), MSG_NOSIGNAL);
@@ -171,7 +142,7 @@ SingleInstance::HandOff SingleInstance::handOff(const InstanceRequest& request)
     QByteArray answer;
     char buffer[8];
     while (!answer.endsWith('\n') && answer.size() < 8) {
-        if (!waitFor(socket.value, POLLIN, answerTimeoutMs))
+        if (!LocalSocket::waitFor(socket.value, POLLIN, answerTimeoutMs))
             return HandOff::noAnswer;
         const ssize_t received = ::recv(socket.value, buffer, sizeof buffer, 0);
         if (received <= 0)
@@ -183,15 +154,9 @@ SingleInstance::HandOff SingleInstance::handOff(const InstanceRequest& request)
 
 bool SingleInstance::listen()
 {
-    const std::optional<sockaddr_un> address = socketAddress(m_socketPath);
-    m_server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // A crashed instance leaves its socket file; the lock proves nobody serves it now.
-    ::unlink(QFile::encodeName(m_socketPath).constData());
-    const mode_t previousMask = ::umask(0077);
-    const bool bound = address && m_server >= 0
-        && ::bind(m_server, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
-    ::umask(previousMask);
-    if (!bound || ::listen(m_server, maximumClients) != 0) {
+    m_server = LocalSocket::listenPrivately(m_socketPath, maximumClients);
+    if (m_server < 0) {
         SystemLog::write(
             "Quorvel: cannot serve second launches: ", QString::fromLocal8Bit(std::strerror(errno)));
         return false;
@@ -204,8 +169,8 @@ bool SingleInstance::listen()
 void SingleInstance::acceptClients()
 {
     int descriptor;
-    while ((descriptor = ::accept4(m_server, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0) {
-        if (!peerIsSameUser(descriptor) || m_clients.size() >= maximumClients) {
+    while ((descriptor = LocalSocket::acceptSameUser(m_server)) >= 0) {
+        if (m_clients.size() >= maximumClients) {
             ::close(descriptor);
             continue;
         }

@@ -1,5 +1,7 @@
 #include "app/shell/StatsTrayTile.h"
 
+#include "app/shell/StatusTrayIcon.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
@@ -57,10 +59,8 @@ StatsTilePresenter::Surface StatsTrayTile::surface()
 {
     StatsTilePresenter::Surface surface;
     surface.setToolTip = [this](const QString& toolTip) {
-        if (m_icon.toolTip() != toolTip) {
-            m_icon.setToolTip(toolTip);
-            m_dock.setToolTip(toolTip);
-        }
+        m_detailLine = toolTip;
+        showToolTip();
         emit detailLineChanged(toolTip);
     };
     surface.draw = [this](StatsTilePresenter::Content content, const StatsTilePresentationKey& key) {
@@ -142,12 +142,45 @@ void StatsTrayTile::draw(StatsTilePresenter::Content content, const StatsTilePre
         m_followIcon.start();
 }
 
+void StatsTrayTile::setFailure(const std::optional<QString>& failure)
+{
+    if (failure == m_failure)
+        return;
+    m_failure = failure;
+    showToolTip();
+    if (!m_trayImage.isNull())
+        showTrayImage();
+}
+
+void StatsTrayTile::showToolTip()
+{
+    const QString toolTip = m_failure ? *m_failure + QLatin1Char('\n') + m_detailLine : m_detailLine;
+    if (m_icon.toolTip() != toolTip) {
+        m_icon.setToolTip(toolTip);
+        m_dock.setToolTip(toolTip);
+    }
+}
+
+void StatsTrayTile::showTrayImage()
+{
+    QImage image = m_trayImage;
+    if (m_failure) {
+        // The status icon's attention colour over whatever the tile drew.
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(
+            QRectF(QPointF(0, 0), image.deviceIndependentSize()), StatusTrayIcon::attentionColour);
+    }
+    m_icon.setIcon(QIcon(QPixmap::fromImage(image)));
+}
+
 void StatsTrayTile::setTrayImage(const QImage& image, const QString& identity)
 {
     if (identity == m_trayImageIdentity)
         return;
     m_trayImageIdentity = identity;
-    m_icon.setIcon(QIcon(QPixmap::fromImage(image)));
+    m_trayImage = image;
+    showTrayImage();
     // Shown with its first picture: a tray would embed an empty icon.
     if (!m_icon.isVisible()) {
         m_icon.show();

@@ -28,6 +28,10 @@ public:
     ~StatsTrayTile() override;
 
     void setMenu(QMenu* menu);
+    // A failure the plain status icon would show: the tile takes its tint, and its tooltip
+    // leads with the text. Nothing clears it.
+    void setFailure(const std::optional<QString>& failure);
+    const std::optional<QString>& failure() const { return m_failure; }
     // What the presenter draws through.
     StatsTilePresenter::Surface surface();
 
@@ -48,6 +52,8 @@ private:
     StatsTileRenderer& renderer(const StatsTilePresentationKey& key);
     QImage finished(const StatsTileImage& tile, const QColor& ink) const;
     void setTrayImage(const QImage& image, const QString& identity);
+    void showTrayImage();
+    void showToolTip();
     void placeDock();
     void keepDockAboveTray();
     void popUpMenu(QPoint where);
@@ -63,6 +69,9 @@ private:
     QTimer m_followIcon;
     std::optional<StatsTileRenderer> m_renderer;
     QString m_trayImageIdentity;
+    QImage m_trayImage; // as drawn, before any failure tint
+    QString m_detailLine;
+    std::optional<QString> m_failure;
     int m_drawings = 0;
 };
 

@@ -21,6 +21,9 @@ StatusMenu::StatusMenu(
 {
     m_menu->setObjectName(QStringLiteral("QuorvelStatusMenu"));
     if (m_handlers.openResourceManagement) {
+        m_failure = m_menu->addAction(QString());
+        m_failure->setEnabled(false);
+        m_failure->setVisible(false);
         m_statsDetail = m_menu->addAction(MenuText::literal(QStringLiteral("…")));
         m_statsDetail->setEnabled(false);
         addItem(L10n::tr(L10nKey::memoryManagementTitle) + QStringLiteral("…"),
@@ -116,6 +119,14 @@ void StatusMenu::setStatsDetailLine(const QString& line)
 {
     if (m_statsDetail)
         m_statsDetail->setText(MenuText::literal(line));
+}
+
+void StatusMenu::setFailureLine(const std::optional<QString>& failure)
+{
+    if (!m_failure)
+        return;
+    m_failure->setText(MenuText::literal(failure.value_or(QString())));
+    m_failure->setVisible(failure.has_value());
 }
 
 void StatusMenu::setRecordingItemsVisible(bool visible)

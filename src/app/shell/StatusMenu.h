@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -55,6 +56,9 @@ public:
     // The statistics detail line at the top, while the tile carries the menu.
     void setStatsDetailLine(const QString& line);
     QAction* statsDetailAction() const { return m_statsDetail; }
+    // While the tile stands in for the status icon, its failure text heads the menu.
+    void setFailureLine(const std::optional<QString>& failure);
+    QAction* failureAction() const { return m_failure; }
 
 private:
     QIcon menuSymbol(const QIcon& symbol) const;
@@ -64,6 +68,7 @@ private:
     Handlers m_handlers;
     std::unique_ptr<QMenu> m_menu;
     QAction* m_statsDetail = nullptr;
+    QAction* m_failure = nullptr;
     QAction* m_pauseRecording = nullptr;
     QAction* m_stopRecording = nullptr;
     QAction* m_keepAwake = nullptr;

@@ -23,7 +23,7 @@ QPainterPath wedgePath()
 
 QColor wedgeColour(bool attention, TrayBackdrop::Tone tone)
 {
-    return attention ? QColor(255, 149, 0) : TrayBackdrop::foreground(tone);
+    return attention ? StatusTrayIcon::attentionColour : TrayBackdrop::foreground(tone);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/shell/TrayBackdrop.h"
 #include "core/shell/StatusItemPresentation.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -19,6 +20,9 @@ class StatusTrayIcon : public QObject {
     Q_OBJECT
 
 public:
+    // The tint of a failure that needs the user's attention.
+    static inline const QColor attentionColour { 255, 149, 0 };
+
     explicit StatusTrayIcon(QObject* parent = nullptr);
 
     void show();

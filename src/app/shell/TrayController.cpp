@@ -112,6 +112,7 @@ StatsTilePresenter::Surface TrayController::presentStatsTile()
     }
     m_statusTray->setVisible(false);
     rebuildMenu();
+    applyPresentation();
     return m_statsTile->surface();
 }
 
@@ -183,6 +184,7 @@ void TrayController::rebuildMenu()
         m_statsTile->setMenu(menu->menu());
         if (m_app)
             menu->setStatsDetailLine(m_app->status().tile().detailLine());
+        menu->setFailureLine(m_statsTile->failure());
     }
     connect(menu->menu(), &QMenu::aboutToHide, menu->menu(), [this] {
         if (!std::exchange(m_menuOpenedFromPanel, false) || !m_app)
@@ -266,7 +268,15 @@ void TrayController::applyPresentation()
             L10nKey::statusShortcutsHeldElsewhereFormat, m_refusedChords.join(QStringLiteral(", ")));
         input.needsAttention = true;
     }
-    m_statusTray->apply(StatusItemPresentation::decide(input));
+    const StatusItemPresentation look = StatusItemPresentation::decide(input);
+    m_statusTray->apply(look);
+    // The tile hides the status icon: it carries the failure in its stead.
+    const std::optional<QString> failure
+        = look.attentionTint ? std::optional<QString>(look.tooltip) : std::nullopt;
+    if (m_statsTile)
+        m_statsTile->setFailure(failure);
+    if (m_statusMenu)
+        m_statusMenu->setFailureLine(m_statsTile ? failure : std::nullopt);
     // The tile shows a running or paused recording's time, as the pause and stop items show.
     std::optional<RecordingOverlay> overlay;
     if (recordingItemsShown(m_recordingState) && input.recordingElapsedSeconds)

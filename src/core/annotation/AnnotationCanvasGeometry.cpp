@@ -1,6 +1,7 @@
 #include "core/annotation/AnnotationCanvasGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvel {
 
@@ -41,6 +42,15 @@ AnnotationRect AnnotationCanvasGeometry::textFieldFrame(AnnotationPoint canvasPo
     const double reach = m_fitted.x + m_fitted.width - origin.x - textFieldRightMargin;
     const double width = std::clamp(reach, textFieldMinimumWidth, textFieldMaximumWidth);
     return { origin.x, origin.y, width, textFieldHeight };
+}
+
+AnnotationRect AnnotationCanvasGeometry::textFieldFrameHolding(
+    const AnnotationRect& frame, double textHeight) const
+{
+    const double height = std::max(frame.height, std::ceil(textHeight * m_scale));
+    const double imageTop = m_fitted.y + m_fitted.height;
+    const double y = frame.y + height > imageTop ? imageTop - height : frame.y;
+    return { frame.x, y, frame.width, height };
 }
 
 AnnotationRect AnnotationCanvasGeometry::stepFieldFrame(AnnotationPoint canvasPoint) const

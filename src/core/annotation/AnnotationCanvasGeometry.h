@@ -39,6 +39,10 @@ public:
     // The text field opened at a canvas point: the point is its lower-left corner; it reaches
     // to 12 points before the image's right edge, held between 120 and 220 points wide.
     AnnotationRect textFieldFrame(AnnotationPoint canvasPoint) const;
+    // The text field opened with `frame`, grown to hold text standing `textHeight` canvas units
+    // tall at this scale: its lower edge stays where it was opened, unless its top would then
+    // stand above the image's.
+    AnnotationRect textFieldFrameHolding(const AnnotationRect& frame, double textHeight) const;
     // The number field centred on a step badge.
     AnnotationRect stepFieldFrame(AnnotationPoint canvasPoint) const;
     // The canvas rectangle of the text committed from a field with this frame, at least 28 by

@@ -4,15 +4,22 @@
 #include "core/annotation/AnnotationLibraryIndex.h"
 #include "core/annotation/ScreenshotAnnotationJson.h"
 #include "core/foundation/DataFile.h"
+#include "core/foundation/DataFileText.h"
 #include "core/foundation/DataFolder.h"
 #include "core/foundation/FileError.h"
 #include "core/foundation/StampedCopy.h"
 
+#include "core/foundation/StaleTemporaryFiles.h"
+#include "core/l10n/L10n.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace quorvel {
 namespace {
@@ -31,11 +38,10 @@ std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes = larges
     return std::move(read.bytes);
 }
 
-void writeOrThrow(const QString& path, const QByteArray& bytes)
+// A sibling name the start-up sweep recognises as an unfinished write.
+QString stagingPath(const QString& path)
 {
-    const AtomicFile::Outcome outcome = DataFile::write(path, bytes, DataFolder::privateFilePermissions);
-    if (!outcome.ok)
-        throw FileError(outcome.error);
+    return path + QStringLiteral(".tmp-") + QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
 } // namespace
@@ -45,12 +51,27 @@ QString AnnotationLibrary::defaultDirectory(const QProcessEnvironment& environme
     return QDir(DataFolder::path(environment)).filePath(QStringLiteral("annotation-library"));
 }
 
-AnnotationLibrary::AnnotationLibrary(QString directory, int capacity, Clock now)
+AnnotationLibrary::AnnotationLibrary(QString directory, int capacity, Clock now, Writer write)
     : m_directory(std::move(directory))
     , m_capacity(std::max(capacity, 1))
     , m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+    , m_write(write ? std::move(write) : Writer([](const QString& path, const QByteArray& bytes) {
+        return DataFile::write(path, bytes, DataFolder::privateFilePermissions);
+    }))
 {
     readIndex();
+}
+
+std::optional<QString> AnnotationLibrary::openNotice() const
+{
+    return m_openNotice;
+}
+
+void AnnotationLibrary::writeOrThrow(const QString& path, const QByteArray& bytes) const
+{
+    const AtomicFile::Outcome outcome = m_write(path, bytes);
+    if (!outcome.ok)
+        throw FileError(outcome.error);
 }
 
 void AnnotationLibrary::readIndex()
@@ -58,12 +79,18 @@ void AnnotationLibrary::readIndex()
     const DataFile::Read read = DataFile::read(indexPath(), largestIndexBytes);
     // The entries of an index that cannot be read are unknown: it is never replaced.
     m_indexUnread = read.state == DataFile::State::unreadable;
+    m_openNotice.reset();
+    if (m_indexUnread)
+        m_openNotice = L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, indexPath(), read.error);
     if (read.state != DataFile::State::read)
         return;
     AnnotationLibraryIndex::Read index = AnnotationLibraryIndex::read(read.bytes);
     m_entries = std::move(index.entries);
-    if (index.isDamaged())
+    m_indexWhole = !index.isDamaged();
+    if (index.isDamaged()) {
         m_damagedIndex = read.bytes;
+        m_openNotice = L10n::tr(L10nKey::annotationLibraryIndexDamagedNoticeFormat, indexPath(), index.error);
+    }
 }
 
 void AnnotationLibrary::requireReadIndex()
@@ -73,9 +100,7 @@ void AnnotationLibrary::requireReadIndex()
     // It may have become readable since; then its entries join before anything is written.
     readIndex();
     if (m_indexUnread)
-        throw FileError(
-            QStringLiteral("Could not read %1, so it was left unchanged to keep the entries in it.")
-                .arg(indexPath()));
+        throw FileError(L10n::tr(L10nKey::annotationLibraryIndexUnreadableFormat, indexPath()));
 }
 
 QString AnnotationLibrary::indexPath() const
@@ -140,38 +165,58 @@ AnnotationLibraryEntry AnnotationLibrary::save(const std::optional<QString>& ent
     const ScreenshotAnnotationDocument& document, AnnotationLibraryEntry::Source source)
 {
     if (!DataFolder::ensureExists(m_directory))
-        throw FileError(QStringLiteral("The folder %1 could not be created.").arg(m_directory));
+        throw FileError(L10n::tr(L10nKey::dataFolderCreateFailedFormat, m_directory));
     requireReadIndex();
     const QDateTime now = m_now();
     const std::optional<qsizetype> existing = entryID ? indexOf(*entryID) : std::nullopt;
 
+    QList<AnnotationLibraryEntry> next = m_entries;
     AnnotationLibraryEntry entry;
     if (existing) {
         entry = m_entries.at(*existing);
         entry.updatedAt = now;
         entry.imageWidth = imageWidth;
         entry.imageHeight = imageHeight;
+        next[*existing] = entry;
     } else {
         entry = { AnnotationLibraryEntry::newID(), now, now, source, false, imageWidth, imageHeight };
+        next.append(entry);
     }
+    const QStringList evicted = evictIfNeeded(next, m_capacity);
 
-    // The entry joins the list only once both files are written, so a failed save leaves no
-    // entry without its image.
-    writeOrThrow(filePath(entry.id, ".png"), imageData);
+    // A new entry's files are named by no index yet; an updated entry's files stay those the
+    // current index knows until the new index is written, so its new ones wait beside them.
+    const QString image = filePath(entry.id, ".png");
+    const QString annotations = filePath(entry.id, ".annotations.json");
+    const QString imageTarget = existing ? stagingPath(image) : image;
+    const QString annotationsTarget = existing ? stagingPath(annotations) : annotations;
+    // What sits at their names must take the waiting files once the index names them.
+    for (const QString& path : { image, annotations }) {
+        const QFileInfo target(path);
+        if (existing && target.exists() && !target.isSymLink() && !target.isFile())
+            throw FileError(DataFileText::text(DataFileText::Message::notRegular, path));
+    }
     try {
-        writeOrThrow(filePath(entry.id, ".annotations.json"), ScreenshotAnnotationJson::encode(document));
+        writeOrThrow(imageTarget, imageData);
+        writeOrThrow(annotationsTarget, ScreenshotAnnotationJson::encode(document));
+        persistIndex(next);
     } catch (const FileError&) {
-        if (!existing)
-            QFile::remove(filePath(entry.id, ".png"));
+        QFile::remove(imageTarget);
+        QFile::remove(annotationsTarget);
         throw;
     }
-    if (existing)
-        m_entries[*existing] = entry;
-    else
-        m_entries.append(entry);
-
-    evictIfNeeded();
-    persistIndex();
+    // A rename in one folder needs no space; should it fail all the same, the entry keeps
+    // its previous files, which the index still describes well enough to open.
+    if (existing) {
+        if (::rename(QFile::encodeName(imageTarget).constData(), QFile::encodeName(image).constData()) != 0)
+            QFile::remove(imageTarget);
+        if (::rename(
+                QFile::encodeName(annotationsTarget).constData(), QFile::encodeName(annotations).constData())
+            != 0)
+            QFile::remove(annotationsTarget);
+    }
+    m_entries = std::move(next);
+    deleteEntryFiles(evicted);
     return entry;
 }
 
@@ -180,8 +225,10 @@ void AnnotationLibrary::setPinned(bool pinned, const QString& id)
     const std::optional<qsizetype> index = indexOf(id);
     if (!index)
         return;
-    m_entries[*index].pinned = pinned;
-    persistIndex();
+    QList<AnnotationLibraryEntry> next = m_entries;
+    next[*index].pinned = pinned;
+    persistIndex(next);
+    m_entries = std::move(next);
 }
 
 void AnnotationLibrary::remove(const QString& id)
@@ -189,23 +236,63 @@ void AnnotationLibrary::remove(const QString& id)
     const std::optional<qsizetype> index = indexOf(id);
     if (!index)
         return;
-    m_entries.removeAt(*index);
-    QFile::remove(filePath(id, ".png"));
-    QFile::remove(filePath(id, ".annotations.json"));
-    persistIndex();
+    QList<AnnotationLibraryEntry> next = m_entries;
+    next.removeAt(*index);
+    persistIndex(next);
+    m_entries = std::move(next);
+    deleteEntryFiles({ id });
 }
 
-void AnnotationLibrary::evictIfNeeded()
+void AnnotationLibrary::deleteEntryFiles(const QStringList& ids) const
+{
+    for (const QString& id : ids) {
+        QFile::remove(filePath(id, ".png"));
+        QFile::remove(filePath(id, ".annotations.json"));
+    }
+}
+
+QStringList AnnotationLibrary::evictIfNeeded(QList<AnnotationLibraryEntry>& entries, int capacity)
 {
     QList<AnnotationLibraryEntry> unpinned;
-    std::copy_if(m_entries.cbegin(), m_entries.cend(), std::back_inserter(unpinned),
+    std::copy_if(entries.cbegin(), entries.cend(), std::back_inserter(unpinned),
         [](const AnnotationLibraryEntry& entry) { return !entry.pinned; });
     std::stable_sort(unpinned.begin(), unpinned.end(),
         [](const AnnotationLibraryEntry& a, const AnnotationLibraryEntry& b) {
             return a.updatedAt < b.updatedAt;
         });
-    for (qsizetype surplus = unpinned.size() - m_capacity, index = 0; index < surplus; ++index)
-        remove(unpinned.at(index).id);
+    QStringList evicted;
+    for (qsizetype surplus = unpinned.size() - capacity, index = 0; index < surplus; ++index)
+        evicted.append(unpinned.at(index).id);
+    entries.removeIf([&evicted](const AnnotationLibraryEntry& entry) { return evicted.contains(entry.id); });
+    return evicted;
+}
+
+QStringList AnnotationLibrary::removeLeftovers(const QDateTime& modifiedBefore)
+{
+    QStringList removed = StaleTemporaryFiles::remove(m_directory, modifiedBefore);
+    // Files of entries a damaged or unread index listed may still be wanted.
+    if (!m_indexWhole)
+        return removed;
+    QSet<QString> named;
+    for (const AnnotationLibraryEntry& entry : std::as_const(m_entries)) {
+        named.insert(entry.id + QStringLiteral(".png"));
+        named.insert(entry.id + QStringLiteral(".annotations.json"));
+    }
+    const QFileInfoList files
+        = QDir(m_directory)
+              .entryInfoList({ QStringLiteral("*.png"), QStringLiteral("*.annotations.json") },
+                  QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo& file : files) {
+        const QString name = file.fileName();
+        const QString stem = name.section(QLatin1Char('.'), 0, 0);
+        const bool entryFile
+            = name == stem + QStringLiteral(".png") || name == stem + QStringLiteral(".annotations.json");
+        if (!entryFile || !AnnotationLibraryEntry::isValidID(stem) || named.contains(name))
+            continue;
+        if (QFile::remove(file.absoluteFilePath()))
+            removed.append(name);
+    }
+    return removed;
 }
 
 bool AnnotationLibrary::keepDamagedIndex()
@@ -220,15 +307,17 @@ bool AnnotationLibrary::keepDamagedIndex()
     return true;
 }
 
-void AnnotationLibrary::persistIndex()
+void AnnotationLibrary::persistIndex(const QList<AnnotationLibraryEntry>& entries)
 {
     if (!DataFolder::ensureExists(m_directory))
-        return;
+        throw FileError(L10n::tr(L10nKey::dataFolderCreateFailedFormat, m_directory));
     // Until the damaged bytes are safe beside it, the old index is not replaced; nor one never read.
-    if (m_indexUnread || !keepDamagedIndex())
-        return;
-    DataFile::write(
-        indexPath(), AnnotationLibraryIndex::write(m_entries), DataFolder::privateFilePermissions);
+    if (m_indexUnread)
+        throw FileError(L10n::tr(L10nKey::annotationLibraryIndexUnreadableFormat, indexPath()));
+    if (!keepDamagedIndex())
+        throw FileError(L10n::tr(L10nKey::dataFileNotSetAsideFormat, indexPath()));
+    writeOrThrow(indexPath(), AnnotationLibraryIndex::write(entries));
+    m_indexWhole = true;
 }
 
 } // namespace quorvel

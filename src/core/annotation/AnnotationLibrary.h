@@ -2,12 +2,14 @@
 
 #include "core/annotation/AnnotationLibraryEntry.h"
 #include "core/annotation/ScreenshotAnnotationDocument.h"
+#include "core/foundation/AtomicFile.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -23,9 +25,14 @@ namespace quorvel {
 // aside as "index-corrupt-<time>.json" before anything overwrites them. One that cannot be read
 // at all (no permission, a pipe, too large) is never overwritten. Ids name files, so an
 // id that is not UUID-shaped is never accepted, from the index or from a caller.
+//
+// Every change writes new files first, then the index, and deletes only what the new index no
+// longer lists: a crash or a failed write at any step leaves an index whose files are all there.
 class AnnotationLibrary {
 public:
     using Clock = std::function<QDateTime()>;
+    // Replaces one file whole; the data-file writer unless a test injects failures.
+    using Writer = std::function<AtomicFile::Outcome(const QString& path, const QByteArray& bytes)>;
     static constexpr int defaultCapacity = 50;
 
     // "annotation-library" in the data folder (which QUORVEL_BINDINGS_DIR replaces).
@@ -33,9 +40,12 @@ public:
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
     // A capacity below 1 counts as 1; an empty clock is the current time. Never fails.
-    explicit AnnotationLibrary(QString directory, int capacity = defaultCapacity, Clock now = {});
+    explicit AnnotationLibrary(
+        QString directory, int capacity = defaultCapacity, Clock now = {}, Writer write = {});
 
     const QString& directory() const { return m_directory; }
+    // For the user when the index could not be read whole; nothing when it read well or was absent.
+    std::optional<QString> openNotice() const;
     int capacity() const { return m_capacity; }
 
     // Pinned first, then the most recently updated; ties keep stored order.
@@ -45,14 +55,20 @@ public:
     // Throws entryNotFound only: an unreadable document reads as an empty one of the entry's size.
     ScreenshotAnnotationDocument document(const QString& id) const;
 
-    // Updates the entry `entryID` names, or adds a new one. Throws FileError when the folder or
-    // a file cannot be written, or the index is there but cannot be read; the library is then as
-    // it was before the call.
+    // Updates the entry `entryID` names, or adds a new one. Throws FileError when the folder,
+    // a file or the index cannot be written, or the index is there but cannot be read; the
+    // library, in memory and on disk, is then as it was before the call.
     AnnotationLibraryEntry save(const std::optional<QString>& entryID, const QByteArray& imageData,
         qint64 imageWidth, qint64 imageHeight, const ScreenshotAnnotationDocument& document,
         AnnotationLibraryEntry::Source source);
+    // Both throw FileError when the index cannot be written, and then change nothing.
     void setPinned(bool pinned, const QString& id);
     void remove(const QString& id);
+
+    // What a save killed midway leaves in the folder: unfinished writes, and entry files that
+    // no entry names. The entry files go only when the index was read whole; anything else in
+    // the folder stays. Returns the names removed.
+    QStringList removeLeftovers(const QDateTime& modifiedBefore);
 
 private:
     void readIndex();
@@ -61,16 +77,23 @@ private:
     QString indexPath() const;
     std::optional<qsizetype> indexOf(const QString& id) const;
     QString filePath(const QString& id, const char* suffix) const;
-    void evictIfNeeded();
-    void persistIndex();
+    // The ids the capacity drops from `entries`, oldest unpinned first; they leave `entries`.
+    static QStringList evictIfNeeded(QList<AnnotationLibraryEntry>& entries, int capacity);
+    // Throws FileError; the index on disk is then unchanged.
+    void persistIndex(const QList<AnnotationLibraryEntry>& entries);
+    void writeOrThrow(const QString& path, const QByteArray& bytes) const;
+    void deleteEntryFiles(const QStringList& ids) const;
     bool keepDamagedIndex();
 
     QString m_directory;
     int m_capacity;
     Clock m_now;
+    Writer m_write;
     QList<AnnotationLibraryEntry> m_entries; // stored order
     std::optional<QByteArray> m_damagedIndex; // bytes still to be set aside before the next write
     bool m_indexUnread = false; // an index is there but could not be opened: never overwritten
+    std::optional<QString> m_openNotice;
+    bool m_indexWhole = false; // the index was read and every element of it kept
 };
 
 } // namespace quorvel

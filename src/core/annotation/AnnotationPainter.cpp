@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace quorvel {
 namespace {
@@ -27,6 +28,27 @@ QFont annotationFont(double pixelSize, QFont::Weight weight)
     font.setPixelSize(static_cast<int>(pixelSize));
     font.setWeight(weight);
     return font;
+}
+
+constexpr double textPixelSize = 18;
+
+// Lays the text out in lines at most `width` wide, from the top down, until the lines pass
+// `enough`; how far down they reach.
+double layOutText(QTextLayout& layout, double width, double enough)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && y < enough; line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 0.0));
+        line.setPosition({ 0, y });
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
 }
 
 } // namespace
@@ -177,32 +199,27 @@ void AnnotationPainter::drawText(const AnnotationRect& rect, const QString& text
     if (trimmed.isEmpty())
         return;
     const QRectF frame = toPicture(rect);
+    // Every line is drawn, those the frame is too short for below it on a longer plate: what
+    // was typed is never lost, at worst the picture's edge cuts it. Lines past that edge are
+    // not laid out.
+    QTextLayout layout(trimmed, annotationFont(textPixelSize, QFont::DemiBold));
+    const double reach = layOutText(layout, frame.width(), std::max(m_height - frame.top(), frame.height()));
     QPainterPath plate;
-    plate.addRoundedRect(frame.adjusted(-5, -4, 5, 4), 4, 4);
+    plate.addRoundedRect(QRectF(frame.topLeft(), QSizeF(frame.width(), std::max(frame.height(), reach)))
+                             .adjusted(-5, -4, 5, 4),
+        4, 4);
     m_painter.fillPath(plate, QColor::fromRgbF(1, 1, 1, 0.88f));
-
-    QTextLayout layout(trimmed, annotationFont(18, QFont::DemiBold));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    // Lines that do not fit whole inside the frame are not shown.
-    double y = 0;
-    int shown = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(frame.width(), 0.0));
-        if (y + line.height() > frame.height())
-            break;
-        line.setPosition({ 0, y });
-        y += line.height();
-        ++shown;
-    }
-    layout.endLayout();
-    m_painter.setClipRect(frame, Qt::IntersectClip);
     m_painter.setPen(color);
-    for (int index = 0; index < shown; ++index)
-        layout.lineAt(index).draw(&m_painter, frame.topLeft());
+    layout.draw(&m_painter, frame.topLeft());
+}
+
+double AnnotationPainter::textHeight(const QString& text, double width)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    QTextLayout layout(trimmed, annotationFont(textPixelSize, QFont::DemiBold));
+    return layOutText(layout, width, std::numeric_limits<double>::infinity());
 }
 
 void AnnotationPainter::drawStepNumber(AnnotationPoint point, qint64 number, const QColor& color)

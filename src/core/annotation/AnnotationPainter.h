@@ -31,6 +31,9 @@ public:
         AnnotationPoint leftBarb;
         AnnotationPoint rightBarb;
     };
+    // How tall a text element's text stands when laid out in lines `width` units wide.
+    static double textHeight(const QString& text, double width);
+
     // Absent for an arrow of zero length.
     static std::optional<ArrowGeometry> arrowGeometry(AnnotationPoint start, AnnotationPoint end);
 

@@ -1,5 +1,7 @@
 #include "core/capture/CaptureTransientWindowDetector.h"
 
+#include <algorithm>
+
 namespace quorvel::CaptureTransientWindowDetector {
 namespace {
 
@@ -59,6 +61,13 @@ QSet<quint32> transientWindowIDs(
             ids.insert(window.windowID);
     }
     return ids;
+}
+
+bool otherTransientWindowShown(const QList<CaptureWindowDescriptor>& windows, qint64 ownPID)
+{
+    return std::any_of(windows.cbegin(), windows.cend(), [ownPID](const CaptureWindowDescriptor& window) {
+        return window.ownerPID != ownPID && isTransient(window.layer) && isVisible(window);
+    });
 }
 
 } // namespace quorvel::CaptureTransientWindowDetector

@@ -25,6 +25,11 @@ std::optional<int> layer(bool overrideRedirect, const QStringList& windowTypes);
 QSet<quint32> transientWindowIDs(
     const QList<CaptureWindowDescriptor>& windows, std::optional<qint64> frontmostOwnerPID, qint64 ownPID);
 
+// Whether a window in the transient band, visible and at least 8 by 8, belongs to another
+// process than `ownPID` or to none known: an open menu of any other application or of the
+// window manager.
+bool otherTransientWindowShown(const QList<CaptureWindowDescriptor>& windows, qint64 ownPID);
+
 } // namespace CaptureTransientWindowDetector
 
 } // namespace quorvel

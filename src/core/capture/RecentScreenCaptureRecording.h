@@ -11,7 +11,7 @@
 namespace quorvel {
 
 // What runs need of the recent-capture store: record every capture, read the last remembered
-// region and the latest capture. Thread-safe: runs call it from the action queue.
+// region and the latest capture. Thread-safe: a capture's worker calls it.
 class RecentScreenCaptureRecording {
 public:
     virtual ~RecentScreenCaptureRecording() = default;

@@ -18,7 +18,7 @@ namespace quorvel {
 class PreferenceStore;
 
 // The latest capture (memory only) and up to five reusable regions, most recent first, kept in
-// the preferences. Safe from any thread: the action queue records while the overlay reads.
+// the preferences. Safe from any thread: a capture's worker records while the overlay reads.
 class RecentScreenCaptureStore final : public RecentScreenCaptureRecording {
 public:
     using Clock = std::function<QDateTime()>;

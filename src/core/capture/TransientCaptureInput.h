@@ -10,8 +10,10 @@ namespace quorvel {
 
 // What the menu pre-freeze watches of the desktop: every pointer-button release and every
 // change of the held modifiers, wherever the focus is and whoever holds the grabs; key presses
-// with their physical key codes; the open menus and pop-ups of the frontmost application; and
-// whether another client holds the keyboard (an open menu does, so the global keys cannot fire).
+// with their physical key codes; the open menus and pop-ups of the frontmost application, and
+// whether any other client has one open (the window manager's root menu, a menu of a window in
+// the back); and whether another client holds the keyboard (an open menu does, so the global
+// keys cannot fire).
 class TransientCaptureInput {
 public:
     struct Handlers {
@@ -25,6 +27,7 @@ public:
     virtual bool start(Handlers handlers) = 0;
     virtual void stop() = 0;
     virtual QSet<quint32> currentTransientWindowIDs() = 0;
+    virtual bool otherMenuOpen() = 0;
     virtual bool keyboardGrabbedElsewhere() = 0;
 
 protected:
@@ -39,6 +42,7 @@ public:
     bool start(Handlers) override { return false; }
     void stop() override { }
     QSet<quint32> currentTransientWindowIDs() override { return {}; }
+    bool otherMenuOpen() override { return false; }
     bool keyboardGrabbedElsewhere() override { return false; }
 };
 

@@ -142,7 +142,7 @@ void TransientCaptureSnapshotMonitor::beginHolding(ModifierFlagWord entryFlags)
     m_activeTriggerEntryFlags = entryFlags;
     cancel(m_pendingCapture);
     const QSet<quint32> ids = m_input->currentTransientWindowIDs();
-    m_menuHoldsKeyboard = !ids.isEmpty() && m_input->keyboardGrabbedElsewhere();
+    m_menuHoldsKeyboard = menuHoldsKeyboard(ids);
     if (m_menuHoldsKeyboard)
         log(QStringLiteral("a menu holds the keyboard: keys come from the raw events"));
     if (m_cache.arm(ids)) {
@@ -155,6 +155,14 @@ void TransientCaptureSnapshotMonitor::beginHolding(ModifierFlagWord entryFlags)
     } else {
         log(QStringLiteral("arm SKIP: no transient windows visible"));
     }
+}
+
+bool TransientCaptureSnapshotMonitor::menuHoldsKeyboard(const QSet<quint32>& frontmostMenus) const
+{
+    // The windows are asked first: a keyboard nobody holds is briefly taken to find that out.
+    const bool menuOpen = !frontmostMenus.isEmpty()
+        || (m_collaborators.ownMenuOpen && m_collaborators.ownMenuOpen()) || m_input->otherMenuOpen();
+    return menuOpen && m_input->keyboardGrabbedElsewhere();
 }
 
 void TransientCaptureSnapshotMonitor::handleKeyPressed(quint32 keyCode)

@@ -19,8 +19,10 @@ class TransientCaptureSnapshotCache;
 // candidate is frozen when transient windows show; pressing one trigger modifier alone arms it
 // (or freezes at once when it does not match); the capture key commits the armed set past the
 // modifier's release; the capture consumes it. An open menu holds the keyboard, so the global
-// keys cannot fire: while it does, a key pressed with the armed modifier is reported through
-// `keyWhileMenuHoldsKeyboard` for the shell to run as that direct key. Main thread.
+// keys cannot fire: while any menu does (the frontmost application's, another one's, the window
+// manager's or this application's own), a key pressed with the trigger modifier is reported
+// through `keyWhileMenuHoldsKeyboard` for the shell to run as that direct key. Only the frontmost
+// application's menus are frozen early. Main thread.
 class TransientCaptureSnapshotMonitor {
 public:
     struct Collaborators {
@@ -29,6 +31,8 @@ public:
         std::function<CaptureDisplaySnapshotSet()> captureSnapshots;
         std::function<QList<CaptureOverlayWindowCandidate>()> enumerateWindowCandidates;
         std::function<void(quint32 keyCode)> keyWhileMenuHoldsKeyboard;
+        // Whether a menu of this application is open; none when absent.
+        std::function<bool()> ownMenuOpen;
         CaptureDiagnostics* diagnostics = nullptr; // the process's log when absent
     };
 
@@ -65,6 +69,8 @@ private:
     void captureAndArmCurrentTransientWindows(const QSet<quint32>& ids);
     std::optional<CaptureDisplaySnapshotSet> freeze();
     void beginHolding(ModifierFlagWord entryFlags);
+    // Whether a menu holds the keyboard, with `frontmostMenus` the frontmost application's.
+    bool menuHoldsKeyboard(const QSet<quint32>& frontmostMenus) const;
     void replace(DelayedWorkScheduling::Token& slot, double seconds, std::function<void()> work);
     void cancel(DelayedWorkScheduling::Token& slot);
     void log(const QString& line) const;

@@ -1,5 +1,7 @@
 #include "core/clipboard/ByteCountText.h"
 
+#include "core/l10n/L10n.h"
+
 #include <QLocale>
 
 #include <array>
@@ -25,11 +27,11 @@ QString number(double value, int decimals)
 QString fileSize(qint64 bytes)
 {
     if (bytes <= 0)
-        return QStringLiteral("Zero KB");
+        return L10n::tr(L10nKey::byteCountZero);
     if (bytes == 1)
-        return QStringLiteral("1 byte");
+        return L10n::tr(L10nKey::byteCountOneByte);
     if (bytes < 1000)
-        return QStringLiteral("%1 bytes").arg(bytes);
+        return L10n::tr(L10nKey::byteCountBytesFormat, bytes);
 
     struct Unit {
         const char* name;

@@ -4,6 +4,7 @@
 #include "core/foundation/DataFile.h"
 #include "core/foundation/StampedCopy.h"
 #include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -20,24 +21,25 @@ ClipboardHistoryFile::Loaded ClipboardHistoryFile::load(
     if (read.state != DataFile::State::read) {
         SystemLog::write(SystemLog::clipboardHistorySaveFailed,
             QStringLiteral("%1 The history is kept in memory only.").arg(read.error));
-        return { {}, false, false };
+        return { {}, false, false, L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, path, read.error) };
     }
     if (std::optional<ClipboardEntryList> entries = ClipboardHistoryCodec::decode(read.bytes))
-        return { std::move(*entries), true, true };
+        return { std::move(*entries), true, true, {} };
 
     const QString prefix = QLatin1String(ClipboardHistoryFolder::corruptFilePrefix);
     // Until a save replaces the file, every start finds the same bytes: one copy of them is enough.
-    if (StampedCopy::identicalCopy(folder.historyDirectory(), prefix, read.bytes))
-        return { {}, false, true };
+    if (const std::optional<QString> copy
+        = StampedCopy::identicalCopy(folder.historyDirectory(), prefix, read.bytes))
+        return { {}, false, true, L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, path, *copy) };
     const StampedCopy::Outcome copy = StampedCopy::write(folder.historyDirectory(), prefix, now, read.bytes);
     if (!copy.path) {
         SystemLog::write(SystemLog::clipboardHistorySaveFailed,
             QStringLiteral("%1 is unreadable and could not be set aside (%2); the history is kept "
                            "in memory only.")
                 .arg(path, copy.error));
-        return { {}, false, false };
+        return { {}, false, false, L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, path, copy.error) };
     }
-    return { {}, false, true };
+    return { {}, false, true, L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, path, *copy.path) };
 }
 
 QSet<QString> ClipboardHistoryFile::assetNamesInSetAsideFiles(const ClipboardHistoryFolder& folder)

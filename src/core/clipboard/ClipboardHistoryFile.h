@@ -2,6 +2,7 @@
 
 #include "core/clipboard/ClipboardEntry.h"
 #include "core/clipboard/ClipboardHistoryFolder.h"
+#include "core/clipboard/ClipboardHistoryStore.h"
 
 #include <QDateTime>
 
@@ -20,12 +21,14 @@ public:
         // False when an unreadable file could not be copied aside: saving would destroy the
         // only copy of it, so this session keeps its history in memory.
         bool mayWrite = true;
+        // For the user when the file could not be read: its name and what became of it.
+        QString notice;
     };
 
     // 200 entries of at most 1 MiB of text each could reach some 200 MiB in theory; real
     // histories stay far below this. A larger file (or one that is not a regular file) is
     // unreadable: it is neither read on the main thread nor replaced at every copy.
-    static constexpr qint64 largestFileBytes = 64 * 1024 * 1024;
+    static constexpr qint64 largestFileBytes = ClipboardHistoryStore::defaultFileByteLimit;
 
     static Loaded load(const ClipboardHistoryFolder& folder, const QDateTime& now);
 

@@ -5,6 +5,7 @@
 #include "core/foundation/DataFile.h"
 #include "core/foundation/DataFolder.h"
 #include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
 
 namespace quorvel {
 
@@ -23,14 +24,13 @@ ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persist(
 
     QString error;
     if (!DataFolder::ensureExists(m_folder.historyDirectory())) {
-        error = QStringLiteral("Could not create the folder %1.").arg(m_folder.historyDirectory());
+        error = L10n::tr(L10nKey::dataFolderCreateFailedFormat, m_folder.historyDirectory());
     } else {
         const QByteArray bytes = ClipboardHistoryCodec::encode(snapshot.entries);
         // A file the next start would refuse to read must not replace one it can read.
         if (bytes.size() > ClipboardHistoryFile::largestFileBytes) {
-            error = QStringLiteral("The history would take %1 bytes, more than the %2 a start reads.")
-                        .arg(bytes.size())
-                        .arg(ClipboardHistoryFile::largestFileBytes);
+            error = L10n::tr(L10nKey::clipboardHistoryTooLargeFormat, QString::number(bytes.size()),
+                QString::number(ClipboardHistoryFile::largestFileBytes));
         } else {
             const AtomicFile::Outcome written
                 = DataFile::write(m_folder.historyFilePath(), bytes, DataFolder::privateFilePermissions);

@@ -1,6 +1,7 @@
 #include "core/clipboard/ClipboardHistoryStore.h"
 
 #include "core/clipboard/ClipboardText.h"
+#include "core/foundation/JsonStreamWriter.h"
 
 #include <algorithm>
 
@@ -32,20 +33,55 @@ QString searchText(const ClipboardEntry& entry)
     return ClipboardText::searchForm(entry.preview) + searchSeparator + ClipboardText::searchForm(searched);
 }
 
+// The entry's bytes in the history file with the comma after it; written unpinned, the longer
+// flag, so that a pin toggle never makes it grow.
+qint64 fileBytes(const ClipboardEntry& entry)
+{
+    ClipboardEntry unpinned = entry;
+    unpinned.pinned = false;
+    JsonStreamWriter writer(
+        JsonStreamWriter::Form::compact, 160 + (entry.content.size() + entry.preview.size()) * 3 / 2);
+    unpinned.write(writer);
+    return writer.bytes().size() + 1;
+}
+
+// The array's brackets.
+constexpr qint64 fileFrameBytes = 2;
+
 } // namespace
 
-ClipboardHistoryStore::ClipboardHistoryStore(
-    ClipboardEntryList entries, qint64 capacity, qint64 imageCapacity, qint64 imageByteLimit)
+ClipboardHistoryStore::ClipboardHistoryStore(ClipboardEntryList entries, qint64 capacity,
+    qint64 imageCapacity, qint64 imageByteLimit, qint64 fileByteLimit)
     : m_entries(std::move(entries))
     , m_capacity(std::max<qint64>(capacity, 1))
     , m_imageCapacity(std::max<qint64>(imageCapacity, 1))
     , m_imageByteLimit(std::max<qint64>(imageByteLimit, 1))
+    , m_fileByteLimit(std::max<qint64>(fileByteLimit, 1))
 {
     m_searchTexts.reserve(m_entries.size());
-    for (const ClipboardEntry& entry : std::as_const(m_entries))
+    m_fileBytes.reserve(m_entries.size());
+    for (const ClipboardEntry& entry : std::as_const(m_entries)) {
         m_searchTexts.append(searchText(entry));
+        m_fileBytes.append(fileBytes(entry));
+    }
+    evictAll();
+}
+
+void ClipboardHistoryStore::evictAll()
+{
     evictOverflowingUnpinnedEntries();
     evictOverflowingImages();
+    evictOverflowingFileBytes();
+}
+
+bool ClipboardHistoryStore::fitsInFile(const ClipboardEntry& entry) const
+{
+    qint64 total = fileFrameBytes + fileBytes(entry);
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].pinned && m_entries[i].id != entry.id)
+            total += m_fileBytes[i];
+    }
+    return total <= m_fileByteLimit;
 }
 
 bool ClipboardHistoryStore::record(ClipboardItemKind kind, const QString& content, const QString& preview,
@@ -61,19 +97,17 @@ bool ClipboardHistoryStore::record(ClipboardItemKind kind, const QString& conten
 
     const auto repeat = std::find_if(m_entries.cbegin(), m_entries.cend(),
         [&](const ClipboardEntry& entry) { return isRepeat(entry, kind, content, imageAsset); });
+    ClipboardEntry recorded { id, kind, content, preview, false, createdAt, imageAsset };
     if (repeat != m_entries.cend()) {
-        ClipboardEntry moved = *repeat;
-        removeAt(repeat - m_entries.cbegin());
-        moved.content = content;
-        moved.preview = preview;
-        moved.imageAsset = imageAsset;
-        moved.createdAt = createdAt;
-        prepend(std::move(moved));
-    } else {
-        prepend(ClipboardEntry { id, kind, content, preview, false, createdAt, imageAsset });
+        recorded.id = repeat->id;
+        recorded.pinned = repeat->pinned;
     }
-    evictOverflowingUnpinnedEntries();
-    evictOverflowingImages();
+    if (!fitsInFile(recorded))
+        return false;
+    if (repeat != m_entries.cend())
+        removeAt(repeat - m_entries.cbegin());
+    prepend(std::move(recorded));
+    evictAll();
     return true;
 }
 
@@ -130,8 +164,7 @@ void ClipboardHistoryStore::togglePin(const QString& id)
     if (found == m_entries.end())
         return;
     found->pinned = !found->pinned;
-    evictOverflowingUnpinnedEntries();
-    evictOverflowingImages();
+    evictAll();
 }
 
 void ClipboardHistoryStore::remove(const QString& id)
@@ -152,6 +185,7 @@ void ClipboardHistoryStore::clearUnpinned()
 void ClipboardHistoryStore::prepend(ClipboardEntry entry)
 {
     m_searchTexts.prepend(searchText(entry));
+    m_fileBytes.prepend(fileBytes(entry));
     m_entries.prepend(std::move(entry));
 }
 
@@ -159,6 +193,7 @@ void ClipboardHistoryStore::removeAt(qsizetype index)
 {
     m_entries.removeAt(index);
     m_searchTexts.removeAt(index);
+    m_fileBytes.removeAt(index);
 }
 
 template <typename Predicate> void ClipboardHistoryStore::removeWhere(Predicate predicate)
@@ -216,6 +251,20 @@ void ClipboardHistoryStore::evictOverflowingImages()
         if (isUnpinnedImage(m_entries[i])) {
             --count;
             bytes -= bytesOf(m_entries[i]);
+            removeAt(i);
+        }
+    }
+}
+
+void ClipboardHistoryStore::evictOverflowingFileBytes()
+{
+    qint64 total = fileFrameBytes;
+    for (const qint64 bytes : std::as_const(m_fileBytes))
+        total += bytes;
+    // Oldest first, as the count bound evicts; the newest entry goes last.
+    for (qsizetype i = m_entries.size() - 1; i >= 0 && total > m_fileByteLimit; --i) {
+        if (!m_entries[i].pinned) {
+            total -= m_fileBytes[i];
             removeAt(i);
         }
     }

@@ -17,18 +17,21 @@ namespace quorvel {
 // Position 0 of `entries()` holds the entry recorded or repeated most recently. After every
 // operation at most `capacity` unpinned entries remain, at most `imageCapacity` unpinned images,
 // and the unpinned images' `byteCount` sum to at most `imageByteLimit`. Pinned entries are never
-// counted and never evicted.
+// counted and never evicted. The list also fits in `fileByteLimit` bytes of history file, the
+// most a start reads back: the oldest unpinned entries make room, so a small copy is always kept.
 class ClipboardHistoryStore {
 public:
     static constexpr qint64 defaultCapacity = 200;
     static constexpr qint64 defaultImageCapacity = 30;
     static constexpr qint64 defaultImageByteLimit = 52'428'800;
     static constexpr qint64 defaultTextByteLimit = 1'048'576;
+    static constexpr qint64 defaultFileByteLimit = 64 * 1024 * 1024;
 
     // Takes the entries in order without merging duplicates; a limit below 1 becomes 1; then
     // evicts what exceeds the limits.
     explicit ClipboardHistoryStore(ClipboardEntryList entries = {}, qint64 capacity = defaultCapacity,
-        qint64 imageCapacity = defaultImageCapacity, qint64 imageByteLimit = defaultImageByteLimit);
+        qint64 imageCapacity = defaultImageCapacity, qint64 imageByteLimit = defaultImageByteLimit,
+        qint64 fileByteLimit = defaultFileByteLimit);
 
     const ClipboardEntryList& entries() const { return m_entries; }
     qint64 capacity() const { return m_capacity; }
@@ -50,6 +53,9 @@ public:
     // preview, in the content of texts and files, or in an image's digest. A blank query keeps all.
     ClipboardEntryList filtered(const QString& query) const;
     QSet<QString> referencedImageRelativePaths() const;
+    // Whether an entry like `entry` could be kept beside the pinned ones, evicting every unpinned
+    // entry if need be. One that cannot is refused by `record`, which then changes nothing.
+    bool fitsInFile(const ClipboardEntry& entry) const;
 
     void togglePin(const QString& id);
     void remove(const QString& id);
@@ -63,12 +69,15 @@ public:
     bool operator==(const ClipboardHistoryStore& other) const
     {
         return m_entries == other.m_entries && m_capacity == other.m_capacity
-            && m_imageCapacity == other.m_imageCapacity && m_imageByteLimit == other.m_imageByteLimit;
+            && m_imageCapacity == other.m_imageCapacity && m_imageByteLimit == other.m_imageByteLimit
+            && m_fileByteLimit == other.m_fileByteLimit;
     }
 
 private:
     void evictOverflowingUnpinnedEntries();
     void evictOverflowingImages();
+    void evictOverflowingFileBytes();
+    void evictAll();
     void prepend(ClipboardEntry entry);
     void removeAt(qsizetype index);
     template <typename Predicate> void removeWhere(Predicate predicate);
@@ -77,9 +86,13 @@ private:
     // What search compares against, one per entry in the same order: lower-cased and decomposed
     // once when the entry arrives rather than on every keystroke.
     QStringList m_searchTexts;
+    // Each entry's share of the history file, in the same order: encoding a long text once
+    // when it arrives rather than the whole list at every copy.
+    QList<qint64> m_fileBytes;
     qint64 m_capacity;
     qint64 m_imageCapacity;
     qint64 m_imageByteLimit;
+    qint64 m_fileByteLimit;
 };
 
 } // namespace quorvel

@@ -4,8 +4,11 @@
 #include "core/clipboard/ClipboardHistoryFile.h"
 #include "core/clipboard/ClipboardPreviewText.h"
 #include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
 
 #include <QUuid>
+
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -44,6 +47,7 @@ ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard,
         const ClipboardHistoryFolder folder(*configuration.historyFilePath);
         ClipboardHistoryFile::Loaded loaded = ClipboardHistoryFile::load(folder, m_clock());
         entries = std::move(loaded.entries);
+        m_loadNotice = std::move(loaded.notice);
         // An unreadable file that could not be set aside must not be overwritten: this session
         // then keeps its history in memory only, as without a file.
         if (loaded.mayWrite) {
@@ -241,26 +245,45 @@ void ClipboardMonitor::commit(const PreparedCapture& capture, quint64 generation
     const bool recorded = current
         && m_store.record(
             capture.kind, capture.content, capture.preview, capture.asset, newEntryId(), m_clock());
+    if (current && !recorded
+        && !m_store.fitsInFile(
+            { {}, capture.kind, capture.content, capture.preview, false, {}, capture.asset }))
+        emit captureTooLarge();
     std::optional<ClipboardPersistenceSnapshot> snapshot;
     if (recorded)
         snapshot = persistenceSnapshot();
     if (capture.asset || snapshot) {
-        std::optional<QString> assetPath;
-        bool referenced = false;
+        std::function<void()> release;
         if (capture.asset) {
-            assetPath = capture.asset->relativePath;
-            referenced = m_store.referencedImageRelativePaths().contains(*assetPath);
+            const QString assetPath = capture.asset->relativePath;
+            const bool referenced = m_store.referencedImageRelativePaths().contains(assetPath);
+            release = [persistence = m_persistence, assetPath, recorded, referenced] {
+                persistence->releaseInFlight(assetPath, !recorded, referenced);
+            };
         }
-        m_workQueue.post(
-            [persistence = m_persistence, assetPath, recorded, referenced, snapshot = std::move(snapshot)] {
-                if (assetPath)
-                    persistence->releaseInFlight(*assetPath, !recorded, referenced);
-                if (snapshot)
-                    persistence->persist(*snapshot);
-            });
+        persist(std::move(release), std::move(snapshot));
     }
     if (recorded)
         notifyChange();
+}
+
+void ClipboardMonitor::persist(
+    std::function<void()> before, std::optional<ClipboardPersistenceSnapshot> snapshot)
+{
+    m_workQueue.post<ClipboardHistoryPersistence::Outcome>(
+        [persistence = m_persistence, before = std::move(before), snapshot = std::move(snapshot)] {
+            if (before)
+                before();
+            return snapshot ? persistence->persist(*snapshot) : ClipboardHistoryPersistence::Outcome {};
+        },
+        this, [this](const ClipboardHistoryPersistence::Outcome& outcome) { reportSave(outcome); });
+}
+
+void ClipboardMonitor::reportSave(const ClipboardHistoryPersistence::Outcome& outcome)
+{
+    const bool wasFailing = std::exchange(m_saveFailing, !outcome.ok);
+    if (!outcome.ok && !wasFailing)
+        emit historySaveFailed(L10n::tr(L10nKey::clipboardHistoryNotSavedFormat, outcome.error));
 }
 
 std::optional<ClipboardPersistenceSnapshot> ClipboardMonitor::persistenceSnapshot()
@@ -274,11 +297,8 @@ std::optional<ClipboardPersistenceSnapshot> ClipboardMonitor::persistenceSnapsho
 void ClipboardMonitor::mutate(const std::function<void(ClipboardHistoryStore&)>& change)
 {
     change(m_store);
-    if (std::optional<ClipboardPersistenceSnapshot> snapshot = persistenceSnapshot()) {
-        m_workQueue.post([persistence = m_persistence, snapshot = std::move(*snapshot)] {
-            persistence->persist(snapshot);
-        });
-    }
+    if (std::optional<ClipboardPersistenceSnapshot> snapshot = persistenceSnapshot())
+        persist({}, std::move(snapshot));
     notifyChange();
 }
 

@@ -100,8 +100,15 @@ public:
     void copyBack(const ClipboardEntryList& entries, ClipboardCopyBack::ShouldCommit shouldCommit,
         ClipboardCopyBack::Completion completion);
 
+    // For the user when the history file could not be read at start; empty otherwise.
+    const QString& loadNotice() const { return m_loadNotice; }
+
 signals:
     void historyChanged();
+    // The first of a run of failed saves, in the user's language; the next success ends the run.
+    void historySaveFailed(const QString& message);
+    // A copy was not kept: with the pinned entries it would not fit in the history file.
+    void captureTooLarge();
 
 private:
     struct ImageCapture {
@@ -123,6 +130,9 @@ private:
     void commit(const PreparedCapture& capture, quint64 generation);
     std::optional<ClipboardPersistenceSnapshot> persistenceSnapshot();
     void mutate(const std::function<void(ClipboardHistoryStore&)>& change);
+    // Saves on the work queue, then reports the outcome here.
+    void persist(std::function<void()> before, std::optional<ClipboardPersistenceSnapshot> snapshot);
+    void reportSave(const ClipboardHistoryPersistence::Outcome& outcome);
     void notifyChange();
 
     ClipboardPasteboard& m_pasteboard;
@@ -137,6 +147,8 @@ private:
     quint64 m_captureGeneration = 0;
     quint64 m_nextPersistenceRevision = 0;
     bool m_enabled = true;
+    bool m_saveFailing = false;
+    QString m_loadNotice;
     std::function<void()> m_onChange;
     // Used only on the work queue once made; shared so that queued work outlives the monitor.
     std::shared_ptr<ClipboardHistoryPersistence> m_persistence;

@@ -2,51 +2,43 @@
 
 namespace quorvel {
 
-ActionExecutor::ActionExecutor(
-    ActionRegistry registry, std::weak_ptr<ActionExecutorAppKitBoundary> appKitBoundary)
+ActionExecutor::ActionExecutor(ActionRegistry registry)
     : m_registry(std::move(registry))
-    , m_appKitBoundary(std::move(appKitBoundary))
 {
 }
 
 ActionExecutor::~ActionExecutor() = default;
 
-ActionOutcome ActionExecutor::runCaught(const ActionRegistry& registry, const ActionBinding& binding)
-{
-    try {
-        return registry.execute(binding);
-    } catch (...) {
-        return ActionFailure::fromCurrentException();
-    }
-}
-
 bool ActionExecutor::execute(const ActionBinding& binding, StartCallback onStart, Completion completion)
 {
     if (!completion)
         completion = [](const ActionOutcome&) {};
-    if (!ActionRegistry::isLongRunningBuiltInAction(binding)) {
-        completion(runCaught(m_registry, binding));
+    // Nothing waits behind a long run: a second one is refused outright.
+    if (m_job && ActionRegistry::isLongRunningBuiltInAction(binding))
+        return false;
+    std::variant<ActionOutcome, std::unique_ptr<ActionJob>> run = m_registry.run(binding);
+    if (const ActionOutcome* outcome = std::get_if<ActionOutcome>(&run)) {
+        completion(*outcome);
         return true;
     }
-    // Nothing waits behind a long run: a second one is refused outright.
-    if (m_isRunningLongAction)
-        return false;
-    m_isRunningLongAction = true;
+    m_job = std::move(std::get<std::unique_ptr<ActionJob>>(run));
+    ActionJob* job = m_job.get();
+    QObject::connect(job, &ActionJob::finished, job, [this, job, completion](const ActionOutcome& outcome) {
+        // Let go before the completion, which may start the next long action.
+        if (m_job.get() == job)
+            m_job.release()->deleteLater();
+        completion(outcome);
+    });
     if (onStart)
         onStart();
-    if (const std::shared_ptr<ActionExecutorAppKitBoundary> boundary = m_appKitBoundary.lock())
-        boundary->prepareForBackgroundExecution(binding);
-
-    // The job takes its own copy of the registry: it shares only the service objects.
-    m_queue.post<ActionOutcome>([registry = m_registry, binding] { return runCaught(registry, binding); },
-        &m_deliveryContext,
-        [this, binding, completion = std::move(completion)](ActionOutcome outcome) {
-            if (const std::shared_ptr<ActionExecutorAppKitBoundary> boundary = m_appKitBoundary.lock())
-                outcome = boundary->finishBackgroundExecution(binding, std::move(outcome));
-            m_isRunningLongAction = false;
-            completion(outcome);
-        });
+    job->start();
     return true;
+}
+
+void ActionExecutor::cancelRunningJob()
+{
+    if (m_job)
+        m_job->cancel();
 }
 
 } // namespace quorvel

@@ -5,7 +5,9 @@
 #include "core/actions/BuiltInActions.h"
 #include "core/actions/LauncherPath.h"
 #include "core/actions/UnavailableRunningAppController.h"
+#include "core/execution/ActionOutcome.h"
 #include "core/execution/ActionRegistryError.h"
+#include "core/execution/BuiltInActionJob.h"
 #include "core/execution/BuiltInActionRunner.h"
 #include "core/execution/ClipboardTextTransforms.h"
 #include "core/execution/SensitiveTextRedactor.h"
@@ -42,6 +44,18 @@ ActionRegistry::ActionRegistry(
     , appRetriggerHides([] { return true; })
     , shellRunner(std::make_shared<UnavailableShellScriptRunner>())
 {
+}
+
+std::variant<ActionOutcome, std::unique_ptr<ActionJob>> ActionRegistry::run(
+    const ActionBinding& binding) const
+{
+    if (isLongRunningBuiltInAction(binding))
+        return std::make_unique<BuiltInActionJob>(*this, binding.target);
+    try {
+        return ActionOutcome(execute(binding));
+    } catch (...) {
+        return ActionOutcome(ActionFailure::fromCurrentException());
+    }
 }
 
 ActionResult ActionRegistry::execute(const ActionBinding& binding) const

@@ -19,13 +19,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace quorvel {
 
+class ActionJob;
+class ActionOutcome;
+
 // Runs one binding: opens applications, folders, URLs and groups, starts scripts, and carries out
 // the built-in actions through the services. A value: copies share the services, the capture
-// store and the group session. It decides no threads; the executor calls it on the main thread,
-// or on its queue for long-running built-ins.
+// store and the group session. Main thread: a long-running built-in becomes a job that hands its
+// heavy part to a worker itself.
 struct ActionRegistry {
     // Every service not given is the unavailable one; a group re-trigger toggles hiding and an
     // application re-trigger hides, as the settings do by default.
@@ -45,7 +49,9 @@ struct ActionRegistry {
     std::function<bool()> appRetriggerHides;
     std::shared_ptr<ShellScriptRunning> shellRunner;
 
-    // Throws ActionRegistryError, or a service's own error unchanged.
+    // The outcome of a binding run at once, or the job of a long-running built-in, not started.
+    std::variant<ActionOutcome, std::unique_ptr<ActionJob>> run(const ActionBinding& binding) const;
+    // Runs at once. Throws ActionRegistryError, or a service's own error unchanged.
     ActionResult execute(const ActionBinding& binding) const;
 
     static bool isLongRunningBuiltInAction(const ActionBinding& binding);

@@ -34,24 +34,58 @@ ActionRegistryError noImageCaptured()
     return ActionRegistryError::withReason(Case::screenCaptureFailed, L10nKey::actionErrorNoImageCaptured);
 }
 
-CapturedScreenshot confirmed(const std::optional<CapturedScreenshot>& captured)
-{
-    if (!captured)
-        throw ActionRegistryError(Case::screenCaptureCancelled);
-    return *captured;
-}
-
-struct PlainCapture {
+// A screenshot built-in: the selection it asks for and what it says about a copied picture.
+struct CaptureBuiltIn {
     QLatin1StringView id;
     ScreenCaptureTarget target;
+    ScreenCaptureSelectionOptions options;
+    CaptureOverlayAction defaultAction;
     L10nKey copiedDetail;
 };
 
-struct ShapedCapture {
-    QLatin1StringView id;
-    ScreenCaptureSelectionOptions options;
-    L10nKey copiedDetail;
-};
+const CaptureBuiltIn* captureBuiltIn(const QString& id)
+{
+    namespace ID = BuiltInActionID;
+    using Shape = ScreenCaptureShape;
+    using Lock = ScreenCaptureAspectLock;
+    using Target = ScreenCaptureTarget;
+    using Action = CaptureOverlayAction;
+    static const ScreenCaptureSelectionOptions rectangle;
+    static const CaptureBuiltIn table[] = {
+        { ID::captureScreenRegion, Target::region, rectangle, Action::copy,
+            L10nKey::actionDetailScreenshotCopied },
+        { ID::captureScreenRegionAndRecognize, Target::region, rectangle, Action::recognizeText,
+            L10nKey::actionDetailScreenshotCopied },
+        { ID::captureScreenRegionAndTranslate, Target::region, rectangle, Action::recognizeText,
+            L10nKey::actionDetailScreenshotCopied },
+        // Recording a capture with a region remembers that region, so this differs from a plain
+        // region capture only in its detail.
+        { ID::captureScreenRegionAndRemember, Target::region, rectangle, Action::copy,
+            L10nKey::actionDetailScreenshotRegionRemembered },
+        { ID::captureScreenEllipse, Target::region, { Shape::ellipse, std::nullopt }, Action::copy,
+            L10nKey::actionDetailEllipseScreenshotCopied },
+        { ID::captureScreenSquare, Target::region, { Shape::rectangle, Lock::square() }, Action::copy,
+            L10nKey::actionDetailSquareScreenshotCopied },
+        { ID::captureScreenAspect16x9, Target::region, { Shape::rectangle, Lock::ratio(16, 9) }, Action::copy,
+            L10nKey::actionDetailAspect16x9ScreenshotCopied },
+        { ID::captureScreenAspect4x3, Target::region, { Shape::rectangle, Lock::ratio(4, 3) }, Action::copy,
+            L10nKey::actionDetailAspect4x3ScreenshotCopied },
+        { ID::captureScreenWindow, Target::window, rectangle, Action::copy,
+            L10nKey::actionDetailWindowScreenshotCopied },
+        { ID::captureFullScreen, Target::fullScreen, rectangle, Action::copy,
+            L10nKey::actionDetailFullScreenScreenshotCopied },
+        { ID::captureDelayedScreen, Target::delayed, rectangle, Action::copy,
+            L10nKey::actionDetailDelayedScreenshotCopied },
+        { ID::captureSystemInteractive, Target::systemInteractive, rectangle, Action::copy,
+            L10nKey::actionDetailSystemScreenshotCopied },
+        { ID::recaptureLastScreenRegion, Target::region, rectangle, Action::copy,
+            L10nKey::actionDetailPreviousScreenshotRegionCopied },
+    };
+    for (const CaptureBuiltIn& row : table)
+        if (id == row.id)
+            return &row;
+    return nullptr;
+}
 
 } // namespace
 
@@ -62,51 +96,8 @@ ActionResult BuiltInActionRunner::run(const QString& id) const
         return recognizeClipboardImage();
     if (id == ID::translateClipboardText)
         return translateClipboardText();
-    if (id == ID::captureScreenRegionAndTranslate)
-        return captureScreenRegionAndTranslate();
-    if (id == ID::captureScreenRegion)
-        return capture(ScreenCaptureTarget::region, L10nKey::actionDetailScreenshotCopied);
-
-    using Shape = ScreenCaptureShape;
-    using Lock = ScreenCaptureAspectLock;
-    static const ShapedCapture shaped[] = {
-        { ID::captureScreenEllipse, { Shape::ellipse, std::nullopt },
-            L10nKey::actionDetailEllipseScreenshotCopied },
-        { ID::captureScreenSquare, { Shape::rectangle, Lock::square() },
-            L10nKey::actionDetailSquareScreenshotCopied },
-        { ID::captureScreenAspect16x9, { Shape::rectangle, Lock::ratio(16, 9) },
-            L10nKey::actionDetailAspect16x9ScreenshotCopied },
-        { ID::captureScreenAspect4x3, { Shape::rectangle, Lock::ratio(4, 3) },
-            L10nKey::actionDetailAspect4x3ScreenshotCopied },
-    };
-    for (const ShapedCapture& row : shaped)
-        if (id == row.id)
-            return captureShaped(row.options, row.copiedDetail);
-
-    if (id == ID::captureScreenRegionAndRecognize) {
-        const CapturedScreenshot captured = confirmed(m_registry.screenCapturer->capture(
-            ScreenCaptureTarget::region, CaptureOverlayAction::recognizeText));
-        return finishCapturedScreenshot(
-            captured.result, captured.imageData, L10n::tr(L10nKey::actionDetailScreenshotCopied));
-    }
-    if (id == ID::captureScreenRegionAndRemember)
-        return captureRegionToRemember();
-
-    static const PlainCapture plain[] = {
-        { ID::captureScreenWindow, ScreenCaptureTarget::window, L10nKey::actionDetailWindowScreenshotCopied },
-        { ID::captureFullScreen, ScreenCaptureTarget::fullScreen,
-            L10nKey::actionDetailFullScreenScreenshotCopied },
-        { ID::captureDelayedScreen, ScreenCaptureTarget::delayed,
-            L10nKey::actionDetailDelayedScreenshotCopied },
-        { ID::captureSystemInteractive, ScreenCaptureTarget::systemInteractive,
-            L10nKey::actionDetailSystemScreenshotCopied },
-    };
-    for (const PlainCapture& row : plain)
-        if (id == row.id)
-            return capture(row.target, row.copiedDetail);
-
-    if (id == ID::recaptureLastScreenRegion)
-        return recaptureLastScreenRegion();
+    if (captureBuiltIn(id))
+        throw ActionRegistryError::unsupportedBuiltInAction(id);
     if (id == ID::scanQRCodeFromScreenshot)
         return scanQRCodeFromScreenshot();
     if (id == ID::copyFilesAsMarkdownLinks)
@@ -114,28 +105,46 @@ ActionResult BuiltInActionRunner::run(const QString& id) const
     return transformClipboardText(id);
 }
 
-ActionResult BuiltInActionRunner::capture(ScreenCaptureTarget target, L10nKey copiedDetail) const
+std::optional<ScreenCaptureRequest> BuiltInActionRunner::captureRequest(const QString& id) const
 {
-    const CapturedScreenshot captured
-        = confirmed(m_registry.screenCapturer->capture(target, CaptureOverlayAction::copy));
-    return finishCapturedScreenshot(captured.result, captured.imageData, L10n::tr(copiedDetail));
+    const CaptureBuiltIn* row = captureBuiltIn(id);
+    if (!row)
+        return std::nullopt;
+    ScreenCaptureRequest request { row->target, row->options, row->defaultAction, std::nullopt };
+    if (id == BuiltInActionID::captureScreenRegionAndTranslate && !m_registry.translator->isAvailable())
+        throw ActionRegistryError(Case::textTranslationUnavailable);
+    if (id == BuiltInActionID::recaptureLastScreenRegion) {
+        const auto& store = m_registry.recentScreenCaptureStore;
+        request.region = store ? store->lastRegion() : std::nullopt;
+        if (!request.region)
+            throw ActionRegistryError(Case::screenCaptureRegionUnavailable);
+    }
+    return request;
 }
 
-ActionResult BuiltInActionRunner::captureShaped(
-    const ScreenCaptureSelectionOptions& options, L10nKey copiedDetail) const
+ActionResult BuiltInActionRunner::finishCapture(const QString& id, const CapturedScreenshot& captured) const
 {
-    const CapturedScreenshot captured
-        = confirmed(m_registry.screenCapturer->captureShapedRegionSelection(options));
-    return finishCapturedScreenshot(captured.result, captured.imageData, L10n::tr(copiedDetail));
+    if (id == BuiltInActionID::recaptureLastScreenRegion)
+        return finishRecapture(captured);
+    if (id == BuiltInActionID::captureScreenRegionAndTranslate)
+        return finishRegionTranslation(captured);
+    const CaptureBuiltIn* row = captureBuiltIn(id);
+    if (!row)
+        throw ActionRegistryError::unsupportedBuiltInAction(id);
+    return finishCapturedScreenshot(captured.result, captured.imageData, L10n::tr(row->copiedDetail));
 }
 
-ActionResult BuiltInActionRunner::captureRegionToRemember() const
+StagedClipboard::Reads BuiltInActionRunner::clipboardReads(const QString& id)
 {
-    // Recording a capture with a region remembers that region, so this differs from a plain
-    // region capture only in the selection it asks for and in its detail.
-    const CapturedScreenshot captured = confirmed(m_registry.screenCapturer->captureRegionSelection());
-    return finishCapturedScreenshot(
-        captured.result, captured.imageData, L10n::tr(L10nKey::actionDetailScreenshotRegionRemembered));
+    namespace ID = BuiltInActionID;
+    return { id == ID::translateClipboardText,
+        id == ID::ocrClipboardImage || id == ID::scanQRCodeFromScreenshot };
+}
+
+ActionResult BuiltInActionRunner::translationKeptForNewerContent(const ActionResult& translated)
+{
+    return resultOf(L10nKey::actionTitleTranslated, L10nKey::actionDetailClipboardChangedNotOverwritten,
+        translated.receipt);
 }
 
 ActionResult BuiltInActionRunner::finishCapturedScreenshot(const ScreenCaptureResult& result,
@@ -243,12 +252,8 @@ ActionResult BuiltInActionRunner::finishTranslation(
         L10nKey::actionTitleTranslated, L10nKey::actionDetailClipboardChangedNotOverwritten, receipt);
 }
 
-ActionResult BuiltInActionRunner::captureScreenRegionAndTranslate() const
+ActionResult BuiltInActionRunner::finishRegionTranslation(const CapturedScreenshot& captured) const
 {
-    if (!m_registry.translator->isAvailable())
-        throw ActionRegistryError(Case::textTranslationUnavailable);
-    const CapturedScreenshot captured = confirmed(
-        m_registry.screenCapturer->capture(ScreenCaptureTarget::region, CaptureOverlayAction::recognizeText));
     const ScreenCaptureResult& result = captured.result;
     if (result.pickedColorHex || result.action != CaptureOverlayAction::recognizeText)
         return finishCapturedScreenshot(
@@ -261,13 +266,8 @@ ActionResult BuiltInActionRunner::captureScreenRegionAndTranslate() const
         result.region ? L10nKey::actionDetailTranslatedInPlace : L10nKey::actionDetailScreenshotTranslated);
 }
 
-ActionResult BuiltInActionRunner::recaptureLastScreenRegion() const
+ActionResult BuiltInActionRunner::finishRecapture(const CapturedScreenshot& captured) const
 {
-    const auto& store = m_registry.recentScreenCaptureStore;
-    const std::optional<ScreenCaptureRegion> region = store ? store->lastRegion() : std::nullopt;
-    if (!region)
-        throw ActionRegistryError(Case::screenCaptureRegionUnavailable);
-    const CapturedScreenshot captured = m_registry.screenCapturer->captureRegion(*region);
     if (!captured.imageData || !m_registry.clipboard->writeImageData(*captured.imageData))
         throw noImageCaptured();
     record(captured.result, captured.imageData);

@@ -9,8 +9,8 @@
 
 namespace quorvel {
 
-// The clipboard as actions see it. During a background run the executor's boundary decides when
-// reads are snapshotted and writes applied.
+// The clipboard as actions see it, on the main thread; a long action's worker sees a staged copy
+// (StagedClipboard) instead.
 class ClipboardAccessing {
 public:
     virtual ~ClipboardAccessing() = default;

@@ -9,7 +9,7 @@
 namespace quorvel {
 
 // The windows that follow a capture: annotation, pin, save, translation overlay. Called on the
-// action queue; every operation takes the capture's PNG bytes and may throw.
+// worker of a capture; every operation takes the capture's PNG bytes and may throw.
 class ScreenCapturePostProcessing {
 public:
     virtual ~ScreenCapturePostProcessing() = default;

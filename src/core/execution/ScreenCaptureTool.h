@@ -15,28 +15,28 @@ namespace quorvel {
 
 class CaptureDiagnostics;
 
-// Every screenshot of the action registry: freezes the displays (or takes the set armed before
-// the key fired), lets the overlay run on the main thread while the action queue waits, and
-// turns the user's choice into a PNG cropped from the frozen pictures, annotated, shaped and
-// finished with the export effects for copy and save. Keeps no state between requests.
+// Every screenshot of the action registry. Its selections freeze the displays (or take the set
+// armed before the key fired), count down and run the overlay on the main thread; the picture
+// is then cropped from the frozen set, annotated, shaped and finished with the export effects
+// for copy and save on whichever thread asks. Keeps no state between requests.
 class ScreenCaptureTool final : public ScreenCapturing {
 public:
-    // Each may be left empty for its default, named after the field.
+    // Each may be left empty for its default, named after the field. All but the window picture
+    // are called on the main thread.
     struct Collaborators {
         std::function<QList<CaptureOverlayWindowCandidate>()> windowCandidates; // none
         std::function<std::optional<ScreenCaptureRegion>()> lastRegionProvider; // none
         std::function<QList<ScreenCaptureRegion>()> recentRegionsProvider; // none
         std::function<bool()> instantCaptureProvider; // off
-        std::function<bool(int seconds)> delayCountdown; // runs out at once
+        // Shows a countdown and calls back once: true when it ran out, false when the user
+        // cancelled it. Runs out at once.
+        std::function<void(int seconds, std::function<void(bool ranOut)>)> startCountdown;
+        std::function<void()> stopCountdown; // nothing to stop
         std::function<std::optional<ArmedTransientCapture>()> consumePreparedSnapshots; // never armed
         // Throws; nothing to freeze: the displays cannot be frozen.
         std::function<CaptureDisplaySnapshotSet()> captureSnapshots;
-        // Throws; nothing when the window has no picture of its own.
+        // Any thread. Throws; nothing when the window has no picture of its own.
         std::function<std::optional<QImage>(quint32 windowID)> windowImageProvider;
-        // Replaces freeze, overlay and result building when set.
-        std::function<std::optional<CapturedScreenshot>(
-            const ScreenCaptureSelectionOptions&, CaptureOverlayAction)>
-            overlayCaptureOperation;
         // A new overlay per run; empty: no overlay exists in this build, interactive captures are
         // unavailable.
         std::function<std::unique_ptr<CaptureOverlayPresenting>()> makeOverlay;
@@ -48,26 +48,19 @@ public:
 
     explicit ScreenCaptureTool(Collaborators collaborators);
 
-    std::optional<CapturedScreenshot> capture(ScreenCaptureTarget target) override;
-    std::optional<CapturedScreenshot> capture(
-        ScreenCaptureTarget target, CaptureOverlayAction defaultAction) override;
-    std::optional<CapturedScreenshot> captureRegionSelection() override;
-    std::optional<CapturedScreenshot> captureShapedRegionSelection(
-        const ScreenCaptureSelectionOptions& options) override;
-    CapturedScreenshot captureRegion(const ScreenCaptureRegion& region) override;
+    std::unique_ptr<ScreenCaptureSelection> select(const ScreenCaptureRequest& request) override;
+    CapturedScreenshot render(const ScreenCaptureSelected& selected) const override;
 
-    // The main display's whole picture, or display `displayNumber`'s when the set has it; a
-    // fresh freeze without a set.
-    CapturedScreenshot captureFullScreenRaw(const std::optional<CaptureDisplaySnapshotSet>& displaySnapshots,
+    // The main display's whole picture, or display `displayNumber`'s when the set has it.
+    static CapturedScreenshot captureFullScreenRaw(const CaptureDisplaySnapshotSet& displaySnapshots,
         std::optional<qint64> displayNumber = std::nullopt);
-    CapturedScreenshot captureRegionRaw(const ScreenCaptureRegion& region);
     static CapturedScreenshot captureFrozenRegion(const ScreenCaptureRegion& region,
         const CaptureDisplaySnapshotSet& displaySnapshots,
         const std::optional<ScreenshotAnnotationDocument>& annotations);
     // A window's own picture on its sampled backing; without one, its rectangle cropped from the
-    // frozen set when given (the set never shows the overlay), else from a fresh freeze.
-    CapturedScreenshot captureWindow(const CaptureOverlayWindowCandidate& candidate,
-        const std::optional<CaptureDisplaySnapshotSet>& frozen = std::nullopt);
+    // frozen set (which never shows the overlay).
+    CapturedScreenshot captureWindow(
+        const CaptureOverlayWindowCandidate& candidate, const CaptureDisplaySnapshotSet& frozen) const;
     static std::optional<ScreenCaptureRegion> resolvedRegion(
         const ScreenCaptureRegion& region, const CaptureDisplaySnapshotSet& displaySnapshots);
     // Throws screenCaptureFailed.
@@ -78,29 +71,12 @@ public:
     static inline const QString regionReadFailedPrefix = QStringLiteral("The region could not be read. ");
 
 private:
-    struct OverlaySession {
-        std::optional<CaptureOverlaySelection> selection;
-        CaptureDisplaySnapshotSet displaySnapshots;
-    };
-
-    std::optional<CapturedScreenshot> captureOverlay(
-        const ScreenCaptureSelectionOptions& options, CaptureOverlayAction defaultAction);
-    OverlaySession selectOverlay(
-        const ScreenCaptureSelectionOptions& options, CaptureOverlayAction defaultAction);
-    // Runs on the main thread; fills the session or the error, then `done`.
-    struct OverlayRun;
-    void beginOverlayRun(const std::shared_ptr<OverlayRun>& run);
-    std::optional<CapturedScreenshot> capturedSelection(
-        const CaptureOverlaySelection& selection, const OverlaySession& session);
     CapturedScreenshot capturedRegionSelection(
-        const CaptureOverlaySelection& selection, const OverlaySession& session);
-    QByteArray applyingExportOptionsIfNeeded(CaptureOverlayAction action, const QByteArray& imageData) const;
-    std::optional<CapturedScreenshot> applying(
-        CaptureOverlayAction action, std::optional<CapturedScreenshot> captured) const;
-    CaptureDisplaySnapshotSet freeze(const QString& failurePrefix) const;
-    void checkScreenAccess() const;
+        const CaptureOverlaySelection& selection, const CaptureDisplaySnapshotSet& displaySnapshots) const;
+    static QByteArray applyingExportOptionsIfNeeded(
+        CaptureOverlayAction action, const ScreenshotExportOptions& options, const QByteArray& imageData);
 
-    Collaborators m_collaborators;
+    std::shared_ptr<Collaborators> m_collaborators;
 };
 
 } // namespace quorvel

@@ -3,25 +3,35 @@
 #include "core/execution/ActionRegistryError.h"
 #include "core/execution/ScreenCapturing.h"
 
+#include <QTimer>
+
 namespace quorvel {
 
-// Captures nothing: every operation reports screen capture as unavailable.
+// Captures nothing: every selection fails with screen capture unavailable.
 class UnavailableScreenCapturer final : public ScreenCapturing {
 public:
-    std::optional<CapturedScreenshot> capture(ScreenCaptureTarget) override { throw unavailable(); }
-    std::optional<CapturedScreenshot> capture(ScreenCaptureTarget, CaptureOverlayAction) override
+    std::unique_ptr<ScreenCaptureSelection> select(const ScreenCaptureRequest&) override
     {
-        throw unavailable();
+        return std::make_unique<Refused>();
     }
-    std::optional<CapturedScreenshot> captureRegionSelection() override { throw unavailable(); }
-    std::optional<CapturedScreenshot> captureShapedRegionSelection(
-        const ScreenCaptureSelectionOptions&) override
-    {
-        throw unavailable();
-    }
-    CapturedScreenshot captureRegion(const ScreenCaptureRegion&) override { throw unavailable(); }
+    CapturedScreenshot render(const ScreenCaptureSelected&) const override { throw unavailable(); }
 
 private:
+    class Refused final : public ScreenCaptureSelection {
+    public:
+        void start() override
+        {
+            QTimer::singleShot(0, this, [this] {
+                if (!m_cancelled)
+                    emit failed(ActionFailure(unavailable()));
+            });
+        }
+        void cancel() override { m_cancelled = true; }
+
+    private:
+        bool m_cancelled = false;
+    };
+
     static ActionRegistryError unavailable()
     {
         return ActionRegistryError(ActionRegistryError::Case::screenCaptureUnavailable);

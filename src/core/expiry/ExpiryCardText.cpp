@@ -11,21 +11,21 @@ QString categoryLabel(ExpiryCategory category)
 {
     switch (category) {
     case ExpiryCategory::membership:
-        return QStringLiteral("会员");
+        return L10n::tr(L10nKey::expiryCategoryMembership);
     case ExpiryCategory::streaming:
-        return QStringLiteral("流媒体");
+        return L10n::tr(L10nKey::expiryCategoryStreaming);
     case ExpiryCategory::cloudStorage:
-        return QStringLiteral("网盘");
+        return L10n::tr(L10nKey::expiryCategoryCloudStorage);
     case ExpiryCategory::domain:
-        return QStringLiteral("域名");
+        return L10n::tr(L10nKey::expiryCategoryDomain);
     case ExpiryCategory::server:
-        return QStringLiteral("服务器");
+        return L10n::tr(L10nKey::expiryCategoryServer);
     case ExpiryCategory::document:
-        return QStringLiteral("证件");
+        return L10n::tr(L10nKey::expiryCategoryDocument);
     case ExpiryCategory::warranty:
-        return QStringLiteral("保修");
+        return L10n::tr(L10nKey::expiryCategoryWarranty);
     case ExpiryCategory::other:
-        return QStringLiteral("其他");
+        return L10n::tr(L10nKey::expiryCategoryOther);
     }
     return {};
 }
@@ -57,15 +57,15 @@ QString cycleLabel(ExpiryCycle cycle)
 {
     switch (cycle) {
     case ExpiryCycle::oneTime:
-        return QStringLiteral("一次性");
+        return L10n::tr(L10nKey::expiryCycleOneTime);
     case ExpiryCycle::monthly:
-        return QStringLiteral("月");
+        return L10n::tr(L10nKey::expiryCycleMonthly);
     case ExpiryCycle::quarterly:
-        return QStringLiteral("季");
+        return L10n::tr(L10nKey::expiryCycleQuarterly);
     case ExpiryCycle::halfYearly:
-        return QStringLiteral("半年");
+        return L10n::tr(L10nKey::expiryCycleHalfYearly);
     case ExpiryCycle::yearly:
-        return QStringLiteral("年");
+        return L10n::tr(L10nKey::expiryCycleYearly);
     }
     return {};
 }

@@ -8,14 +8,13 @@
 
 namespace quorvel {
 
-// The texts of an item's card and form that do not depend on any widget. Category labels and
-// cycle units are the same fixed Chinese words in both languages.
+// The texts of an item's card and form that do not depend on any widget, in the current language.
 namespace ExpiryCardText {
 
 QString categoryLabel(ExpiryCategory category);
 // The symbol name of the category's icon.
 QString categorySymbol(ExpiryCategory category);
-// "月", "季", "半年", "年"; "一次性" names the one-time cycle in the form.
+// "Month", "Quarter", "Half year", "Year"; "One-time" names the one-time cycle in the form.
 QString cycleLabel(ExpiryCycle cycle);
 
 // The money per cycle ("¥25/月"), the money alone for a one-time item; nothing without amount.

@@ -81,18 +81,23 @@ std::optional<QString> ExpiryStore::setAside(const QByteArray& bytes, QString* e
 
 QList<TrackedExpiry> ExpiryStore::load() const
 {
+    m_unreadableNotice.reset();
     if (!DataFile::exists(m_filePath))
         return {};
     const Read read = readFile();
     // Unreadable (permissions, I/O, not a regular file, too large): nothing to copy; save()
     // refuses until it reads again.
-    if (!read.bytes)
+    if (!read.bytes) {
+        m_unreadableNotice = L10n::tr(L10nKey::expiryListUnreadableBodyFormat, m_filePath, read.error);
         return {};
+    }
     if (std::optional<QList<TrackedExpiry>> items = decode(*read.bytes)) {
         m_knownGoodBytes = *read.bytes;
         return std::move(*items);
     }
-    setAside(*read.bytes, nullptr);
+    QString error;
+    if (!setAside(*read.bytes, &error))
+        m_unreadableNotice = L10n::tr(L10nKey::expiryListUnreadableBodyFormat, m_filePath, error);
     return {};
 }
 

@@ -33,6 +33,9 @@ public:
 
     // Never fails: a missing, unreadable or undecodable file gives an empty list.
     QList<TrackedExpiry> load() const;
+    // After load(): for the user when the file is there but its items could not be read, so
+    // that save() refuses; where it is, why, and that nothing is saved over it. Nothing otherwise.
+    const std::optional<QString>& unreadableNotice() const { return m_unreadableNotice; }
     // Throws FileError, whose text is the user's message.
     void save(const QList<TrackedExpiry>& items) const;
 
@@ -60,6 +63,7 @@ private:
     QString m_directory;
     QString m_filePath;
     mutable QByteArray m_knownGoodBytes;
+    mutable std::optional<QString> m_unreadableNotice;
 };
 
 } // namespace quorvel

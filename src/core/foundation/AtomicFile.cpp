@@ -1,9 +1,10 @@
 #include "core/foundation/AtomicFile.h"
 
+#include "core/foundation/DataFileText.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -12,9 +13,9 @@
 namespace quorvel {
 namespace {
 
-QString systemError(const QString& what, const QString& path)
+QString systemError(DataFileText::Message message, const QString& path)
 {
-    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errno)));
+    return DataFileText::text(message, path, DataFileText::reason(errno));
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -49,7 +50,7 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const QByteArray& byt
     const int fd = ::open(
         temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
     if (fd < 0)
-        return { false, systemError(QStringLiteral("Could not create a file beside"), path) };
+        return { false, systemError(DataFileText::Message::createBeside, path) };
     // open() applies the umask; the caller's mode is what the file must carry.
     ::fchmod(fd, static_cast<mode_t>(permissions));
 
@@ -59,13 +60,13 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const QByteArray& byt
     if (!written) {
         ::unlink(temporary.constData());
         errno = savedErrno;
-        return { false, systemError(QStringLiteral("Could not write"), path) };
+        return { false, systemError(DataFileText::Message::write, path) };
     }
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int renameErrno = errno;
         ::unlink(temporary.constData());
         errno = renameErrno;
-        return { false, systemError(QStringLiteral("Could not replace"), path) };
+        return { false, systemError(DataFileText::Message::replace, path) };
     }
     // The rename itself must reach the disk too, or a crash can bring the old name back.
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());

@@ -1,11 +1,12 @@
 #include "core/foundation/DataFile.h"
 
+#include "core/foundation/DataFileText.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,7 @@ namespace {
 
 QString reason()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return DataFileText::reason(errno);
 }
 
 DataFile::Read unreadable(QString error)
@@ -25,7 +26,7 @@ DataFile::Read unreadable(QString error)
 
 QString notRegular(const QString& path)
 {
-    return QStringLiteral("%1 is not a regular file, so it is neither read nor replaced.").arg(path);
+    return DataFileText::text(DataFileText::Message::notRegular, path);
 }
 
 // Reads at most `maxBytes`, or fails: the size seen by fstat may grow while we read.
@@ -33,12 +34,11 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
 {
     struct stat status { };
     if (::fstat(fd, &status) != 0)
-        return unreadable(QStringLiteral("Could not read %1: %2").arg(path, reason()));
+        return unreadable(DataFileText::text(DataFileText::Message::read, path, reason()));
     if (!S_ISREG(status.st_mode))
         return unreadable(notRegular(path));
-    const QString tooLarge = QStringLiteral("%1 is larger than %2 bytes, so it is neither read nor replaced.")
-                                 .arg(path)
-                                 .arg(maxBytes);
+    const QString tooLarge
+        = DataFileText::text(DataFileText::Message::tooLarge, path, QString::number(maxBytes));
     if (status.st_size > maxBytes)
         return unreadable(tooLarge);
     QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
@@ -53,7 +53,7 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return unreadable(QStringLiteral("Could not read %1: %2").arg(path, reason()));
+            return unreadable(DataFileText::text(DataFileText::Message::read, path, reason()));
         if (got == 0)
             break;
         used += got;
@@ -87,7 +87,7 @@ DataFile::Read DataFile::read(const QString& path, qint64 maxBytes)
     // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return unreadable(QStringLiteral("Could not read %1: %2").arg(path, reason()));
+        return unreadable(DataFileText::text(DataFileText::Message::read, path, reason()));
     Read result = readOpen(fd, path, maxBytes);
     ::close(fd);
     return result;
@@ -100,7 +100,7 @@ AtomicFile::Outcome DataFile::write(const QString& path, const QByteArray& bytes
     if (::lstat(name.constData(), &status) != 0) {
         if (errno == ENOENT)
             return AtomicFile::write(path, bytes, permissions);
-        return { false, QStringLiteral("Could not replace %1: %2").arg(path, reason()) };
+        return { false, DataFileText::text(DataFileText::Message::replace, path, reason()) };
     }
     if (S_ISREG(status.st_mode))
         return AtomicFile::write(path, bytes, permissions);
@@ -113,9 +113,7 @@ AtomicFile::Outcome DataFile::write(const QString& path, const QByteArray& bytes
     if (::realpath(name.constData(), resolved) == nullptr || ::stat(resolved, &target) != 0
         || !S_ISREG(target.st_mode) || target.st_uid != ::geteuid()) {
         return { false,
-            QStringLiteral(
-                "%1 is a link to %2, which is not a regular file of yours, so it was left unchanged.")
-                .arg(path, QFile::symLinkTarget(path)) };
+            DataFileText::text(DataFileText::Message::foreignLink, path, QFile::symLinkTarget(path)) };
     }
     return AtomicFile::write(QFile::decodeName(resolved), bytes, permissions);
 }

@@ -18,6 +18,7 @@ public:
         = "Quorvel clipboard orphan image cleanup failed: ";
     static constexpr const char* clipboardOrphanScanFailed = "Quorvel clipboard orphan scan failed: ";
     static constexpr const char* bootstrapSmokeFailed = "Quorvel bootstrap smoke failed: ";
+    static constexpr const char* moduleUnavailable = "Quorvel module unavailable: ";
 
     static void write(const char* prefix, const QString& detail);
 

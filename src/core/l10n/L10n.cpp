@@ -1,5 +1,7 @@
 #include "core/l10n/L10n.h"
 
+#include "core/l10n/DataFileTranslation.h"
+
 #include <atomic>
 #include <initializer_list>
 
@@ -62,6 +64,8 @@ ResolvedAppLanguage current()
 void setCurrent(ResolvedAppLanguage language)
 {
     g_current.store(language, std::memory_order_relaxed);
+    // From now on the data-file layer speaks the tables' language too.
+    DataFileText::install(&DataFileTranslation::text, &DataFileTranslation::reason);
 }
 
 QString lookup(L10nKey key, ResolvedAppLanguage language, const L10nTable& english, const L10nTable& chinese)

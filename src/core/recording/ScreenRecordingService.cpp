@@ -129,6 +129,7 @@ void ScreenRecordingService::fail(const QString& text, long long framesWritten)
 
 void ScreenRecordingService::exportGif()
 {
+    m_exportingGif = true;
     event(L10n::tr(L10nKey::recordingExportingGIF));
     const QString movie = m_outputPath;
     m_gifQueue.post<GifExportResult>(
@@ -143,6 +144,7 @@ void ScreenRecordingService::exportGif()
         },
         &m_context,
         [this, movie](GifExportResult result) {
+            m_exportingGif = false;
             if (result.error)
                 save(movie, result.error);
             else

@@ -55,6 +55,8 @@ public:
     const RecordingSession& session() const { return m_session; }
     // The movie being written, or the last one written.
     const QString& outputPath() const { return m_outputPath; }
+    // A stopped recording is being turned into its GIF.
+    bool isExportingGif() const { return m_exportingGif; }
     // Seconds recorded, paused time left out; absent unless recording.
     std::optional<double> elapsedRecordingTime() const;
 
@@ -91,6 +93,7 @@ private:
     ScreenRecordingState m_state = ScreenRecordingState::idle;
     QString m_outputPath;
     RecordingOutputFormat m_format = RecordingOutputFormat::mp4;
+    bool m_exportingGif = false;
     // Conversions are delivered on the main thread through this; gone with the service.
     QObject m_context;
     SerialQueue m_gifQueue { QStringLiteral("Quorvel.ScreenRecording.gifExport") };

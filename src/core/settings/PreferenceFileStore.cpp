@@ -5,6 +5,7 @@
 #include "core/foundation/JsonReader.h"
 #include "core/foundation/JsonWriter.h"
 #include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
 #include "core/settings/CorruptPreferencesFile.h"
 
 #include <QDir>
@@ -51,15 +52,18 @@ void PreferenceFileStore::load()
         }
         problem = parsed.value ? QStringLiteral("The data is not a JSON object.") : parsed.error;
     }
+    m_loadProblem = problem;
     const std::optional<QString> kept = CorruptPreferencesFile::setAside(
         m_path, m_clock(), CorruptPreferencesFile::Original::remove, largestFileBytes);
     if (kept) {
         m_loadedBytesKept = true;
+        m_loadNotice = L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, m_path, *kept);
         SystemLog::write(setAsideLog, QStringLiteral("%1 (%2) was moved to %3").arg(m_path, problem, *kept));
         return;
     }
     // Still there: the next write must keep a copy first, or give up.
     m_copyBeforeNextWrite = true;
+    m_loadNotice = L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, m_path, problem);
     SystemLog::write(setAsideLog, QStringLiteral("%1 (%2) could not be copied aside").arg(m_path, problem));
 }
 
@@ -86,20 +90,29 @@ bool PreferenceFileStore::keepCopyIfNeeded()
 
 void PreferenceFileStore::persist(const QJsonObject& values)
 {
+    std::optional<QString> failure;
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!DataFolder::ensureExists(folder)) {
-        SystemLog::write(saveFailed, QStringLiteral("Could not create the folder %1").arg(folder));
-        return;
+        failure = L10n::tr(L10nKey::dataFolderCreateFailedFormat, folder);
+    } else if (!keepCopyIfNeeded()) {
+        failure = m_loadProblem.isEmpty()
+            ? L10n::tr(L10nKey::dataFileNotSetAsideFormat, m_path)
+            : L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, m_path, m_loadProblem);
+    } else {
+        const AtomicFile::Outcome outcome
+            = DataFile::write(m_path, JsonWriter::pretty(values) + '\n', DataFolder::privateFilePermissions);
+        if (!outcome.ok)
+            failure = outcome.error;
     }
-    if (!keepCopyIfNeeded()) {
-        SystemLog::write(saveFailed,
-            QStringLiteral("%1 was left unchanged because no copy of it could be kept").arg(m_path));
-        return;
-    }
-    const AtomicFile::Outcome outcome
-        = DataFile::write(m_path, JsonWriter::pretty(values) + '\n', DataFolder::privateFilePermissions);
-    if (!outcome.ok)
-        SystemLog::write(saveFailed, outcome.error);
+    if (failure)
+        SystemLog::write(saveFailed, *failure);
+    m_saveFailing = failure.has_value();
+    noteSaveOutcome(failure);
+}
+
+std::optional<QString> PreferenceFileStore::loadNotice() const
+{
+    return m_loadNotice;
 }
 
 } // namespace quorvel

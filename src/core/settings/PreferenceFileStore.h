@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace quorvel {
 
@@ -31,6 +32,11 @@ public:
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
     const QString& path() const { return m_path; }
+    // What the user must hear about the file found at start: it could not be read, and was set
+    // aside or left alone. Nothing when it read well or was absent.
+    std::optional<QString> loadNotice() const;
+    // Whether the latest save failed.
+    bool saveFailing() const { return m_saveFailing; }
 
     // Far above anything the settings can hold; a larger file is unreadable, never read whole.
     static constexpr qint64 largestFileBytes = 4 * 1024 * 1024;
@@ -48,6 +54,9 @@ private:
     mutable std::atomic<bool> m_copyBeforeNextWrite { false };
     // The bytes found on disk at load are safe: absent, set aside, or copied once.
     std::atomic<bool> m_loadedBytesKept { false };
+    QString m_loadProblem; // set at load only
+    std::optional<QString> m_loadNotice; // set at load only
+    std::atomic<bool> m_saveFailing { false };
 };
 
 } // namespace quorvel

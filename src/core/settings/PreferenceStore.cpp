@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include <cmath>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -111,6 +112,26 @@ void PreferenceStore::setValue(const QString& key, const QJsonValue& value)
     }
     // Outside the value lock, so that readers on other threads never wait for the disk.
     persist(snapshot);
+}
+
+void PreferenceStore::setSaveFailureHandler(std::function<void(const QString&)> handler)
+{
+    std::lock_guard lock(m_saveMutex);
+    m_saveFailureHandler = std::move(handler);
+}
+
+void PreferenceStore::noteSaveOutcome(const std::optional<QString>& failure)
+{
+    std::function<void(const QString&)> handler;
+    {
+        std::lock_guard lock(m_saveMutex);
+        const bool wasFailing = std::exchange(m_saveFailing, failure.has_value());
+        if (!failure || wasFailing)
+            return;
+        handler = m_saveFailureHandler;
+    }
+    if (handler)
+        handler(*failure);
 }
 
 void PreferenceStore::setBool(const QString& key, bool value)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -38,12 +39,19 @@ public:
     void setStringList(const QString& key, const QStringList& value);
     void removeValue(const QString& key);
 
+    // Told, on the thread of the change, the first of a run of saves that failed, with the reason
+    // in the user's language; a save that succeeds ends the run. The values in memory stay as
+    // set, and the next save that succeeds writes them all.
+    void setSaveFailureHandler(std::function<void(const QString&)> handler);
+
 protected:
     // Replaces everything held without persisting it; for loading.
     void replaceAll(const QJsonObject& values);
     // Called after every change with everything held. Calls come one at a time, in the order
     // of the changes.
     virtual void persist(const QJsonObject& values) { }
+    // Persisting reports each save's outcome here: the reason of a failure, or nothing.
+    void noteSaveOutcome(const std::optional<QString>& failure);
     // A typed read met a present value of another kind.
     virtual void noteValueOfWrongKind(const QString& key) const { }
 
@@ -54,6 +62,9 @@ private:
     mutable std::mutex m_mutex; // guards m_values
     std::mutex m_changeMutex; // keeps changes and their persisting in one order
     QJsonObject m_values;
+    std::mutex m_saveMutex; // guards the two below
+    std::function<void(const QString&)> m_saveFailureHandler;
+    bool m_saveFailing = false;
 };
 
 } // namespace quorvel

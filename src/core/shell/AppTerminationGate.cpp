@@ -2,10 +2,8 @@
 
 namespace quorvel {
 
-AppTerminationGate::AppTerminationGate(
-    double fallbackDelay, double recordingFallbackDelay, Callbacks callbacks)
+AppTerminationGate::AppTerminationGate(double fallbackDelay, Callbacks callbacks)
     : m_fallbackDelay(fallbackDelay)
-    , m_recordingFallbackDelay(recordingFallbackDelay)
     , m_callbacks(std::move(callbacks))
     , m_self(std::make_shared<AppTerminationGate*>(this))
 {
@@ -18,17 +16,14 @@ void AppTerminationGate::requestTermination(RecordingPhase phase)
     m_terminationRequested = true;
     m_recordingFinished = phase == RecordingPhase::idle;
 
+    // Nothing started by an action is delivered any more once the quit began.
+    if (m_callbacks.cancelJobs)
+        m_callbacks.cancelJobs();
     const std::weak_ptr<AppTerminationGate*> weak = m_self;
     m_callbacks.scheduleAfter(m_fallbackDelay, [weak] {
         if (const auto self = weak.lock())
             (*self)->finishClipboard(std::nullopt, false);
     });
-    if (!m_recordingFinished) {
-        m_callbacks.scheduleAfter(m_recordingFallbackDelay, [weak] {
-            if (const auto self = weak.lock())
-                (*self)->recordingFinished();
-        });
-    }
     m_callbacks.startClipboardFlush([weak](std::optional<QString> error) {
         if (const auto self = weak.lock())
             (*self)->finishClipboard(error, true);
@@ -36,6 +31,14 @@ void AppTerminationGate::requestTermination(RecordingPhase phase)
     // A stopping recording is already ending; asking again could fail it.
     if (phase == RecordingPhase::recording)
         m_callbacks.stopRecording();
+    if (!m_callbacks.settleUnsavedDocuments) {
+        documentsSettled();
+        return;
+    }
+    m_callbacks.settleUnsavedDocuments([weak] {
+        if (const auto self = weak.lock())
+            (*self)->documentsSettled();
+    });
 }
 
 void AppTerminationGate::finishClipboard(const std::optional<QString>& error, bool fromFlush)
@@ -56,9 +59,31 @@ void AppTerminationGate::recordingFinished()
     replyWhenDone();
 }
 
+void AppTerminationGate::documentsSettled()
+{
+    if (m_documentsSettled)
+        return;
+    m_documentsSettled = true;
+    replyWhenDone();
+}
+
+QStringList AppTerminationGate::pendingWork() const
+{
+    QStringList pending;
+    if (!m_terminationRequested || m_didReply)
+        return pending;
+    if (!m_clipboardFinished)
+        pending.append(QStringLiteral("the clipboard history save"));
+    if (!m_recordingFinished)
+        pending.append(QStringLiteral("the screen recording"));
+    if (!m_documentsSettled)
+        pending.append(QStringLiteral("the question about unsaved documents"));
+    return pending;
+}
+
 void AppTerminationGate::replyWhenDone()
 {
-    if (!m_clipboardFinished || !m_recordingFinished || m_didReply)
+    if (!m_clipboardFinished || !m_recordingFinished || !m_documentsSettled || m_didReply)
         return;
     m_didReply = true;
     m_callbacks.reply();

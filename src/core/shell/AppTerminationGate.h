@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -8,9 +9,12 @@
 
 namespace quorvel {
 
-// Holds a quit until the clipboard history is written (or its time runs out) and an active
-// screen recording has ended, then lets the application go, exactly once. Every signal arrives
-// on the main thread; late signals are harmless.
+// Holds a quit until what the user is owed is delivered, then lets the application go, exactly
+// once: running actions are cancelled, the clipboard history is written (or its time runs out),
+// an active screen recording is finished with its file (a GIF export included, however long it
+// takes) and every document with unsaved edits has been answered for. A quit, once begun,
+// completes: further requests are ignored. Every signal arrives on the main thread; late signals
+// are harmless.
 class AppTerminationGate {
 public:
     // What the recorder is doing when the quit is asked for.
@@ -20,38 +24,44 @@ public:
     using FlushCompletion = std::function<void(std::optional<QString> error)>;
 
     struct Callbacks {
+        std::function<void()> cancelJobs;
         std::function<void(FlushCompletion)> startClipboardFlush;
         std::function<void()> stopRecording;
+        // Asks about each document with unsaved edits and calls its argument once all are settled.
+        std::function<void(std::function<void()>)> settleUnsavedDocuments;
         // Runs the block later on the main thread.
         std::function<void(double seconds, std::function<void()>)> scheduleAfter;
         std::function<void(const QString& error)> logFlushFailure;
         std::function<void()> reply;
     };
 
-    // `recordingFallbackDelay` bounds the wait for a recording that never reports its end, so a
-    // recorder that fails to stop cannot keep the process from quitting for ever.
-    AppTerminationGate(double fallbackDelay, double recordingFallbackDelay, Callbacks callbacks);
+    // `fallbackDelay` bounds the clipboard flush only: the history may miss its latest change,
+    // while a recording or a document is never cut short.
+    AppTerminationGate(double fallbackDelay, Callbacks callbacks);
 
     // Only the first request counts.
     void requestTermination(RecordingPhase phase);
-    // The recorder reports that it no longer records.
+    // The recorder reports that it no longer records and its file is delivered.
     void recordingFinished();
 
     bool terminationRequested() const { return m_terminationRequested; }
     bool didReply() const { return m_didReply; }
+    // What the gate still waits for, in words for a log line; empty once it replied.
+    QStringList pendingWork() const;
 
 private:
     void finishClipboard(const std::optional<QString>& error, bool fromFlush);
+    void documentsSettled();
     void replyWhenDone();
 
     const double m_fallbackDelay;
-    const double m_recordingFallbackDelay;
     Callbacks m_callbacks;
     bool m_terminationRequested = false;
     bool m_clipboardFinished = false;
     bool m_recordingFinished = true;
+    bool m_documentsSettled = false;
     bool m_didReply = false;
-    // Scheduled blocks and the flush completion hold this weakly: a gate that is gone does nothing.
+    // Scheduled blocks and completions hold this weakly: a gate that is gone does nothing.
     std::shared_ptr<AppTerminationGate*> m_self;
 };
 

@@ -19,6 +19,8 @@ public:
         static constexpr QLatin1StringView panelShown { "panel.shown" };
         // The global keys were (re)grabbed, whatever the server granted: a harness may press them now.
         static constexpr QLatin1StringView hotkeysRegistered { "hotkeys.registered" };
+        // A Markdown window's preview finished its first page (written by the editor's process).
+        static constexpr QLatin1StringView markdownPreviewShown { "markdown.previewShown" };
     };
 
     static constexpr const char* environmentVariable = "QUORVEL_EVENT_LOG";

@@ -1,6 +1,5 @@
 #include "platform/clipboard/DesktopClipboard.h"
 
-#include "core/actions/BuiltInActionID.h"
 #include "core/execution/ActionRegistryError.h"
 #include "core/execution/UnicodeText.h"
 #include "core/l10n/L10n.h"
@@ -14,8 +13,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QMutexLocker>
-#include <QThread>
 
 namespace quorvel {
 
@@ -165,42 +162,14 @@ bool DesktopClipboard::write(QMimeData* content)
     return claimed;
 }
 
-bool DesktopClipboard::onMainThread() const
-{
-    return QThread::currentThread() == thread();
-}
-
-template <typename Work> auto DesktopClipboard::onMain(Work work)
-{
-    if (onMainThread())
-        return work();
-    decltype(work()) answer {};
-    QMetaObject::invokeMethod(
-        this, [&] { answer = work(); }, Qt::BlockingQueuedConnection);
-    return answer;
-}
-
-template <typename FromSnapshot, typename Direct>
-auto DesktopClipboard::read(FromSnapshot fromSnapshot, Direct direct)
-{
-    if (!onMainThread()) {
-        QMutexLocker locker(&m_contextLock);
-        if (m_context)
-            return fromSnapshot(*m_context);
-    }
-    return onMain(direct);
-}
-
 int DesktopClipboard::changeCount()
 {
-    return read([](const BackgroundContext& context) { return int(context.initialChangeCount); },
-        [this] { return int(m_changeCount); });
+    return int(m_changeCount);
 }
 
 std::optional<QString> DesktopClipboard::readString()
 {
-    const ActionText answer = read(
-        [](const BackgroundContext& context) { return context.string; }, [this] { return actionText(); });
+    const ActionText answer = actionText();
     if (answer.malformedUTF8)
         throw ActionRegistryError::withReason(
             ActionRegistryError::Case::transformFailed, L10nKey::actionErrorInvalidUTF8);
@@ -232,105 +201,27 @@ DesktopClipboard::ActionText DesktopClipboard::actionText() const
 
 std::optional<QByteArray> DesktopClipboard::readImageData()
 {
-    return read([](const BackgroundContext& context) { return context.imageData; },
-        [this] { return imageDataDirect(); });
+    return imageDataDirect();
 }
 
 QList<QUrl> DesktopClipboard::readFileURLs()
 {
-    // A background run never reads files: its snapshot holds none.
-    return read([](const BackgroundContext&) { return QList<QUrl>(); },
-        [this] {
-            QList<QUrl> files;
-            for (const QUrl& url : urls()) {
-                if (url.isLocalFile())
-                    files.append(QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile())));
-            }
-            return files;
-        });
+    QList<QUrl> files;
+    for (const QUrl& url : urls()) {
+        if (url.isLocalFile())
+            files.append(QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile())));
+    }
+    return files;
 }
 
 void DesktopClipboard::writeString(const QString& text)
 {
-    if (!stage(StringWrite { text, WritePolicy::always }))
-        onMain([&] { return writeText(text); });
-}
-
-void DesktopClipboard::writeStringIfPasteboardUnchanged(const QString& text)
-{
-    if (!stage(StringWrite { text, WritePolicy::ifPasteboardUnchanged }))
-        onMain([&] { return writeText(text); });
+    writeText(text);
 }
 
 bool DesktopClipboard::writeImageData(const QByteArray& imageData)
 {
-    if (imageData.isEmpty())
-        return false;
-    if (stage(ImageWrite { imageData, WritePolicy::always }))
-        return true;
-    return onMain([&] { return writeImageDataDirect(imageData); });
-}
-
-bool DesktopClipboard::stage(PendingWrite write)
-{
-    if (onMainThread())
-        return false;
-    QMutexLocker locker(&m_contextLock);
-    if (!m_context)
-        return false;
-    if (auto* string = std::get_if<StringWrite>(&write);
-        string && m_context->protectsStringWriteFromClipboardChanges)
-        string->policy = WritePolicy::ifPasteboardUnchanged;
-    m_context->pendingWrite = std::move(write);
-    return true;
-}
-
-void DesktopClipboard::prepareForBackgroundExecution(const ActionBinding& binding)
-{
-    Q_ASSERT(onMainThread());
-    const QString& target = binding.target;
-    const bool wantsString = target == BuiltInActionID::translateClipboardText;
-    const bool wantsImage
-        = target == BuiltInActionID::ocrClipboardImage || target == BuiltInActionID::scanQRCodeFromScreenshot;
-    BackgroundContext context;
-    context.initialChangeCount = m_changeCount;
-    if (wantsString)
-        context.string = actionText();
-    if (wantsImage)
-        context.imageData = imageDataDirect();
-    context.protectsStringWriteFromClipboardChanges = wantsString;
-    QMutexLocker locker(&m_contextLock);
-    m_context = std::move(context);
-}
-
-ActionOutcome DesktopClipboard::finishBackgroundExecution(const ActionBinding& binding, ActionOutcome outcome)
-{
-    Q_ASSERT(onMainThread());
-    std::optional<BackgroundContext> context;
-    {
-        QMutexLocker locker(&m_contextLock);
-        context.swap(m_context);
-    }
-    if (!outcome.succeeded() || !context || !context->pendingWrite)
-        return outcome;
-    const bool unchanged = m_changeCount == context->initialChangeCount;
-    if (const auto* image = std::get_if<ImageWrite>(&*context->pendingWrite)) {
-        if (image->policy == WritePolicy::ifPasteboardUnchanged && !unchanged)
-            return outcome;
-        if (writeImageDataDirect(image->data))
-            return outcome;
-        return ActionFailure(ActionRegistryError::withReason(
-            ActionRegistryError::Case::screenCaptureFailed, L10nKey::actionErrorNoImageCaptured));
-    }
-    const auto& string = std::get<StringWrite>(*context->pendingWrite);
-    if (string.policy == WritePolicy::always || unchanged) {
-        writeText(string.text);
-        return outcome;
-    }
-    if (binding.target != BuiltInActionID::translateClipboardText)
-        return outcome;
-    return ActionResult { L10n::tr(L10nKey::actionTitleTranslated),
-        L10n::tr(L10nKey::actionDetailClipboardChangedNotOverwritten), outcome.result()->receipt };
+    return !imageData.isEmpty() && writeImageDataDirect(imageData);
 }
 
 std::optional<QByteArray> DesktopClipboard::imageDataDirect() const

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "core/clipboard/ClipboardPasteboard.h"
-#include "core/execution/ActionExecutorAppKitBoundary.h"
 #include "core/execution/ClipboardAccessing.h"
 
-#include <QMutex>
 #include <QObject>
 
 #include <optional>
-#include <variant>
 
 class QClipboard;
 class QMimeData;
@@ -21,17 +18,11 @@ namespace quorvel {
 // returns. Which copies the history keeps (the concealed and transient markers) is decided by
 // the history from the offered types.
 //
-// QClipboard is only touched on the main thread. Actions on other threads hop there and wait,
-// except while a long action runs in the background: its reads are answered from a snapshot
-// taken just before the run, and its writes are staged and applied when it ends, unless the
-// policy says the user has copied something newer meanwhile.
+// Main thread only: a long action reads and writes it there, around its worker.
 //
 // Without a clipboard (no GUI application) nothing is offered, writes are refused and the count
 // stays.
-class DesktopClipboard final : public QObject,
-                               public ClipboardPasteboard,
-                               public ClipboardAccessing,
-                               public ActionExecutorAppKitBoundary {
+class DesktopClipboard final : public QObject, public ClipboardPasteboard, public ClipboardAccessing {
     Q_OBJECT
 
 public:
@@ -52,55 +43,25 @@ public:
     bool writeData(const QList<std::pair<QString, QByteArray>>& representations) override;
     void setChangeNotice(std::function<void()> notice) override { m_notice = std::move(notice); }
 
-    // The actions' view; any thread.
+    // The actions' view.
     int changeCount() override;
     std::optional<QString> readString() override;
     std::optional<QByteArray> readImageData() override;
     QList<QUrl> readFileURLs() override;
     void writeString(const QString& text) override;
-    // Like writeString, but a staged write is dropped when the clipboard changed during the run.
-    void writeStringIfPasteboardUnchanged(const QString& text);
     bool writeImageData(const QByteArray& imageData) override;
 
-    void prepareForBackgroundExecution(const ActionBinding& binding) override;
-    ActionOutcome finishBackgroundExecution(const ActionBinding& binding, ActionOutcome outcome) override;
-
 private:
-    enum class WritePolicy { always, ifPasteboardUnchanged };
-    struct StringWrite {
-        QString text;
-        WritePolicy policy;
-    };
-    struct ImageWrite {
-        QByteArray data;
-        WritePolicy policy;
-    };
-    using PendingWrite = std::variant<StringWrite, ImageWrite>;
     // The text actions work on: nothing when none is offered, and refused when its UTF-8 bytes
     // are malformed, since writing back a decoded stand-in would change what the user had.
     struct ActionText {
         std::optional<QString> text;
         bool malformedUTF8 = false;
     };
-    struct BackgroundContext {
-        qint64 initialChangeCount = 0;
-        ActionText string;
-        std::optional<QByteArray> imageData;
-        bool protectsStringWriteFromClipboardChanges = false;
-        std::optional<PendingWrite> pendingWrite;
-    };
 
     const QMimeData* offered() const;
     bool write(QMimeData* content);
     void selectionChanged();
-
-    bool onMainThread() const;
-    // Runs `work` on the main thread, waiting for it when called from another thread.
-    template <typename Work> auto onMain(Work work);
-    // From the background run's snapshot when one is running, else from the clipboard itself.
-    template <typename FromSnapshot, typename Direct> auto read(FromSnapshot fromSnapshot, Direct direct);
-    // True when a background run took the write.
-    bool stage(PendingWrite write);
 
     ActionText actionText() const;
     std::optional<QByteArray> imageDataDirect() const;
@@ -112,8 +73,6 @@ private:
     bool m_ownWriteUnreported = false;
     bool m_writing = false;
     std::function<void()> m_notice;
-    QMutex m_contextLock; // guards m_context only
-    std::optional<BackgroundContext> m_context;
 };
 
 } // namespace quorvel

@@ -45,11 +45,26 @@ bool isUniform(const QImage& grayscale)
 // loops ask for their thread count themselves, which only a dynamic team bounded by one thread
 // overrides. Both settings belong to the calling thread, so every thread that recognizes makes
 // them. A library built without OpenMP has nothing to limit.
+void recognizeOnOneThread();
+
+// Where the engine's OpenMP runtime is found: the libraries this code was loaded with. Loaded as a
+// module, they are not in the process's global scope.
+void* librariesOfThisCode()
+{
+    Dl_info info {};
+    if (dladdr(reinterpret_cast<void*>(&recognizeOnOneThread), &info) && info.dli_fname) {
+        if (void* handle = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD))
+            return handle;
+    }
+    return RTLD_DEFAULT;
+}
+
 void recognizeOnOneThread()
 {
     using SetInt = void (*)(int);
-    static const auto setDynamic = reinterpret_cast<SetInt>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"));
-    static const auto setThreadCount = reinterpret_cast<SetInt>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    static void* const libraries = librariesOfThisCode();
+    static const auto setDynamic = reinterpret_cast<SetInt>(dlsym(libraries, "omp_set_dynamic"));
+    static const auto setThreadCount = reinterpret_cast<SetInt>(dlsym(libraries, "omp_set_num_threads"));
     if (!setDynamic || !setThreadCount)
         return;
     setDynamic(1);

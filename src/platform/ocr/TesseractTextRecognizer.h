@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/execution/RecognizedTextBlock.h"
-#include "core/execution/TextRecognizing.h"
+#include "platform/modules/TextRecognitionEngine.h"
 
 #include <QImage>
 #include <QList>
@@ -22,7 +22,7 @@ namespace quorvel {
 // "chi_sim+eng". The engine loads on first use or in warmUp(), until release(); calls are serialised, so
 // any thread may use one instance. Page segmentation follows the image's shape: a one-line crop
 // is read as a single line, a small region as one block, anything larger as a page.
-class TesseractTextRecognizer final : public TextRecognizing {
+class TesseractTextRecognizer final : public TextRecognitionEngine {
 public:
     enum class Segmentation { singleLine, singleBlock, page };
 
@@ -35,16 +35,10 @@ public:
     // One block per line, boxes normalised to the image with the origin at the bottom left;
     // blank lines are left out and texts keep their spaces.
     QList<RecognizedTextBlock> recognizeTextBlocks(const QByteArray& imageData);
-    // Loads the engine now; false when it cannot be loaded. Meant for a background thread.
-    bool warmUp();
-    // Unloads the engine and hands its memory back to the system, unless a recognition or a
-    // warm-up holds it right now; true when it unloaded one. Never waits. The next use loads it again.
-    bool release();
+    bool warmUp() override;
+    bool release() override;
     bool isLoaded();
-    // Called on the using thread each time a warm-up or a recognition has finished with the engine,
-    // so that its owner can release it once it has been idle for a while. Once this returns, the
-    // previous function is never called again.
-    void setOnUse(std::function<void()> onUse);
+    void setOnUse(std::function<void()> onUse) override;
 
     static Segmentation segmentationFor(QSize imageSize);
     // Tesseract separates CJK characters with spaces; a reader expects none between them.

@@ -4,7 +4,6 @@
 #include "core/capture/CaptureScreenList.h"
 #include "core/capture/PngEncoding.h"
 #include "core/capture/ScreenCoordinateConverter.h"
-#include "core/foundation/MainThreadCall.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RootPicture.h"
 #include "platform/x11/XcbReply.h"
@@ -182,11 +181,6 @@ CaptureDisplaySnapshotSet X11DisplayFreezer::captureCurrentDisplays() const
                 stableUUID(matched.at(i)->identity), matched.at(i)->directDisplayID });
     }
     return set;
-}
-
-CaptureDisplaySnapshotSet X11DisplayFreezer::captureFromAnyThread() const
-{
-    return MainThreadCall::run([this] { return captureCurrentDisplays(); });
 }
 
 } // namespace quorvel

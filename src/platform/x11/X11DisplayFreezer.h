@@ -28,8 +28,6 @@ public:
 
     // Main thread; throws CaptureDisplaySnapshotError.
     CaptureDisplaySnapshotSet captureCurrentDisplays() const;
-    // From any thread: directly on the main thread, else by a blocking hop to it.
-    CaptureDisplaySnapshotSet captureFromAnyThread() const;
 
     // Whether the last freeze used shared memory (for the benchmarks).
     bool usedSharedMemory() const;

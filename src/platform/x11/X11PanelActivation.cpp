@@ -92,7 +92,7 @@ bool X11PanelActivation::tryGrab()
     const auto reply = xcbReply(xcb_grab_keyboard_reply, connection,
         xcb_grab_keyboard(
             connection, 1, m_grabWindow, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    const uint8_t status = reply ? reply->status : XCB_GRAB_STATUS_FROZEN;
+    const uint8_t status = reply ? reply->status : uint8_t { XCB_GRAB_STATUS_FROZEN };
     if (status == XCB_GRAB_STATUS_SUCCESS) {
         m_grabbed = true;
         auto letGo = [this] {

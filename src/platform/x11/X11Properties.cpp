@@ -22,7 +22,7 @@ xcb_atom_t X11Properties::atom(const char* name) const
 {
     const auto reply = xcbReply(xcb_intern_atom_reply, m_connection,
         xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
 }
 
 QList<quint32> X11Properties::cardinals(xcb_window_t window, const char* property, xcb_atom_t type) const

@@ -81,7 +81,7 @@ quint32 X11RunningApplications::atom(const char* name)
         return *cached;
     const auto reply = xcbReply(
         xcb_intern_atom_reply, m_connection, xcb_intern_atom(m_connection, 0, quint16(key.size()), name));
-    const quint32 value = reply ? reply->atom : XCB_ATOM_NONE;
+    const quint32 value = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
     m_atoms.insert(key, value);
     return value;
 }

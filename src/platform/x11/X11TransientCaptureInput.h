@@ -23,6 +23,7 @@ public:
     bool start(Handlers handlers) override;
     void stop() override;
     QSet<quint32> currentTransientWindowIDs() override { return m_inventory.currentWindowIDs(); }
+    bool otherMenuOpen() override { return m_inventory.otherMenuShown(); }
     bool keyboardGrabbedElsewhere() override { return m_source->keyboardGrabbedElsewhere(); }
 
 private:

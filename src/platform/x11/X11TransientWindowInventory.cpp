@@ -42,7 +42,7 @@ X11TransientWindowInventory::X11TransientWindowInventory()
         m_typeNames.insert(application->atom(name), QString::fromLatin1(name));
 }
 
-QList<xcb_window_t> X11TransientWindowInventory::overrideRedirectWindows() const
+QList<xcb_window_t> X11TransientWindowInventory::unmanagedWindows(const QList<xcb_window_t>& managed) const
 {
     const auto tree = xcbReply(xcb_query_tree_reply, m_connection, xcb_query_tree(m_connection, m_root));
     if (!tree)
@@ -56,7 +56,7 @@ QList<xcb_window_t> X11TransientWindowInventory::overrideRedirectWindows() const
     QList<xcb_window_t> found;
     for (qsizetype index = 0; index < all.size(); ++index) {
         const auto attributes = xcbReply(xcb_get_window_attributes_reply, m_connection, cookies[index]);
-        if (attributes && attributes->override_redirect)
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !managed.contains(all[index]))
             found.append(all[index]);
     }
     return found;
@@ -74,10 +74,12 @@ QList<CaptureWindowDescriptor> X11TransientWindowInventory::windows() const
 {
     if (!m_connection)
         return {};
-    // Bottom to top in both lists; the override-redirect windows lie above every managed one.
+    // Bottom to top in both lists; the unmanaged windows lie above every managed one.
     const X11Properties properties(m_connection, m_root);
-    QList<xcb_window_t> stack = properties.cardinals(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
-    stack.append(overrideRedirectWindows());
+    const QList<xcb_window_t> managed
+        = properties.cardinals(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    QList<xcb_window_t> stack = managed;
+    stack.append(unmanagedWindows(managed));
     QList<PendingWindowReplies> pending;
     for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
         const xcb_window_t window = *it;
@@ -102,7 +104,8 @@ QList<CaptureWindowDescriptor> X11TransientWindowInventory::windows() const
         }
         const std::optional<int> layer
             = CaptureTransientWindowDetector::layer(attributes->override_redirect, typeNames(typeAtoms));
-        if (!layer)
+        // Of the unmanaged windows only menus count: the others are the manager's frames.
+        if (!layer || (*layer == 0 && !managed.contains(p.window)))
             continue;
         CaptureWindowDescriptor descriptor;
         descriptor.windowID = p.window;
@@ -165,6 +168,12 @@ QSet<quint32> X11TransientWindowInventory::currentWindowIDs() const
         return {};
     return CaptureTransientWindowDetector::transientWindowIDs(
         windows(), activeWindowOwnerPID(), qint64(::getpid()));
+}
+
+bool X11TransientWindowInventory::otherMenuShown() const
+{
+    return m_connection
+        && CaptureTransientWindowDetector::otherTransientWindowShown(windows(), qint64(::getpid()));
 }
 
 } // namespace quorvel

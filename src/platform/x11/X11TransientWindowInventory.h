@@ -14,8 +14,9 @@
 namespace quorvel {
 
 // The mapped windows of the desktop as the menu pre-freeze sees them, front to back: the
-// override-redirect children of the root (menus, pop-ups, tooltips) above the managed clients
-// in the window manager's stacking order. Each window's owner is the process the X server
+// override-redirect children of the root (menus, pop-ups, tooltips) and the window manager's
+// own menus (openbox maps them unmanaged, typed as pop-up menus) above the managed clients in
+// the window manager's stacking order. Each window's owner is the process the X server
 // knows for its client (the resource extension), since menus rarely name their process.
 // Main thread; the application's connection.
 class X11TransientWindowInventory {
@@ -28,9 +29,12 @@ public:
     std::optional<qint64> activeWindowOwnerPID() const;
     // The menus and pop-ups of the frontmost application, never this process's own.
     QSet<quint32> currentWindowIDs() const;
+    // Whether a menu or pop-up of any other process shows (the window manager's too).
+    bool otherMenuShown() const;
 
 private:
-    QList<xcb_window_t> overrideRedirectWindows() const;
+    // The viewable children of the root that are no managed client.
+    QList<xcb_window_t> unmanagedWindows(const QList<xcb_window_t>& managed) const;
     QHash<xcb_window_t, qint64> ownerPIDs(const QList<xcb_window_t>& windows) const;
     QStringList typeNames(const QList<quint32>& atoms) const;
 

@@ -91,7 +91,7 @@ X11WindowArranger::Outcome X11WindowArranger::arrange(Arrangement arrangement, q
         return Outcome::noWindow;
     if (window == 0) {
         const QList<quint32> active = x11->cardinals(x11->root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
-        window = active.isEmpty() ? XCB_WINDOW_NONE : active.constFirst();
+        window = active.isEmpty() ? quint32 { XCB_WINDOW_NONE } : active.constFirst();
     }
     if (window == XCB_WINDOW_NONE)
         return Outcome::noWindow;

@@ -1,9 +1,11 @@
 #include "platform/x11/X11WindowImageProvider.h"
 
 #include "core/capture/WindowImageProviderError.h"
-#include "core/foundation/MainThreadCall.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/XcbReply.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <xcb/composite.h>
 #include <xcb/xcbext.h>
@@ -97,7 +99,8 @@ bool X11WindowImageProvider::compositorRuns()
 
 std::optional<QImage> X11WindowImageProvider::capture(quint32 windowID) const
 {
-    if (MainThreadCall::isMainThread())
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread())
         throw Error(Error::Case::requiresBackgroundThread);
     int screenNumber = 0;
     const Connection connection(xcb_connect(nullptr, &screenNumber));

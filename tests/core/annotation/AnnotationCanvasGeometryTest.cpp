@@ -95,3 +95,29 @@ TEST(AnnotationCanvasGeometry, FieldsSitAtTheirPointsAndTextKeepsAMinimumSize)
     const AnnotationCanvasGeometry half(532, 282, { 1000, 500 }, false);
     expectRectNear(half.textElementRect({ 66, 66, 120, 30 }), { 100, 100, 240, 60 });
 }
+
+TEST(AnnotationCanvasGeometry, ATextFieldGrowsToHoldItsLinesAtTheZoom)
+{
+    // A 400 x 200 canvas enlarged 2.7 times: the image spans y 16 ... 556 in a 1200 x 572 view.
+    const AnnotationCanvasGeometry zoomed(1200, 572, { 400, 200 }, false);
+    ASSERT_NEAR(zoomed.scale(), 2.7, 1e-9);
+    const AnnotationRect opened = zoomed.textFieldFrame({ 40, 60 });
+    struct Case {
+        const char* name;
+        AnnotationRect frame;
+        double textHeight;
+        AnnotationRect expected;
+    };
+    const Case cases[] = {
+        { "a short text keeps the field", opened, 10, opened },
+        { "one line of 22 units grows it upward", opened, 22, { opened.x, opened.y, opened.width, 60 } },
+        { "under the image's top edge it grows downward", { opened.x, 540, opened.width, 30 }, 22,
+            { opened.x, 556 - 60, opened.width, 60 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRectNear(zoomed.textFieldFrameHolding(c.frame, c.textHeight), c.expected);
+    }
+    // Committed, the grown field's rectangle holds the line at canvas size.
+    EXPECT_GE(zoomed.textElementRect(zoomed.textFieldFrameHolding(opened, 22)).height, 22);
+}

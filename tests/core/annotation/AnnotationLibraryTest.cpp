@@ -1,6 +1,7 @@
 #include "core/annotation/AnnotationLibrary.h"
 #include "core/annotation/AnnotationLibraryError.h"
 #include "core/annotation/AnnotationLibraryIndex.h"
+#include "core/foundation/DataFile.h"
 #include "core/foundation/FileError.h"
 #include "support/UnusualFiles.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,9 +24,21 @@ namespace {
 class AnnotationLibraryTest : public ::testing::Test {
 protected:
     QString folder() const { return QDir(root.path()).filePath("annotation-library"); }
-    AnnotationLibrary open(int capacity = 50)
+    AnnotationLibrary open(int capacity = 50, AnnotationLibrary::Writer write = {})
     {
-        return AnnotationLibrary(folder(), capacity, [this] { return tick(); });
+        return AnnotationLibrary(
+            folder(), capacity, [this] { return tick(); }, std::move(write));
+    }
+    // Every file of the folder with its bytes: what a failed change must leave as it was.
+    QMap<QString, QByteArray> folderContents() const
+    {
+        QMap<QString, QByteArray> contents;
+        for (const QString& name : QDir(folder()).entryList(QDir::Files)) {
+            QFile file(QDir(folder()).filePath(name));
+            file.open(QIODevice::ReadOnly);
+            contents.insert(name, file.readAll());
+        }
+        return contents;
     }
     QDateTime tick() { return QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(++seconds); }
     AnnotationLibraryEntry save(
@@ -57,8 +71,6 @@ protected:
     QTemporaryDir root;
     qint64 seconds = 0;
 };
-
-} // namespace
 
 TEST_F(AnnotationLibraryTest, CapacityEvictsTheOldestUnpinnedEntries)
 {
@@ -273,7 +285,101 @@ TEST_F(AnnotationLibraryTest, APipeOrAHugeIndexIsNeverReplaced)
         EXPECT_TRUE(library.allEntries().isEmpty());
         EXPECT_THROW((void)save(library), FileError);
         EXPECT_EQ(unusualfiles::isPipe(index), pipe);
-        if (!pipe)
+        if (!pipe) {
             EXPECT_EQ(unusualfiles::sizeOf(index), 200LL * 1024 * 1024);
+        }
     }
 }
+
+TEST_F(AnnotationLibraryTest, AFailedWriteAtAnyStepChangesNothingTheIndexNeeds)
+{
+    // The library at capacity: the next new entry evicts the oldest, whose files the old index needs.
+    struct Case {
+        const char* failing; // the write that fails, by the end of its file name
+        bool update;
+    };
+    for (const Case& failure : { Case { ".png", false }, Case { ".annotations.json", false },
+             Case { "index.json", false }, Case { "index.json", true }, Case { ".png", true } }) {
+        SCOPED_TRACE(std::string(failure.failing) + (failure.update ? " update" : " new"));
+        QDir(folder()).removeRecursively();
+        bool failing = false;
+        AnnotationLibrary library = open(2, [&](const QString& path, const QByteArray& bytes) {
+            // An updated entry's files are first written under a temporary name beside them.
+            if (failing && path.section(".tmp-", 0, 0).endsWith(failure.failing))
+                return AtomicFile::Outcome { false, "No space left on device" };
+            return DataFile::write(path, bytes, 0600);
+        });
+        const AnnotationLibraryEntry oldest = save(library);
+        const AnnotationLibraryEntry newer = save(library);
+        const QMap<QString, QByteArray> before = folderContents();
+        const QList<AnnotationLibraryEntry> entries = library.allEntries();
+
+        failing = true;
+        EXPECT_THROW(library.save(failure.update ? std::optional(oldest.id) : std::nullopt,
+                         QByteArray("other png"), 5, 5, { { 5, 5 }, {} }, Source::capture),
+            FileError);
+        EXPECT_EQ(folderContents(), before);
+        EXPECT_EQ(library.allEntries(), entries);
+
+        failing = false;
+        const AnnotationLibraryEntry added = save(library);
+        EXPECT_EQ(ids(library), (QStringList { added.id, newer.id }));
+        EXPECT_FALSE(exists(oldest.id + ".png"));
+    }
+}
+
+TEST_F(AnnotationLibraryTest, AFailedIndexWriteKeepsPinsAndRemovedEntries)
+{
+    bool failing = false;
+    AnnotationLibrary library = open(50, [&](const QString& path, const QByteArray& bytes) {
+        if (failing)
+            return AtomicFile::Outcome { false, "No space left on device" };
+        return DataFile::write(path, bytes, 0600);
+    });
+    const AnnotationLibraryEntry entry = save(library);
+    const QMap<QString, QByteArray> before = folderContents();
+    failing = true;
+    EXPECT_THROW(library.setPinned(true, entry.id), FileError);
+    EXPECT_THROW(library.remove(entry.id), FileError);
+    EXPECT_EQ(library.allEntries(), QList<AnnotationLibraryEntry> { entry });
+    EXPECT_EQ(folderContents(), before);
+}
+
+TEST_F(AnnotationLibraryTest, LeftoversGoOnlyWhenTheIndexWasReadWhole)
+{
+    AnnotationLibrary writer = open();
+    const AnnotationLibraryEntry kept = save(writer);
+    const QString orphan = AnnotationLibraryEntry::newID();
+    const QStringList leftovers { orphan + ".png", orphan + ".annotations.json", "index.json.tmp-3k9z",
+        kept.id + ".png.tmp-a1" };
+    const QStringList others { "notes.txt", "holiday.png", kept.id + ".png.orig" };
+    for (const QString& name : leftovers + others) {
+        QFile file(QDir(folder()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(5);
+
+    // A damaged index may have listed the orphans: only unfinished writes go.
+    const QByteArray whole = indexBytes();
+    writeIndex(whole.chopped(1) + ",{\"id\":1}]");
+    EXPECT_EQ(open().removeLeftovers(later).size(), 2);
+    EXPECT_TRUE(exists(orphan + ".png"));
+
+    QDir(folder()).removeRecursively();
+    QDir().mkpath(folder());
+    writeIndex(whole);
+    for (const QString& name :
+        leftovers + others + QStringList { kept.id + ".png", kept.id + ".annotations.json" }) {
+        QFile file(QDir(folder()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList removed = open().removeLeftovers(later);
+    removed.sort();
+    QStringList expected = leftovers;
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const QString& name :
+        others + QStringList { kept.id + ".png", kept.id + ".annotations.json", "index.json" })
+        EXPECT_TRUE(exists(name)) << name.toStdString();
+}
+} // namespace

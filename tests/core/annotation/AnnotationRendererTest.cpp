@@ -145,6 +145,32 @@ TEST(AnnotationRenderer, StrokesLandWhereTheCanvasSaysAndSkipIncompleteElements)
     EXPECT_EQ(at(texted, 50, 70), QColor(Qt::white)); // outside the plate
 }
 
+TEST(AnnotationRenderer, TextTallerThanItsRectangleIsDrawnWholeAndCutOnlyByThePicture)
+{
+    const QImage base = solid(200, 100, Qt::white);
+    auto reddish = [](const QImage& picture, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                count += c.red() > 180 && c.green() < 110 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    for (const QString& text : { QStringLiteral("abc"), QString::fromUtf8("中文标注") }) {
+        SCOPED_TRACE(text.toStdString());
+        // 11 units high, as a field on an enlarged screenshot gives: shorter than one line.
+        const QImage shortFrame
+            = render(base, { Element::textBox("t", { 10, 60, 150, 11 }, text, AnnotationColor::red) });
+        EXPECT_GT(reddish(shortFrame, 0, 100), 30);
+        // At the bottom edge: the picture cuts the line, what fits of it shows.
+        const QImage cut
+            = render(base, { Element::textBox("t", { 10, 0, 150, 11 }, text, AnnotationColor::red) });
+        EXPECT_GT(reddish(cut, 85, 100), 5);
+    }
+}
+
 TEST(AnnotationRenderer, HighlightsDimOutsideAndAlternateWhereTheyOverlap)
 {
     const QImage base = solid(100, 100, Qt::white);

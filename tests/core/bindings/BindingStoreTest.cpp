@@ -51,8 +51,6 @@ QByteArray binding(const char* id, const char* extra = "", const char* kind = "f
         + R"(","target":"~")" + extra + "}";
 }
 
-} // namespace
-
 TEST_F(BindingStoreTest, FirstRunSeedsSecondBackfillsThirdLeavesTheFileAlone)
 {
     EXPECT_EQ(store.loadBindings().size(), 8);
@@ -240,3 +238,5 @@ TEST_F(BindingStoreTest, SavingThroughALinkKeepsTheLinkAndUpdatesTheFileItNames)
     EXPECT_EQ(store.loadBindings(), BindingStore::seedBindings());
     EXPECT_TRUE(fileContents(target).contains("open-clipboard-history"));
 }
+
+} // namespace

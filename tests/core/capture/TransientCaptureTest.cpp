@@ -59,11 +59,13 @@ class FakeInput final : public TransientCaptureInput {
 public:
     QSet<quint32> transientWindows;
     bool grabbed = false;
+    bool otherMenu = false;
     bool started = false;
 
     bool start(Handlers) override { return started = true; }
     void stop() override { started = false; }
     QSet<quint32> currentTransientWindowIDs() override { return transientWindows; }
+    bool otherMenuOpen() override { return otherMenu; }
     bool keyboardGrabbedElsewhere() override { return grabbed; }
 };
 
@@ -88,6 +90,7 @@ protected:
     TransientCaptureSnapshotCache cache { 2.0, 1.0, [s = scheduler.get()] { return s->now; } };
     GlobalTriggerModifierSet selected { GlobalTriggerModifier::control };
     int freezes = 0;
+    bool ownMenu = false;
     QList<quint32> keysReported;
     CaptureDiagnostics diagnostics { false, QString(), QString() };
     TransientCaptureSnapshotMonitor monitor { cache, input, scheduler, collaborators() };
@@ -99,6 +102,7 @@ protected:
         c.captureSnapshots = [this] { return frozenSet(++freezes); };
         c.enumerateWindowCandidates = [] { return QList<CaptureOverlayWindowCandidate>(); };
         c.keyWhileMenuHoldsKeyboard = [this](quint32 keyCode) { keysReported.append(keyCode); };
+        c.ownMenuOpen = [this] { return ownMenu; };
         c.diagnostics = &diagnostics;
         return c;
     }
@@ -110,8 +114,6 @@ protected:
         scheduler->advance(0.04);
     }
 };
-
-} // namespace
 
 TEST(TransientCaptureSnapshotCache, ArmsACandidateUpToTwoSecondsOldAndHandsItOutUpToOneSecondAfter)
 {
@@ -308,6 +310,39 @@ TEST_F(TransientCaptureMonitorTest, KeysReachTheShellOnlyWhileAMenuHoldsTheKeybo
     EXPECT_EQ(keysReported, QList<quint32> { 39 });
 }
 
+TEST_F(TransientCaptureMonitorTest, AnyMenuHoldingTheKeyboardLetsKeysThroughButOnlyTheFrontmostOnesAreFrozen)
+{
+    input->grabbed = true;
+    struct Case {
+        const char* name;
+        bool otherMenu;
+        bool ownMenu;
+        bool reported;
+    };
+    const Case cases[] = {
+        { "the window manager's or a back window's menu", true, false, true },
+        { "this application's own menu", false, true, true },
+        { "a grab without a menu (a remote desktop)", false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keysReported.clear();
+        input->otherMenu = c.otherMenu;
+        ownMenu = c.ownMenu;
+        monitor.handleFlagsChanged(control);
+        monitor.handleKeyPressed(39);
+        monitor.handleFlagsChanged(0);
+        // Qt compares two empty lists through memcmp with a null pointer, which UBSan rejects.
+        if (c.reported) {
+            EXPECT_EQ(keysReported, QList<quint32> { 39 });
+        } else {
+            EXPECT_TRUE(keysReported.isEmpty());
+        }
+    }
+    EXPECT_EQ(freezes, 0) << "none of them is frozen early";
+    EXPECT_FALSE(cache.hasArmedSnapshot());
+}
+
 TEST_F(TransientCaptureMonitorTest, StoppingForgetsEverythingAndCancelsTheWork)
 {
     monitor.start();
@@ -378,4 +413,12 @@ TEST(CaptureTransientWindowDetector, FindsTheMenusOfTheFrontmostApplicationOnly)
     for (const Case& c : cases)
         EXPECT_EQ(CaptureTransientWindowDetector::transientWindowIDs(windows, c.frontmost, own), c.ids)
             << c.frontmost.value_or(-1);
+
+    // Any other owner's menu shows, or nobody's; our own never counts as another's.
+    EXPECT_TRUE(CaptureTransientWindowDetector::otherTransientWindowShown(windows, own));
+    EXPECT_TRUE(CaptureTransientWindowDetector::otherTransientWindowShown({ windows[0], windows[6] }, own));
+    EXPECT_FALSE(CaptureTransientWindowDetector::otherTransientWindowShown(
+        { windows[0], windows[2], windows[3], windows[4] }, own));
 }
+
+} // namespace

@@ -75,8 +75,6 @@ QString tr(L10nKey key)
 
 struct CoordinatorFixture : ::testing::Test, CoordinatorRig { };
 
-} // namespace
-
 TEST_F(CoordinatorFixture, ASinglePickReportsByTheDecision)
 {
     const struct {
@@ -110,8 +108,9 @@ TEST_F(CoordinatorFixture, ASinglePickReportsByTheDecision)
         EXPECT_EQ(run.poster.pastedInto, item.pastedInto) << item.name;
         EXPECT_EQ(run.statuses, QStringList { tr(item.status) }) << item.name;
         EXPECT_EQ(run.receipts.size(), item.receiptSeconds ? 1 : 0) << item.name;
-        if (item.receiptSeconds && !run.receipts.isEmpty())
+        if (item.receiptSeconds && !run.receipts.isEmpty()) {
             EXPECT_EQ(run.receipts.first().second, *item.receiptSeconds) << item.name;
+        }
     }
 }
 
@@ -236,3 +235,5 @@ TEST_F(CoordinatorFixture, APickWhileASequenceRunsOnlySaysSo)
     EXPECT_EQ(
         receipts.last(), (std::pair<QString, double> { tr(L10nKey::clipboardSequenceAlreadyRunning), 2.8 }));
 }
+
+} // namespace

@@ -53,8 +53,6 @@ struct RunnerRig {
 
 struct RunnerFixture : ::testing::Test, RunnerRig { };
 
-} // namespace
-
 TEST_F(RunnerFixture, PastesInOrderWaitingForEachFetchThenThePauseOfItsKind)
 {
     ASSERT_TRUE(start({ pasteEntry("i1", ClipboardItemKind::image), pasteEntry("t", ClipboardItemKind::text),
@@ -153,3 +151,5 @@ TEST_F(RunnerFixture, OneRunAtATime)
     fetchAndPause(1.0);
     EXPECT_EQ(copied, QStringList { "a" });
 }
+
+} // namespace

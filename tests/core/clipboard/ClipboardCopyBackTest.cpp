@@ -66,8 +66,6 @@ protected:
         [] { return t0; } };
 };
 
-} // namespace
-
 TEST_F(ClipboardCopyBackTest, TextGoesBackExactlyAndItsChangeIsMarkedSeen)
 {
     EXPECT_EQ(copySync({ text("  x  ") }), CopyBackResult::success);
@@ -180,3 +178,5 @@ TEST_F(ClipboardCopyBackTest, OnlyTheNewestCopyBackWritesAndAnotherCopyWins)
     EXPECT_EQ(*result, CopyBackResult::superseded);
     EXPECT_EQ(pasteboard.text(), QString("someone else"));
 }
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "ClipboardTestSupport.h"
 
+#include "core/clipboard/ClipboardHistoryCodec.h"
 #include "core/clipboard/ClipboardHistoryStore.h"
 
 #include <gtest/gtest.h>
@@ -201,4 +202,27 @@ TEST(ClipboardHistoryStore, CombinedTextJoinsTextsOnly)
         QString("a\nb"));
     ClipboardEntry file { "F", ClipboardItemKind::fileURL, "/x", "x", false, t0, std::nullopt };
     EXPECT_EQ(ClipboardHistoryStore::combinedText({ image("I", "d", 1), file }), std::nullopt);
+}
+
+TEST(ClipboardHistoryStoreFile, TheFileBoundEvictsTheOldestUnpinnedSoASmallCopyIsAlwaysKept)
+{
+    // Control characters take six bytes each in the file: 300 of them, some 1,800 bytes.
+    const QString heavy(300, QChar(0x0001));
+    ClipboardHistoryStore store({ text("pinned", "kept", true) }, 200, 30, 52'428'800, 4200);
+    for (const char* id : { "a", "b" })
+        ASSERT_TRUE(store.record(ClipboardItemKind::text, heavy + id, "", std::nullopt, id, t0));
+    EXPECT_EQ(ids(store.entries()), (QStringList { "b", "a", "pinned" }));
+
+    // A third heavy copy and a small one fit only once the oldest unpinned ones are gone.
+    ASSERT_TRUE(store.record(ClipboardItemKind::text, heavy + "c", "", std::nullopt, "c", t0));
+    EXPECT_EQ(ids(store.entries()), (QStringList { "c", "b", "pinned" }));
+    ASSERT_TRUE(store.record(ClipboardItemKind::text, "small", "small", std::nullopt, "s", t0));
+    EXPECT_EQ(ids(store.entries()), (QStringList { "s", "c", "b", "pinned" }));
+    EXPECT_LE(ClipboardHistoryCodec::encode(store.entries()).size(), 4200);
+
+    // One that could never fit beside the pinned entries is refused, and nothing is evicted for it.
+    const ClipboardEntryList before = store.entries();
+    EXPECT_FALSE(store.record(ClipboardItemKind::text, heavy + heavy + heavy, "", std::nullopt, "huge", t0));
+    EXPECT_FALSE(store.fitsInFile(text("huge", heavy + heavy + heavy)));
+    EXPECT_EQ(store.entries(), before);
 }

@@ -1,4 +1,5 @@
 #include "ClipboardTestSupport.h"
+#include "support/SmallDisk.h"
 
 #include "core/clipboard/ClipboardHistoryCodec.h"
 
@@ -90,13 +91,6 @@ protected:
     int changes = 0;
 };
 
-const QString png(const char* path)
-{
-    return QString::fromLatin1(path);
-}
-
-} // namespace
-
 TEST_F(ClipboardMonitorTest, StartingCapturesTheCurrentContentOnceAndPollsEveryHalfSecond)
 {
     copyText("already there");
@@ -175,8 +169,9 @@ TEST_F(ClipboardMonitorTest, ContentIsReadImageFirstThenTextThenLocalFiles)
     for (const Case& c : cases) {
         const ClipboardEntryList entries = capturedFrom(c.offered);
         ASSERT_EQ(entries.size(), c.recorded ? 1 : 0) << c.name;
-        if (c.recorded)
+        if (c.recorded) {
             EXPECT_EQ(entries.first().kind, *c.recorded) << c.name;
+        }
     }
 }
 
@@ -430,3 +425,41 @@ TEST(ClipboardMonitorBatch, CombinedTextNeedsTwoOrMoreTexts)
     EXPECT_EQ(ClipboardMonitor::combinedTextForBatch({ a, file }), std::nullopt);
     EXPECT_EQ(ClipboardMonitor::combinedTextForBatch({ a, b }), QString("a\nb"));
 }
+
+TEST_F(ClipboardMonitorTest, AFullDiskIsReportedOncePerRunOfFailuresAndSavingGoesOnAfter)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    ClipboardMonitor::Configuration configuration;
+    configuration.historyFilePath = disk.filePath("clipboard-history.json");
+    auto monitor = makeMonitor(configuration);
+    QStringList reports;
+    QObject::connect(monitor.get(), &ClipboardMonitor::historySaveFailed,
+        [&reports](const QString& message) { reports.append(message); });
+    monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
+    copyText("before");
+    settle(*monitor);
+
+    disk.fill();
+    for (const char* text : { "lost 1", "lost 2", "lost 3" })
+        copyText(text);
+    settle(*monitor);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.constFirst().contains(configuration.historyFilePath->section('/', 0, -2)))
+        << reports.constFirst().toStdString();
+
+    disk.release();
+    copyText("after");
+    settle(*monitor);
+    const QByteArray saved = readAll(*configuration.historyFilePath);
+    for (const char* text : { "lost 1", "lost 3", "after" })
+        EXPECT_TRUE(saved.contains(text)) << text;
+
+    disk.fill();
+    copyText("lost again");
+    settle(*monitor);
+    EXPECT_EQ(reports.size(), 2);
+    disk.release();
+}
+} // namespace

@@ -72,3 +72,13 @@ TEST(ClipboardPreviewText, ByteCountsReadAsFileSizes)
     for (const Case& c : cases)
         EXPECT_EQ(ByteCountText::fileSize(c.bytes), QString(c.text)) << c.bytes;
 }
+
+TEST(ClipboardPreviewText, ByteCountWordsFollowTheLanguage)
+{
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    EXPECT_EQ(ByteCountText::fileSize(0), QString::fromUtf8("零 KB"));
+    EXPECT_EQ(ByteCountText::fileSize(1), QString::fromUtf8("1 字节"));
+    EXPECT_EQ(ByteCountText::fileSize(760), QString::fromUtf8("760 字节"));
+    EXPECT_EQ(ByteCountText::fileSize(1'250'000), QStringLiteral("1.3 MB"));
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}

@@ -13,23 +13,6 @@ using Case = ActionRegistryError::Case;
 
 namespace {
 
-class FakeBoundary final : public ActionExecutorAppKitBoundary {
-public:
-    QStringList calls;
-    std::optional<ActionResult> replacement;
-    void prepareForBackgroundExecution(const ActionBinding& binding) override
-    {
-        calls.append("prepare " + binding.target);
-    }
-    ActionOutcome finishBackgroundExecution(const ActionBinding& binding, ActionOutcome outcome) override
-    {
-        calls.append("finish " + binding.target);
-        if (replacement)
-            return *replacement;
-        return outcome;
-    }
-};
-
 struct Recorder {
     int starts = 0;
     QList<ActionOutcome> outcomes;
@@ -83,14 +66,11 @@ protected:
     LanguageScope english;
     FakeWorld world;
     std::shared_ptr<GatedRecognizer> recognizer = std::make_shared<GatedRecognizer>();
-    std::shared_ptr<FakeBoundary> boundary = std::make_shared<FakeBoundary>();
 };
-
-} // namespace
 
 TEST_F(ActionExecutorTest, OrdinaryBindingsCompleteBeforeExecuteReturns)
 {
-    ActionExecutor executor(world.registry(), boundary);
+    ActionExecutor executor(world.registry());
     Recorder recorder;
     EXPECT_TRUE(executor.execute(builtIn("cleanClipboardText"), recorder.start(), recorder.completion()));
     ASSERT_EQ(recorder.outcomes.size(), 1);
@@ -104,18 +84,16 @@ TEST_F(ActionExecutorTest, OrdinaryBindingsCompleteBeforeExecuteReturns)
     ASSERT_EQ(recorder.outcomes.size(), 2);
     EXPECT_TRUE(recorder.outcomes[1].failure()->isRegistryError(Case::clipboardEmpty));
     EXPECT_EQ(recorder.starts, 0);
-    EXPECT_TRUE(boundary->calls.isEmpty());
 }
 
 TEST_F(ActionExecutorTest, OneLongRunAtATimeWhileOrdinaryRunsGoOn)
 {
-    ActionExecutor executor(gatedRegistry(), boundary);
+    ActionExecutor executor(gatedRegistry());
     Recorder first;
     EXPECT_TRUE(executor.execute(builtIn("ocrClipboardImage"), first.start(), first.completion()));
     EXPECT_EQ(first.starts, 1);
     EXPECT_TRUE(first.outcomes.isEmpty());
     EXPECT_TRUE(executor.isRunningLongAction());
-    EXPECT_EQ(boundary->calls, QStringList { "prepare ocrClipboardImage" });
 
     Recorder refused;
     EXPECT_FALSE(
@@ -130,7 +108,7 @@ TEST_F(ActionExecutorTest, OneLongRunAtATimeWhileOrdinaryRunsGoOn)
     ASSERT_EQ(first.outcomes.size(), 1);
     EXPECT_EQ(*first.outcomes[0].result(),
         (ActionResult { "Copied", "Recognized text from image", ActionReceipt { "recognized" } }));
-    EXPECT_EQ(boundary->calls, (QStringList { "prepare ocrClipboardImage", "finish ocrClipboardImage" }));
+    EXPECT_EQ(world.clipboard->text, QStringLiteral("recognized"));
     EXPECT_FALSE(executor.isRunningLongAction());
     EXPECT_EQ(refused.starts + refused.outcomes.size(), 0);
 
@@ -142,31 +120,46 @@ TEST_F(ActionExecutorTest, OneLongRunAtATimeWhileOrdinaryRunsGoOn)
     EXPECT_EQ(next.outcomes.size(), 1);
 }
 
-TEST_F(ActionExecutorTest, TheBoundaryMayChangeTheOutcomeAndMayBeGone)
+TEST_F(ActionExecutorTest, ACancelledJobEndsAtOnceAndItsWorkersLateResultIsDropped)
 {
-    recognizer->gate.set_value();
-    boundary->replacement = ActionResult { "Changed", "by the boundary", std::nullopt };
-    {
-        ActionExecutor executor(gatedRegistry(), boundary);
-        Recorder recorder;
-        executor.execute(builtIn("ocrClipboardImage"), recorder.start(), recorder.completion());
-        waitForOutcomes(recorder, 1);
-        ASSERT_EQ(recorder.outcomes.size(), 1);
-        EXPECT_EQ(recorder.outcomes.first().result()->title, QStringLiteral("Changed"));
-    }
-    ActionExecutor executor(gatedRegistry(), boundary);
-    boundary.reset();
-    world.clipboard->image = QByteArray("img"); // the first run replaced it with its text
+    ActionExecutor executor(gatedRegistry());
     Recorder recorder;
-    EXPECT_TRUE(executor.execute(builtIn("ocrClipboardImage"), recorder.start(), recorder.completion()));
+    ASSERT_TRUE(executor.execute(builtIn("ocrClipboardImage"), recorder.start(), recorder.completion()));
+    executor.cancelRunningJob();
     waitForOutcomes(recorder, 1);
+    EXPECT_FALSE(executor.isRunningLongAction());
     ASSERT_EQ(recorder.outcomes.size(), 1);
-    EXPECT_EQ(recorder.outcomes.first().result()->title, QStringLiteral("Copied"));
+    EXPECT_TRUE(recorder.outcomes[0].failure()->isRegistryError(Case::screenCaptureCancelled));
+
+    // The recognition still ends on its worker; nothing of it reaches the clipboard or the caller.
+    recognizer->gate.set_value();
+    Recorder after;
+    world.clipboard->image = QByteArray("img");
+    recognizer->returned.wait();
+    ASSERT_TRUE(executor.execute(builtIn("ocrClipboardImage"), after.start(), after.completion()));
+    waitForOutcomes(after, 1);
+    EXPECT_EQ(recorder.outcomes.size(), 1);
+    EXPECT_EQ(world.clipboard->writes, 1);
 }
 
-TEST_F(ActionExecutorTest, ErrorsOfAQueuedRunReachTheCompletion)
+TEST_F(ActionExecutorTest, ACancelClosesASelectionStillWaitingForTheUser)
 {
-    ActionExecutor executor(world.registry(), boundary);
+    world.capturer->holdsOpen = true;
+    ActionExecutor executor(world.registry());
+    Recorder recorder;
+    ASSERT_TRUE(executor.execute(builtIn("captureDelayedScreen"), recorder.start(), recorder.completion()));
+    ASSERT_TRUE(world.capturer->open);
+    EXPECT_FALSE(world.capturer->open->cancelledByOwner);
+    executor.cancelRunningJob();
+    EXPECT_TRUE(world.capturer->open->cancelledByOwner);
+    waitForOutcomes(recorder, 1);
+    ASSERT_EQ(recorder.outcomes.size(), 1);
+    EXPECT_TRUE(recorder.outcomes[0].failure()->isRegistryError(Case::screenCaptureCancelled));
+}
+
+TEST_F(ActionExecutorTest, ErrorsOfAJobReachTheCompletion)
+{
+    ActionExecutor executor(world.registry());
     Recorder recorder;
     EXPECT_TRUE(executor.execute(builtIn("captureFullScreen"), recorder.start(), recorder.completion()));
     waitForOutcomes(recorder, 1);
@@ -174,3 +167,5 @@ TEST_F(ActionExecutorTest, ErrorsOfAQueuedRunReachTheCompletion)
     EXPECT_TRUE(recorder.outcomes[0].failure()->isRegistryError(Case::screenCaptureCancelled));
     EXPECT_FALSE(executor.isRunningLongAction());
 }
+
+} // namespace

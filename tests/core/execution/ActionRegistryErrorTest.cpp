@@ -12,6 +12,8 @@
 #include "core/foundation/FileError.h"
 #include "core/l10n/L10n.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -134,14 +136,7 @@ TEST(UnavailableServicesTest, EachReportsItsOwnUnavailability)
             ActionRegistryError(Case::barcodeRecognitionUnavailable) },
         { [&] { translator.translate({}, std::nullopt, "en"); },
             ActionRegistryError(Case::textTranslationUnavailable) },
-        { [&] { capturer.capture(ScreenCaptureTarget::region); },
-            ActionRegistryError(Case::screenCaptureUnavailable) },
-        { [&] { capturer.capture(ScreenCaptureTarget::window, CaptureOverlayAction::pin); },
-            ActionRegistryError(Case::screenCaptureUnavailable) },
-        { [&] { capturer.captureRegionSelection(); }, ActionRegistryError(Case::screenCaptureUnavailable) },
-        { [&] { capturer.captureShapedRegionSelection({}); },
-            ActionRegistryError(Case::screenCaptureUnavailable) },
-        { [&] { capturer.captureRegion({}); }, ActionRegistryError(Case::screenCaptureUnavailable) },
+        { [&] { capturer.render({}); }, ActionRegistryError(Case::screenCaptureUnavailable) },
         { [&] { post.annotateScreenshot(png); },
             ActionRegistryError(Case::screenCaptureFailed, "Screenshot annotation is not available.") },
         { [&] { post.pinScreenshot(png); },
@@ -156,43 +151,18 @@ TEST(UnavailableServicesTest, EachReportsItsOwnUnavailability)
     EXPECT_FALSE(translator.isAvailable());
 }
 
-namespace {
-
-// Provides only what a capture service must; the rest comes from the interface.
-class MinimalCapturer final : public ScreenCapturing {
-public:
-    int plainSelections = 0;
-    std::optional<CapturedScreenshot> capture(ScreenCaptureTarget) override
-    {
-        return CapturedScreenshot { ScreenCaptureResult { std::nullopt, CaptureOverlayAction::copy, {} },
-            QByteArray("i") };
-    }
-    using ScreenCapturing::capture;
-    std::optional<CapturedScreenshot> captureRegionSelection() override
-    {
-        ++plainSelections;
-        return std::nullopt;
-    }
-    CapturedScreenshot captureRegion(const ScreenCaptureRegion&) override { return {}; }
-};
-
-} // namespace
-
-TEST(ScreenCapturingTest, DefaultsReplaceTheActionAndAllowOnlyAPlainRectangle)
+TEST(UnavailableServicesTest, AnUnavailableCapturerFailsItsSelectionFromTheEventLoop)
 {
-    MinimalCapturer capturer;
-    EXPECT_EQ(
-        capturer.capture(ScreenCaptureTarget::region, CaptureOverlayAction::recognizeText)->result.action,
-        CaptureOverlayAction::recognizeText);
-    EXPECT_FALSE(capturer.captureShapedRegionSelection({}));
-    EXPECT_EQ(capturer.plainSelections, 1);
-    const ScreenCaptureSelectionOptions ellipse { ScreenCaptureShape::ellipse, std::nullopt };
-    const ScreenCaptureSelectionOptions square { ScreenCaptureShape::rectangle,
-        ScreenCaptureAspectLock::square() };
-    EXPECT_EQ(thrownBy([&] { capturer.captureShapedRegionSelection(ellipse); }),
-        ActionRegistryError(Case::screenCaptureUnavailable));
-    EXPECT_EQ(thrownBy([&] { capturer.captureShapedRegionSelection(square); }),
-        ActionRegistryError(Case::screenCaptureUnavailable));
+    UnavailableScreenCapturer capturer;
+    const std::unique_ptr<ScreenCaptureSelection> selection = capturer.select({});
+    std::optional<ActionFailure> failure;
+    QObject::connect(selection.get(), &ScreenCaptureSelection::failed,
+        [&failure](const ActionFailure& failed) { failure = failed; });
+    QSignalSpy failed(selection.get(), &ScreenCaptureSelection::failed);
+    selection->start();
+    EXPECT_FALSE(failure);
+    ASSERT_TRUE(failed.wait(5000));
+    EXPECT_TRUE(failure->isRegistryError(Case::screenCaptureUnavailable));
 }
 
 namespace {

@@ -32,8 +32,6 @@ protected:
     FakeWorld world;
 };
 
-} // namespace
-
 TEST_F(ActionRegistryTest, OpeningKindsReportOpenedOrTheirError)
 {
     const QString home = QDir::homePath();
@@ -229,3 +227,5 @@ TEST_F(ActionRegistryTest, OnlyDescribedLongRunningBuiltInsAreLongRunning)
     EXPECT_FALSE(
         ActionRegistry::isLongRunningBuiltInAction(binding(ActionBindingKind::app, "ocrClipboardImage")));
 }
+
+} // namespace

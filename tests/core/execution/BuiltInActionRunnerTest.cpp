@@ -47,8 +47,6 @@ protected:
     FakeWorld world;
 };
 
-} // namespace
-
 TEST_F(BuiltInActionRunnerTest, PlainCapturesAskTheirTargetAndCopyTheImage)
 {
     const struct {
@@ -66,7 +64,7 @@ TEST_F(BuiltInActionRunnerTest, PlainCapturesAskTheirTargetAndCopyTheImage)
         { "captureScreenSquare", "shaped 0 1 1:1", "Square screenshot copied to clipboard" },
         { "captureScreenAspect16x9", "shaped 0 0 16:9", "16:9 screenshot copied to clipboard" },
         { "captureScreenAspect4x3", "shaped 0 0 4:3", "4:3 screenshot copied to clipboard" },
-        { "captureScreenRegionAndRemember", "selection", "Screenshot region remembered" },
+        { "captureScreenRegionAndRemember", "capture 0 default 0", "Screenshot region remembered" },
     };
     for (const auto& row : rows) {
         FakeWorld fresh;
@@ -98,7 +96,8 @@ TEST_F(BuiltInActionRunnerTest, TheOverlayChoiceDecidesWhatFollowsACapture)
     } rows[] = {
         { "copy", shot(CaptureOverlayAction::copy), {}, true, true,
             succeeded("Captured", "Screenshot copied to clipboard"), {}, 1, {} },
-        { "copy fails", shot(CaptureOverlayAction::copy), {}, false, true, noImage, {}, 0, {} },
+        // The clipboard refuses the picture only once it is written, after the capture was kept.
+        { "copy fails", shot(CaptureOverlayAction::copy), {}, false, true, noImage, {}, 1, {} },
         { "copy without image", shot(CaptureOverlayAction::copy, std::nullopt), {}, true, true, noImage, {},
             0, {} },
         { "annotate", shot(CaptureOverlayAction::annotate), {}, true, true,
@@ -320,3 +319,5 @@ TEST_F(BuiltInActionRunnerTest, EveryRegistryBuiltInRunsWithoutAnyPlatform)
         }
     }
 }
+
+} // namespace

@@ -4,8 +4,10 @@
 #include "core/execution/ActionRegistry.h"
 #include "core/execution/ActionRegistryError.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <future>
@@ -79,16 +81,22 @@ public:
     }
 };
 
-// Holds recognition on the action queue until the test opens the gate.
+// Holds recognition on its worker until the test opens the gate; says when the first returned.
 class GatedRecognizer final : public TextRecognizing {
 public:
     std::promise<void> gate;
     std::shared_future<void> opened = gate.get_future().share();
+    std::promise<void> returning;
+    std::shared_future<void> returned = returning.get_future().share();
     QString recognizeText(const QByteArray&) override
     {
         opened.wait();
+        std::call_once(m_once, [this] { returning.set_value(); });
         return QStringLiteral("recognized");
     }
+
+private:
+    std::once_flag m_once;
 };
 
 class FakeBarcodes final : public BarcodeRecognizing {
@@ -126,42 +134,70 @@ public:
     void run(const QUrl& scriptURL, bool inTerminal) override { runs.append({ scriptURL, inTerminal }); }
 };
 
-// Answers every capture with `next`; nothing when it is empty (the user cancelled).
+// A selection that ends as its capturer says, from the event loop; an open one waits for the
+// test to end it.
+class FakeSelection final : public ScreenCaptureSelection {
+public:
+    explicit FakeSelection(std::function<void(FakeSelection&)> onStart)
+        : m_onStart(std::move(onStart))
+    {
+    }
+    void start() override { m_onStart(*this); }
+    void cancel() override { cancelledByOwner = true; }
+    bool cancelledByOwner = false;
+
+private:
+    std::function<void(FakeSelection&)> m_onStart;
+};
+
+// Selects at once and makes `next` as the picture; nothing in `next` means the user cancelled.
+// `holdsOpen` keeps each selection open (the overlay waiting for the user) in `open`.
 class FakeCapturer final : public ScreenCapturing {
 public:
     std::optional<CapturedScreenshot> next;
+    bool holdsOpen = false;
+    QPointer<FakeSelection> open;
     QStringList calls;
-    std::optional<CapturedScreenshot> capture(ScreenCaptureTarget target) override
+
+    std::unique_ptr<ScreenCaptureSelection> select(const ScreenCaptureRequest& request) override
     {
-        calls.append(QStringLiteral("capture %1").arg(int(target)));
-        return next;
+        calls.append(describe(request));
+        auto selection = std::make_unique<FakeSelection>([this](FakeSelection& started) {
+            if (holdsOpen)
+                return;
+            const bool chosen = next.has_value();
+            QTimer::singleShot(0, &started, [&started, chosen] {
+                if (started.cancelledByOwner)
+                    return;
+                if (chosen)
+                    emit started.selected(ScreenCaptureSelected {});
+                else
+                    emit started.cancelled();
+            });
+        });
+        open = selection.get();
+        return selection;
     }
-    std::optional<CapturedScreenshot> capture(
-        ScreenCaptureTarget target, CaptureOverlayAction action) override
+    CapturedScreenshot render(const ScreenCaptureSelected&) const override
     {
-        calls.append(QStringLiteral("capture %1 default %2").arg(int(target)).arg(int(action)));
-        std::optional<CapturedScreenshot> result = next;
-        return result;
-    }
-    std::optional<CapturedScreenshot> captureRegionSelection() override
-    {
-        calls.append(QStringLiteral("selection"));
-        return next;
-    }
-    std::optional<CapturedScreenshot> captureShapedRegionSelection(
-        const ScreenCaptureSelectionOptions& options) override
-    {
-        calls.append(QStringLiteral("shaped %1 %2 %3:%4")
-                         .arg(int(options.shape))
-                         .arg(options.aspectLock ? int(options.aspectLock->kind) : -1)
-                         .arg(options.aspectLock ? options.aspectLock->width : 0)
-                         .arg(options.aspectLock ? options.aspectLock->height : 0));
-        return next;
-    }
-    CapturedScreenshot captureRegion(const ScreenCaptureRegion& region) override
-    {
-        calls.append(QStringLiteral("region %1,%2").arg(region.x).arg(region.y));
         return next.value_or(CapturedScreenshot {});
+    }
+
+private:
+    static QString describe(const ScreenCaptureRequest& request)
+    {
+        if (request.region)
+            return QStringLiteral("region %1,%2").arg(request.region->x).arg(request.region->y);
+        const ScreenCaptureSelectionOptions& options = request.options;
+        if (!options.isPlainRectangle())
+            return QStringLiteral("shaped %1 %2 %3:%4")
+                .arg(int(options.shape))
+                .arg(options.aspectLock ? int(options.aspectLock->kind) : -1)
+                .arg(options.aspectLock ? options.aspectLock->width : 0)
+                .arg(options.aspectLock ? options.aspectLock->height : 0);
+        return QStringLiteral("capture %1 default %2")
+            .arg(int(request.target))
+            .arg(int(request.defaultAction));
     }
 };
 

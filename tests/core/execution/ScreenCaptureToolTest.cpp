@@ -9,21 +9,37 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <thread>
 
 using namespace quorvel;
 
-using fakes::thrownBy;
-
 namespace {
+
+// Beside any thrownBy of another file of the same unity batch, not hidden by it.
+using fakes::thrownBy;
 
 using Selection = CaptureOverlaySelection;
 using Action = CaptureOverlayAction;
+
+// Never answers: the user is still choosing. Says when it is closed.
+class OpenOverlay final : public CaptureOverlayPresenting {
+public:
+    explicit OpenOverlay(bool& closed)
+        : m_closed(closed)
+    {
+    }
+    ~OpenOverlay() override { m_closed = true; }
+    void beginOverlay(const CaptureOverlayRequest&, Completion) override { }
+
+private:
+    bool& m_closed;
+};
 
 // Answers each run with the next scripted selection at once; nothing left means cancel.
 class ScriptedOverlay final : public CaptureOverlayPresenting {
@@ -78,38 +94,56 @@ protected:
             return twoDisplays();
         };
         c.makeOverlay = [this] { return std::make_unique<ScriptedOverlay>(script, shown); };
-        c.delayCountdown = [this](int seconds) {
+        c.startCountdown = [this](int seconds, std::function<void(bool)> done) {
             countdowns.append(seconds);
-            return countdownRunsOut;
+            if (countdownHeld)
+                return;
+            QTimer::singleShot(0, [done, ranOut = countdownRunsOut] { done(ranOut); });
         };
+        c.stopCountdown = [this] { ++countdownStops; };
         c.diagnostics = &diagnostics;
     }
 
-    // The capture on a worker thread while this (main) thread runs the overlay.
-    template <typename Work> auto offMainThread(Work work) -> decltype(work())
+    // Runs the selection to its end by its signals and makes the picture from it: nothing for a
+    // cancel, the failure thrown.
+    std::optional<CapturedScreenshot> capture(const ScreenCaptureRequest& request)
     {
-        std::optional<decltype(work())> result;
-        std::exception_ptr error;
+        const ScreenCaptureTool tool(c);
+        const std::unique_ptr<ScreenCaptureSelection> selection = ScreenCaptureTool(c).select(request);
+        std::optional<ScreenCaptureSelected> chosen;
+        std::optional<ActionFailure> failure;
+        bool cancelled = false;
         QEventLoop loop;
-        std::thread worker([&] {
-            try {
-                result.emplace(work());
-            } catch (...) {
-                error = std::current_exception();
-            }
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QObject::connect(selection.get(), &ScreenCaptureSelection::selected, &loop,
+            [&](const ScreenCaptureSelected& selected) {
+                chosen = selected;
+                loop.quit();
+            });
+        QObject::connect(
+            selection.get(), &ScreenCaptureSelection::failed, &loop, [&](const ActionFailure& failed) {
+                failure = failed;
+                loop.quit();
+            });
+        QObject::connect(selection.get(), &ScreenCaptureSelection::cancelled, &loop, [&] {
+            cancelled = true;
+            loop.quit();
         });
+        QTimer::singleShot(10000, &loop, [&] {
+            ADD_FAILURE() << "the selection never ended";
+            loop.quit();
+        });
+        selection->start();
         loop.exec();
-        worker.join();
-        if (error)
-            std::rethrow_exception(error);
-        return *result;
+        if (failure)
+            std::rethrow_exception(failure->exception());
+        if (!chosen)
+            return std::nullopt;
+        return tool.render(*chosen);
     }
 
     std::optional<CapturedScreenshot> region(Action defaultAction = Action::copy)
     {
-        ScreenCaptureTool tool(c);
-        return offMainThread([&] { return tool.capture(ScreenCaptureTarget::region, defaultAction); });
+        return capture({ ScreenCaptureTarget::region, {}, defaultAction, std::nullopt });
     }
 
     QTemporaryDir logFolder;
@@ -119,6 +153,8 @@ protected:
     QList<CaptureOverlayRequest> shown;
     QList<int> countdowns;
     bool countdownRunsOut = true;
+    bool countdownHeld = false;
+    int countdownStops = 0;
     int freezes = 0;
 };
 
@@ -126,8 +162,6 @@ ScreenCaptureRegion onDisplay(qint64 x, qint64 y, qint64 w, qint64 h, qint64 dis
 {
     return ScreenCaptureRegion::make(x, y, w, h, display);
 }
-
-} // namespace
 
 TEST_F(ScreenCaptureToolTest, CropsTheChosenRegionFromTheFrozenDisplay)
 {
@@ -162,19 +196,33 @@ TEST_F(ScreenCaptureToolTest, ADelayReopensOnANewFreezeAndACancelledCountdownEnd
 
     // The delayed target counts down before any overlay; cancelled, none is shown.
     shown.clear();
-    ScreenCaptureTool tool(c);
-    EXPECT_FALSE(offMainThread([&] { return tool.capture(ScreenCaptureTarget::delayed); }).has_value());
+    EXPECT_FALSE(capture({ ScreenCaptureTarget::delayed, {}, Action::copy, std::nullopt }).has_value());
     EXPECT_EQ(countdowns, (QList<int> { 2, 3 }));
     EXPECT_TRUE(shown.isEmpty());
 }
 
-TEST_F(ScreenCaptureToolTest, RefusesTheMainThreadForTheOverlay)
+TEST_F(ScreenCaptureToolTest, ACancelStopsTheCountdownOrClosesTheOverlayAndReportsNothing)
 {
-    ScreenCaptureTool tool(c);
-    const ActionRegistryError error = thrownBy([&] { (void)tool.captureRegionSelection(); });
-    EXPECT_EQ(error.errorCase(), ActionRegistryError::Case::screenCaptureFailed);
-    EXPECT_EQ(error.payload(), QStringLiteral("Capture overlay must run off the main thread."));
-    EXPECT_TRUE(shown.isEmpty());
+    countdownHeld = true;
+    const std::unique_ptr<ScreenCaptureSelection> counting
+        = ScreenCaptureTool(c).select({ ScreenCaptureTarget::delayed, {}, Action::copy, std::nullopt });
+    QSignalSpy cancelledWhileCounting(counting.get(), &ScreenCaptureSelection::cancelled);
+    counting->start();
+    ASSERT_EQ(countdowns, QList<int> { 3 });
+    counting->cancel();
+    EXPECT_EQ(countdownStops, 1);
+
+    bool closed = false;
+    c.makeOverlay = [&closed] { return std::make_unique<OpenOverlay>(closed); };
+    const std::unique_ptr<ScreenCaptureSelection> open = ScreenCaptureTool(c).select({});
+    QSignalSpy selected(open.get(), &ScreenCaptureSelection::selected);
+    QSignalSpy cancelled(open.get(), &ScreenCaptureSelection::cancelled);
+    open->start();
+    EXPECT_FALSE(closed);
+    open->cancel();
+    EXPECT_TRUE(closed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selected.count() + cancelled.count() + cancelledWhileCounting.count(), 0);
 }
 
 TEST_F(ScreenCaptureToolTest, AppliesTheExportEffectsOnlyToCopyAndSave)
@@ -211,8 +259,8 @@ TEST_F(ScreenCaptureToolTest, FullScreenTakesTheReviewedDisplayAndWithoutOverlay
     EXPECT_EQ(picture(*second).size(), QSize(160, 80));
     EXPECT_EQ(picture(*second).pixelColor(5, 5), QColor(Qt::blue));
 
-    ScreenCaptureTool tool(c);
-    const std::optional<CapturedScreenshot> main = tool.capture(ScreenCaptureTarget::fullScreen);
+    const std::optional<CapturedScreenshot> main
+        = capture({ ScreenCaptureTarget::fullScreen, {}, Action::copy, std::nullopt });
     ASSERT_TRUE(main.has_value());
     EXPECT_EQ(picture(*main).size(), QSize(100, 50));
     EXPECT_EQ(picture(*main).pixelColor(5, 5), QColor(Qt::red));
@@ -267,7 +315,7 @@ TEST_F(ScreenCaptureToolTest, ReportsFailuresWithTheirCauses)
         ScreenCaptureTool::screenReadFailedPrefix
             + QStringLiteral("The X server did not finish the screenshot in time."));
 
-    // A region across both displays falls to a fresh freeze, which cannot place it either.
+    // A region across both displays cannot be placed on one.
     script = { Selection::regionSelection(ScreenCaptureRegion::make(90, 0, 20, 10), {}, Action::copy) };
     EXPECT_EQ(thrownBy([&] { (void)region(); }).errorCase(),
         ActionRegistryError::Case::screenCaptureRegionUnavailable);
@@ -284,8 +332,12 @@ TEST_F(ScreenCaptureToolTest, ReportsFailuresWithTheirCauses)
         thrownBy([&] { (void)region(); }).errorCase(), ActionRegistryError::Case::screenCaptureUnavailable);
 
     c.screenAccessGranted = [] { return false; };
-    error = thrownBy([&] { (void)ScreenCaptureTool(c).captureRegion(onDisplay(0, 0, 5, 5, 1)); });
+    error = thrownBy([&] {
+        (void)capture({ ScreenCaptureTarget::region, {}, Action::copy, onDisplay(0, 0, 5, 5, 1) });
+    });
     EXPECT_EQ(error.description(ResolvedAppLanguage::english)
                   .contains(QStringLiteral("Screenshots need a readable screen")),
         true);
 }
+
+} // namespace

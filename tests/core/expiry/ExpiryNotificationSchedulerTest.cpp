@@ -106,8 +106,6 @@ struct SchedulerFixture : ::testing::Test {
 // Item "a" with reminders 7 and 3 days before 20 June, both ahead of 10 June.
 const QList<TrackedExpiry> itemA { dueOn(u"a"_qs, { 2026, 6, 20 }, { 7, 3 }) };
 
-} // namespace
-
 TEST_F(SchedulerFixture, AddsEveryDesiredRequestAndRemovesTheObsoleteOnlyAfterTheLastAddSucceeded)
 {
     center->pending = { pendingRequest(u"expiry-a-7"_qs), pendingRequest(u"expiry-b-3"_qs) };
@@ -283,3 +281,5 @@ TEST(ExpiryReminderRequests, BodiesByDaysAndATriggerAtNineOClock)
     EXPECT_EQ(*request.trigger, (ExpiryNotificationRequest::Trigger { { 2026, 3, 2 }, 9, 0 }));
     EXPECT_FALSE(ExpiryReminderRequests::immediateRequest(reminder).trigger.has_value());
 }
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "core/expiry/ExpiryStore.h"
 #include "ExpiryTestSupport.h"
+#include "core/expiry/ExpiryCardText.h"
 #include "core/foundation/FileError.h"
 #include "core/l10n/L10n.h"
 #include "support/UnusualFiles.h"
@@ -66,8 +67,6 @@ protected:
     QTemporaryDir dir;
     ExpiryStore store { dir.path() };
 };
-
-} // namespace
 
 TEST_F(ExpiryStoreTest, MissingFileIsAnEmptyListAndTouchesNothing)
 {
@@ -161,6 +160,10 @@ TEST_F(ExpiryStoreTest, RefusesToReplaceAFileItCannotRead)
     // A folder where the file should be cannot be read, not even by root.
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"expiries.json"_qs));
     EXPECT_TRUE(store.load().isEmpty());
+    // The user is shown where it is and that it is kept, not an empty list.
+    ASSERT_TRUE(store.unreadableNotice());
+    EXPECT_TRUE(store.unreadableNotice()->contains(store.filePath()))
+        << store.unreadableNotice()->toStdString();
     EXPECT_THROW(store.save(sampleItems(1)), FileError);
     EXPECT_TRUE(QFileInfo(store.filePath()).isDir());
     EXPECT_TRUE(corruptCopies().isEmpty());
@@ -288,3 +291,15 @@ TEST_F(ExpiryStoreTest, ItsRefusalsSpeakTheLanguageOfTheAlertTheyAppearIn)
     }
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
+
+TEST(ExpiryCardText, CategoriesAndCyclesFollowTheLanguage)
+{
+    L10n::setCurrent(ResolvedAppLanguage::english);
+    EXPECT_EQ(ExpiryCardText::categoryLabel(ExpiryCategory::membership), QStringLiteral("Membership"));
+    EXPECT_EQ(ExpiryCardText::cycleLabel(ExpiryCycle::monthly), QStringLiteral("Month"));
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    EXPECT_EQ(ExpiryCardText::categoryLabel(ExpiryCategory::membership), QStringLiteral("会员"));
+    EXPECT_EQ(ExpiryCardText::cycleLabel(ExpiryCycle::monthly), QStringLiteral("月"));
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}
+} // namespace

@@ -27,8 +27,6 @@ struct DataFileTest : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(DataFileTest, ReadsARegularFileOrALinkToOneUpToTheCap)
 {
     write("data.json", "12345");
@@ -94,3 +92,5 @@ TEST_F(DataFileTest, RefusesToReplaceWhatIsNotARegularFileOfTheUser)
     EXPECT_TRUE(QFileInfo(path("to-folder.json")).isSymLink());
     EXPECT_EQ(fileContents(path("theirs.json")), "theirs");
 }
+
+} // namespace

@@ -12,8 +12,6 @@ protected:
     void TearDown() override { L10n::setCurrent(ResolvedAppLanguage::english); }
 };
 
-} // namespace
-
 TEST_F(L10nCurrent, StartsInEnglishUntilTheShellAppliesTheSetting)
 {
     EXPECT_EQ(L10n::current(), ResolvedAppLanguage::english);
@@ -87,3 +85,5 @@ TEST(L10nKeyNames, NamesRoundTripExactly)
         ASSERT_EQ(L10nKeys::fromName(L10nKeys::name(key)), key) << index;
     }
 }
+
+} // namespace

@@ -285,8 +285,9 @@ TEST(CodexExecutableLocator, OnlyFixedPlacesAndFilesNobodyElseCanWrite)
     EXPECT_FALSE(CodexExecutableLocator::isTrustedExecutable(path)); // not executable
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(CodexExecutableLocator::isTrustedExecutable(path));
-    if (!QFile::exists("/usr/local/bin/codex") && !QFile::exists("/usr/bin/codex"))
+    if (!QFile::exists("/usr/local/bin/codex") && !QFile::exists("/usr/bin/codex")) {
         EXPECT_EQ(CodexExecutableLocator::locate(home.path()), path);
+    }
     file.setPermissions(
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::WriteOther);
     EXPECT_FALSE(CodexExecutableLocator::isTrustedExecutable(path));

@@ -36,7 +36,8 @@ TEST(CodexWeeklyQuotaRefresh, TheFirstCodexReadingGivesTheWeekStillAvailable)
     for (const auto& c : cases) {
         const std::optional<double> week = CodexWeeklyQuotaRefresh::apply(c.signalList);
         ASSERT_EQ(week.has_value(), c.week.has_value());
-        if (week)
+        if (week) {
             EXPECT_NEAR(*week, *c.week, 1e-9);
+        }
     }
 }

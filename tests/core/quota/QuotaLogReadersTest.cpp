@@ -154,8 +154,9 @@ TEST(CodexQuotaReader, RecordShapes)
     for (const Case& c : cases) {
         const auto signal = CodexQuotaReader::parseRateLimitLine(QString::fromUtf8(c.line));
         EXPECT_EQ(signal.has_value(), c.found) << c.line;
-        if (signal)
+        if (signal) {
             EXPECT_EQ(signal->weeklyUsedPercent, c.weekly) << c.line;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/settings/PreferenceFileStore.h"
 
 #include "core/foundation/SystemLog.h"
+#include "support/SmallDisk.h"
 #include "support/UnusualFiles.h"
 
 #include <QDir>
@@ -54,8 +55,6 @@ protected:
     QTemporaryDir m_folder;
     QStringList m_log;
 };
-
-} // namespace
 
 TEST_F(PreferenceFileStoreTest, EveryKindSurvivesARestartExactly)
 {
@@ -135,6 +134,14 @@ TEST_F(PreferenceFileStoreTest, UnreadableFilesAreSetAsideAndReadAsEmpty)
     store->setBool(QStringLiteral("QuorvelShowMenuBarDate"), true);
     EXPECT_EQ(openStore()->boolValue(QStringLiteral("QuorvelShowMenuBarDate")), true);
     EXPECT_EQ(setAsideFiles().size(), 4);
+    EXPECT_FALSE(openStore()->loadNotice());
+
+    // The user is told which file was set aside, and where its bytes went.
+    writeFile("[]");
+    const std::optional<QString> notice = openStore()->loadNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->contains(path()) && notice->contains("preferences-corrupt-"))
+        << notice->toStdString();
 }
 
 TEST_F(PreferenceFileStoreTest, AFileWithAValueOfTheWrongKindIsCopiedBeforeItIsOverwritten)
@@ -237,8 +244,37 @@ TEST_F(PreferenceFileStoreTest, APipeOrAHugeFileReadsAsEmptyAndIsNeverReplaced)
         EXPECT_FALSE(store->contains(QStringLiteral("flag")));
         store->setBool(QStringLiteral("flag"), true);
         EXPECT_EQ(unusualfiles::isPipe(path()), pipe);
-        if (!pipe)
+        if (!pipe) {
             EXPECT_EQ(unusualfiles::sizeOf(path()), 200LL * 1024 * 1024);
+        }
         EXPECT_TRUE(setAsideFiles().isEmpty());
     }
 }
+
+TEST(PreferenceFileStoreDisk, AFullDiskIsReportedOncePerRunAndTheNextSaveWritesEverything)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    PreferenceFileStore store(disk.filePath(QStringLiteral("Quorvel/preferences.json")));
+    QStringList reports;
+    store.setSaveFailureHandler([&reports](const QString& reason) { reports.append(reason); });
+    store.setBool(QStringLiteral("first"), true);
+    EXPECT_TRUE(reports.isEmpty());
+
+    disk.fill();
+    for (int value = 0; value < 3; ++value)
+        store.setInteger(QStringLiteral("counter"), value);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.constFirst().contains(store.path())) << reports.constFirst().toStdString();
+    EXPECT_EQ(store.integerValue(QStringLiteral("counter")), 2);
+
+    disk.release();
+    store.setBool(QStringLiteral("last"), true);
+    EXPECT_EQ(reports.size(), 1);
+    const PreferenceFileStore reopened(store.path());
+    EXPECT_EQ(reopened.integerValue(QStringLiteral("counter")), 2);
+    EXPECT_EQ(reopened.boolValue(QStringLiteral("last")), true);
+    EXPECT_FALSE(reopened.loadNotice());
+}
+} // namespace

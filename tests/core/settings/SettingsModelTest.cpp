@@ -68,8 +68,6 @@ const BooleanSetting booleanSettings[] = {
         &SettingsModel::setShowTileActionNames, false },
 };
 
-} // namespace
-
 TEST_F(SettingsModelTest, AFreshStoreReadsEveryDefault)
 {
     EXPECT_EQ(m_model->appearance(), AppearancePreference::dark);
@@ -373,3 +371,5 @@ TEST(SettingsModelRestart, EverySettingReadsBackFromAFreshStoreOverTheSameFile)
     EXPECT_EQ(model.recordingQualityTier(), SettingsModel::RecordingQualityTier::smallerFile);
     EXPECT_EQ(model.recordingOutputFormat(), SettingsModel::RecordingOutputFormat::gif);
 }
+
+} // namespace

@@ -20,7 +20,11 @@ struct GateFixture {
     std::vector<Scheduled> scheduled;
     std::vector<AppTerminationGate::FlushCompletion> flushes;
     int stops = 0;
+    int cancels = 0;
     int replies = 0;
+    bool questionsOpen = false; // the user has not answered about unsaved documents yet
+    int questionsAsked = 0;
+    std::vector<std::function<void()>> questions;
     std::vector<QString> logged;
     std::unique_ptr<AppTerminationGate> gate;
 
@@ -30,12 +34,27 @@ struct GateFixture {
         callbacks.startClipboardFlush
             = [this](AppTerminationGate::FlushCompletion done) { flushes.push_back(std::move(done)); };
         callbacks.stopRecording = [this] { ++stops; };
+        callbacks.cancelJobs = [this] { ++cancels; };
+        callbacks.settleUnsavedDocuments = [this](std::function<void()> done) {
+            ++questionsAsked;
+            if (questionsOpen)
+                questions.push_back(std::move(done));
+            else
+                done();
+        };
         callbacks.scheduleAfter = [this](double seconds, std::function<void()> block) {
             scheduled.push_back({ now + seconds, std::move(block) });
         };
         callbacks.logFlushFailure = [this](const QString& error) { logged.push_back(error); };
         callbacks.reply = [this] { ++replies; };
-        gate = std::make_unique<AppTerminationGate>(3.0, 10.0, std::move(callbacks));
+        gate = std::make_unique<AppTerminationGate>(3.0, std::move(callbacks));
+    }
+
+    // The user answers every question about unsaved documents.
+    void answerQuestions()
+    {
+        for (const std::function<void()>& done : questions)
+            done();
     }
 
     void advanceTo(double time)
@@ -120,14 +139,30 @@ TEST(AppTerminationGate, AStoppingRecordingIsNotAskedAgainButWaitedFor)
     EXPECT_EQ(f.replies, 1);
 }
 
-TEST(AppTerminationGate, ARecordingThatNeverReportsItsEndStillLetsTheProcessQuit)
+TEST(AppTerminationGate, ARecordingAndItsExportAreWaitedForHoweverLongTheyTake)
 {
     GateFixture f;
     f.gate->requestTermination(Phase::recording);
     f.flushes[0](std::nullopt);
-    f.advanceTo(9.9);
+    f.advanceTo(600);
     EXPECT_EQ(f.replies, 0);
-    f.advanceTo(10.0);
+    EXPECT_EQ(f.gate->pendingWork(), QStringList { QStringLiteral("the screen recording") });
+    f.gate->recordingFinished();
+    EXPECT_EQ(f.replies, 1);
+    EXPECT_TRUE(f.gate->pendingWork().isEmpty());
+}
+
+TEST(AppTerminationGate, CancelsRunningJobsAndWaitsForTheAnswerAboutUnsavedDocuments)
+{
+    GateFixture f;
+    f.questionsOpen = true;
+    f.gate->requestTermination(Phase::idle);
+    EXPECT_EQ(f.cancels, 1);
+    ASSERT_EQ(f.questions.size(), 1u);
+    f.flushes[0](std::nullopt);
+    f.advanceTo(60); // an open question is never cut short
+    EXPECT_EQ(f.replies, 0);
+    f.answerQuestions();
     EXPECT_EQ(f.replies, 1);
 }
 
@@ -140,6 +175,8 @@ TEST(AppTerminationGate, OnlyTheFirstRequestCountsAndARecordingEndBeforeAnyReque
     f.gate->requestTermination(Phase::recording);
     EXPECT_EQ(f.flushes.size(), 1u);
     EXPECT_EQ(f.stops, 1);
+    EXPECT_EQ(f.cancels, 1);
+    EXPECT_EQ(f.questionsAsked, 1);
 }
 
 TEST(AppTerminationGate, BlocksScheduledByAGateThatIsGoneDoNothing)

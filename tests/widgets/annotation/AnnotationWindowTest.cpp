@@ -1,7 +1,9 @@
 #include "app/annotation/AnnotationWindow.h"
 #include "app/annotation/AnnotationCanvasView.h"
 #include "app/annotation/AnnotationToolbar.h"
+#include "app/views/ProductAppearance.h"
 #include "core/annotation/AnnotationColorPreference.h"
+#include "core/annotation/AnnotationPainter.h"
 #include "core/annotation/ScreenshotAnnotationRenderer.h"
 #include "core/annotation/ScreenshotExportOptionsDefaults.h"
 #include "core/settings/PreferenceStore.h"
@@ -11,9 +13,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +171,61 @@ TEST(AnnotationWindow, CopyWhileTypingIncludesTheTypedText)
     EXPECT_EQ(editor.canvas().document().elements.first().text, QStringLiteral("typed"));
 }
 
+// How many pixels of the rectangle are clearly red, as text in red draws on white.
+int redPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y) {
+        for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.red() > 180 && colour.green() < 110 && colour.blue() < 110 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(AnnotationWindow, TextTypedOnASmallScreenshotIsDrawnAndCopiedInEitherScript)
+{
+    // A small capture is enlarged about 2.7 times in the editor.
+    QImage white(400, 200, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    for (const QString& typed : { QStringLiteral("abc"), QString::fromUtf8("中文标注") }) {
+        Editor editor(std::nullopt, white);
+        editor.toolbar().colorButton(AnnotationColor::red)->click();
+        editor.canvas().setTool(AnnotationTool::text);
+        const AnnotationCanvasGeometry geometry = editor.canvas().canvasGeometry();
+        ASSERT_GT(geometry.scale(), 2.5);
+        const AnnotationPoint at = geometry.viewPoint({ 40, 60 });
+        const QPointF click(at.x, editor.canvas().height() - at.y);
+        editor.drag(click, click);
+        QLineEdit* field = editor.canvas().activeTextField();
+        ASSERT_TRUE(field);
+        for (const QChar character : typed) { // as an input method hands it over
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(field, &press);
+        }
+        ASSERT_EQ(field->text(), typed);
+        const double wide = field->width() / geometry.scale();
+        const double tall = AnnotationPainter::textHeight(typed, wide) * geometry.scale();
+        EXPECT_GE(field->height(), tall) << "the field holds its line at this zoom";
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_EQ(editor.canvas().document().elements.size(), 1);
+        const AnnotationRect rect = *editor.canvas().document().elements.first().rect;
+        const QRect stored(int(rect.x), int(200 - rect.y - rect.height), int(rect.width), int(rect.height));
+
+        editor.toolbar().copyButton()->click();
+        ASSERT_EQ(editor.copied.size(), 1);
+        const QImage copied = QImage::fromData(editor.copied.first(), "PNG");
+        EXPECT_GT(redPixels(copied, stored), 20) << typed.toStdString() << " is in the copy";
+
+        editor.canvas().repaint();
+        const QImage shown = editor.canvas().grab().toImage();
+        const QRect typedArea(
+            click.toPoint() - QPoint(0, int(tall) + 4), QSize(int(wide * geometry.scale()), int(tall) + 8));
+        EXPECT_GT(redPixels(shown, typedArea), 60) << typed.toStdString() << " is on screen";
+    }
+}
+
 TEST(AnnotationWindow, AFailedRenderAlertsAndChangesNothing)
 {
     // A canvas beyond the renderer's limits cannot be rendered.
@@ -311,10 +370,46 @@ TEST(AnnotationWindowRender, EveryToolInBothLanguages)
         ASSERT_TRUE(editor.canvas().activeTextField());
         EXPECT_LE(editor.toolbar().minimumSizeHint().width(), 1200) << "the toolbar fits the window";
         for (QAbstractButton* button : editor.toolbar().findChildren<QAbstractButton*>()) {
-            if (!button->text().isEmpty())
+            if (!button->text().isEmpty()) {
                 EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            }
         }
         EXPECT_TRUE(editor.window->grab().save(
             screenshotPath(QStringLiteral("annotation-editor-") + QLatin1StringView(tag))));
     }
+}
+
+TEST(AnnotationWindowRender, TheChosenToolAndTheDashedSwitchStandOutInBothThemes)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The fill of a segment beside its title, where only the background shows.
+    const auto fill = [](QAbstractButton* button) {
+        const QImage image = button->grab().toImage();
+        return image.pixelColor(3, image.height() / 2);
+    };
+    const auto apart = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+    };
+    const std::pair<QPalette, const char*> themes[] = { { QApplication::style()->standardPalette(), "light" },
+        { ProductAppearance::darkPalette(), "dark" } };
+    for (const auto& [palette, name] : themes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        Editor editor;
+        AnnotationToolbar& bar = editor.toolbar();
+        const QColor plain = fill(bar.toolButton(AnnotationTool::ellipse));
+        EXPECT_GT(apart(fill(bar.toolButton(AnnotationTool::rectangle)), plain), 150) << "Rectangle at start";
+        QTest::keyClick(&editor.canvas(), Qt::Key_3);
+        EXPECT_GT(apart(fill(bar.toolButton(AnnotationTool::arrow)), plain), 150) << "chosen by key";
+        EXPECT_LT(apart(fill(bar.toolButton(AnnotationTool::rectangle)), plain), 10) << "no longer chosen";
+        bar.toolButton(AnnotationTool::mosaic)->click();
+        EXPECT_GT(apart(fill(bar.toolButton(AnnotationTool::mosaic)), plain), 150) << "chosen by click";
+
+        const QColor off = fill(bar.dashedButton());
+        QTest::keyClick(&editor.canvas(), Qt::Key_D);
+        EXPECT_GT(apart(fill(bar.dashedButton()), off), 150) << "the dashed switch on";
+        EXPECT_TRUE(
+            bar.grab().save(screenshotPath(QStringLiteral("annotation-toolbar-") + QLatin1StringView(name))));
+    }
+    QApplication::setPalette(QApplication::style()->standardPalette());
 }

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,29 @@ TEST(CaptureOverlay, TheSizeFieldsResizeToExactPixelsAndRefuseBadText)
     ASSERT_TRUE(overlay.outcome && *overlay.outcome);
     EXPECT_EQ(overlay.selection().region->width, 640);
     EXPECT_EQ(overlay.selection().region->height, 360);
+}
+
+TEST(CaptureOverlay, ReturnInASizeFieldAppliesTheSizeOnlyAndNeverFinishes)
+{
+    Overlay overlay;
+    overlay.drag({ 100, 100 }, { 400, 300 });
+    CaptureDimensionEditor* editor = overlay.view().dimensionEditor();
+    QLineEdit* width = editor->widthField();
+    width->setText(QStringLiteral("abc"));
+    QTest::keyClick(width, Qt::Key_Return);
+    const int beeps = overlay.beeps;
+    EXPECT_GE(beeps, 1);
+    EXPECT_FALSE(overlay.outcome) << "a bad size finishes nothing";
+    ASSERT_FALSE(overlay.controller->views().isEmpty());
+
+    width->setText(QStringLiteral("640"));
+    QTest::keyClick(width, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(overlay.outcome) << "the new selection is shown before anything is copied";
+    EXPECT_EQ(overlay.beeps, beeps);
+    overlay.press(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(overlay.outcome && *overlay.outcome);
+    EXPECT_EQ(overlay.selection().region->width, 640);
+    EXPECT_EQ(overlay.selection().region->height, 200);
 }
 
 TEST(CaptureOverlay, RFlipsTheSavedSwitchAndCPicksTheColourUnderThePointer)

@@ -136,6 +136,13 @@ TEST(ColorPickRequests, OnePickerAtATimeAndAPickIsCopiedSaidAndReceipted)
     requests.pickColor(std::nullopt);
     EXPECT_EQ(requests.activePicker(), picker);
     EXPECT_EQ(said, QStringList { "Color picker is already active." });
+    {
+        rendertest::LanguageScope chinese(ResolvedAppLanguage::simplifiedChinese);
+        requests.pickColor(std::nullopt);
+        EXPECT_EQ(said.last(), QString::fromUtf8("取色器已在运行。"));
+        said.removeLast();
+        focusReturns.removeLast();
+    }
     pickertest::mouse(picker->views().back().get(), QEvent::MouseButtonPress, QPoint(255, 1));
     EXPECT_FALSE(requests.activePicker());
     EXPECT_EQ(copied, QStringList { "#FF014D" });

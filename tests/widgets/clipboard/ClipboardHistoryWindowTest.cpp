@@ -133,8 +133,6 @@ QList<Seed> texts(int count)
     return seeds;
 }
 
-} // namespace
-
 TEST_F(HistoryWindowFixture, RowsShowTheirTextPinAndTheCtrlShortcutOfTheFirstNine)
 {
     QList<Seed> seeds = texts(11);
@@ -409,3 +407,5 @@ TEST_F(HistoryWindowFixture, TheEmptyStateHasItsSymbolWithoutAnIconTheme)
         hasSymbol = hasSymbol || !label->pixmap().isNull();
     EXPECT_TRUE(hasSymbol);
 }
+
+} // namespace

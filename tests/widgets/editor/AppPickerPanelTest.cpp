@@ -125,8 +125,6 @@ private:
     QTemporaryDir home;
 };
 
-} // namespace
-
 TEST_F(AppPickerPanelTest, InstalledAppsAppearAfterTheBackgroundScanAndFillTheCache)
 {
     DesktopFolder desktop;
@@ -355,3 +353,5 @@ TEST_F(AppPickerPanelTest, AClosedPickerIgnoresItsLateScan)
     QCoreApplication::processEvents();
     EXPECT_EQ(cache.snapshot(), threeApps);
 }
+
+} // namespace

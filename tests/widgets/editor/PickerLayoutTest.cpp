@@ -70,8 +70,6 @@ protected:
     QWidget owner;
 };
 
-} // namespace
-
 TEST_P(PickerLayoutTest, BuiltInActionPickerTextsFit)
 {
     BuiltInActionPickerPanel picker(
@@ -118,3 +116,5 @@ TEST_P(PickerLayoutTest, ApplicationPickerTextsFitWhileLoadingAndWithLinks)
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PickerLayoutTest,
     ::testing::Values(ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese));
+
+} // namespace

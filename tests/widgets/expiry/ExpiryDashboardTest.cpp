@@ -83,8 +83,6 @@ struct DashboardFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(DashboardFixture, ATypedNameAndReturnStoreTheItemAndCloseTheSheet)
 {
     store->save({ dueIn(u"far"_qs, 40) });
@@ -299,3 +297,5 @@ TEST_F(DashboardFixture, AChangeRebuildsOnlyTheCardOfTheChangedItem)
     dashboard->deleteTapped(u"a"_qs);
     EXPECT_EQ(cardOrder(), QStringList { u"b"_qs });
 }
+
+} // namespace

@@ -118,6 +118,15 @@ TEST(ExpiryRender, DashboardFormAndAlertInBothLanguages)
         EXPECT_TRUE(alert->grab().save(screenshotPath(u"expiry-alert-"_qs + suffix)));
         alert->close();
         sheet->close();
+
+        // The list that could not be read is said so, with where it is, instead of an empty list.
+        dashboard.reload();
+        QApplication::processEvents();
+        const auto* unreadable = dashboard.findChild<QWidget*>(u"expiry-unreadable"_qs);
+        ASSERT_TRUE(unreadable);
+        EXPECT_TRUE(unreadable->isVisible());
+        expectUnclipped(dashboard, "unreadable list");
+        EXPECT_TRUE(dashboard.grab().save(screenshotPath(u"expiry-unreadable-"_qs + suffix)));
     }
 }
 
@@ -161,14 +170,16 @@ void expectLinesFit(const ExpiryCard& card)
         const std::string what = card.itemID().toStdString() + ": " + line->text().toStdString();
         EXPECT_GE(line->height(), ElidingLabel::lineHeight(line->font(), line->text())) << what;
         EXPECT_LE(line->geometry().bottom(), card.contentsRect().bottom()) << what;
-        if (index > 0)
+        if (index > 0) {
             EXPECT_GT(line->y(), lines[index - 1]->geometry().bottom()) << what;
+        }
     }
     // A short name shows whole.
     const QLabel* name = lines.first();
-    if (name->text().size() < 12)
+    if (name->text().size() < 12) {
         EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()))
             << card.itemID().toStdString();
+    }
 }
 
 } // namespace
@@ -199,8 +210,9 @@ TEST(ExpiryRender, FiveHundredCardsEachAtItsOwnHeightBuiltOnlyWhereShown)
                 expectLinesFit(*card);
                 heights.insert(card->height());
             }
-            if (count == 500)
+            if (count == 500) {
                 EXPECT_GE(heights.size(), 2) << "cards with more lines are taller";
+            }
 
             // Scrolled to the end, the last cards are there and laid out the same way.
             QScrollBar* scroll = dashboard.cardArea()->verticalScrollBar();

@@ -13,8 +13,6 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <future>
-
 using namespace quorvel;
 
 TEST(FloatingBadge, HangsInTheTopRightCornerOfTheAvailableArea)
@@ -80,46 +78,39 @@ TEST(FloatingFeedback, EndingWorkWithoutBeginningShowsAReceipt)
     EXPECT_EQ(presenter.receiptWindow().message(), QStringLiteral("⚠ Failed"));
 }
 
-TEST(FloatingFeedback, EscapeHeldCancelsAWorkerCountdownAtTheFirstTick)
+TEST(FloatingFeedback, EscapeHeldCancelsACountdownAtTheFirstTick)
 {
     FloatingFeedbackPresenter presenter;
     presenter.setEscapeKeyProbe([] { return true; });
-    std::future<bool> result
-        = std::async(std::launch::async, [&] { return presenter.runBlockingCountdown(3); });
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    EXPECT_FALSE(result.get());
+    QList<bool> outcomes;
+    presenter.startCountdown(3, [&](bool completed) { outcomes.append(completed); });
+    ASSERT_TRUE(processEventsUntil([&] { return !outcomes.isEmpty(); }));
+    EXPECT_EQ(outcomes, QList<bool> { false });
     EXPECT_FALSE(presenter.countdownWindow().isVisible());
 }
 
-TEST(FloatingFeedback, AWorkerCountdownShowsTheSecondsAndRunsOut)
+TEST(FloatingFeedback, ACountdownShowsTheSecondsAndRunsOut)
 {
     FloatingFeedbackPresenter presenter;
-    std::future<bool> result
-        = std::async(std::launch::async, [&] { return presenter.runBlockingCountdown(1); });
-    ASSERT_TRUE(processEventsUntil([&] { return presenter.countdownWindow().isVisible(); }));
+    QList<bool> outcomes;
+    presenter.startCountdown(1, [&](bool completed) { outcomes.append(completed); });
+    EXPECT_TRUE(presenter.countdownWindow().isVisible());
     EXPECT_EQ(presenter.countdownWindow().message(), QStringLiteral("1"));
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    EXPECT_TRUE(result.get());
+    ASSERT_TRUE(processEventsUntil([&] { return !outcomes.isEmpty(); }));
+    EXPECT_EQ(outcomes, QList<bool> { true });
+    EXPECT_FALSE(presenter.countdownWindow().isVisible());
 }
 
-TEST(FloatingFeedback, ANewCountdownCancelsTheRunningOne)
+TEST(FloatingFeedback, ANewCountdownCancelsTheRunningOneAndACancelHidesItSilently)
 {
     FloatingFeedbackPresenter presenter;
     QList<bool> outcomes;
     presenter.startCountdown(5, [&](bool completed) { outcomes.append(completed); });
     presenter.startCountdown(5, [&](bool completed) { outcomes.append(completed); });
     EXPECT_EQ(outcomes, QList<bool> { false });
-}
-
-TEST(FloatingFeedback, ZeroSecondsReturnAtOnceAndTheMainThreadOnlyWaits)
-{
-    FloatingFeedbackPresenter presenter;
-    EXPECT_TRUE(presenter.runBlockingCountdown(0));
-    EXPECT_TRUE(presenter.runBlockingCountdown(-2));
-    EXPECT_TRUE(presenter.runBlockingCountdown(1));
+    presenter.cancelCountdown();
     EXPECT_FALSE(presenter.countdownWindow().isVisible());
+    EXPECT_EQ(outcomes, QList<bool> { false });
 }
 
 TEST(FloatingBadge, SizeFollowsTheExactTextWidthUpToTheLimit)

@@ -105,8 +105,6 @@ QStringList titles(const QMenu& shown)
     return result;
 }
 
-} // namespace
-
 TEST(PanelManageMenu, AnEmptyTileOffersTheSixBindItemsAndABoundTileRuns)
 {
     PanelFixture f({ binding(QStringLiteral("k"), ActionBindingKind::url, QStringLiteral("Docs"),
@@ -293,3 +291,5 @@ TEST(PanelManageMenu, ARefusedSaveIsShownOnTheStatusLineNeverAsBound)
     EXPECT_EQ(f.panel->bindings, before);
     EXPECT_FALSE(f.panel->on(QStringLiteral("q")));
 }
+
+} // namespace

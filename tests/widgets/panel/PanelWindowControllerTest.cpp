@@ -11,6 +11,7 @@
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/EventLog.h"
+#include "support/ComposedApplication.h"
 #include "support/EventWait.h"
 
 #include <QApplication>
@@ -61,8 +62,7 @@ protected:
     {
         opener = std::make_shared<fakes::FakeOpener>();
         executor = std::make_unique<ActionExecutor>(
-            ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()),
-            std::weak_ptr<ActionExecutorAppKitBoundary>());
+            ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()));
         PanelWindowController::Services services;
         services.executor = executor.get();
         services.eventLog = &eventLog;
@@ -309,8 +309,6 @@ TEST(PanelPlacement, CentresHorizontallyWithTheCentreInTheUpperThird)
     }
 }
 
-} // namespace
-
 TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMovedTheFocus)
 {
     for (const bool stillFocused : { true, false }) {
@@ -326,24 +324,13 @@ TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMove
     }
 }
 
-namespace {
-
-// The panel composed as the app composes it, in English, on its own bindings folder.
-struct ComposedEnvironment {
-    QTemporaryDir bindingsDir;
-    QProcessEnvironment variables = [this] {
-        QProcessEnvironment made;
-        made.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindingsDir.path());
-        return made;
-    }();
-    SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
-    PlatformServices platform { variables };
-    AppEnvironment environment { settings, variables, platform };
+// The panel composed as the app composes it, in English.
+struct ComposedEnvironment : ComposedApplication {
+    AppEnvironment& environment = *ComposedApplication::environment;
+    SettingsModel& settings = *ComposedApplication::settings;
     PanelWindowController& panel = *environment.panel().controller();
     ComposedEnvironment() { L10n::setCurrent(ResolvedAppLanguage::english); }
 };
-
-} // namespace
 
 TEST(PanelResourceFigures, AFigureClickClosesThePanelFirstAndADisabledModuleSaysSo)
 {
@@ -385,3 +372,5 @@ TEST(PanelQuota, ReadingsPushedWhileThePanelShowsReachItsRings)
     EXPECT_EQ(composed.panel.view().dataFooter()->rings().constFirst().value, 62);
     composed.panel.dismissPanel();
 }
+
+} // namespace

@@ -1,6 +1,6 @@
 #include "platform/clipboard/DesktopClipboard.h"
-#include "core/actions/BuiltInActionID.h"
 #include "core/clipboard/ClipboardCapturePolicy.h"
+#include "core/execution/StagedClipboard.h"
 #include "support/EventWait.h"
 
 #include <QApplication>
@@ -10,30 +10,8 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace quorvel {
 namespace {
-
-ActionBinding builtIn(QLatin1StringView id)
-{
-    ActionBinding binding;
-    binding.kind = ActionBindingKind::builtInAction;
-    binding.target = id;
-    return binding;
-}
-
-// Runs `work` on another thread while the main thread keeps serving events.
-template <typename Work> void onWorker(Work work)
-{
-    std::atomic<bool> done = false;
-    std::thread worker([&] {
-        work();
-        done = true;
-    });
-    processEventsUntil([&] { return done.load(); });
-    worker.join();
-}
 
 QByteArray png(int width, int height)
 {
@@ -49,7 +27,6 @@ QByteArray png(int width, int height)
 struct DesktopClipboardFixture : ::testing::Test {
     QClipboard& system = *QApplication::clipboard();
     DesktopClipboard clipboard { &system };
-    const ActionResult translated { QStringLiteral("Translated"), QStringLiteral("hello"), std::nullopt };
 };
 
 TEST_F(DesktopClipboardFixture, CountsEveryChangeOnceForHistoryAndActionsAlike)
@@ -71,7 +48,7 @@ TEST_F(DesktopClipboardFixture, AnActionsWriteIsAnnouncedToTheHistory)
 {
     int notices = 0;
     clipboard.setChangeNotice([&] { ++notices; });
-    onWorker([&] { clipboard.writeString(QStringLiteral("recognized text")); });
+    clipboard.writeString(QStringLiteral("recognized text"));
     EXPECT_TRUE(processEventsUntil([&] { return notices > 0; }));
     EXPECT_EQ(clipboard.text(), QStringLiteral("recognized text"));
 }
@@ -87,61 +64,21 @@ TEST(DesktopClipboardWithoutDisplay, OffersNothingRefusesWritesAndKeepsItsCount)
     EXPECT_EQ(none.changeCount(), 0);
 }
 
-TEST_F(DesktopClipboardFixture, AnotherThreadWithoutARunIsServedOnTheMainThread)
-{
-    system.setText(QStringLiteral("shared"));
-    std::optional<QString> read;
-    onWorker([&] {
-        read = clipboard.readString();
-        clipboard.writeString(QStringLiteral("from worker"));
-    });
-    EXPECT_EQ(read, QStringLiteral("shared"));
-    EXPECT_EQ(system.text(), QStringLiteral("from worker"));
-}
-
-TEST_F(DesktopClipboardFixture, ABackgroundRunReadsItsSnapshotAndItsWriteLandsWhenItEnds)
+TEST_F(DesktopClipboardFixture, AStagedTranslationIsWrittenOnlyOverTheTextItRead)
 {
     system.setText(QStringLiteral("original"));
-    const ActionBinding binding = builtIn(BuiltInActionID::translateClipboardText);
-    clipboard.prepareForBackgroundExecution(binding);
-    system.setText(QStringLiteral("ignored by the run"));
-    system.setText(QStringLiteral("original again"));
-    std::optional<QString> read;
-    onWorker([&] {
-        read = clipboard.readString();
-        clipboard.writeString(QStringLiteral("translation"));
-    });
-    EXPECT_EQ(read, QStringLiteral("original"));
-    EXPECT_EQ(system.text(), QStringLiteral("original again")); // staged, not written yet
-    // The user copied meanwhile: the translation is not written over it.
-    const ActionOutcome outcome = clipboard.finishBackgroundExecution(binding, translated);
-    EXPECT_EQ(system.text(), QStringLiteral("original again"));
-    ASSERT_TRUE(outcome.succeeded());
-    EXPECT_EQ(outcome.result()->detail,
-        QStringLiteral("Clipboard has newer content — translation not written back"));
-}
-
-TEST_F(DesktopClipboardFixture, AStagedWriteIsAppliedWhenTheClipboardStayedTheSame)
-{
-    system.setText(QStringLiteral("original"));
-    const ActionBinding binding = builtIn(BuiltInActionID::translateClipboardText);
-    clipboard.prepareForBackgroundExecution(binding);
-    onWorker([&] { clipboard.writeString(QStringLiteral("translation")); });
-    const ActionOutcome outcome = clipboard.finishBackgroundExecution(binding, translated);
+    StagedClipboard unchanged(clipboard, { true, false });
+    unchanged.writeString(QStringLiteral("translation"));
+    EXPECT_EQ(system.text(), QStringLiteral("original")); // staged, not written yet
+    EXPECT_EQ(unchanged.apply(clipboard), StagedClipboard::Applied::written);
     EXPECT_EQ(system.text(), QStringLiteral("translation"));
-    EXPECT_EQ(*outcome.result(), translated);
-}
 
-TEST_F(DesktopClipboardFixture, AFailedRunDropsItsStagedWrite)
-{
-    system.setText(QStringLiteral("kept"));
-    const ActionBinding binding = builtIn(BuiltInActionID::ocrClipboardImage);
-    clipboard.prepareForBackgroundExecution(binding);
-    onWorker([&] { clipboard.writeString(QStringLiteral("never")); });
-    const ActionOutcome outcome = clipboard.finishBackgroundExecution(
-        binding, ActionFailure(ActionRegistryError(ActionRegistryError::Case::clipboardImageEmpty)));
-    EXPECT_FALSE(outcome.succeeded());
-    EXPECT_EQ(system.text(), QStringLiteral("kept"));
+    StagedClipboard overtaken(clipboard, { true, false });
+    EXPECT_EQ(overtaken.readString(), QStringLiteral("translation"));
+    system.setText(QStringLiteral("copied meanwhile"));
+    overtaken.writeString(QStringLiteral("second translation"));
+    EXPECT_EQ(overtaken.apply(clipboard), StagedClipboard::Applied::keptForNewerContent);
+    EXPECT_EQ(system.text(), QStringLiteral("copied meanwhile"));
 }
 
 TEST_F(DesktopClipboardFixture, ImagesRoundTripAsPngAndNonImagesAreRefused)
@@ -158,22 +95,18 @@ TEST_F(DesktopClipboardFixture, ImagesRoundTripAsPngAndNonImagesAreRefused)
     EXPECT_EQ(clipboard.readImageData(), std::nullopt);
 }
 
-TEST_F(DesktopClipboardFixture, AnImageRunSeesTheImageItSnapshotted)
+TEST_F(DesktopClipboardFixture, AStagedImageRunSeesTheImageItReadAndWritesItsTextLater)
 {
     clipboard.writeImageData(png(8, 4));
-    const ActionBinding binding = builtIn(BuiltInActionID::ocrClipboardImage);
-    clipboard.prepareForBackgroundExecution(binding);
+    StagedClipboard staged(clipboard, { false, true });
     system.setText(QStringLiteral("changed"));
-    std::optional<QByteArray> image;
-    std::optional<QString> text;
-    onWorker([&] {
-        image = clipboard.readImageData();
-        text = clipboard.readString(); // not snapshotted for this action
-    });
-    clipboard.finishBackgroundExecution(binding, translated);
+    const std::optional<QByteArray> image = staged.readImageData();
     ASSERT_TRUE(image);
     EXPECT_EQ(QImage::fromData(*image).size(), QSize(8, 4));
-    EXPECT_EQ(text, std::nullopt);
+    EXPECT_EQ(staged.readString(), std::nullopt); // text was not read for this action
+    staged.writeString(QStringLiteral("recognized"));
+    EXPECT_EQ(staged.apply(clipboard), StagedClipboard::Applied::written);
+    EXPECT_EQ(system.text(), QStringLiteral("recognized"));
 }
 
 TEST_F(DesktopClipboardFixture, OnlyLocalFilesAreReadAsFileUrls)

@@ -52,8 +52,6 @@ protected:
     FfmpegGifExporter exporter;
 };
 
-} // namespace
-
 TEST_F(FfmpegGifExport, FramesAtTwelvePerSecondScaledToTheWidthLoopingForEver)
 {
     const QString source = movie(1512, 982, 2.0);
@@ -123,3 +121,5 @@ TEST_F(FfmpegGifExport, BadArgumentsAndUnreadableMoviesLeaveNoGif)
         EXPECT_FALSE(QFile::exists(gifPath()));
     }
 }
+
+} // namespace

@@ -1,7 +1,7 @@
 #include "core/execution/ActionRegistryError.h"
+#include "platform/modules/WarmTextRecognition.h"
 #include "platform/ocr/RecognitionImage.h"
 #include "platform/ocr/TesseractTextRecognizer.h"
-#include "platform/ocr/WarmTextRecognition.h"
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
 #include "support/EventWait.h"
 #include "support/RenderedText.h"

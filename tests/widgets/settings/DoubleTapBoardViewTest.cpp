@@ -54,7 +54,7 @@ TEST(DoubleTapBoardView, KeysThatSummonThePanelAreReservedAndNeitherButtonActsOn
     b.bindings
         = { builtIn(QStringLiteral("a"), QStringLiteral("openCalculator"), QStringLiteral("controlLeft")) };
     b.build();
-    for (const QString value : { QStringLiteral("controlLeft"), QStringLiteral("controlRight") }) {
+    for (const QString& value : { QStringLiteral("controlLeft"), QStringLiteral("controlRight") }) {
         EXPECT_FALSE(b.view->targetButton(value)->isEnabled()) << value.toStdString();
         EXPECT_EQ(b.view->targetButton(value)->text(), QStringLiteral("Used to summon panel"));
         EXPECT_TRUE(b.view->clearButton(value)->isHidden());

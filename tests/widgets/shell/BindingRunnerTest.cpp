@@ -72,8 +72,7 @@ protected:
         ActionRegistry registry = world.registry();
         if (recognizer)
             registry.recognizer = std::move(recognizer);
-        executor = std::make_unique<ActionExecutor>(
-            std::move(registry), std::weak_ptr<ActionExecutorAppKitBoundary>());
+        executor = std::make_unique<ActionExecutor>(std::move(registry));
         BindingRunner::Dependencies dependencies;
         dependencies.source = source;
         dependencies.executor = [this] { return executor.get(); };
@@ -129,8 +128,6 @@ protected:
     std::unique_ptr<ActionExecutor> executor;
     std::unique_ptr<BindingRunner> runner;
 };
-
-} // namespace
 
 TEST_F(BindingRunnerTest, ASuccessFromThePanelHidesItAfterwardsAndFromOutsideBefore)
 {
@@ -245,3 +242,5 @@ TEST_F(BindingRunnerTest, WithoutAnExecutorTheStatusSaysTheToolIsUnavailable)
     BindingRunner(std::move(dependencies)).run(siteLink, previousApp);
     EXPECT_EQ(log, QStringList { L10n::tr(L10nKey::panelToolUnavailableFormat, siteLink.title) });
 }
+
+} // namespace

@@ -21,12 +21,17 @@ struct LaunchedDelegate {
 
     explicit LaunchedDelegate(QProcessEnvironment environment = {})
     {
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.filePath(QStringLiteral("bindings")));
+        // A test may give its own folders.
+        const std::pair<const char*, const char*> folders[] { { "XDG_CONFIG_HOME", "config" },
+            { "XDG_DATA_HOME", "data" }, { "QUORVEL_BINDINGS_DIR", "bindings" } };
+        for (const auto& [variable, folder] : folders) {
+            if (!environment.contains(QLatin1String(variable)))
+                environment.insert(QLatin1String(variable), root.filePath(QLatin1String(folder)));
+        }
+        const QString config = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
         // English whatever the machine's locale: the user's stored choice, which a test may change.
-        QDir().mkpath(root.filePath(QStringLiteral("config/Quorvel")));
-        QFile preferences(root.filePath(QStringLiteral("config/Quorvel/preferences.json")));
+        QDir().mkpath(config + QStringLiteral("/Quorvel"));
+        QFile preferences(config + QStringLiteral("/Quorvel/preferences.json"));
         if (preferences.open(QIODevice::WriteOnly))
             preferences.write(R"({"QuorvelAppLanguage": "english"})");
         preferences.close();

@@ -56,13 +56,18 @@ TEST(StatsTrayTile, StandsInForTheStatusIconWithTheDetailLineAndTheResourceItem)
     EXPECT_TRUE(f.tile()->trayIcon().isVisible());
     EXPECT_EQ(f.status.systemStats().activeScope(),
         SystemStatsSamplingScope::selected({ StatsMetric::cpu, StatsMetric::memory }));
-    EXPECT_EQ(f.tile()->trayIcon().toolTip(), QStringLiteral("…"));
+    // Offscreen no chord registers: that failure, when shown, leads the tooltip.
+    EXPECT_TRUE(f.tile()->trayIcon().toolTip().endsWith(QStringLiteral("…")));
 
     f.deliver(sampleWithCpu(0.42));
     const QString detail = f.status.tile().detailLine();
     EXPECT_TRUE(detail.contains(QStringLiteral("42%"))) << detail.toStdString();
-    EXPECT_EQ(f.tile()->trayIcon().toolTip(), detail);
-    EXPECT_EQ(f.launched.titles().mid(0, 3),
+    EXPECT_TRUE(f.tile()->trayIcon().toolTip().endsWith(detail));
+    // Offscreen no chord registers: that failure's line, when shown, comes first.
+    QStringList titles = f.launched.titles();
+    if (const std::optional<QString> failure = f.tile()->failure())
+        titles.removeAll(*failure);
+    EXPECT_EQ(titles.mid(0, 3),
         (QStringList { detail, QStringLiteral("Resource Management…"), QStringLiteral("Open Panel") }));
     EXPECT_FALSE(f.launched.item(detail)->isEnabled());
     EXPECT_TRUE(f.tile()->dockWindow().isVisible());
@@ -172,4 +177,32 @@ TEST(StatsTrayTile, RendersTheDensitiesInBothLanguages)
         menu->adjustSize();
         menu->grab().save(screenshotPath(QStringLiteral("stats-tile-menu-%1").arg(code)));
     }
+}
+
+// Offscreen no chord can be registered: the failure the plain icon would show with its tint.
+TEST(StatsTrayTile, CarriesTheStatusIconsFailureInItsTintTooltipAndMenu)
+{
+    TileOnTray f;
+    ASSERT_NE(f.tile(), nullptr);
+    const StatusItemPresentation& look = f.launched.delegate->statusTrayIcon()->presentation();
+    ASSERT_TRUE(look.attentionTint);
+    EXPECT_EQ(f.tile()->failure(), std::optional<QString>(look.tooltip));
+    EXPECT_TRUE(f.tile()->trayIcon().toolTip().startsWith(look.tooltip))
+        << f.tile()->trayIcon().toolTip().toStdString();
+    const QImage icon = f.tile()->trayIcon().icon().pixmap(22, 22).toImage();
+    bool tinted = false;
+    for (int y = 0; y < icon.height() && !tinted; ++y) {
+        for (int x = 0; x < icon.width() && !tinted; ++x) {
+            const QColor pixel = icon.pixelColor(x, y);
+            // Scaled to the tray's size, a thin stroke keeps the colour but not always full alpha.
+            const QColor tint = StatusTrayIcon::attentionColour;
+            tinted = pixel.alpha() > 128 && std::abs(pixel.red() - tint.red()) < 8
+                && std::abs(pixel.green() - tint.green()) < 8 && std::abs(pixel.blue() - tint.blue()) < 8;
+        }
+    }
+    EXPECT_TRUE(tinted);
+    QAction* line = f.launched.delegate->statusMenu()->failureAction();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->iconText(), look.tooltip);
 }

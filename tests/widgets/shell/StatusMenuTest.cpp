@@ -76,7 +76,7 @@ TEST(StatusMenu, AScreenshotFavouriteRunsItsBindingAsItsKeyDoes)
     LaunchedDelegate launched;
     launched.delegate->settings().setMenuBarFavoriteSlots(MenuBarFavoriteSlots::fromActionIDs(
         { QStringLiteral("captureScreenRegion"), QStringLiteral("captureScreenRegionAndRecognize") }));
-    for (const QString title : { QStringLiteral("Screenshot"), QStringLiteral("Screenshot to Text") }) {
+    for (const QString& title : { QStringLiteral("Screenshot"), QStringLiteral("Screenshot to Text") }) {
         QAction* favourite = launched.item(title);
         ASSERT_TRUE(favourite) << title.toStdString();
         const PanelWindow& panel = launched.delegate->environment()->services().panel();

@@ -195,8 +195,6 @@ protected:
     std::unique_ptr<MemoryManagementWindowController> window;
 };
 
-} // namespace
-
 TEST_F(MemoryManagementWindowTest, ListsApplicationsSortsByTabAndSamplesOnlyOnListTabs)
 {
     SystemStatsSnapshot system;
@@ -365,3 +363,5 @@ TEST_F(MemoryManagementWindowTest, RendersEveryTabInBothLanguages)
         window->close();
     }
 }
+
+} // namespace

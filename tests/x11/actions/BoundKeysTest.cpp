@@ -190,6 +190,58 @@ TEST_F(BoundOmbril, RecognizesEnglishAndChineseTextOfAClipboardImageIntoTheClipb
     EXPECT_EQ(chinese, QStringLiteral("今天天气很好")) << chinese.toStdString() << log();
 }
 
+// The files a process has mapped, libraries among them.
+QByteArray mappedFiles(qint64 pid)
+{
+    return fileContents(QStringLiteral("/proc/%1/maps").arg(pid));
+}
+
+TEST_F(BoundOmbril, TheRecognitionModuleIsLoadedByItsFirstUseAndTheMediaModuleNotAtAll)
+{
+    const qint64 pid = ombril.process().processId();
+    for (const char* library : { "ombril-recognition", "ombril-media", "libtesseract", "liblept", "libZXing",
+             "libavcodec", "libavformat", "libpulse", "libgif" })
+        EXPECT_FALSE(mappedFiles(pid).contains(library)) << library;
+    EXPECT_EQ(
+        clipboardTextAfter(renderedText({ QStringLiteral("Loaded when needed") }, QSize(600, 120), 48), "o"),
+        QStringLiteral("Loaded when needed"))
+        << log();
+    const QByteArray mapped = mappedFiles(pid);
+    EXPECT_TRUE(mapped.contains("/modules/ombril-recognition.so"));
+    EXPECT_TRUE(mapped.contains("libtesseract"));
+    EXPECT_FALSE(mapped.contains("ombril-media"));
+}
+
+TEST(MissingModules, RecognitionWithoutItsModuleIsRefusedAndOmbrilGoesOnServingKeys)
+{
+    OmbrilLauncher ombril;
+    ombril.acceptSyntheticModifiers();
+    ombril.set("QUORVEL_MODULE_DIR", ombril.file(QStringLiteral("no modules here")));
+    ombril.writeBindings(
+        QJsonDocument(QJsonArray {
+                          globalKey("o", "builtInAction", QStringLiteral("ocrClipboardImage")),
+                          globalKey("u", "builtInAction", QStringLiteral("uppercaseClipboardText")),
+                      })
+            .toJson());
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    const QString image = ombril.file(QStringLiteral("copied.png"));
+    renderedText({ QStringLiteral("Never read") }, QSize(600, 120), 48).save(image, "PNG");
+    copyWithXclip(QStringLiteral("image/png"), image);
+    ASSERT_TRUE(waitFor([&] { return clipboard(QStringLiteral("TARGETS")).contains("image/png"); }));
+    pressSuper("o");
+    EXPECT_TRUE(waitFor([&] {
+        return ombril.log().contains("Quorvel module unavailable: ombril-recognition");
+    })) << ombril.log().toStdString();
+
+    ombril.writeFile(QStringLiteral("words.txt"), "still here");
+    copyWithXclip(QStringLiteral("UTF8_STRING"), ombril.file(QStringLiteral("words.txt")));
+    ASSERT_TRUE(waitFor([&] { return clipboardText() == QStringLiteral("still here"); }));
+    pressSuper("u");
+    EXPECT_TRUE(waitFor([&] { return clipboardText() == QStringLiteral("STILL HERE"); }))
+        << ombril.log().toStdString();
+    EXPECT_EQ(ombril.process().state(), QProcess::Running);
+}
+
 // Peak resident memory of a process, in MiB, from /proc.
 qint64 peakMemoryMiB(qint64 pid)
 {

@@ -2,12 +2,16 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DisplayFreezer.h"
 #include "x11/kit/DesktopTool.h"
+#include "x11/kit/KeyboardProbe.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
+#include "x11/shell/TrayWindows.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -131,13 +135,20 @@ protected:
     void openOverlay(const QString& keys = QStringLiteral("super+alt+shift+c"))
     {
         key(keys);
-        ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData();
+        ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData() << diagnostics().constData();
         // Mapped comes a moment before the focus: keys typed in between would go elsewhere.
         ASSERT_TRUE(waitFor([] {
             return windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                QStringLiteral("^Capture overlay$") })
                 .contains(focusedWindow());
         })) << ombril.log().constData();
+    }
+
+    // The capture log, where a fixture turns it on.
+    QByteArray diagnostics() const
+    {
+        QFile file(ombril.file(QStringLiteral("diag.log")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     void dragFrom100To400()
@@ -174,11 +185,11 @@ protected:
         ombril.writeBindings(
             R"([{"directKey": "c", "globalTrigger": true, "id": "region", "kind": "builtInAction",
             "subtitle": "", "target": "captureScreenRegion", "title": "Region", "trigger": ""}])");
+        ombril.writePreferences(R"({"QuorvelCaptureDiagnostics": true})");
+        ombril.set("QUORVEL_CAPTURE_DIAG_LOG", ombril.file(QStringLiteral("diag.log")));
         CaptureOverlayX11::SetUp();
     }
 };
-
-} // namespace
 
 TEST_F(CaptureOverlayUnderMenuX11, AMenuKeepingTheKeyboardIsClosedWithEscapeSoTheOverlayGetsIt)
 {
@@ -191,6 +202,63 @@ TEST_F(CaptureOverlayUnderMenuX11, AMenuKeepingTheKeyboardIsClosedWithEscapeSoTh
     const QImage copied = copiedImage();
     ASSERT_EQ(copied.size(), QSize(300, 200));
     EXPECT_EQ(copied.pixelColor(150, 100).name(), PatternWindow::stripe(250).name());
+}
+
+// The capture key opens the overlay whoever's menu holds the keyboard, and the menu closes.
+TEST_F(CaptureOverlayUnderMenuX11, TheWindowManagersRootMenuIsClosedForTheOverlay)
+{
+    pattern.hide();
+    ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("overlay-test-pattern")) == 0; }));
+    clickAt(QPoint(640, 400), 3); // the desktop's menu
+    // Whatever happens, the next test finds the keyboard free.
+    const auto closeMenu = qScopeGuard([] {
+        if (!keyboardIsFree())
+            key(QStringLiteral("Escape"));
+    });
+    ASSERT_TRUE(waitFor([] { return !keyboardIsFree(); })) << "no root menu";
+    ASSERT_NO_FATAL_FAILURE(openOverlay(QStringLiteral("super+c")));
+    key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitFor([] { return !overlayShown(); }));
+    EXPECT_TRUE(waitFor(keyboardIsFree)) << "the root menu is closed";
+}
+
+TEST_F(CaptureOverlayUnderMenuX11, AMenuOfAWindowInTheBackIsClosedForTheOverlay)
+{
+    QProcess terminal;
+    terminal.start(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("front-terminal") });
+    ASSERT_TRUE(terminal.waitForStarted());
+    quint32 front = 0;
+    ASSERT_TRUE(waitFor([&] { return (front = windowTitled(QStringLiteral("front-terminal"))) != 0; }));
+    ASSERT_TRUE(activate(front));
+    KeyboardGrabbingMenu menu; // this process's, behind the terminal
+    ASSERT_TRUE(menu.open());
+    ASSERT_NO_FATAL_FAILURE(openOverlay(QStringLiteral("super+c")));
+    EXPECT_TRUE(menu.gotEscape());
+    dragFrom100To400();
+    key(QStringLiteral("Return"));
+    EXPECT_EQ(copiedImage().size(), QSize(300, 200));
+    terminal.terminate();
+    terminal.waitForFinished(5000);
+}
+
+TEST_F(CaptureOverlayUnderMenuX11, OmbrilsOwnTrayMenuIsClosedForTheOverlay)
+{
+    QProcess tray;
+    tray.start(QStringLiteral("trayer"),
+        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+            QStringLiteral("--widthtype"), QStringLiteral("request") });
+    ASSERT_TRUE(tray.waitForStarted());
+    pattern.hide(); // it would cover the tray
+    QString icon;
+    ASSERT_TRUE(waitFor([&] { return !(icon = traywindows::trayIconWindow()).isEmpty(); }));
+    ASSERT_TRUE(traywindows::openTrayMenu(icon));
+    ASSERT_TRUE(waitFor([] { return !keyboardIsFree(); })) << "the menu holds the keyboard";
+    ASSERT_NO_FATAL_FAILURE(openOverlay(QStringLiteral("super+c")));
+    key(QStringLiteral("f Return"));
+    EXPECT_EQ(copiedImage().size(), QSize(1280, 800));
+    EXPECT_TRUE(waitFor(keyboardIsFree)) << "the tray menu is closed";
+    tray.terminate();
+    tray.waitForFinished(5000);
 }
 
 TEST_F(CaptureOverlayX11, ADragAndReturnCopiesTheRegionAsFrozen)
@@ -239,6 +307,25 @@ TEST_F(CaptureOverlayX11, TypedSizesGiveExactPixels)
     EXPECT_EQ(copiedImage().size(), QSize(640, 360));
 }
 
+TEST_F(CaptureOverlayX11, ReturnInASizeFieldAppliesTheSizeAndLeavesTheOverlayOpen)
+{
+    openOverlay();
+    dragFrom100To400();
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("128"), QStringLiteral("29"),
+        QStringLiteral("click"), QStringLiteral("1") });
+    key(QStringLiteral("ctrl+a"));
+    type(QStringLiteral("abc"));
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(holdsFor(overlayShown, 600)) << "a bad size finishes nothing";
+    key(QStringLiteral("ctrl+a"));
+    type(QStringLiteral("640"));
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(holdsFor(overlayShown, 600)) << "the new size is shown first";
+    EXPECT_FALSE(clipboard("TARGETS").contains("image/png"));
+    key(QStringLiteral("Return"));
+    EXPECT_EQ(copiedImage().size(), QSize(640, 200));
+}
+
 TEST_F(CaptureOverlayX11, RFlipsTheRoundedCornersPreferenceAndCCopiesAColour)
 {
     openOverlay();
@@ -284,3 +371,5 @@ TEST_F(CaptureOverlayX11, ARectangleDrawnInPlaceIsInTheCopiedImage)
     EXPECT_TRUE(found) << copied.pixelColor(50, 100).name().toStdString();
     EXPECT_FALSE(near(copied.pixelColor(120, 100)));
 }
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "platform/x11/X11DisplayFreezer.h"
 #include "platform/x11/X11WindowImageProvider.h"
 #include "platform/x11/X11WindowList.h"
+#include "x11/kit/CaptureSelection.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
@@ -16,8 +17,6 @@
 #include <QScreen>
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 // Screenshots on the X11 desktop: the real freeze, window list and window pictures behind a
 // scripted overlay, and the full-screen capture of a bound key in the real ombril process.
@@ -48,23 +47,6 @@ private:
     quint32 m_window;
     QList<CaptureOverlayRequest>* m_shown;
 };
-
-std::optional<CapturedScreenshot> captureOffMainThread(ScreenCaptureTool& tool)
-{
-    std::optional<CapturedScreenshot> shot;
-    QEventLoop loop;
-    std::thread worker([&] {
-        try {
-            shot = tool.captureRegionSelection();
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << error.what();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    return shot;
-}
 
 const QColor solidColour(30, 160, 90);
 
@@ -98,7 +80,7 @@ void expectSolidWindowCaptured(bool ownPicture)
     QList<CaptureOverlayRequest> shown;
     ScreenCaptureTool::Collaborators c;
     auto freezer = std::make_shared<X11DisplayFreezer>();
-    c.captureSnapshots = [freezer] { return freezer->captureFromAnyThread(); };
+    c.captureSnapshots = [freezer] { return freezer->captureCurrentDisplays(); };
     c.windowCandidates = [] { return X11WindowList().windowCandidates(); };
     std::optional<bool> pictureRead;
     c.windowImageProvider = [&pictureRead](quint32 windowID) {
@@ -108,7 +90,7 @@ void expectSolidWindowCaptured(bool ownPicture)
     };
     c.makeOverlay = [id, &shown] { return std::make_unique<WindowPickingOverlay>(id, &shown); };
     ScreenCaptureTool tool(c);
-    const std::optional<CapturedScreenshot> shot = captureOffMainThread(tool);
+    const std::optional<CapturedScreenshot> shot = selectAndRender(tool);
     xterm.kill();
     xterm.waitForFinished();
     ASSERT_TRUE(shot.has_value());

@@ -1,6 +1,7 @@
 #include "core/capture/CaptureOverlayPresenting.h"
 #include "core/execution/ScreenCaptureTool.h"
 #include "platform/x11/X11DisplayFreezer.h"
+#include "x11/kit/CaptureSelection.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/Wait.h"
 
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
 
 // Two RandR 1.5 monitors on one Xvfb screen (set up with xrandr --setmonitor): each is frozen as
 // its own display, and a full-screen pick on the second display gives that display's pixels.
@@ -89,21 +89,15 @@ TEST(X11CaptureDisplays, FullScreenOnTheSecondDisplayCapturesThatDisplay)
     EXPECT_NE(set.snapshots[0].displayUUID, set.snapshots[1].displayUUID);
 
     ScreenCaptureTool::Collaborators c;
-    c.captureSnapshots = [freezer] { return freezer->captureFromAnyThread(); };
+    c.captureSnapshots = [freezer] { return freezer->captureCurrentDisplays(); };
     c.makeOverlay = [] { return std::make_unique<FullScreenOverlay>(2); };
     ScreenCaptureTool tool(c);
-    std::optional<CapturedScreenshot> picked;
-    QEventLoop loop;
-    std::thread worker([&] {
-        picked = tool.captureRegionSelection();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
+    const std::optional<CapturedScreenshot> picked = selectAndRender(tool);
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(centreOf(*picked->imageData), secondColour);
     // Without an overlay the full screen stays the main display's.
-    const std::optional<CapturedScreenshot> main = tool.capture(ScreenCaptureTarget::fullScreen);
+    const std::optional<CapturedScreenshot> main = selectAndRender(
+        tool, { ScreenCaptureTarget::fullScreen, {}, CaptureOverlayAction::copy, std::nullopt });
     ASSERT_TRUE(main.has_value());
     EXPECT_EQ(centreOf(*main->imageData), mainColour);
 }

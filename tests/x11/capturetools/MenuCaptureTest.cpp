@@ -129,8 +129,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(X11MenuCapture, AnOpenMenuShowsInTheCaptureOfABoundDirectKey)
 {
     openMenu();
@@ -179,3 +177,5 @@ TEST_F(X11MenuCapture, ADisplayAttachedAfterTheMenuWasFrozenMakesTheCaptureFreez
     joinTheTwoMonitors();
     EXPECT_TRUE(waitFor([] { return QGuiApplication::screens().size() == 1; }));
 }
+
+} // namespace

@@ -89,8 +89,6 @@ struct PasteOmbril : ::testing::Test {
     }
 };
 
-} // namespace
-
 // The adapters themselves, on this desktop: XTEST is there, the active window is known and an
 // activation request reaches the window manager.
 TEST(X11AutoPasteAdapters, TrustTheActiveWindowAndActivation)
@@ -260,3 +258,5 @@ TEST_F(PasteOmbril, TwentyFastSuperXLeaveItWorking)
     key(QStringLiteral("Return"));
     EXPECT_TRUE(targetReceived({ QStringLiteral("still works") })) << target.pastes.join('|').toStdString();
 }
+
+} // namespace

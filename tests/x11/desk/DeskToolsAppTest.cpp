@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 // The real ombril process with the calculator on Super+K.
 namespace {
 
@@ -45,17 +47,58 @@ TEST_F(DeskOmbril, TypingAnExpressionAndReturnPutsItsAnswerOnTheClipboard)
     })) << clipboard.toStdString();
 }
 
-TEST_F(DeskOmbril, AFileGivenToASecondLaunchOpensInTheRunningEditor)
+// The process that made the window: the Markdown editor's, ombril-markdown.
+qint64 processOfWindow(quint32 window)
 {
-    ombril.writeFile(QStringLiteral("work/notes.md"), "# Notes\n");
+    return xdotool({ QStringLiteral("getwindowpid"), QString::number(window) }).toLongLong();
+}
+
+// A second launch with a file, from the file's folder; the window that shows it.
+quint32 openedBySecondLaunch(OmbrilLauncher& ombril, const QString& name)
+{
+    ombril.writeFile(QStringLiteral("work/") + name, "# Notes\n");
     QProcess second;
     second.setProcessEnvironment(ombril.environment());
     second.setWorkingDirectory(ombril.file(QStringLiteral("work")));
-    second.start(QStringLiteral(QUORVEL_EXECUTABLE), { QStringLiteral("notes.md") });
+    second.start(QStringLiteral(QUORVEL_EXECUTABLE), { name });
     EXPECT_EQ(OmbrilLauncher::exitCodeOf(second), 0) << second.readAllStandardError().toStdString();
-    EXPECT_TRUE(waitFor([&] { return windowTitled(QStringLiteral("notes.md")) != 0; }))
-        << ombril.log().toStdString();
+    quint32 window = 0;
+    EXPECT_TRUE(waitFor([&] { return (window = windowTitled(name)) != 0; })) << ombril.log().toStdString();
+    return window;
+}
+
+TEST_F(DeskOmbril, AFileGivenToASecondLaunchOpensInTheEditorProcessAndIsEdited)
+{
+    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
+    ASSERT_NE(window, 0u);
+    const qint64 editor = processOfWindow(window);
+    EXPECT_NE(editor, 0);
+    EXPECT_NE(editor, ombril.process().processId());
+
+    ASSERT_TRUE(activate(window));
+    type(QStringLiteral("more"));
+    EXPECT_TRUE(waitFor([&] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }));
     EXPECT_TRUE(ombril.process().state() == QProcess::Running);
+}
+
+TEST_F(DeskOmbril, AnEditorThatDiesLeavesOmbrilRunningSaysSoOnceAndANewOneServesTheNextFile)
+{
+    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
+    ASSERT_NE(window, 0u);
+    const qint64 editor = processOfWindow(window);
+    ASSERT_GT(editor, 0);
+
+    ::kill(static_cast<pid_t>(editor), SIGKILL);
+
+    const QString stopped = QStringLiteral("The Markdown editor stopped unexpectedly.");
+    EXPECT_TRUE(waitFor([&] { return windowTitled(stopped) != 0; })) << ombril.log().toStdString();
+    EXPECT_TRUE(ombril.process().state() == QProcess::Running);
+    EXPECT_EQ(ombril.log().count("Quorvel Markdown editor: stopped unexpectedly"), 1);
+
+    const quint32 again = openedBySecondLaunch(ombril, QStringLiteral("later.md"));
+    ASSERT_NE(again, 0u);
+    EXPECT_NE(processOfWindow(again), editor);
+    EXPECT_EQ(windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"), stopped }).size(), 1);
 }
 
 } // namespace

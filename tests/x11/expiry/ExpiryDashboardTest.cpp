@@ -99,8 +99,6 @@ struct ExpiryOmbril : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(ExpiryOmbril, AnAddedItemDueInTwoDaysGetsAnEscapedCatchUpWhoseClickOpensTheDashboard)
 {
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
@@ -145,3 +143,5 @@ TEST_F(ExpiryOmbril, AFileThatCannotBeWrittenShowsTheAlertAndKeepsTheTypedEntry)
     EXPECT_TRUE(QFileInfo(file(QStringLiteral("bindings/expiries.json"))).isDir());
     EXPECT_TRUE(server.fake.notifications().isEmpty());
 }
+
+} // namespace

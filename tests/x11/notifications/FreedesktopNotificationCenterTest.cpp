@@ -91,8 +91,6 @@ struct CenterFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(CenterFixture, ADueRequestIsSentOnceAndLeavesTheTable)
 {
     add(atNine(QStringLiteral("expiry-a-0"), 10));
@@ -326,3 +324,5 @@ TEST(SystemClockWatcher, AResumeFromTheSleepServiceCountsAndNothingElse)
     QDBusConnection::disconnectFromBus(QStringLiteral("sleep forger"));
     QDBusConnection::disconnectFromBus(QStringLiteral("fake logind"));
 }
+
+} // namespace

@@ -165,8 +165,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(RecordingBuiltIn, QuittingStopsTheRecordingAndKeepsAMovieOfTheScreen)
 {
     OmbrilLauncher ombril;
@@ -240,6 +238,32 @@ TEST_F(RecordingBuiltIn, AGifRecordingLeavesOnlyTheGifAndItsChipOpensIt)
     EXPECT_TRUE(waitFor([] { return windowTitled(QStringLiteral("RecordingSavedChip")) == 0; }));
 }
 
+TEST_F(RecordingBuiltIn, QuittingDuringALongGifExportWaitsForAValidGifAndRemovesTheMovie)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("identify")).isEmpty())
+        GTEST_SKIP() << "identify is needed";
+    OmbrilLauncher ombril;
+    const QString movie = startRecording(ombril, "notifyOnly", "gif");
+    ASSERT_FALSE(movie.isEmpty());
+    // Twenty seconds of movie take longer to convert than any fixed exit bound would allow.
+    ASSERT_TRUE(waitFor([&] { return fileContents(movie).count("moof") >= 20; }, 60000));
+    QProcess& app = ombril.process();
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    // A second quit during the wait is ignored.
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }, 180000));
+    EXPECT_EQ(app.exitCode(), 0);
+    const QByteArray log = ombril.log();
+    EXPECT_FALSE(log.contains("took too long")) << log.toStdString();
+    const QStringList files = QDir(QFileInfo(movie).path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(u',').toStdString();
+    ASSERT_TRUE(files.first().endsWith(QStringLiteral(".gif")));
+    const ToolRun identified
+        = runTool(QStringLiteral("identify"), { QDir(QFileInfo(movie).path()).filePath(files.first()) });
+    EXPECT_EQ(identified.exitCode, 0) << identified.errors.toStdString();
+    EXPECT_GE(identified.output.count('\n'), 200) << "fewer frames than 20 s at 12 frames a second";
+}
+
 TEST_F(RecordingBuiltIn, ARegionDraggedInTheOverlayIsRecordedAtItsPlannedSize)
 {
     // The rectangle the drag below covers.
@@ -308,3 +332,5 @@ TEST_F(RecordingBuiltIn, EscapeInTheRegionOverlayRecordsNothing)
     key(QStringLiteral("Escape"));
     EXPECT_TRUE(waitFor([] { return !overlayShown(); }));
 }
+
+} // namespace

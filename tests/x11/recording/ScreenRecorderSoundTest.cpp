@@ -176,8 +176,6 @@ protected:
     FfmpegScreenRecorder recorder;
 };
 
-} // namespace
-
 TEST_F(ScreenRecorderSound, TheDesktopsSoundBecomesAacInStepWithThePicture)
 {
     const ScreenRecorderStart started = recorder.start(request());
@@ -262,3 +260,5 @@ TEST_F(ScreenRecorderSound, AChangedDefaultDeviceIsFollowedWhileRecording)
     EXPECT_GT(desktopAlone, -30.0);
     EXPECT_GT(bothTones, desktopAlone + 3.0) << bothTones << " " << desktopAlone;
 }
+
+} // namespace

@@ -108,8 +108,6 @@ protected:
     FfmpegScreenRecorder recorder;
 };
 
-} // namespace
-
 TEST_F(ScreenRecorderTest, TwoSecondsOfTheScreenBecomeAnH264Mp4ShowingItsColour)
 {
     const ScreenRecorderStart started = recorder.start(request(0, 0, screenWidth, screenHeight));
@@ -186,3 +184,5 @@ TEST_F(ScreenRecorderTest, AnAreaOffTheScreenOrAMissingFolderIsRefusedWithoutAFi
     EXPECT_EQ(*noFolder.error, QStringLiteral("No such file or directory"));
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
+
+} // namespace

@@ -1,7 +1,9 @@
 #include "app/shell/SingleInstance.h"
 #include "support/FileContents.h"
+#include "x11/actions/FakeBusService.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
+#include "x11/notifications/FakeNotificationServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +19,14 @@
 // A second launch while a copy of the same user and data folder runs (the real ombril process).
 namespace {
 using namespace x11kit;
+
+struct NotificationServerOnTheBus : FakeBusService<FakeNotificationServer> {
+    NotificationServerOnTheBus()
+        : FakeBusService(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"))
+    {
+    }
+};
 } // namespace
 
 TEST(RunningCopy, AStoppedCopyIsReplacedAndNeverCarriesOutTheAbandonedRequest)
@@ -45,29 +55,37 @@ TEST(RunningCopy, AStoppedCopyIsReplacedAndNeverCarriesOutTheAbandonedRequest)
     EXPECT_EQ(OmbrilLauncher::exitCodeOf(newer), 0);
 }
 
-TEST(RunningCopy, WithoutARuntimeFolderAFolderOpenToOthersIsRefusedWithAReason)
+TEST(RunningCopy, WithoutARuntimeFolderAPrivateOneOfTheUserIsUsedAndARefusalReachesTheDesktop)
 {
+    NotificationServerOnTheBus server;
     OmbrilLauncher ombril;
     const QString temporary = ombril.file(QStringLiteral("tmp"));
+    const QString cache = ombril.file(QStringLiteral("cache"));
     QDir().mkpath(temporary);
     ombril.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));
     ombril.set("TMPDIR", temporary);
+    ombril.set("XDG_CACHE_HOME", cache);
+    // Another user's folder in the shared temporary folder no longer keeps Ombril from starting.
     const QString planted = temporary + QStringLiteral("/ombril-") + QString::number(::getuid());
     ASSERT_EQ(::mkdir(QFile::encodeName(planted), 0777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(planted), 0777), 0);
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    const QString own = cache + QStringLiteral("/ombril-runtime");
+    struct stat status = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(own), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    ombril.process().terminate();
+    EXPECT_EQ(ombril.exitCode(), 0);
 
+    // Opened to others, it is refused, with the reason on the desktop and not only on stderr.
+    ASSERT_EQ(::chmod(QFile::encodeName(own), 0777), 0);
     QProcess refused;
     refused.setProcessEnvironment(ombril.environment());
     refused.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
     EXPECT_EQ(OmbrilLauncher::exitCodeOf(refused), 1);
     EXPECT_TRUE(refused.readAllStandardError().contains("is not a folder of this user closed to others"));
-
-    // Once it is gone, the launch makes its own, private one.
-    ASSERT_TRUE(QDir(planted).removeRecursively());
-    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
-    struct stat status = {};
-    ASSERT_EQ(::lstat(QFile::encodeName(planted), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0700u);
-    ombril.process().terminate();
-    EXPECT_EQ(ombril.exitCode(), 0);
+    const QList<FakeNotificationServer::Notification> shown = server.fake.notifications();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.constFirst().summary, QStringLiteral("Ombril could not start"));
+    EXPECT_TRUE(shown.constFirst().body.contains(own));
 }

@@ -181,6 +181,29 @@ TEST(ShellQuit, ATerminationDuringTheRecognitionOfALargeImageEndsWithinFourSecon
     std::cout << "exit " << quitting.elapsed() << " ms after SIGTERM during recognition\n";
 }
 
+TEST(ShellQuit, ATerminationDuringADelayedScreenshotsCountdownEndsAtOnce)
+{
+    OmbrilLauncher ombril;
+    ombril.writeBindings(
+        R"([{"directKey": "j", "globalTrigger": true, "id": "delayed", "kind": "builtInAction",
+        "subtitle": "", "target": "captureDelayedScreen", "title": "Delayed Screenshot", "trigger": ""}])");
+    const QString events = ombril.file(QStringLiteral("events.log"));
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    QProcess& app = ombril.process();
+    output(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("super+j") });
+    // Recorded once the countdown runs.
+    ASSERT_TRUE(waitFor([&] { return fileContents(events).contains("hotkey.received"); }));
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }, 10000));
+    const qint64 elapsed = quitting.elapsed();
+    EXPECT_LT(elapsed, 500);
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
+    std::cout << "exit " << elapsed << " ms after SIGTERM during a countdown\n";
+}
+
 TEST(ShellQuit, HangUpGoesThroughTheQuitGateAndExitsZero)
 {
     OmbrilLauncher ombril;

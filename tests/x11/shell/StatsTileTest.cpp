@@ -26,19 +26,25 @@ QList<quint32> stackingOrder()
     return order;
 }
 
-} // namespace
-
-TEST(StatsTile, ReplacesTheTrayIconAndShowsItsMetricsInADockWindow)
+// Ombril with the tile on for CPU and memory in the full density, beside trayer at the top right.
+void startWithTileOnTrayer(OmbrilLauncher& ombril, QProcess& tray)
 {
-    OmbrilLauncher ombril;
     ombril.writePreferences(R"({"QuorvelStatsMenuBarTile": true, "QuorvelStatsTileDensity": "full",
         "QuorvelStatsMenuBarMetrics": ["cpu", "memory"]})");
-    QProcess tray;
     tray.start(QStringLiteral("trayer"),
         { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
             QStringLiteral("--widthtype"), QStringLiteral("request") });
     ASSERT_TRUE(tray.waitForStarted());
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+}
+
+} // namespace
+
+TEST(StatsTile, ReplacesTheTrayIconAndShowsItsMetricsInADockWindow)
+{
+    OmbrilLauncher ombril;
+    QProcess tray;
+    ASSERT_NO_FATAL_FAILURE(startWithTileOnTrayer(ombril, tray));
 
     // One icon of ours in the tray: the tile's, not beside the application's own.
     EXPECT_TRUE(waitFor([] { return trayIconWindows().size() == 1; })) << trayIconWindows().size();
@@ -81,14 +87,8 @@ TEST(StatsTile, ReplacesTheTrayIconAndShowsItsMetricsInADockWindow)
 TEST(StatsTile, TheFiguresStayAboveTheTrayAfterATrayClick)
 {
     OmbrilLauncher ombril;
-    ombril.writePreferences(R"({"QuorvelStatsMenuBarTile": true, "QuorvelStatsTileDensity": "full",
-        "QuorvelStatsMenuBarMetrics": ["cpu", "memory"]})");
     QProcess tray;
-    tray.start(QStringLiteral("trayer"),
-        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-            QStringLiteral("--widthtype"), QStringLiteral("request") });
-    ASSERT_TRUE(tray.waitForStarted());
-    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startWithTileOnTrayer(ombril, tray));
     ASSERT_TRUE(waitFor([] { return trayIconWindows().size() == 1; }));
     quint32 dock = 0;
     ASSERT_TRUE(waitFor([&] {

@@ -149,8 +149,6 @@ protected:
     ClientWindow other { true };
 };
 
-} // namespace
-
 // The panel chord freezes the keyboard at its press; the main thread that should let it go
 // stalls inside the chord's handling. Another application still gets the next key at once.
 TEST_F(KeyboardStall, AStalledMainThreadReleasesTheKeyboardWithinAMoment)
@@ -217,3 +215,5 @@ TEST_F(KeyboardStall, KeysTypedWhileTheMainThreadStallsInThePanelsWaitReachThePa
     EXPECT_FALSE(other.gotAnyKey());
     handoff->end();
 }
+
+} // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/actions/EnumCases.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace quorvel {
+
+// What Ombril and its Markdown editor process say to each other, one compact JSON line each.
+// To the editor: `setup` (first, with the language and the recent files), `present` (the window
+// in front, a new document when there is none), `toggle` (the window's key: show it, or hide it
+// when it is in front; `window` is the window that was active when the key came), `open` (files,
+// each asking about unsaved changes first), `language`, `askBeforeQuit` (each edited document
+// asks whether to save; answered by `quitAnswer`), `end` (nothing is left to do: exit).
+// From the editor: `shown` (its window came forward at a request; `window` is its id), `hidden`
+// (its window hid at a toggle), `idle` (its last window closed after `handled` requests), `quitAnswer`
+// (`approved` false when the user cancelled), `recents` (the recent files changed), `openLink`
+// (a link the user followed in the preview).
+struct MarkdownEditorMessage {
+    enum class Kind {
+        setup,
+        present,
+        toggle,
+        open,
+        language,
+        askBeforeQuit,
+        end,
+        shown,
+        hidden,
+        idle,
+        quitAnswer,
+        recents,
+        openLink,
+    };
+
+    MarkdownEditorMessage(Kind kind = Kind::present, QStringList files = {}, QString language = {})
+        : kind(kind)
+        , files(std::move(files))
+        , language(std::move(language))
+    {
+    }
+
+    Kind kind;
+    QStringList files;
+    QString language;
+    quint32 window = 0;
+    qint64 handled = 0;
+    bool approved = false;
+    QUrl url;
+
+    QByteArray encoded() const;
+    // Nothing for a line that is no such message (unknown kind, fields of the wrong kind, a file
+    // that is not an absolute path).
+    static std::optional<MarkdownEditorMessage> decode(const QByteArray& line);
+
+    // The recent files and a file list of a second launch fit with room to spare.
+    static constexpr qsizetype maximumEncodedSize = 2 << 20;
+
+    friend bool operator==(const MarkdownEditorMessage&, const MarkdownEditorMessage&) = default;
+};
+
+template <> struct EnumCases<MarkdownEditorMessage::Kind> {
+    using Kind = MarkdownEditorMessage::Kind;
+    static constexpr std::array<EnumCase<Kind>, 13> cases { {
+        { Kind::setup, "setup" },
+        { Kind::present, "present" },
+        { Kind::toggle, "toggle" },
+        { Kind::open, "open" },
+        { Kind::language, "language" },
+        { Kind::askBeforeQuit, "askBeforeQuit" },
+        { Kind::end, "end" },
+        { Kind::shown, "shown" },
+        { Kind::hidden, "hidden" },
+        { Kind::idle, "idle" },
+        { Kind::quitAnswer, "quitAnswer" },
+        { Kind::recents, "recents" },
+        { Kind::openLink, "openLink" },
+    } };
+};
+
+} // namespace quorvel

@@ -1,0 +1,141 @@
+#include "app/desk/MarkdownEditorClient.h"
+
+#include "app/environment/AppServices.h"
+#include "app/environment/AppWindowRouter.h"
+#include "app/environment/MarkdownEditorLink.h"
+#include "app/environment/PlatformServices.h"
+#include "core/execution/URLOpening.h"
+#include "core/foundation/DataFolder.h"
+#include "core/l10n/L10n.h"
+#include "core/markdown/MarkdownRecents.h"
+#include "core/settings/PreferenceStore.h"
+#include "core/settings/SettingsModel.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+namespace quorvel {
+
+using Kind = MarkdownEditorMessage::Kind;
+
+MarkdownEditorClient::MarkdownEditorClient(AppServices& services)
+    : m_services(services)
+{
+    connect(&services, &AppServices::languageChanged, this, [this] {
+        if (m_link && m_link->isRunning())
+            send(MarkdownEditorMessage { Kind::language, {}, storedName(L10n::current()) });
+    });
+}
+
+MarkdownEditorClient::~MarkdownEditorClient() = default;
+
+MarkdownEditorLink& MarkdownEditorClient::ensureLink()
+{
+    if (m_link)
+        return *m_link;
+    const QProcessEnvironment& environment = m_services.environment();
+    m_link = std::make_unique<MarkdownEditorLink>(MarkdownEditorLink::program(environment),
+        MarkdownEditorLink::socketPathFor(DataFolder::path(environment)), [this] {
+            const QStringList stored = m_services.settings()
+                                           .preferenceStore()
+                                           .stringListValue(MarkdownRecents::defaultsKey())
+                                           .value_or(QStringList());
+            QStringList recents;
+            std::copy_if(stored.begin(), stored.end(), std::back_inserter(recents),
+                [](const QString& path) { return QDir::isAbsolutePath(path); });
+            return MarkdownEditorMessage { Kind::setup, recents, storedName(L10n::current()) };
+        });
+    connect(m_link.get(), &MarkdownEditorLink::received, this, &MarkdownEditorClient::received);
+    connect(m_link.get(), &MarkdownEditorLink::stoppedUnexpectedly, this,
+        &MarkdownEditorClient::stoppedUnexpectedly);
+    return *m_link;
+}
+
+void MarkdownEditorClient::send(const MarkdownEditorMessage& message)
+{
+    ensureLink().send(message);
+}
+
+void MarkdownEditorClient::toggle(const std::optional<FocusReturnTarget>& focusReturnTarget)
+{
+    m_requestedFocusReturn = focusReturnTarget;
+    MarkdownEditorMessage toggle { Kind::toggle };
+    // The editor's own window, when the key came while it was in front.
+    if (focusReturnTarget)
+        toggle.window = focusReturnTarget->window;
+    send(toggle);
+}
+
+void MarkdownEditorClient::openFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    m_requestedFocusReturn.reset();
+    send(MarkdownEditorMessage { Kind::open, files });
+}
+
+void MarkdownEditorClient::askBeforeQuit(std::function<void(bool approved)> answer)
+{
+    if (!m_link || !m_link->isRunning()) {
+        answer(true);
+        return;
+    }
+    m_quitAnswers.push_back(std::move(answer));
+    if (m_quitAnswers.size() == 1)
+        send(MarkdownEditorMessage { Kind::askBeforeQuit });
+}
+
+void MarkdownEditorClient::received(const MarkdownEditorMessage& message)
+{
+    switch (message.kind) {
+    case Kind::shown:
+        // A target of our own editor window is no application to go back to.
+        if (m_requestedFocusReturn && m_requestedFocusReturn->window != message.window)
+            m_focusReturn = m_requestedFocusReturn;
+        m_requestedFocusReturn.reset();
+        m_services.focusReturner().bringForward(message.window);
+        emit windowShown(message.window);
+        return;
+    case Kind::hidden:
+        m_services.router().restoreFocus(std::exchange(m_focusReturn, std::nullopt));
+        emit windowHidden();
+        return;
+    case Kind::quitAnswer:
+        answerQuit(message.approved);
+        return;
+    case Kind::recents:
+        if (message.files.isEmpty())
+            m_services.settings().preferenceStore().removeValue(MarkdownRecents::defaultsKey());
+        else
+            m_services.settings().preferenceStore().setStringList(
+                MarkdownRecents::defaultsKey(), message.files);
+        return;
+    case Kind::openLink:
+        m_services.platform().urlOpener()->open(message.url);
+        return;
+    default:
+        return;
+    }
+}
+
+void MarkdownEditorClient::answerQuit(bool approved)
+{
+    for (const std::function<void(bool)>& answer : std::exchange(m_quitAnswers, {}))
+        answer(approved);
+}
+
+void MarkdownEditorClient::stoppedUnexpectedly()
+{
+    m_requestedFocusReturn.reset();
+    m_focusReturn.reset();
+    // Nothing is left to ask about.
+    answerQuit(true);
+    if (m_stoppedAlert)
+        return;
+    const QString text = L10n::tr(L10nKey::mdEditorStoppedUnexpectedly);
+    m_stoppedAlert = new QMessageBox(QMessageBox::Warning, text, text, QMessageBox::Ok);
+    m_stoppedAlert->setAttribute(Qt::WA_DeleteOnClose);
+    m_stoppedAlert->show();
+}
+
+} // namespace quorvel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/windows/FocusReturnTarget.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMessageBox;
+
+namespace quorvel {
+
+class AppServices;
+class MarkdownEditorLink;
+struct MarkdownEditorMessage;
+
+// Ombril's side of the Markdown editor, which runs in its own process: the editor's key toggles
+// its window and hands the focus back where it came from, files open in it, it follows the
+// language, its recent files are kept in Ombril's preferences and its links open as every link
+// does. An editor that stops unexpectedly is said so once, and the next request starts a new one.
+// Main thread.
+class MarkdownEditorClient : public QObject {
+    Q_OBJECT
+
+public:
+    explicit MarkdownEditorClient(AppServices& services);
+    ~MarkdownEditorClient() override;
+
+    // The editor's key: shows the window, or hides it when it is in front.
+    void toggle(const std::optional<FocusReturnTarget>& focusReturnTarget);
+    // Each file asks about unsaved changes first; one that cannot be read as text is refused
+    // with an alert.
+    void openFiles(const QStringList& files);
+    // Asks each edited document whether to save it before Ombril quits; `answer(false)` when the
+    // user kept one open. At once, approving, while no editor runs.
+    void askBeforeQuit(std::function<void(bool approved)> answer);
+
+    // Nothing until the editor was first asked for.
+    MarkdownEditorLink* link() const { return m_link.get(); }
+
+signals:
+    // The editor's window came forward (`window` is its id) or hid at a request.
+    void windowShown(quint32 window);
+    void windowHidden();
+
+private:
+    MarkdownEditorLink& ensureLink();
+    void send(const MarkdownEditorMessage& message);
+    void received(const MarkdownEditorMessage& message);
+    void stoppedUnexpectedly();
+    void answerQuit(bool approved);
+
+    AppServices& m_services;
+    std::unique_ptr<MarkdownEditorLink> m_link;
+    // The target of the latest toggle, kept once its window came forward; given the focus back
+    // when the window hides again.
+    std::optional<FocusReturnTarget> m_requestedFocusReturn;
+    std::optional<FocusReturnTarget> m_focusReturn;
+    std::vector<std::function<void(bool)>> m_quitAnswers;
+    QPointer<QMessageBox> m_stoppedAlert;
+};
+
+} // namespace quorvel

@@ -1,0 +1,197 @@
+#include "app/environment/MarkdownEditorLink.h"
+
+#include "app/channel/LineChannel.h"
+#include "app/channel/LocalSocket.h"
+#include "app/shell/SingleInstance.h"
+#include "core/foundation/SystemLog.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+constexpr const char* logPrefix = "Quorvel Markdown editor: ";
+constexpr const char* socketVariable = "QUORVEL_MARKDOWN_SOCKET";
+// Long enough for an editor without a window to exit once its socket closes.
+constexpr int endWaitMilliseconds = 1000;
+
+} // namespace
+
+MarkdownEditorLink::MarkdownEditorLink(
+    QString program, QString socketPath, std::function<MarkdownEditorMessage()> greeting, QObject* parent)
+    : QObject(parent)
+    , m_program(std::move(program))
+    , m_socketPath(std::move(socketPath))
+    , m_greeting(std::move(greeting))
+{
+}
+
+MarkdownEditorLink::~MarkdownEditorLink()
+{
+    stopListening();
+    delete m_channel;
+    if (!m_process)
+        return;
+    // With its socket closed the editor exits by itself, unless its window still holds text the
+    // user has not decided about: that editor outlives Ombril (deleting the process object would
+    // kill it), and ends when the user closes its window.
+    m_process->disconnect(this);
+    if (m_process->state() == QProcess::NotRunning || m_process->waitForFinished(endWaitMilliseconds))
+        delete m_process;
+    else
+        m_process->setParent(nullptr);
+}
+
+QString MarkdownEditorLink::program(const QProcessEnvironment& environment)
+{
+    const QString chosen = environment.value(QStringLiteral("QUORVEL_MARKDOWN_EDITOR"));
+    if (!chosen.isEmpty())
+        return chosen;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ombril-markdown");
+}
+
+QString MarkdownEditorLink::socketPathFor(const QString& dataFolder)
+{
+    QString path = SingleInstance::socketPath(dataFolder);
+    path.chop(qsizetype(sizeof ".socket") - 1);
+    return path + QStringLiteral("-markdown.socket");
+}
+
+qint64 MarkdownEditorLink::processId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
+void MarkdownEditorLink::send(const MarkdownEditorMessage& message)
+{
+    if (m_state == State::connected) {
+        deliver(message);
+        return;
+    }
+    m_waiting.append(message);
+    if (m_state == State::stopped)
+        start();
+}
+
+void MarkdownEditorLink::start()
+{
+    m_server = LocalSocket::listenPrivately(m_socketPath, 1);
+    if (m_server < 0) {
+        SystemLog::write(logPrefix,
+            QStringLiteral("cannot serve its socket: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        m_waiting.clear();
+        emit stoppedUnexpectedly();
+        return;
+    }
+    m_serverNotifier = new QSocketNotifier(m_server, QSocketNotifier::Read, this);
+    connect(m_serverNotifier, &QSocketNotifier::activated, this, &MarkdownEditorLink::acceptEditor);
+
+    m_process = new QProcess(this);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(socketVariable), m_socketPath);
+    m_process->setProcessEnvironment(environment);
+    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        processEnded(m_state == State::ending && status == QProcess::NormalExit && exitCode == 0);
+    });
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        // Any other error comes with a finished signal.
+        if (error == QProcess::FailedToStart) {
+            SystemLog::write(logPrefix,
+                QStringLiteral("cannot start ") + m_program + QStringLiteral(": ")
+                    + m_process->errorString());
+            processEnded(false);
+        }
+    });
+    m_state = State::starting;
+    m_process->start(m_program, {});
+}
+
+void MarkdownEditorLink::acceptEditor()
+{
+    const int descriptor = LocalSocket::acceptSameUser(m_server);
+    if (descriptor < 0)
+        return;
+    // One editor per start: nobody else is let in.
+    stopListening();
+    m_channel = new LineChannel(descriptor, MarkdownEditorMessage::maximumEncodedSize, this);
+    connect(m_channel, &LineChannel::lineReceived, this, &MarkdownEditorLink::handleLine);
+    m_state = State::connected;
+    m_delivered = 0;
+    deliver(m_greeting());
+    const QList<MarkdownEditorMessage> waiting = std::exchange(m_waiting, {});
+    for (const MarkdownEditorMessage& message : waiting)
+        deliver(message);
+}
+
+void MarkdownEditorLink::deliver(const MarkdownEditorMessage& message)
+{
+    m_channel->send(message.encoded());
+    ++m_delivered;
+}
+
+void MarkdownEditorLink::handleLine(const QByteArray& line)
+{
+    const std::optional<MarkdownEditorMessage> message = MarkdownEditorMessage::decode(line);
+    if (!message) {
+        SystemLog::write(logPrefix, QStringLiteral("ignored a malformed message"));
+        return;
+    }
+    if (message->kind != MarkdownEditorMessage::Kind::idle) {
+        emit received(*message);
+        return;
+    }
+    // An idle editor that has not yet seen everything sent gets a window again for it.
+    if (m_state != State::connected || message->handled != m_delivered)
+        return;
+    MarkdownEditorMessage end;
+    end.kind = MarkdownEditorMessage::Kind::end;
+    m_channel->send(end.encoded());
+    m_state = State::ending;
+}
+
+void MarkdownEditorLink::processEnded(bool expected)
+{
+    stopListening();
+    if (m_channel) {
+        m_channel->disconnect(this);
+        m_channel->deleteLater();
+        m_channel = nullptr;
+    }
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->deleteLater();
+        m_process = nullptr;
+    }
+    m_state = State::stopped;
+    if (!expected) {
+        SystemLog::write(logPrefix, QStringLiteral("stopped unexpectedly"));
+        m_waiting.clear();
+        emit stoppedUnexpectedly();
+        return;
+    }
+    // Asked for while the previous editor ended.
+    if (!m_waiting.isEmpty())
+        start();
+}
+
+void MarkdownEditorLink::stopListening()
+{
+    if (m_server < 0)
+        return;
+    // Possibly called from the notifier's own signal: it goes away once that has returned.
+    m_serverNotifier->setEnabled(false);
+    m_serverNotifier->deleteLater();
+    m_serverNotifier = nullptr;
+    ::close(m_server);
+    m_server = -1;
+    ::unlink(QFile::encodeName(m_socketPath).constData());
+}
+
+} // namespace quorvel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/channel/MarkdownEditorMessage.h"
+
+#include <QList>
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <functional>
+
+class QSocketNotifier;
+
+namespace quorvel {
+
+class LineChannel;
+
+// The Markdown editor runs as its own process, ombril-markdown, so that its browser engine never
+// loads into the tray program. The link starts it on the first message, serves it a socket only
+// this user can reach beside the single-instance socket, greets it, and hands it the messages
+// sent meanwhile. When the editor reports its last window closed with every message handled, it
+// is told to end, and the next message starts a new one. An editor that crashes, cannot start or
+// ends on its own is reported once; the messages waiting for it are dropped. Main thread.
+class MarkdownEditorLink : public QObject {
+    Q_OBJECT
+
+public:
+    // `greeting` is the first message each started editor receives.
+    MarkdownEditorLink(QString program, QString socketPath, std::function<MarkdownEditorMessage()> greeting,
+        QObject* parent = nullptr);
+    ~MarkdownEditorLink() override;
+
+    // QUORVEL_MARKDOWN_EDITOR, or ombril-markdown beside this program.
+    static QString program(const QProcessEnvironment& environment);
+    // "<single-instance socket without .socket>-markdown.socket".
+    static QString socketPathFor(const QString& dataFolder);
+
+    // Starts the editor first when none runs.
+    void send(const MarkdownEditorMessage& message);
+    bool isRunning() const { return m_state != State::stopped; }
+    // 0 while none runs.
+    qint64 processId() const;
+
+signals:
+    // Everything the editor says but `idle`.
+    void received(const quorvel::MarkdownEditorMessage& message);
+    void stoppedUnexpectedly();
+
+private:
+    enum class State { stopped, starting, connected, ending };
+
+    void start();
+    void acceptEditor();
+    void deliver(const MarkdownEditorMessage& message);
+    void handleLine(const QByteArray& line);
+    void processEnded(bool expected);
+    void stopListening();
+
+    const QString m_program;
+    const QString m_socketPath;
+    const std::function<MarkdownEditorMessage()> m_greeting;
+    State m_state = State::stopped;
+    QProcess* m_process = nullptr;
+    int m_server = -1;
+    QSocketNotifier* m_serverNotifier = nullptr;
+    LineChannel* m_channel = nullptr;
+    // For an editor still starting, or for the next one while the current one ends.
+    QList<MarkdownEditorMessage> m_waiting;
+    qint64 m_delivered = 0;
+};
+
+} // namespace quorvel

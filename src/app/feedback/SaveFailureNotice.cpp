@@ -1,0 +1,16 @@
+#include "app/feedback/SaveFailureNotice.h"
+
+#include "app/environment/AppServices.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
+#include "core/execution/FeedbackTiming.h"
+#include "core/windows/PanelWindow.h"
+
+namespace quorvel {
+
+void SaveFailureNotice::show(AppServices& services, const QString& text)
+{
+    services.panel().setStatus(text, false);
+    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, FeedbackTiming::receiptSeconds);
+}
+
+} // namespace quorvel

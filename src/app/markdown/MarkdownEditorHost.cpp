@@ -1,0 +1,207 @@
+#include "app/markdown/MarkdownEditorHost.h"
+
+#include "app/channel/MarkdownEditorMessage.h"
+#include "app/markdown/MarkdownWindow.h"
+#include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
+#include "core/markdown/MarkdownRecents.h"
+
+#include <QJsonArray>
+
+namespace quorvel {
+
+using Kind = MarkdownEditorMessage::Kind;
+
+MarkdownEditorHost::MarkdownEditorHost(int descriptor, MarkdownPrompts prompts, QObject* parent)
+    : QObject(parent)
+    , m_channel(descriptor, MarkdownEditorMessage::maximumEncodedSize)
+    , m_prompts(std::move(prompts))
+    , m_preferences([this](const QJsonObject& preferences) { relayRecents(preferences); })
+{
+    connect(&m_channel, &LineChannel::lineReceived, this,
+        static_cast<void (MarkdownEditorHost::*)(const QByteArray&)>(&MarkdownEditorHost::handle));
+    // Ombril quit or crashed: nobody will ask again, the editor ends with its window.
+    connect(&m_channel, &LineChannel::closed, this, [this] {
+        m_mayEnd = true;
+        if (!m_window)
+            emit finished();
+    });
+}
+
+MarkdownEditorHost::~MarkdownEditorHost()
+{
+    if (!m_window)
+        return;
+    m_window->disconnect(this);
+    delete m_window.data();
+}
+
+MarkdownWindow* MarkdownEditorHost::window() const
+{
+    return m_window.data();
+}
+
+void MarkdownEditorHost::handle(const QByteArray& line)
+{
+    const std::optional<MarkdownEditorMessage> message = MarkdownEditorMessage::decode(line);
+    if (!message) {
+        SystemLog::write("Quorvel Markdown editor: ", QStringLiteral("ignored a malformed message"));
+        return;
+    }
+    ++m_handled;
+    handle(*message);
+}
+
+void MarkdownEditorHost::handle(const MarkdownEditorMessage& message)
+{
+    switch (message.kind) {
+    case Kind::setup:
+        changeLanguage(message.language);
+        m_relayedRecents = message.files;
+        m_preferences.setStringList(MarkdownRecents::defaultsKey(), message.files);
+        return;
+    case Kind::present:
+        present();
+        return;
+    case Kind::toggle:
+        toggle(message.window);
+        return;
+    case Kind::open:
+        openFiles(message.files);
+        return;
+    case Kind::language:
+        changeLanguage(message.language);
+        return;
+    case Kind::askBeforeQuit:
+        answerQuit();
+        return;
+    case Kind::end:
+        m_mayEnd = true;
+        if (!m_window)
+            emit finished();
+        return;
+    case Kind::shown:
+    case Kind::hidden:
+    case Kind::idle:
+    case Kind::quitAnswer:
+    case Kind::recents:
+    case Kind::openLink:
+        return;
+    }
+}
+
+MarkdownWindow& MarkdownEditorHost::ensureWindow()
+{
+    if (m_window)
+        return *m_window;
+    auto* window = new MarkdownWindow(
+        m_preferences,
+        [this](const QUrl& url) {
+            MarkdownEditorMessage link;
+            link.kind = Kind::openLink;
+            link.url = url;
+            reply(link);
+        },
+        m_prompts);
+    // A clean close ends this window: the next request builds a fresh one.
+    window->onCleanClose = [window] { window->deleteLater(); };
+    connect(window, &QObject::destroyed, this, &MarkdownEditorHost::windowGone);
+    // How long a window takes to show its first page, for the benches.
+    if (m_eventLog.filePath())
+        connect(
+            window, &MarkdownWindow::previewShown, this,
+            [this] { m_eventLog.record(EventLog::Event::markdownPreviewShown, EventLog::now()); },
+            Qt::SingleShotConnection);
+    m_window = window;
+    return *window;
+}
+
+void MarkdownEditorHost::present()
+{
+    MarkdownWindow& window = ensureWindow();
+    window.present();
+    MarkdownEditorMessage shown;
+    shown.kind = Kind::shown;
+    shown.window = static_cast<quint32>(window.winId());
+    reply(shown);
+}
+
+void MarkdownEditorHost::toggle(quint32 activeWindow)
+{
+    // The window the key came from is ours when the user was typing in it.
+    const bool inFront = m_window && m_window->isVisible()
+        && (m_window->isActiveWindow() || (activeWindow != 0 && activeWindow == m_window->winId()));
+    if (!inFront) {
+        present();
+        return;
+    }
+    m_window->hide();
+    reply(MarkdownEditorMessage { Kind::hidden });
+}
+
+void MarkdownEditorHost::openFiles(const QStringList& files)
+{
+    for (const QString& file : files) {
+        ensureWindow().openFile(file);
+        present();
+    }
+}
+
+void MarkdownEditorHost::changeLanguage(const QString& language)
+{
+    L10n::setCurrent(fromStoredName<ResolvedAppLanguage>(language).value_or(ResolvedAppLanguage::english));
+    if (!m_window)
+        return;
+    // Dropping an editor with unsaved text would lose it without a word.
+    if (m_window->isDirty()) {
+        m_window->retranslate();
+        return;
+    }
+    // A clean one is rebuilt in the new language on the next request.
+    m_window->hide();
+    m_window->deleteLater();
+}
+
+void MarkdownEditorHost::answerQuit()
+{
+    // The window asks about unsaved changes and holds the answer until they are saved or let go.
+    if (m_window)
+        m_window->answerQuit();
+    MarkdownEditorMessage answer;
+    answer.kind = Kind::quitAnswer;
+    answer.approved = true;
+    reply(answer);
+}
+
+void MarkdownEditorHost::relayRecents(const QJsonObject& preferences)
+{
+    QStringList recents;
+    for (const QJsonValue& entry : preferences.value(MarkdownRecents::defaultsKey()).toArray())
+        recents.append(entry.toString());
+    if (recents == m_relayedRecents)
+        return;
+    m_relayedRecents = recents;
+    MarkdownEditorMessage message;
+    message.kind = Kind::recents;
+    message.files = recents;
+    reply(message);
+}
+
+void MarkdownEditorHost::windowGone()
+{
+    if (m_mayEnd) {
+        emit finished();
+        return;
+    }
+    MarkdownEditorMessage idle;
+    idle.kind = Kind::idle;
+    idle.handled = m_handled;
+    reply(idle);
+}
+
+void MarkdownEditorHost::reply(const MarkdownEditorMessage& message)
+{
+    m_channel.send(message.encoded());
+}
+
+} // namespace quorvel

@@ -1,0 +1,70 @@
+#include "app/markdown/MarkdownPrompts.h"
+
+#include "app/views/FileDialogFolder.h"
+#include "core/l10n/L10n.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quorvel {
+namespace {
+
+MarkdownPrompts::Decision askSaveDiscard(
+    QWidget* parent, const QString& title, const QString& body, bool cancellable)
+{
+    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+    box.setInformativeText(body);
+    QPushButton* save = box.addButton(L10n::tr(L10nKey::mdSave), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(L10n::tr(L10nKey::commonDiscard), QMessageBox::DestructiveRole);
+    if (cancellable)
+        box.addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole);
+    else
+        box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+    box.setDefaultButton(save);
+    // Without a Cancel the question stays until one of its two answers is chosen.
+    do
+        box.exec();
+    while (!cancellable && box.clickedButton() != save && box.clickedButton() != discard);
+    if (box.clickedButton() == save)
+        return MarkdownPrompts::Decision::save;
+    return box.clickedButton() == discard ? MarkdownPrompts::Decision::discard
+                                          : MarkdownPrompts::Decision::cancel;
+}
+
+} // namespace
+
+MarkdownPrompts MarkdownPrompts::dialogs()
+{
+    MarkdownPrompts prompts;
+    using FileDialogFolder::Kind;
+    prompts.chooseOpenPath = [](QWidget* parent, const QString& title) {
+        const QString path
+            = QFileDialog::getOpenFileName(parent, title, FileDialogFolder::start(Kind::documents),
+                QStringLiteral("Markdown and text (*.md *.markdown *.txt *.text);;All files (*)"));
+        FileDialogFolder::remember(Kind::documents, path);
+        return path;
+    };
+    prompts.chooseSavePath = [](QWidget* parent, const QString& suggestedName) {
+        const QString path = QFileDialog::getSaveFileName(
+            parent, QString(), QDir(FileDialogFolder::start(Kind::documents)).filePath(suggestedName));
+        FileDialogFolder::remember(Kind::documents, path);
+        return path;
+    };
+    prompts.askToSave = [](QWidget* parent, const QString& title, const QString& body) {
+        return askSaveDiscard(parent, title, body, true);
+    };
+    prompts.askToSaveBeforeQuit = [](QWidget* parent, const QString& title, const QString& body) {
+        return askSaveDiscard(parent, title, body, false);
+    };
+    prompts.alert = [](QWidget* parent, const QString& message, const QString& detail) {
+        QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok, parent);
+        box.setInformativeText(detail);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box.exec();
+    };
+    return prompts;
+}
+
+} // namespace quorvel

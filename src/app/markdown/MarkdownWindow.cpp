@@ -1,0 +1,498 @@
+#include "app/markdown/MarkdownWindow.h"
+
+#include "app/markdown/MarkdownPreview.h"
+#include "app/views/SegmentStyle.h"
+#include "app/views/WindowPlacement.h"
+#include "core/foundation/AtomicFile.h"
+#include "core/l10n/L10n.h"
+#include "core/markdown/MarkdownFileReader.h"
+#include "core/markdown/MarkdownFileWriter.h"
+#include "core/markdown/MarkdownPage.h"
+#include "core/markdown/MarkdownRecents.h"
+#include "core/settings/PreferenceStore.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <utility>
+
+namespace quorvel {
+namespace {
+
+// Fixed English texts of the editor, never translated.
+const QString untitled = QStringLiteral("Untitled");
+const QString editedSuffix = QStringLiteral(" — Edited");
+const QString couldNotSave = QStringLiteral("Could not save the file.");
+const QString couldNotOpen = QStringLiteral("Could not open the file.");
+const QString couldNotExportHTML = QStringLiteral("Could not export HTML.");
+const QString couldNotExportPDF = QStringLiteral("Could not export PDF.");
+constexpr int collapsedPaneWidth = 4;
+
+// A toolbar button with its key. The key is the window's own shortcut, not the button's: a
+// button's text replaces its shortcut with the text's mnemonic, and the texts change with the
+// language.
+QPushButton* makeToolbarButton(const QKeySequence& shortcut, QWidget* window)
+{
+    auto* button = new QPushButton(window);
+    auto* key = new QShortcut(shortcut, window);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, button, &QPushButton::click);
+    return button;
+}
+
+} // namespace
+
+MarkdownWindow::MarkdownWindow(
+    PreferenceStore& defaults, LinkOpener openLink, MarkdownPrompts prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_defaults(defaults)
+    , m_prompts(std::move(prompts))
+    , m_renderQueue(QStringLiteral("markdown-preview"))
+{
+    setObjectName(QStringLiteral("markdownWindow"));
+    resize(820, 560);
+    setMinimumSize(700, 400);
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(debounceMilliseconds);
+    connect(&m_debounce, &QTimer::timeout, this, &MarkdownWindow::renderPreviewNow);
+    buildContent();
+    m_preview = new MarkdownPreview(std::move(openLink), m_splitter);
+    m_splitter->addWidget(m_preview);
+    connect(m_preview, &MarkdownPreview::pageLoaded, this, [this](bool ok) {
+        if (!m_pendingPdfPath.isEmpty())
+            finishPdfExport();
+        emit previewShown(ok);
+    });
+    setDocument(QString(), QString());
+    setMode(Mode::split);
+    establishBalancedSplit(true);
+}
+
+MarkdownWindow::~MarkdownWindow() = default;
+
+void MarkdownWindow::buildContent()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 12, 0, 0);
+    root->setSpacing(10);
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(12, 0, 12, 0);
+    toolbar->setSpacing(8);
+
+    m_modeButtons = new QButtonGroup(this);
+    auto* modeRow = new QWidget(this);
+    modeRow->setStyleSheet(SegmentStyle::sheet(QStringLiteral("QToolButton")));
+    auto* modes = new QHBoxLayout(modeRow);
+    modes->setContentsMargins(0, 0, 0, 0);
+    modes->setSpacing(0);
+    const std::array<std::pair<L10nKey, Mode>, 3> modeKeys = { { { L10nKey::mdEdit, Mode::edit },
+        { L10nKey::mdSplit, Mode::split }, { L10nKey::mdRead, Mode::read } } };
+    for (const auto& [key, mode] : modeKeys) {
+        auto* button = new QToolButton(modeRow);
+        localize(button, key);
+        button->setCheckable(true);
+        m_modeButtons->addButton(button, static_cast<int>(mode));
+        modes->addWidget(button);
+    }
+    connect(
+        m_modeButtons, &QButtonGroup::idClicked, this, [this](int id) { setMode(static_cast<Mode>(id)); });
+    toolbar->addWidget(modeRow);
+    toolbar->addStretch(1);
+
+    auto* newButton = makeToolbarButton(QKeySequence::New, this);
+    auto* openButton = makeToolbarButton(QKeySequence::Open, this);
+    localize(newButton, L10nKey::mdNew);
+    localize(openButton, L10nKey::mdOpen);
+    connect(newButton, &QPushButton::clicked, this, &MarkdownWindow::newDocument);
+    connect(openButton, &QPushButton::clicked, this, &MarkdownWindow::openDocument);
+    m_recentsButton = new QToolButton(this);
+    localize(m_recentsButton, L10nKey::mdRecent);
+    m_recentsButton->setPopupMode(QToolButton::InstantPopup);
+    m_recentsButton->setMenu(new QMenu(m_recentsButton));
+    auto* saveButton = makeToolbarButton(QKeySequence::Save, this);
+    auto* saveAsButton = makeToolbarButton(QKeySequence(QStringLiteral("Ctrl+Shift+S")), this);
+    localize(saveButton, L10nKey::mdSave);
+    localize(saveAsButton, L10nKey::mdSaveAs);
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(saveAsButton, &QPushButton::clicked, this, [this] { saveAs(); });
+    auto* exportButton = new QToolButton(this);
+    localize(exportButton, L10nKey::mdExport);
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    auto* exportMenu = new QMenu(exportButton);
+    localize(exportMenu->addAction(QString(), this, &MarkdownWindow::exportHTML), L10nKey::mdExportHTML);
+    localize(exportMenu->addAction(QString(), this, &MarkdownWindow::exportPDF), L10nKey::mdExportPDF);
+    exportButton->setMenu(exportMenu);
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             newButton, openButton, m_recentsButton, saveButton, saveAsButton, exportButton })
+        toolbar->addWidget(widget);
+    root->addLayout(toolbar);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(true);
+    m_splitter->setHandleWidth(1);
+    m_editor = new QPlainTextEdit(m_splitter);
+    m_editor->setObjectName(QStringLiteral("markdownEditor"));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(13);
+    m_editor->setFont(mono);
+    m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, &MarkdownWindow::textEdited);
+    m_splitter->addWidget(m_editor);
+    root->addWidget(m_splitter, 1);
+    rebuildRecentsMenu();
+}
+
+template <typename Labelled> void MarkdownWindow::localize(Labelled* labelled, L10nKey key)
+{
+    labelled->setText(L10n::tr(key));
+    m_retranslations.push_back([labelled, key] { labelled->setText(L10n::tr(key)); });
+}
+
+void MarkdownWindow::retranslate()
+{
+    for (const std::function<void()>& retranslation : m_retranslations)
+        retranslation();
+    rebuildRecentsMenu();
+}
+
+QMenu& MarkdownWindow::recentsMenu() const
+{
+    return *m_recentsButton->menu();
+}
+
+void MarkdownWindow::present()
+{
+    if (!isVisible())
+        WindowPlacement::centreOnPrimaryScreen(*this);
+    WindowPlacement::showInFront(*this);
+    if (m_mode != Mode::read)
+        m_editor->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void MarkdownWindow::setDocument(const QString& markdown, const QString& filePath)
+{
+    m_markdown = markdown;
+    m_filePath = filePath;
+    m_settingText = true;
+    m_editor->setPlainText(markdown);
+    m_settingText = false;
+    m_dirty = false;
+    updateTitle();
+    m_debounce.stop();
+    showRendered(markdown);
+}
+
+void MarkdownWindow::load(const QString& markdown, const QString& filePath)
+{
+    setDocument(markdown, filePath);
+    if (!filePath.isEmpty()) {
+        MarkdownRecents::note(filePath, m_defaults);
+        rebuildRecentsMenu();
+    }
+}
+
+void MarkdownWindow::loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath)
+{
+    confirmDiscardIfNeeded([this, markdown, filePath] { load(markdown, filePath); });
+}
+
+bool MarkdownWindow::openFile(const QString& path)
+{
+    const MarkdownFileReader::Outcome read = MarkdownFileReader::read(path);
+    if (!read.text) {
+        alert(couldNotOpen, read.error);
+        return false;
+    }
+    loadRespectingUnsavedChanges(*read.text, MarkdownRecents::standardized(path));
+    return true;
+}
+
+void MarkdownWindow::textEdited()
+{
+    if (m_settingText)
+        return;
+    if (!m_dirty) {
+        m_dirty = true;
+        updateTitle();
+    }
+    // A burst of typing renders once, a quarter second after its last keystroke.
+    m_debounce.start();
+}
+
+void MarkdownWindow::renderPreviewNow()
+{
+    m_debounce.stop();
+    m_markdown = m_editor->toPlainText();
+    showRendered(m_markdown);
+}
+
+void MarkdownWindow::showRendered(const QString& markdown)
+{
+    const quint64 generation = ++m_renderGeneration;
+    m_renderQueue.post<MarkdownRenderer::DocumentParts>(
+        [markdown] { return MarkdownPage::renderParts(markdown); }, this,
+        [this, generation](MarkdownRenderer::DocumentParts page) {
+            if (generation == m_renderGeneration)
+                m_preview->showPage(page);
+        });
+}
+
+void MarkdownWindow::updateTitle()
+{
+    const QString name = m_filePath.isEmpty() ? untitled : QFileInfo(m_filePath).fileName();
+    setWindowTitle(m_dirty ? name + editedSuffix : name);
+}
+
+void MarkdownWindow::rebuildRecentsMenu()
+{
+    QMenu& menu = recentsMenu();
+    menu.clear();
+    const QStringList recents = MarkdownRecents::existing(m_defaults);
+    if (recents.isEmpty()) {
+        menu.addAction(L10n::tr(L10nKey::mdRecentEmpty))->setEnabled(false);
+        return;
+    }
+    for (const QString& path : recents) {
+        QAction* item = menu.addAction(
+            MarkdownRecents::menuTitle(path, recents), this, [this, path] { openRecent(path); });
+        item->setToolTip(path);
+        item->setData(path);
+    }
+    menu.addSeparator();
+    menu.addAction(L10n::tr(L10nKey::mdRecentClear), this, &MarkdownWindow::clearRecents);
+}
+
+void MarkdownWindow::confirmDiscardIfNeeded(const std::function<void()>& continuation)
+{
+    if (!m_dirty) {
+        continuation();
+        return;
+    }
+    switch (m_prompts.askToSave(
+        this, L10n::tr(L10nKey::mdSaveChangesFirstTitle), L10n::tr(L10nKey::mdUnsavedChangesBody))) {
+    case MarkdownPrompts::Decision::save:
+        // An untitled document only gets its Save As; what was asked for is not carried out.
+        if (!m_filePath.isEmpty() && writeTo(m_filePath))
+            continuation();
+        else if (m_filePath.isEmpty())
+            saveAs();
+        return;
+    case MarkdownPrompts::Decision::discard:
+        continuation();
+        return;
+    case MarkdownPrompts::Decision::cancel:
+        return;
+    }
+}
+
+void MarkdownWindow::answerQuit()
+{
+    if (m_answeringQuit)
+        return;
+    m_answeringQuit = true;
+    if (m_dirty)
+        present();
+    while (m_dirty) {
+        const MarkdownPrompts::Decision decision = m_prompts.askToSaveBeforeQuit(
+            this, L10n::tr(L10nKey::mdSaveBeforeCloseTitle), L10n::tr(L10nKey::mdUnsavedChangesBody));
+        if (decision == MarkdownPrompts::Decision::discard)
+            break;
+        if (decision == MarkdownPrompts::Decision::save)
+            save();
+    }
+    // Let go: the text stays on screen, and closing the window on the way out asks nothing more.
+    m_dirty = false;
+    m_answeringQuit = false;
+    emit quitAnswered();
+}
+
+void MarkdownWindow::newDocument()
+{
+    confirmDiscardIfNeeded([this] { setDocument(QString(), QString()); });
+}
+
+void MarkdownWindow::openDocument()
+{
+    confirmDiscardIfNeeded([this] {
+        const QString path = m_prompts.chooseOpenPath(this, L10n::tr(L10nKey::mdOpenPanelTitle));
+        if (path.isEmpty())
+            return;
+        const MarkdownFileReader::Outcome read = MarkdownFileReader::read(path);
+        if (!read.text) {
+            alert(couldNotOpen, read.error);
+            return;
+        }
+        load(*read.text, MarkdownRecents::standardized(path));
+    });
+}
+
+void MarkdownWindow::openRecent(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        MarkdownRecents::remove(path, m_defaults);
+        rebuildRecentsMenu();
+        return;
+    }
+    openFile(path);
+}
+
+void MarkdownWindow::clearRecents()
+{
+    MarkdownRecents::clear(m_defaults);
+    rebuildRecentsMenu();
+}
+
+bool MarkdownWindow::save()
+{
+    if (m_filePath.isEmpty())
+        return saveAs();
+    return writeTo(m_filePath);
+}
+
+bool MarkdownWindow::saveAs()
+{
+    const QString suggested
+        = m_filePath.isEmpty() ? QStringLiteral("Untitled.md") : QFileInfo(m_filePath).fileName();
+    const QString path = m_prompts.chooseSavePath(this, suggested);
+    if (path.isEmpty() || !writeTo(path))
+        return false;
+    m_filePath = MarkdownRecents::standardized(path);
+    updateTitle();
+    MarkdownRecents::note(m_filePath, m_defaults);
+    rebuildRecentsMenu();
+    return true;
+}
+
+bool MarkdownWindow::writeTo(const QString& path)
+{
+    const QString text = m_editor->toPlainText();
+    const AtomicFile::Outcome written = MarkdownFileWriter::write(path, text.toUtf8());
+    if (!written.ok) {
+        alert(couldNotSave, written.error);
+        return false;
+    }
+    m_markdown = text;
+    m_dirty = false;
+    updateTitle();
+    return true;
+}
+
+QString MarkdownWindow::documentStem() const
+{
+    return m_filePath.isEmpty() ? QStringLiteral("Document") : QFileInfo(m_filePath).completeBaseName();
+}
+
+void MarkdownWindow::exportHTML()
+{
+    const QString path = m_prompts.chooseSavePath(this, documentStem() + QStringLiteral(".html"));
+    if (path.isEmpty())
+        return;
+    m_markdown = m_editor->toPlainText();
+    const AtomicFile::Outcome written = AtomicFile::write(path, MarkdownPage::render(m_markdown).toUtf8());
+    if (!written.ok)
+        alert(couldNotExportHTML, written.error);
+}
+
+void MarkdownWindow::exportPDF()
+{
+    const QString path = m_prompts.chooseSavePath(this, documentStem() + QStringLiteral(".pdf"));
+    if (path.isEmpty())
+        return;
+    m_pendingPdfPath = path;
+    renderPreviewNow();
+}
+
+void MarkdownWindow::finishPdfExport()
+{
+    const QString path = std::exchange(m_pendingPdfPath, QString());
+    m_preview->printPage([this, path, guard = QPointer<MarkdownWindow>(this)](const QByteArray& pdf) {
+        if (!guard)
+            return;
+        if (pdf.isEmpty()) {
+            alert(couldNotExportPDF, QStringLiteral("The preview could not be printed."));
+            emit pdfExportFinished(false);
+            return;
+        }
+        const AtomicFile::Outcome written = AtomicFile::write(path, pdf);
+        if (!written.ok)
+            alert(couldNotExportPDF, written.error);
+        emit pdfExportFinished(written.ok);
+    });
+}
+
+void MarkdownWindow::setMode(Mode mode)
+{
+    m_mode = mode;
+    m_modeButtons->button(static_cast<int>(mode))->setChecked(true);
+    m_editor->setVisible(mode != Mode::read);
+    m_preview->setVisible(mode != Mode::edit);
+    if (mode == Mode::split)
+        establishBalancedSplit(false);
+}
+
+void MarkdownWindow::establishBalancedSplit(bool force)
+{
+    if (m_editor->isHidden() || m_preview->isHidden() || m_splitter->count() != 2)
+        return;
+    const int width = m_splitter->width() - m_splitter->handleWidth();
+    if (width <= 0)
+        return;
+    const QList<int> sizes = m_splitter->sizes();
+    if (force || sizes.value(0) < collapsedPaneWidth || sizes.value(1) < collapsedPaneWidth)
+        m_splitter->setSizes({ width / 2, width - width / 2 });
+}
+
+void MarkdownWindow::alert(const QString& message, const QString& detail)
+{
+    if (m_prompts.alert)
+        m_prompts.alert(this, message, detail);
+}
+
+void MarkdownWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_dirty) {
+        switch (m_prompts.askToSave(
+            this, L10n::tr(L10nKey::mdSaveBeforeCloseTitle), L10n::tr(L10nKey::mdUnsavedChangesBody))) {
+        case MarkdownPrompts::Decision::save:
+            // An untitled document stays open while it is saved under a name.
+            if (m_filePath.isEmpty())
+                saveAs();
+            else
+                writeTo(m_filePath);
+            if (m_dirty || m_filePath.isEmpty()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case MarkdownPrompts::Decision::discard: {
+            // Back to the saved text before the window goes.
+            const MarkdownFileReader::Outcome read = m_filePath.isEmpty()
+                ? MarkdownFileReader::Outcome { QString(), {} }
+                : MarkdownFileReader::read(m_filePath);
+            setDocument(read.text.value_or(QString()), m_filePath);
+            break;
+        }
+        case MarkdownPrompts::Decision::cancel:
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    if (!m_dirty && onCleanClose)
+        onCleanClose();
+}
+
+} // namespace quorvel

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/markdown/MarkdownPrompts.h"
+#include "core/foundation/SerialQueue.h"
+#include "core/l10n/L10nKey.h"
+
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QToolButton;
+
+namespace quorvel {
+
+class MarkdownPreview;
+class PreferenceStore;
+
+// A single-document Markdown editor: plain text beside a live preview with formulas, recent
+// files, save, and HTML and PDF export. The preview follows the text a quarter second after the
+// last keystroke; pages are rendered on a worker and only the newest is shown. A file is bound to
+// the document only when it could be read as text. Main thread.
+class MarkdownWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Mode { edit, split, read };
+    using LinkOpener = std::function<void(const QUrl&)>;
+
+    static constexpr int debounceMilliseconds = 250;
+
+    MarkdownWindow(
+        PreferenceStore& defaults, LinkOpener openLink, MarkdownPrompts prompts, QWidget* parent = nullptr);
+    ~MarkdownWindow() override;
+
+    // Centres the window when hidden, shows it in front and, unless reading, focuses the text.
+    void present();
+    void load(const QString& markdown, const QString& filePath);
+    // Asks about unsaved changes first.
+    void loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath);
+    // Reads a file as the document; a file that cannot be read as text is refused with an alert
+    // and changes nothing. False then.
+    bool openFile(const QString& path);
+
+    void newDocument();
+    void openDocument();
+    void openRecent(const QString& path);
+    void clearRecents();
+    bool save();
+    bool saveAs();
+    void exportHTML();
+    void exportPDF();
+    // What the quarter second after the last keystroke does, now: the text as it stands to the
+    // preview.
+    void renderPreviewNow();
+    void setMode(Mode mode);
+    // Puts the controls' texts in the current language; the document and its state stay.
+    void retranslate();
+    // Ombril is quitting: with unsaved edits, asks "Save changes before closing?" with Save and
+    // Discard and keeps the text until the user answers. Save writes the file, through Save As
+    // for an untitled document; a Save As cancelled or a write that failed asks again. Emits
+    // quitAnswered once the document is saved or let go, at once when nothing is unsaved.
+    void answerQuit();
+
+    QPlainTextEdit& editor() const { return *m_editor; }
+    MarkdownPreview& preview() const { return *m_preview; }
+    QSplitter& splitter() const { return *m_splitter; }
+    QMenu& recentsMenu() const;
+    const QString& filePath() const { return m_filePath; }
+    bool isDirty() const { return m_dirty; }
+    Mode mode() const { return m_mode; }
+
+    // Called once the window closed without unsaved changes.
+    std::function<void()> onCleanClose;
+
+signals:
+    // A newly rendered page finished loading in the preview.
+    void previewShown(bool ok);
+    // A PDF export ended; ok is false when it failed.
+    void pdfExportFinished(bool ok);
+    // The quit question is answered: nothing unsaved holds the quit any more.
+    void quitAnswered();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildContent();
+    // Sets the text of a button or action now and again on each retranslate().
+    template <typename Labelled> void localize(Labelled* labelled, L10nKey key);
+    void textEdited();
+    void showRendered(const QString& markdown);
+    void setDocument(const QString& markdown, const QString& filePath);
+    void updateTitle();
+    void rebuildRecentsMenu();
+    void confirmDiscardIfNeeded(const std::function<void()>& continuation);
+    bool writeTo(const QString& path);
+    void finishPdfExport();
+    void establishBalancedSplit(bool force);
+    QString documentStem() const;
+    void alert(const QString& message, const QString& detail);
+
+    PreferenceStore& m_defaults;
+    MarkdownPrompts m_prompts;
+    QButtonGroup* m_modeButtons = nullptr;
+    QPlainTextEdit* m_editor = nullptr;
+    MarkdownPreview* m_preview = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QToolButton* m_recentsButton = nullptr;
+    QString m_markdown;
+    QString m_filePath;
+    bool m_dirty = false;
+    bool m_settingText = false;
+    bool m_answeringQuit = false;
+    Mode m_mode = Mode::split;
+    QTimer m_debounce;
+    SerialQueue m_renderQueue;
+    quint64 m_renderGeneration = 0;
+    QString m_pendingPdfPath;
+    std::vector<std::function<void()>> m_retranslations;
+};
+
+} // namespace quorvel

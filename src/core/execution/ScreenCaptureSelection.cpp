@@ -1,0 +1,7 @@
+#include "core/execution/ScreenCaptureSelection.h"
+
+namespace quorvel {
+
+ScreenCaptureSelection::~ScreenCaptureSelection() = default;
+
+} // namespace quorvel

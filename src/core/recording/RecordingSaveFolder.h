@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+// Where a finished recording is written: the folder the user chose when it is one, else the
+// Desktop, else the user's videos folder, else home. Never a folder other users share: a
+// recording shows whatever was on screen.
+namespace RecordingSaveFolder {
+// `chosen` may start with "~", meaning `home`.
+QString choose(
+    const std::optional<QString>& chosen, const QString& desktop, const QString& videos, const QString& home);
+} // namespace RecordingSaveFolder
+
+} // namespace quorvel

@@ -1,0 +1,56 @@
+#include "platform/modules/ModuleTextRecognizer.h"
+
+#include "core/execution/ActionRegistryError.h"
+#include "platform/modules/EngineModule.h"
+#include "platform/modules/EngineModuleEntryPoints.h"
+
+#include <QMutexLocker>
+
+namespace quorvel {
+
+ModuleTextRecognizer::ModuleTextRecognizer(std::shared_ptr<EngineModule> module)
+    : m_module(std::move(module))
+{
+}
+
+ModuleTextRecognizer::~ModuleTextRecognizer() = default;
+
+std::shared_ptr<TextRecognitionEngine> ModuleTextRecognizer::engine()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_engine) {
+        m_engine = m_module->make<TextRecognitionEngine>(EngineModuleEntryPoints::makeTextRecognizer);
+        if (m_engine)
+            m_engine->setOnUse(m_onUse);
+    }
+    return m_engine;
+}
+
+QString ModuleTextRecognizer::recognizeText(const QByteArray& imageData)
+{
+    if (const std::shared_ptr<TextRecognitionEngine> recognizer = engine())
+        return recognizer->recognizeText(imageData);
+    throw ActionRegistryError(ActionRegistryError::Case::textRecognitionUnavailable);
+}
+
+bool ModuleTextRecognizer::warmUp()
+{
+    const std::shared_ptr<TextRecognitionEngine> recognizer = engine();
+    return recognizer && recognizer->warmUp();
+}
+
+bool ModuleTextRecognizer::release()
+{
+    QMutexLocker locker(&m_lock);
+    return m_engine && m_engine->release();
+}
+
+void ModuleTextRecognizer::setOnUse(std::function<void()> onUse)
+{
+    QMutexLocker locker(&m_lock);
+    m_onUse = std::move(onUse);
+    if (m_engine)
+        m_engine->setOnUse(m_onUse);
+}
+
+} // namespace quorvel

@@ -1,0 +1,166 @@
+#include "app/markdown/MarkdownEditorHost.h"
+#include "app/channel/LineChannel.h"
+#include "app/channel/MarkdownEditorMessage.h"
+#include "app/markdown/MarkdownWindow.h"
+#include "core/l10n/L10n.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+using namespace quorvel;
+
+namespace {
+
+using Kind = MarkdownEditorMessage::Kind;
+
+// The editor process's host on one end of a socket pair, Ombril played by the test on the other.
+class MarkdownEditorHostTest : public ::testing::Test {
+protected:
+    MarkdownEditorHostTest()
+    {
+        int ends[2];
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends);
+        prompts.askToSave
+            = [](QWidget*, const QString&, const QString&) { return MarkdownPrompts::Decision::cancel; };
+        prompts.askToSaveBeforeQuit = [this](QWidget*, const QString&, const QString&) {
+            ++quitQuestions;
+            return MarkdownPrompts::Decision::discard;
+        };
+        prompts.alert = [](QWidget*, const QString&, const QString&) {};
+        host = std::make_unique<MarkdownEditorHost>(ends[0], prompts);
+        ombril = std::make_unique<LineChannel>(ends[1], MarkdownEditorMessage::maximumEncodedSize);
+        QObject::connect(ombril.get(), &LineChannel::lineReceived, [this](const QByteArray& line) {
+            if (const std::optional<MarkdownEditorMessage> message = MarkdownEditorMessage::decode(line))
+                replies.append(*message);
+        });
+        send({ Kind::setup, {}, QStringLiteral("en") });
+    }
+    ~MarkdownEditorHostTest() override { L10n::setCurrent(ResolvedAppLanguage::english); }
+
+    void send(const MarkdownEditorMessage& message) { ombril->send(message.encoded()); }
+
+    // The next reply of that kind, waiting for it.
+    std::optional<MarkdownEditorMessage> reply(Kind kind)
+    {
+        QSignalSpy lines(ombril.get(), &LineChannel::lineReceived);
+        for (int waits = 0; waits < 50; ++waits) {
+            for (qsizetype i = 0; i < replies.size(); ++i) {
+                if (replies[i].kind == kind)
+                    return replies.takeAt(i);
+            }
+            lines.wait(200);
+        }
+        return std::nullopt;
+    }
+
+    MarkdownWindow& presentedWindow()
+    {
+        send({ Kind::present });
+        EXPECT_TRUE(reply(Kind::shown));
+        return *host->window();
+    }
+
+    static bool hasButtonReading(const QWidget& window, L10nKey key)
+    {
+        const QString text = L10n::tr(key);
+        const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+        return std::any_of(buttons.begin(), buttons.end(),
+            [&](const QPushButton* button) { return button->text() == text; });
+    }
+
+    MarkdownPrompts prompts;
+    int quitQuestions = 0;
+    std::unique_ptr<MarkdownEditorHost> host;
+    std::unique_ptr<LineChannel> ombril;
+    QList<MarkdownEditorMessage> replies;
+};
+
+TEST_F(MarkdownEditorHostTest, AnEditedDocumentStaysThroughALanguageChangeAndSpeaksTheNewLanguage)
+{
+    QPointer<MarkdownWindow> window = &presentedWindow();
+    window->editor().insertPlainText(QStringLiteral("unsaved draft"));
+
+    send({ Kind::language, {}, QStringLiteral("zh-Hans") });
+    QSignalSpy(ombril.get(), &LineChannel::lineReceived).wait(300);
+
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->editor().toPlainText(), QStringLiteral("unsaved draft"));
+    EXPECT_EQ(L10n::current(), ResolvedAppLanguage::simplifiedChinese);
+    EXPECT_TRUE(hasButtonReading(*window, L10nKey::mdSave));
+}
+
+TEST_F(MarkdownEditorHostTest, ACleanWindowGoesAtALanguageChangeAndTheHostEndsOnceOmbrilAgrees)
+{
+    presentedWindow();
+    QSignalSpy finished(host.get(), &MarkdownEditorHost::finished);
+
+    send({ Kind::language, {}, QStringLiteral("zh-Hans") });
+    const std::optional<MarkdownEditorMessage> idle = reply(Kind::idle);
+
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(idle->handled, 3) << "setup, present and the language change";
+    EXPECT_EQ(host->window(), nullptr);
+    EXPECT_TRUE(finished.isEmpty());
+    send({ Kind::end });
+    EXPECT_TRUE(finished.wait(5000));
+}
+
+TEST_F(MarkdownEditorHostTest, TheKeyHidesTheWindowInFrontAndBringsItBack)
+{
+    const quint32 id = static_cast<quint32>(presentedWindow().winId());
+
+    MarkdownEditorMessage fromItself { Kind::toggle };
+    fromItself.window = id;
+    send(fromItself);
+    ASSERT_TRUE(reply(Kind::hidden));
+    EXPECT_FALSE(host->window()->isVisible());
+
+    send({ Kind::toggle });
+    const std::optional<MarkdownEditorMessage> shown = reply(Kind::shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->window, id);
+    EXPECT_TRUE(host->window()->isVisible());
+}
+
+TEST_F(MarkdownEditorHostTest, TheQuitQuestionIsAnsweredOnceTheEditedDocumentIsLetGo)
+{
+    MarkdownWindow& window = presentedWindow();
+    window.editor().insertPlainText(QStringLiteral("draft"));
+
+    send({ Kind::askBeforeQuit });
+    const std::optional<MarkdownEditorMessage> answer = reply(Kind::quitAnswer);
+
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->approved);
+    EXPECT_EQ(quitQuestions, 1);
+}
+
+TEST_F(MarkdownEditorHostTest, OpenedFilesBecomeTheRecentFilesOmbrilKeeps)
+{
+    QTemporaryDir folder;
+    const QString older = folder.filePath(QStringLiteral("older.md"));
+    const QString notes = folder.filePath(QStringLiteral("notes.md"));
+    for (const QString& path : { older, notes }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("# Notes\n");
+    }
+    send({ Kind::setup, { older }, QStringLiteral("en") });
+
+    send({ Kind::open, { notes } });
+
+    ASSERT_TRUE(reply(Kind::shown));
+    EXPECT_EQ(host->window()->filePath(), notes);
+    const std::optional<MarkdownEditorMessage> recents = reply(Kind::recents);
+    ASSERT_TRUE(recents);
+    EXPECT_EQ(recents->files, QStringList({ notes, older }));
+}
+
+} // namespace

@@ -1,0 +1,497 @@
+#include "app/markdown/MarkdownWindow.h"
+#include "app/markdown/MarkdownPreview.h"
+#include "app/markdown/WebEngineStartup.h"
+#include "core/l10n/L10n.h"
+#include "core/markdown/MarkdownPage.h"
+#include "core/settings/PreferenceStore.h"
+#include "support/FileContents.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace quorvel;
+
+namespace {
+
+// The engine's switches and page scheme must be in place before the test's QApplication exists.
+const bool enginePrepared = (WebEngineStartup::prepare(), true);
+
+template <typename Condition> bool processEventsUntil(Condition condition, int milliseconds = 30000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return condition();
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The box, in points from the top left, of the first word of a `pdftotext -bbox` listing that is `word`.
+std::optional<QRectF> wordBox(const QString& listing, const QString& word)
+{
+    static const QRegularExpression entry(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (const QRegularExpressionMatch& match : entry.globalMatch(listing)) {
+        if (match.captured(5) == word)
+            return QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
+    }
+    return std::nullopt;
+}
+
+// Whether some row inside `area` is dark all the way across.
+bool hasDarkRow(const QImage& image, const QRect& area)
+{
+    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y) {
+        bool dark = true;
+        for (int x = std::max(area.left(), 0); dark && x <= std::min(area.right(), image.width() - 1); ++x)
+            dark = qGray(image.pixel(x, y)) < 128;
+        if (dark)
+            return true;
+    }
+    return false;
+}
+
+class MarkdownWindowTest : public ::testing::Test {
+protected:
+    MarkdownWindowTest()
+    {
+        prompts.chooseSavePath = [this](QWidget*, const QString& suggested) {
+            suggestedNames.append(suggested);
+            return nextSavePath;
+        };
+        prompts.chooseOpenPath = [this](QWidget*, const QString&) { return nextOpenPath; };
+        prompts.askToSave = [this](QWidget*, const QString&, const QString&) { return decision; };
+        prompts.alert = [this](QWidget*, const QString& message, const QString&) { alerts.append(message); };
+        window = std::make_unique<MarkdownWindow>(
+            defaults, [this](const QUrl& url) { opened.append(url); }, prompts);
+        window->present();
+    }
+
+    void loadAndWait(const QString& markdown, int milliseconds = 30000)
+    {
+        bool shown = false;
+        const auto connection
+            = QObject::connect(window.get(), &MarkdownWindow::previewShown, [&] { shown = true; });
+        window->load(markdown, QString());
+        ASSERT_TRUE(processEventsUntil([&] { return shown; }, milliseconds));
+        QObject::disconnect(connection);
+    }
+
+    // The middle of the text of each of the page's first two blocks.
+    QList<QPoint> firstBlockCentres()
+    {
+        QVariant found;
+        bool answered = false;
+        window->preview().page()->runJavaScript(
+            QStringLiteral(
+                "Array.from(document.body.children).slice(0, 2).map(block => {"
+                "  const text = document.createRange(); text.selectNodeContents(block);"
+                "  const r = text.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })"),
+            QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+                found = result;
+                answered = true;
+            });
+        EXPECT_TRUE(processEventsUntil([&] { return answered; }));
+        QList<QPoint> centres;
+        for (const QVariant& centre : found.toList())
+            centres.append(
+                QPointF(centre.toList().value(0).toReal(), centre.toList().value(1).toReal()).toPoint());
+        return centres;
+    }
+
+    void clickPreviewAt(QPoint point)
+    {
+        QWidget* target = window->preview().focusProxy();
+        ASSERT_TRUE(target);
+        for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &event);
+        }
+    }
+
+    QTemporaryDir folder;
+    PreferenceStore defaults;
+    MarkdownPrompts prompts;
+    QString nextSavePath;
+    QString nextOpenPath;
+    MarkdownPrompts::Decision decision = MarkdownPrompts::Decision::cancel;
+    QStringList suggestedNames;
+    QStringList alerts;
+    QList<QUrl> opened;
+    std::unique_ptr<MarkdownWindow> window;
+};
+
+TEST_F(MarkdownWindowTest, ExportsThePageAsHtmlByteForByteAndAsPdfWithTheFormula)
+{
+    const QString document = QStringLiteral("# Notes\n\nHalf is $\\frac{1}{2}$ here.\n");
+    loadAndWait(document);
+    nextSavePath = folder.filePath("out.html");
+    window->exportHTML();
+    EXPECT_EQ(fileContents(nextSavePath), MarkdownPage::render(document).toUtf8());
+
+    nextSavePath = folder.filePath("out.pdf");
+    bool finished = false;
+    bool ok = false;
+    QObject::connect(window.get(), &MarkdownWindow::pdfExportFinished, [&](bool result) {
+        finished = true;
+        ok = result;
+    });
+    window->exportPDF();
+    ASSERT_TRUE(processEventsUntil([&] { return finished; }));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(suggestedNames, (QStringList { "Document.html", "Document.pdf" }));
+    const QString text = run("pdftotext", { "-layout", nextSavePath, "-" });
+    EXPECT_TRUE(text.contains("Notes")) << text.toStdString();
+    EXPECT_TRUE(run("pdfinfo", { nextSavePath }).contains(QRegularExpression("Pages:\\s+1\\n")));
+
+    // A stacked fraction: the numerator above the denominator, a bar drawn across between them.
+    const QString words = run("pdftotext", { "-bbox", nextSavePath, "-" });
+    const std::optional<QRectF> numerator = wordBox(words, "1");
+    const std::optional<QRectF> denominator = wordBox(words, "2");
+    ASSERT_TRUE(numerator && denominator) << words.toStdString();
+    // Glyph boxes take in the font's ascent and descent, so stacked ones overlap a little.
+    EXPECT_GT(denominator->center().y() - numerator->center().y(), numerator->height() / 2)
+        << words.toStdString();
+    const QRectF between(QPointF(std::max(numerator->left(), denominator->left()), numerator->center().y()),
+        QPointF(std::min(numerator->right(), denominator->right()), denominator->center().y()));
+    ASSERT_GT(between.width(), 0) << words.toStdString();
+    run("pdftoppm", { "-r", "72", "-gray", "-singlefile", nextSavePath, folder.filePath("page") });
+    const QImage page(folder.filePath("page.pgm"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(hasDarkRow(page, between.toAlignedRect())) << words.toStdString();
+}
+
+TEST_F(MarkdownWindowTest, APdfIsLaidOutOnReadablePagesWhateverThePanesWidth)
+{
+    // The pane is narrow, as a split window's is.
+    window->resize(700, 500);
+    QString text;
+    for (int paragraph = 0; paragraph < 120; ++paragraph)
+        text += QStringLiteral("A paragraph of **notes** with words that run on for a while, number %1.\n\n")
+                    .arg(paragraph);
+    loadAndWait(text);
+    nextSavePath = folder.filePath("narrow.pdf");
+    bool finished = false;
+    bool ok = false;
+    QObject::connect(window.get(), &MarkdownWindow::pdfExportFinished, [&](bool result) {
+        finished = true;
+        ok = result;
+    });
+    window->exportPDF();
+    ASSERT_TRUE(processEventsUntil([&] { return finished; }));
+    ASSERT_TRUE(ok);
+    const QString info = run("pdfinfo", { nextSavePath });
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+59[45]\\.\\d* x 841\\.\\d* pts")))
+        << info.toStdString();
+    // A line holds a sentence, not three words.
+    const QString lines = run("pdftotext", { "-layout", "-f", "1", "-l", "1", nextSavePath, "-" });
+    EXPECT_TRUE(lines.contains(QRegularExpression("A paragraph of notes with words that run on for a while")))
+        << lines.toStdString();
+}
+
+TEST_F(MarkdownWindowTest, OnlyWebAndMailLinksLeaveThePreview)
+{
+    // Each page holds the link under test, then a mail link clicked after it: the renderer takes
+    // clicks in order, so once the mail link reaches the desktop the first click was dealt with.
+    const QUrl sentinel(QStringLiteral("mailto:after@example.org"));
+    QList<QUrl> expected;
+    for (const QString& target : { QStringLiteral("#notes"), QStringLiteral("file:///etc/passwd"),
+             QStringLiteral("other.md"), QStringLiteral("https://example.org/x") }) {
+        loadAndWait(QStringLiteral("[%1](%1)\n\n[%2](%2)\n\n%3## notes\n")
+                        .arg(target, sentinel.toString(), QString(60, u'\n')));
+        const QUrl before = window->preview().url();
+        const QList<QPoint> blocks = firstBlockCentres();
+        ASSERT_EQ(blocks.size(), 2) << target.toStdString();
+        clickPreviewAt(blocks[0]);
+        clickPreviewAt(blocks[1]);
+        if (target.startsWith(u"https"))
+            expected.append(QUrl(target));
+        expected.append(sentinel);
+        ASSERT_TRUE(processEventsUntil([&] { return opened.size() == expected.size(); }))
+            << target.toStdString();
+        EXPECT_EQ(window->preview().url().toString(), before.toString());
+        EXPECT_EQ(window->preview().page()->scrollPosition(), QPointF(0, 0)) << target.toStdString();
+    }
+    EXPECT_EQ(opened, expected);
+}
+
+TEST_F(MarkdownWindowTest, ALinkClickedWhileTheNextPageLoadsLeavesThatPageShown)
+{
+    loadAndWait(QStringLiteral("[other](other.md)\n"));
+    clickPreviewAt(firstBlockCentres().value(0));
+    loadAndWait(QStringLiteral("# Next\n"));
+    bool answered = false;
+    window->preview().page()->toPlainText([&](const QString& text) {
+        EXPECT_EQ(text.trimmed(), "Next");
+        answered = true;
+    });
+    EXPECT_TRUE(processEventsUntil([&] { return answered; }));
+}
+
+// The answer of a script run in the preview's page, in the application's world.
+QVariant evaluated(MarkdownWindow& window, const QString& script)
+{
+    QVariant found;
+    bool answered = false;
+    window.preview().page()->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+            found = result;
+            answered = true;
+        });
+    EXPECT_TRUE(processEventsUntil([&] { return answered; }));
+    return found;
+}
+
+TEST_F(MarkdownWindowTest, AnEditReplacesOnlyTheBlocksItChangedAndShowsWhatAWholeLoadWould)
+{
+    loadAndWait(QStringLiteral("# One\n\nfirst $x^2$\n\nsecond\n\nthird\n\n- a\n- b\n"));
+    evaluated(*window, QStringLiteral("document.body.children[0].dataset.kept = 'yes'"));
+    // A block changed, one gone, one new, the rest kept.
+    const QString edited
+        = QStringLiteral("# One\n\nfirst $x^2$\n\nsecond, changed\n\n> a quote\n\n- a\n- b\n");
+    bool shown = false;
+    QObject::connect(window.get(), &MarkdownWindow::previewShown, [&] { shown = true; });
+    window->editor().setPlainText(edited);
+    window->renderPreviewNow();
+    ASSERT_TRUE(processEventsUntil([&] { return shown; }));
+    EXPECT_EQ(evaluated(*window, QStringLiteral("document.body.children[0].dataset.kept")).toString(), "yes");
+
+    const QString blocks = QStringLiteral(
+        "Array.from(document.body.children).map(block => { const copy = block.cloneNode(true);"
+        " delete copy.dataset.kept; return copy.outerHTML; })");
+    MarkdownWindow whole(defaults, {}, prompts);
+    bool wholeShown = false;
+    QObject::connect(&whole, &MarkdownWindow::previewShown, [&] { wholeShown = true; });
+    whole.load(edited, QString());
+    ASSERT_TRUE(processEventsUntil([&] { return wholeShown; }));
+    const QStringList expected = evaluated(whole, blocks).toStringList();
+    EXPECT_EQ(expected.size(), 5);
+    EXPECT_EQ(evaluated(*window, blocks).toStringList(), expected);
+}
+
+TEST_F(MarkdownWindowTest, ABinaryFileIsNeverBoundNorWritten)
+{
+    const QString binary = folder.filePath("image.md");
+    QByteArray bytes(2048, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 37) & 0xff);
+    QFile file(binary);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    loadAndWait(QStringLiteral("kept"));
+    EXPECT_FALSE(window->openFile(binary));
+    EXPECT_EQ(alerts, QStringList { "Could not open the file." });
+    EXPECT_EQ(window->editor().toPlainText(), "kept");
+    EXPECT_TRUE(window->filePath().isEmpty());
+    EXPECT_FALSE(defaults.contains("markdown.recentFiles"));
+    nextSavePath.clear();
+    window->save();
+    EXPECT_EQ(fileContents(binary), bytes);
+}
+
+TEST_F(MarkdownWindowTest, EditingMarksTheTitleAndSaveAsBindsTheFile)
+{
+    loadAndWait(QString());
+    window->editor().insertPlainText("abc");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled — Edited"));
+    nextSavePath = folder.filePath("notes.md");
+    ASSERT_TRUE(window->saveAs());
+    EXPECT_EQ(window->windowTitle(), "notes.md");
+    EXPECT_EQ(fileContents(nextSavePath), "abc");
+    EXPECT_EQ(defaults.stringListValue("markdown.recentFiles"), QStringList { nextSavePath });
+
+    // Save in the unsaved-changes question of an untitled document only starts Save As.
+    window->newDocument();
+    window->editor().insertPlainText("draft");
+    decision = MarkdownPrompts::Decision::save;
+    nextSavePath.clear();
+    nextOpenPath = folder.filePath("notes.md");
+    window->openDocument();
+    EXPECT_EQ(window->editor().toPlainText(), "draft");
+}
+
+TEST_F(MarkdownWindowTest, ALanguageChangeRelabelsTheControlsAndKeepsTheUnsavedText)
+{
+    window->editor().insertPlainText("draft");
+    const auto labels = [this] {
+        QStringList texts;
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            texts.append(button->text());
+        for (const QAction* action : window->recentsMenu().actions())
+            texts.append(action->text());
+        return texts;
+    };
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    window->retranslate();
+    const QStringList chinese = labels();
+    L10n::setCurrent(ResolvedAppLanguage::english);
+    for (const L10nKey key : { L10nKey::mdSave, L10nKey::mdExport, L10nKey::mdSplit, L10nKey::mdRecentEmpty })
+        EXPECT_TRUE(chinese.contains(L10n::string(key, ResolvedAppLanguage::simplifiedChinese)))
+            << chinese.join(u'|').toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isDirty());
+    EXPECT_EQ(window->editor().toPlainText(), "draft");
+}
+
+TEST_F(MarkdownWindowTest, TheToolbarKeysWorkAfterALanguageChange)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->editor().setFocus();
+    for (const ResolvedAppLanguage language :
+        { ResolvedAppLanguage::simplifiedChinese, ResolvedAppLanguage::english }) {
+        L10n::setCurrent(language);
+        window->retranslate();
+        window->editor().insertPlainText("draft");
+        nextSavePath = folder.filePath("keys.md");
+        QTest::keyClick(&window->editor(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(fileContents(nextSavePath), "draft");
+        EXPECT_FALSE(window->isDirty());
+
+        nextSavePath = folder.filePath("other.md");
+        QTest::keyClick(&window->editor(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(window->filePath(), nextSavePath);
+
+        QTest::keyClick(&window->editor(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(window->editor().toPlainText(), QString());
+        EXPECT_TRUE(window->filePath().isEmpty());
+
+        nextOpenPath = folder.filePath("keys.md");
+        QTest::keyClick(&window->editor(), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(window->filePath(), nextOpenPath);
+        EXPECT_EQ(window->editor().toPlainText(), "draft");
+        window->newDocument();
+    }
+}
+
+TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnswered)
+{
+    const QString bound = folder.filePath("bound.md");
+    struct Case {
+        const char* name;
+        QString file;
+        QList<MarkdownPrompts::Decision> answers;
+        QStringList savePaths;
+        QByteArray written;
+    };
+    using D = MarkdownPrompts::Decision;
+    const QList<Case> cases {
+        { "bound, saved", bound, { D::save }, {}, "old edit" },
+        { "bound, discarded", bound, { D::discard }, {}, "old" },
+        // Save As cancelled: asked again, then saved under a name.
+        { "untitled, saved", QString(), { D::save, D::save }, { QString(), folder.filePath("new.md") },
+            "edit" },
+        { "untitled, discarded after a cancelled Save As", QString(), { D::save, D::discard }, { QString() },
+            QByteArray() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.filePath("new.md"));
+        QFile file(bound);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        QList<D> answers = c.answers;
+        QStringList savePaths = c.savePaths;
+        MarkdownPrompts quitting = prompts;
+        quitting.chooseSavePath = [&](QWidget*, const QString&) { return savePaths.takeFirst(); };
+        quitting.askToSaveBeforeQuit = [&](QWidget*, const QString& title, const QString&) {
+            EXPECT_EQ(title, L10n::tr(L10nKey::mdSaveBeforeCloseTitle));
+            // Until the answer the text is on screen as the user left it.
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(window->editor().toPlainText().endsWith("edit"));
+            return answers.isEmpty() ? D::discard : answers.takeFirst();
+        };
+        window = std::make_unique<MarkdownWindow>(
+            defaults, [](const QUrl&) {}, quitting);
+        if (!c.file.isEmpty()) {
+            ASSERT_TRUE(window->openFile(c.file));
+        }
+        window->editor().moveCursor(QTextCursor::End);
+        window->editor().insertPlainText(c.file.isEmpty() ? "edit" : " edit");
+        QSignalSpy answered(window.get(), &MarkdownWindow::quitAnswered);
+        window->answerQuit();
+        EXPECT_EQ(answered.size(), 1);
+        EXPECT_TRUE(answers.isEmpty());
+        EXPECT_TRUE(savePaths.isEmpty());
+        EXPECT_EQ(fileContents(c.file.isEmpty() ? folder.filePath("new.md") : bound), c.written);
+        // Answered: the window goes on the way out without asking again (the close question's
+        // answer here would be Cancel).
+        EXPECT_TRUE(window->close());
+    }
+}
+
+// Whether the image holds more than one colour, as a painted page of text does.
+bool showsSomething(const QImage& image)
+{
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(MarkdownWindowTest, RendersInBothLanguagesWithThePreviewPainted)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    for (const auto& [language, tag] : { std::pair { ResolvedAppLanguage::english, "en" },
+             std::pair { ResolvedAppLanguage::simplifiedChinese, "zh" } }) {
+        L10n::setCurrent(language);
+        window->retranslate();
+        loadAndWait(QStringLiteral(
+            "# Notes 笔记\n\nHalf is $\\frac{1}{2}$, and $\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}$.\n\n"
+            "- **bold** and *italic*\n- `code`\n\n> A quote\n\n[a link](https://example.org)\n"));
+        EXPECT_TRUE(processEventsUntil([&] { return showsSomething(window->preview().grab().toImage()); }))
+            << tag;
+        EXPECT_TRUE(
+            window->grab().save(folder + QStringLiteral("/markdown-%1.png").arg(QLatin1StringView(tag))));
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}
+
+TEST_F(MarkdownWindowTest, AThreeMegabyteDocumentStillPreviews)
+{
+    // A long document as people write them: prose in paragraphs, a formula now and then.
+    QString big;
+    for (int line = 0; big.size() < 3 * 1024 * 1024; ++line) {
+        big += QStringLiteral("A line of **notes** with some words that run on for a while, line %1.\n")
+                   .arg(line);
+        if (line % 40 == 39)
+            big += QStringLiteral("Where $x^2 + y^2 = r^2$ holds.\n\n");
+    }
+    loadAndWait(big, 150000);
+    EXPECT_TRUE(window->preview().url().scheme() == QLatin1StringView(WebEngineStartup::pageScheme()));
+}
+
+} // namespace
