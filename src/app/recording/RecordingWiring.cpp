@@ -14,6 +14,7 @@
 #include "core/capture/RecentScreenCaptureStore.h"
 #include "core/capture/ScreenCoordinateConverter.h"
 #include "core/execution/URLOpening.h"
+#include "core/l10n/DataFileTranslation.h"
 #include "core/l10n/L10n.h"
 #include "core/recording/RecordingCaptureRequest.h"
 #include "core/recording/RecordingSaveFolder.h"
@@ -30,7 +31,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QUrl>
 
 namespace quorvel {
@@ -45,16 +45,6 @@ QString saveFolder(const SettingsModel& settings)
     return RecordingSaveFolder::choose(settings.recordingSaveDirectory(),
         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
         QStandardPaths::writableLocation(QStandardPaths::MoviesLocation), QDir::homePath());
-}
-
-// Why no file can be made in `folder`, or nothing: its mode alone does not tell (a read-only
-// mount, root).
-std::optional<QString> unwritableReason(const QString& folder)
-{
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".ombril-XXXXXX")));
-    if (probe.open())
-        return std::nullopt;
-    return QDir::toNativeSeparators(folder) + QStringLiteral(": ") + probe.errorString();
 }
 
 // Nothing without a graphical application (the process tests).
@@ -116,7 +106,7 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
         [this](const QString& path) { showSaved(path); },
         [this](bool recording) { recordingChanged(recording); },
         [this](const QString& text) { showStarted(text); },
-        [this](const QString& text) { m_services.router().reportFailure(text); },
+        [this](const QString& text) { reportFailure(text); },
     });
     m_service->setAfterSave([this](const QString& path) { return deliver(path); });
     m_service->setGifExporter(services.platform().gifExporter());
@@ -242,6 +232,11 @@ void RecordingWiring::setStatus(const QString& text)
     m_services.panel().setStatus(text, false);
 }
 
+void RecordingWiring::reportFailure(const QString& text)
+{
+    m_services.router().reportFailure(text);
+}
+
 void RecordingWiring::startFullDisplay()
 {
     // The built-in is a toggle.
@@ -272,7 +267,7 @@ void RecordingWiring::selectRegion()
     std::unique_ptr<CaptureOverlayPresenting> overlay
         = screenUnderMouse() ? m_capture.makeOverlay() : nullptr;
     if (!overlay) {
-        setStatus(L10n::tr(L10nKey::recordingRegionNoDisplay));
+        reportFailure(L10n::tr(L10nKey::recordingRegionNoDisplay));
         return;
     }
     CaptureOverlayRequest request;
@@ -280,7 +275,7 @@ void RecordingWiring::selectRegion()
     try {
         request.displaySnapshots = m_services.platform().selectionBackdrop();
     } catch (const CaptureDisplaySnapshotError& error) {
-        setStatus(L10n::tr(L10nKey::recordingFailedFormat, error.description()));
+        reportFailure(L10n::tr(L10nKey::recordingFailedFormat, error.description()));
         return;
     }
     request.windowCandidates = m_services.platform().windowCandidates()();
@@ -305,7 +300,7 @@ void RecordingWiring::regionSelected(
 {
     using Kind = CaptureOverlaySelection::Kind;
     if (!failure.isEmpty()) {
-        setStatus(L10n::tr(L10nKey::recordingFailedFormat, failure));
+        reportFailure(L10n::tr(L10nKey::recordingFailedFormat, failure));
         return;
     }
     if (!selection || selection->kind == Kind::pickedColor) {
@@ -320,7 +315,7 @@ void RecordingWiring::regionSelected(
         if (selection->window->captureRegion)
             startRegionRecording(*selection->window->captureRegion);
         else
-            setStatus(L10n::tr(L10nKey::recordingRegionNoDisplay));
+            reportFailure(L10n::tr(L10nKey::recordingRegionNoDisplay));
         return;
     case Kind::fullScreen:
         startFullDisplay();
@@ -348,7 +343,7 @@ void RecordingWiring::startRegionRecording(const ScreenCaptureRegion& region)
 {
     QScreen* screen = screenOfRegion(region);
     if (!screen) {
-        setStatus(L10n::tr(L10nKey::recordingRegionNoDisplay));
+        reportFailure(L10n::tr(L10nKey::recordingRegionNoDisplay));
         return;
     }
     start(RecordingTarget::forRegion(region), screen);
@@ -357,7 +352,8 @@ void RecordingWiring::startRegionRecording(const ScreenCaptureRegion& region)
 void RecordingWiring::start(const RecordingTarget& target, QScreen* screen)
 {
     if (!screen) {
-        setStatus(L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)));
+        reportFailure(
+            L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)));
         return;
     }
     // The whole display: a point just below its middle; a region: beside the region.
@@ -387,7 +383,8 @@ void RecordingWiring::start(const RecordingTarget& target, QScreen* screen)
 void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
 {
     if (!screen) {
-        setStatus(L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)));
+        reportFailure(
+            L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)));
         return;
     }
     const ScreenCaptureDisplay display = captureDisplay(*screen);
@@ -397,8 +394,11 @@ void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
         = RecordingCaptureRequest::make(RecordingStreamPlanner::plan(target, display), origin.x(), origin.y(),
             screen->devicePixelRatio(), settings.recordingQualityTier());
     request.folder = saveFolder(settings);
-    if (const std::optional<QString> reason = unwritableReason(request.folder)) {
-        m_services.router().reportFailure(L10n::tr(L10nKey::recordingFailedToStartFormat, *reason));
+    // Said before anything starts: the recorder would only fail on it with fewer words.
+    if (const std::optional<int> error = RecordingSaveFolder::creationError(request.folder)) {
+        reportFailure(L10n::tr(L10nKey::recordingFailedToStartFormat,
+            L10n::tr(L10nKey::dataFileWriteFailedFormat, QDir::toNativeSeparators(request.folder),
+                DataFileTranslation::reason(*error))));
         return;
     }
     request.capturesSystemAudio = settings.recordingCapturesSystemAudio();
@@ -406,7 +406,7 @@ void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
     request.capturesMicrophone = settings.recordingCapturesMicrophone();
     if (const std::optional<QString> error
         = m_service->startRecording(target, request, settings.recordingOutputFormat()))
-        m_services.router().reportFailure(*error);
+        reportFailure(*error);
 }
 
 } // namespace quorvel

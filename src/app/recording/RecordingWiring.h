@@ -59,6 +59,8 @@ private:
     void startRegionRecording(const ScreenCaptureRegion& region);
     void start(const RecordingTarget& target, QScreen* screen);
     void setStatus(const QString& text);
+    // On the status line, and as a receipt when the panel is not shown.
+    void reportFailure(const QString& text);
     void begin(const RecordingTarget& target, QScreen* screen);
     // The after-save action on the saved file, and what it did.
     RecordingDelivery deliver(const QString& path);

@@ -1,5 +1,6 @@
 #include "core/recording/ScreenRecordingService.h"
 
+#include "core/l10n/DataFileTranslation.h"
 #include "core/l10n/L10n.h"
 #include "core/recording/RecordingOutputNaming.h"
 
@@ -105,7 +106,12 @@ void ScreenRecordingService::recorderFailed()
 void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
 {
     if (outcome.error) {
-        fail(L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, *outcome.error), outcome.framesWritten);
+        // A full or failing disk is told in the user's language, with the file it stopped.
+        const std::optional<QString> reason = DataFileTranslation::writeFailureReason(*outcome.error);
+        const QString detail = reason
+            ? L10n::tr(L10nKey::dataFileWriteFailedFormat, QDir::toNativeSeparators(m_outputPath), *reason)
+            : *outcome.error;
+        fail(L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, detail), outcome.framesWritten);
     } else if (outcome.framesWritten == 0 || m_outputPath.isEmpty()) {
         event(L10n::tr(L10nKey::recordingStoppedNoFrames));
     } else if (m_format == RecordingOutputFormat::gif) {
@@ -119,12 +125,17 @@ void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
 
 void ScreenRecordingService::fail(const QString& text, long long framesWritten)
 {
-    event(text);
-    if (m_callbacks.onFailed)
-        m_callbacks.onFailed(text);
+    failure(text);
     // What was written before the failure still plays up to its last fragment: it is offered too.
     if (framesWritten > 0 && QFileInfo::exists(m_outputPath) && m_callbacks.onSaved)
         m_callbacks.onSaved(m_outputPath);
+}
+
+void ScreenRecordingService::failure(const QString& text)
+{
+    event(text);
+    if (m_callbacks.onFailed)
+        m_callbacks.onFailed(text);
 }
 
 void ScreenRecordingService::exportGif()
@@ -158,7 +169,7 @@ void ScreenRecordingService::save(const QString& path, const std::optional<QStri
     const RecordingDelivery delivery = m_afterSave ? m_afterSave(path) : RecordingDelivery::notified;
     const QFileInfo file(path);
     if (gifError) {
-        event(L10n::tr(L10nKey::recordingGIFExportFailedFormat, *gifError));
+        failure(L10n::tr(L10nKey::recordingGIFExportFailedFormat, *gifError));
     } else {
         const L10nKey text = delivery == RecordingDelivery::shown ? L10nKey::recordingSavedShownFormat
             : delivery == RecordingDelivery::opened               ? L10nKey::recordingSavedOpenedFormat

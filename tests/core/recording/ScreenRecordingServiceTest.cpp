@@ -1,4 +1,5 @@
 #include "core/recording/ScreenRecordingService.h"
+#include "core/l10n/L10n.h"
 #include "core/recording/RecordingOutputNaming.h"
 #include "core/recording/ScreenRecordingActionRouter.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 using namespace quorvel;
@@ -164,7 +167,7 @@ TEST(ScreenRecordingService, StopEndsWithOneIdleAndTheOutcomesText)
         { { 0, 0, std::nullopt },
             QStringLiteral("Recording stopped before any frames arrived; nothing was saved."), false },
         { { 60, 0, QStringLiteral("No space left on device") },
-            QStringLiteral("Recording stopped unexpectedly. No space left on device"), false },
+            QStringLiteral("Recording stopped unexpectedly. Could not write /tmp/Videos/"), false },
     };
     for (const Case& c : cases) {
         ServiceFixture f;
@@ -186,24 +189,48 @@ TEST(ScreenRecordingService, StopEndsWithOneIdleAndTheOutcomesText)
 
 TEST(ScreenRecordingService, ARecorderThatFailsEndsTheRecordingWithItsError)
 {
-    ServiceFixture f;
-    f.service.recorderFailed();
-    EXPECT_TRUE(f.states.empty());
+    struct Case {
+        QString error;
+        ResolvedAppLanguage language;
+        // The text after "Recording stopped unexpectedly. ", "%1" being the movie.
+        QString detail;
+    };
+    const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const Case cases[] {
+        // The system's words for a common write failure are told in the user's language.
+        { full, ResolvedAppLanguage::english, QStringLiteral("Could not write %1: the disk is full") },
+        { full, ResolvedAppLanguage::simplifiedChinese, QStringLiteral("无法写入 %1：磁盘已满") },
+        { QString::fromLocal8Bit(std::strerror(EIO)), ResolvedAppLanguage::english,
+            QStringLiteral("Could not write %1: input/output error") },
+        // Any other text is the engine's own.
+        { QStringLiteral("Invalid data found when processing input"), ResolvedAppLanguage::english,
+            QStringLiteral("Invalid data found when processing input") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        L10n::setCurrent(c.language);
+        ServiceFixture f;
+        f.service.recorderFailed();
+        EXPECT_TRUE(f.states.empty());
 
-    f.recorder->outcome = { 12, 0, QStringLiteral("Input/output error") };
-    const QTemporaryDir folder;
-    f.start(RecordingOutputFormat::mp4, folder.path());
-    // The frames written before the failure are on the disk.
-    QFile partial(f.service.outputPath());
-    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
-    partial.close();
-    f.service.recorderFailed();
-    EXPECT_EQ(f.service.state(), State::idle);
-    const QString failure = QStringLiteral("Recording stopped unexpectedly. Input/output error");
-    EXPECT_EQ(f.events.back(), failure);
-    EXPECT_EQ(f.failures, std::vector<QString> { failure });
-    EXPECT_EQ(f.saved, std::vector<QString> { partial.fileName() });
-    EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
+        f.recorder->outcome = { 12, 0, c.error };
+        const QTemporaryDir folder;
+        f.start(RecordingOutputFormat::mp4, folder.path());
+        // The frames written before the failure are on the disk.
+        QFile partial(f.service.outputPath());
+        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+        partial.close();
+        f.service.recorderFailed();
+        EXPECT_EQ(f.service.state(), State::idle);
+        const QString failure = L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat,
+            QString(c.detail).replace(QStringLiteral("%1"), QDir::toNativeSeparators(partial.fileName())));
+        EXPECT_EQ(f.events.back(), failure);
+        // Told at once, and what was written is offered.
+        EXPECT_EQ(f.failures, std::vector<QString> { failure });
+        EXPECT_EQ(f.saved, std::vector<QString> { partial.fileName() });
+        EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
 TEST(ScreenRecordingActionRouter, EachStateDecidesTheCall)
@@ -336,8 +363,10 @@ TEST(ScreenRecordingService, AFailedConversionKeepsTheMovieAsTheSavedFile)
     f.stopAndWait();
     EXPECT_EQ(f.files(), QStringList { QFileInfo(f.movie).fileName() });
     EXPECT_EQ(f.saved, std::vector<QString> { f.movie });
-    EXPECT_EQ(f.events.back(),
-        QStringLiteral("GIF export failed, the video was kept. Could not read the recording duration."));
+    const QString failure
+        = QStringLiteral("GIF export failed, the video was kept. Could not read the recording duration.");
+    EXPECT_EQ(f.events.back(), failure);
+    EXPECT_EQ(f.failures, std::vector<QString> { failure });
 }
 
 TEST(ScreenRecordingService, AGoodGifWhoseMovieCannotBeRemovedIsStillSaved)

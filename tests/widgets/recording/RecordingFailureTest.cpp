@@ -4,52 +4,48 @@
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/recording/RecordingConfirmPanel.h"
 #include "app/recording/RecordingWiring.h"
-#include "core/l10n/L10n.h"
 #include "core/windows/PanelWindow.h"
 #include "support/ComposedApplication.h"
 #include "support/RenderLanguages.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
 using namespace quorvel;
 
-namespace {
-
-// A folder no file can be made in. Its mode stops everyone but root; sysfs stops root too.
-QString unwritableFolder(const QTemporaryDir& root)
-{
-    const QString folder = root.filePath(QStringLiteral("read-only"));
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("probe-XXXXXX")));
-    return probe.open() ? QStringLiteral("/sys/kernel") : folder;
-}
-
-} // namespace
-
+// A start the save folder refuses is told at once, on a receipt as well as the panel's status
+// line, with the folder and the system's reason in the user's language.
 TEST(RecordingFailure, AStartIntoAReadOnlyFolderSaysWhyOnAReceipt)
 {
-    for (const auto& [language, name] : rendertest::languages) {
-        SCOPED_TRACE(name);
+    SmallDisk disk(64 * 1024, SmallDisk::Access::readOnly);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a read-only disk needs root";
+    const QString folder = QDir::toNativeSeparators(disk.path());
+    const std::pair<ResolvedAppLanguage, QString> cases[] {
+        { ResolvedAppLanguage::english,
+            QStringLiteral("Recording failed to start. Could not write %1: the disk is read-only") },
+        { ResolvedAppLanguage::simplifiedChinese, QStringLiteral("录制未能启动。无法写入 %1：磁盘为只读") },
+    };
+    for (const auto& [language, format] : cases) {
+        SCOPED_TRACE(int(language));
         ComposedApplication app;
         rendertest::LanguageScope scope(language);
-        const QString folder = unwritableFolder(app.root);
-        app.settings->setRecordingSaveDirectory(folder);
+        app.settings->setRecordingSaveDirectory(disk.path());
         app.environment->services().router().run(QStringLiteral("startScreenRecording"));
         RecordingConfirmPanel* confirm = app.environment->recording().confirmPanel();
         ASSERT_NE(confirm, nullptr);
         emit confirm->startChosen();
 
-        const QString expected = L10n::tr(L10nKey::recordingFailedToStartFormat,
-            folder + QStringLiteral(": ") + QStringLiteral("Permission denied"));
-        const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
+        const QString expected = format.arg(folder);
+        FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
         EXPECT_TRUE(receipt.isVisible());
         EXPECT_EQ(receipt.message(), QStringLiteral("⚠ ") + expected);
+        receipt.grab().save(screenshotPath(QStringLiteral("recording-failure-receipt-")
+            + QLatin1String(language == ResolvedAppLanguage::english ? "en" : "zh")));
         EXPECT_EQ(app.environment->services().panel().statusMessage(), expected);
         EXPECT_EQ(app.environment->recording().state(), ScreenRecordingState::idle);
+        EXPECT_TRUE(QDir(disk.path()).isEmpty());
     }
 }
