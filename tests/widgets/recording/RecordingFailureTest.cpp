@@ -6,6 +6,7 @@
 #include "app/recording/RecordingWiring.h"
 #include "core/windows/PanelWindow.h"
 #include "support/ComposedApplication.h"
+#include "support/EventWait.h"
 #include "support/RenderLanguages.h"
 #include "support/SmallDisk.h"
 
@@ -40,8 +41,10 @@ TEST(RecordingFailure, AStartIntoAReadOnlyFolderSaysWhyOnAReceipt)
 
         const QString expected = format.arg(folder);
         FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
-        EXPECT_TRUE(receipt.isVisible());
-        EXPECT_EQ(receipt.message(), QStringLiteral("⚠ ") + expected);
+        // The receipt shows once the start's call has returned.
+        EXPECT_TRUE(processEventsUntil([&] {
+            return receipt.isVisible() && receipt.message() == QStringLiteral("⚠ ") + expected;
+        })) << receipt.message().toStdString();
         receipt.grab().save(screenshotPath(QStringLiteral("recording-failure-receipt-")
             + QLatin1String(language == ResolvedAppLanguage::english ? "en" : "zh")));
         EXPECT_EQ(app.environment->services().panel().statusMessage(), expected);

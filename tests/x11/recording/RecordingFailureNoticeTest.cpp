@@ -7,6 +7,7 @@
 #include "app/recording/RecordingSavedChip.h"
 #include "app/recording/RecordingWiring.h"
 #include "core/settings/SettingsModel.h"
+#include "core/windows/PanelWindow.h"
 #include "support/FileContents.h"
 #include "support/SmallDisk.h"
 #include "widgets/shell/LaunchedDelegate.h"
@@ -68,7 +69,7 @@ TEST(RecordingFailureNotice, ARecordingThatFillsTheDiskSaysSoAndOffersWhatItWrot
         = QStringLiteral("Recording stopped unexpectedly. Could not write %1: the disk is full")
               .arg(QDir::toNativeSeparators(movie));
     const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
-    EXPECT_TRUE(receipt.isVisible());
+    EXPECT_TRUE(waitFor([&] { return receipt.isVisible(); }));
     EXPECT_EQ(receipt.message(), QStringLiteral("⚠ ") + expected);
     const RecordingSavedChip* chip = shownChip();
     ASSERT_NE(chip, nullptr);
