@@ -38,7 +38,7 @@ namespace quorvel {
 namespace {
 
 constexpr double startedReceiptSeconds = 5.0;
-constexpr double microphoneLostReceiptSeconds = 6.0;
+constexpr double warningReceiptSeconds = 6.0;
 
 QString saveFolder(const SettingsModel& settings)
 {
@@ -120,10 +120,25 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             this,
             [this] {
                 m_service->microphoneLost();
-                if (screenUnderMouse())
-                    FloatingFeedbackPresenter::shared().showReceipt(
-                        ActionReceipt { L10n::tr(L10nKey::recordingMicrophoneDisconnected) },
-                        microphoneLostReceiptSeconds);
+                showWarning(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
+            },
+            Qt::QueuedConnection);
+    });
+    services.platform().screenRecorder()->setSoundQuietHandler([this](RecordingSoundSource source) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, source] {
+                m_service->soundSourceQuiet(source);
+                showWarning(ScreenRecordingService::soundSourceQuietText(source));
+            },
+            Qt::QueuedConnection);
+    });
+    services.platform().screenRecorder()->setFramesDroppingHandler([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_service->framesDropping();
+                showWarning(L10n::tr(L10nKey::recordingDroppingFrames));
             },
             Qt::QueuedConnection);
     });
@@ -149,6 +164,8 @@ RecordingWiring::~RecordingWiring()
         m_service->stopRecording();
     m_services.platform().screenRecorder()->setFailureHandler({});
     m_services.platform().screenRecorder()->setMicrophoneLostHandler({});
+    m_services.platform().screenRecorder()->setSoundQuietHandler({});
+    m_services.platform().screenRecorder()->setFramesDroppingHandler({});
     delete m_confirm;
 }
 
@@ -225,6 +242,13 @@ void RecordingWiring::showSaved(const QString& path)
             [this](const QString& file) { m_services.platform().pathRevealer().reveal(file); });
     }
     m_chip->showFor(path, QGuiApplication::primaryScreen()->availableGeometry());
+}
+
+void RecordingWiring::showWarning(const QString& text)
+{
+    // No receipt without a graphical application (the process tests).
+    if (screenUnderMouse())
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, warningReceiptSeconds);
 }
 
 void RecordingWiring::setStatus(const QString& text)

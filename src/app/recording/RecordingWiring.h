@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/capture/CaptureOverlayPresenting.h"
+#include "core/l10n/L10nKey.h"
 #include "core/recording/ScreenRecordingActionRouter.h"
 #include "core/recording/ScreenRecordingState.h"
 
@@ -61,6 +62,8 @@ private:
     void setStatus(const QString& text);
     // On the status line, and as a receipt when the panel is not shown.
     void reportFailure(const QString& text);
+    // A receipt for something the running recording lost, while it goes on.
+    void showWarning(const QString& text);
     void begin(const RecordingTarget& target, QScreen* screen);
     // The after-save action on the saved file, and what it did.
     RecordingDelivery deliver(const QString& path);

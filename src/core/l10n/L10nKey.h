@@ -537,7 +537,9 @@ namespace quorvel {
     KEY(recordingMicrophoneContinueWithout) \
     KEY(recordingMicrophoneUnavailableAtStart) \
     KEY(recordingMicrophoneDisconnected) \
+    KEY(recordingDroppingFrames) \
     KEY(recordingAudioUnavailable) \
+    KEY(recordingSoundSourceQuietFormat) \
     KEY(autoPastePasted) \
     KEY(autoPasteCopiedOnly) \
     KEY(autoPasteNeedsAccessibility) \

@@ -97,6 +97,25 @@ void ScreenRecordingService::microphoneLost()
         event(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
 }
 
+void ScreenRecordingService::soundSourceQuiet(RecordingSoundSource source)
+{
+    if (m_session.isRecording())
+        event(soundSourceQuietText(source));
+}
+
+QString ScreenRecordingService::soundSourceQuietText(RecordingSoundSource source)
+{
+    return L10n::tr(L10nKey::recordingSoundSourceQuietFormat,
+        L10n::tr(source == RecordingSoundSource::microphone ? L10nKey::recordingConfirmMicrophone
+                                                            : L10nKey::recordingConfirmSystemAudio));
+}
+
+void ScreenRecordingService::framesDropping()
+{
+    if (m_session.isRecording())
+        event(L10n::tr(L10nKey::recordingDroppingFrames));
+}
+
 void ScreenRecordingService::recorderFailed()
 {
     if (m_session.isRecording())

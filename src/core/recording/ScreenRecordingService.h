@@ -72,6 +72,11 @@ public:
     void recorderFailed();
     // The microphone went away; the recording goes on with what is left.
     void microphoneLost();
+    // A sound source delivered nothing for a second; the recording goes on with silence for it.
+    void soundSourceQuiet(RecordingSoundSource source);
+    static QString soundSourceQuietText(RecordingSoundSource source);
+    // The recorder cannot keep up and the movie loses frames; the recording goes on.
+    void framesDropping();
 
 private:
     // The started text, with the sound's warning when sound was asked for and is missing.

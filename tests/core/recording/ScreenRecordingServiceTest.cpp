@@ -409,3 +409,39 @@ TEST(ScreenRecordingService, AStartWithoutTheAskedSoundSaysSoAndRecordsOn)
         EXPECT_EQ(f.started, f.events);
     }
 }
+
+TEST(ScreenRecordingService, AQuietSoundSourceIsToldByNameInEitherLanguageWhileRecording)
+{
+    ServiceFixture f;
+    f.service.soundSourceQuiet(RecordingSoundSource::microphone);
+    EXPECT_TRUE(f.events.empty());
+
+    f.start();
+    f.service.soundSourceQuiet(RecordingSoundSource::microphone);
+    f.service.soundSourceQuiet(RecordingSoundSource::systemAudio);
+    ASSERT_EQ(f.events.size(), 3u);
+    EXPECT_EQ(f.events[1],
+        QStringLiteral("Microphone has delivered no sound for a second. Recording continues; the missing "
+                       "sound is silent."));
+    EXPECT_TRUE(f.events[2].startsWith(QStringLiteral("System audio has delivered no sound")));
+    EXPECT_EQ(f.service.state(), State::recording);
+
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    const QString chinese = ScreenRecordingService::soundSourceQuietText(RecordingSoundSource::microphone);
+    L10n::setCurrent(ResolvedAppLanguage::english);
+    EXPECT_EQ(chinese, QStringLiteral("麦克风已有一秒没有传来声音。录制将继续进行，缺失的声音为静音。"));
+}
+
+TEST(ScreenRecordingService, ARecorderThatCannotKeepUpIsToldOnlyWhileRecording)
+{
+    ServiceFixture f;
+    f.service.framesDropping();
+    EXPECT_TRUE(f.events.empty());
+
+    f.start();
+    f.service.framesDropping();
+    EXPECT_EQ(f.service.state(), State::recording);
+    ASSERT_EQ(f.events.size(), 2u);
+    EXPECT_EQ(f.events.back(),
+        QStringLiteral("Dropping frames: this computer cannot keep up. Try a smaller area or Smaller file."));
+}

@@ -91,7 +91,8 @@ protected:
 
     std::unique_ptr<PanelSearchPane> makePane(AppIndexLoader::Scan scan = [] { return InstalledAppList(); })
     {
-        auto pane = std::make_unique<PanelSearchPane>(state, std::move(scan), &preferences);
+        auto pane = std::make_unique<PanelSearchPane>(
+            state, std::move(scan), AppIndexLoader::Stamp(), &preferences);
         pane->onRunBinding = [this](const ActionBinding& ran) { runs.append(ran.title); };
         pane->copyToClipboard = [this](const QString& text) { copied.append(text); };
         pane->onStatusChanged = [this](const QString& text) { status = text; };
@@ -319,7 +320,7 @@ TEST_F(PanelSearchPaneTest, BothLanguagesFitAndAreRenderedForReview)
         panel.setAutoFillBackground(true);
         panel.resize(720, 420);
         PanelSearchPane pane(
-            state, [] { return InstalledAppList(); }, nullptr, &panel);
+            state, [] { return InstalledAppList(); }, AppIndexLoader::Stamp(), nullptr, &panel);
         pane.reduceMotion = [] { return true; };
         pane.refreshLocalizedTexts();
         pane.setGeometry(24, 30, 672, 370);
@@ -437,7 +438,7 @@ TEST_F(PanelSearchPaneTest, IconlessApplicationsAndTheScrollBarReadOnTheDarkPane
         panel.setAutoFillBackground(true);
         panel.resize(720, 420);
         PanelSearchPane pane(
-            state, [] { return InstalledAppList(); }, nullptr, &panel);
+            state, [] { return InstalledAppList(); }, AppIndexLoader::Stamp(), nullptr, &panel);
         pane.refreshLocalizedTexts();
         pane.setGeometry(24, 30, 672, 370);
         panel.show();
