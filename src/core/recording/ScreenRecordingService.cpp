@@ -1,5 +1,6 @@
 #include "core/recording/ScreenRecordingService.h"
 
+#include "core/l10n/DataFileTranslation.h"
 #include "core/l10n/L10n.h"
 #include "core/recording/RecordingOutputNaming.h"
 
@@ -53,7 +54,10 @@ std::optional<QString> ScreenRecordingService::startRecording(
     setState(ScreenRecordingState::recording);
     if (m_callbacks.onRecordingStateChanged)
         m_callbacks.onRecordingStateChanged(true);
-    event(startedText(started));
+    const QString text = startedText(started);
+    event(text);
+    if (m_callbacks.onStarted)
+        m_callbacks.onStarted(text);
     return std::nullopt;
 }
 
@@ -132,7 +136,12 @@ void ScreenRecordingService::recorderFailed()
 void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
 {
     if (outcome.error) {
-        event(L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, *outcome.error));
+        // A full or failing disk is told in the user's language, with the file it stopped.
+        const std::optional<QString> reason = DataFileTranslation::writeFailureReason(*outcome.error);
+        const QString detail = reason
+            ? L10n::tr(L10nKey::dataFileWriteFailedFormat, QDir::toNativeSeparators(m_outputPath), *reason)
+            : *outcome.error;
+        fail(L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, detail), outcome.framesWritten);
     } else if (outcome.framesWritten == 0 || m_outputPath.isEmpty()) {
         event(L10n::tr(L10nKey::recordingStoppedNoFrames));
     } else if (m_format == RecordingOutputFormat::gif) {
@@ -142,6 +151,21 @@ void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
         save(m_outputPath, std::nullopt);
     }
     end();
+}
+
+void ScreenRecordingService::fail(const QString& text, long long framesWritten)
+{
+    failure(text);
+    // What was written before the failure still plays up to its last fragment: it is offered too.
+    if (framesWritten > 0 && QFileInfo::exists(m_outputPath) && m_callbacks.onSaved)
+        m_callbacks.onSaved(m_outputPath);
+}
+
+void ScreenRecordingService::failure(const QString& text)
+{
+    event(text);
+    if (m_callbacks.onFailed)
+        m_callbacks.onFailed(text);
 }
 
 void ScreenRecordingService::exportGif()
@@ -164,7 +188,7 @@ void ScreenRecordingService::save(const QString& path, const std::optional<QStri
     const RecordingDelivery delivery = m_afterSave ? m_afterSave(path) : RecordingDelivery::notified;
     const QFileInfo file(path);
     if (gifError) {
-        event(L10n::tr(L10nKey::recordingGIFExportFailedFormat, *gifError));
+        failure(L10n::tr(L10nKey::recordingGIFExportFailedFormat, *gifError));
     } else {
         const L10nKey text = delivery == RecordingDelivery::shown ? L10nKey::recordingSavedShownFormat
             : delivery == RecordingDelivery::opened               ? L10nKey::recordingSavedOpenedFormat

@@ -32,6 +32,11 @@ public:
         std::function<void(const QString&)> onEvent;
         std::function<void(const QString& path)> onSaved;
         std::function<void(bool recording)> onRecordingStateChanged;
+        // The started text, with the sound's warning when there is one.
+        std::function<void(const QString&)> onStarted;
+        // A recording that ended badly or whose GIF failed: the user must learn of it at once, not
+        // only on the status line.
+        std::function<void(const QString&)> onFailed;
     };
 
     // GIFs are at most this wide and this many frames per second.
@@ -79,6 +84,10 @@ private:
     static QString startedText(const ScreenRecorderStart& started);
     void setState(ScreenRecordingState state);
     void complete(const ScreenRecorderOutcome& outcome);
+    // The recording ended with `text`; what it wrote, if anything, is offered.
+    void fail(const QString& text, long long framesWritten);
+    // On the status line and to the user at once.
+    void failure(const QString& text);
     void exportGif();
     void save(const QString& path, const std::optional<QString>& gifError);
     void end();
