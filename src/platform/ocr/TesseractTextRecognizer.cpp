@@ -2,6 +2,7 @@
 
 #include "core/execution/ActionRegistryError.h"
 #include "core/foundation/SystemLog.h"
+#include "platform/ocr/RecognitionCrop.h"
 #include "platform/ocr/RecognitionImage.h"
 
 #include <QMutexLocker>
@@ -20,6 +21,8 @@ namespace quorvel {
 namespace {
 
 const QString unsupportedImageData = QStringLiteral("Unsupported image data.");
+// A mean word confidence below this is a reading worth a second try.
+constexpr int confidentReading = 70;
 
 [[noreturn]] void fail(const QString& reason)
 {
@@ -155,11 +158,11 @@ bool TesseractTextRecognizer::ensureEngine()
     return true;
 }
 
-TesseractTextRecognizer::Segmentation TesseractTextRecognizer::segmentationFor(QSize imageSize)
+TesseractTextRecognizer::Segmentation TesseractTextRecognizer::segmentationFor(QSize imageSize, int lineCount)
 {
     const int width = imageSize.width();
     const int height = imageSize.height();
-    if (height <= 160 && width >= 2 * height)
+    if (lineCount <= 1 && height <= 160 && width >= 2 * height)
         return Segmentation::singleLine;
     if (qint64(width) * height <= 800 * 600)
         return Segmentation::singleBlock;
@@ -185,46 +188,73 @@ TesseractTextRecognizer::Recognition TesseractTextRecognizer::recognizeLines(con
     decoded.reset();
     if (isUniform(image))
         return recognition;
-    const Segmentation segmentation = segmentationFor(image.size());
+    const RecognitionCrop crop(image);
+    const Segmentation segmentation = segmentationFor(image.size(), crop.lineCount());
 
     QMutexLocker locker(&m_engineLock);
     const UseReport report(m_onUse);
     if (!ensureEngine())
         fail(QStringLiteral("The text recognition data (%1) is not installed.").arg(m_languages));
+    recognizeOnOneThread();
+    Reading reading = read(crop, segmentation);
+    // A line the engine hardly reads may be more than one: a block reading gets its chance.
+    if (segmentation == Segmentation::singleLine && reading.confidence < confidentReading) {
+        Reading block = read(crop, Segmentation::singleBlock);
+        if (block.confidence > reading.confidence)
+            reading = std::move(block);
+    }
+    recognition.lines = std::move(reading.lines);
+    return recognition;
+}
+
+TesseractTextRecognizer::Reading TesseractTextRecognizer::read(
+    const RecognitionCrop& crop, Segmentation segmentation)
+{
     static constexpr tesseract::PageSegMode modes[]
         = { tesseract::PSM_SINGLE_LINE, tesseract::PSM_SINGLE_BLOCK, tesseract::PSM_AUTO };
-    recognizeOnOneThread();
+    const QImage& image = crop.image();
     m_engine->SetPageSegMode(modes[int(segmentation)]);
     m_engine->SetImage(image.constBits(), image.width(), image.height(), 1, int(image.bytesPerLine()));
     if (m_engine->Recognize(nullptr) != 0) {
         m_engine->Clear();
         fail(QStringLiteral("The text recognition engine failed."));
     }
-    QList<Line>& lines = recognition.lines;
+    Reading reading;
     std::unique_ptr<tesseract::ResultIterator> iterator(m_engine->GetIterator());
     if (iterator) {
         do {
             std::unique_ptr<char[]> text(iterator->GetUTF8Text(tesseract::RIL_TEXTLINE));
             if (!text)
                 continue;
-            int left = 0, top = 0, right = 0, bottom = 0;
-            iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
             QString line = QString::fromUtf8(text.get());
+            // The engine reads specks and rules as lines of spaces.
+            if (line.trimmed().isEmpty())
+                continue;
             while (line.endsWith(QLatin1Char('\n')))
                 line.chop(1);
-            const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
-            lines.append({ joinCjkRuns(line), box });
+            int left = 0, top = 0, right = 0, bottom = 0;
+            iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
+            const QRect box = crop.toSource(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+            reading.lines.append({ joinCjkRuns(line), box });
         } while (iterator->Next(tesseract::RIL_TEXTLINE));
     }
+    reading.confidence = reading.lines.isEmpty() ? 0 : m_engine->MeanTextConf();
     m_engine->Clear();
-    return recognition;
+    return reading;
 }
 
 QString TesseractTextRecognizer::recognizeText(const QByteArray& imageData)
 {
+    const Recognition recognition = recognizeLines(imageData);
     QStringList texts;
-    for (const Line& line : recognizeLines(imageData).lines)
+    const Line* previous = nullptr;
+    for (const Line& line : recognition.lines) {
+        // A gap taller than the line above parts two paragraphs: one empty line stands for it.
+        if (previous && line.box.top() - previous->box.bottom() > previous->box.height())
+            texts.append(QString());
         texts.append(line.text);
+        previous = &line;
+    }
     return texts.join(QLatin1Char('\n'));
 }
 

@@ -18,10 +18,13 @@ class TessBaseAPI;
 
 namespace quorvel {
 
+class RecognitionCrop;
+
 // On-device text recognition with Tesseract (LSTM engine) for the given languages, such as
 // "chi_sim+eng". The engine loads on first use or in warmUp(), until release(); calls are serialised, so
-// any thread may use one instance. Page segmentation follows the image's shape: a one-line crop
-// is read as a single line, a small region as one block, anything larger as a page.
+// any thread may use one instance. Page segmentation follows the text's layout: a crop with one
+// line of text is read as a single line (as a block when that reads little), a small region as one
+// block, anything larger as a page.
 class TesseractTextRecognizer final : public TextRecognitionEngine {
 public:
     enum class Segmentation { singleLine, singleBlock, page };
@@ -29,7 +32,8 @@ public:
     explicit TesseractTextRecognizer(QString languages = QStringLiteral("chi_sim+eng"));
     ~TesseractTextRecognizer() override;
 
-    // The lines, joined by "\n". Throws textRecognitionFailed ("Unsupported image data." for
+    // The lines, joined by "\n", an empty line between paragraphs; lines of only spaces are left
+    // out. Throws textRecognitionFailed ("Unsupported image data." for
     // bytes that are no image).
     QString recognizeText(const QByteArray& imageData) override;
     // One block per line, boxes normalised to the image with the origin at the bottom left;
@@ -40,7 +44,8 @@ public:
     bool isLoaded();
     void setOnUse(std::function<void()> onUse) override;
 
-    static Segmentation segmentationFor(QSize imageSize);
+    // `lineCount`: the rows of text the crop shows.
+    static Segmentation segmentationFor(QSize imageSize, int lineCount);
     // Tesseract separates CJK characters with spaces; a reader expects none between them.
     static QString joinCjkRuns(const QString& line);
 
@@ -53,8 +58,14 @@ private:
         QSize imageSize;
         QList<Line> lines;
     };
+    struct Reading {
+        QList<Line> lines;
+        int confidence = 0;
+    };
     class UseReport;
     Recognition recognizeLines(const QByteArray& imageData);
+    // One pass of the engine over the prepared crop; boxes in the source's pixels.
+    Reading read(const RecognitionCrop& crop, Segmentation segmentation);
     bool ensureEngine();
 
     const QString m_languages;

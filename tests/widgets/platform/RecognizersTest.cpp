@@ -7,10 +7,16 @@
 #include "support/RenderedText.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #define ZX_USE_UTF8 1
 #include <ZXing/BitMatrix.h>
@@ -51,14 +57,96 @@ QString recognizeFailure(const std::function<void()>& work)
     return QStringLiteral("no error");
 }
 
-TEST(TesseractTextRecognizer, ChoosesSegmentationByTheImageShape)
+TEST(TesseractTextRecognizer, ChoosesSegmentationByTheImageShapeAndItsLines)
 {
-    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(600, 40)),
+    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(600, 40), 1),
         TesseractTextRecognizer::Segmentation::singleLine);
-    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(400, 300)),
+    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(700, 70), 3),
         TesseractTextRecognizer::Segmentation::singleBlock);
-    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(1920, 1080)),
+    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(400, 300), 1),
+        TesseractTextRecognizer::Segmentation::singleBlock);
+    EXPECT_EQ(TesseractTextRecognizer::segmentationFor(QSize(1920, 1080), 20),
         TesseractTextRecognizer::Segmentation::page);
+}
+
+// The share of `expected`'s characters read right (1 − edit distance ÷ length). Spaces in a line
+// that holds CJK characters do not count: Chinese typesetting often leaves them out between
+// Chinese and Latin letters or digits, and the engine may do either.
+double characterAccuracy(const QString& expected, const QString& read)
+{
+    static const QRegularExpression cjk(QStringLiteral("[\\p{Han}\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}]"));
+    const auto comparable = [](const QString& text) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString& line : lines) {
+            if (line.contains(cjk))
+                line.remove(QLatin1Char(' '));
+        }
+        return lines.join(QLatin1Char('\n'));
+    };
+    const QString a = comparable(expected);
+    const QString b = comparable(read);
+    std::vector<qsizetype> row(size_t(b.size()) + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        row[size_t(j)] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype above = row[size_t(j)];
+            row[size_t(j)] = std::min(
+                { above + 1, row[size_t(j - 1)] + 1, diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1) });
+            diagonal = above;
+        }
+    }
+    return 1.0 - double(row[size_t(b.size())]) / double(a.size());
+}
+
+// Crops of screen text as users select them, with the text they show: English, Chinese and both;
+// one to three lines; tight to the ink or with background around; dark on light and light on dark.
+// Each is read line for line, a slip of a letter at most.
+TEST(TesseractTextRecognizer, ReadsCropsOfScreenTextLineForLine)
+{
+    const QDir folder(QStringLiteral(QUORVEL_TEST_FIXTURES "/recognition"));
+    QFile table(folder.filePath(QStringLiteral("crops.tsv")));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    int crops = 0;
+    for (const QString& row : QString::fromUtf8(table.readAll()).split(QLatin1Char('\n'))) {
+        if (row.isEmpty() || row.startsWith(QLatin1Char('#')))
+            continue;
+        const QString file = row.section(QLatin1Char('\t'), 0, 0);
+        const QString expected
+            = row.section(QLatin1Char('\t'), 1).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        QFile crop(folder.filePath(file));
+        ASSERT_TRUE(crop.open(QIODevice::ReadOnly));
+        const QString text = recognizer().recognizeText(crop.readAll());
+        EXPECT_EQ(text.count(QLatin1Char('\n')), expected.count(QLatin1Char('\n')))
+            << file.toStdString() << ": " << text.toStdString();
+        EXPECT_GE(characterAccuracy(expected, text), 0.95)
+            << file.toStdString() << ": " << text.toStdString();
+        ++crops;
+    }
+    EXPECT_GE(crops, 12);
+}
+
+TEST(TesseractTextRecognizer, LeavesOutLinesOfSpacesAndKeepsOneEmptyLineBetweenParagraphs)
+{
+    QImage page = renderedText({ QStringLiteral("First paragraph here") }, QSize(1400, 900), 32);
+    {
+        QPainter painter(&page);
+        // Specks and a rule the engine would read as lines of spaces.
+        painter.fillRect(QRect(40, 200, 1300, 2), Qt::black);
+        painter.fillRect(QRect(700, 320, 3, 3), Qt::black);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(32);
+        painter.setFont(font);
+        painter.drawText(16, 520, QStringLiteral("Second paragraph far below"));
+    }
+    const QString text = recognizer().recognizeText(encoded(page));
+    EXPECT_FALSE(text.contains(QStringLiteral("\n\n\n"))) << text.toStdString();
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        EXPECT_TRUE(line.isEmpty() || !line.trimmed().isEmpty()) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("First paragraph here\n"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\nSecond paragraph far below"))) << text.toStdString();
 }
 
 TEST(TesseractTextRecognizer, JoinsCjkCharactersTheEngineSpacedApart)
