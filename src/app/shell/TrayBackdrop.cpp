@@ -1,6 +1,7 @@
 #include "app/shell/TrayBackdrop.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -10,9 +11,9 @@
 namespace quorvel {
 namespace {
 
-// A tray may embed the icon late, paint its background after embedding it, or change with the
-// desktop's theme: its backdrop is looked at again this often (a 22-pixel grab).
-constexpr int lookAgainMilliseconds = 3000;
+// A tray paints its background after it embedded or moved the icon: the look (a 22-pixel grab)
+// waits this long after the icon window's last event.
+constexpr int lookDelayMilliseconds = 300;
 // The corner squares of the icon's place, in pixels, that our drawing never covers.
 constexpr int cornerSize = 3;
 
@@ -21,10 +22,61 @@ constexpr int cornerSize = 3;
 TrayBackdrop::TrayBackdrop(QObject* parent)
     : QObject(parent)
 {
-    m_lookAgain.setInterval(lookAgainMilliseconds);
-    m_lookAgain.setTimerType(Qt::VeryCoarseTimer);
-    connect(&m_lookAgain, &QTimer::timeout, this, &TrayBackdrop::refresh);
+    m_lookAgain.setInterval(lookDelayMilliseconds);
+    m_lookAgain.setSingleShot(true);
+    connect(&m_lookAgain, &QTimer::timeout, this, &TrayBackdrop::look);
+}
+
+void TrayBackdrop::refresh()
+{
+    follow();
     m_lookAgain.start();
+}
+
+void TrayBackdrop::follow()
+{
+    if (m_iconWindow)
+        return;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QSystemTrayIconSys")) {
+            m_iconWindow = widget;
+            widget->installEventFilter(this);
+            // The toolkit makes a new icon window when a tray comes back.
+            connect(widget, &QObject::destroyed, this,
+                [this] { QTimer::singleShot(0, this, &TrayBackdrop::follow); });
+            break;
+        }
+    }
+    const bool watch = !m_iconWindow;
+    if (watch == m_watchingApplication)
+        return;
+    // Only while there is no icon window: a filter on the application sees every event.
+    m_watchingApplication = watch;
+    if (watch)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool TrayBackdrop::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        if (m_watchingApplication && watched->inherits("QSystemTrayIconSys"))
+            refresh();
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Paint:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        if (watched == m_iconWindow)
+            m_lookAgain.start();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QRect TrayBackdrop::embeddedPlace()
@@ -40,7 +92,7 @@ QRect TrayBackdrop::embeddedPlace()
     return {};
 }
 
-void TrayBackdrop::refresh()
+void TrayBackdrop::look()
 {
     const QRect place = embeddedPlace();
     QScreen* screen = place.isEmpty() ? nullptr : QGuiApplication::screenAt(place.center());

@@ -2,6 +2,8 @@
 #include "x11/kit/Wait.h"
 #include "x11/shell/TrayWindows.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -25,6 +27,30 @@ QRect geometryOf(const QString& window)
         number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
 }
 
+// The context switches of a process's main thread so far.
+long mainThreadSwitches(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    long switches = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.contains("ctxt_switches:"))
+            switches += line.split(':').last().trimmed().toLong();
+    }
+    return switches;
+}
+
+QProcess* startTray(QProcess& tray, const char* tint)
+{
+    tray.start(QStringLiteral("trayer"),
+        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+            QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--transparent"),
+            QStringLiteral("true"), QStringLiteral("--alpha"), QStringLiteral("0"), QStringLiteral("--tint"),
+            QString::fromLatin1(tint) });
+    return tray.waitForStarted() ? &tray : nullptr;
+}
+
 double lightness(const QImage& image, const QRect& area)
 {
     double sum = 0;
@@ -39,16 +65,22 @@ double lightness(const QImage& image, const QRect& area)
 
 TEST(TrayTone, TheWedgeStandsOutOnALightAndOnADarkTray)
 {
-    for (const char* tint : { "0xffffff", "0x1e1e22" }) {
+    // A tray that comes after the application is followed as well as one that was there.
+    const struct {
+        const char* tint;
+        bool trayFirst;
+    } cases[] = { { "0xffffff", true }, { "0x1e1e22", true }, { "0xffffff", false } };
+    for (const auto& [tint, trayFirst] : cases) {
+        SCOPED_TRACE(trayFirst ? "tray first" : "tray after the application");
         QProcess tray;
-        tray.start(QStringLiteral("trayer"),
-            { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                QStringLiteral("--transparent"), QStringLiteral("true"), QStringLiteral("--alpha"),
-                QStringLiteral("0"), QStringLiteral("--tint"), QString::fromLatin1(tint) });
-        ASSERT_TRUE(tray.waitForStarted());
         OmbrilLauncher ombril;
+        if (trayFirst) {
+            ASSERT_TRUE(startTray(tray, tint));
+        }
         ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+        if (!trayFirst) {
+            ASSERT_TRUE(startTray(tray, tint));
+        }
         QString icon;
         ASSERT_TRUE(waitFor([&] { return !(icon = trayIconWindow()).isEmpty(); }))
             << "the tray icon was not embedded";
@@ -75,4 +107,37 @@ TEST(TrayTone, TheWedgeStandsOutOnALightAndOnADarkTray)
         tray.terminate();
         tray.waitForFinished();
     }
+}
+
+// The backdrop is looked at when the icon's window changes, never on a clock: once the icon sits
+// in its tray, an idle application's main thread sleeps.
+TEST(TrayTone, AnIdleApplicationOnATrayDoesNotWakeUp)
+{
+    QProcess tray;
+    ASSERT_TRUE(startTray(tray, "0xffffff"));
+    OmbrilLauncher ombril;
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return !trayIconWindow().isEmpty(); })) << "the tray icon was not embedded";
+    const qint64 pid = ombril.process().processId();
+    // Settled: a whole second without a switch of its main thread.
+    long settled = mainThreadSwitches(pid);
+    QElapsedTimer quiet;
+    quiet.start();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const long now = mainThreadSwitches(pid);
+            if (now != settled) {
+                settled = now;
+                quiet.restart();
+            }
+            return quiet.elapsed() > 1000;
+        },
+        15000));
+    // Longer than any look-again period the application ever had; the absence is the point.
+    (void)waitFor([] { return false; }, 4000);
+    EXPECT_LE(mainThreadSwitches(pid) - settled, 1);
+    ombril.process().terminate();
+    EXPECT_EQ(ombril.exitCode(), 0);
+    tray.terminate();
+    tray.waitForFinished();
 }
