@@ -1,35 +1,48 @@
 #!/usr/bin/env bash
-# From the capture chord to the first full-screen overlay window mapped, on a private X11
-# desktop (Xvfb + openbox), timed from outside with ../shared/tools/keymap.c (or
-# $QUORVEL_KEYMAP_SOURCE), which presses the chord through XTEST and waits for MapNotify:
+# From the capture chord to the full-screen overlay, on a private X11 desktop (Xvfb + openbox +
+# trayer), timed from outside by bench_window_map_latency (in the build folder beside ombril, or
+# $QUORVEL_WINDOW_WATCHER): it presses the chord through XTEST, waits for the window's MapNotify,
+# then for its first painted pixels:
 #   bench/capture-overlay-latency.sh <path to ombril> [captures]
 # QUORVEL_CAPTURE_STANDIN_OVERLAY=1 maps a plain window in place of the overlay, so the figure is
 # the capture service's share alone: chord, freeze, window list, handed over.
-# With flameshot installed, `flameshot gui` is timed the same way for comparison.
+# With flameshot and xbindkeys installed, flameshot is timed the same way: its daemon runs with
+# its tray icon, and xbindkeys starts `flameshot gui` on the same chord, as a desktop's key
+# settings would.
 set -euo pipefail
 . "$(dirname "$0")/in-x11-session.sh"
 ombril=$(realpath "$1")
 captures=${2:-20}
-keymap_source=${QUORVEL_KEYMAP_SOURCE:-$root/../shared/tools/keymap.c}
+watcher=${QUORVEL_WINDOW_WATCHER:-$(dirname "$ombril")/../../bench/bench_window_map_latency}
 private_ombril_folders
 export QUORVEL_CAPTURE_STANDIN_OVERLAY=${QUORVEL_CAPTURE_STANDIN_OVERLAY:-0}
 
-[ -f "$keymap_source" ] || { echo "keymap source not found: $keymap_source" >&2; exit 1; }
-cc -O2 "$keymap_source" -o "$dir/keymap" -lX11 -lXtst
+[ -x "$watcher" ] || { echo "window watcher not found: $watcher (build bench_window_map_latency)" >&2; exit 1; }
+# "<name>: MapNotify ...; first pixels ..." from the watcher's "<map ms> <paint ms>" lines.
+report() {
+  local values
+  values=$(grep -v timeout || true)
+  echo "$1 to MapNotify: $(echo "$values" | awk '{print $1}' | summary)"
+  echo "$1 to first painted pixels: $(echo "$values" | awk '$2 != "-" {print $2}' | summary)"
+}
+chord=Super_L+Alt_L+Shift_L+c
+
+trayer --edge top --align right >/dev/null 2>&1 &
 for n in 1 2 3; do xterm -T "work-$n" -geometry 80x24+$((n * 150))+$((n * 90)) & done
 "$ombril" 2>"$dir/ombril.log" &
+ombril_pid=$!
 wait_for test -s "$dir/ready"
 sleep 1
-# Escape cancels the overlay, which keymap presses after each mapping.
-"$dir/keymap" ombril "$captures" Super_L Alt_L Shift_L c | grep -v timeout | summary | sed 's/^/capture chord to overlay MapNotify: /'
+# Escape cancels the overlay, which the watcher presses after each mapping.
+"$watcher" ombril "$captures" open-keys "$chord" close-keys Escape | report "ombril, capture chord"
+kill -TERM "$ombril_pid"
+wait "$ombril_pid" 2>/dev/null || true
 
-if command -v flameshot >/dev/null; then
-  for _ in $(seq 1 "$captures"); do
-    start=$(date +%s%N)
-    flameshot gui &
-    xdotool search --sync --onlyvisible --class flameshot >/dev/null
-    echo "$(( ($(date +%s%N) - start) / 1000000 ))"
-    xdotool key Escape
-    wait
-  done | summary | sed 's/^/flameshot gui to its window: /'
+if command -v flameshot >/dev/null && command -v xbindkeys >/dev/null; then
+  flameshot >/dev/null 2>&1 &
+  sleep 2
+  printf '"flameshot gui"\n  Mod4+Mod1+Shift + c\n' >"$dir/xbindkeysrc"
+  xbindkeys -n -f "$dir/xbindkeysrc" &
+  sleep 1
+  "$watcher" flameshot "$captures" open-keys "$chord" close-keys Escape | report "flameshot (xbindkeys), capture chord"
 fi

@@ -1,7 +1,9 @@
 // Recording the whole screen at 30 fps, 5 Mbit/s, x264 preset veryfast: our recorder in process
 // against the ffmpeg command-line tool with the same grab, preset and rate control. Run it through
-// bench/screen-recording.sh, which gives it a screen with moving content. QUORVEL_BENCH_SECONDS
-// sets the length of each recording (default 10).
+// bench/screen-recording.sh (CPU time) or bench/recording-frame-rate.sh (frames a second at 1080p
+// and 4K), which give it a screen with moving content. QUORVEL_BENCH_SECONDS sets the length of
+// each recording (default 10). Each movie's frames and length are read back with ffprobe: `fps`
+// is the frame rate it achieved, 30 when nothing was lost.
 #include "platform/media/FfmpegScreenRecorder.h"
 
 #include <QGuiApplication>
@@ -26,6 +28,26 @@ double cpuSeconds(int who)
     getrusage(who, &usage);
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Frames, length and achieved frame rate of a movie, read back with ffprobe.
+void movieCounters(benchmark::State& state, const QString& path)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+            QStringLiteral("stream=nb_read_frames:format=duration"), QStringLiteral("-of"),
+            QStringLiteral("default=nw=1:nk=1"), path });
+    ffprobe.waitForFinished(60000);
+    const QList<QByteArray> values = ffprobe.readAllStandardOutput().trimmed().split('\n');
+    if (values.size() < 2)
+        return;
+    const double frames = values[0].toDouble();
+    const double seconds = values[1].toDouble();
+    state.counters["movie_frames"] = frames;
+    state.counters["movie_s"] = seconds;
+    state.counters["fps"] = seconds > 0 ? frames / seconds : 0;
 }
 
 int recordingSeconds()
@@ -73,6 +95,7 @@ void OurRecorder(benchmark::State& state)
         state.counters["cpu_s"] = cpuSeconds(RUSAGE_SELF) - before;
         state.counters["frames"] = static_cast<double>(outcome.framesWritten);
         state.counters["dropped"] = static_cast<double>(outcome.framesDropped);
+        movieCounters(state, started.outputPath);
         QFile::remove(started.outputPath);
     }
 }
@@ -95,12 +118,15 @@ void FfmpegTool(benchmark::State& state)
                 QStringLiteral("-maxrate"), QStringLiteral("5M"), QStringLiteral("-bufsize"),
                 QStringLiteral("5M"), QStringLiteral("-g"), QStringLiteral("30"), QStringLiteral("-bf"),
                 QStringLiteral("0"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                QStringLiteral("-y"), folder.filePath(QStringLiteral("tool.mp4")) });
+                // Frames keep their capture times, as ours do, rather than being repeated to 30 fps.
+                QStringLiteral("-fps_mode"), QStringLiteral("passthrough"), QStringLiteral("-y"),
+                folder.filePath(QStringLiteral("tool.mp4")) });
         if (!ffmpeg.waitForFinished((recordingSeconds() + 60) * 1000) || ffmpeg.exitCode() != 0) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
         state.counters["cpu_s"] = cpuSeconds(RUSAGE_CHILDREN) - before;
+        movieCounters(state, folder.filePath(QStringLiteral("tool.mp4")));
     }
 }
 

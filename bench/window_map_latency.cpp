@@ -3,11 +3,15 @@
 // A keys SPEC is keysyms joined by "+" (Super_L+x, Escape), pressed and released through XTEST;
 // a run SPEC is a command line started without waiting for it (copyq toggle). For each of COUNT
 // rounds it prints the milliseconds from the trigger to the MapNotify of a window whose WM_CLASS
-// contains CLASS, then closes it and waits for its UnmapNotify.
+// contains CLASS and, beside them, to its first painted pixels (the first moment three rows
+// across the window differ on the screen from what was there before the trigger; "-" when they
+// never do within two seconds), then closes it and waits for its UnmapNotify. Every program is
+// timed the same way, whatever starts its window.
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +19,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -115,7 +120,87 @@ struct Watcher {
             xcb_test_fake_input(connection, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME, root, 0, 0, XCB_NONE);
         xcb_flush(connection);
     }
-    bool waitFor(uint8_t type, std::chrono::milliseconds limit) const
+    struct Rows {
+        int16_t x = 0, width = 0;
+        std::vector<int16_t> ys;
+    };
+    // The screen's pixels of `rows`, as the server has them.
+    std::vector<uint8_t> pixels(const Rows& rows) const
+    {
+        std::vector<uint8_t> all;
+        for (int16_t y : rows.ys) {
+            std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+                xcb_get_image_reply(connection,
+                    xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, rows.x, y,
+                        static_cast<uint16_t>(rows.width), 1, ~0u),
+                    nullptr),
+                &std::free);
+            if (!image)
+                return {};
+            const uint8_t* data = xcb_get_image_data(image.get());
+            all.insert(all.end(), data, data + xcb_get_image_data_length(image.get()));
+        }
+        return all;
+    }
+    // Three rows across `window` (inside a frame's border), in root coordinates.
+    std::optional<Rows> rowsAcross(xcb_window_t window) const
+    {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+            xcb_translate_coordinates_reply(
+                connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr),
+            &std::free);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        if (!geometry || !origin)
+            return std::nullopt;
+        const int left = std::max<int>(origin->dst_x, 0);
+        const int right = std::min<int>(origin->dst_x + geometry->width, screen->width_in_pixels);
+        const int top = std::max<int>(origin->dst_y, 0);
+        const int bottom = std::min<int>(origin->dst_y + geometry->height, screen->height_in_pixels);
+        if (right - left < 8 || bottom - top < 8)
+            return std::nullopt;
+        Rows rows { static_cast<int16_t>(left), static_cast<int16_t>(right - left), {} };
+        for (int quarter = 1; quarter <= 3; ++quarter)
+            rows.ys.push_back(static_cast<int16_t>(top + (bottom - top) * quarter / 4));
+        return rows;
+    }
+    // The whole screen's pixels, row by row.
+    std::vector<std::vector<uint8_t>> screen() const
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        std::vector<std::vector<uint8_t>> rows;
+        for (int y = 0; y < screen->height_in_pixels; ++y)
+            rows.push_back(
+                pixels({ 0, static_cast<int16_t>(screen->width_in_pixels), { static_cast<int16_t>(y) } }));
+        return rows;
+    }
+    // Waits until the rows across `window` differ from `before`, the screen before the trigger.
+    bool waitForPaint(xcb_window_t window, const std::vector<std::vector<uint8_t>>& before,
+        std::chrono::milliseconds limit) const
+    {
+        const std::optional<Rows> rows = rowsAcross(window);
+        if (!rows)
+            return false;
+        std::vector<uint8_t> old;
+        for (int16_t y : rows->ys) {
+            const std::vector<uint8_t>& line = before.at(static_cast<size_t>(y));
+            const long bytesPerPixel = static_cast<long>(line.size())
+                / xcb_setup_roots_iterator(xcb_get_setup(connection)).data->width_in_pixels;
+            old.insert(old.end(), line.begin() + rows->x * bytesPerPixel,
+                line.begin() + (rows->x + rows->width) * bytesPerPixel);
+        }
+        const Clock::time_point end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            const std::vector<uint8_t> now = pixels(*rows);
+            if (!now.empty() && now != old)
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return false;
+    }
+    // The window mapped, or XCB_NONE.
+    xcb_window_t waitFor(uint8_t type, std::chrono::milliseconds limit) const
     {
         const Clock::time_point end = Clock::now() + limit;
         while (Clock::now() < end) {
@@ -128,11 +213,11 @@ struct Watcher {
                     window = reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window;
                 std::free(event);
                 if (kind == type && ours(window))
-                    return true;
+                    return window;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        return false;
+        return XCB_NONE;
     }
 };
 
@@ -161,13 +246,20 @@ int main(int argc, char** argv)
     const Action open = action(argv[3], argv[4]);
     const Action close = action(argv[5], argv[6]);
     for (int round = 0; round < std::atoi(argv[2]); ++round) {
+        const std::vector<std::vector<uint8_t>> before = watcher.screen();
         const Clock::time_point start = Clock::now();
         watcher.act(open);
-        if (!watcher.waitFor(XCB_MAP_NOTIFY, std::chrono::seconds(3))) {
+        const xcb_window_t window = watcher.waitFor(XCB_MAP_NOTIFY, std::chrono::seconds(3));
+        if (window == XCB_NONE) {
             std::printf("timeout\n");
             continue;
         }
-        std::printf("%.2f\n", std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const double mapped = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (watcher.waitForPaint(window, before, std::chrono::seconds(2)))
+            std::printf("%.2f %.2f\n", mapped,
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        else
+            std::printf("%.2f -\n", mapped);
         std::fflush(stdout);
         // Settles between rounds: a tool, not a test.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 namespace quorvel {
 namespace {
@@ -28,6 +29,8 @@ ColorPickerController::ColorPickerController(Freeze freeze, QObject* parent)
     : QObject(parent)
     , m_freeze(std::move(freeze))
 {
+    m_grabRetry.setInterval(20);
+    connect(&m_grabRetry, &QTimer::timeout, this, &ColorPickerController::tryGrab);
 }
 
 ColorPickerController::~ColorPickerController() = default;
@@ -82,8 +85,22 @@ void ColorPickerController::begin(Completion completion)
     }
     // Override-redirect windows get no focus from the window manager: the last display's view
     // takes the keys itself, as the last window ends up key.
-    m_views.back()->grabKeyboard();
     m_views.back()->setFocus();
+    m_grabTries = 0;
+    tryGrab();
+}
+
+void ColorPickerController::tryGrab()
+{
+    // Held for a second at most: the focus still brings the keys when another client keeps them.
+    constexpr int maximumTries = 50;
+    QWindow* window = m_views.empty() ? nullptr : m_views.back()->windowHandle();
+    if ((window && window->setKeyboardGrabEnabled(true)) || ++m_grabTries >= maximumTries) {
+        m_grabRetry.stop();
+        return;
+    }
+    if (!m_grabRetry.isActive())
+        m_grabRetry.start();
 }
 
 void ColorPickerController::finish(const Outcome& outcome)
@@ -92,8 +109,10 @@ void ColorPickerController::finish(const Outcome& outcome)
         return;
     const Completion completion = std::move(m_completion);
     m_completion = nullptr;
+    m_grabRetry.stop();
     for (const std::unique_ptr<ColorPickerView>& view : m_views) {
-        view->releaseKeyboard();
+        if (QWindow* window = view->windowHandle())
+            window->setKeyboardGrabEnabled(false);
         view->hide();
     }
     // A view may still be on the stack (its click finished the picker): let go of them later.

@@ -4,6 +4,7 @@
 #include "core/capture/CaptureDisplaySnapshotSet.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -30,10 +31,14 @@ public:
 
 private:
     void finish(const Outcome& outcome);
+    // Asked until the window is mapped: a grab of an unmapped window is refused.
+    void tryGrab();
 
     Freeze m_freeze;
     Completion m_completion;
     std::vector<std::unique_ptr<ColorPickerView>> m_views;
+    QTimer m_grabRetry;
+    int m_grabTries = 0;
 };
 
 } // namespace quorvel

@@ -14,7 +14,7 @@
 #include "core/clipboard/AutoPasteCoordinator.h"
 #include "core/clipboard/ClipboardMonitor.h"
 #include "core/clipboard/FreshClipboardNumber.h"
-#include "core/clipboard/RunLoopPollTimer.h"
+#include "core/clipboard/NoticeDrivenPollTimer.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 #include "core/windows/PanelWindow.h"
@@ -43,8 +43,9 @@ ClipboardWiring::ClipboardWiring(AppServices& services, AnnotationWiring& annota
             = QDir(services.dataFolder()).filePath(QStringLiteral("clipboard-history.json"));
     configuration.capacity = clipboardHistoryCapacity;
     configuration.imageByteLimit = clipboardImageByteLimit;
+    // Every adapter of this platform counts a change only as it gives notice of it.
     m_monitor = std::make_unique<ClipboardMonitor>(
-        *m_pasteboard, std::make_unique<RunLoopPollTimer>(), std::move(configuration));
+        *m_pasteboard, std::make_unique<NoticeDrivenPollTimer>(), std::move(configuration));
     // An image just copied is what text is most often read from next.
     connect(m_monitor.get(), &ClipboardMonitor::historySaveFailed, this,
         [this](const QString& message) { SaveFailureNotice::show(m_services, message); });

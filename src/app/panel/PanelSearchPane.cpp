@@ -78,12 +78,12 @@ QTableView* makeResultsTable(QWidget* parent)
 
 } // namespace
 
-PanelSearchPane::PanelSearchPane(
-    PanelState& state, AppIndexLoader::Scan scanApplications, PreferenceStore* preferences, QWidget* parent)
+PanelSearchPane::PanelSearchPane(PanelState& state, AppIndexLoader::Scan scanApplications,
+    AppIndexLoader::Stamp applicationsStamp, PreferenceStore* preferences, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_preferences(preferences)
-    , m_appIndex(std::move(scanApplications))
+    , m_appIndex(std::move(scanApplications), std::move(applicationsStamp))
     , m_recentLaunches(preferences ? RecentAppLaunches::load(*preferences) : RecentAppLaunches())
     , m_searchField(makeSearchField(this))
     , m_calculatorRow(new PanelCalculatorRow(this))
@@ -127,6 +127,14 @@ AppIndexLoader::Scan PanelSearchPane::desktopApplicationsScan()
 {
     return [] {
         return AppCatalog::installedApps(
+            AppCatalog::Environment::fromProcess(QProcessEnvironment::systemEnvironment(), L10n::current()));
+    };
+}
+
+AppIndexLoader::Stamp PanelSearchPane::desktopApplicationsStamp()
+{
+    return [] {
+        return AppCatalog::entriesStamp(
             AppCatalog::Environment::fromProcess(QProcessEnvironment::systemEnvironment(), L10n::current()));
     };
 }

@@ -27,10 +27,12 @@ class PanelSearchPane : public QWidget {
     Q_OBJECT
 
 public:
-    // `scanApplications` lists the installed applications; it runs on a background queue.
-    // `preferences` keeps the recent launches; without it they live for the process only.
-    PanelSearchPane(PanelState& state, AppIndexLoader::Scan scanApplications, PreferenceStore* preferences,
-        QWidget* parent = nullptr);
+    // `scanApplications` lists the installed applications; it runs on a background queue, as
+    // does `applicationsStamp`, which tells whether a new scan could find anything new (none:
+    // always scan). `preferences` keeps the recent launches; without it they live for the
+    // process only.
+    PanelSearchPane(PanelState& state, AppIndexLoader::Scan scanApplications,
+        AppIndexLoader::Stamp applicationsStamp, PreferenceStore* preferences, QWidget* parent = nullptr);
     ~PanelSearchPane() override;
 
     // What the pane asks its owner while it computes rows.
@@ -48,6 +50,7 @@ public:
     // The installed applications of this desktop, named in the interface language of the moment
     // of the scan: what the application passes as `scanApplications`.
     static AppIndexLoader::Scan desktopApplicationsScan();
+    static AppIndexLoader::Stamp desktopApplicationsStamp();
 
     // On every show, before choosing the mode: empty text, no answer, no continued calculation,
     // the rows of an empty query, out of search mode.

@@ -37,7 +37,7 @@ namespace quorvel {
 namespace {
 
 constexpr double startedReceiptSeconds = 5.0;
-constexpr double microphoneLostReceiptSeconds = 6.0;
+constexpr double warningReceiptSeconds = 6.0;
 
 QString saveFolder(const SettingsModel& settings)
 {
@@ -117,10 +117,16 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             this,
             [this] {
                 m_service->microphoneLost();
-                if (screenUnderMouse())
-                    FloatingFeedbackPresenter::shared().showReceipt(
-                        ActionReceipt { L10n::tr(L10nKey::recordingMicrophoneDisconnected) },
-                        microphoneLostReceiptSeconds);
+                showWarning(L10nKey::recordingMicrophoneDisconnected);
+            },
+            Qt::QueuedConnection);
+    });
+    services.platform().screenRecorder()->setFramesDroppingHandler([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_service->framesDropping();
+                showWarning(L10nKey::recordingDroppingFrames);
             },
             Qt::QueuedConnection);
     });
@@ -146,6 +152,7 @@ RecordingWiring::~RecordingWiring()
         m_service->stopRecording();
     m_services.platform().screenRecorder()->setFailureHandler({});
     m_services.platform().screenRecorder()->setMicrophoneLostHandler({});
+    m_services.platform().screenRecorder()->setFramesDroppingHandler({});
     delete m_confirm;
 }
 
@@ -218,6 +225,14 @@ void RecordingWiring::showSaved(const QString& path)
             [this](const QString& file) { m_services.platform().pathRevealer().reveal(file); });
     }
     m_chip->showFor(path, QGuiApplication::primaryScreen()->availableGeometry());
+}
+
+void RecordingWiring::showWarning(L10nKey text)
+{
+    // No receipt without a graphical application (the process tests).
+    if (screenUnderMouse())
+        FloatingFeedbackPresenter::shared().showReceipt(
+            ActionReceipt { L10n::tr(text) }, warningReceiptSeconds);
 }
 
 void RecordingWiring::setStatus(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/capture/CaptureOverlayPresenting.h"
+#include "core/l10n/L10nKey.h"
 #include "core/recording/ScreenRecordingActionRouter.h"
 #include "core/recording/ScreenRecordingState.h"
 
@@ -59,6 +60,8 @@ private:
     void startRegionRecording(const ScreenCaptureRegion& region);
     void start(const RecordingTarget& target, QScreen* screen);
     void setStatus(const QString& text);
+    // A receipt for something the running recording lost, while it goes on.
+    void showWarning(L10nKey text);
     void begin(const RecordingTarget& target, QScreen* screen);
     // The after-save action on the saved file, and what it did.
     RecordingDelivery deliver(const QString& path);

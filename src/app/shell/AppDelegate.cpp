@@ -120,15 +120,21 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment, *m_platform);
     connectEnvironment();
     reportDataFiles();
-    // The badge counts expiries from now on; the wirings it reports to are connected above.
-    m_environment->expiry().startBadgeMonitoring();
-    // Automation waits on these files: by now every subsystem it may drive is made.
-    PidFile::writeIfRequested(m_processEnvironment);
-    ReadyFile::writeIfRequested(m_processEnvironment);
+    // The badge reads the expiry list and asks the notification server: it starts once the
+    // launcher is ready, so that the first key never waits for it.
+    QTimer::singleShot(0, this, [this] {
+        if (m_environment)
+            m_environment->expiry().startBadgeMonitoring();
+    });
     // (A bootstrap-check run never gets here: the process entry checks and exits instead.)
-    // Global keys last: a chord pressed now finds every subsystem it may open ready.
+    // Global keys last among the subsystems: a chord pressed now finds every subsystem it may
+    // open made.
     m_triggers = std::make_unique<TriggerController>(*m_settings, *m_platform, *m_environment, *m_tray);
     m_triggers->registerAtLaunch();
+    // Automation waits on these files: by now the tray icon, the panel and the global keys are in
+    // place, and every subsystem it may drive is made.
+    PidFile::writeIfRequested(m_processEnvironment);
+    ReadyFile::writeIfRequested(m_processEnvironment);
     // The recognition engine is not loaded here but when recognition becomes likely, so that an
     // idle launcher stays small.
     connect(m_settings.get(), &SettingsModel::didChange, this, &AppDelegate::handleSettingsChanged);

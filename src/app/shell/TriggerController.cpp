@@ -9,6 +9,7 @@
 #include "app/environment/PlatformServices.h"
 #include "app/shell/BindingRunner.h"
 #include "app/shell/TrayController.h"
+#include "core/actions/BuiltInActionID.h"
 #include "core/actions/BuiltInActions.h"
 #include "core/actions/FeatureModuleID.h"
 #include "core/capture/CaptureDiagnostics.h"
@@ -19,6 +20,8 @@
 #include "core/triggers/HotkeyRegistrationReport.h"
 #include "core/windows/PanelWindow.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace quorvel {
@@ -32,6 +35,15 @@ constexpr QLatin1StringView hotkeyServerTimeEvent { "hotkey.serverTime" };
 constexpr const char* captureHotkeyRegistrationFailed = "Quorvel capture hotkey registration failed: ";
 constexpr const char* directKeysUnavailable = "Quorvel: direct-trigger keys unavailable: ";
 constexpr const char* searchHotkeysUnavailable = "Quorvel: search-entry hotkeys unavailable: ";
+
+// Built-ins besides the captures whose keys act while an overlay or the picker is open.
+const QSet<QString>& heldKeyboardToolIDs()
+{
+    static const QSet<QString> ids { BuiltInActionID::pickColor, BuiltInActionID::startScreenRecording,
+        BuiltInActionID::startRegionScreenRecording, BuiltInActionID::pauseScreenRecording,
+        BuiltInActionID::stopScreenRecording };
+    return ids;
+}
 
 QList<DirectHotkeyRequest> directHotkeyRequests(const QStringList& keys, GlobalTriggerModifierSet selected)
 {
@@ -125,10 +137,12 @@ TriggerController::TriggerController(
     environment.bindings().setGlobalTriggerRegistrar(
         [this](const QStringList& keys) { return globalTriggersChanged(keys); });
     connect(&settings, &SettingsModel::didChange, this, &TriggerController::handleSettingsChanged);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TriggerController::~TriggerController()
 {
+    QCoreApplication::instance()->removeEventFilter(this);
     m_environment.capture().preFreeze().setMenuHeldDirectKeyHandler({});
     m_environment.bindings().setGlobalTriggerRegistrar({});
 }
@@ -323,6 +337,48 @@ bool TriggerController::opensCaptureOverlay(const QString& directKey) const
         = m_environment.bindings().bindingTriggerResolver().bindingForDirectKey(directKey);
     return binding && binding->kind == ActionBindingKind::builtInAction
         && BuiltInActions::interactiveOverlayCaptureActionIDs().contains(binding->target);
+}
+
+bool TriggerController::actsOverHeldKeyboard(const HotkeyAction& action) const
+{
+    if (action.kind() == HotkeyAction::Kind::openCaptureMode)
+        return true;
+    if (action.kind() != HotkeyAction::Kind::runDirectKey)
+        return false;
+    const std::optional<ActionBinding> binding
+        = m_environment.bindings().bindingTriggerResolver().bindingForDirectKey(action.key());
+    return binding && binding->kind == ActionBindingKind::builtInAction
+        && (BuiltInActions::screenCaptureActionIDs().contains(binding->target)
+            || BuiltInActions::interactiveOverlayCaptureActionIDs().contains(binding->target)
+            || heldKeyboardToolIDs().contains(binding->target));
+}
+
+bool TriggerController::eventFilter(QObject* watched, QEvent* event)
+{
+    // A chord's press reaches a window of ours only when our own keyboard grab (the capture
+    // overlay's, the colour picker's) kept it from the chord's grab. Each press is looked at
+    // once, as its window receives it, before the toolkit hands it to a widget.
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType() || !event->spontaneous())
+        return false;
+    const auto* press = static_cast<const QKeyEvent*>(event);
+    const std::optional<HotkeyAction> action
+        = m_hotkeyService->chordOfKeyPress(press->nativeScanCode(), press->nativeModifiers());
+    if (!action || !actsOverHeldKeyboard(*action))
+        return false;
+    // Run as the chord's own press would be, out of the window's key handling, which the run may
+    // close; a held chord's repeats are swallowed.
+    if (!press->isAutoRepeat()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, action = *action] {
+                CaptureDiagnostics::shared().log([&action]() -> QString {
+                    return QStringLiteral("chord over a held keyboard: ") + describe(action);
+                });
+                handleHotkeyAction(action);
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
 }
 
 void TriggerController::notePreFreezeOfHotkey(const HotkeyAction& action)

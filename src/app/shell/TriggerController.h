@@ -47,6 +47,11 @@ public:
     // A binding fired outside the panel without a trigger of its own (a tray favourite).
     void runBinding(const ActionBinding& binding);
 
+protected:
+    // Takes the capture, recording and colour-picker chords from a window of ours that holds
+    // the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // A chord from the hotkey service.
     void handleHotkeyAction(const HotkeyAction& action);
@@ -55,6 +60,10 @@ private:
     // every other hotkey.
     void notePreFreezeOfHotkey(const HotkeyAction& action);
     bool opensCaptureOverlay(const QString& directKey) const;
+    // The chords that still count while the capture overlay or the colour picker holds the
+    // keyboard: the capture-mode chord and the keys bound to a capture, a recording control or
+    // the colour picker.
+    bool actsOverHeldKeyboard(const HotkeyAction& action) const;
     // A direct key seen only in the raw key events, because an open menu holds the keyboard.
     void runMenuHeldDirectKey(const QString& key);
     void dispatchTriggerAction(const HotkeyAction& action);

@@ -537,6 +537,7 @@ namespace quorvel {
     KEY(recordingMicrophoneContinueWithout) \
     KEY(recordingMicrophoneUnavailableAtStart) \
     KEY(recordingMicrophoneDisconnected) \
+    KEY(recordingDroppingFrames) \
     KEY(recordingAudioUnavailable) \
     KEY(autoPastePasted) \
     KEY(autoPasteCopiedOnly) \

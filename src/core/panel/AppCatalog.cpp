@@ -3,12 +3,15 @@
 #include "core/panel/DesktopEntry.h"
 
 #include <QCollator>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace quorvel {
@@ -71,6 +74,37 @@ InstalledAppList AppCatalog::installedApps(const Environment& environment)
     std::stable_sort(apps.begin(), apps.end(),
         [&](const InstalledApp& a, const InstalledApp& b) { return collator.compare(a.name, b.name) < 0; });
     return apps;
+}
+
+QByteArray AppCatalog::entriesStamp(const Environment& environment)
+{
+    static std::atomic<quint64> unsettledStamps = 0;
+    const QDateTime settledBefore = QDateTime::currentDateTimeUtc().addSecs(-2);
+    QCryptographicHash stamp(QCryptographicHash::Sha1);
+    bool unsettled = false;
+    const auto add = [&](const QFileInfo& info) {
+        const bool exists = info.exists();
+        const QDateTime modified = info.lastModified();
+        stamp.addData(info.filePath().toUtf8());
+        const QByteArray facts = QByteArray::number(exists ? modified.toMSecsSinceEpoch() : -1) + ' '
+            + QByteArray::number(exists ? info.size() : -1) + '\n';
+        stamp.addData(facts);
+        unsettled = unsettled || (exists && modified > settledBefore);
+    };
+    for (const QString& folder : environment.applicationFolders) {
+        add(QFileInfo(folder));
+        // What the scan reads: every entry file (through links) and the folders it walks.
+        QDirIterator entries(folder, { QStringLiteral("*.desktop") },
+            QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot | QDir::CaseSensitive,
+            QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            entries.next();
+            add(entries.fileInfo());
+        }
+    }
+    if (unsettled)
+        stamp.addData(QByteArray("unsettled ").append(QByteArray::number(++unsettledStamps)));
+    return stamp.result();
 }
 
 void AppCatalog::scanFolder(

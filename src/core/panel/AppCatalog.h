@@ -32,6 +32,13 @@ public:
     // ignoring case. Unreadable folders and files are skipped; never fails.
     static InstalledAppList installedApps(const Environment& environment);
 
+    // What changes when an entry is added, removed, renamed or edited in the folders: the
+    // modification time and size of each entry file and folder, or its absence, hashed. Blocking,
+    // but cheap next to a scan: nothing is read. An entry changed in the last moments makes the
+    // stamp unlike any other, since a change within the same clock tick would leave its time as
+    // it is.
+    static QByteArray entriesStamp(const Environment& environment);
+
 private:
     static void scanFolder(const QString& folder, const Environment& environment, QSet<QString>& seenIDs,
         InstalledAppList& apps);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QThread>
 
+#include <mutex>
+
 namespace quorvel {
 
 class CodexAppServerSession;
@@ -25,7 +27,8 @@ struct CodexAppServerOptions {
 // limits over line-delimited JSON on its standard input and output. The process is started on
 // demand, shared by refreshes in quick succession and stopped after an idle time; after a
 // failure, refreshes are answered with nothing for a back-off time. All of it runs on its own
-// thread ("Quorvel.CodexQuotaAppServer"), where completions and updates are called.
+// thread ("Quorvel.CodexQuotaAppServer"), where completions and updates are called; the thread
+// starts with the first refresh, so a client never asked holds none.
 class CodexAppServerQuotaClient final : public CodexQuotaSnapshotSource {
 public:
     using Options = CodexAppServerOptions;
@@ -42,6 +45,12 @@ public:
     static constexpr const char* threadName = "Quorvel.CodexQuotaAppServer";
 
 private:
+    // The session on its running thread, made on first use.
+    CodexAppServerSession* session();
+
+    Options m_options;
+    std::mutex m_mutex; // refreshes come from a worker, the rest from the owner's thread
+    std::function<void(const QuotaSignal&)> m_onUpdate;
     QThread m_thread;
     CodexAppServerSession* m_session = nullptr; // lives on m_thread
 };

@@ -26,6 +26,9 @@ public:
     // Called once, on the recorder's own thread, when the microphone went away for good; the
     // recording goes on without it.
     void setMicrophoneLostHandler(std::function<void()> lost) { m_microphoneLost = std::move(lost); }
+    // Called once, on the recorder's own thread, when this computer cannot keep up and the movie
+    // visibly loses frames; the recording goes on, and keeps its length.
+    void setFramesDroppingHandler(std::function<void()> dropping) { m_framesDropping = std::move(dropping); }
 
 protected:
     void reportFailure() const
@@ -38,10 +41,16 @@ protected:
         if (m_microphoneLost)
             m_microphoneLost();
     }
+    void reportFramesDropping() const
+    {
+        if (m_framesDropping)
+            m_framesDropping();
+    }
 
 private:
     std::function<void()> m_failed;
     std::function<void()> m_microphoneLost;
+    std::function<void()> m_framesDropping;
 };
 
 } // namespace quorvel

@@ -93,6 +93,12 @@ void ScreenRecordingService::microphoneLost()
         event(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
 }
 
+void ScreenRecordingService::framesDropping()
+{
+    if (m_session.isRecording())
+        event(L10n::tr(L10nKey::recordingDroppingFrames));
+}
+
 void ScreenRecordingService::recorderFailed()
 {
     if (m_session.isRecording())

@@ -67,6 +67,8 @@ public:
     void recorderFailed();
     // The microphone went away; the recording goes on with what is left.
     void microphoneLost();
+    // The recorder cannot keep up and the movie loses frames; the recording goes on.
+    void framesDropping();
 
 private:
     // The started text, with the sound's warning when sound was asked for and is missing.

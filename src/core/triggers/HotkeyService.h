@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace quorvel {
@@ -45,6 +46,16 @@ public:
     // Told the moment a grabbed key press is read, before it is dispatched, with the window
     // system's time stamp of the press in milliseconds (timing diagnostics).
     virtual void setPressObserver(std::function<void(quint32 serverTime)> observer) { (void)observer; }
+    // A key press that reached one of this application's windows, with the window system's own
+    // key code and modifier state: the action of the registered chord it forms, or nothing.
+    // While a window of ours holds the keyboard (the capture overlay, the colour picker) the
+    // chords cannot fire by themselves; their presses arrive there instead.
+    virtual std::optional<HotkeyAction> chordOfKeyPress(quint32 nativeKeyCode, quint32 nativeModifiers) const
+    {
+        (void)nativeKeyCode;
+        (void)nativeModifiers;
+        return std::nullopt;
+    }
 
 protected:
     HotkeyService() = default;

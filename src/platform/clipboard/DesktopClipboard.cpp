@@ -61,6 +61,11 @@ void DesktopClipboard::selectionChanged()
         return;
     }
     m_ownWriteUnreported = false;
+    countChange();
+}
+
+void DesktopClipboard::countChange()
+{
     ++m_changeCount;
     // Queued, so that the history never reads the clipboard from inside Qt's notification, and
     // only after a write of the history's own has returned and been taken into account.
@@ -156,7 +161,8 @@ bool DesktopClipboard::write(QMimeData* content)
     }
     m_writing = false;
     if (m_changeCount == before) {
-        ++m_changeCount;
+        // Every change comes with its notice: the history looks at the clipboard then only.
+        countChange();
         m_ownWriteUnreported = true;
     }
     return claimed;

@@ -62,6 +62,7 @@ private:
     const QMimeData* offered() const;
     bool write(QMimeData* content);
     void selectionChanged();
+    void countChange();
 
     ActionText actionText() const;
     std::optional<QByteArray> imageDataDirect() const;

@@ -12,7 +12,10 @@ extern "C" {
 
 namespace quorvel {
 
-FfmpegScreenRecorder::FfmpegScreenRecorder() = default;
+FfmpegScreenRecorder::FfmpegScreenRecorder(std::function<void()> beforeEncoding)
+    : m_beforeEncoding(std::move(beforeEncoding))
+{
+}
 
 FfmpegScreenRecorder::~FfmpegScreenRecorder()
 {
@@ -46,8 +49,8 @@ ScreenRecorderStart FfmpegScreenRecorder::start(const ScreenRecorderRequest& ask
         // Sound may already be arriving.
         const std::lock_guard lock(m_mutex);
         m_timeline = std::make_unique<RecordingFrameTimeline>(request.framesPerSecond);
+        m_loss = std::make_unique<RecordingFrameLoss>(request.framesPerSecond);
         m_framesPerSecond = request.framesPerSecond;
-        m_dropped = 0;
         m_lastFrame = -1;
         m_error.reset();
         m_grabbing = true;
@@ -168,22 +171,61 @@ void FfmpegScreenRecorder::grabLoop()
             fail(error);
             break;
         }
-        const std::lock_guard lock(m_mutex);
-        const auto number = m_timeline->frameNumber(at);
-        if (!number) {
-            av_frame_free(&frame);
-        } else if (m_queue.size() >= queueLimit) {
-            av_frame_free(&frame);
-            ++m_dropped;
-        } else {
-            m_queue.push_back({ frame, *number });
-            m_lastFrame = *number;
-            m_wake.notify_one();
+        std::optional<std::int64_t> number;
+        bool dropping = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            number = m_timeline->frameNumber(at);
+            // A frame the encoder has no room for leaves its slot empty.
+            if (number && m_queue.size() >= queueLimit) {
+                dropping = m_loss->captured(*number, false);
+                number.reset();
+            }
         }
+        if (dropping)
+            reportFramesDropping();
+        AVFrame* converted = number ? spareFrame() : nullptr;
+        // Converted here, so the grabbed picture goes back to the grabber at once.
+        const bool scaled = converted && m_scaler->scale(frame, converted);
+        av_frame_free(&frame);
+        if (number && !scaled) {
+            av_frame_free(&converted);
+            fail(QStringLiteral("out of memory"));
+            break;
+        }
+        if (number)
+            queueFrame(converted, *number);
     }
     const std::lock_guard lock(m_mutex);
     m_grabbing = false;
     m_wake.notify_one();
+}
+
+AVFrame* FfmpegScreenRecorder::spareFrame()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_spare.empty()) {
+            AVFrame* frame = m_spare.back();
+            m_spare.pop_back();
+            return frame;
+        }
+    }
+    return av_frame_alloc();
+}
+
+void FfmpegScreenRecorder::queueFrame(AVFrame* converted, std::int64_t number)
+{
+    bool dropping = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_queue.push_back({ converted, number });
+        m_lastFrame = number;
+        dropping = m_loss->captured(number, true);
+        m_wake.notify_one();
+    }
+    if (dropping)
+        reportFramesDropping();
 }
 
 void FfmpegScreenRecorder::encodeLoop()
@@ -204,6 +246,7 @@ void FfmpegScreenRecorder::encodeLoop()
         }
         for (const RecordingAudioMix::Chunk& chunk : sound) {
             if (auto error = writeSound(chunk)) {
+                av_frame_free(&next.frame);
                 fail(*error);
                 clearQueue();
                 return;
@@ -211,11 +254,13 @@ void FfmpegScreenRecorder::encodeLoop()
         }
         if (!next.frame)
             continue;
-        AVFrame* scaled = m_scaler->scale(next.frame);
-        av_frame_free(&next.frame);
-        std::optional<QString> error
-            = scaled ? m_writer->write(scaled, next.number) : QStringLiteral("out of memory");
-        av_frame_free(&scaled);
+        if (m_beforeEncoding)
+            m_beforeEncoding();
+        const std::optional<QString> error = m_writer->write(next.frame, next.number);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_spare.push_back(next.frame);
+        }
         if (error) {
             fail(*error);
             clearQueue();
@@ -243,6 +288,9 @@ void FfmpegScreenRecorder::clearQueue()
     for (QueuedFrame& queued : m_queue)
         av_frame_free(&queued.frame);
     m_queue.clear();
+    for (AVFrame*& spare : m_spare)
+        av_frame_free(&spare);
+    m_spare.clear();
 }
 
 ScreenRecorderOutcome FfmpegScreenRecorder::stop()
@@ -266,7 +314,10 @@ ScreenRecorderOutcome FfmpegScreenRecorder::stop()
         if (!m_error)
             m_error = finishError;
     }
-    outcome.framesDropped = m_dropped;
+    {
+        const std::lock_guard lock(m_mutex);
+        outcome.framesDropped = m_loss ? m_loss->lost() : 0;
+    }
     outcome.error = m_error;
     m_audio.reset();
     m_grabber.reset();
@@ -274,6 +325,7 @@ ScreenRecorderOutcome FfmpegScreenRecorder::stop()
     m_writer.reset();
     const std::lock_guard lock(m_mutex);
     m_timeline.reset();
+    m_loss.reset();
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/recording/RecordingAudioMix.h"
+#include "core/recording/RecordingFrameLoss.h"
 #include "core/recording/RecordingFrameTimeline.h"
 #include "core/recording/ScreenRecorder.h"
 
@@ -8,9 +9,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct AVFrame;
 
@@ -22,14 +25,18 @@ class ScreenFrameScaler;
 class X11ScreenGrabber;
 
 // Records the X screen into H.264 in fragmented MP4, with the desktop's sound and the microphone
-// in AAC when asked. The grab thread stamps each frame on the monotonic clock and hands it on;
-// the encode thread scales and writes. Frames that find the encoder's queue full are dropped and
-// counted, so a slow encoder never delays the grab. Sound, stamped on the same clock, is placed
-// on the frames' output clock, so it keeps in step across pauses, and mixed into one continuous
-// track before it is encoded.
+// in AAC when asked. The grab thread stamps each frame on the monotonic clock and converts it to
+// YUV; the encode thread writes it. Frames that find the encoder's queue full are dropped, so a
+// slow encoder never delays the grab, and every frame keeps the slot of its capture time: a
+// computer that cannot keep up gives a movie of the right length with slots left empty, counted
+// and reported, never a slowed-down one. Converted frames go back to the grab thread for reuse.
+// Sound, stamped on the same clock, is placed on the frames' output clock, so it keeps in step
+// across pauses, and mixed into one continuous track before it is encoded.
 class FfmpegScreenRecorder final : public ScreenRecorder {
 public:
-    FfmpegScreenRecorder();
+    // `beforeEncoding` runs on the encode thread before each frame is encoded; a test makes the
+    // encoder slow with it.
+    explicit FfmpegScreenRecorder(std::function<void()> beforeEncoding = {});
     ~FfmpegScreenRecorder() override;
 
     ScreenRecorderStart start(const ScreenRecorderRequest& request) override;
@@ -54,6 +61,9 @@ private:
     void soundArrived(int source, std::int64_t nanoseconds, const float* interleaved, std::int64_t frames);
     std::optional<QString> writeSound(const RecordingAudioMix::Chunk& chunk);
     std::optional<QString> finishSound();
+    // A converted frame to fill, reused when one came back from the encoder; null when out of memory.
+    AVFrame* spareFrame();
+    void queueFrame(AVFrame* converted, std::int64_t number);
     void fail(const QString& error);
     void clearQueue();
 
@@ -61,6 +71,8 @@ private:
     std::unique_ptr<ScreenFrameScaler> m_scaler;
     std::unique_ptr<FfmpegMovieWriter> m_writer;
     std::unique_ptr<RecordingFrameTimeline> m_timeline;
+    std::unique_ptr<RecordingFrameLoss> m_loss;
+    std::function<void()> m_beforeEncoding;
     std::unique_ptr<PulseAudioCapture> m_audio;
     std::unique_ptr<RecordingAudioMix> m_mix;
     std::deque<RecordingAudioMix::Chunk> m_sound;
@@ -71,9 +83,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<QueuedFrame> m_queue;
+    std::vector<AVFrame*> m_spare;
     bool m_grabbing = false;
     std::atomic<bool> m_stopRequested { false };
-    std::int64_t m_dropped = 0;
     std::optional<QString> m_error;
 };
 

@@ -7,8 +7,9 @@ struct SwsContext;
 
 namespace quorvel {
 
-// Scales grabbed frames to the movie's YUV 4:2:0 size. The grabbed part lands where it lies in
-// the asked-for rectangle; the rest, past the screen's edge, stays black.
+// Converts grabbed frames to the movie's YUV 4:2:0 size, on as many threads as the machine has
+// (a 4K frame is too much for one core at 30 fps). The grabbed part lands where it lies in the
+// asked-for rectangle; the rest, past the screen's edge, stays black.
 class ScreenFrameScaler {
 public:
     ScreenFrameScaler(const X11ScreenGrabber::Area& requested, const X11ScreenGrabber::Area& visible,
@@ -17,12 +18,18 @@ public:
     ScreenFrameScaler(const ScreenFrameScaler&) = delete;
     ScreenFrameScaler& operator=(const ScreenFrameScaler&) = delete;
 
-    // A new frame owned by the caller, or nothing when out of memory or the format is unknown.
-    AVFrame* scale(const AVFrame* grabbed);
+    // Converts into `into`, which gets the movie's size and format on first use and is reused after
+    // (its black border is painted once); false when out of memory or the format is unknown.
+    bool scale(const AVFrame* grabbed, AVFrame* into);
 
 private:
+    bool prepare(const AVFrame* grabbed);
+    bool allocate(AVFrame* into) const;
+
     SwsContext* m_context = nullptr;
-    X11ScreenGrabber::Area m_target;
+    // The part of the output the grabbed picture goes to, as a frame over the output's buffer.
+    AVFrame* m_target;
+    X11ScreenGrabber::Area m_area;
     int m_outputWidth;
     int m_outputHeight;
     bool m_padded;

@@ -350,15 +350,24 @@ void X11HotkeyService::handleEvent(void* rawEvent)
     }
 }
 
-bool X11HotkeyService::isChord(quint8 keyCode, quint16 state) const
+const X11HotkeyService::Chord* X11HotkeyService::chordAt(quint8 keyCode, quint16 state) const
 {
     const quint16 locks = XCB_MOD_MASK_LOCK | m_masks.numLock | m_masks.scrollLock;
     const quint16 pressed = state & ~locks & 0xff;
     for (const Chord& chord : m_chords) {
         if (chord.keyCode == keyCode && modifierMask(chord.modifiers) == pressed)
-            return true;
+            return &chord;
     }
-    return false;
+    return nullptr;
+}
+
+std::optional<HotkeyAction> X11HotkeyService::chordOfKeyPress(
+    quint32 nativeKeyCode, quint32 nativeModifiers) const
+{
+    if (nativeKeyCode > 0xff)
+        return std::nullopt;
+    const Chord* chord = chordAt(quint8(nativeKeyCode), quint16(nativeModifiers));
+    return chord ? std::optional<HotkeyAction>(chord->action) : std::nullopt;
 }
 
 bool X11HotkeyService::takeKeyFromPanelGrab(void* rawEvent)
@@ -489,15 +498,12 @@ void X11HotkeyService::handleKeyPress(quint8 keyCode, quint16 state, quint32 ser
 {
     if (m_pressObserver)
         m_pressObserver(serverTime);
-    const quint16 locks = XCB_MOD_MASK_LOCK | m_masks.numLock | m_masks.scrollLock;
-    const quint16 pressed = state & ~locks & 0xff;
-    for (const Chord& chord : std::as_const(m_chords)) {
-        if (chord.keyCode == keyCode && modifierMask(chord.modifiers) == pressed) {
-            if (m_callback)
-                m_callback(chord.action);
-            return;
-        }
-    }
+    const Chord* chord = chordAt(keyCode, state);
+    if (!chord || !m_callback)
+        return;
+    // The callback may register the chords again.
+    const HotkeyAction action = chord->action;
+    m_callback(action);
 }
 
 } // namespace quorvel

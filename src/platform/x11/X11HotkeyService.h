@@ -50,6 +50,8 @@ public:
     {
         m_pressObserver = std::move(observer);
     }
+    std::optional<HotkeyAction> chordOfKeyPress(
+        quint32 nativeKeyCode, quint32 nativeModifiers) const override;
 
 private:
     struct Chord {
@@ -93,7 +95,9 @@ private:
     void grabChordsAgain();
     void handleEvent(void* event);
     void handleKeyPress(quint8 keyCode, quint16 state, quint32 serverTime);
-    bool isChord(quint8 keyCode, quint16 state) const;
+    // The registered chord of a press, whatever lock keys are on; null when none.
+    const Chord* chordAt(quint8 keyCode, quint16 state) const;
+    bool isChord(quint8 keyCode, quint16 state) const { return chordAt(keyCode, state) != nullptr; }
     // A key the panel's grab caught (see X11KeyboardHandoff::offerKey).
     bool takeKeyFromPanelGrab(void* event);
     // After a press: hold the keyboard for the panel that waits, else let it go on.

@@ -4,7 +4,11 @@
 #include "platform/x11/XcbReply.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -39,7 +43,9 @@ X11KeyboardWatchdog::X11KeyboardWatchdog(std::unique_ptr<X11KeyboardGuardProcess
 {
     m_heartbeat.setInterval(heartbeatInterval);
     connect(&m_heartbeat, &QTimer::timeout, this, &X11KeyboardWatchdog::beat);
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this] { run(); });
+    pthread_setname_np(m_thread.native_handle(), "kbd-watchdog");
 }
 
 X11KeyboardWatchdog::~X11KeyboardWatchdog()
@@ -48,8 +54,17 @@ X11KeyboardWatchdog::~X11KeyboardWatchdog()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_wake.notify_all();
+    wake();
     m_thread.join();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void X11KeyboardWatchdog::wake()
+{
+    const std::uint64_t one = 1;
+    if (m_wakeFd >= 0)
+        (void)!::write(m_wakeFd, &one, sizeof one);
 }
 
 void X11KeyboardWatchdog::beat()
@@ -68,8 +83,8 @@ void X11KeyboardWatchdog::watchFreezes(xcb_connection_t* connection)
         m_guard->tell(KeyboardGuardCommand::Kind::kill, token);
     }
     std::lock_guard lock(m_mutex);
-    m_freezes.push_back({ connection, token, {}, false });
-    m_wake.notify_all();
+    m_freezes.push_back({ connection, token, {}, false, false });
+    wake();
 }
 
 void X11KeyboardWatchdog::unwatchFreezes(xcb_connection_t* connection)
@@ -83,6 +98,8 @@ void X11KeyboardWatchdog::unwatchFreezes(xcb_connection_t* connection)
         xcb_destroy_window(connection, freeze.guardToken);
     }
     std::erase_if(m_freezes, [connection](const Freeze& freeze) { return freeze.connection == connection; });
+    // The thread may be waiting on its socket, which stays open for as long as it waits.
+    wake();
 }
 
 void X11KeyboardWatchdog::guardGrabWindow(xcb_window_t window)
@@ -107,7 +124,7 @@ void X11KeyboardWatchdog::hold(
         m_holds.push_back({ connection, holder, std::move(letGo), waitingWindow });
     }
     m_heartbeat.start();
-    m_wake.notify_all();
+    wake();
 }
 
 void X11KeyboardWatchdog::release(xcb_connection_t* connection)
@@ -140,15 +157,45 @@ void X11KeyboardWatchdog::focusIfViewable(xcb_connection_t* connection, xcb_wind
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
 }
 
+void X11KeyboardWatchdog::waitForInput(std::unique_lock<std::mutex>& lock, int timeout)
+{
+    // Connections are watched for input only while none has any waiting: input left unread is
+    // looked at again after each check interval, not on every poll.
+    std::vector<pollfd> entries { { m_wakeFd, POLLIN, 0 } };
+    if (timeout < 0) {
+        for (const Freeze& freeze : m_freezes)
+            if (!freeze.hungUp)
+                entries.push_back({ xcb_get_file_descriptor(freeze.connection), POLLIN, 0 });
+    }
+    lock.unlock();
+    ::poll(entries.data(), entries.size(), timeout);
+    std::uint64_t count = 0;
+    if (entries.front().revents & POLLIN)
+        (void)!::read(m_wakeFd, &count, sizeof count);
+    lock.lock();
+    // A socket in error reports so at once, for ever: it is no longer waited on, lest the
+    // thread spin; the connection's owner replaces it.
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (!(entries[i].revents & (POLLERR | POLLHUP | POLLNVAL)) || (entries[i].revents & POLLIN))
+            continue;
+        for (Freeze& freeze : m_freezes)
+            if (xcb_get_file_descriptor(freeze.connection) == entries[i].fd)
+                freeze.hungUp = true;
+    }
+}
+
 void X11KeyboardWatchdog::run()
 {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
-        if (m_holds.empty() && m_freezes.empty()) {
-            m_wake.wait(lock);
-            continue;
-        }
-        m_wake.wait_for(lock, checkInterval);
+        const bool anyUnread = std::any_of(
+            m_freezes.begin(), m_freezes.end(), [](const Freeze& freeze) { return freeze.unread; });
+        // Watching closely only while something is held or input waits to be read (or always,
+        // should the system have refused the means to wake this thread).
+        const bool watching = anyUnread || !m_holds.empty() || m_wakeFd < 0;
+        waitForInput(lock, watching ? int(checkInterval.count()) : -1);
+        if (m_stopping)
+            break;
         const Clock::time_point now = Clock::now();
         for (Freeze& freeze : m_freezes) {
             if (!hasUnreadInput(freeze.connection)) {

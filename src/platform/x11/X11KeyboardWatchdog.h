@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,6 +25,8 @@ namespace quorvel {
 // (libxcb connections may be used from any thread), and tells the holder afterwards, on the
 // main thread. Watched connections must outlive their watch. A stopped process runs no thread:
 // then the keyboard guard, a process of its own when there is one, ends the grabs.
+// While nothing is held the thread sleeps until a watched connection has input to read: an idle
+// launcher's watchdog never wakes.
 class X11KeyboardWatchdog : public QObject {
     Q_OBJECT
 
@@ -66,16 +67,21 @@ private:
         xcb_window_t guardToken; // names the connection to the guard
         std::chrono::steady_clock::time_point unreadSince;
         bool unread = false;
+        bool hungUp = false; // its socket reports an error: no use waiting on it
     };
 
     void run();
+    // Blocks, without the lock, until a watched connection has input, the thread is woken, or
+    // `timeout` (negative: none) has passed.
+    void waitForInput(std::unique_lock<std::mutex>& lock, int timeout);
+    void wake();
     void beat();
     static void letKeyboardGo(xcb_connection_t* connection);
     static void focusIfViewable(xcb_connection_t* connection, xcb_window_t window);
 
     std::unique_ptr<X11KeyboardGuardProcess> m_guard;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    int m_wakeFd = -1; // an eventfd: hold(), watchFreezes() and the destructor wake the thread
     std::vector<Hold> m_holds;
     std::vector<Freeze> m_freezes;
     std::atomic<std::chrono::steady_clock::rep> m_lastBeat { 0 };

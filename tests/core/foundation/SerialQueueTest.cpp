@@ -2,6 +2,7 @@
 #include "core/foundation/GenerationCounter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -86,4 +87,37 @@ TEST(GenerationCounter, OnlyTheLatestGenerationIsCurrent)
     const auto second = counter.advance();
     EXPECT_FALSE(counter.isCurrent(first));
     EXPECT_TRUE(counter.isCurrent(second));
+}
+
+namespace {
+
+int threadsOfThisProcess()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+TEST(SerialQueue, AQueueWithoutWorkHoldsNoThread)
+{
+    const int before = threadsOfThisProcess();
+    std::vector<std::unique_ptr<SerialQueue>> queues;
+    for (int i = 0; i < 8; ++i)
+        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("com.quorvel.test")));
+    EXPECT_EQ(threadsOfThisProcess(), before);
+}
+
+TEST(SerialQueue, TasksPostedWhileItsWorkerEndsStillRunInOrder)
+{
+    // No linger: the worker ends whenever the queue is empty, so posts race with its end.
+    SerialQueue queue(QStringLiteral("com.quorvel.test"), std::chrono::milliseconds(0));
+    std::vector<int> order;
+    for (int i = 0; i < 2000; ++i) {
+        queue.post([&order, i] { order.push_back(i); });
+        if (i % 3 == 0)
+            std::this_thread::yield();
+    }
+    queue.drain();
+    ASSERT_EQ(order.size(), 2000u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
 }

@@ -5,7 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <utility>
 
 using namespace quorvel;
 
@@ -34,7 +40,58 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// Dates a file or folder an hour back, as if nothing had changed there for a while.
+void age(const QString& path)
+{
+    struct stat now { };
+    ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &now), 0);
+    const timespec times[2] = { { now.st_mtim.tv_sec - 3600, 0 }, { now.st_mtim.tv_sec - 3600, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, 0), 0);
+}
+
 } // namespace
+
+TEST(AppCatalog, TheEntriesStampChangesWithEveryEntryAddedEditedOrRemoved)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString applications = home.filePath(QStringLiteral("applications"));
+    const QString vendor = applications + QStringLiteral("/vendor");
+    const QString tool = vendor + QStringLiteral("/tool.desktop");
+    const QString editor = vendor + QStringLiteral("/editor.desktop");
+    const QString missing = home.filePath(QStringLiteral("missing"));
+    ASSERT_TRUE(QDir().mkpath(vendor));
+    writeFile(tool, "[Desktop Entry]\nType=Application\nName=Tool\n");
+    const QStringList everything { tool, vendor, applications };
+    for (const QString& path : everything)
+        age(path);
+    const AppCatalog::Environment environment { { applications, missing }, {}, {} };
+
+    QByteArray before = AppCatalog::entriesStamp(environment);
+    EXPECT_EQ(AppCatalog::entriesStamp(environment), before);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "an entry edited in place",
+            [&] { writeFile(tool, "[Desktop Entry]\nType=Application\nName=Tool Two\n"); } },
+        { "an entry added deep down",
+            [&] { writeFile(editor, "[Desktop Entry]\nType=Application\nName=Editor\n"); } },
+        { "an entry removed", [&] { ASSERT_TRUE(QFile::remove(tool)); } },
+        { "a folder come into being", [&] { ASSERT_TRUE(QDir().mkpath(missing)); } },
+    };
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        make();
+        const QByteArray fresh = AppCatalog::entriesStamp(environment);
+        EXPECT_NE(fresh, before);
+        // Just changed, a time may not move for a second change in the same tick.
+        EXPECT_NE(AppCatalog::entriesStamp(environment), fresh);
+        for (const QString& path : everything + QStringList { editor, missing })
+            if (QFileInfo::exists(path))
+                age(path);
+        before = AppCatalog::entriesStamp(environment);
+        EXPECT_EQ(AppCatalog::entriesStamp(environment), before);
+    }
+}
 
 TEST(AppCatalog, ListsTheFirstFolderCopyOfEachListedApplicationSortedByName)
 {

@@ -40,7 +40,7 @@ TEST(AppIndexLoader, BuildsAtMostOnceAMinute)
     std::atomic<int> scans = 0;
     auto now = std::chrono::steady_clock::time_point();
     AppIndexLoader loader(
-        [&] { return appsNamed(QStringLiteral("Scan %1").arg(++scans)); }, [&] { return now; });
+        [&] { return appsNamed(QStringLiteral("Scan %1").arg(++scans)); }, {}, [&] { return now; });
     EXPECT_FALSE(loader.index());
     EXPECT_TRUE(loader.buildIfNeeded());
     EXPECT_FALSE(loader.buildIfNeeded()); // a build under way counts
@@ -56,6 +56,30 @@ TEST(AppIndexLoader, BuildsAtMostOnceAMinute)
     ASSERT_TRUE(waitForIndex(loader));
     EXPECT_EQ(loader.apps(), appsNamed(QStringLiteral("Scan 2")));
     EXPECT_EQ(scans, 2);
+}
+
+TEST(AppIndexLoader, ScansAgainOnlyWhenTheStampChangedOrWhenAsked)
+{
+    std::atomic<int> scans = 0;
+    std::atomic<int> stamp = 1;
+    auto now = std::chrono::steady_clock::time_point();
+    AppIndexLoader loader([&] { return appsNamed(QStringLiteral("Scan %1").arg(++scans)); },
+        [&] { return QByteArray::number(stamp.load()); }, [&] { return now; });
+    ASSERT_TRUE(loader.buildIfNeeded());
+    ASSERT_TRUE(waitForIndex(loader));
+
+    now += std::chrono::seconds(61);
+    EXPECT_TRUE(loader.buildIfNeeded()); // same stamp: ends without scanning
+    now += std::chrono::seconds(61);
+    stamp = 2;
+    EXPECT_TRUE(loader.buildIfNeeded());
+    ASSERT_TRUE(waitForIndex(loader)); // the queue ran the stamped build first
+    EXPECT_EQ(scans, 2);
+    EXPECT_EQ(loader.apps(), appsNamed(QStringLiteral("Scan 2")));
+
+    loader.rebuild(); // the language changed the names: the stamp does not count
+    ASSERT_TRUE(waitForIndex(loader));
+    EXPECT_EQ(scans, 3);
 }
 
 TEST(AppIndexLoader, ALateBuildNeverReplacesANewerOne)

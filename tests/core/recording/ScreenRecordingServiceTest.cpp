@@ -366,3 +366,17 @@ TEST(ScreenRecordingService, AStartWithoutTheAskedSoundSaysSoAndRecordsOn)
         EXPECT_TRUE(c.warning.isEmpty() || f.events[0].contains(c.warning)) << f.events[0].toStdString();
     }
 }
+
+TEST(ScreenRecordingService, ARecorderThatCannotKeepUpIsToldOnlyWhileRecording)
+{
+    ServiceFixture f;
+    f.service.framesDropping();
+    EXPECT_TRUE(f.events.empty());
+
+    f.start();
+    f.service.framesDropping();
+    EXPECT_EQ(f.service.state(), State::recording);
+    ASSERT_EQ(f.events.size(), 2u);
+    EXPECT_TRUE(f.events.back().startsWith(QStringLiteral("This computer cannot keep up with the recording")))
+        << f.events.back().toStdString();
+}

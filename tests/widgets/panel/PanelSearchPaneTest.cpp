@@ -92,7 +92,8 @@ protected:
 
     std::unique_ptr<PanelSearchPane> makePane(AppIndexLoader::Scan scan = [] { return InstalledAppList(); })
     {
-        auto pane = std::make_unique<PanelSearchPane>(state, std::move(scan), &preferences);
+        auto pane = std::make_unique<PanelSearchPane>(
+            state, std::move(scan), AppIndexLoader::Stamp(), &preferences);
         QObject::connect(pane.get(), &PanelSearchPane::bindingRunRequested, pane.get(),
             [this](const ActionBinding& ran) { runs.append(ran.title); });
         QObject::connect(pane.get(), &PanelSearchPane::calculatorAnswerCopied, pane.get(),
@@ -324,7 +325,7 @@ TEST_F(PanelSearchPaneTest, BothLanguagesFitAndAreRenderedForReview)
         panel.setAutoFillBackground(true);
         panel.resize(720, 420);
         PanelSearchPane pane(
-            state, [] { return InstalledAppList(); }, nullptr, &panel);
+            state, [] { return InstalledAppList(); }, AppIndexLoader::Stamp(), nullptr, &panel);
         pane.setReduceMotion(true);
         pane.refreshLocalizedTexts();
         pane.setGeometry(24, 30, 672, 370);
@@ -442,7 +443,7 @@ TEST_F(PanelSearchPaneTest, IconlessApplicationsAndTheScrollBarReadOnTheDarkPane
         panel.setAutoFillBackground(true);
         panel.resize(720, 420);
         PanelSearchPane pane(
-            state, [] { return InstalledAppList(); }, nullptr, &panel);
+            state, [] { return InstalledAppList(); }, AppIndexLoader::Stamp(), nullptr, &panel);
         pane.refreshLocalizedTexts();
         pane.setGeometry(24, 30, 672, 370);
         panel.show();

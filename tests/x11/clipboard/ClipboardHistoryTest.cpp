@@ -3,8 +3,10 @@
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <gtest/gtest.h>
 
@@ -99,4 +101,28 @@ TEST(ClipboardHistory, AFileManagersCopyIsKeptAsAFileNotAsText)
     EXPECT_TRUE(saved.contains("\"fileURL\"")) << saved.toStdString();
     EXPECT_TRUE(saved.contains(R"("content":"\/tmp\/Quarterly Report.pdf")")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("file://")) << saved.toStdString();
+}
+
+// Ombril learns of copies from the clipboard's notices alone: one given while it could not
+// answer (stopped here, as by a long stall) waits for it, and an image is taken like text.
+TEST(ClipboardHistory, AnImageCopiedWhileOmbrilIsBusyIsTakenOnceItRunsAgain)
+{
+    OmbrilLauncher ombril;
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    const HistoryFile history { ombril.file(QStringLiteral("bindings/clipboard-history.json")) };
+    const auto pid = static_cast<pid_t>(ombril.process().processId());
+
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer png;
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly) && image.save(&png, "PNG"));
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const int copied = runTool(QStringLiteral("xclip"),
+        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+            QStringLiteral("image/png"), QStringLiteral("-i") },
+        png.data())
+                           .exitCode;
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_EQ(copied, 0);
+    EXPECT_TRUE(waitFor([&] { return history.contains("\"imageAsset\""); })) << ombril.log().toStdString();
 }

@@ -2,12 +2,16 @@
 #include "x11/kit/Wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
 
 // The real grabber and writer on the session's Xvfb screen (1280 × 800), read back with ffprobe
 // and ffmpeg.
@@ -127,6 +131,37 @@ TEST_F(ScreenRecorderTest, TwoSecondsOfTheScreenBecomeAnH264Mp4ShowingItsColour)
     EXPECT_TRUE(probed.contains(frames)) << probed.toStdString();
     EXPECT_NEAR(probedDuration(probed), 2.0, 0.3) << probed.toStdString();
     EXPECT_TRUE(near(pixel(started.outputPath, screenWidth, 640, 400), 255, 0, 0));
+}
+
+// An encoder that stalls costs frames, not time: each frame keeps the slot of its capture time, so
+// the movie lasts as long as the recording did; the empty slots are counted, and the user is told
+// while the encoder is still stalled.
+TEST_F(ScreenRecorderTest, AStalledEncoderLosesFramesNotTimeAndSaysSoAtOnce)
+{
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    FfmpegScreenRecorder stalling([released] { released.wait(); });
+    std::atomic<bool> told { false };
+    stalling.setFramesDroppingHandler([&told] { told = true; });
+    const ScreenRecorderStart started = stalling.start(request(0, 0, 320, 240));
+    ASSERT_FALSE(started.error) << started.error->toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    const bool toldWhileStalled = waitFor([&told] { return told.load(); }, 5000);
+    record(1000);
+    release.set_value();
+    record(1000);
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000;
+    const ScreenRecorderOutcome outcome = stalling.stop();
+    ASSERT_TRUE(toldWhileStalled);
+    ASSERT_FALSE(outcome.error) << outcome.error->toStdString();
+
+    EXPECT_GE(outcome.framesDropped, 25);
+    EXPECT_NEAR(static_cast<double>(outcome.framesWritten + outcome.framesDropped), seconds * 30, 6);
+    const QByteArray probed = probe(started.outputPath);
+    const QByteArray frames = QByteArray("nb_read_frames=").append(QByteArray::number(outcome.framesWritten));
+    EXPECT_TRUE(probed.contains(frames)) << probed.toStdString();
+    EXPECT_NEAR(probedDuration(probed), seconds, 0.3) << probed.toStdString();
 }
 
 TEST_F(ScreenRecorderTest, ARegionPastTheEdgeKeepsItsSizeAndIsPaddedBlack)

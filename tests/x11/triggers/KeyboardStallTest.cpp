@@ -5,7 +5,9 @@
 #include "x11/kit/KeyboardProbe.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -123,6 +126,27 @@ private:
     std::optional<Clock::time_point> m_focusedAt;
 };
 
+// The context switches of this process's thread named `name`, if there is one.
+std::optional<long> switchesOfThread(const QString& name)
+{
+    for (const QString& task :
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || QString::fromUtf8(comm.readAll()).trimmed() != name)
+            continue;
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        if (!status.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        long switches = 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.contains("ctxt_switches:"))
+                switches += line.split(':').last().trimmed().toLong();
+        }
+        return switches;
+    }
+    return std::nullopt;
+}
+
 // Presses the panel chord and serves this thread's events until `fired` holds.
 void pressChordUntil(const std::atomic<bool>& fired)
 {
@@ -148,6 +172,17 @@ protected:
     std::unique_ptr<X11HotkeyService> hotkeys;
     ClientWindow other { true };
 };
+
+// Nothing held and no key to read: the watchdog sleeps until the chord's connection has input,
+// instead of looking every few milliseconds while the launcher idles.
+TEST_F(KeyboardStall, AnIdleWatchdogDoesNotWakeUp)
+{
+    const std::optional<long> before = switchesOfThread(QStringLiteral("kbd-watchdog"));
+    ASSERT_TRUE(before) << "no watchdog thread";
+    // No event to wait for: the absence of wake-ups is the point.
+    (void)processEventsUntil([] { return false; }, 300);
+    EXPECT_LE(*switchesOfThread(QStringLiteral("kbd-watchdog")) - *before, 2);
+}
 
 // The panel chord freezes the keyboard at its press; the main thread that should let it go
 // stalls inside the chord's handling. Another application still gets the next key at once.

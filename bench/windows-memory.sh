@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Resident memory after every window was used once, on a private X11 desktop (Xvfb + openbox +
+# trayer):
+#   bench/windows-memory.sh <path to ombril> [minutes after]   (default: 3)
+# Opens each window through a global key bound to it (the panel through its chord), closes it by
+# the same key (Escape when it stays), then reports the resident memory and threads right after
+# and the given minutes later.
+set -euo pipefail
+. "$(dirname "$0")/in-x11-session.sh"
+ombril=$(realpath "$1")
+minutes=${2:-3}
+private_ombril_folders
+windows=(openClipboardHistory openCalendar openMarkdown openCalculator openSettings openAnnotationLibrary
+  openTranslator openExpiryDashboard)
+keys=(a b c d e f g h)
+{
+  printf '['
+  for n in "${!windows[@]}"; do
+    [ "$n" -gt 0 ] && printf ','
+    printf '{"directKey": "%s", "globalTrigger": true, "id": "key-%s", "kind": "builtInAction", "subtitle": "", "target": "%s", "title": "%s", "trigger": ""}' \
+      "${keys[$n]}" "${keys[$n]}" "${windows[$n]}" "${windows[$n]}"
+  done
+  printf ']\n'
+} >"$QUORVEL_BINDINGS_DIR/bindings.json"
+
+state() { echo "resident $(awk '/VmRSS/ {printf "%d", $2 / 1024}' /proc/"$1"/status) MB, $(ls /proc/"$1"/task | wc -l) threads"; }
+visible() { xdotool search --onlyvisible --pid "$1" --name . 2>/dev/null | wc -l; }
+
+trayer --edge top --align right >/dev/null 2>&1 &
+"$ombril" 2>"$dir/ombril.log" &
+pid=$!
+wait_for test -s "$dir/ready"
+sleep 2
+echo "ready: $(state "$pid")"
+open_and_close() {
+  local name=$1 keys=$2 shown
+  shown=$(visible "$pid")
+  xdotool key --delay 0 "$keys"
+  if ! wait_for eval '[ "$(visible "$pid")" -gt "$shown" ]' 2>/dev/null; then
+    echo "  $name: no window appeared"
+    return
+  fi
+  sleep 1
+  xdotool key --delay 0 "$keys"
+  wait_for eval '[ "$(visible "$pid")" -le "$shown" ]' 2>/dev/null || xdotool key Escape
+  wait_for eval '[ "$(visible "$pid")" -le "$shown" ]' 2>/dev/null || echo "  $name: still open"
+  sleep 0.5
+}
+open_and_close panel super+alt+shift+l
+for n in "${!windows[@]}"; do
+  open_and_close "${windows[$n]}" "super+${keys[$n]}"
+done
+echo "every window used once: $(state "$pid")"
+sleep $((minutes * 60))
+echo "$minutes minutes later: $(state "$pid")"
