@@ -201,7 +201,8 @@ void TrayController::rebuildMenu()
         notes.append(L10n::tr(L10nKey::menuWaylandGlobalKeysNote));
     const QList<ActionCatalogEntry> favorites
         = m_settings.menuBarFavoriteSlots().visibleEntries(m_settings.featureModuleState());
-    auto menu = std::make_unique<StatusMenu>(favorites, notes, this, m_statsTile != nullptr);
+    const StatusMenu::Switches* switches = this;
+    auto menu = std::make_unique<StatusMenu>(favorites, notes, switches, m_statsTile != nullptr);
     connectMenu(*menu);
     m_statusTray->setMenu(menu->menu());
     if (m_statsTile) {
