@@ -19,9 +19,9 @@ export QUORVEL_BENCH_SECONDS=${2:-6}
 trap 'kill $(jobs -p) 2>/dev/null' EXIT
 # A terminal over the whole screen, scrolling a screenful every 50 ms: every frame changes, and
 # the X server keeps time for the grab.
-columns=$(( ${QUORVEL_X11_SCREEN%%x*} / 10 ))
-rows=$(( $(echo "$QUORVEL_X11_SCREEN" | cut -dx -f2) / 20 ))
-xterm -fn 10x20 -geometry "${columns}x${rows}+0+0" -e sh -c 'while :; do date; ls -l /usr/bin | head -100; sleep 0.05; done' &
+columns=$(( ${QUORVEL_X11_SCREEN%%x*} / 6 ))
+rows=$(( $(echo "$QUORVEL_X11_SCREEN" | cut -dx -f2) / 13 ))
+xterm -fn fixed -geometry "${columns}x${rows}+0+0" -e sh -c 'while :; do date; ls -l /usr/bin | head -100; sleep 0.05; done' >/dev/null 2>&1 &
 wait_for xdotool search --class xterm >/dev/null
 "$build/bench/bench_screen_recording" --benchmark_filter='OurRecorder/0|FfmpegTool' 2>&1 \
   | grep -E "^(OurRecorder|FfmpegTool)"

@@ -8,15 +8,18 @@
 
 #include <sys/mount.h>
 
-// A disk of its own, small enough to fill: a tmpfs mounted on a temporary folder. Mounting
-// needs root (as CI runs); elsewhere `mounted()` is false and the caller skips.
+// A disk of its own, small enough to fill, or one nothing can be written to: a tmpfs mounted on
+// a temporary folder. Mounting needs root (as CI runs); elsewhere `mounted()` is false and the
+// caller skips.
 class SmallDisk {
 public:
-    explicit SmallDisk(qint64 bytes = 1024 * 1024)
+    enum class Access { writable, readOnly };
+
+    explicit SmallDisk(qint64 bytes = 1024 * 1024, Access access = Access::writable)
     {
         const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
-        m_mounted = ::mount("tmpfs", QFile::encodeName(m_folder.path()).constData(), "tmpfs", 0,
-                        options.constData())
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_folder.path()).constData(), "tmpfs",
+                        access == Access::readOnly ? MS_RDONLY : 0, options.constData())
             == 0;
     }
     ~SmallDisk()

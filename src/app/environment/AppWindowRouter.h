@@ -50,6 +50,8 @@ public:
         QWindow* sourceWindow = nullptr);
     // "<title> is not available in this build." on the status line.
     void reportUnavailable(const QString& builtInActionID);
+    // On the status line, and as a receipt while the panel is hidden.
+    void reportFailure(const QString& text);
 
     // Gives the focus back to `target`, if any, after the short hand-off delay.
     void restoreFocus(const std::optional<FocusReturnTarget>& focusReturnTarget);
@@ -62,8 +64,6 @@ private:
     bool toggleWindow(const QString& builtInActionID, const Registration& registration,
         const std::optional<FocusReturnTarget>& focusReturnTarget, QWindow* sourceWindow);
     void bringForward(QWidget* window);
-    // On the status line, and as a receipt while the panel is hidden.
-    void reportFailure(const QString& text);
     void rememberFocusReturnTarget(
         const QString& builtInActionID, const std::optional<FocusReturnTarget>& target);
 

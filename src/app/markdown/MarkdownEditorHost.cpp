@@ -20,11 +20,14 @@ MarkdownEditorHost::MarkdownEditorHost(int descriptor, MarkdownPrompts prompts, 
 {
     connect(&m_channel, &LineChannel::lineReceived, this,
         static_cast<void (MarkdownEditorHost::*)(const QByteArray&)>(&MarkdownEditorHost::handle));
-    // Ombril quit or crashed: nobody will ask again, the editor ends with its window.
+    // Ombril quit or crashed: nobody will ask again. A window with nothing unsaved goes with
+    // Ombril; one still holding edits stays until the user closes it, and the editor with it.
     connect(&m_channel, &LineChannel::closed, this, [this] {
         m_mayEnd = true;
         if (!m_window)
             emit finished();
+        else if (!m_window->isDirty())
+            m_window->close();
     });
 }
 

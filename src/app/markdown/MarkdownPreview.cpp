@@ -1,32 +1,20 @@
 #include "app/markdown/MarkdownPreview.h"
 
+#include "app/markdown/MarkdownPageProfile.h"
 #include "app/markdown/MarkdownPageSchemeHandler.h"
 #include "app/markdown/MarkdownPreviewPage.h"
-#include "app/markdown/WebEngineStartup.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QOpenGLWidget>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPointer>
 #include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineUrlRequestInterceptor>
 
 #include <algorithm>
 
 namespace quorvel {
 namespace {
-
-// Exported pages: A4 with half-inch margins, the width a page of prose reads well at whatever
-// width the preview pane has on screen.
-QPageLayout exportedPage()
-{
-    return QPageLayout(
-        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
-}
 
 // Replaces `removed` blocks of the body from `start` on with the blocks of `html`, after checking
 // that the body holds the `expected` blocks the application last gave it. It runs in the
@@ -49,29 +37,13 @@ const QString replaceBlocks = QStringLiteral(R"((function (expected, start, remo
   return true;
 }).apply(null, %1))");
 
-// Nothing leaves the machine: only the preview's own pages and inline data load.
-class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        const QString scheme = info.requestUrl().scheme();
-        info.block(scheme != QLatin1StringView(WebEngineStartup::pageScheme()) && scheme != u"data");
-    }
-};
-
 } // namespace
 
 MarkdownPreview::MarkdownPreview(LinkOpener openLink, QWidget* parent)
     : QWebEngineView(parent)
-    , m_profile(new QWebEngineProfile(this))
-    , m_pages(new MarkdownPageSchemeHandler(this))
+    , m_profile(new MarkdownPageProfile(this))
+    , m_pages(&m_profile->pages())
 {
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_profile->setUrlRequestInterceptor(new LocalOnlyInterceptor(m_profile));
-    m_profile->installUrlSchemeHandler(WebEngineStartup::pageScheme(), m_pages);
     m_page = new MarkdownPreviewPage(m_profile, std::move(openLink), this);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -155,13 +127,6 @@ void MarkdownPreview::updateInPlace(const QStringList& blocks)
             guard->m_shownLoaded = false;
             guard->m_page->load(guard->m_shown);
         });
-}
-
-void MarkdownPreview::printPage(PdfCompletion completion)
-{
-    // The engine lays the page out again at the paper's width and breaks it into pages itself.
-    m_page->printToPdf(
-        [completion = std::move(completion)](const QByteArray& pdf) { completion(pdf); }, exportedPage());
 }
 
 } // namespace quorvel

@@ -2,17 +2,14 @@
 
 #include "core/markdown/MarkdownRenderer.h"
 
-#include <QByteArray>
-#include <QSizeF>
 #include <QUrl>
 #include <QWebEngineView>
 
 #include <functional>
 
-class QWebEngineProfile;
-
 namespace quorvel {
 
+class MarkdownPageProfile;
 class MarkdownPageSchemeHandler;
 class MarkdownPreviewPage;
 
@@ -23,14 +20,11 @@ class MarkdownPreview : public QWebEngineView {
 
 public:
     using LinkOpener = std::function<void(const QUrl&)>;
-    using PdfCompletion = std::function<void(const QByteArray& pdf)>;
 
     explicit MarkdownPreview(LinkOpener openLink, QWidget* parent = nullptr);
     ~MarkdownPreview() override;
 
     void showPage(const MarkdownRenderer::DocumentParts& page);
-    // The shown page as a PDF of A4 pages; empty bytes on failure.
-    void printPage(PdfCompletion completion);
 
 signals:
     // The page last given finished loading (ok) or failed.
@@ -41,7 +35,7 @@ private:
     // the engine parses and lays out again only what the edit touched.
     void updateInPlace(const QStringList& blocks);
 
-    QWebEngineProfile* m_profile;
+    MarkdownPageProfile* m_profile;
     MarkdownPageSchemeHandler* m_pages;
     MarkdownPreviewPage* m_page;
     QUrl m_shown;

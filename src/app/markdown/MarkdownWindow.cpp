@@ -1,5 +1,6 @@
 #include "app/markdown/MarkdownWindow.h"
 
+#include "app/markdown/MarkdownPdfPrinter.h"
 #include "app/markdown/MarkdownPreview.h"
 #include "app/views/SegmentStyle.h"
 #include "app/views/WindowPlacement.h"
@@ -19,7 +20,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -71,11 +72,7 @@ MarkdownWindow::MarkdownWindow(
     buildContent();
     m_preview = new MarkdownPreview(std::move(openLink), m_splitter);
     m_splitter->addWidget(m_preview);
-    connect(m_preview, &MarkdownPreview::pageLoaded, this, [this](bool ok) {
-        if (!m_pendingPdfPath.isEmpty())
-            finishPdfExport();
-        emit previewShown(ok);
-    });
+    connect(m_preview, &MarkdownPreview::pageLoaded, this, &MarkdownWindow::previewShown);
     setDocument(QString(), QString());
     setMode(Mode::split);
     establishBalancedSplit(true);
@@ -135,8 +132,16 @@ void MarkdownWindow::buildContent()
     localize(exportMenu->addAction(QString(), this, &MarkdownWindow::exportHTML), L10nKey::mdExportHTML);
     localize(exportMenu->addAction(QString(), this, &MarkdownWindow::exportPDF), L10nKey::mdExportPDF);
     exportButton->setMenu(exportMenu);
-    for (QWidget* widget : std::initializer_list<QWidget*> {
-             newButton, openButton, m_recentsButton, saveButton, saveAsButton, exportButton })
+    m_exportButton = exportButton;
+    // A long document takes a while to print: the bar moves for as long as it does.
+    m_pdfExportProgress = new QProgressBar(this);
+    m_pdfExportProgress->setObjectName(QStringLiteral("pdfExportProgress"));
+    m_pdfExportProgress->setRange(0, 0);
+    m_pdfExportProgress->setTextVisible(false);
+    m_pdfExportProgress->setMaximumWidth(96);
+    m_pdfExportProgress->hide();
+    for (QWidget* widget : std::initializer_list<QWidget*> { newButton, openButton, m_recentsButton,
+             saveButton, saveAsButton, m_pdfExportProgress, exportButton })
         toolbar->addWidget(widget);
     root->addLayout(toolbar);
 
@@ -411,26 +416,39 @@ void MarkdownWindow::exportPDF()
     const QString path = m_prompts.chooseSavePath(this, documentStem() + QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
-    m_pendingPdfPath = path;
-    renderPreviewNow();
+    m_markdown = m_editor->toPlainText();
+    showPdfExportRunning(true);
+    // Printed on a page of its own: the preview keeps following the text meanwhile.
+    m_renderQueue.post<QString>([markdown = m_markdown] { return MarkdownPage::render(markdown); }, this,
+        [this, path](QString page) {
+            auto* printer = new MarkdownPdfPrinter(this);
+            connect(
+                printer, &MarkdownPdfPrinter::printed, this, [this, printer, path](const QByteArray& pdf) {
+                    printer->deleteLater();
+                    finishPdfExport(path, pdf);
+                });
+            printer->print(page.toUtf8());
+        });
 }
 
-void MarkdownWindow::finishPdfExport()
+void MarkdownWindow::finishPdfExport(const QString& path, const QByteArray& pdf)
 {
-    const QString path = std::exchange(m_pendingPdfPath, QString());
-    m_preview->printPage([this, path, guard = QPointer<MarkdownWindow>(this)](const QByteArray& pdf) {
-        if (!guard)
-            return;
-        if (pdf.isEmpty()) {
-            alert(couldNotExportPDF, QStringLiteral("The preview could not be printed."));
-            emit pdfExportFinished(false);
-            return;
-        }
-        const AtomicFile::Outcome written = AtomicFile::write(path, pdf);
-        if (!written.ok)
-            alert(couldNotExportPDF, written.error);
-        emit pdfExportFinished(written.ok);
-    });
+    showPdfExportRunning(false);
+    if (pdf.isEmpty()) {
+        alert(couldNotExportPDF, QStringLiteral("The page could not be printed."));
+        emit pdfExportFinished(false);
+        return;
+    }
+    const AtomicFile::Outcome written = AtomicFile::write(path, pdf);
+    if (!written.ok)
+        alert(couldNotExportPDF, written.error);
+    emit pdfExportFinished(written.ok);
+}
+
+void MarkdownWindow::showPdfExportRunning(bool running)
+{
+    m_pdfExportProgress->setVisible(running);
+    m_exportButton->setEnabled(!running);
 }
 
 void MarkdownWindow::setMode(Mode mode)

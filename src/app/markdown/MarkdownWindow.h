@@ -14,6 +14,7 @@
 class QButtonGroup;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QSplitter;
 class QToolButton;
 
@@ -101,7 +102,8 @@ private:
     void rebuildRecentsMenu();
     void confirmDiscardIfNeeded(const std::function<void()>& continuation);
     bool writeTo(const QString& path);
-    void finishPdfExport();
+    void finishPdfExport(const QString& path, const QByteArray& pdf);
+    void showPdfExportRunning(bool running);
     void establishBalancedSplit(bool force);
     QString documentStem() const;
     void alert(const QString& message, const QString& detail);
@@ -113,6 +115,8 @@ private:
     MarkdownPreview* m_preview = nullptr;
     QSplitter* m_splitter = nullptr;
     QToolButton* m_recentsButton = nullptr;
+    QToolButton* m_exportButton = nullptr;
+    QProgressBar* m_pdfExportProgress = nullptr;
     QString m_markdown;
     QString m_filePath;
     bool m_dirty = false;
@@ -122,7 +126,6 @@ private:
     QTimer m_debounce;
     SerialQueue m_renderQueue;
     quint64 m_renderGeneration = 0;
-    QString m_pendingPdfPath;
     std::vector<std::function<void()>> m_retranslations;
 };
 

@@ -11,6 +11,9 @@ namespace {
 // Chromium 102 keeps MathML Core behind a switch; printing lays formulas out correctly only with
 // the newer print layout as well.
 constexpr const char* blinkFeatures = "--enable-blink-features=MathMLCore,LayoutNGPrinting";
+// A PDF is printed on a page without a view, which the engine would otherwise run at a background
+// priority while the user waits for it.
+constexpr const char* foregroundRenderers = "--disable-renderer-backgrounding";
 
 } // namespace
 
@@ -22,12 +25,14 @@ const char* WebEngineStartup::pageScheme()
 void WebEngineStartup::prepare()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains(blinkFeatures)) {
+    for (const char* flag : { blinkFeatures, foregroundRenderers }) {
+        if (flags.contains(flag))
+            continue;
         if (!flags.isEmpty())
             flags += ' ';
-        flags += blinkFeatures;
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        flags += flag;
     }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -14,6 +14,7 @@
 #include "core/capture/RecentScreenCaptureStore.h"
 #include "core/capture/ScreenCoordinateConverter.h"
 #include "core/execution/URLOpening.h"
+#include "core/l10n/DataFileTranslation.h"
 #include "core/l10n/L10n.h"
 #include "core/recording/RecordingCaptureRequest.h"
 #include "core/recording/RecordingSaveFolder.h"
@@ -104,6 +105,8 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
         setStatus,
         [this](const QString& path) { showSaved(path); },
         [this](bool recording) { recordingChanged(recording); },
+        [this](const QString& text) { showStarted(text); },
+        [this](const QString& text) { reportFailure(text); },
     });
     m_service->setAfterSave([this](const QString& path) { return deliver(path); });
     m_service->setGifExporter(services.platform().gifExporter());
@@ -117,7 +120,16 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             this,
             [this] {
                 m_service->microphoneLost();
-                showWarning(L10nKey::recordingMicrophoneDisconnected);
+                showWarning(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
+            },
+            Qt::QueuedConnection);
+    });
+    services.platform().screenRecorder()->setSoundQuietHandler([this](RecordingSoundSource source) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, source] {
+                m_service->soundSourceQuiet(source);
+                showWarning(ScreenRecordingService::soundSourceQuietText(source));
             },
             Qt::QueuedConnection);
     });
@@ -126,7 +138,7 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             this,
             [this] {
                 m_service->framesDropping();
-                showWarning(L10nKey::recordingDroppingFrames);
+                showWarning(L10n::tr(L10nKey::recordingDroppingFrames));
             },
             Qt::QueuedConnection);
     });
@@ -152,6 +164,7 @@ RecordingWiring::~RecordingWiring()
         m_service->stopRecording();
     m_services.platform().screenRecorder()->setFailureHandler({});
     m_services.platform().screenRecorder()->setMicrophoneLostHandler({});
+    m_services.platform().screenRecorder()->setSoundQuietHandler({});
     m_services.platform().screenRecorder()->setFramesDroppingHandler({});
     delete m_confirm;
 }
@@ -203,12 +216,16 @@ void RecordingWiring::recordingChanged(bool recording)
     QScreen* screen = screenUnderMouse();
     if (!screen)
         return;
-    FloatingFeedbackPresenter::shared().showReceipt(
-        ActionReceipt { L10n::tr(L10nKey::recordingStartedStatus) }, startedReceiptSeconds);
     m_hud = std::make_unique<RecordingHud>();
     connect(m_hud.get(), &RecordingHud::stopRequested, this, [this] { m_router.stopActiveRecording(); });
     m_hud->showFor(
         m_service->session().state().startedAt, m_service->outputPath(), screen->availableGeometry());
+}
+
+void RecordingWiring::showStarted(const QString& text)
+{
+    if (screenUnderMouse())
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, startedReceiptSeconds);
 }
 
 void RecordingWiring::showSaved(const QString& path)
@@ -227,17 +244,21 @@ void RecordingWiring::showSaved(const QString& path)
     m_chip->showFor(path, QGuiApplication::primaryScreen()->availableGeometry());
 }
 
-void RecordingWiring::showWarning(L10nKey text)
+void RecordingWiring::showWarning(const QString& text)
 {
     // No receipt without a graphical application (the process tests).
     if (screenUnderMouse())
-        FloatingFeedbackPresenter::shared().showReceipt(
-            ActionReceipt { L10n::tr(text) }, warningReceiptSeconds);
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, warningReceiptSeconds);
 }
 
 void RecordingWiring::setStatus(const QString& text)
 {
     m_services.panel().setStatus(text, false);
+}
+
+void RecordingWiring::reportFailure(const QString& text)
+{
+    m_services.router().reportFailure(text);
 }
 
 void RecordingWiring::startFullDisplay()
@@ -270,7 +291,7 @@ void RecordingWiring::selectRegion()
     std::unique_ptr<CaptureOverlayPresenting> overlay
         = screenUnderMouse() ? m_capture.makeOverlay() : nullptr;
     if (!overlay) {
-        setStatus(L10n::tr(L10nKey::recordingRegionNoDisplay));
+        reportFailure(L10n::tr(L10nKey::recordingRegionNoDisplay));
         return;
     }
     CaptureOverlayRequest request;
@@ -278,7 +299,7 @@ void RecordingWiring::selectRegion()
     try {
         request.displaySnapshots = m_services.platform().selectionBackdrop();
     } catch (const CaptureDisplaySnapshotError& error) {
-        setStatus(L10n::tr(L10nKey::recordingFailedFormat, error.description()));
+        reportFailure(L10n::tr(L10nKey::recordingFailedFormat, error.description()));
         return;
     }
     request.windowCandidates = m_services.platform().windowCandidates()();
@@ -303,7 +324,7 @@ void RecordingWiring::regionSelected(
 {
     using Kind = CaptureOverlaySelection::Kind;
     if (!failure.isEmpty()) {
-        setStatus(L10n::tr(L10nKey::recordingFailedFormat, failure));
+        reportFailure(L10n::tr(L10nKey::recordingFailedFormat, failure));
         return;
     }
     if (!selection || selection->kind == Kind::pickedColor) {
@@ -318,7 +339,7 @@ void RecordingWiring::regionSelected(
         if (selection->window->captureRegion)
             startRegionRecording(*selection->window->captureRegion);
         else
-            setStatus(L10n::tr(L10nKey::recordingRegionNoDisplay));
+            reportFailure(L10n::tr(L10nKey::recordingRegionNoDisplay));
         return;
     case Kind::fullScreen:
         startFullDisplay();
@@ -346,7 +367,7 @@ void RecordingWiring::startRegionRecording(const ScreenCaptureRegion& region)
 {
     QScreen* screen = screenOfRegion(region);
     if (!screen) {
-        setStatus(L10n::tr(L10nKey::recordingRegionNoDisplay));
+        reportFailure(L10n::tr(L10nKey::recordingRegionNoDisplay));
         return;
     }
     start(RecordingTarget::forRegion(region), screen);
@@ -355,7 +376,8 @@ void RecordingWiring::startRegionRecording(const ScreenCaptureRegion& region)
 void RecordingWiring::start(const RecordingTarget& target, QScreen* screen)
 {
     if (!screen) {
-        setStatus(L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)));
+        reportFailure(
+            L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)));
         return;
     }
     // The whole display: a point just below its middle; a region: beside the region.
@@ -385,7 +407,8 @@ void RecordingWiring::start(const RecordingTarget& target, QScreen* screen)
 void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
 {
     if (!screen) {
-        setStatus(L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)));
+        reportFailure(
+            L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)));
         return;
     }
     const ScreenCaptureDisplay display = captureDisplay(*screen);
@@ -395,12 +418,19 @@ void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
         = RecordingCaptureRequest::make(RecordingStreamPlanner::plan(target, display), origin.x(), origin.y(),
             screen->devicePixelRatio(), settings.recordingQualityTier());
     request.folder = saveFolder(settings);
+    // Said before anything starts: the recorder would only fail on it with fewer words.
+    if (const std::optional<int> error = RecordingSaveFolder::creationError(request.folder)) {
+        reportFailure(L10n::tr(L10nKey::recordingFailedToStartFormat,
+            L10n::tr(L10nKey::dataFileWriteFailedFormat, QDir::toNativeSeparators(request.folder),
+                DataFileTranslation::reason(*error))));
+        return;
+    }
     request.capturesSystemAudio = settings.recordingCapturesSystemAudio();
     // The setting is the only consent Linux has for the microphone.
     request.capturesMicrophone = settings.recordingCapturesMicrophone();
     if (const std::optional<QString> error
         = m_service->startRecording(target, request, settings.recordingOutputFormat()))
-        setStatus(*error);
+        reportFailure(*error);
 }
 
 } // namespace quorvel

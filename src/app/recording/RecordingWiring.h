@@ -24,9 +24,9 @@ struct RecordingTarget;
 enum class RecordingDelivery;
 
 // Screen recording: the one recorder of the process, the four recording built-ins and the
-// router every stop and pause goes through. Its texts go to the panel's status line. A region
-// is chosen in the capture overlay; a start goes through the confirm panel; the HUD stands
-// while a recording runs, the saved chip after.
+// router every stop and pause goes through. Its texts go to the panel's status line; a start's
+// text and a failure show as a receipt too. A region is chosen in the capture overlay; a start
+// goes through the confirm panel; the HUD stands while a recording runs, the saved chip after.
 class RecordingWiring : public QObject {
     Q_OBJECT
 
@@ -60,12 +60,15 @@ private:
     void startRegionRecording(const ScreenCaptureRegion& region);
     void start(const RecordingTarget& target, QScreen* screen);
     void setStatus(const QString& text);
+    // On the status line, and as a receipt when the panel is not shown.
+    void reportFailure(const QString& text);
     // A receipt for something the running recording lost, while it goes on.
-    void showWarning(L10nKey text);
+    void showWarning(const QString& text);
     void begin(const RecordingTarget& target, QScreen* screen);
     // The after-save action on the saved file, and what it did.
     RecordingDelivery deliver(const QString& path);
     void recordingChanged(bool recording);
+    void showStarted(const QString& text);
     void showSaved(const QString& path);
 
     AppServices& m_services;

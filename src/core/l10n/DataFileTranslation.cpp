@@ -52,4 +52,13 @@ QString DataFileTranslation::reason(int errorNumber)
     }
 }
 
+std::optional<QString> DataFileTranslation::writeFailureReason(const QString& systemText)
+{
+    for (const int errorNumber : { ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EIO }) {
+        if (systemText == QString::fromLocal8Bit(std::strerror(errorNumber)))
+            return reason(errorNumber);
+    }
+    return std::nullopt;
+}
+
 } // namespace quorvel

@@ -539,6 +539,7 @@ namespace quorvel {
     KEY(recordingMicrophoneDisconnected) \
     KEY(recordingDroppingFrames) \
     KEY(recordingAudioUnavailable) \
+    KEY(recordingSoundSourceQuietFormat) \
     KEY(autoPastePasted) \
     KEY(autoPasteCopiedOnly) \
     KEY(autoPasteNeedsAccessibility) \

@@ -16,10 +16,10 @@ void RecordingAudioMix::add(
 {
     if (source < 0 || static_cast<std::size_t>(source) >= m_reached.size() || frames <= 0)
         return;
-    const std::int64_t end = startFrame + frames;
-    m_reached[source] = std::max(m_reached[source], end);
-    // What overlaps a stretch already handed on is dropped.
-    const std::int64_t skipped = std::clamp<std::int64_t>(m_handedOn - startFrame, 0, frames);
+    // What overlaps a stretch already handed on, or already covered by this source, is dropped.
+    const std::int64_t covered = std::max(m_handedOn, m_reached[source]);
+    m_reached[source] = std::max(m_reached[source], startFrame + frames);
+    const std::int64_t skipped = std::clamp<std::int64_t>(covered - startFrame, 0, frames);
     if (skipped == frames)
         return;
     const std::size_t offset = static_cast<std::size_t>(startFrame + skipped - m_handedOn) * channels;
@@ -37,20 +37,26 @@ void RecordingAudioMix::setActive(int source, bool active)
         m_active[source] = active;
 }
 
-std::optional<RecordingAudioMix::Chunk> RecordingAudioMix::take()
+std::int64_t RecordingAudioMix::reached(int source) const
 {
-    const std::int64_t furthest = *std::max_element(m_reached.begin(), m_reached.end());
-    std::int64_t everyone = furthest;
+    return source >= 0 && static_cast<std::size_t>(source) < m_reached.size() ? m_reached[source] : 0;
+}
+
+std::optional<RecordingAudioMix::Chunk> RecordingAudioMix::take(std::int64_t present)
+{
+    std::int64_t everyone = present;
     for (std::size_t source = 0; source < m_reached.size(); ++source) {
         if (m_active[source])
             everyone = std::min(everyone, m_reached[source]);
     }
-    return handOn(std::max(everyone, furthest - m_waitFrames));
+    return handOn(std::max(everyone, present - m_waitFrames));
 }
 
-std::optional<RecordingAudioMix::Chunk> RecordingAudioMix::flush()
+std::optional<RecordingAudioMix::Chunk> RecordingAudioMix::flush(std::int64_t end)
 {
-    return handOn(*std::max_element(m_reached.begin(), m_reached.end()));
+    std::optional<Chunk> rest = handOn(end);
+    m_pending.clear();
+    return rest;
 }
 
 std::optional<RecordingAudioMix::Chunk> RecordingAudioMix::handOn(std::int64_t until)

@@ -1,6 +1,12 @@
 #include "core/recording/RecordingSaveFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace quorvel {
 
@@ -17,6 +23,17 @@ QString RecordingSaveFolder::choose(
             return folder;
     }
     return home;
+}
+
+std::optional<int> RecordingSaveFolder::creationError(const QString& folder)
+{
+    QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".ombril-XXXXXX")));
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0)
+        return errno;
+    ::close(descriptor);
+    ::unlink(probe.constData());
+    return std::nullopt;
 }
 
 } // namespace quorvel

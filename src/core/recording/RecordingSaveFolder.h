@@ -13,6 +13,9 @@ namespace RecordingSaveFolder {
 // `chosen` may start with "~", meaning `home`.
 QString choose(
     const std::optional<QString>& chosen, const QString& desktop, const QString& videos, const QString& home);
+// The system's error number when no file can be made in `folder`, nothing when one can. Its mode
+// alone does not tell: a read-only mount stops root too.
+std::optional<int> creationError(const QString& folder);
 } // namespace RecordingSaveFolder
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recording/RecordingSoundSource.h"
 #include "core/recording/ScreenRecorderOutcome.h"
 #include "core/recording/ScreenRecorderRequest.h"
 #include "core/recording/ScreenRecorderStart.h"
@@ -26,6 +27,12 @@ public:
     // Called once, on the recorder's own thread, when the microphone went away for good; the
     // recording goes on without it.
     void setMicrophoneLostHandler(std::function<void()> lost) { m_microphoneLost = std::move(lost); }
+    // Called once a recording for each sound source that has delivered nothing for a second, on
+    // the recorder's own thread; the recording goes on with silence in its place.
+    void setSoundQuietHandler(std::function<void(RecordingSoundSource)> quiet)
+    {
+        m_soundQuiet = std::move(quiet);
+    }
     // Called once, on the recorder's own thread, when this computer cannot keep up and the movie
     // visibly loses frames; the recording goes on, and keeps its length.
     void setFramesDroppingHandler(std::function<void()> dropping) { m_framesDropping = std::move(dropping); }
@@ -41,6 +48,11 @@ protected:
         if (m_microphoneLost)
             m_microphoneLost();
     }
+    void reportSoundQuiet(RecordingSoundSource source) const
+    {
+        if (m_soundQuiet)
+            m_soundQuiet(source);
+    }
     void reportFramesDropping() const
     {
         if (m_framesDropping)
@@ -50,6 +62,7 @@ protected:
 private:
     std::function<void()> m_failed;
     std::function<void()> m_microphoneLost;
+    std::function<void(RecordingSoundSource)> m_soundQuiet;
     std::function<void()> m_framesDropping;
 };
 

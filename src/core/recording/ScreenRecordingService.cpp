@@ -1,11 +1,13 @@
 #include "core/recording/ScreenRecordingService.h"
 
+#include "core/l10n/DataFileTranslation.h"
 #include "core/l10n/L10n.h"
 #include "core/recording/RecordingOutputNaming.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace quorvel {
 
@@ -14,6 +16,16 @@ ScreenRecordingService::ScreenRecordingService(
     : m_recorder(std::move(recorder))
     , m_now(std::move(now))
 {
+    m_gifPool.setMaxThreadCount(1);
+    QObject::connect(&m_gifExport, &QFutureWatcher<GifExportResult>::finished, &m_gifExport, [this] {
+        const GifExportResult result = m_gifExport.result();
+        m_exportingGif = false;
+        if (result.error)
+            save(m_outputPath, result.error);
+        else
+            save(result.path, std::nullopt);
+        end();
+    });
 }
 
 std::optional<double> ScreenRecordingService::elapsedRecordingTime() const
@@ -42,7 +54,10 @@ std::optional<QString> ScreenRecordingService::startRecording(
     setState(ScreenRecordingState::recording);
     if (m_callbacks.onRecordingStateChanged)
         m_callbacks.onRecordingStateChanged(true);
-    event(startedText(started));
+    const QString text = startedText(started);
+    event(text);
+    if (m_callbacks.onStarted)
+        m_callbacks.onStarted(text);
     return std::nullopt;
 }
 
@@ -93,6 +108,19 @@ void ScreenRecordingService::microphoneLost()
         event(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
 }
 
+void ScreenRecordingService::soundSourceQuiet(RecordingSoundSource source)
+{
+    if (m_session.isRecording())
+        event(soundSourceQuietText(source));
+}
+
+QString ScreenRecordingService::soundSourceQuietText(RecordingSoundSource source)
+{
+    return L10n::tr(L10nKey::recordingSoundSourceQuietFormat,
+        L10n::tr(source == RecordingSoundSource::microphone ? L10nKey::recordingConfirmMicrophone
+                                                            : L10nKey::recordingConfirmSystemAudio));
+}
+
 void ScreenRecordingService::framesDropping()
 {
     if (m_session.isRecording())
@@ -108,7 +136,12 @@ void ScreenRecordingService::recorderFailed()
 void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
 {
     if (outcome.error) {
-        event(L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, *outcome.error));
+        // A full or failing disk is told in the user's language, with the file it stopped.
+        const std::optional<QString> reason = DataFileTranslation::writeFailureReason(*outcome.error);
+        const QString detail = reason
+            ? L10n::tr(L10nKey::dataFileWriteFailedFormat, QDir::toNativeSeparators(m_outputPath), *reason)
+            : *outcome.error;
+        fail(L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, detail), outcome.framesWritten);
     } else if (outcome.framesWritten == 0 || m_outputPath.isEmpty()) {
         event(L10n::tr(L10nKey::recordingStoppedNoFrames));
     } else if (m_format == RecordingOutputFormat::gif) {
@@ -120,30 +153,34 @@ void ScreenRecordingService::complete(const ScreenRecorderOutcome& outcome)
     end();
 }
 
+void ScreenRecordingService::fail(const QString& text, long long framesWritten)
+{
+    failure(text);
+    // What was written before the failure still plays up to its last fragment: it is offered too.
+    if (framesWritten > 0 && QFileInfo::exists(m_outputPath) && m_callbacks.onSaved)
+        m_callbacks.onSaved(m_outputPath);
+}
+
+void ScreenRecordingService::failure(const QString& text)
+{
+    event(text);
+    if (m_callbacks.onFailed)
+        m_callbacks.onFailed(text);
+}
+
 void ScreenRecordingService::exportGif()
 {
     m_exportingGif = true;
     event(L10n::tr(L10nKey::recordingExportingGIF));
-    const QString movie = m_outputPath;
-    m_gifQueue.post<GifExportResult>(
-        [exporter = m_gifExporter, movie] {
-            GifExportResult result = exporter->exportGif(movie,
-                RecordingOutputNaming::withExtension(movie, QStringLiteral("gif")), gifMaxWidth,
-                gifFramesPerSecond);
-            // A movie that will not go away costs nothing: the GIF is still the saved file.
-            if (!result.error)
-                QFile::remove(movie);
-            return result;
-        },
-        &m_context,
-        [this, movie](GifExportResult result) {
-            m_exportingGif = false;
-            if (result.error)
-                save(movie, result.error);
-            else
-                save(result.path, std::nullopt);
-            end();
-        });
+    m_gifExport.setFuture(QtConcurrent::run(&m_gifPool, [exporter = m_gifExporter, movie = m_outputPath] {
+        GifExportResult result
+            = exporter->exportGif(movie, RecordingOutputNaming::withExtension(movie, QStringLiteral("gif")),
+                gifMaxWidth, gifFramesPerSecond);
+        // A movie that will not go away costs nothing: the GIF is still the saved file.
+        if (!result.error)
+            QFile::remove(movie);
+        return result;
+    }));
 }
 
 void ScreenRecordingService::save(const QString& path, const std::optional<QString>& gifError)
@@ -151,7 +188,7 @@ void ScreenRecordingService::save(const QString& path, const std::optional<QStri
     const RecordingDelivery delivery = m_afterSave ? m_afterSave(path) : RecordingDelivery::notified;
     const QFileInfo file(path);
     if (gifError) {
-        event(L10n::tr(L10nKey::recordingGIFExportFailedFormat, *gifError));
+        failure(L10n::tr(L10nKey::recordingGIFExportFailedFormat, *gifError));
     } else {
         const L10nKey text = delivery == RecordingDelivery::shown ? L10nKey::recordingSavedShownFormat
             : delivery == RecordingDelivery::opened               ? L10nKey::recordingSavedOpenedFormat

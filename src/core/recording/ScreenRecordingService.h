@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/foundation/SerialQueue.h"
 #include "core/recording/GifExporting.h"
 #include "core/recording/RecordingDelivery.h"
 #include "core/recording/RecordingPauseLedger.h"
@@ -10,8 +9,9 @@
 #include "core/settings/RecordingOutputFormat.h"
 
 #include <QDateTime>
-#include <QObject>
+#include <QFutureWatcher>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -22,7 +22,8 @@ namespace quorvel {
 // One recording at a time over a ScreenRecorder: start, pause, resume and stop with the texts the
 // user sees. Its answers are error texts, nothing on success. Every change of state is reported
 // at once; a recording's end is reported exactly once, after its file was delivered. A GIF is
-// converted from an intermediate movie on a queue of its own while the state stays finalizing.
+// converted from an intermediate movie on a worker thread of its own while the state stays
+// finalizing.
 // Main thread.
 class ScreenRecordingService {
 public:
@@ -31,6 +32,11 @@ public:
         std::function<void(const QString&)> onEvent;
         std::function<void(const QString& path)> onSaved;
         std::function<void(bool recording)> onRecordingStateChanged;
+        // The started text, with the sound's warning when there is one.
+        std::function<void(const QString&)> onStarted;
+        // A recording that ended badly or whose GIF failed: the user must learn of it at once, not
+        // only on the status line.
+        std::function<void(const QString&)> onFailed;
     };
 
     // GIFs are at most this wide and this many frames per second.
@@ -67,6 +73,9 @@ public:
     void recorderFailed();
     // The microphone went away; the recording goes on with what is left.
     void microphoneLost();
+    // A sound source delivered nothing for a second; the recording goes on with silence for it.
+    void soundSourceQuiet(RecordingSoundSource source);
+    static QString soundSourceQuietText(RecordingSoundSource source);
     // The recorder cannot keep up and the movie loses frames; the recording goes on.
     void framesDropping();
 
@@ -75,6 +84,10 @@ private:
     static QString startedText(const ScreenRecorderStart& started);
     void setState(ScreenRecordingState state);
     void complete(const ScreenRecorderOutcome& outcome);
+    // The recording ended with `text`; what it wrote, if anything, is offered.
+    void fail(const QString& text, long long framesWritten);
+    // On the status line and to the user at once.
+    void failure(const QString& text);
     void exportGif();
     void save(const QString& path, const std::optional<QString>& gifError);
     void end();
@@ -91,9 +104,12 @@ private:
     QString m_outputPath;
     RecordingOutputFormat m_format = RecordingOutputFormat::mp4;
     bool m_exportingGif = false;
-    // Conversions are delivered on the main thread through this; gone with the service.
-    QObject m_context;
-    SerialQueue m_gifQueue { QStringLiteral("Quorvel.ScreenRecording.gifExport") };
+    // One conversion at a time, on a thread of its own: a long one never holds up the shared
+    // pool's short work (a screenshot's encoding). The pool is declared first so that it outlives
+    // the watcher: going away, it waits for a conversion under way, which thus never leaves half
+    // a GIF; the watcher, gone first, delivers nothing more.
+    QThreadPool m_gifPool;
+    QFutureWatcher<GifExportResult> m_gifExport;
 };
 
 } // namespace quorvel

@@ -6,6 +6,8 @@
 #include "platform/media/ScreenFrameScaler.h"
 #include "platform/media/X11ScreenGrabber.h"
 
+#include <chrono>
+
 extern "C" {
 #include <libavutil/frame.h>
 }
@@ -54,6 +56,7 @@ ScreenRecorderStart FfmpegScreenRecorder::start(const ScreenRecorderRequest& ask
         m_lastFrame = -1;
         m_error.reset();
         m_grabbing = true;
+        m_startedAt = monotonicNanoseconds();
     }
     m_stopRequested = false;
     m_encodeThread = std::thread([this] { encodeLoop(); });
@@ -68,8 +71,9 @@ std::optional<QString> FfmpegScreenRecorder::startAudio(ScreenRecorderRequest& r
     {
         const std::lock_guard lock(m_mutex);
         m_mix = std::make_unique<RecordingAudioMix>(2, audioWaitFrames);
-        m_mix->setActive(PulseAudioCapture::systemAudio, request.capturesSystemAudio);
-        m_mix->setActive(PulseAudioCapture::microphone, request.capturesMicrophone);
+        m_soundWatch = std::make_unique<RecordingSoundWatch>(2);
+        setSourceActive(PulseAudioCapture::systemAudio, request.capturesSystemAudio);
+        setSourceActive(PulseAudioCapture::microphone, request.capturesMicrophone);
         m_sound.clear();
     }
     m_audio = std::make_unique<PulseAudioCapture>();
@@ -79,8 +83,7 @@ std::optional<QString> FfmpegScreenRecorder::startAudio(ScreenRecorderRequest& r
     callbacks.microphoneLost = [this] {
         {
             const std::lock_guard lock(m_mutex);
-            if (m_mix)
-                m_mix->setActive(PulseAudioCapture::microphone, false);
+            setSourceActive(PulseAudioCapture::microphone, false);
         }
         reportMicrophoneLost();
     };
@@ -90,12 +93,21 @@ std::optional<QString> FfmpegScreenRecorder::startAudio(ScreenRecorderRequest& r
     if (error) {
         m_audio.reset();
         m_mix.reset();
+        m_soundWatch.reset();
         request.capturesSystemAudio = false;
         request.capturesMicrophone = false;
     } else if (m_audio->microphoneMissing()) {
-        m_mix->setActive(PulseAudioCapture::microphone, false);
+        setSourceActive(PulseAudioCapture::microphone, false);
     }
     return error;
+}
+
+void FfmpegScreenRecorder::setSourceActive(int source, bool active)
+{
+    if (m_mix)
+        m_mix->setActive(source, active);
+    if (m_soundWatch)
+        m_soundWatch->setActive(source, active);
 }
 
 void FfmpegScreenRecorder::soundArrived(
@@ -104,6 +116,9 @@ void FfmpegScreenRecorder::soundArrived(
     const std::lock_guard lock(m_mutex);
     if (!m_timeline || !m_mix)
         return;
+    m_soundWatch->delivered(
+        source, monotonicNanoseconds(), frames * 1'000'000'000LL / PulseAudioCapture::sampleRate);
+    m_soundArrived.notify_all();
     // Sound before the first frame, while paused, or before the clock is fixed again is dropped;
     // the mix fills what is missing with silence.
     const std::optional<std::int64_t> at = m_timeline->outputNanoseconds(nanoseconds);
@@ -112,10 +127,50 @@ void FfmpegScreenRecorder::soundArrived(
     const std::int64_t firstFrame
         = (*at * PulseAudioCapture::sampleRate + (*at >= 0 ? 500'000'000 : -500'000'000)) / 1'000'000'000;
     m_mix->add(source, firstFrame, interleaved, frames);
-    if (std::optional<RecordingAudioMix::Chunk> ready = m_mix->take()) {
+    if (std::optional<RecordingAudioMix::Chunk> ready = m_mix->take(pictureEnd())) {
         m_sound.push_back(std::move(*ready));
         m_wake.notify_one();
     }
+}
+
+std::int64_t FfmpegScreenRecorder::pictureEnd() const
+{
+    return (m_lastFrame + 1) * PulseAudioCapture::sampleRate / std::max(1, m_framesPerSecond);
+}
+
+std::optional<std::int64_t> FfmpegScreenRecorder::frameNumber(std::int64_t nanoseconds)
+{
+    if (!m_soundWatch)
+        return m_timeline->frameNumber(nanoseconds);
+    // The movie begins once every sound source delivers, so none misses its start; a source that
+    // stays quiet too long is not waited for.
+    if (m_lastFrame < 0 && !m_soundWatch->everyoneDelivered()
+        && nanoseconds - m_startedAt < soundStartNanoseconds)
+        return std::nullopt;
+    const std::optional<std::int64_t> number = m_timeline->frameNumber(nanoseconds);
+    if (number && m_lastFrame < 0)
+        m_soundWatch->watchFrom(nanoseconds);
+    // The handler only passes the news on, so it is told with the lock held.
+    for (int source : m_soundWatch->newlyQuiet(nanoseconds))
+        reportSoundQuiet(static_cast<RecordingSoundSource>(source));
+    return number;
+}
+
+void FfmpegScreenRecorder::awaitSound()
+{
+    std::unique_lock lock(m_mutex);
+    // While paused no sound is let in, so none is waited for.
+    if (!m_mix || !m_soundWatch || !m_timeline || m_timeline->isPaused())
+        return;
+    const std::int64_t end = pictureEnd();
+    m_soundArrived.wait_for(lock,
+        std::chrono::nanoseconds(audioWaitFrames * 1'000'000'000LL / PulseAudioCapture::sampleRate), [&] {
+            for (int source : { PulseAudioCapture::systemAudio, PulseAudioCapture::microphone }) {
+                if (m_soundWatch->isAwaited(source) && m_mix->reached(source) < end)
+                    return false;
+            }
+            return true;
+        });
 }
 
 std::optional<QString> FfmpegScreenRecorder::writeSound(const RecordingAudioMix::Chunk& chunk)
@@ -126,28 +181,22 @@ std::optional<QString> FfmpegScreenRecorder::writeSound(const RecordingAudioMix:
 std::optional<QString> FfmpegScreenRecorder::finishSound()
 {
     std::optional<RecordingAudioMix::Chunk> rest;
-    std::int64_t videoEnd = 0;
     {
         const std::lock_guard lock(m_mutex);
         if (!m_mix)
             return std::nullopt;
-        rest = m_mix->flush();
-        // The track lasts as long as the picture: silence up to the last frame's end.
-        videoEnd = (m_lastFrame + 1) * PulseAudioCapture::sampleRate / std::max(1, m_framesPerSecond);
-        if (!rest)
-            rest = RecordingAudioMix::Chunk { m_mix->handedOn(), {} };
-        const std::int64_t missing = videoEnd - (rest->startFrame + rest->frames());
-        if (missing > 0)
-            rest->samples.resize(
-                rest->samples.size() + static_cast<std::size_t>(missing) * RecordingAudioMix::channels, 0.0f);
+        // The track lasts exactly as long as the picture: silence up to the last frame's end,
+        // and nothing beyond it.
+        rest = m_mix->flush(pictureEnd());
         m_mix.reset();
+        m_soundWatch.reset();
     }
     for (const RecordingAudioMix::Chunk& chunk : m_sound) {
         if (auto error = writeSound(chunk))
             return error;
     }
     m_sound.clear();
-    return writeSound(*rest);
+    return rest ? writeSound(*rest) : std::nullopt;
 }
 
 void FfmpegScreenRecorder::setPaused(bool paused)
@@ -175,7 +224,7 @@ void FfmpegScreenRecorder::grabLoop()
         bool dropping = false;
         {
             const std::lock_guard lock(m_mutex);
-            number = m_timeline->frameNumber(at);
+            number = frameNumber(at);
             // A frame the encoder has no room for leaves its slot empty.
             if (number && m_queue.size() >= queueLimit) {
                 dropping = m_loss->captured(*number, false);
@@ -296,11 +345,13 @@ void FfmpegScreenRecorder::clearQueue()
 ScreenRecorderOutcome FfmpegScreenRecorder::stop()
 {
     m_stopRequested = true;
-    // PulseAudio's thread ends first: it takes the lock the threads below share.
-    if (m_audio)
-        m_audio->stop();
     if (m_grabThread.joinable())
         m_grabThread.join();
+    // The picture is complete; the sound still on its way to cover it is let in before the
+    // sound server is left.
+    awaitSound();
+    if (m_audio)
+        m_audio->stop();
     if (m_encodeThread.joinable())
         m_encodeThread.join();
     clearQueue();

@@ -11,6 +11,8 @@ namespace {
 constexpr std::size_t frameBytes = sizeof(float) * PulseAudioCapture::channelCount;
 // About 21 ms a buffer: what an AAC frame holds.
 constexpr std::uint32_t fragmentFrames = 1024;
+// How far a stream's count may run ahead of its timing before its samples are placed anew.
+constexpr std::int64_t countAheadNanoseconds = 500'000'000;
 
 } // namespace
 
@@ -129,6 +131,17 @@ std::optional<QString> PulseAudioCapture::open(Stream& entry)
             stored.owner->read(stored);
         },
         &entry);
+    // Samples that came before the stream's timing are read once it is known.
+    pa_stream_set_latency_update_callback(
+        entry.stream,
+        [](pa_stream*, void* data) {
+            auto& stored = *static_cast<Stream*>(data);
+            stored.owner->read(stored);
+        },
+        &entry);
+    // Samples the server had to throw away break the count: the next ones are placed anew.
+    pa_stream_set_overflow_callback(
+        entry.stream, [](pa_stream*, void* data) { static_cast<Stream*>(data)->anchor.reset(); }, &entry);
     pa_buffer_attr buffering {};
     buffering.maxlength = static_cast<std::uint32_t>(-1);
     buffering.fragsize = fragmentFrames * frameBytes;
@@ -150,6 +163,8 @@ void PulseAudioCapture::close(Stream& entry)
         return;
     pa_stream_set_state_callback(entry.stream, nullptr, nullptr);
     pa_stream_set_read_callback(entry.stream, nullptr, nullptr);
+    pa_stream_set_latency_update_callback(entry.stream, nullptr, nullptr);
+    pa_stream_set_overflow_callback(entry.stream, nullptr, nullptr);
     pa_stream_disconnect(entry.stream);
     pa_stream_unref(entry.stream);
     entry.stream = nullptr;
@@ -169,25 +184,39 @@ void PulseAudioCapture::streamFailed(Stream& entry)
     }
 }
 
+std::int64_t PulseAudioCapture::countedTime(const Stream& entry)
+{
+    return entry.anchor.value_or(0) + entry.frames * 1'000'000'000LL / sampleRate;
+}
+
 void PulseAudioCapture::read(Stream& entry)
 {
     const void* data = nullptr;
     std::size_t bytes = 0;
     while (entry.stream && pa_stream_readable_size(entry.stream) > 0) {
+        // The first sample waiting here was recorded one stream latency ago (ahead of now for a
+        // monitor, whose sink plays what it hears later). Until the server has told the stream's
+        // timing the samples stay where they are; its answer reads them. Later samples follow
+        // by their count: the timing is stale for a while after a stream opens and jitters
+        // always, while the samples are contiguous (holes included). Only a count far ahead of
+        // the timing (a source that hands over seconds it recorded before) is placed anew.
+        pa_usec_t latency = 0;
+        int negative = 0;
+        const bool timed = pa_stream_get_latency(entry.stream, &latency, &negative) >= 0;
+        if (!entry.anchor && !timed)
+            return;
+        if (timed) {
+            const std::int64_t recorded
+                = monotonicNanoseconds() - (negative ? -1 : 1) * static_cast<std::int64_t>(latency) * 1000;
+            if (!entry.anchor || countedTime(entry) - recorded > countAheadNanoseconds) {
+                entry.anchor = recorded;
+                entry.frames = 0;
+            }
+        }
         if (pa_stream_peek(entry.stream, &data, &bytes) < 0 || bytes == 0)
             return;
         const auto frames = static_cast<std::int64_t>(bytes / frameBytes);
-        if (!entry.anchor) {
-            // The first sample waiting here was recorded one stream latency ago; every later one
-            // follows it by its count.
-            pa_usec_t latency = 0;
-            int negative = 0;
-            std::int64_t age = 0;
-            if (pa_stream_get_latency(entry.stream, &latency, &negative) >= 0)
-                age = (negative ? -1 : 1) * static_cast<std::int64_t>(latency) * 1000;
-            entry.anchor = monotonicNanoseconds() - age;
-        }
-        const std::int64_t at = *entry.anchor + entry.frames * 1'000'000'000LL / sampleRate;
+        const std::int64_t at = countedTime(entry);
         // A hole (no data) still takes its time.
         if (data && m_callbacks.samples)
             m_callbacks.samples(entry.source, at, static_cast<const float*>(data), frames);

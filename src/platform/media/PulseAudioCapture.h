@@ -58,6 +58,8 @@ private:
     void streamFailed(Stream& entry);
     void close(Stream& entry);
     void read(Stream& entry);
+    // When the next sample of `entry` was recorded, by its count from the anchor.
+    static std::int64_t countedTime(const Stream& entry);
     void rebuild();
     QString errorText() const;
 

@@ -22,6 +22,7 @@ ScreenRecorderStart ModuleScreenRecorder::start(const ScreenRecorderRequest& req
         // The handlers set on this recorder are the ones its owner knows.
         m_recorder->setFailureHandler([this] { reportFailure(); });
         m_recorder->setMicrophoneLostHandler([this] { reportMicrophoneLost(); });
+        m_recorder->setSoundQuietHandler([this](RecordingSoundSource source) { reportSoundQuiet(source); });
         m_recorder->setFramesDroppingHandler([this] { reportFramesDropping(); });
     }
     return m_recorder->start(request);

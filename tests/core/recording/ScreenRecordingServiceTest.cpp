@@ -1,4 +1,5 @@
 #include "core/recording/ScreenRecordingService.h"
+#include "core/l10n/L10n.h"
 #include "core/recording/RecordingOutputNaming.h"
 #include "core/recording/ScreenRecordingActionRouter.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 using namespace quorvel;
@@ -75,6 +78,8 @@ struct ServiceFixture {
     std::vector<QString> saved;
     std::vector<bool> recordingChanges;
     std::vector<QString> statuses;
+    std::vector<QString> started;
+    std::vector<QString> failures;
 
     ServiceFixture()
     {
@@ -83,6 +88,8 @@ struct ServiceFixture {
             [this](const QString& text) { events.push_back(text); },
             [this](const QString& path) { saved.push_back(path); },
             [this](bool recording) { recordingChanges.push_back(recording); },
+            [this](const QString& text) { started.push_back(text); },
+            [this](const QString& text) { failures.push_back(text); },
         });
     }
 
@@ -160,7 +167,7 @@ TEST(ScreenRecordingService, StopEndsWithOneIdleAndTheOutcomesText)
         { { 0, 0, std::nullopt },
             QStringLiteral("Recording stopped before any frames arrived; nothing was saved."), false },
         { { 60, 0, QStringLiteral("No space left on device") },
-            QStringLiteral("Recording stopped unexpectedly. No space left on device"), false },
+            QStringLiteral("Recording stopped unexpectedly. Could not write /tmp/Videos/"), false },
     };
     for (const Case& c : cases) {
         ServiceFixture f;
@@ -182,16 +189,48 @@ TEST(ScreenRecordingService, StopEndsWithOneIdleAndTheOutcomesText)
 
 TEST(ScreenRecordingService, ARecorderThatFailsEndsTheRecordingWithItsError)
 {
-    ServiceFixture f;
-    f.service.recorderFailed();
-    EXPECT_TRUE(f.states.empty());
+    struct Case {
+        QString error;
+        ResolvedAppLanguage language;
+        // The text after "Recording stopped unexpectedly. ", "%1" being the movie.
+        QString detail;
+    };
+    const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const Case cases[] {
+        // The system's words for a common write failure are told in the user's language.
+        { full, ResolvedAppLanguage::english, QStringLiteral("Could not write %1: the disk is full") },
+        { full, ResolvedAppLanguage::simplifiedChinese, QStringLiteral("无法写入 %1：磁盘已满") },
+        { QString::fromLocal8Bit(std::strerror(EIO)), ResolvedAppLanguage::english,
+            QStringLiteral("Could not write %1: input/output error") },
+        // Any other text is the engine's own.
+        { QStringLiteral("Invalid data found when processing input"), ResolvedAppLanguage::english,
+            QStringLiteral("Invalid data found when processing input") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        L10n::setCurrent(c.language);
+        ServiceFixture f;
+        f.service.recorderFailed();
+        EXPECT_TRUE(f.states.empty());
 
-    f.recorder->outcome = { 12, 0, QStringLiteral("Input/output error") };
-    f.start();
-    f.service.recorderFailed();
-    EXPECT_EQ(f.service.state(), State::idle);
-    EXPECT_EQ(f.events.back(), QStringLiteral("Recording stopped unexpectedly. Input/output error"));
-    EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
+        f.recorder->outcome = { 12, 0, c.error };
+        const QTemporaryDir folder;
+        f.start(RecordingOutputFormat::mp4, folder.path());
+        // The frames written before the failure are on the disk.
+        QFile partial(f.service.outputPath());
+        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+        partial.close();
+        f.service.recorderFailed();
+        EXPECT_EQ(f.service.state(), State::idle);
+        const QString failure = L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat,
+            QString(c.detail).replace(QStringLiteral("%1"), QDir::toNativeSeparators(partial.fileName())));
+        EXPECT_EQ(f.events.back(), failure);
+        // Told at once, and what was written is offered.
+        EXPECT_EQ(f.failures, std::vector<QString> { failure });
+        EXPECT_EQ(f.saved, std::vector<QString> { partial.fileName() });
+        EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
 TEST(ScreenRecordingActionRouter, EachStateDecidesTheCall)
@@ -324,8 +363,10 @@ TEST(ScreenRecordingService, AFailedConversionKeepsTheMovieAsTheSavedFile)
     f.stopAndWait();
     EXPECT_EQ(f.files(), QStringList { QFileInfo(f.movie).fileName() });
     EXPECT_EQ(f.saved, std::vector<QString> { f.movie });
-    EXPECT_EQ(f.events.back(),
-        QStringLiteral("GIF export failed, the video was kept. Could not read the recording duration."));
+    const QString failure
+        = QStringLiteral("GIF export failed, the video was kept. Could not read the recording duration.");
+    EXPECT_EQ(f.events.back(), failure);
+    EXPECT_EQ(f.failures, std::vector<QString> { failure });
 }
 
 TEST(ScreenRecordingService, AGoodGifWhoseMovieCannotBeRemovedIsStillSaved)
@@ -364,7 +405,31 @@ TEST(ScreenRecordingService, AStartWithoutTheAskedSoundSaysSoAndRecordsOn)
         EXPECT_TRUE(f.events[0].startsWith(QStringLiteral("Recording — ")));
         EXPECT_EQ(f.events[0].contains(QStringLiteral(" Warning: ")), !c.warning.isEmpty());
         EXPECT_TRUE(c.warning.isEmpty() || f.events[0].contains(c.warning)) << f.events[0].toStdString();
+        // The start's receipt carries the same text.
+        EXPECT_EQ(f.started, f.events);
     }
+}
+
+TEST(ScreenRecordingService, AQuietSoundSourceIsToldByNameInEitherLanguageWhileRecording)
+{
+    ServiceFixture f;
+    f.service.soundSourceQuiet(RecordingSoundSource::microphone);
+    EXPECT_TRUE(f.events.empty());
+
+    f.start();
+    f.service.soundSourceQuiet(RecordingSoundSource::microphone);
+    f.service.soundSourceQuiet(RecordingSoundSource::systemAudio);
+    ASSERT_EQ(f.events.size(), 3u);
+    EXPECT_EQ(f.events[1],
+        QStringLiteral("Microphone has delivered no sound for a second. Recording continues; the missing "
+                       "sound is silent."));
+    EXPECT_TRUE(f.events[2].startsWith(QStringLiteral("System audio has delivered no sound")));
+    EXPECT_EQ(f.service.state(), State::recording);
+
+    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
+    const QString chinese = ScreenRecordingService::soundSourceQuietText(RecordingSoundSource::microphone);
+    L10n::setCurrent(ResolvedAppLanguage::english);
+    EXPECT_EQ(chinese, QStringLiteral("麦克风已有一秒没有传来声音。录制将继续进行，缺失的声音为静音。"));
 }
 
 TEST(ScreenRecordingService, ARecorderThatCannotKeepUpIsToldOnlyWhileRecording)
@@ -377,6 +442,6 @@ TEST(ScreenRecordingService, ARecorderThatCannotKeepUpIsToldOnlyWhileRecording)
     f.service.framesDropping();
     EXPECT_EQ(f.service.state(), State::recording);
     ASSERT_EQ(f.events.size(), 2u);
-    EXPECT_TRUE(f.events.back().startsWith(QStringLiteral("This computer cannot keep up with the recording")))
-        << f.events.back().toStdString();
+    EXPECT_EQ(f.events.back(),
+        QStringLiteral("Dropping frames: this computer cannot keep up. Try a smaller area or Smaller file."));
 }

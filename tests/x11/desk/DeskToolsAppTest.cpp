@@ -1,3 +1,4 @@
+#include "support/FileContents.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
@@ -99,6 +100,31 @@ TEST_F(DeskOmbril, AnEditorThatDiesLeavesOmbrilRunningSaysSoOnceAndANewOneServes
     ASSERT_NE(again, 0u);
     EXPECT_NE(processOfWindow(again), editor);
     EXPECT_EQ(windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"), stopped }).size(), 1);
+}
+
+TEST_F(DeskOmbril, AQuitWithAnEditedDocumentAsksAndSaveKeepsTheText)
+{
+    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(activate(window));
+    key(QStringLiteral("ctrl+End"));
+    type(QStringLiteral("typed before quitting"));
+    ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }));
+
+    QProcess& app = ombril.process();
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    quint32 question = 0;
+    ASSERT_TRUE(waitFor([&] {
+        return (question = windowTitled(QStringLiteral("Save changes before closing\\?"))) != 0;
+    })) << ombril.log().toStdString();
+    // The question holds the quit for as long as it stays open.
+    EXPECT_TRUE(holdsFor([&] { return app.state() == QProcess::Running; }, 1000));
+    ASSERT_TRUE(activate(question));
+    key(QStringLiteral("Return")); // Save, the default answer
+    ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; })) << ombril.log().toStdString();
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
+    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("work/notes.md"))), "# Notes\ntyped before quitting");
 }
 
 } // namespace

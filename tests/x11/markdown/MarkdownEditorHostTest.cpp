@@ -142,6 +142,19 @@ TEST_F(MarkdownEditorHostTest, TheQuitQuestionIsAnsweredOnceTheEditedDocumentIsL
     EXPECT_EQ(quitQuestions, 1);
 }
 
+TEST_F(MarkdownEditorHostTest, OnceTheQuitQuestionIsAnsweredTheWindowGoesWithOmbril)
+{
+    presentedWindow().editor().insertPlainText(QStringLiteral("draft"));
+    send({ Kind::askBeforeQuit });
+    ASSERT_TRUE(reply(Kind::quitAnswer));
+    QSignalSpy finished(host.get(), &MarkdownEditorHost::finished);
+
+    ombril.reset();
+
+    EXPECT_TRUE(finished.wait(5000));
+    EXPECT_EQ(host->window(), nullptr);
+}
+
 TEST_F(MarkdownEditorHostTest, OpenedFilesBecomeTheRecentFilesOmbrilKeeps)
 {
     QTemporaryDir folder;

@@ -22,11 +22,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace quorvel;
 
@@ -480,18 +482,84 @@ TEST_F(MarkdownWindowTest, RendersInBothLanguagesWithThePreviewPainted)
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
+// A long document as people write them: prose in paragraphs, a formula now and then.
+QString longNotes(qsizetype size)
+{
+    QString notes;
+    for (int line = 0; notes.size() < size; ++line) {
+        notes += QStringLiteral("A line of **notes** with some words that run on for a while, line %1.\n")
+                     .arg(line);
+        if (line % 40 == 39)
+            notes += QStringLiteral("Where $x^2 + y^2 = r^2$ holds.\n\n");
+    }
+    return notes;
+}
+
 TEST_F(MarkdownWindowTest, AThreeMegabyteDocumentStillPreviews)
 {
-    // A long document as people write them: prose in paragraphs, a formula now and then.
-    QString big;
-    for (int line = 0; big.size() < 3 * 1024 * 1024; ++line) {
-        big += QStringLiteral("A line of **notes** with some words that run on for a while, line %1.\n")
-                   .arg(line);
-        if (line % 40 == 39)
-            big += QStringLiteral("Where $x^2 + y^2 = r^2$ holds.\n\n");
-    }
-    loadAndWait(big, 150000);
+    loadAndWait(longNotes(3 * 1024 * 1024), 150000);
     EXPECT_TRUE(window->preview().url().scheme() == QLatin1StringView(WebEngineStartup::pageScheme()));
+}
+
+TEST_F(MarkdownWindowTest, ALongDocumentExportsToPdfWhileTheWindowAndItsPreviewKeepAnswering)
+{
+    // About thirty pages; QUORVEL_PDF_EXPORT_KB asks for another size, to measure.
+    const int kilobytes = qEnvironmentVariableIsSet("QUORVEL_PDF_EXPORT_KB")
+        ? qEnvironmentVariableIntValue("QUORVEL_PDF_EXPORT_KB")
+        : 100;
+    loadAndWait(longNotes(kilobytes * 1024), 150000);
+    QWidget* progress = window->findChild<QWidget*>(QStringLiteral("pdfExportProgress"));
+    ASSERT_TRUE(progress);
+    EXPECT_FALSE(progress->isVisible());
+
+    // A beat every 20 ms: the longest wait between two is how long the window could not answer.
+    QElapsedTimer clock;
+    qint64 lastBeat = 0;
+    qint64 longestWait = 0;
+    bool progressShown = false;
+    QTimer beat;
+    beat.setInterval(20);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longestWait = std::max(longestWait, clock.elapsed() - lastBeat);
+        lastBeat = clock.elapsed();
+        progressShown = progressShown || progress->isVisible();
+    });
+    bool finished = false;
+    bool ok = false;
+    QObject::connect(window.get(), &MarkdownWindow::pdfExportFinished, [&](bool result) {
+        finished = true;
+        ok = result;
+    });
+    nextSavePath = folder.filePath("long.pdf");
+    clock.start();
+    beat.start();
+    window->exportPDF();
+
+    // The user types on meanwhile, and the preview follows before the export is done.
+    window->editor().moveCursor(QTextCursor::Start);
+    window->editor().insertPlainText(QStringLiteral("Typed while exporting\n\n"));
+    bool shown = false;
+    QObject::connect(window.get(), &MarkdownWindow::previewShown, [&] { shown = true; });
+    window->renderPreviewNow();
+    ASSERT_TRUE(processEventsUntil([&] { return shown || finished; }, 240000));
+    EXPECT_TRUE(shown && !finished) << "the preview waited for the export";
+
+    ASSERT_TRUE(processEventsUntil([&] { return finished; }, 240000));
+    beat.stop();
+    std::printf("PDF export of %d kB: %lld ms, longest wait between beats %lld ms\n", kilobytes,
+        static_cast<long long>(clock.elapsed()), static_cast<long long>(longestWait));
+    ASSERT_TRUE(ok);
+    EXPECT_LT(longestWait, 500);
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(progress->isVisible());
+    const QString info = run("pdfinfo", { nextSavePath });
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+59[45]\\.\\d* x 841\\.\\d* pts")))
+        << info.toStdString();
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    EXPECT_GT(pages.captured(1).toInt(), kilobytes / 5) << info.toStdString();
+    // What was exported is the text as it stood when asked.
+    const QString text = run("pdftotext", { "-l", "1", nextSavePath, "-" });
+    EXPECT_FALSE(text.contains("Typed while exporting")) << text.toStdString();
 }
 
 } // namespace

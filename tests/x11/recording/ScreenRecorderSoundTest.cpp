@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 // The recorder with sound from a private PulseAudio server: a null sink playing a sine tone
 // stands in for the desktop's sound. Read back with ffprobe and ffmpeg.
@@ -89,8 +93,67 @@ double loudest(const QString& movie, double from = 0, double seconds = 1000)
     return at < 0 ? -91 : report.mid(at + 12, report.indexOf(' ', at + 12) - at - 12).toDouble();
 }
 
-class ScreenRecorderSound : public ::testing::Test {
+// A private PulseAudio server: the desktop plays one tone (440 Hz on the sink "desk"), the
+// microphone hears another (880 Hz, either the sink "voice"'s monitor or the source "blocks",
+// which delivers two seconds at a time); the sink "quiet" hears nothing.
+// The sound track decoded to mono floats at 48 kHz, from the track's start.
+std::vector<float> decodedSound(const QString& movie)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), movie, QStringLiteral("-vn"),
+            QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("48000"),
+            QStringLiteral("-f"), QStringLiteral("f32le"), QStringLiteral("-") });
+    ffmpeg.waitForFinished(60000);
+    const QByteArray raw = ffmpeg.readAllStandardOutput();
+    std::vector<float> samples(static_cast<std::size_t>(raw.size()) / sizeof(float));
+    std::memcpy(samples.data(), raw.constData(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// Where a tone is heard in a sound track, in windows of 20 ms.
+struct ToneSpan {
+    // Seconds from the track's start to the first window holding the tone; -1 for never.
+    double onset = -1;
+    // Windows without the tone between the onset and the track's last 100 ms, of all windows.
+    int gaps = 0;
+    int windows = 0;
+};
+
+ToneSpan toneSpan(const std::vector<float>& samples, double hertz)
+{
+    constexpr std::size_t window = 960;
+    constexpr double heard = 0.02;
+    constexpr double pi = 3.14159265358979323846;
+    ToneSpan span;
+    const std::size_t end = samples.size() > 4800 ? samples.size() - 4800 : 0;
+    for (std::size_t from = 0; from + window <= end; from += window) {
+        // The tone's amplitude in this window (Goertzel, Hann window).
+        const double step = 2 * std::cos(2 * pi * hertz / 48000);
+        double previous = 0;
+        double earlier = 0;
+        for (std::size_t i = 0; i < window; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2 * pi * double(i) / double(window));
+            const double next = samples[from + i] * hann + step * previous - earlier;
+            earlier = previous;
+            previous = next;
+        }
+        const double power = previous * previous + earlier * earlier - step * previous * earlier;
+        const bool present = 4 * std::sqrt(std::max(0.0, power)) / window > heard;
+        ++span.windows;
+        if (present && span.onset < 0)
+            span.onset = double(from) / 48000;
+        else if (!present && span.onset >= 0)
+            ++span.gaps;
+    }
+    return span;
+}
+
+class PrivateSoundServer : public ::testing::Test {
 protected:
+    static constexpr double desktopTone = 440;
+    static constexpr double microphoneTone = 880;
+
     void SetUp() override
     {
         for (const char* tool : { "pulseaudio", "pactl", "ffprobe", "ffmpeg" }) {
@@ -108,12 +171,14 @@ protected:
         server.start(QStringLiteral("pulseaudio"),
             { QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                 QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
-                QStringLiteral("-L"),
+                QStringLiteral("-F"), QStringLiteral("/dev/null"), QStringLiteral("-L"),
                 QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
                 QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=desk rate=48000"),
                 QStringLiteral("-L"), QStringLiteral("module-sine sink=desk frequency=440"),
                 QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=voice rate=48000"),
                 QStringLiteral("-L"), QStringLiteral("module-sine sink=voice frequency=880"),
+                QStringLiteral("-L"),
+                QStringLiteral("module-sine-source source_name=blocks rate=48000 frequency=880"),
                 QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=quiet rate=48000") });
         ASSERT_TRUE(server.waitForStarted());
         previousServer = qgetenv("PULSE_SERVER");
@@ -124,25 +189,24 @@ protected:
             return info.waitForFinished(5000) && info.exitCode() == 0;
         });
         ASSERT_TRUE(answering) << server.readAll().toStdString();
-        // The desktop plays one tone, the microphone hears another (a second sink's monitor); the
-        // silent sink waits for a test that switches to it.
         soundToolOutput(
             QStringLiteral("pactl"), { QStringLiteral("set-default-sink"), QStringLiteral("desk") });
+        useMicrophone(QStringLiteral("voice.monitor"));
+        // Quiet enough that the two tones add up without clipping.
+        for (const char* sink : { "desk", "voice" })
+            soundToolOutput(QStringLiteral("pactl"),
+                { QStringLiteral("set-sink-volume"), QString::fromLatin1(sink), QStringLiteral("-12dB") });
         soundToolOutput(QStringLiteral("pactl"),
-            { QStringLiteral("set-default-source"), QStringLiteral("voice.monitor") });
-        // A null sink first renders two seconds ahead and only settles into short blocks once a
-        // reader asks for them; a listener keeps it there, as a real device always is.
-        PulseAudioCapture::Callbacks heard;
-        heard.samples = [this](PulseAudioCapture::Source, std::int64_t, const float*, std::int64_t frames) {
-            heardFrames += frames;
-        };
-        ASSERT_FALSE(listener.start(true, true, std::move(heard)));
-        ASSERT_TRUE(waitFor([this] { return heardFrames > PulseAudioCapture::sampleRate / 2; }));
+            { QStringLiteral("set-source-volume"), QStringLiteral("blocks"), QStringLiteral("-12dB") });
+    }
+
+    static void useMicrophone(const QString& source)
+    {
+        soundToolOutput(QStringLiteral("pactl"), { QStringLiteral("set-default-source"), source });
     }
 
     void TearDown() override
     {
-        listener.stop();
         if (server.state() != QProcess::NotRunning) {
             ::kill(static_cast<pid_t>(server.processId()), SIGTERM);
             server.waitForFinished(5000);
@@ -170,10 +234,35 @@ protected:
 
     QTemporaryDir folder;
     QProcess server;
-    PulseAudioCapture listener;
-    std::atomic<std::int64_t> heardFrames { 0 };
     QByteArray previousServer;
     FfmpegScreenRecorder recorder;
+};
+
+class ScreenRecorderSound : public PrivateSoundServer {
+protected:
+    void SetUp() override
+    {
+        PrivateSoundServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // A null sink first renders two seconds ahead and only settles into short blocks once a
+        // reader asks for them; a listener keeps it there, as a real device always is.
+        PulseAudioCapture::Callbacks heard;
+        heard.samples = [this](PulseAudioCapture::Source, std::int64_t, const float*, std::int64_t frames) {
+            heardFrames += frames;
+        };
+        ASSERT_FALSE(listener.start(true, true, std::move(heard)));
+        ASSERT_TRUE(waitFor([this] { return heardFrames > PulseAudioCapture::sampleRate / 2; }));
+    }
+
+    void TearDown() override
+    {
+        listener.stop();
+        PrivateSoundServer::TearDown();
+    }
+
+    PulseAudioCapture listener;
+    std::atomic<std::int64_t> heardFrames { 0 };
 };
 
 TEST_F(ScreenRecorderSound, TheDesktopsSoundBecomesAacInStepWithThePicture)
@@ -259,6 +348,68 @@ TEST_F(ScreenRecorderSound, AChangedDefaultDeviceIsFollowedWhileRecording)
     const double desktopAlone = loudest(started.outputPath, 2.5, 0.8);
     EXPECT_GT(desktopAlone, -30.0);
     EXPECT_GT(bothTones, desktopAlone + 3.0) << bothTones << " " << desktopAlone;
+}
+
+// Both sound sources from a server that was idle until the recording began: a null sink's monitor
+// (its first sound comes up to two seconds after it is opened) and a source that delivers two
+// seconds at a time.
+class ScreenRecorderBothSources : public PrivateSoundServer,
+                                  public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(ScreenRecorderBothSources, BothAreHeardFromTheFirstHalfSecondInStepWithThePicture)
+{
+    useMicrophone(QString::fromLatin1(GetParam()));
+    ScreenRecorderRequest asked = request();
+    asked.capturesMicrophone = true;
+    const ScreenRecorderStart started = recorder.start(asked);
+    ASSERT_FALSE(started.error) << started.error->toStdString();
+    EXPECT_FALSE(started.microphoneUnavailable);
+    record(3000);
+    ASSERT_FALSE(recorder.stop().error);
+    const auto [video, audio] = tracks(started.outputPath);
+    EXPECT_NEAR(audio.start, video.start, 0.04);
+    EXPECT_NEAR(audio.duration, video.duration, 0.04);
+    const std::vector<float> sound = decodedSound(started.outputPath);
+    const ToneSpan desktop = toneSpan(sound, desktopTone);
+    const ToneSpan microphone = toneSpan(sound, microphoneTone);
+    for (const ToneSpan& span : { desktop, microphone }) {
+        EXPECT_GE(span.onset, 0.0);
+        EXPECT_LT(span.onset, 0.5);
+        // Heard throughout (a window or two may fall short of the threshold on a busy machine).
+        EXPECT_LE(span.gaps, 2) << span.windows << " windows";
+    }
+    std::printf("[ figures ] %s: video %.3f s from %.3f, audio %.3f s from %.3f; desktop from %.2f s "
+                "(%d gaps), microphone from %.2f s (%d gaps)\n",
+        GetParam(), video.duration, video.start, audio.duration, audio.start, desktop.onset, desktop.gaps,
+        microphone.onset, microphone.gaps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ScreenRecorderBothSources, ::testing::Values("voice.monitor", "blocks"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param).substr(0, 5); });
+
+TEST_F(ScreenRecorderSound, AMicrophoneThatFallsQuietIsReportedAndTheRecordingGoesOn)
+{
+    std::atomic<int> quietMicrophone { 0 };
+    std::atomic<int> quietDesktop { 0 };
+    recorder.setSoundQuietHandler([&](RecordingSoundSource source) {
+        ++(source == RecordingSoundSource::microphone ? quietMicrophone : quietDesktop);
+    });
+    ScreenRecorderRequest asked = request();
+    asked.capturesMicrophone = true;
+    const ScreenRecorderStart started = recorder.start(asked);
+    ASSERT_FALSE(started.error);
+    record(500);
+    EXPECT_EQ(quietMicrophone, 0);
+    // The microphone's device stops delivering anything.
+    soundToolOutput(QStringLiteral("pactl"),
+        { QStringLiteral("suspend-sink"), QStringLiteral("voice"), QStringLiteral("1") });
+    EXPECT_TRUE(waitFor([&] { return quietMicrophone > 0; }, 5000));
+    record(300);
+    ASSERT_FALSE(recorder.stop().error);
+    EXPECT_EQ(quietMicrophone, 1);
+    EXPECT_EQ(quietDesktop, 0);
+    const auto [video, audio] = tracks(started.outputPath);
+    EXPECT_NEAR(audio.duration, video.duration, 0.04);
 }
 
 } // namespace

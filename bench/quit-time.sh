@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# From SIGTERM to the end of the process, on a private X11 desktop (Xvfb + openbox):
+#   bench/quit-time.sh <path to ombril> [seconds of the GIF recording, 60 by default; 0 skips it]
+# One line per situation: idle; during a delayed capture's countdown (SIGTERM a second after the
+# key); with the capture overlay open; during a recording (three seconds in); during the GIF
+# export of a recording of the given length (SIGTERM as soon as the GIF file appears). Each line
+# gives the exit code and, when the process had to be cut short, the exit deadline's line; the GIF line
+# adds what `identify` makes of the file left behind and which files stay in the folder.
+set -euo pipefail
+. "$(dirname "$0")/in-x11-session.sh"
+ombril=$(realpath "$1")
+gif_seconds=${2:-60}
+private_ombril_folders
+videos=$dir/videos
+mkdir -p "$videos" "$XDG_CONFIG_HOME/Quorvel"
+cat >"$QUORVEL_BINDINGS_DIR/bindings.json" <<'EOF'
+[{"directKey": "t", "globalTrigger": true, "id": "delayed", "kind": "builtInAction", "subtitle": "",
+  "target": "captureDelayedScreen", "title": "Delayed", "trigger": ""},
+ {"directKey": "y", "globalTrigger": true, "id": "region", "kind": "builtInAction", "subtitle": "",
+  "target": "captureScreenRegion", "title": "Region", "trigger": ""},
+ {"directKey": "r", "globalTrigger": true, "id": "record", "kind": "builtInAction", "subtitle": "",
+  "target": "startScreenRecording", "title": "Record", "trigger": ""}]
+EOF
+preferences() {
+  printf '{"QuorvelRecordingAfterAction": "notifyOnly", "QuorvelRecordingOutputFormat": "%s", "QuorvelRecordingSaveDirectory": "%s"}' \
+    "$1" "$videos" >"$XDG_CONFIG_HOME/Quorvel/preferences.json"
+}
+# A terminal scrolling text, so that recorded frames change as a user's screen does.
+xterm -geometry 120x40+0+0 -e sh -c 'while :; do ls -lR /usr/share; done' &
+
+start() {
+  rm -f "$dir/ready"
+  "$ombril" 2>"$dir/ombril.log" &
+  pid=$!
+  wait_for test -s "$dir/ready"
+}
+mapped() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# Sends SIGTERM and prints "<label>: <ms> ms, exit <code>[, took too long]".
+quit() {
+  local started ended code=0
+  started=$(date +%s%N)
+  kill -TERM "$pid"
+  wait "$pid" || code=$?
+  ended=$(date +%s%N)
+  local note=""
+  # The exit deadline's line says what was still running.
+  grep -q "took too long" "$dir/ombril.log" && note=", $(grep "took too long" "$dir/ombril.log" | head -n 1)"
+  echo "$1: $(( (ended - started) / 1000000 )) ms, exit $code$note"
+}
+record() {
+  xdotool key super+r
+  wait_for mapped '^RecordingConfirm$'
+  xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^RecordingConfirm$')" key Return
+  wait_for mapped '^RecordingHUD$'
+}
+
+preferences mp4
+start; sleep 1; quit "idle"
+
+start; xdotool key super+t; sleep 1; quit "during a delayed capture's countdown"
+
+start; xdotool key super+y; wait_for mapped '^Capture overlay$'; quit "with the capture overlay open"
+
+start; record; sleep 3; quit "during a recording"
+movie=$(compgen -G "$videos/*.mp4" | head -n 1 || true)
+# The closing random-access index is written only when the movie was finished.
+if [ -n "$movie" ] && grep -q mfra "$movie"; then echo "movie left behind: finished"; else echo "movie left behind: not finished"; fi
+
+[ "$gif_seconds" -gt 0 ] || exit 0
+rm -f "$videos"/*
+preferences gif
+start; record; sleep "$gif_seconds"
+xdotool key super+r
+for _ in $(seq 1 6000); do compgen -G "$videos/*.gif" >/dev/null && break; sleep 0.01; done
+quit "during the GIF export of a ${gif_seconds} s recording"
+gif=$(compgen -G "$videos/*.gif" | head -n 1 || true)
+if [ -n "$gif" ] && identify "$gif" >"$dir/identify" 2>&1; then
+  echo "GIF left behind: valid, $(wc -l <"$dir/identify") frames, $(du -h "$gif" | cut -f1)"
+else
+  echo "GIF left behind: invalid or missing ($(tail -n 1 "$dir/identify" 2>/dev/null))"
+fi
+echo "files in the folder: $(ls "$videos" | tr '\n' ' ')"
