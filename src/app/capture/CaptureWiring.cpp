@@ -1,5 +1,6 @@
 #include "app/capture/CaptureWiring.h"
 
+#include "app/capture/AppScreenCaptureContext.h"
 #include "app/capture/CaptureOverlayController.h"
 #include "app/capture/CapturePreFreeze.h"
 #include "app/capture/ColorPickRequests.h"
@@ -30,30 +31,6 @@ namespace {
 constexpr const char* openCaptureModeID = "openCaptureMode";
 constexpr const char* captureModeActionID = "captureScreenRegion";
 constexpr const char* pickColorID = "pickColor";
-
-ScreenCaptureTool::Collaborators collaborators(AppServices& services, RecentScreenCaptureStore& store,
-    std::shared_ptr<const CaptureWiring::OverlayFactory> overlayFactory, CapturePreFreeze& preFreeze)
-{
-    ScreenCaptureTool::Collaborators c;
-    // Asked on the main thread, just before the overlay opens.
-    c.consumePreparedSnapshots = [preFreeze = QPointer<CapturePreFreeze>(&preFreeze)] {
-        return preFreeze ? preFreeze->consumeArmedSnapshot() : std::nullopt;
-    };
-    c.lastRegionProvider = [&store] { return store.lastRegion(); };
-    c.recentRegionsProvider = [&store] { return store.recentRegions(); };
-    SettingsModel* settings = &services.settings();
-    c.instantCaptureProvider = [settings] { return settings->instantCapture(); };
-    c.startCountdown = [](int seconds, std::function<void(bool)> done) {
-        FloatingFeedbackPresenter::shared().startCountdown(seconds, std::move(done));
-    };
-    c.stopCountdown = [] { FloatingFeedbackPresenter::shared().cancelCountdown(); };
-    c.exportOptions
-        = [settings] { return ScreenshotExportOptionsDefaults::load(settings->preferenceStore()); };
-    c.makeOverlay = [overlayFactory]() -> std::unique_ptr<CaptureOverlayPresenting> {
-        return *overlayFactory ? (*overlayFactory)() : nullptr;
-    };
-    return c;
-}
 
 } // namespace
 
@@ -108,8 +85,8 @@ CaptureWiring::CaptureWiring(AppServices& services)
         };
     }
     m_preFreeze = std::make_unique<CapturePreFreeze>(services);
-    m_screenCapturer = services.platform().makeScreenCapturer(
-        collaborators(services, *m_recentScreenCaptureStore, m_overlayFactory, *m_preFreeze));
+    m_screenCapturer = services.platform().makeScreenCapturer(std::make_shared<AppScreenCaptureContext>(
+        *m_recentScreenCaptureStore, services.settings(), *m_preFreeze, m_overlayFactory));
     m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };
     m_postProcessor = std::make_shared<AppScreenCapturePostProcessor>(this, m_handlers);
     m_saver = std::make_unique<ScreenshotSaver>(ScreenshotSaver::Hooks {

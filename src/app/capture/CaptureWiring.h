@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/capture/AppScreenCaptureContext.h"
 #include "app/capture/AppScreenCapturePostProcessor.h"
 #include "core/capture/CaptureOverlayPresenting.h"
 #include "core/windows/FocusReturnTarget.h"
@@ -36,7 +37,7 @@ class CaptureWiring : public QObject {
     Q_OBJECT
 
 public:
-    using OverlayFactory = std::function<std::unique_ptr<CaptureOverlayPresenting>()>;
+    using OverlayFactory = AppScreenCaptureContext::OverlayFactory;
 
     explicit CaptureWiring(AppServices& services);
     ~CaptureWiring() override;

@@ -3,14 +3,16 @@
 #include "app/editor/KeyGridStyle.h"
 #include "app/editor/KeyTileIcon.h"
 #include "app/panel/ActionIcon.h"
+#include "app/views/ElidingLabel.h"
 #include "app/views/WrappedToolTip.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
 
-#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace quorvel {
 namespace {
@@ -19,6 +21,9 @@ constexpr qreal cornerRadius = 8;
 constexpr qreal statusDotSide = 8;
 constexpr qreal iconSide = 18;
 constexpr qreal iconTop = 19;
+constexpr qreal topMargin = 5;
+constexpr qreal bottomMargin = 2;
+constexpr qreal iconGap = 1;
 
 QColor restingBackground()
 {
@@ -69,9 +74,31 @@ QColor EditableKeyTile::titleColour() const
     return m_showsIcon ? KeyGridStyle::label(this) : KeyGridStyle::tertiaryLabel(this);
 }
 
+QRectF EditableKeyTile::keyRect() const
+{
+    return { 6, topMargin, m_size.width() - 6 - 6 - statusDotSide - 2,
+        qreal(ElidingLabel::lineHeight(m_keyFont, m_keyText)) };
+}
+
+QRectF EditableKeyTile::chordRect() const
+{
+    const qreal height = ElidingLabel::lineHeight(m_chordFont, m_chordText);
+    return { 6, m_size.height() - bottomMargin - height, m_size.width() - 10.0, height };
+}
+
+QRectF EditableKeyTile::titleRect() const
+{
+    const qreal height = ElidingLabel::lineHeight(m_titleFont, m_titleText);
+    return { 5, chordRect().top() - height, m_size.width() - 10.0, height };
+}
+
 QRectF EditableKeyTile::iconRect() const
 {
-    return { (m_size.width() - iconSide) / 2, iconTop, iconSide, iconSide };
+    // At its place, moved up and then made smaller only as far as a higher title needs.
+    const qreal bottom = std::min(iconTop + iconSide, titleRect().top() - iconGap);
+    const qreal top = std::max(bottom - iconSide, keyRect().bottom() + iconGap);
+    const qreal side = std::max(0.0, bottom - top);
+    return { (m_size.width() - side) / 2, top, side, side };
 }
 
 QRectF EditableKeyTile::statusDotRect() const
@@ -146,9 +173,8 @@ void EditableKeyTile::paintEvent(QPaintEvent*)
     KeyGridStyle::drawPlate(
         painter, QRectF(0, 0, width, height), cornerRadius, m_backgroundColour, m_borderColour);
 
-    const qreal keyHeight = QFontMetricsF(m_keyFont).height();
-    KeyGridStyle::drawElidedLine(painter, QRectF(6, 5, width - 6 - 6 - statusDotSide - 2, keyHeight),
-        m_keyFont, KeyGridStyle::secondaryLabel(this), m_keyText, Qt::AlignLeft | Qt::AlignTop);
+    KeyGridStyle::drawElidedLine(painter, keyRect(), m_keyFont, KeyGridStyle::secondaryLabel(this), m_keyText,
+        Qt::AlignLeft | Qt::AlignTop);
 
     if (m_statusDotColour)
         KeyGridStyle::drawPlate(painter, statusDotRect(), statusDotSide / 2, *m_statusDotColour);
@@ -156,13 +182,10 @@ void EditableKeyTile::paintEvent(QPaintEvent*)
     if (m_showsIcon)
         KeyTileIcon::paint(painter, iconRect(), m_icon, m_iconTint);
 
-    const qreal titleHeight = QFontMetricsF(m_titleFont).height();
-    KeyGridStyle::drawElidedLine(painter, QRectF(5, iconRect().bottom() + 1, width - 10, titleHeight),
-        m_titleFont, titleColour(), m_titleText, Qt::AlignHCenter | Qt::AlignTop);
-
-    const qreal chordHeight = QFontMetricsF(m_chordFont).height();
-    KeyGridStyle::drawElidedLine(painter, QRectF(6, height - 4 - chordHeight, width - 6 - 4, chordHeight),
-        m_chordFont, KeyGridStyle::tertiaryLabel(this), m_chordText, Qt::AlignLeft | Qt::AlignBottom);
+    KeyGridStyle::drawElidedLine(
+        painter, titleRect(), m_titleFont, titleColour(), m_titleText, Qt::AlignHCenter | Qt::AlignTop);
+    KeyGridStyle::drawElidedLine(painter, chordRect(), m_chordFont, KeyGridStyle::tertiaryLabel(this),
+        m_chordText, Qt::AlignLeft | Qt::AlignBottom);
 }
 
 void EditableKeyTile::mousePressEvent(QMouseEvent* event)

@@ -29,6 +29,7 @@ public:
     QString keyText() const { return m_keyText; }
     QString titleText() const { return m_titleText; }
     QColor titleColour() const;
+    QFont titleFont() const { return m_titleFont; }
     QString chordText() const { return m_chordText; }
     bool isIconVisible() const { return m_showsIcon; }
     std::optional<QColor> iconTint() const { return m_iconTint; }
@@ -36,7 +37,14 @@ public:
     QString statusDotToolTip() const { return m_statusDotToolTip; }
     QColor backgroundColour() const { return m_backgroundColour; }
     QColor borderColour() const { return m_borderColour; }
+    // The lines from the top: the key's name, the icon, the binding's title and, at the bottom,
+    // the chord. Each text line is as high as its text needs at the font in use (a Chinese title
+    // falls back to a font that reaches higher and lower than the Latin one); the icon keeps its
+    // place and side unless a higher title needs the room.
+    QRectF keyRect() const;
     QRectF iconRect() const;
+    QRectF titleRect() const;
+    QRectF chordRect() const;
     QRectF statusDotRect() const;
 
     QSize sizeHint() const override { return m_size; }

@@ -315,15 +315,16 @@ std::shared_ptr<ClipboardAccessing> PlatformServices::clipboardAccess()
 }
 
 std::shared_ptr<ScreenCapturing> PlatformServices::makeScreenCapturer(
-    ScreenCaptureTool::Collaborators collaborators)
+    std::shared_ptr<ScreenCaptureContext> context)
 {
     if (!m_x11)
         return std::make_shared<UnavailableScreenCapturer>();
+    ScreenCaptureTool::Collaborators collaborators;
     collaborators.captureSnapshots = displayFreeze();
     collaborators.windowCandidates = windowCandidates();
     collaborators.windowImageProvider
         = [](quint32 windowID) { return X11WindowImageProvider().capture(windowID); };
-    return std::make_shared<ScreenCaptureTool>(std::move(collaborators));
+    return std::make_shared<ScreenCaptureTool>(std::move(collaborators), std::move(context));
 }
 
 std::function<CaptureDisplaySnapshotSet()> PlatformServices::displayFreeze()

@@ -103,8 +103,8 @@ public:
     std::shared_ptr<ClipboardAccessing> clipboardAccess();
 
     // Screenshots: on X11 the capture service over the display freeze, the window list and the
-    // window pictures, completing the given collaborators; elsewhere the unavailable one.
-    std::shared_ptr<ScreenCapturing> makeScreenCapturer(ScreenCaptureTool::Collaborators collaborators);
+    // window pictures, with the application's side from `context`; elsewhere the unavailable one.
+    std::shared_ptr<ScreenCapturing> makeScreenCapturer(std::shared_ptr<ScreenCaptureContext> context);
     // Freezes every display now, from the main thread (throws CaptureDisplaySnapshotError; always
     // refuses off X11), and lists the windows the overlay offers.
     std::function<CaptureDisplaySnapshotSet()> displayFreeze();

@@ -64,8 +64,9 @@ PanelKeyEvent PanelKeyEvent::from(const QKeyEvent& event)
     return key;
 }
 
-PanelKeyboardRouter::PanelKeyboardRouter(Host host)
-    : m_host(std::move(host))
+PanelKeyboardRouter::PanelKeyboardRouter(Host& host, QObject* parent)
+    : QObject(parent)
+    , m_host(host)
 {
 }
 
@@ -86,7 +87,7 @@ bool PanelKeyboardRouter::keyDown(const PanelKeyEvent& event)
         return false;
     if ((event.flags & layerModifiers) == ModifierFlags::command) {
         if (const std::optional<PanelCommand> command = commandFor(event.characters)) {
-            m_host.performCommand(*command);
+            emit commandRequested(*command);
             return true;
         }
     }
@@ -100,22 +101,22 @@ bool PanelKeyboardRouter::keyDown(const PanelKeyEvent& event)
         if (editing)
             return false;
         m_host.synchroniseResults();
-        m_host.runSelection();
+        emit selectionRunRequested();
         return true;
     case PanelKeyEvent::Key::space:
         if (editing)
             return false;
-        m_host.enterSearchMode(QString());
+        emit searchModeRequested(QString());
         return true;
     case PanelKeyEvent::Key::escape:
-        m_host.dismissPanel();
+        emit dismissRequested();
         return true;
     case PanelKeyEvent::Key::down:
     case PanelKeyEvent::Key::up:
         if (editing)
             return false;
         m_host.synchroniseResults();
-        m_host.moveSelection(event.key == PanelKeyEvent::Key::down ? 1 : -1);
+        emit selectionMoveRequested(event.key == PanelKeyEvent::Key::down ? 1 : -1);
         return true;
     case PanelKeyEvent::Key::other:
         break;
@@ -131,18 +132,18 @@ bool PanelKeyboardRouter::handleWithoutFieldEditor(const PanelKeyEvent& event)
 {
     const std::optional<QString> key = DirectTriggerResolver::normalizedKey(event.characters);
     if (key && m_host.bindingForKey(*key)) {
-        m_host.activateKey(*key);
+        emit keyActivated(*key);
         return true;
     }
     // A digit or calculator character starts a calculation in the search field.
     if (SearchNumberKeyRouter::isExpressionPrefix(event.characters)) {
-        m_host.enterSearchMode(event.characters);
+        emit searchModeRequested(event.characters);
         return true;
     }
     if (key)
-        m_host.setStatus(L10n::tr(L10nKey::panelKeyUnboundFormat, key->toUpper()));
+        emit statusRequested(L10n::tr(L10nKey::panelKeyUnboundFormat, key->toUpper()));
     else
-        m_host.beep();
+        emit beepRequested();
     return true;
 }
 
@@ -152,7 +153,7 @@ bool PanelKeyboardRouter::handleSearchDigit(int digit)
     const SearchNumberKeyIntent intent
         = SearchNumberKeyRouter::intent(m_host.searchText(), digit, m_host.candidateTexts());
     if (const auto* run = std::get_if<SearchNumberKeyIntent::RunResult>(&intent.value)) {
-        m_host.runSearchResult(run->index);
+        emit searchResultRunRequested(run->index);
         return true;
     }
     return false;
@@ -168,7 +169,7 @@ bool PanelKeyboardRouter::shouldConsumeGlobalDirectKey(const PanelKeyEvent& even
     const std::optional<ActionBinding> binding = m_host.bindingForKey(*key);
     if (!binding || !binding->isGlobalTrigger())
         return false;
-    if (m_host.unavailableGlobalKeys && m_host.unavailableGlobalKeys().contains(*key))
+    if (m_host.unavailableGlobalKeys().contains(*key))
         return false;
     return DirectModifierEntryPolicy::matchingEntryFlags(event.flags, m_host.triggerModifiers()).has_value();
 }

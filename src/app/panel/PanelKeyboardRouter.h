@@ -5,11 +5,11 @@
 #include "core/triggers/GlobalTriggerModifierSet.h"
 #include "core/triggers/ModifierFlags.h"
 
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class QKeyEvent;
@@ -38,37 +38,35 @@ enum class PanelCommand { calculator, expiry, keepAwake, desktopIcons, menu, set
 // Every key of the panel passes through here before any widget sees it: the Ctrl commands,
 // Return, Space, Escape and the arrows, row numbers while searching, the bound keys of the grid,
 // the start of a search or a calculation, and the keys that belong to a global direct-key hotkey,
-// which the panel must leave to that hotkey. The router decides; the panel acts through the host.
-class PanelKeyboardRouter {
+// which the panel must leave to that hotkey. The router decides, asking the host what it needs to
+// know; the panel acts on the signals.
+class PanelKeyboardRouter : public QObject {
+    Q_OBJECT
+
 public:
-    struct Host {
+    // What the router reads from the panel while it decides.
+    class Host {
+    public:
+        virtual ~Host() = default;
         // The panel is shown and takes the keyboard.
-        std::function<bool()> isActive;
+        virtual bool isActive() const = 0;
         // The search field holds the caret.
-        std::function<bool()> isEditing;
-        // Brings the results up to date with the search field's text.
-        std::function<void()> synchroniseResults;
-        std::function<void()> runSelection;
-        std::function<void(int delta)> moveSelection;
-        std::function<void(const QString& prefill)> enterSearchMode;
-        std::function<void()> dismissPanel;
-        std::function<void(PanelCommand)> performCommand;
+        virtual bool isEditing() const = 0;
+        // Brings the results up to date with the search field's text; called before the router
+        // reads them or acts on the selection.
+        virtual void synchroniseResults() = 0;
         // The visible binding on a direct key.
-        std::function<std::optional<ActionBinding>(const QString& key)> bindingForKey;
-        // Flashes the key's tile and runs its binding.
-        std::function<void(const QString& key)> activateKey;
-        std::function<void(const QString& text)> setStatus;
-        std::function<void()> beep;
+        virtual std::optional<ActionBinding> bindingForKey(const QString& key) const = 0;
         // The search field's text and the words of the rows, for digits typed while searching.
-        std::function<QString()> searchText;
-        std::function<QStringList()> candidateTexts;
-        std::function<void(int index)> runSearchResult;
+        virtual QString searchText() const = 0;
+        virtual QStringList candidateTexts() const = 0;
         // The normalised keys whose global hotkey failed to register.
-        std::function<QSet<QString>()> unavailableGlobalKeys;
-        std::function<GlobalTriggerModifierSet()> triggerModifiers;
+        virtual QSet<QString> unavailableGlobalKeys() const = 0;
+        virtual GlobalTriggerModifierSet triggerModifiers() const = 0;
     };
 
-    explicit PanelKeyboardRouter(Host host);
+    // The host outlives the router.
+    explicit PanelKeyboardRouter(Host& host, QObject* parent = nullptr);
 
     // True when the event is swallowed.
     bool keyDown(const PanelKeyEvent& event);
@@ -81,11 +79,23 @@ public:
     // The digit of an unshifted single-digit key.
     static std::optional<int> rowNumberDigit(const PanelKeyEvent& event);
 
+signals:
+    void selectionRunRequested();
+    void selectionMoveRequested(int delta);
+    void searchModeRequested(const QString& prefill);
+    void dismissRequested();
+    void commandRequested(PanelCommand command);
+    // Flashes the key's tile and runs its binding.
+    void keyActivated(const QString& key);
+    void statusRequested(const QString& text);
+    void beepRequested();
+    void searchResultRunRequested(int index);
+
 private:
     bool handleWithoutFieldEditor(const PanelKeyEvent& event);
     bool handleSearchDigit(int digit);
 
-    Host m_host;
+    Host& m_host;
     DirectKeyRepeatSuppressor m_repeatSuppressor;
 };
 

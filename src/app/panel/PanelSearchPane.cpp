@@ -94,7 +94,7 @@ PanelSearchPane::PanelSearchPane(PanelState& state, AppIndexLoader::Scan scanApp
     auto* rows = new PanelResultRowView(m_table);
     rows->accent = palette().color(QPalette::Highlight);
     m_table->setItemDelegate(rows);
-    m_calculatorRow->reduceMotion = [this] { return reduceMotion && reduceMotion(); };
+    m_calculatorRow->reduceMotion = [this] { return m_reduceMotion; };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -159,8 +159,7 @@ void PanelSearchPane::enterSearchMode(const QString& prefill)
         m_searchField->setText(prefill);
     }
     m_searchField->setFocus(Qt::OtherFocusReason);
-    if (onSearchEditingBegan)
-        onSearchEditingBegan();
+    emit searchEditingBegan();
     m_state.setStatus(QString());
     publishStatus();
     m_searchField->setCursorPosition(int(prefill.size()));
@@ -173,23 +172,20 @@ void PanelSearchPane::leaveSearchModeAfterAction()
         return;
     m_editing = false;
     m_searchField->clearFocus();
-    if (onSearchEditingEnded)
-        onSearchEditingEnded();
+    emit searchEditingEnded();
 }
 
 void PanelSearchPane::recomputeResults()
 {
     const std::shared_ptr<const AppSearchIndex> index = m_appIndex.index();
-    const std::optional<double> clipboardNumber
-        = calculatorClipboardNumberProvider ? calculatorClipboardNumberProvider() : std::nullopt;
+    const std::optional<double> clipboardNumber = m_sources ? m_sources->freshlyCopiedNumber() : std::nullopt;
     PanelSearchResults::recompute(
         m_state, m_searchField->text(), index.get(), m_recentLaunches, clipboardNumber);
     m_model->reload();
     selectCurrentRow();
     publishStatus();
     updateCalculatorRow();
-    if (onQueryChanged)
-        onQueryChanged(m_state.query);
+    emit queryChanged(m_state.query);
 }
 
 void PanelSearchPane::synchronize()
@@ -235,8 +231,7 @@ void PanelSearchPane::runSelection()
     if (!m_state.userDidNavigate && copyCalculatorResultIfPresent())
         return;
     if (const std::optional<ActionBinding> selected = m_state.selectedBinding()) {
-        if (onRunBinding)
-            onRunBinding(*selected);
+        emit bindingRunRequested(*selected);
         return;
     }
     if (copyCalculatorResultIfPresent())
@@ -250,13 +245,9 @@ bool PanelSearchPane::copyCalculatorResultIfPresent()
     if (!m_state.calculatorResult)
         return false;
     const QString copyText = m_state.calculatorResult->copyText;
-    if (copyToClipboard)
-        copyToClipboard(copyText);
-    else
-        QApplication::clipboard()->setText(copyText);
+    QApplication::clipboard()->setText(copyText);
     m_state.commitCalculatorResult();
-    if (onCalculatorCopied)
-        onCalculatorCopied(copyText);
+    emit calculatorAnswerCopied(copyText);
     return true;
 }
 
@@ -269,8 +260,7 @@ bool PanelSearchPane::runSearchResult(int index)
     m_state.moveSelection(index - m_state.selectedIndex);
     selectCurrentRow();
     const ActionBinding binding = m_state.filteredBindings[index];
-    if (onRunBinding)
-        onRunBinding(binding);
+    emit bindingRunRequested(binding);
     return true;
 }
 
@@ -334,8 +324,8 @@ bool PanelSearchPane::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_searchField) {
         if (event->type() == QEvent::KeyPress && handleFieldKey(static_cast<QKeyEvent*>(event)))
             return true;
-        if (event->type() == QEvent::FocusIn && m_editing && onSearchEditingBegan)
-            onSearchEditingBegan();
+        if (event->type() == QEvent::FocusIn && m_editing)
+            emit searchEditingBegan();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -358,8 +348,7 @@ bool PanelSearchPane::handleFieldKey(QKeyEvent* event)
         moveSelection(-1);
         return true;
     case Qt::Key_Escape:
-        if (onCancel)
-            onCancel();
+        emit cancelRequested();
         return true;
     default:
         break;
@@ -389,14 +378,12 @@ void PanelSearchPane::tableDoubleClicked(const QModelIndex& index)
         runSelection();
         return;
     }
-    if (onRunBinding)
-        onRunBinding(ActionBinding(*binding));
+    emit bindingRunRequested(*binding);
 }
 
 void PanelSearchPane::publishStatus()
 {
-    if (onStatusChanged)
-        onStatusChanged(m_state.statusMessage);
+    emit statusChanged(m_state.statusMessage);
 }
 
 } // namespace quorvel

@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -23,7 +22,7 @@ class PreferenceStore;
 // over the panel's state, which the panel window owns and shares with its key grid. The pane
 // turns each change of the text into rows (bindings, unbound built-in actions, installed
 // applications, recent launches) and moves, shows and runs the selection; what running means is
-// the window's business, reached through the callbacks below. Main thread only.
+// the window's business, reported through the signals below. Main thread only.
 class PanelSearchPane : public QWidget {
     Q_OBJECT
 
@@ -36,26 +35,17 @@ public:
         AppIndexLoader::Stamp applicationsStamp, PreferenceStore* preferences, QWidget* parent = nullptr);
     ~PanelSearchPane() override;
 
-    // Runs one result: a row the user picked by Return, double click or row number.
-    std::function<void(const ActionBinding&)> onRunBinding;
-    // Puts the calculator's answer on the clipboard.
-    std::function<void(const QString& text)> copyToClipboard;
-    // After an answer was copied: the window dismisses itself, returns focus and shows the
-    // receipt calculatorReceipt(copyText).
-    std::function<void(const QString& copyText)> onCalculatorCopied;
-    // A number recently copied, which a calculation starting with an operator continues from.
-    std::function<std::optional<double>()> calculatorClipboardNumberProvider;
-    // Escape in the field.
-    std::function<void()> onCancel;
-    // The status line should show the state's status message.
-    std::function<void(const QString& status)> onStatusChanged;
-    // The rows were rebuilt for a new text.
-    std::function<void(const QString& query)> onQueryChanged;
-    // The field gained or lost the keyboard (for switching the input source while searching).
-    std::function<void()> onSearchEditingBegan;
-    std::function<void()> onSearchEditingEnded;
-    // True while the desktop asks for less motion.
-    std::function<bool()> reduceMotion;
+    // What the pane asks its owner while it computes rows.
+    class Sources {
+    public:
+        virtual ~Sources() = default;
+        // A number recently copied, which a calculation starting with an operator continues from.
+        virtual std::optional<double> freshlyCopiedNumber() const = 0;
+    };
+    // Nothing: no calculation continues from the clipboard. The sources outlive the pane.
+    void setSources(const Sources* sources) { m_sources = sources; }
+    // While the desktop asks for less motion the calculator answer appears without fading in.
+    void setReduceMotion(bool reduce) { m_reduceMotion = reduce; }
 
     // The installed applications of this desktop, named in the interface language of the moment
     // of the scan: what the application passes as `scanApplications`.
@@ -110,6 +100,22 @@ public:
     PanelCalculatorRow* calculatorRow() const { return m_calculatorRow; }
     PanelResultListModel* resultsModel() const { return m_model; }
 
+signals:
+    // Runs one result: a row the user picked by Return, double click or row number.
+    void bindingRunRequested(const ActionBinding& binding);
+    // The calculator's answer is on the clipboard: the window dismisses itself, returns focus
+    // and shows the receipt calculatorReceipt(copyText).
+    void calculatorAnswerCopied(const QString& copyText);
+    // Escape in the field.
+    void cancelRequested();
+    // The status line should show the state's status message.
+    void statusChanged(const QString& status);
+    // The rows were rebuilt for a new text.
+    void queryChanged(const QString& query);
+    // The field gained or lost the keyboard (for switching the input source while searching).
+    void searchEditingBegan();
+    void searchEditingEnded();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -127,6 +133,8 @@ private:
     PanelCalculatorRow* m_calculatorRow;
     QTableView* m_table;
     PanelResultListModel* m_model;
+    const Sources* m_sources = nullptr;
+    bool m_reduceMotion = false;
     bool m_editing = false;
     bool m_selectingProgrammatically = false;
 };

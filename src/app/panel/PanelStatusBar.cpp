@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPainter>
 
 namespace quorvel {
@@ -42,10 +43,9 @@ PanelToolbarButton* makeButton(PanelToolbarGlyphs::Glyph glyph, const char* obje
     return button;
 }
 
-QColor toggleTint(const std::function<bool()>& provider)
+QColor toggleTint(bool on)
 {
-    return provider && provider() ? DarkAppearanceColours::controlAccent()
-                                  : DarkAppearanceColours::secondaryLabel();
+    return on ? DarkAppearanceColours::controlAccent() : DarkAppearanceColours::secondaryLabel();
 }
 
 } // namespace
@@ -144,10 +144,10 @@ QLabel* PanelStatusBar::statusLabel() const
     return m_status;
 }
 
-void PanelStatusBar::refreshInlineToggleStates()
+void PanelStatusBar::setInlineToggleStates(bool keepAwake, bool desktopIconsHidden)
 {
-    m_keepAwake->setTint(toggleTint(keepAwakeStateProvider));
-    m_desktopIcons->setTint(toggleTint(desktopHiddenStateProvider));
+    m_keepAwake->setTint(toggleTint(keepAwake));
+    m_desktopIcons->setTint(toggleTint(desktopIconsHidden));
 }
 
 void PanelStatusBar::setExpiryAttentionSummary(const ExpiryAttentionSummary& summary)
@@ -276,47 +276,40 @@ void PanelStatusBar::hideTip()
 
 void PanelStatusBar::dismissPanel()
 {
-    if (onDismissPanel)
-        onDismissPanel();
+    emit panelDismissRequested();
 }
 
 void PanelStatusBar::openCalculatorFromStatus()
 {
     clearToolbarHoverState();
     dismissPanel();
-    if (onCalculatorRequested)
-        onCalculatorRequested();
+    emit calculatorRequested();
 }
 
 void PanelStatusBar::openExpiryFromStatus()
 {
     clearToolbarHoverState();
     dismissPanel();
-    if (onExpiryRequested)
-        onExpiryRequested();
+    emit expiryRequested();
 }
 
 void PanelStatusBar::toggleKeepAwakeInline()
 {
     clearToolbarHoverState();
-    if (onToggleKeepAwake)
-        onToggleKeepAwake();
-    refreshInlineToggleStates();
+    emit keepAwakeToggleRequested();
 }
 
 void PanelStatusBar::toggleDesktopIconsInline()
 {
     clearToolbarHoverState();
-    if (onToggleDesktopIcons)
-        onToggleDesktopIcons();
-    refreshInlineToggleStates();
+    emit desktopIconsToggleRequested();
 }
 
 void PanelStatusBar::openSettingsFromStatus()
 {
     clearToolbarHoverState();
-    if (onStatusMenuRequested) {
-        onStatusMenuRequested(m_settings);
+    if (isSignalConnected(QMetaMethod::fromSignal(&PanelStatusBar::statusMenuRequested))) {
+        emit statusMenuRequested(m_settings);
         return;
     }
     openSettingsDirectly();
@@ -325,8 +318,7 @@ void PanelStatusBar::openSettingsFromStatus()
 void PanelStatusBar::openSettingsDirectly()
 {
     dismissPanel();
-    if (onOpenSettingsRequested)
-        onOpenSettingsRequested();
+    emit settingsRequested();
 }
 
 } // namespace quorvel

@@ -6,9 +6,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
-#include <optional>
-
 class QLabel;
 
 namespace quorvel {
@@ -17,8 +14,8 @@ class PanelToolbarButton;
 class PanelToolbarHoverTipView;
 
 // The panel's status line with its toolbar to the right: calculator, expiry tracker, keep
-// awake, desktop icons and the menu button, each with a floating hover tip. The owner answers
-// the buttons through the callbacks; an unset callback skips its step. Main thread only.
+// awake, desktop icons and the menu button, each with a floating hover tip. The buttons report
+// through the signals below; the owner tells the bar the switches' states. Main thread only.
 class PanelStatusBar : public QWidget {
     Q_OBJECT
 
@@ -41,8 +38,8 @@ public:
     void setCalculatorAvailable(bool available);
     bool calculatorAvailable() const;
 
-    // Re-tints the keep-awake and desktop-icons buttons from the state providers.
-    void refreshInlineToggleStates();
+    // Tints the keep-awake and desktop-icons buttons after their switches.
+    void setInlineToggleStates(bool keepAwake, bool desktopIconsHidden);
 
     // Red while something has expired, the brand colour while something is due soon.
     void setExpiryAttentionSummary(const ExpiryAttentionSummary& summary);
@@ -78,17 +75,18 @@ public:
     PanelToolbarButton* desktopIconsButton() const { return m_desktopIcons; }
     PanelToolbarButton* statusSettingsButton() const { return m_settings; }
 
+signals:
     // Hides the panel; the calculator, expiry and settings actions leave the panel first.
-    std::function<void()> onDismissPanel;
-    std::function<void()> onCalculatorRequested;
-    std::function<void()> onExpiryRequested;
-    std::function<void()> onOpenSettingsRequested;
+    void panelDismissRequested();
+    void calculatorRequested();
+    void expiryRequested();
+    void settingsRequested();
     // Pops the status-item menu up under the given button; the panel stays open beneath it.
-    std::function<void(QWidget* anchor)> onStatusMenuRequested;
-    std::function<bool()> onToggleKeepAwake;
-    std::function<std::optional<bool>()> onToggleDesktopIcons;
-    std::function<bool()> keepAwakeStateProvider;
-    std::function<bool()> desktopHiddenStateProvider;
+    // While nothing listens, the menu button opens the settings instead.
+    void statusMenuRequested(QWidget* anchor);
+    // The receiver flips the switch and answers with setInlineToggleStates.
+    void keepAwakeToggleRequested();
+    void desktopIconsToggleRequested();
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -34,12 +34,13 @@ PanelWindowController::PanelWindowController(
               return settings && settings->searchAutoSwitchesInputSource();
           })
     , m_view(std::make_unique<PanelWindowView>(m_state, &m_services.settings->preferenceStore()))
-    , m_keyboard(keyboardHost())
+    , m_keyboard(new PanelKeyboardRouter(*this, this))
     , m_runner(runnerDependencies())
 {
     if (!m_services.activation)
         m_services.activation = std::make_shared<UnavailablePanelActivation>();
     buildView();
+    connectKeyboard();
     applyCalculatorAvailability();
     // The window exists from the start, polished and laid out, so that the first show only
     // maps it and a key typed the moment it appears already has a window to go to.
@@ -109,64 +110,32 @@ void PanelWindowController::buildView()
     };
 
     PanelSearchPane* search = m_view->searchPane();
-    search->onRunBinding = [self](const ActionBinding& binding) {
-        if (self)
-            self->run(binding);
-    };
-    search->copyToClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
-    search->onCalculatorCopied = [self](const QString& copyText) {
-        if (self)
-            self->finishCalculatorCopy(copyText);
-    };
-    search->calculatorClipboardNumberProvider = [self]() -> std::optional<double> {
-        if (!self || !self->calculatorClipboardNumberProvider)
-            return std::nullopt;
-        return self->calculatorClipboardNumberProvider();
-    };
-    search->onCancel = [self] {
-        if (self)
-            self->dismissPanel();
-    };
-    search->onStatusChanged = [self](const QString& status) {
-        if (self)
-            self->m_view->statusBar()->setStatusText(status);
-    };
-    search->onSearchEditingBegan = [self] {
-        if (self)
-            self->m_searchInputSourceController.enterSearch();
-    };
-    search->onSearchEditingEnded = [self] {
-        if (self)
-            self->m_searchInputSourceController.exitSearch();
-    };
+    search->setSources(this);
+    connect(search, &PanelSearchPane::bindingRunRequested, this, &PanelWindowController::run);
+    connect(
+        search, &PanelSearchPane::calculatorAnswerCopied, this, &PanelWindowController::finishCalculatorCopy);
+    connect(search, &PanelSearchPane::cancelRequested, this, &PanelWindowController::dismissPanel);
+    connect(search, &PanelSearchPane::statusChanged, m_view->statusBar(), &PanelStatusBar::setStatusText);
+    connect(search, &PanelSearchPane::searchEditingBegan, this,
+        [this] { m_searchInputSourceController.enterSearch(); });
+    connect(search, &PanelSearchPane::searchEditingEnded, this,
+        [this] { m_searchInputSourceController.exitSearch(); });
 
     PanelStatusBar* bar = m_view->statusBar();
-    bar->onDismissPanel = [self] {
-        if (self)
-            self->dismissPanel();
-    };
-    bar->onCalculatorRequested = [self] {
-        if (self)
-            emit self->calculatorRequested();
-    };
-    bar->onExpiryRequested = [self] {
-        if (self)
-            emit self->expiryRequested();
-    };
-    bar->onOpenSettingsRequested = [self] {
-        if (self)
-            emit self->settingsRequested();
-    };
-    bar->onToggleKeepAwake = [self] { return self && self->onToggleKeepAwake && self->onToggleKeepAwake(); };
-    bar->onToggleDesktopIcons = [self]() -> std::optional<bool> {
-        if (!self || !self->onToggleDesktopIcons)
-            return std::nullopt;
-        return self->onToggleDesktopIcons();
-    };
-    bar->keepAwakeStateProvider
-        = [self] { return self && self->keepAwakeStateProvider && self->keepAwakeStateProvider(); };
-    bar->desktopHiddenStateProvider
-        = [self] { return self && self->desktopHiddenStateProvider && self->desktopHiddenStateProvider(); };
+    connect(bar, &PanelStatusBar::panelDismissRequested, this, &PanelWindowController::dismissPanel);
+    connect(bar, &PanelStatusBar::calculatorRequested, this, &PanelWindowController::calculatorRequested);
+    connect(bar, &PanelStatusBar::expiryRequested, this, &PanelWindowController::expiryRequested);
+    connect(bar, &PanelStatusBar::settingsRequested, this, &PanelWindowController::settingsRequested);
+    connect(bar, &PanelStatusBar::keepAwakeToggleRequested, this, [this] {
+        if (onToggleKeepAwake)
+            (void)onToggleKeepAwake();
+        refreshInlineToggleStates();
+    });
+    connect(bar, &PanelStatusBar::desktopIconsToggleRequested, this, [this] {
+        if (onToggleDesktopIcons)
+            (void)onToggleDesktopIcons();
+        refreshInlineToggleStates();
+    });
     m_view->dataFooter()->onMetricRequested = [self](StatsMetric metric) {
         if (self)
             emit self->statsMetricRequested(metric);
@@ -190,36 +159,61 @@ void PanelWindowController::buildView()
     applyLocalizedTexts();
 }
 
-PanelKeyboardRouter::Host PanelWindowController::keyboardHost()
+void PanelWindowController::connectKeyboard()
 {
-    // The router lives inside this object, so plain captures of `this` never outlive it.
-    PanelKeyboardRouter::Host host;
-    host.isActive = [this] { return m_keyForPanel && m_shown && m_view->isVisible(); };
-    host.isEditing = [this] { return isSearchFieldEditing(); };
-    host.synchroniseResults = [this] { synchroniseResults(); };
-    host.runSelection = [this] { runSelection(); };
-    host.moveSelection = [this](int delta) { moveSelection(delta); };
-    host.enterSearchMode = [this](const QString& prefill) { enterSearchMode(prefill); };
-    host.dismissPanel = [this] {
-        const std::optional<FocusReturnTarget> target = m_focusReturnTarget;
-        dismissPanel();
-        // Escape goes back to where the user came from.
-        if (target && m_services.focusReturner)
-            m_services.focusReturner->restore(*target, 0);
-    };
-    host.performCommand = [this](PanelCommand command) { performCommand(command); };
-    host.bindingForKey = [this](const QString& key) { return bindingForKey(key); };
-    host.activateKey = [this](const QString& key) { activateKey(key); };
-    host.setStatus = [this](const QString& text) { showStatusText(text); };
-    host.beep = [] { QApplication::beep(); };
-    host.searchText = [this] { return m_view->searchPane()->searchField()->text(); };
-    host.candidateTexts = [this] { return m_view->searchPane()->rowCandidateTexts(); };
-    host.runSearchResult = [this](int index) { runSearchResult(index); };
-    host.unavailableGlobalKeys = [this] {
-        return unavailableGlobalKeysProvider ? unavailableGlobalKeysProvider() : QSet<QString>();
-    };
-    host.triggerModifiers = [this] { return m_services.settings->globalTriggerModifier(); };
-    return host;
+    PanelKeyboardRouter* keyboard = m_keyboard;
+    connect(
+        keyboard, &PanelKeyboardRouter::selectionRunRequested, this, &PanelWindowController::runSelection);
+    connect(
+        keyboard, &PanelKeyboardRouter::selectionMoveRequested, this, &PanelWindowController::moveSelection);
+    connect(
+        keyboard, &PanelKeyboardRouter::searchModeRequested, this, &PanelWindowController::enterSearchMode);
+    connect(
+        keyboard, &PanelKeyboardRouter::dismissRequested, this, &PanelWindowController::dismissToFocusSource);
+    connect(keyboard, &PanelKeyboardRouter::commandRequested, this, &PanelWindowController::performCommand);
+    connect(keyboard, &PanelKeyboardRouter::keyActivated, this, &PanelWindowController::activateKey);
+    connect(keyboard, &PanelKeyboardRouter::statusRequested, this, &PanelWindowController::showStatusText);
+    connect(keyboard, &PanelKeyboardRouter::beepRequested, this, [] { QApplication::beep(); });
+    connect(keyboard, &PanelKeyboardRouter::searchResultRunRequested, this,
+        &PanelWindowController::runSearchResult);
+}
+
+void PanelWindowController::dismissToFocusSource()
+{
+    const std::optional<FocusReturnTarget> target = m_focusReturnTarget;
+    dismissPanel();
+    if (target && m_services.focusReturner)
+        m_services.focusReturner->restore(*target, 0);
+}
+
+bool PanelWindowController::isActive() const
+{
+    return m_keyForPanel && m_shown && m_view->isVisible();
+}
+
+bool PanelWindowController::isEditing() const
+{
+    return isSearchFieldEditing();
+}
+
+QString PanelWindowController::searchText() const
+{
+    return m_view->searchPane()->searchField()->text();
+}
+
+QStringList PanelWindowController::candidateTexts() const
+{
+    return m_view->searchPane()->rowCandidateTexts();
+}
+
+QSet<QString> PanelWindowController::unavailableGlobalKeys() const
+{
+    return unavailableGlobalKeysProvider ? unavailableGlobalKeysProvider() : QSet<QString>();
+}
+
+GlobalTriggerModifierSet PanelWindowController::triggerModifiers() const
+{
+    return m_services.settings->globalTriggerModifier();
 }
 
 bool PanelWindowController::eventFilter(QObject* watched, QEvent* event)
@@ -232,11 +226,11 @@ bool PanelWindowController::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     const PanelKeyEvent panelKey = PanelKeyEvent::from(*key);
     if (type == QEvent::KeyRelease) {
-        m_keyboard.keyUp(panelKey);
+        m_keyboard->keyUp(panelKey);
         return false;
     }
     m_keyForPanel = watched == m_view->windowHandle();
-    const bool swallowed = m_keyboard.keyDown(panelKey);
+    const bool swallowed = m_keyboard->keyDown(panelKey);
     m_keyForPanel = false;
     return swallowed;
 }
@@ -439,10 +433,8 @@ void PanelWindowController::connectNotify(const QMetaMethod& signal)
     // settings directly.
     if (signal != QMetaMethod::fromSignal(&PanelWindowController::statusMenuRequested))
         return;
-    m_view->statusBar()->onStatusMenuRequested = [self = QPointer(this)](QWidget* anchor) {
-        if (self)
-            emit self->statusMenuRequested(anchor);
-    };
+    connect(m_view->statusBar(), &PanelStatusBar::statusMenuRequested, this,
+        &PanelWindowController::statusMenuRequested, Qt::UniqueConnection);
 }
 
 void PanelWindowController::setExpiryAttentionSummary(const ExpiryAttentionSummary& summary)
@@ -452,7 +444,13 @@ void PanelWindowController::setExpiryAttentionSummary(const ExpiryAttentionSumma
 
 void PanelWindowController::refreshInlineToggleStates()
 {
-    m_view->statusBar()->refreshInlineToggleStates();
+    m_view->statusBar()->setInlineToggleStates(keepAwakeStateProvider && keepAwakeStateProvider(),
+        desktopHiddenStateProvider && desktopHiddenStateProvider());
+}
+
+std::optional<double> PanelWindowController::freshlyCopiedNumber() const
+{
+    return calculatorClipboardNumberProvider ? calculatorClipboardNumberProvider() : std::nullopt;
 }
 
 void PanelWindowController::updateStatsSnapshot(const std::optional<SystemStatsSnapshot>& snapshot)

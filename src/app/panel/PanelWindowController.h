@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/panel/PanelKeyboardRouter.h"
+#include "app/panel/PanelSearchPane.h"
 #include "app/shell/BindingRunner.h"
 #include "core/panel/PanelState.h"
 #include "core/quota/QuotaSignal.h"
@@ -35,7 +36,10 @@ class SettingsModel;
 // bindings through its binding runner, which reports them in its status line and hands the focus
 // back after the runs that should (application-window built-ins go to the composition root).
 // Main thread only; every closure it gives away holds it weakly.
-class PanelWindowController final : public QObject, public PanelWindow {
+class PanelWindowController final : public QObject,
+                                    public PanelWindow,
+                                    private PanelSearchPane::Sources,
+                                    private PanelKeyboardRouter::Host {
     Q_OBJECT
 
 public:
@@ -96,7 +100,7 @@ public:
     const PanelState& state() const { return m_state; }
     bool isSearchMode() const;
     std::optional<FocusReturnTarget> focusReturnTarget() const override { return m_focusReturnTarget; }
-    PanelKeyboardRouter& keyboard() { return m_keyboard; }
+    PanelKeyboardRouter& keyboard() { return *m_keyboard; }
     BindingEditorCoordinator& bindingEditorCoordinator() { return *m_bindingEditorCoordinator; }
 
     // The origin that centres the panel horizontally on the visible area and puts its vertical
@@ -129,20 +133,32 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    // PanelSearchPane::Sources
+    std::optional<double> freshlyCopiedNumber() const override;
+    // PanelKeyboardRouter::Host
+    bool isActive() const override;
+    bool isEditing() const override;
+    void synchroniseResults() override;
+    std::optional<ActionBinding> bindingForKey(const QString& key) const override;
+    QString searchText() const override;
+    QStringList candidateTexts() const override;
+    QSet<QString> unavailableGlobalKeys() const override;
+    GlobalTriggerModifierSet triggerModifiers() const override;
+
     void applyCalculatorAvailability();
-    PanelKeyboardRouter::Host keyboardHost();
+    void connectKeyboard();
+    // Escape: the panel leaves and the focus goes back to where the user came from.
+    void dismissToFocusSource();
     void buildView();
     void buildManageMenu();
     void showGridMode();
     void positionInUpperThird();
     void recomputeResults();
-    void synchroniseResults();
     void leaveSearchModeAfterAction();
     // The search pane copied a calculator answer: the panel leaves and says so.
     void finishCalculatorCopy(const QString& copyText);
     void runSearchResult(int index);
     void moveSelection(int delta);
-    std::optional<ActionBinding> bindingForKey(const QString& key) const;
     void activateKey(const QString& key);
     void performCommand(PanelCommand command);
     void showStatusText(const QString& text);
@@ -157,7 +173,7 @@ private:
     PanelState m_state;
     SearchInputSourceController m_searchInputSourceController;
     std::unique_ptr<PanelWindowView> m_view;
-    PanelKeyboardRouter m_keyboard;
+    PanelKeyboardRouter* m_keyboard;
     std::unique_ptr<BindingEditorCoordinator> m_bindingEditorCoordinator;
     std::unique_ptr<PanelManageMenu> m_manageMenu;
     BindingRunner m_runner;

@@ -13,21 +13,21 @@
 
 namespace quorvel {
 
-StatusMenu::StatusMenu(
-    const QList<ActionCatalogEntry>& favorites, const QStringList& notes, Handlers handlers, QObject* parent)
+StatusMenu::StatusMenu(const QList<ActionCatalogEntry>& favorites, const QStringList& notes,
+    const Switches* switches, bool resourceItems, QObject* parent)
     : QObject(parent)
-    , m_handlers(std::move(handlers))
+    , m_switches(switches)
     , m_menu(std::make_unique<QMenu>())
 {
     m_menu->setObjectName(QStringLiteral("QuorvelStatusMenu"));
-    if (m_handlers.openResourceManagement) {
+    if (resourceItems) {
         m_failure = m_menu->addAction(QString());
         m_failure->setEnabled(false);
         m_failure->setVisible(false);
         m_statsDetail = m_menu->addAction(MenuText::literal(QStringLiteral("…")));
         m_statsDetail->setEnabled(false);
         addItem(L10n::tr(L10nKey::memoryManagementTitle) + QStringLiteral("…"),
-            m_handlers.openResourceManagement);
+            &StatusMenu::resourceManagementRequested);
         m_menu->addSeparator();
     }
     for (const QString& note : notes)
@@ -35,23 +35,22 @@ StatusMenu::StatusMenu(
     if (!notes.isEmpty())
         m_menu->addSeparator();
 
-    addItem(L10n::tr(L10nKey::menuOpenPanel), m_handlers.openPanel);
-    m_pauseRecording = addItem(L10n::tr(L10nKey::menuPauseRecording), m_handlers.togglePauseRecording);
+    addItem(L10n::tr(L10nKey::menuOpenPanel), &StatusMenu::panelRequested);
+    m_pauseRecording
+        = addItem(L10n::tr(L10nKey::menuPauseRecording), &StatusMenu::recordingPauseToggleRequested);
     m_pauseRecording->setShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_P));
-    m_stopRecording = addItem(L10n::tr(L10nKey::menuStopRecording), m_handlers.stopRecording);
+    m_stopRecording = addItem(L10n::tr(L10nKey::menuStopRecording), &StatusMenu::recordingStopRequested);
     m_stopRecording->setShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_S));
     setRecordingItemsVisible(false);
-    addItem(L10n::tr(L10nKey::menuOpenExpiryDashboard), m_handlers.openExpiryDashboard)
+    addItem(L10n::tr(L10nKey::menuOpenExpiryDashboard), &StatusMenu::expiryDashboardRequested)
         ->setIcon(menuSymbol(ActionIcon::symbol(QStringLiteral("hourglass"))));
     m_menu->addSeparator();
 
     for (const ActionCatalogEntry& entry : favorites) {
         const QString id = entry.id();
         const QString title = L10n::builtInActionTitle(id, L10n::current()).value_or(entry.descriptor.title);
-        QAction* item = addItem(title, [this, id] {
-            if (m_handlers.runFavorite)
-                m_handlers.runFavorite(id);
-        });
+        QAction* item = addItem(title);
+        connect(item, &QAction::triggered, this, [this, id] { emit favoriteRequested(id); });
         if (const std::optional<ActionBinding> binding = SeedBindings::favoriteBinding(id))
             item->setIcon(ActionIcon::isTemplate(*binding) ? menuSymbol(ActionIcon::image(*binding))
                                                            : ActionIcon::image(*binding));
@@ -59,29 +58,19 @@ StatusMenu::StatusMenu(
     if (!favorites.isEmpty())
         m_menu->addSeparator();
 
-    m_keepAwake = m_menu->addAction(MenuText::literal(L10n::tr(L10nKey::menuKeepAwake)));
-    m_keepAwake->setCheckable(true);
-    m_keepAwake->setIcon(menuSymbol(ActionIcon::symbol(QStringLiteral("cup.and.saucer"))));
-    connect(m_keepAwake, &QAction::triggered, this, [this](bool requested) {
-        // The handler reports what really took effect; a refusal flips the check back.
-        m_keepAwake->setChecked(m_handlers.toggleKeepAwake ? m_handlers.toggleKeepAwake(requested) : false);
-    });
-    m_hideDesktopFiles = m_menu->addAction(MenuText::literal(L10n::tr(L10nKey::menuHideDesktopFiles)));
-    m_hideDesktopFiles->setCheckable(true);
-    m_hideDesktopFiles->setIcon(menuSymbol(ActionIcon::symbol(QStringLiteral("desktopcomputer"))));
-    connect(m_hideDesktopFiles, &QAction::triggered, this, [this](bool requested) {
-        m_hideDesktopFiles->setChecked(
-            m_handlers.toggleDesktopIcons ? m_handlers.toggleDesktopIcons(requested) : false);
-    });
+    m_keepAwake = addSwitch(L10nKey::menuKeepAwake, QStringLiteral("cup.and.saucer"),
+        &StatusMenu::keepAwakeToggleRequested, &Switches::keepAwakeIsOn);
+    m_hideDesktopFiles = addSwitch(L10nKey::menuHideDesktopFiles, QStringLiteral("desktopcomputer"),
+        &StatusMenu::desktopFilesToggleRequested, &Switches::desktopFilesHidden);
     m_menu->addSeparator();
 
-    addItem(L10n::tr(L10nKey::menuSettings), m_handlers.showSettings)
+    addItem(L10n::tr(L10nKey::menuSettings), &StatusMenu::settingsRequested)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    addItem(L10n::tr(L10nKey::menuCheckUpdates), m_handlers.checkForUpdates);
-    addItem(L10n::tr(L10nKey::menuChangelog), m_handlers.openChangelog);
-    addItem(L10n::tr(L10nKey::menuFeedback), m_handlers.openSupport);
+    addItem(L10n::tr(L10nKey::menuCheckUpdates), &StatusMenu::updateCheckRequested);
+    addItem(L10n::tr(L10nKey::menuChangelog), &StatusMenu::changelogRequested);
+    addItem(L10n::tr(L10nKey::menuFeedback), &StatusMenu::supportRequested);
     m_menu->addSeparator();
-    m_quit = addItem(L10n::tr(L10nKey::menuQuit), m_handlers.quit);
+    m_quit = addItem(L10n::tr(L10nKey::menuQuit), &StatusMenu::quitRequested);
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_quit->setObjectName(QStringLiteral("QuorvelQuitAction"));
 
@@ -105,12 +94,28 @@ QIcon StatusMenu::menuSymbol(const QIcon& symbol) const
     return tinted;
 }
 
-QAction* StatusMenu::addItem(const QString& title, std::function<void()> handler)
+QAction* StatusMenu::addItem(const QString& title)
 {
-    QAction* action = m_menu->addAction(MenuText::literal(title));
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] {
-        if (handler)
-            handler();
+    return m_menu->addAction(MenuText::literal(title));
+}
+
+QAction* StatusMenu::addItem(const QString& title, void (StatusMenu::*signal)())
+{
+    QAction* action = addItem(title);
+    connect(action, &QAction::triggered, this, signal);
+    return action;
+}
+
+QAction* StatusMenu::addSwitch(
+    L10nKey title, const QString& symbol, void (StatusMenu::*signal)(bool), bool (Switches::*state)() const)
+{
+    QAction* action = addItem(L10n::tr(title));
+    action->setCheckable(true);
+    action->setIcon(menuSymbol(ActionIcon::symbol(symbol)));
+    connect(action, &QAction::triggered, this, [this, action, signal, state](bool requested) {
+        emit(this->*signal)(requested);
+        // The check shows what really took effect: a refusal flips it back.
+        action->setChecked(m_switches && (m_switches->*state)());
     });
     return action;
 }
@@ -137,10 +142,9 @@ void StatusMenu::setRecordingItemsVisible(bool visible)
 
 void StatusMenu::refreshBeforeShowing()
 {
-    m_keepAwake->setChecked(m_handlers.keepAwakeState && m_handlers.keepAwakeState());
-    m_hideDesktopFiles->setChecked(
-        m_handlers.desktopIconsHiddenState && m_handlers.desktopIconsHiddenState());
-    const bool paused = m_handlers.recordingPaused && m_handlers.recordingPaused();
+    m_keepAwake->setChecked(m_switches && m_switches->keepAwakeIsOn());
+    m_hideDesktopFiles->setChecked(m_switches && m_switches->desktopFilesHidden());
+    const bool paused = m_switches && m_switches->recordingPaused();
     m_pauseRecording->setText(
         MenuText::literal(L10n::tr(paused ? L10nKey::menuResumeRecording : L10nKey::menuPauseRecording)));
 }

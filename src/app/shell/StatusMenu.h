@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/actions/ActionCatalogEntry.h"
+#include "core/l10n/L10nKey.h"
 
 #include <QIcon>
 #include <QList>
 #include <QObject>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,31 +22,21 @@ class StatusMenu : public QObject {
     Q_OBJECT
 
 public:
-    struct Handlers {
-        std::function<void()> openPanel;
-        std::function<void()> togglePauseRecording;
-        std::function<void()> stopRecording;
-        std::function<void()> openExpiryDashboard;
-        std::function<void(const QString& builtInActionID)> runFavorite;
-        std::function<bool(bool requested)> toggleKeepAwake;
-        std::function<bool(bool requested)> toggleDesktopIcons;
-        std::function<void()> showSettings;
-        std::function<void()> checkForUpdates;
-        std::function<void()> openChangelog;
-        std::function<void()> openSupport;
-        std::function<void()> quit;
-        // Read each time the menu opens.
-        std::function<bool()> keepAwakeState;
-        std::function<bool()> desktopIconsHiddenState;
-        std::function<bool()> recordingPaused;
-        // Set while the statistics tile carries the menu: it then begins with the detail line
-        // and the resource window's item.
-        std::function<void()> openResourceManagement;
+    // The switches' states, read each time the menu opens and after each flip.
+    class Switches {
+    public:
+        virtual ~Switches() = default;
+        virtual bool keepAwakeIsOn() const = 0;
+        virtual bool desktopFilesHidden() const = 0;
+        virtual bool recordingPaused() const = 0;
     };
 
     // `notes` are disabled lines shown first (e.g. that global keys need an X11 session).
-    StatusMenu(const QList<ActionCatalogEntry>& favorites, const QStringList& notes, Handlers handlers,
-        QObject* parent = nullptr);
+    // `switches` outlive the menu; nothing reads every switch as off. `resourceItems` is set
+    // while the statistics tile carries the menu: it then begins with the detail line and the
+    // resource window's item.
+    StatusMenu(const QList<ActionCatalogEntry>& favorites, const QStringList& notes, const Switches* switches,
+        bool resourceItems, QObject* parent = nullptr);
     ~StatusMenu() override;
 
     QMenu* menu() const { return m_menu.get(); }
@@ -60,12 +50,31 @@ public:
     void setFailureLine(const std::optional<QString>& failure);
     QAction* failureAction() const { return m_failure; }
 
+signals:
+    void panelRequested();
+    void recordingPauseToggleRequested();
+    void recordingStopRequested();
+    void expiryDashboardRequested();
+    void favoriteRequested(const QString& builtInActionID);
+    // The receiver flips the switch; the check then shows what really took effect.
+    void keepAwakeToggleRequested(bool requested);
+    void desktopFilesToggleRequested(bool requested);
+    void settingsRequested();
+    void updateCheckRequested();
+    void changelogRequested();
+    void supportRequested();
+    void quitRequested();
+    void resourceManagementRequested();
+
 private:
     QIcon menuSymbol(const QIcon& symbol) const;
-    QAction* addItem(const QString& title, std::function<void()> handler);
+    QAction* addItem(const QString& title);
+    QAction* addItem(const QString& title, void (StatusMenu::*signal)());
+    QAction* addSwitch(L10nKey title, const QString& symbol, void (StatusMenu::*signal)(bool),
+        bool (Switches::*state)() const);
     void refreshBeforeShowing();
 
-    Handlers m_handlers;
+    const Switches* m_switches;
     std::unique_ptr<QMenu> m_menu;
     QAction* m_statsDetail = nullptr;
     QAction* m_failure = nullptr;

@@ -142,6 +142,56 @@ void TrayController::openWebPage(QLatin1StringView address)
         ProductWebPages::open(m_app->services(), address);
 }
 
+bool TrayController::keepAwakeIsOn() const
+{
+    return m_app && m_app->actions().keepAwakeIsActive();
+}
+
+bool TrayController::desktopFilesHidden() const
+{
+    return m_app && m_app->actions().desktopIconsAreHidden();
+}
+
+bool TrayController::recordingPaused() const
+{
+    return m_recordingState == ScreenRecordingState::paused;
+}
+
+void TrayController::connectMenu(const StatusMenu& menu)
+{
+    connect(&menu, &StatusMenu::panelRequested, this, [this] { m_hooks.togglePanel(); });
+    connect(&menu, &StatusMenu::recordingPauseToggleRequested, this, [this] {
+        if (m_app)
+            m_app->recording().router().togglePause();
+    });
+    connect(&menu, &StatusMenu::recordingStopRequested, this, [this] {
+        if (m_app)
+            m_app->recording().router().stopActiveRecording();
+    });
+    connect(&menu, &StatusMenu::expiryDashboardRequested, this,
+        [this] { runAppWindowAction(QStringLiteral("openExpiryDashboard")); });
+    connect(&menu, &StatusMenu::favoriteRequested, this, &TrayController::runFavorite);
+    connect(&menu, &StatusMenu::keepAwakeToggleRequested, this, [this] {
+        if (m_app)
+            (void)m_app->actions().toggleKeepAwake();
+    });
+    connect(&menu, &StatusMenu::desktopFilesToggleRequested, this, [this] {
+        if (m_app)
+            (void)m_app->actions().toggleDesktopIcons();
+    });
+    connect(&menu, &StatusMenu::settingsRequested, this,
+        [this] { runAppWindowAction(QStringLiteral("openSettings")); });
+    connect(&menu, &StatusMenu::updateCheckRequested, this, [this] { m_hooks.checkForUpdates(); });
+    connect(
+        &menu, &StatusMenu::changelogRequested, this, [this] { openWebPage(ProductWebPages::changelog); });
+    connect(&menu, &StatusMenu::supportRequested, this, [this] { openWebPage(ProductWebPages::support); });
+    connect(&menu, &StatusMenu::quitRequested, this, [this] { m_hooks.quit(); });
+    connect(&menu, &StatusMenu::resourceManagementRequested, this, [this] {
+        if (m_app)
+            m_app->status().showResourceManagement();
+    });
+}
+
 void TrayController::rebuildMenu()
 {
     if (!m_statusTray)
@@ -149,36 +199,11 @@ void TrayController::rebuildMenu()
     QStringList notes;
     if (isWaylandSession(m_environment))
         notes.append(L10n::tr(L10nKey::menuWaylandGlobalKeysNote));
-    StatusMenu::Handlers handlers;
-    handlers.openPanel = [this] { m_hooks.togglePanel(); };
-    handlers.togglePauseRecording = [this] {
-        if (m_app)
-            m_app->recording().router().togglePause();
-    };
-    handlers.stopRecording = [this] {
-        if (m_app)
-            m_app->recording().router().stopActiveRecording();
-    };
-    handlers.recordingPaused = [this] { return m_recordingState == ScreenRecordingState::paused; };
-    handlers.openExpiryDashboard = [this] { runAppWindowAction(QStringLiteral("openExpiryDashboard")); };
-    handlers.runFavorite = [this](const QString& id) { runFavorite(id); };
-    handlers.toggleKeepAwake = [this](bool) { return m_app && m_app->actions().toggleKeepAwake(); };
-    handlers.toggleDesktopIcons = [this](bool) { return m_app && m_app->actions().toggleDesktopIcons(); };
-    handlers.keepAwakeState = [this] { return m_app && m_app->actions().keepAwakeIsActive(); };
-    handlers.desktopIconsHiddenState = [this] { return m_app && m_app->actions().desktopIconsAreHidden(); };
-    handlers.showSettings = [this] { runAppWindowAction(QStringLiteral("openSettings")); };
-    handlers.checkForUpdates = [this] { m_hooks.checkForUpdates(); };
-    handlers.openChangelog = [this] { openWebPage(ProductWebPages::changelog); };
-    handlers.openSupport = [this] { openWebPage(ProductWebPages::support); };
-    handlers.quit = [this] { m_hooks.quit(); };
-    if (m_statsTile)
-        handlers.openResourceManagement = [this] {
-            if (m_app)
-                m_app->status().showResourceManagement();
-        };
     const QList<ActionCatalogEntry> favorites
         = m_settings.menuBarFavoriteSlots().visibleEntries(m_settings.featureModuleState());
-    auto menu = std::make_unique<StatusMenu>(favorites, notes, std::move(handlers));
+    const StatusMenu::Switches* switches = this;
+    auto menu = std::make_unique<StatusMenu>(favorites, notes, switches, m_statsTile != nullptr);
+    connectMenu(*menu);
     m_statusTray->setMenu(menu->menu());
     if (m_statsTile) {
         m_statsTile->setMenu(menu->menu());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/StatusMenu.h"
 #include "core/actions/ActionBinding.h"
 #include "core/recording/ScreenRecordingState.h"
 #include "core/shell/StatusItemPresentation.h"
@@ -22,14 +23,13 @@ class ClockWatching;
 class DateTrayIcon;
 class SettingsModel;
 class StatsTrayTile;
-class StatusMenu;
 class StatusTrayIcon;
 
 // The tray: the status icon and how competing states share it (working, failure tint, expiry
 // badge), its menu with the favourites and the switches, and the optional date icon. The menu
 // follows the language, the favourites and the modules. While the statistics tile shows, it
 // stands in for the status icon and carries the menu. Main thread.
-class TrayController : public QObject {
+class TrayController : public QObject, private StatusMenu::Switches {
     Q_OBJECT
 
 public:
@@ -68,6 +68,12 @@ public:
     StatsTrayTile* statsTile() const { return m_statsTile.get(); }
 
 private:
+    // StatusMenu::Switches
+    bool keepAwakeIsOn() const override;
+    bool desktopFilesHidden() const override;
+    bool recordingPaused() const override;
+
+    void connectMenu(const StatusMenu& menu);
     void applyPresentation();
     void applyDateVisibility();
     void runFavorite(const QString& builtInActionID);

@@ -1,5 +1,6 @@
 #include "core/execution/ScreenCaptureSession.h"
 
+#include "core/capture/CaptureCountdown.h"
 #include "core/capture/CaptureDiagnostics.h"
 #include "core/execution/ActionRegistryError.h"
 #include "core/execution/ScreenCaptureErrors.h"
@@ -9,8 +10,10 @@
 namespace quorvel {
 
 ScreenCaptureSession::ScreenCaptureSession(
-    std::shared_ptr<const ScreenCaptureTool::Collaborators> collaborators, ScreenCaptureRequest request)
+    std::shared_ptr<const ScreenCaptureTool::Collaborators> collaborators,
+    std::shared_ptr<ScreenCaptureContext> context, ScreenCaptureRequest request)
     : m_collaborators(std::move(collaborators))
+    , m_context(std::move(context))
     , m_request(std::move(request))
     , m_self(std::make_shared<ScreenCaptureSession*>(this))
 {
@@ -18,8 +21,7 @@ ScreenCaptureSession::ScreenCaptureSession(
 
 ScreenCaptureSession::~ScreenCaptureSession()
 {
-    if (m_countingDown)
-        m_collaborators->stopCountdown();
+    stopCountdown();
 }
 
 void ScreenCaptureSession::start()
@@ -41,10 +43,7 @@ void ScreenCaptureSession::cancel()
 {
     m_ended = true;
     m_cancelled = true;
-    if (m_countingDown) {
-        m_countingDown = false;
-        m_collaborators->stopCountdown();
-    }
+    stopCountdown();
     // Not called from the overlay's own completion: it may go at once.
     m_overlay.reset();
 }
@@ -55,24 +54,41 @@ void ScreenCaptureSession::countDown(int seconds)
         openOverlay();
         return;
     }
-    m_countingDown = true;
-    const std::weak_ptr<ScreenCaptureSession*> weak = m_self;
-    m_collaborators->startCountdown(seconds, [weak](bool ranOut) {
-        const auto self = weak.lock();
-        if (!self || !(*self)->m_countingDown)
-            return;
-        ScreenCaptureSession* session = *self;
-        session->m_countingDown = false;
-        if (!ranOut) {
-            session->report([session] { emit session->cancelled(); });
-            return;
-        }
-        // The badge is gone before the displays are frozen.
-        QTimer::singleShot(0, session, [session] {
-            if (!session->m_ended)
-                session->openOverlay();
-        });
+    CaptureCountdown* countdown = m_context->countdown();
+    if (!countdown) {
+        countdownEnded(true);
+        return;
+    }
+    m_countdown = countdown;
+    connect(countdown, &CaptureCountdown::ended, this, &ScreenCaptureSession::countdownEnded);
+    countdown->start(seconds);
+}
+
+void ScreenCaptureSession::countdownEnded(bool ranOut)
+{
+    if (m_countdown)
+        disconnect(m_countdown, nullptr, this, nullptr);
+    m_countdown.clear();
+    if (m_ended)
+        return;
+    if (!ranOut) {
+        report([this] { emit cancelled(); });
+        return;
+    }
+    // The badge is gone before the displays are frozen.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_ended)
+            openOverlay();
     });
+}
+
+void ScreenCaptureSession::stopCountdown()
+{
+    if (CaptureCountdown* countdown = m_countdown.data()) {
+        m_countdown.clear();
+        disconnect(countdown, nullptr, this, nullptr);
+        countdown->stop();
+    }
 }
 
 void ScreenCaptureSession::freezeOnly()
@@ -107,15 +123,15 @@ void ScreenCaptureSession::freezeOnly()
 void ScreenCaptureSession::openOverlay()
 {
     const ScreenCaptureTool::Collaborators& c = *m_collaborators;
-    const std::optional<ArmedTransientCapture> armed = c.consumePreparedSnapshots();
+    const std::optional<ArmedTransientCapture> armed = m_context->takeArmedCapture();
     CaptureOverlayRequest request;
     request.options = m_request.options;
     request.defaultAction = m_request.defaultAction;
     try {
         request.displaySnapshots = armed ? armed->displaySnapshots : c.captureSnapshots();
-        if (!c.makeOverlay)
+        m_overlay = m_context->makeOverlay();
+        if (!m_overlay)
             throw ActionRegistryError(ActionRegistryError::Case::screenCaptureUnavailable);
-        m_overlay = c.makeOverlay();
     } catch (...) {
         reportFailure(std::current_exception());
         return;
@@ -129,9 +145,9 @@ void ScreenCaptureSession::openOverlay()
     m_displaySnapshots = request.displaySnapshots;
     m_overlayFailure.reset();
     request.windowCandidates = armed ? armed->windowCandidates : c.windowCandidates();
-    request.lastRegion = c.lastRegionProvider();
-    request.recentRegions = c.recentRegionsProvider();
-    request.instantCapture = c.instantCaptureProvider();
+    request.lastRegion = m_context->lastRegion();
+    request.recentRegions = m_context->recentRegions();
+    request.instantCapture = m_context->instantCapture();
     const std::weak_ptr<ScreenCaptureSession*> weak = m_self;
     request.reportFailure = [weak](const QString& reason) {
         if (const auto self = weak.lock())
@@ -167,8 +183,7 @@ void ScreenCaptureSession::overlayClosed(std::optional<CaptureOverlaySelection> 
 
 void ScreenCaptureSession::select(CaptureOverlaySelection selection)
 {
-    ScreenCaptureSelected selected { std::move(selection), m_displaySnapshots,
-        m_collaborators->exportOptions() };
+    ScreenCaptureSelected selected { std::move(selection), m_displaySnapshots, m_context->exportOptions() };
     report([this, selected = std::move(selected)] { emit this->selected(selected); });
 }
 

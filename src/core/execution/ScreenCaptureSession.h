@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/capture/CaptureCountdown.h"
 #include "core/execution/ScreenCaptureRequest.h"
 #include "core/execution/ScreenCaptureSelection.h"
 #include "core/execution/ScreenCaptureTool.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -15,8 +18,8 @@ namespace quorvel {
 // need only the freeze. Main thread.
 class ScreenCaptureSession final : public ScreenCaptureSelection {
 public:
-    ScreenCaptureSession(
-        std::shared_ptr<const ScreenCaptureTool::Collaborators> collaborators, ScreenCaptureRequest request);
+    ScreenCaptureSession(std::shared_ptr<const ScreenCaptureTool::Collaborators> collaborators,
+        std::shared_ptr<ScreenCaptureContext> context, ScreenCaptureRequest request);
     ~ScreenCaptureSession() override;
 
     void start() override;
@@ -24,6 +27,8 @@ public:
 
 private:
     void countDown(int seconds);
+    void countdownEnded(bool ranOut);
+    void stopCountdown();
     void openOverlay();
     void overlayClosed(std::optional<CaptureOverlaySelection> selection);
     void freezeOnly();
@@ -34,14 +39,15 @@ private:
     void releaseOverlay();
 
     std::shared_ptr<const ScreenCaptureTool::Collaborators> m_collaborators;
+    std::shared_ptr<ScreenCaptureContext> m_context;
+    QPointer<CaptureCountdown> m_countdown; // while counting down
     const ScreenCaptureRequest m_request;
     std::unique_ptr<CaptureOverlayPresenting> m_overlay;
     std::optional<QString> m_overlayFailure;
     CaptureDisplaySnapshotSet m_displaySnapshots;
-    bool m_countingDown = false;
     bool m_ended = false;
     bool m_cancelled = false;
-    // Completions handed to the countdown and the overlay hold this weakly.
+    // Completions handed to the overlay hold this weakly.
     std::shared_ptr<ScreenCaptureSession*> m_self;
 };
 

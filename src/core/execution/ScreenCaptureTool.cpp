@@ -24,39 +24,27 @@ CapturedScreenshot copiedShot(std::optional<ScreenCaptureRegion> region, QByteAr
 
 } // namespace
 
-ScreenCaptureTool::ScreenCaptureTool(Collaborators collaborators)
+ScreenCaptureTool::ScreenCaptureTool(
+    Collaborators collaborators, std::shared_ptr<ScreenCaptureContext> context)
     : m_collaborators(std::make_shared<Collaborators>(std::move(collaborators)))
+    , m_context(context ? std::move(context) : std::make_shared<ScreenCaptureContext>())
 {
     Collaborators& c = *m_collaborators;
     if (!c.windowCandidates)
         c.windowCandidates = [] { return QList<CaptureOverlayWindowCandidate>(); };
-    if (!c.lastRegionProvider)
-        c.lastRegionProvider = [] { return std::optional<ScreenCaptureRegion>(); };
-    if (!c.recentRegionsProvider)
-        c.recentRegionsProvider = [] { return QList<ScreenCaptureRegion>(); };
-    if (!c.instantCaptureProvider)
-        c.instantCaptureProvider = [] { return false; };
-    if (!c.startCountdown)
-        c.startCountdown = [](int, std::function<void(bool)> done) { done(true); };
-    if (!c.stopCountdown)
-        c.stopCountdown = [] {};
-    if (!c.consumePreparedSnapshots)
-        c.consumePreparedSnapshots = [] { return std::optional<ArmedTransientCapture>(); };
     if (!c.captureSnapshots)
         c.captureSnapshots = []() -> CaptureDisplaySnapshotSet {
             throw CaptureDisplaySnapshotError(CaptureDisplaySnapshotError::Case::screenCaptureUnavailable);
         };
     if (!c.windowImageProvider)
         c.windowImageProvider = [](quint32) { return std::optional<QImage>(); };
-    if (!c.exportOptions)
-        c.exportOptions = [] { return ScreenshotExportOptions::none(); };
     if (!c.screenAccessGranted)
         c.screenAccessGranted = [] { return true; };
 }
 
 std::unique_ptr<ScreenCaptureSelection> ScreenCaptureTool::select(const ScreenCaptureRequest& request)
 {
-    return std::make_unique<ScreenCaptureSession>(m_collaborators, request);
+    return std::make_unique<ScreenCaptureSession>(m_collaborators, m_context, request);
 }
 
 CapturedScreenshot ScreenCaptureTool::render(const ScreenCaptureSelected& selected) const

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/annotation/ScreenshotExportOptions.h"
-#include "core/capture/ArmedTransientCapture.h"
 #include "core/capture/CaptureDisplaySnapshotSet.h"
 #include "core/capture/CaptureOverlayPresenting.h"
+#include "core/execution/ScreenCaptureContext.h"
 #include "core/execution/ScreenCapturing.h"
 
 #include <QImage>
@@ -21,32 +21,22 @@ class CaptureDiagnostics;
 // for copy and save on whichever thread asks. Keeps no state between requests.
 class ScreenCaptureTool final : public ScreenCapturing {
 public:
-    // Each may be left empty for its default, named after the field. All but the window picture
-    // are called on the main thread.
+    // The display system's side. Each may be left empty for its default, named after the field.
+    // All but the window picture are called on the main thread.
     struct Collaborators {
         std::function<QList<CaptureOverlayWindowCandidate>()> windowCandidates; // none
-        std::function<std::optional<ScreenCaptureRegion>()> lastRegionProvider; // none
-        std::function<QList<ScreenCaptureRegion>()> recentRegionsProvider; // none
-        std::function<bool()> instantCaptureProvider; // off
-        // Shows a countdown and calls back once: true when it ran out, false when the user
-        // cancelled it. Runs out at once.
-        std::function<void(int seconds, std::function<void(bool ranOut)>)> startCountdown;
-        std::function<void()> stopCountdown; // nothing to stop
-        std::function<std::optional<ArmedTransientCapture>()> consumePreparedSnapshots; // never armed
         // Throws; nothing to freeze: the displays cannot be frozen.
         std::function<CaptureDisplaySnapshotSet()> captureSnapshots;
         // Any thread. Throws; nothing when the window has no picture of its own.
         std::function<std::optional<QImage>(quint32 windowID)> windowImageProvider;
-        // A new overlay per run; empty: no overlay exists in this build, interactive captures are
-        // unavailable.
-        std::function<std::unique_ptr<CaptureOverlayPresenting>()> makeOverlay;
-        std::function<ScreenshotExportOptions()> exportOptions; // no effects
         // X11 lets every client read the screen: granted unless told otherwise.
         std::function<bool()> screenAccessGranted;
         CaptureDiagnostics* diagnostics = nullptr; // the process's log, as it is at each run
     };
 
-    explicit ScreenCaptureTool(Collaborators collaborators);
+    // The application's side comes from `context`; nothing: every answer is its default.
+    explicit ScreenCaptureTool(
+        Collaborators collaborators, std::shared_ptr<ScreenCaptureContext> context = nullptr);
 
     std::unique_ptr<ScreenCaptureSelection> select(const ScreenCaptureRequest& request) override;
     CapturedScreenshot render(const ScreenCaptureSelected& selected) const override;
@@ -77,6 +67,7 @@ private:
         CaptureOverlayAction action, const ScreenshotExportOptions& options, const QByteArray& imageData);
 
     std::shared_ptr<Collaborators> m_collaborators;
+    std::shared_ptr<ScreenCaptureContext> m_context;
 };
 
 } // namespace quorvel

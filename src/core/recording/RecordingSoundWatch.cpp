@@ -26,9 +26,14 @@ void RecordingSoundWatch::delivered(int source, std::int64_t nanoseconds, std::i
     if (source < 0 || static_cast<std::size_t>(source) >= m_sources.size())
         return;
     Source& entry = m_sources[source];
+    // Pieces handed over much faster than they play belong to one block: a source that delivers
+    // two seconds at once hands them over in pieces.
+    const bool sameBlock = entry.delivered && nanoseconds - entry.lastDelivery < entry.lastPiece / 2;
+    entry.block = sameBlock ? entry.block + blockNanoseconds : blockNanoseconds;
+    entry.lastPiece = blockNanoseconds;
     entry.delivered = true;
     entry.lastDelivery = std::max(entry.lastDelivery, nanoseconds);
-    entry.longestBlock = std::max(entry.longestBlock, blockNanoseconds);
+    entry.longestBlock = std::max(entry.longestBlock, entry.block);
 }
 
 bool RecordingSoundWatch::everyoneDelivered() const

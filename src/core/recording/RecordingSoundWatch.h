@@ -18,7 +18,7 @@ public:
     void setActive(int source, bool active);
     // Silence is counted from here on: the recording's first frame.
     void watchFrom(std::int64_t nanoseconds);
-    // `source` delivered a block of `blockNanoseconds` at `nanoseconds`.
+    // `source` delivered `blockNanoseconds` of sound at `nanoseconds`.
     void delivered(int source, std::int64_t nanoseconds, std::int64_t blockNanoseconds);
     // Every active source has delivered at least once.
     bool everyoneDelivered() const;
@@ -34,6 +34,9 @@ private:
         bool told = false;
         std::int64_t lastDelivery = 0;
         std::int64_t longestBlock = 0;
+        // The block being handed over, and its last piece.
+        std::int64_t block = 0;
+        std::int64_t lastPiece = 0;
     };
 
     std::vector<Source> m_sources;

@@ -1,5 +1,6 @@
 #include "core/execution/ScreenCaptureTool.h"
 #include "ThrownRegistryError.h"
+#include "core/capture/CaptureCountdown.h"
 #include "core/capture/CaptureDiagnostics.h"
 #include "core/capture/CaptureDisplaySnapshotError.h"
 #include "core/capture/WindowImageProviderError.h"
@@ -65,6 +66,37 @@ private:
     QList<CaptureOverlayRequest>& m_shown;
 };
 
+// Runs out, or is cancelled, on the next turn of the event loop; or is held until stopped.
+class ScriptedCountdown final : public CaptureCountdown {
+public:
+    void start(int seconds) override
+    {
+        started.append(seconds);
+        if (held)
+            return;
+        QTimer::singleShot(0, this, [this, ranOut = runsOut] { emit ended(ranOut); });
+    }
+    void stop() override { ++stops; }
+
+    QList<int> started;
+    bool runsOut = true;
+    bool held = false;
+    int stops = 0;
+};
+
+// The application's side: the overlay of each run (none while unset), the export effects and
+// the countdown.
+class ScriptedContext final : public ScreenCaptureContext {
+public:
+    std::unique_ptr<CaptureOverlayPresenting> makeOverlay() override { return overlay ? overlay() : nullptr; }
+    ScreenshotExportOptions exportOptions() const override { return effects; }
+    CaptureCountdown* countdown() override { return &clock; }
+
+    std::function<std::unique_ptr<CaptureOverlayPresenting>()> overlay;
+    ScreenshotExportOptions effects = ScreenshotExportOptions::none();
+    ScriptedCountdown clock;
+};
+
 QImage solid(QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -93,14 +125,7 @@ protected:
             ++freezes;
             return twoDisplays();
         };
-        c.makeOverlay = [this] { return std::make_unique<ScriptedOverlay>(script, shown); };
-        c.startCountdown = [this](int seconds, std::function<void(bool)> done) {
-            countdowns.append(seconds);
-            if (countdownHeld)
-                return;
-            QTimer::singleShot(0, [done, ranOut = countdownRunsOut] { done(ranOut); });
-        };
-        c.stopCountdown = [this] { ++countdownStops; };
+        context->overlay = [this] { return std::make_unique<ScriptedOverlay>(script, shown); };
         c.diagnostics = &diagnostics;
     }
 
@@ -108,8 +133,9 @@ protected:
     // cancel, the failure thrown.
     std::optional<CapturedScreenshot> capture(const ScreenCaptureRequest& request)
     {
-        const ScreenCaptureTool tool(c);
-        const std::unique_ptr<ScreenCaptureSelection> selection = ScreenCaptureTool(c).select(request);
+        const ScreenCaptureTool tool(c, context);
+        const std::unique_ptr<ScreenCaptureSelection> selection
+            = ScreenCaptureTool(c, context).select(request);
         std::optional<ScreenCaptureSelected> chosen;
         std::optional<ActionFailure> failure;
         bool cancelled = false;
@@ -149,12 +175,10 @@ protected:
     QTemporaryDir logFolder;
     CaptureDiagnostics diagnostics;
     ScreenCaptureTool::Collaborators c;
+    const std::shared_ptr<ScriptedContext> context = std::make_shared<ScriptedContext>();
+    QList<int>& countdowns = context->clock.started;
     std::deque<std::optional<Selection>> script;
     QList<CaptureOverlayRequest> shown;
-    QList<int> countdowns;
-    bool countdownRunsOut = true;
-    bool countdownHeld = false;
-    int countdownStops = 0;
     int freezes = 0;
 };
 
@@ -190,7 +214,7 @@ TEST_F(ScreenCaptureToolTest, ADelayReopensOnANewFreezeAndACancelledCountdownEnd
 
     script
         = { Selection::delayed(2), Selection::regionSelection(onDisplay(0, 0, 5, 5, 1), {}, Action::copy) };
-    countdownRunsOut = false;
+    context->clock.runsOut = false;
     EXPECT_FALSE(region().has_value());
     EXPECT_EQ(countdowns, QList<int> { 2 });
 
@@ -203,18 +227,25 @@ TEST_F(ScreenCaptureToolTest, ADelayReopensOnANewFreezeAndACancelledCountdownEnd
 
 TEST_F(ScreenCaptureToolTest, ACancelStopsTheCountdownOrClosesTheOverlayAndReportsNothing)
 {
-    countdownHeld = true;
-    const std::unique_ptr<ScreenCaptureSelection> counting
-        = ScreenCaptureTool(c).select({ ScreenCaptureTarget::delayed, {}, Action::copy, std::nullopt });
+    context->clock.held = true;
+    const ScreenCaptureRequest delayed { ScreenCaptureTarget::delayed, {}, Action::copy, std::nullopt };
+    const std::unique_ptr<ScreenCaptureSelection> counting = ScreenCaptureTool(c, context).select(delayed);
     QSignalSpy cancelledWhileCounting(counting.get(), &ScreenCaptureSelection::cancelled);
     counting->start();
     ASSERT_EQ(countdowns, QList<int> { 3 });
     counting->cancel();
-    EXPECT_EQ(countdownStops, 1);
+    EXPECT_EQ(context->clock.stops, 1);
+    // A countdown that ends anyway, after the cancel or after its selection is gone, reaches no one.
+    emit context->clock.ended(true);
+    std::unique_ptr<ScreenCaptureSelection> dropped = ScreenCaptureTool(c, context).select(delayed);
+    dropped->start();
+    dropped.reset();
+    EXPECT_EQ(context->clock.stops, 2);
+    emit context->clock.ended(true);
 
     bool closed = false;
-    c.makeOverlay = [&closed] { return std::make_unique<OpenOverlay>(closed); };
-    const std::unique_ptr<ScreenCaptureSelection> open = ScreenCaptureTool(c).select({});
+    context->overlay = [&closed] { return std::make_unique<OpenOverlay>(closed); };
+    const std::unique_ptr<ScreenCaptureSelection> open = ScreenCaptureTool(c, context).select({});
     QSignalSpy selected(open.get(), &ScreenCaptureSelection::selected);
     QSignalSpy cancelled(open.get(), &ScreenCaptureSelection::cancelled);
     open->start();
@@ -227,9 +258,7 @@ TEST_F(ScreenCaptureToolTest, ACancelStopsTheCountdownOrClosesTheOverlayAndRepor
 
 TEST_F(ScreenCaptureToolTest, AppliesTheExportEffectsOnlyToCopyAndSave)
 {
-    c.exportOptions = [] {
-        return ScreenshotExportOptions { false, true, ScreenshotExportOptions::Background::transparent };
-    };
+    context->effects = { false, true, ScreenshotExportOptions::Background::transparent };
     struct Case {
         Action action;
         QSize size;
@@ -326,7 +355,7 @@ TEST_F(ScreenCaptureToolTest, ReportsFailuresWithTheirCauses)
     error = thrownBy([&] { (void)region(); });
     EXPECT_EQ(error.payload(), QStringLiteral("No display is available for screen capture."));
 
-    c.makeOverlay = nullptr;
+    context->overlay = nullptr;
     c.captureSnapshots = [] { return twoDisplays(); };
     EXPECT_EQ(
         thrownBy([&] { (void)region(); }).errorCase(), ActionRegistryError::Case::screenCaptureUnavailable);

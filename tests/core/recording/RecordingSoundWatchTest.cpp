@@ -27,7 +27,7 @@ TEST(RecordingSoundWatch, AQuietSourceIsToldOnceASecondBeyondItsLongestBlock)
 {
     struct Case {
         const char* name;
-        std::int64_t block; // every delivery, from 0 on
+        std::int64_t block; // the last delivery
         std::int64_t lastDelivery; // -1: none at all
         std::int64_t at; // when the watch is asked
         bool quiet;
@@ -39,6 +39,8 @@ TEST(RecordingSoundWatch, AQuietSourceIsToldOnceASecondBeyondItsLongestBlock)
         { "two-second blocks between two of them", 2000 * millis, 2000 * millis, 3900 * millis, false },
         { "two-second blocks, one missing", 2000 * millis, 2000 * millis, 5100 * millis, true },
         { "never delivered, within a second of the first frame", 0, -1, 900 * millis, false },
+        { "a two-second block in pieces, between two blocks", -168 * millis, 2000 * millis, 3900 * millis,
+            false },
         { "never delivered, past a second", 0, -1, 1100 * millis, true },
     };
     for (const Case& c : cases) {
@@ -46,8 +48,9 @@ TEST(RecordingSoundWatch, AQuietSourceIsToldOnceASecondBeyondItsLongestBlock)
         // Before the first frame nothing is quiet.
         EXPECT_TRUE(watch.newlyQuiet(10'000 * millis).empty()) << c.name;
         watch.watchFrom(0);
-        if (c.lastDelivery >= 0)
-            watch.delivered(0, c.lastDelivery, c.block);
+        // A negative block: twelve pieces of that length at once, as one block of two seconds.
+        for (int piece = 0; c.lastDelivery >= 0 && piece < (c.block < 0 ? 12 : 1); ++piece)
+            watch.delivered(0, c.lastDelivery, c.block < 0 ? -c.block : c.block);
         EXPECT_EQ(watch.newlyQuiet(c.at), c.quiet ? std::vector<int> { 0 } : std::vector<int> {}) << c.name;
         // Told once only.
         if (c.quiet) {

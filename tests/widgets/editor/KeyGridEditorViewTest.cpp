@@ -1,6 +1,7 @@
 #include "app/editor/KeyGridEditorView.h"
 #include "app/editor/EditableKeyTile.h"
 #include "app/editor/KeyGridStyle.h"
+#include "app/views/ElidingLabel.h"
 
 #include "core/actions/BuiltInActionID.h"
 #include "core/actions/FeatureModuleState.h"
@@ -201,6 +202,39 @@ TEST(KeyGridEditorView, RendersTheSeedBindingsInBothLanguages)
         const QString name = QStringLiteral("settings-key-grid-")
             + (language == ResolvedAppLanguage::english ? u"en" : u"zh");
         EXPECT_TRUE(QFileInfo(renderToFile(grid, name)).size() > 0);
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}
+
+TEST(KeyGridEditorView, EveryLineOfATileIsAsHighAsItsTextAndNoneOverlapsInBothLanguages)
+{
+    for (const ResolvedAppLanguage language :
+        { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
+        L10n::setCurrent(language);
+        const KeyGridEditor editor(
+            SeedBindings::seedBindings(), { GlobalTriggerModifier::control }, {}, FeatureModuleState());
+        KeyGridEditorView grid;
+        grid.update(editor.rows(), std::nullopt);
+        for (const QList<QString>& row : KeyGridEditor::keyboardRows()) {
+            for (const QString& key : row) {
+                const EditableKeyTile& tile = *grid.tile(key);
+                const std::string where = QString(tile.titleText() + u" on " + key).toStdString();
+                // A Chinese title falls back to a font higher than the Latin one: nothing is cut.
+                EXPECT_GE(
+                    tile.titleRect().height(), ElidingLabel::lineHeight(tile.titleFont(), tile.titleText()))
+                    << where;
+                const QList<QRectF> lines { tile.keyRect(), tile.iconRect(), tile.titleRect(),
+                    tile.chordRect() };
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    EXPECT_TRUE(QRectF(tile.rect()).contains(lines[i])) << where << " line " << i;
+                    for (qsizetype j = i + 1; j < lines.size(); ++j)
+                        EXPECT_FALSE(lines[i].intersects(lines[j])) << where << " lines " << i << ", " << j;
+                }
+                if (tile.isIconVisible()) {
+                    EXPECT_GE(tile.iconRect().height(), 16) << where;
+                }
+            }
+        }
     }
     L10n::setCurrent(ResolvedAppLanguage::english);
 }

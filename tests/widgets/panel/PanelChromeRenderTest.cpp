@@ -61,8 +61,7 @@ void render(ResolvedAppLanguage language, const QString& suffix)
     band.footer->refreshLocalizedChrome();
     band.bar->setStatus(L10n::tr(L10nKey::panelHint), false);
     band.bar->setExpiryAttentionSummary(ExpiryAttentionSummary(2, 1));
-    band.bar->keepAwakeStateProvider = [] { return true; };
-    band.bar->refreshInlineToggleStates();
+    band.bar->setInlineToggleStates(true, false);
 
     QuotaSignal claude;
     claude.provider = QuotaProvider::claudeCode;

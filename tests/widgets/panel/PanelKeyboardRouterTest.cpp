@@ -22,44 +22,54 @@ ActionBinding bound(const QString& key, bool global = false)
 }
 
 // A panel that records what the router asks of it.
-struct FakePanel {
+struct FakePanel : PanelKeyboardRouter::Host {
     bool active = true;
     bool editing = false;
-    QString searchText;
+    QString fieldText;
     QStringList candidates;
     QList<ActionBinding> bindings { bound(QStringLiteral("u")), bound(QStringLiteral("g"), true) };
     QSet<QString> unavailable;
     QStringList calls;
 
-    PanelKeyboardRouter::Host host()
+    bool isActive() const override { return active; }
+    bool isEditing() const override { return editing; }
+    void synchroniseResults() override { calls << QStringLiteral("sync"); }
+    std::optional<ActionBinding> bindingForKey(const QString& key) const override
     {
-        PanelKeyboardRouter::Host host;
-        host.isActive = [this] { return active; };
-        host.isEditing = [this] { return editing; };
-        host.synchroniseResults = [this] { calls << QStringLiteral("sync"); };
-        host.runSelection = [this] { calls << QStringLiteral("runSelection"); };
-        host.moveSelection = [this](int delta) { calls << QStringLiteral("move %1").arg(delta); };
-        host.enterSearchMode
-            = [this](const QString& prefill) { calls << QStringLiteral("search '%1'").arg(prefill); };
-        host.dismissPanel = [this] { calls << QStringLiteral("dismiss"); };
-        host.performCommand
-            = [this](PanelCommand command) { calls << QStringLiteral("command %1").arg(int(command)); };
-        host.bindingForKey = [this](const QString& key) -> std::optional<ActionBinding> {
-            for (const ActionBinding& binding : bindings) {
-                if (binding.directKey == key)
-                    return binding;
-            }
-            return std::nullopt;
-        };
-        host.activateKey = [this](const QString& key) { calls << QStringLiteral("activate ") + key; };
-        host.setStatus = [this](const QString& text) { calls << QStringLiteral("status ") + text; };
-        host.beep = [this] { calls << QStringLiteral("beep"); };
-        host.searchText = [this] { return searchText; };
-        host.candidateTexts = [this] { return candidates; };
-        host.runSearchResult = [this](int index) { calls << QStringLiteral("row %1").arg(index); };
-        host.unavailableGlobalKeys = [this] { return unavailable; };
-        host.triggerModifiers = [] { return GlobalTriggerModifierSet { GlobalTriggerModifier::control }; };
-        return host;
+        for (const ActionBinding& binding : bindings) {
+            if (binding.directKey == key)
+                return binding;
+        }
+        return std::nullopt;
+    }
+    QString searchText() const override { return fieldText; }
+    QStringList candidateTexts() const override { return candidates; }
+    QSet<QString> unavailableGlobalKeys() const override { return unavailable; }
+    GlobalTriggerModifierSet triggerModifiers() const override
+    {
+        return GlobalTriggerModifierSet { GlobalTriggerModifier::control };
+    }
+
+    void listen(PanelKeyboardRouter& router)
+    {
+        using Router = PanelKeyboardRouter;
+        const auto record
+            = [&](auto signal, auto describe) { QObject::connect(&router, signal, &router, describe); };
+        record(&Router::selectionRunRequested, [this] { calls << QStringLiteral("runSelection"); });
+        record(&Router::selectionMoveRequested,
+            [this](int delta) { calls << QStringLiteral("move %1").arg(delta); });
+        record(&Router::searchModeRequested,
+            [this](const QString& prefill) { calls << QStringLiteral("search '%1'").arg(prefill); });
+        record(&Router::dismissRequested, [this] { calls << QStringLiteral("dismiss"); });
+        record(&Router::commandRequested,
+            [this](PanelCommand command) { calls << QStringLiteral("command %1").arg(int(command)); });
+        record(&Router::keyActivated,
+            [this](const QString& key) { calls << QStringLiteral("activate ") + key; });
+        record(&Router::statusRequested,
+            [this](const QString& text) { calls << QStringLiteral("status ") + text; });
+        record(&Router::beepRequested, [this] { calls << QStringLiteral("beep"); });
+        record(&Router::searchResultRunRequested,
+            [this](int index) { calls << QStringLiteral("row %1").arg(index); });
     }
 };
 
@@ -95,9 +105,10 @@ TEST_P(PanelKeyboardRouting, DecidesWhatTheKeyDoes)
     const RoutingCase& routing = GetParam();
     FakePanel panel;
     panel.editing = routing.editing;
-    panel.searchText = QStringLiteral("x");
+    panel.fieldText = QStringLiteral("x");
     panel.candidates = { QStringLiteral("Mp3 player"), QStringLiteral("Notes") };
-    PanelKeyboardRouter router(panel.host());
+    PanelKeyboardRouter router(panel);
+    panel.listen(router);
     EXPECT_EQ(router.keyDown(routing.event), routing.swallowed);
     EXPECT_EQ(panel.calls, routing.calls);
 }
@@ -153,9 +164,10 @@ TEST(PanelKeyboardRouter, ADigitThatContinuesARowsWordIsTyped)
 {
     FakePanel panel;
     panel.editing = true;
-    panel.searchText = QStringLiteral("mp");
+    panel.fieldText = QStringLiteral("mp");
     panel.candidates = { QStringLiteral("Mp3 player") };
-    PanelKeyboardRouter router(panel.host());
+    PanelKeyboardRouter router(panel);
+    panel.listen(router);
     EXPECT_FALSE(router.keyDown(typed(QStringLiteral("3"))));
     EXPECT_EQ(panel.calls, QStringList { QStringLiteral("sync") });
 }
@@ -164,7 +176,8 @@ TEST(PanelKeyboardRouter, KeysOfAHiddenPanelGoOn)
 {
     FakePanel panel;
     panel.active = false;
-    PanelKeyboardRouter router(panel.host());
+    PanelKeyboardRouter router(panel);
+    panel.listen(router);
     EXPECT_FALSE(router.keyDown(typed(QStringLiteral("u"))));
     EXPECT_FALSE(router.keyDown(named(Key::escape)));
     EXPECT_TRUE(panel.calls.isEmpty());
@@ -173,7 +186,8 @@ TEST(PanelKeyboardRouter, KeysOfAHiddenPanelGoOn)
 TEST(PanelKeyboardRouter, AGlobalDirectKeyAndItsRepeatsAreLeftToItsHotkey)
 {
     FakePanel panel;
-    PanelKeyboardRouter router(panel.host());
+    PanelKeyboardRouter router(panel);
+    panel.listen(router);
     constexpr quint16 keyG = 42; // the physical position of G
     PanelKeyEvent chord = typed(QStringLiteral("g"), ModifierFlags::control, keyG);
     EXPECT_TRUE(router.keyDown(chord));
@@ -195,7 +209,8 @@ TEST(PanelKeyboardRouter, AGlobalKeyWhoseHotkeyFailedIsNotSwallowed)
 {
     FakePanel panel;
     panel.unavailable = { QStringLiteral("g") };
-    PanelKeyboardRouter router(panel.host());
+    PanelKeyboardRouter router(panel);
+    panel.listen(router);
     // Super is held, so the key then goes on to the window.
     EXPECT_FALSE(router.keyDown(typed(QStringLiteral("g"), ModifierFlags::control, 42)));
     // With two trigger modifiers held it is not the hotkey's chord either.

@@ -11,6 +11,7 @@
 #include "core/settings/PreferenceStore.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsEffect>
@@ -93,9 +94,12 @@ protected:
     {
         auto pane = std::make_unique<PanelSearchPane>(
             state, std::move(scan), AppIndexLoader::Stamp(), &preferences);
-        pane->onRunBinding = [this](const ActionBinding& ran) { runs.append(ran.title); };
-        pane->copyToClipboard = [this](const QString& text) { copied.append(text); };
-        pane->onStatusChanged = [this](const QString& text) { status = text; };
+        QObject::connect(pane.get(), &PanelSearchPane::bindingRunRequested, pane.get(),
+            [this](const ActionBinding& ran) { runs.append(ran.title); });
+        QObject::connect(pane.get(), &PanelSearchPane::calculatorAnswerCopied, pane.get(),
+            [this](const QString& text) { copied.append(text); });
+        QObject::connect(pane.get(), &PanelSearchPane::statusChanged, pane.get(),
+            [this](const QString& text) { status = text; });
         pane->resize(672, 360);
         return pane;
     }
@@ -137,8 +141,8 @@ TEST_F(PanelSearchPaneTest, AnExpressionShowsTheAnswerAndReturnCopiesIt)
 {
     const auto pane = makePane();
     QStringList receipts;
-    pane->onCalculatorCopied
-        = [&](const QString& text) { receipts.append(PanelSearchPane::calculatorReceipt(text)); };
+    QObject::connect(pane.get(), &PanelSearchPane::calculatorAnswerCopied, pane.get(),
+        [&](const QString& text) { receipts.append(PanelSearchPane::calculatorReceipt(text)); });
     pane->enterSearchMode({});
     type(pane->searchField(), "6*7");
     ASSERT_TRUE(pane->calculatorRow()->isShowingResult());
@@ -149,6 +153,7 @@ TEST_F(PanelSearchPaneTest, AnExpressionShowsTheAnswerAndReturnCopiesIt)
 
     press(pane->searchField(), Qt::Key_Return);
     EXPECT_EQ(copied, QStringList({ "42" }));
+    EXPECT_EQ(QApplication::clipboard()->text(), "42");
     EXPECT_EQ(receipts, QStringList({ QString::fromUtf8("Copied 42 — press Ctrl+V to paste") }));
     EXPECT_EQ(state.committedCalculatorValue, 42.0);
     EXPECT_TRUE(runs.isEmpty());
@@ -321,7 +326,7 @@ TEST_F(PanelSearchPaneTest, BothLanguagesFitAndAreRenderedForReview)
         panel.resize(720, 420);
         PanelSearchPane pane(
             state, [] { return InstalledAppList(); }, AppIndexLoader::Stamp(), nullptr, &panel);
-        pane.reduceMotion = [] { return true; };
+        pane.setReduceMotion(true);
         pane.refreshLocalizedTexts();
         pane.setGeometry(24, 30, 672, 370);
         panel.show();
@@ -398,7 +403,7 @@ TEST_F(PanelSearchPaneTest, TheAnswerFadesInUnlessTheDesktopAsksForLessMotion)
     for (const bool reduce : { false, true }) {
         state.updateQuery({}, {}, {}, std::nullopt);
         const auto pane = makePane();
-        pane->reduceMotion = [reduce] { return reduce; };
+        pane->setReduceMotion(reduce);
         pane->enterSearchMode(QStringLiteral("1+2"));
         ASSERT_TRUE(pane->calculatorRow()->isShowingResult());
         const QGraphicsEffect* fade = pane->calculatorRow()->graphicsEffect();

@@ -94,17 +94,21 @@ TEST(PanelStatusBar, InlineTogglesFlipTheSwitchAndReTintWithoutLeavingThePanel)
     PanelStatusBar bar;
     bool keepAwake = false;
     int dismissals = 0;
-    bar.onDismissPanel = [&] { ++dismissals; };
-    bar.onToggleKeepAwake = [&] { return keepAwake = !keepAwake; };
-    bar.keepAwakeStateProvider = [&] { return keepAwake; };
-    bar.refreshInlineToggleStates();
+    int desktopToggles = 0;
+    QObject::connect(&bar, &PanelStatusBar::panelDismissRequested, &bar, [&] { ++dismissals; });
+    QObject::connect(&bar, &PanelStatusBar::keepAwakeToggleRequested, &bar, [&] {
+        keepAwake = !keepAwake;
+        bar.setInlineToggleStates(keepAwake, false);
+    });
+    QObject::connect(&bar, &PanelStatusBar::desktopIconsToggleRequested, &bar, [&] { ++desktopToggles; });
+    bar.setInlineToggleStates(false, false);
     EXPECT_EQ(bar.keepAwakeButton()->tint(), Colours::secondaryLabel());
     bar.keepAwakeButton()->click();
     EXPECT_TRUE(keepAwake);
     EXPECT_EQ(bar.keepAwakeButton()->tint(), Colours::controlAccent());
-    // No provider counts as off, whatever the toggle answers.
-    bar.onToggleDesktopIcons = [] { return std::optional<bool>(true); };
+    // The tint follows what the owner says, not the click.
     bar.desktopIconsButton()->click();
+    EXPECT_EQ(desktopToggles, 1);
     EXPECT_EQ(bar.desktopIconsButton()->tint(), Colours::secondaryLabel());
     EXPECT_EQ(dismissals, 0);
 }
@@ -113,10 +117,10 @@ TEST(PanelStatusBar, OpeningButtonsDismissThePanelFirstAndTheMenuKeepsItOpen)
 {
     PanelStatusBar bar;
     QStringList calls;
-    bar.onDismissPanel = [&] { calls << "dismiss"; };
-    bar.onCalculatorRequested = [&] { calls << "calculator"; };
-    bar.onExpiryRequested = [&] { calls << "expiry"; };
-    bar.onOpenSettingsRequested = [&] { calls << "settings"; };
+    QObject::connect(&bar, &PanelStatusBar::panelDismissRequested, &bar, [&] { calls << "dismiss"; });
+    QObject::connect(&bar, &PanelStatusBar::calculatorRequested, &bar, [&] { calls << "calculator"; });
+    QObject::connect(&bar, &PanelStatusBar::expiryRequested, &bar, [&] { calls << "expiry"; });
+    QObject::connect(&bar, &PanelStatusBar::settingsRequested, &bar, [&] { calls << "settings"; });
     bar.calculatorButton()->click();
     bar.expiryButton()->click();
     bar.statusSettingsButton()->click();
@@ -124,10 +128,10 @@ TEST(PanelStatusBar, OpeningButtonsDismissThePanelFirstAndTheMenuKeepsItOpen)
 
     calls.clear();
     QWidget* anchor = nullptr;
-    bar.onStatusMenuRequested = [&](QWidget* under) {
+    QObject::connect(&bar, &PanelStatusBar::statusMenuRequested, &bar, [&](QWidget* under) {
         anchor = under;
         calls << "menu";
-    };
+    });
     bar.statusSettingsButton()->click();
     EXPECT_EQ(calls, QStringList { "menu" });
     EXPECT_EQ(anchor, bar.statusSettingsButton());

@@ -6,6 +6,7 @@
 #include "x11/kit/CaptureSelection.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
+#include "x11/kit/OverlayCaptureContext.h"
 #include "x11/kit/Wait.h"
 
 #include <QDir>
@@ -88,8 +89,9 @@ void expectSolidWindowCaptured(bool ownPicture)
         pictureRead = picture.has_value();
         return picture;
     };
-    c.makeOverlay = [id, &shown] { return std::make_unique<WindowPickingOverlay>(id, &shown); };
-    ScreenCaptureTool tool(c);
+    ScreenCaptureTool tool(c, std::make_shared<x11kit::OverlayCaptureContext>([id, &shown] {
+        return std::make_unique<WindowPickingOverlay>(id, &shown);
+    }));
     const std::optional<CapturedScreenshot> shot = selectAndRender(tool);
     xterm.kill();
     xterm.waitForFinished();

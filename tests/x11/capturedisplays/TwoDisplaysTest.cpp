@@ -3,6 +3,7 @@
 #include "platform/x11/X11DisplayFreezer.h"
 #include "x11/kit/CaptureSelection.h"
 #include "x11/kit/DesktopTool.h"
+#include "x11/kit/OverlayCaptureContext.h"
 #include "x11/kit/Wait.h"
 
 #include <QEventLoop>
@@ -90,8 +91,9 @@ TEST(X11CaptureDisplays, FullScreenOnTheSecondDisplayCapturesThatDisplay)
 
     ScreenCaptureTool::Collaborators c;
     c.captureSnapshots = [freezer] { return freezer->captureCurrentDisplays(); };
-    c.makeOverlay = [] { return std::make_unique<FullScreenOverlay>(2); };
-    ScreenCaptureTool tool(c);
+    ScreenCaptureTool tool(c, std::make_shared<x11kit::OverlayCaptureContext>([] {
+        return std::make_unique<FullScreenOverlay>(2);
+    }));
     const std::optional<CapturedScreenshot> picked = selectAndRender(tool);
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(centreOf(*picked->imageData), secondColour);

@@ -46,8 +46,11 @@ TEST(RunningCopy, AStoppedCopyIsReplacedAndNeverCarriesOutTheAbandonedRequest)
     // Up to a second for the answer, the old copy's 3.5 s to quit, then the launch itself.
     EXPECT_LT(tookOver, 7000);
     std::cout << "the new launch was ready " << tookOver << " ms after it started\n";
-    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("run/ombril.pid"))),
-        QByteArray::number(newer.processId()) + "\n");
+    // The process id is written once the global keys are in place, just after they are.
+    EXPECT_TRUE(waitFor([&] {
+        return fileContents(ombril.file(QStringLiteral("run/ombril.pid")))
+            == QByteArray::number(newer.processId()) + "\n";
+    }));
     ASSERT_TRUE(waitFor([&] { return older.state() == QProcess::NotRunning; }, 5000));
     EXPECT_FALSE(ombril.log().contains("request from a second launch"));
     EXPECT_EQ(newer.state(), QProcess::Running);

@@ -25,8 +25,12 @@ TEST(TrayApplication, ShowsItsIconWhenATrayStartsLaterAndQuitsFromTheMenu)
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
 
     const QByteArray pid = QByteArray::number(ombril.process().processId());
-    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("run/ready"))), "app-delegate-ready " + pid + "\n");
-    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("run/ombril.pid"))), pid + "\n");
+    // Both are written once the global keys are in place, just after they are.
+    EXPECT_TRUE(waitFor([&] {
+        return fileContents(ombril.file(QStringLiteral("run/ready"))) == "app-delegate-ready " + pid + "\n";
+    }));
+    EXPECT_TRUE(
+        waitFor([&] { return fileContents(ombril.file(QStringLiteral("run/ombril.pid"))) == pid + "\n"; }));
 
     QProcess tray;
     tray.start(QStringLiteral("trayer"),
