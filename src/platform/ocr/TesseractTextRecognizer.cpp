@@ -249,8 +249,9 @@ QString TesseractTextRecognizer::recognizeText(const QByteArray& imageData)
     QStringList texts;
     const Line* previous = nullptr;
     for (const Line& line : recognition.lines) {
-        // A gap taller than the line above parts two paragraphs: one empty line stands for it.
-        if (previous && line.box.top() - previous->box.bottom() > previous->box.height())
+        // A gap well taller than the line above parts two paragraphs: one empty line stands for it.
+        // Double-spaced lines leave a gap of about one line, and stay one paragraph.
+        if (previous && 4 * (line.box.top() - previous->box.bottom()) > 5 * previous->box.height())
             texts.append(QString());
         texts.append(line.text);
         previous = &line;

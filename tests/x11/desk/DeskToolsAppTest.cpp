@@ -80,6 +80,11 @@ TEST_F(DeskOmbril, AFileGivenToASecondLaunchOpensInTheEditorProcessAndIsEdited)
     type(QStringLiteral("more"));
     EXPECT_TRUE(waitFor([&] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }));
     EXPECT_TRUE(ombril.process().state() == QProcess::Running);
+
+    // An editor holding unsaved text outlives Ombril on purpose; this one must not reach the next
+    // test, which would find its window first.
+    ::kill(static_cast<pid_t>(editor), SIGKILL);
+    EXPECT_TRUE(waitFor([&] { return windowTitled(QStringLiteral("notes.md")) == 0; }));
 }
 
 TEST_F(DeskOmbril, AnEditorThatDiesLeavesOmbrilRunningSaysSoOnceAndANewOneServesTheNextFile)

@@ -69,7 +69,8 @@ TEST(RecordingFailureNotice, ARecordingThatFillsTheDiskSaysSoAndOffersWhatItWrot
         = QStringLiteral("Recording stopped unexpectedly. Could not write %1: the disk is full")
               .arg(QDir::toNativeSeparators(movie));
     const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
-    EXPECT_TRUE(waitFor([&] { return receipt.isVisible(); }));
+    // The start receipt may still be showing when the recording stops; the failure replaces it.
+    EXPECT_TRUE(waitFor([&] { return receipt.isVisible() && receipt.message() == QStringLiteral("⚠ ") + expected; }));
     EXPECT_EQ(receipt.message(), QStringLiteral("⚠ ") + expected);
     const RecordingSavedChip* chip = shownChip();
     ASSERT_NE(chip, nullptr);
