@@ -70,7 +70,8 @@ TEST(RecordingFailureNotice, ARecordingThatFillsTheDiskSaysSoAndOffersWhatItWrot
               .arg(QDir::toNativeSeparators(movie));
     const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
     // The start receipt may still be showing when the recording stops; the failure replaces it.
-    EXPECT_TRUE(waitFor([&] { return receipt.isVisible() && receipt.message() == QStringLiteral("⚠ ") + expected; }));
+    EXPECT_TRUE(
+        waitFor([&] { return receipt.isVisible() && receipt.message() == QStringLiteral("⚠ ") + expected; }));
     EXPECT_EQ(receipt.message(), QStringLiteral("⚠ ") + expected);
     const RecordingSavedChip* chip = shownChip();
     ASSERT_NE(chip, nullptr);
