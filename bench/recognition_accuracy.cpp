@@ -6,6 +6,7 @@
 // would: blank lines dropped, runs of spaces made one, and no space between two CJK characters
 // (the command line puts one between each).
 #include "platform/ocr/TesseractTextRecognizer.h"
+#include "support/EditDistance.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,24 +44,6 @@ QString normalized(const QString& text)
             lines.append(line);
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-qsizetype editDistance(const QString& a, const QString& b)
-{
-    std::vector<qsizetype> row(size_t(b.size()) + 1);
-    for (qsizetype j = 0; j <= b.size(); ++j)
-        row[size_t(j)] = j;
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        qsizetype diagonal = row[0];
-        row[0] = i;
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const qsizetype above = row[size_t(j)];
-            row[size_t(j)] = std::min(
-                { above + 1, row[size_t(j - 1)] + 1, diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1) });
-            diagonal = above;
-        }
-    }
-    return row[size_t(b.size())];
 }
 
 struct Score {

@@ -3,6 +3,7 @@
 #include "platform/ocr/RecognitionImage.h"
 #include "platform/ocr/TesseractTextRecognizer.h"
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
+#include "support/EditDistance.h"
 #include "support/EventWait.h"
 #include "support/RenderedText.h"
 
@@ -84,21 +85,7 @@ double characterAccuracy(const QString& expected, const QString& read)
         return lines.join(QLatin1Char('\n'));
     };
     const QString a = comparable(expected);
-    const QString b = comparable(read);
-    std::vector<qsizetype> row(size_t(b.size()) + 1);
-    for (qsizetype j = 0; j <= b.size(); ++j)
-        row[size_t(j)] = j;
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        qsizetype diagonal = row[0];
-        row[0] = i;
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const qsizetype above = row[size_t(j)];
-            row[size_t(j)] = std::min(
-                { above + 1, row[size_t(j - 1)] + 1, diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1) });
-            diagonal = above;
-        }
-    }
-    return 1.0 - double(row[size_t(b.size())]) / double(a.size());
+    return 1.0 - double(editDistance(a, comparable(read))) / double(a.size());
 }
 
 // Crops of screen text as users select them, with the text they show: English, Chinese and both;
