@@ -41,7 +41,6 @@ start_once() {
 
 stop() { kill -TERM "$1"; wait "$1" 2>/dev/null || true; }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
-switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n}'; }
 # "<thread id> <switches> <name>" of each thread, sorted by id.
 thread_switches() {
   for task in /proc/"$1"/task/*; do
@@ -67,19 +66,24 @@ measure() {
 
   read -r pid _ _ < <(start_once "$program")
   sleep 2
-  local before after first
-  before=$(switches "$pid")
+  local first
   first=$(thread_switches "$pid")
   sleep "$idle"
-  after=$(switches "$pid")
+  local last
+  last=$(thread_switches "$pid")
+  # Thread by thread, so that a thread ending meanwhile (an idle queue lets its thread go) does
+  # not take its earlier switches off the sum; one started meanwhile counts all of its own.
+  local woke
+  woke=$(awk 'NR == FNR {seen[$1] = $2; next} {n += $2 - ($1 in seen ? seen[$1] : 0)} END {print n + 0}' \
+    <(echo "$first") <(echo "$last"))
   local rss threads libraries
   rss=$(awk '/VmRSS/ {print $2}' /proc/"$pid"/status)
   threads=$(ls /proc/"$pid"/task | wc -l)
   libraries=$(awk '$6 ~ /\.so/ {print $6}' /proc/"$pid"/maps | sort -u | wc -l)
-  echo "$name: idle after $((idle + 2)) s: resident $((rss / 1024)) MB, $threads threads, $libraries shared libraries mapped, $(awk -v n=$((after - before)) -v s="$idle" 'BEGIN {printf "%.2f", n / s}') wake-ups a second"
+  echo "$name: idle after $((idle + 2)) s: resident $((rss / 1024)) MB, $threads threads, $libraries shared libraries mapped, $(awk -v n="$woke" -v s="$idle" 'BEGIN {printf "%.2f", n / s}') wake-ups a second"
   if [ "$name" = ombril ]; then
     # Which threads woke, by name: the first look against the last.
-    join <(echo "$first") <(thread_switches "$pid") \
+    join <(echo "$first") <(echo "$last") \
       | awk '$4 - $2 > 0 {printf "  %s (%s) woke %d times\n", $3, $1, $4 - $2}' | sort -k4 -rn | head -5
   fi
   stop "$pid"
