@@ -179,6 +179,8 @@ TEST(ShellQuit, ATerminationDuringTheRecognitionOfALargeImageEndsWithinFourSecon
     ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }, 10000));
     EXPECT_LT(quitting.elapsed(), 4000);
     std::cout << "exit " << quitting.elapsed() << " ms after SIGTERM during recognition\n";
+    // The next Ombril would read the page from this process's clipboard as it starts.
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(ShellQuit, ATerminationDuringADelayedScreenshotsCountdownEndsAtOnce)
