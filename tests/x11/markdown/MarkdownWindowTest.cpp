@@ -106,6 +106,23 @@ protected:
         QObject::disconnect(connection);
     }
 
+    // Exports the document as a PDF to `name` in the test folder; whether it was written.
+    bool exportedPdf(const QString& name)
+    {
+        nextSavePath = folder.filePath(name);
+        bool finished = false;
+        bool ok = false;
+        const auto connection
+            = QObject::connect(window.get(), &MarkdownWindow::pdfExportFinished, [&](bool result) {
+                  finished = true;
+                  ok = result;
+              });
+        window->exportPDF();
+        const bool done = processEventsUntil([&] { return finished; });
+        QObject::disconnect(connection);
+        return done && ok;
+    }
+
     // The middle of the text of each of the page's first two blocks.
     QList<QPoint> firstBlockCentres()
     {
@@ -159,16 +176,7 @@ TEST_F(MarkdownWindowTest, ExportsThePageAsHtmlByteForByteAndAsPdfWithTheFormula
     window->exportHTML();
     EXPECT_EQ(fileContents(nextSavePath), MarkdownPage::render(document).toUtf8());
 
-    nextSavePath = folder.filePath("out.pdf");
-    bool finished = false;
-    bool ok = false;
-    QObject::connect(window.get(), &MarkdownWindow::pdfExportFinished, [&](bool result) {
-        finished = true;
-        ok = result;
-    });
-    window->exportPDF();
-    ASSERT_TRUE(processEventsUntil([&] { return finished; }));
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(exportedPdf("out.pdf"));
     EXPECT_EQ(suggestedNames, (QStringList { "Document.html", "Document.pdf" }));
     const QString text = run("pdftotext", { "-layout", nextSavePath, "-" });
     EXPECT_TRUE(text.contains("Notes")) << text.toStdString();
@@ -200,16 +208,7 @@ TEST_F(MarkdownWindowTest, APdfIsLaidOutOnReadablePagesWhateverThePanesWidth)
         text += QStringLiteral("A paragraph of **notes** with words that run on for a while, number %1.\n\n")
                     .arg(paragraph);
     loadAndWait(text);
-    nextSavePath = folder.filePath("narrow.pdf");
-    bool finished = false;
-    bool ok = false;
-    QObject::connect(window.get(), &MarkdownWindow::pdfExportFinished, [&](bool result) {
-        finished = true;
-        ok = result;
-    });
-    window->exportPDF();
-    ASSERT_TRUE(processEventsUntil([&] { return finished; }));
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(exportedPdf("narrow.pdf"));
     const QString info = run("pdfinfo", { nextSavePath });
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+59[45]\\.\\d* x 841\\.\\d* pts")))
         << info.toStdString();
