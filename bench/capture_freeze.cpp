@@ -3,6 +3,7 @@
 // for open menus that the menu pre-freeze makes after every button release. Needs an X display;
 // bench/capture-freeze.sh starts a 3840x2160 Xvfb for it.
 #include "core/capture/CaptureOverlayPresenting.h"
+#include "core/execution/ScreenCaptureContext.h"
 #include "core/execution/ScreenCaptureTool.h"
 #include "platform/x11/X11DisplayFreezer.h"
 #include "platform/x11/X11TransientWindowInventory.h"
@@ -74,6 +75,22 @@ private:
     std::chrono::steady_clock::time_point* m_shownAt;
 };
 
+// Every answer the application would give left at its default, but an overlay that shows at once.
+class ImmediateOverlayContext final : public ScreenCaptureContext {
+public:
+    explicit ImmediateOverlayContext(std::chrono::steady_clock::time_point* shownAt)
+        : m_shownAt(shownAt)
+    {
+    }
+    std::unique_ptr<CaptureOverlayPresenting> makeOverlay() override
+    {
+        return std::make_unique<ImmediateOverlay>(m_shownAt);
+    }
+
+private:
+    std::chrono::steady_clock::time_point* m_shownAt;
+};
+
 void requestToOverlay(benchmark::State& state)
 {
     application();
@@ -82,8 +99,7 @@ void requestToOverlay(benchmark::State& state)
     ScreenCaptureTool::Collaborators c;
     c.captureSnapshots = [] { return freezer->captureCurrentDisplays(); };
     c.windowCandidates = [] { return X11WindowList().windowCandidates(); };
-    c.makeOverlay = [&shownAt] { return std::make_unique<ImmediateOverlay>(&shownAt); };
-    ScreenCaptureTool tool(c);
+    ScreenCaptureTool tool(c, std::make_shared<ImmediateOverlayContext>(&shownAt));
     for (auto _ : state) {
         QEventLoop loop;
         const std::chrono::steady_clock::time_point requested = std::chrono::steady_clock::now();

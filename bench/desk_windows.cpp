@@ -5,9 +5,9 @@
 // browser engine (bench/in-x11-session.sh); the others run offscreen as well.
 #include "app/desk/CalculatorWindow.h"
 #include "app/desk/CalendarWindow.h"
-#include "app/desk/MarkdownPreview.h"
-#include "app/desk/MarkdownWindow.h"
-#include "app/desk/WebEngineStartup.h"
+#include "app/markdown/MarkdownPreview.h"
+#include "app/markdown/MarkdownWindow.h"
+#include "app/markdown/WebEngineStartup.h"
 #include "core/settings/PreferenceStore.h"
 
 #include <QApplication>
