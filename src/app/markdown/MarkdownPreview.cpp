@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QOpenGLWidget>
 #include <QPointer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
@@ -47,11 +46,6 @@ MarkdownPreview::MarkdownPreview(LinkOpener openLink, QWidget* parent)
     m_page = new MarkdownPreviewPage(m_profile, std::move(openLink), this);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
-    // The page is drawn by a texture-backed child that the engine adds only once its renderer is
-    // up; a window already on screen by then is torn down and made again (a flicker, and a new
-    // window id for anyone tracking it). A texture-backed child present from the start makes the
-    // window right the first time; hidden, it never draws.
-    (new QOpenGLWidget(this))->hide();
     // Only the end of the page last published counts: a refused link click also ends a "load",
     // and an earlier page may still finish after a newer one was published.
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {

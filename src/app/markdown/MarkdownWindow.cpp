@@ -19,6 +19,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QOpenGLWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -61,6 +62,7 @@ MarkdownWindow::MarkdownWindow(
     : QWidget(parent, Qt::Window)
     , m_defaults(defaults)
     , m_prompts(std::move(prompts))
+    , m_openLink(std::move(openLink))
     , m_renderQueue(QStringLiteral("markdown-preview"))
 {
     setObjectName(QStringLiteral("markdownWindow"));
@@ -70,15 +72,56 @@ MarkdownWindow::MarkdownWindow(
     m_debounce.setInterval(debounceMilliseconds);
     connect(&m_debounce, &QTimer::timeout, this, &MarkdownWindow::renderPreviewNow);
     buildContent();
-    m_preview = new MarkdownPreview(std::move(openLink), m_splitter);
-    m_splitter->addWidget(m_preview);
-    connect(m_preview, &MarkdownPreview::pageLoaded, this, &MarkdownWindow::previewShown);
+    m_previewPane = new QWidget(m_splitter);
+    (new QVBoxLayout(m_previewPane))->setContentsMargins(0, 0, 0, 0);
+    m_splitter->addWidget(m_previewPane);
+    // The page is drawn by a texture-backed child that the engine adds with the preview; a window
+    // already on screen by then is torn down and made again (a flicker, and a new window id for
+    // anyone tracking it). A texture-backed child present from the start makes the window right
+    // the first time; hidden, it never draws.
+    (new QOpenGLWidget(this))->hide();
+    // A window never shown (or shown later) makes it on the next turn.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            preview();
+    });
     setDocument(QString(), QString());
     setMode(Mode::split);
     establishBalancedSplit(true);
 }
 
 MarkdownWindow::~MarkdownWindow() = default;
+
+MarkdownPreview& MarkdownWindow::preview()
+{
+    if (m_preview)
+        return *m_preview;
+    m_preview = new MarkdownPreview(m_openLink, m_previewPane);
+    m_previewPane->layout()->addWidget(m_preview);
+    connect(m_preview, &MarkdownPreview::pageLoaded, this, &MarkdownWindow::previewShown);
+    if (m_pageForPreview) {
+        m_preview->showPage(*m_pageForPreview);
+        m_pageForPreview.reset();
+    }
+    return *m_preview;
+}
+
+bool MarkdownWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint)
+        makePreviewAfterFirstPaint();
+    return handled;
+}
+
+void MarkdownWindow::makePreviewAfterFirstPaint()
+{
+    if (m_preview || m_previewScheduled)
+        return;
+    m_previewScheduled = true;
+    // After this paint has reached the screen.
+    QTimer::singleShot(0, this, [this] { preview(); });
+}
 
 void MarkdownWindow::buildContent()
 {
@@ -250,8 +293,12 @@ void MarkdownWindow::showRendered(const QString& markdown)
     m_renderQueue.post<MarkdownRenderer::DocumentParts>(
         [markdown] { return MarkdownPage::renderParts(markdown); }, this,
         [this, generation](MarkdownRenderer::DocumentParts page) {
-            if (generation == m_renderGeneration)
+            if (generation != m_renderGeneration)
+                return;
+            if (m_preview)
                 m_preview->showPage(page);
+            else
+                m_pageForPreview = std::move(page);
         });
 }
 
@@ -456,14 +503,14 @@ void MarkdownWindow::setMode(Mode mode)
     m_mode = mode;
     m_modeButtons->button(static_cast<int>(mode))->setChecked(true);
     m_editor->setVisible(mode != Mode::read);
-    m_preview->setVisible(mode != Mode::edit);
+    m_previewPane->setVisible(mode != Mode::edit);
     if (mode == Mode::split)
         establishBalancedSplit(false);
 }
 
 void MarkdownWindow::establishBalancedSplit(bool force)
 {
-    if (m_editor->isHidden() || m_preview->isHidden() || m_splitter->count() != 2)
+    if (m_editor->isHidden() || m_previewPane->isHidden() || m_splitter->count() != 2)
         return;
     const int width = m_splitter->width() - m_splitter->handleWidth();
     if (width <= 0)

@@ -3,12 +3,14 @@
 #include "app/markdown/MarkdownPrompts.h"
 #include "core/foundation/SerialQueue.h"
 #include "core/l10n/L10nKey.h"
+#include "core/markdown/MarkdownRenderer.h"
 
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -70,7 +72,8 @@ public:
     void answerQuit();
 
     QPlainTextEdit& editor() const { return *m_editor; }
-    MarkdownPreview& preview() const { return *m_preview; }
+    // Made now when the window has not made it yet.
+    MarkdownPreview& preview();
     QSplitter& splitter() const { return *m_splitter; }
     QMenu& recentsMenu() const;
     const QString& filePath() const { return m_filePath; }
@@ -90,9 +93,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildContent();
+    // The browser engine starts with the first preview, a third of a second on the main thread:
+    // a window being shown makes it once it has painted, so the user sees the window first.
+    void makePreviewAfterFirstPaint();
     // Sets the text of a button or action now and again on each retranslate().
     template <typename Labelled> void localize(Labelled* labelled, L10nKey key);
     void textEdited();
@@ -112,7 +119,13 @@ private:
     MarkdownPrompts m_prompts;
     QButtonGroup* m_modeButtons = nullptr;
     QPlainTextEdit* m_editor = nullptr;
+    LinkOpener m_openLink;
     MarkdownPreview* m_preview = nullptr;
+    // Holds the preview once made; shown and hidden in its place.
+    QWidget* m_previewPane = nullptr;
+    // The page rendered before the preview was made.
+    std::optional<MarkdownRenderer::DocumentParts> m_pageForPreview;
+    bool m_previewScheduled = false;
     QSplitter* m_splitter = nullptr;
     QToolButton* m_recentsButton = nullptr;
     QToolButton* m_exportButton = nullptr;

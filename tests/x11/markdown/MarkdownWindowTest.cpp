@@ -462,6 +462,38 @@ bool showsSomething(const QImage& image)
     return false;
 }
 
+// The browser engine starts with the preview, a third of a second of the main thread: a new
+// window is on screen first, and keeps its window id when the engine's view arrives.
+TEST(MarkdownWindowFirstShow, PaintsBeforeThePreviewIsMadeAndKeepsItsWindowID)
+{
+    PreferenceStore defaults;
+    MarkdownWindow window(defaults, {}, MarkdownPrompts {});
+    std::optional<bool> previewAtFirstPaint;
+    const auto firstPaint = [&] {
+        if (!previewAtFirstPaint)
+            previewAtFirstPaint = window.findChild<MarkdownPreview*>() != nullptr;
+    };
+    struct PaintWatch : QObject {
+        std::function<void()> painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted();
+            return false;
+        }
+    } watch;
+    watch.painted = firstPaint;
+    window.installEventFilter(&watch);
+    QSignalSpy shown(&window, &MarkdownWindow::previewShown);
+    window.present();
+    const WId id = window.winId();
+    ASSERT_TRUE(shown.wait(30000));
+    ASSERT_TRUE(previewAtFirstPaint.has_value());
+    EXPECT_FALSE(*previewAtFirstPaint);
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_EQ(window.preview().url().scheme(), QLatin1StringView(WebEngineStartup::pageScheme()));
+}
+
 TEST_F(MarkdownWindowTest, RendersInBothLanguagesWithThePreviewPainted)
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
