@@ -42,6 +42,8 @@ for count in "${counts[@]}"; do
     printf '[Desktop Entry]\nType=Application\nName=Generated Application %d\nExec=true %d\nIcon=application-x-executable\n' "$n" "$n" \
       >"$share/applications/generated-$n.desktop"
   done
+  # Installed a while before: entries written in the last seconds count as still changing.
+  sleep 3
   rm -f "$dir/ready" "$QUORVEL_EVENT_LOG"
   XDG_DATA_DIRS=$share "$ombril" 2>"$dir/ombril.log" &
   pid=$!

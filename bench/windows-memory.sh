@@ -12,7 +12,8 @@ minutes=${2:-3}
 private_ombril_folders
 windows=(openClipboardHistory openCalendar openMarkdown openCalculator openSettings openAnnotationLibrary
   openTranslator openExpiryDashboard)
-keys=(a b c d e f g h)
+# Openbox binds Super+D and Super+E itself.
+keys=(a b c j k n o p)
 {
   printf '['
   for n in "${!windows[@]}"; do
@@ -24,7 +25,11 @@ keys=(a b c d e f g h)
 } >"$QUORVEL_BINDINGS_DIR/bindings.json"
 
 state() { echo "resident $(awk '/VmRSS/ {printf "%d", $2 / 1024}' /proc/"$1"/status) MB, $(ls /proc/"$1"/task | wc -l) threads"; }
-visible() { xdotool search --onlyvisible --pid "$1" --name . 2>/dev/null | wc -l; }
+# The windows of ombril and of the processes it started (the Markdown editor).
+visible() {
+  local p
+  for p in "$1" $(pgrep -P "$1"); do xdotool search --onlyvisible --pid "$p" --name . 2>/dev/null; done | wc -l
+}
 
 trayer --edge top --align right >/dev/null 2>&1 &
 "$ombril" 2>"$dir/ombril.log" &
@@ -43,6 +48,8 @@ open_and_close() {
   sleep 1
   xdotool key --delay 0 "$keys"
   wait_for eval '[ "$(visible "$pid")" -le "$shown" ]' 2>/dev/null || xdotool key Escape
+  # A window its key brings forward instead (the editor) closes as the window manager closes it.
+  wait_for eval '[ "$(visible "$pid")" -le "$shown" ]' 2>/dev/null || xdotool key alt+F4
   wait_for eval '[ "$(visible "$pid")" -le "$shown" ]' 2>/dev/null || echo "  $name: still open"
   sleep 0.5
 }

@@ -160,8 +160,7 @@ RecordingWiring::~RecordingWiring()
 {
     // A recording still running when the application goes keeps what it wrote. Its threads have
     // ended before the failure handler is let go.
-    if (m_service->session().isRecording())
-        m_service->stopRecording();
+    m_service->finishBeforeExit();
     m_services.platform().screenRecorder()->setFailureHandler({});
     m_services.platform().screenRecorder()->setMicrophoneLostHandler({});
     m_services.platform().screenRecorder()->setSoundQuietHandler({});

@@ -1,9 +1,9 @@
 #include "core/panel/AppCatalog.h"
 
+#include "core/panel/AppEntriesStamp.h"
 #include "core/panel/DesktopEntry.h"
 
 #include <QCollator>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <map>
 
 namespace quorvel {
@@ -79,32 +80,10 @@ InstalledAppList AppCatalog::installedApps(const Environment& environment)
 QByteArray AppCatalog::entriesStamp(const Environment& environment)
 {
     static std::atomic<quint64> unsettledStamps = 0;
-    const QDateTime settledBefore = QDateTime::currentDateTimeUtc().addSecs(-2);
-    QCryptographicHash stamp(QCryptographicHash::Sha1);
-    bool unsettled = false;
-    const auto add = [&](const QFileInfo& info) {
-        const bool exists = info.exists();
-        const QDateTime modified = info.lastModified();
-        stamp.addData(info.filePath().toUtf8());
-        const QByteArray facts = QByteArray::number(exists ? modified.toMSecsSinceEpoch() : -1) + ' '
-            + QByteArray::number(exists ? info.size() : -1) + '\n';
-        stamp.addData(facts);
-        unsettled = unsettled || (exists && modified > settledBefore);
-    };
-    for (const QString& folder : environment.applicationFolders) {
-        add(QFileInfo(folder));
-        // What the scan reads: every entry file (through links) and the folders it walks.
-        QDirIterator entries(folder, { QStringLiteral("*.desktop") },
-            QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot | QDir::CaseSensitive,
-            QDirIterator::Subdirectories);
-        while (entries.hasNext()) {
-            entries.next();
-            add(entries.fileInfo());
-        }
-    }
-    if (unsettled)
-        stamp.addData(QByteArray("unsettled ").append(QByteArray::number(++unsettledStamps)));
-    return stamp.result();
+    AppEntriesStamp stamp(std::time(nullptr) - 2);
+    for (const QString& folder : environment.applicationFolders)
+        stamp.addFolder(QFile::encodeName(folder));
+    return stamp.result(unsettledStamps);
 }
 
 void AppCatalog::scanFolder(

@@ -9,16 +9,17 @@
 
 namespace quorvel {
 
-// Grabs the screen and writes a movie. Start, pause and stop come from the main thread; the
-// recorder works on threads of its own. A recording that wrote no frame leaves no file behind,
-// and the recorder never removes a file it did not create.
+// Grabs the screen and writes a movie. Start and pause come from the main thread, stop from any
+// one thread while nothing else is called; the recorder works on threads of its own. A
+// recording that wrote no frame leaves no file behind, and the recorder never removes a file it
+// did not create.
 class ScreenRecorder {
 public:
     virtual ~ScreenRecorder() = default;
     virtual ScreenRecorderStart start(const ScreenRecorderRequest& request) = 0;
     // While paused frames are dropped and the output's clock stands still, so the movie has no gap.
     virtual void setPaused(bool paused) = 0;
-    // Finishes the movie and waits for it.
+    // Finishes the movie and waits for it: seconds at times, so callers keep it off the main thread.
     virtual ScreenRecorderOutcome stop() = 0;
 
     // Called once, on the recorder's own thread, when a recording ends by itself (the display

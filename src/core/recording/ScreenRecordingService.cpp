@@ -16,7 +16,12 @@ ScreenRecordingService::ScreenRecordingService(
     : m_recorder(std::move(recorder))
     , m_now(std::move(now))
 {
-    m_gifPool.setMaxThreadCount(1);
+    m_finishingPool.setMaxThreadCount(1);
+    QObject::connect(
+        &m_movieFinish, &QFutureWatcher<ScreenRecorderOutcome>::finished, &m_movieFinish, [this] {
+            m_finishingMovie = false;
+            complete(m_movieFinish.result());
+        });
     QObject::connect(&m_gifExport, &QFutureWatcher<GifExportResult>::finished, &m_gifExport, [this] {
         const GifExportResult result = m_gifExport.result();
         m_exportingGif = false;
@@ -98,8 +103,19 @@ std::optional<QString> ScreenRecordingService::stopRecording()
     if (m_session.beginStopping())
         return L10n::tr(L10nKey::recordingNoneInProgress);
     setState(ScreenRecordingState::finalizing);
-    complete(m_recorder->stop());
+    m_finishingMovie = true;
+    m_movieFinish.setFuture(
+        QtConcurrent::run(&m_finishingPool, [recorder = m_recorder] { return recorder->stop(); }));
     return std::nullopt;
+}
+
+void ScreenRecordingService::finishBeforeExit()
+{
+    if (!m_session.beginStopping()) {
+        setState(ScreenRecordingState::finalizing);
+        complete(m_recorder->stop());
+    }
+    m_finishingPool.waitForDone();
 }
 
 void ScreenRecordingService::microphoneLost()
@@ -172,15 +188,16 @@ void ScreenRecordingService::exportGif()
 {
     m_exportingGif = true;
     event(L10n::tr(L10nKey::recordingExportingGIF));
-    m_gifExport.setFuture(QtConcurrent::run(&m_gifPool, [exporter = m_gifExporter, movie = m_outputPath] {
-        GifExportResult result
-            = exporter->exportGif(movie, RecordingOutputNaming::withExtension(movie, QStringLiteral("gif")),
-                gifMaxWidth, gifFramesPerSecond);
-        // A movie that will not go away costs nothing: the GIF is still the saved file.
-        if (!result.error)
-            QFile::remove(movie);
-        return result;
-    }));
+    m_gifExport.setFuture(
+        QtConcurrent::run(&m_finishingPool, [exporter = m_gifExporter, movie = m_outputPath] {
+            GifExportResult result = exporter->exportGif(movie,
+                RecordingOutputNaming::withExtension(movie, QStringLiteral("gif")), gifMaxWidth,
+                gifFramesPerSecond);
+            // A movie that will not go away costs nothing: the GIF is still the saved file.
+            if (!result.error)
+                QFile::remove(movie);
+            return result;
+        }));
 }
 
 void ScreenRecordingService::save(const QString& path, const std::optional<QString>& gifError)

@@ -21,9 +21,9 @@ namespace quorvel {
 
 // One recording at a time over a ScreenRecorder: start, pause, resume and stop with the texts the
 // user sees. Its answers are error texts, nothing on success. Every change of state is reported
-// at once; a recording's end is reported exactly once, after its file was delivered. A GIF is
-// converted from an intermediate movie on a worker thread of its own while the state stays
-// finalizing.
+// at once; a recording's end is reported exactly once, after its file was delivered. The movie is
+// finished, and a GIF converted from an intermediate movie, on a worker thread of its own while
+// the state stays finalizing.
 // Main thread.
 class ScreenRecordingService {
 public:
@@ -57,8 +57,11 @@ public:
     const RecordingSession& session() const { return m_session; }
     // The movie being written, or the last one written.
     const QString& outputPath() const { return m_outputPath; }
-    // A stopped recording is being turned into its GIF.
-    bool isExportingGif() const { return m_exportingGif; }
+    // A stopped recording is being turned into its GIF, its movie being finished first.
+    bool isExportingGif() const
+    {
+        return m_exportingGif || (m_finishingMovie && m_format == RecordingOutputFormat::gif);
+    }
     // Seconds recorded, paused time left out; absent unless recording.
     std::optional<double> elapsedRecordingTime() const;
 
@@ -67,8 +70,11 @@ public:
         RecordingOutputFormat format = RecordingOutputFormat::mp4);
     std::optional<QString> pause();
     std::optional<QString> resume();
-    // Finishes the movie before it returns; a GIF follows later.
+    // The movie is finished on the worker; the end (and a GIF's) is reported when it is done.
     std::optional<QString> stopRecording();
+    // The application is going: a recording still running is finished, and a movie or GIF
+    // being finished is waited for, before this returns. The recorder's threads have ended then.
+    void finishBeforeExit();
     // The recorder stopped by itself: the recording ends with its error. Nothing when idle.
     void recorderFailed();
     // The microphone went away; the recording goes on with what is left.
@@ -103,12 +109,16 @@ private:
     ScreenRecordingState m_state = ScreenRecordingState::idle;
     QString m_outputPath;
     RecordingOutputFormat m_format = RecordingOutputFormat::mp4;
+    bool m_finishingMovie = false;
     bool m_exportingGif = false;
-    // One conversion at a time, on a thread of its own: a long one never holds up the shared
-    // pool's short work (a screenshot's encoding). The pool is declared first so that it outlives
-    // the watcher: going away, it waits for a conversion under way, which thus never leaves half
-    // a GIF; the watcher, gone first, delivers nothing more.
-    QThreadPool m_gifPool;
+    // Finishing a movie (the encoder drained, the file closed: seconds on a busy machine or a slow
+    // disk) and converting it to a GIF run one at a time on a thread of their own: the main thread
+    // keeps serving the user and the quit gate's heartbeat, and a long conversion never holds up
+    // the shared pool's short work (a screenshot's encoding). The pool is declared first so that
+    // it outlives the watchers: going away, it waits for the work under way, which thus never
+    // leaves half a GIF; the watchers, gone first, deliver nothing more.
+    QThreadPool m_finishingPool;
+    QFutureWatcher<ScreenRecorderOutcome> m_movieFinish;
     QFutureWatcher<GifExportResult> m_gifExport;
 };
 

@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <vector>
 
 using namespace quorvel;
@@ -26,7 +30,8 @@ struct FakeRecorder : ScreenRecorder {
     ScreenRecorderStart startAnswer;
     ScreenRecorderOutcome outcome { 90, 0, std::nullopt };
     std::vector<bool> pauses;
-    int stops = 0;
+    // Stops come on the service's worker.
+    std::atomic<int> stops = 0;
     ScreenRecorderRequest lastRequest;
 
     ScreenRecorderStart start(const ScreenRecorderRequest& request) override
@@ -38,8 +43,16 @@ struct FakeRecorder : ScreenRecorder {
         return answer;
     }
     void setPaused(bool paused) override { pauses.push_back(paused); }
+    // When set, a stop holds until it is ready (5 s at most), as a draining encoder does on a
+    // busy machine.
+    std::shared_future<void> stopHeld;
+    std::atomic<bool> stoppedOnMainThread = false;
+
     ScreenRecorderOutcome stop() override
     {
+        stoppedOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (stopHeld.valid())
+            stopHeld.wait_for(std::chrono::seconds(5));
         ++stops;
         return outcome;
     }
@@ -99,6 +112,12 @@ struct ServiceFixture {
         ScreenRecorderRequest request;
         request.folder = folder;
         return service.startRecording(RecordingTarget::fullDisplay(), request, format);
+    }
+
+    // Serves events until the stopped recording has ended.
+    bool untilIdle()
+    {
+        return processEventsUntil([this] { return service.state() == State::idle; });
     }
 
     ScreenRecordingActionRouter router()
@@ -175,6 +194,7 @@ TEST(ScreenRecordingService, StopEndsWithOneIdleAndTheOutcomesText)
         f.start();
         f.service.pause();
         EXPECT_EQ(f.service.stopRecording(), std::nullopt);
+        EXPECT_TRUE(f.untilIdle());
         EXPECT_EQ(f.states,
             (std::vector<State> { State::recording, State::paused, State::finalizing, State::idle }));
         EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
@@ -183,8 +203,29 @@ TEST(ScreenRecordingService, StopEndsWithOneIdleAndTheOutcomesText)
         EXPECT_EQ(f.service.session().state(), RecordingState::idle());
         EXPECT_EQ(f.service.elapsedRecordingTime(), std::nullopt);
         EXPECT_EQ(f.service.stopRecording(), noneInProgress);
-        EXPECT_EQ(f.recorder->stops, 1);
+        EXPECT_EQ(f.recorder->stops.load(), 1);
     }
+}
+
+TEST(ScreenRecordingService, TheMovieIsFinishedOffTheMainThreadWhichGoesOnServingEvents)
+{
+    ServiceFixture f;
+    std::promise<void> finished;
+    f.recorder->stopHeld = finished.get_future().share();
+    f.start();
+    EXPECT_EQ(f.service.stopRecording(), std::nullopt);
+    bool served = false;
+    QTimer::singleShot(0, [&] { served = true; });
+    EXPECT_TRUE(processEventsUntil([&] { return served; }, 1000));
+    EXPECT_EQ(f.service.state(), State::finalizing);
+    EXPECT_TRUE(f.saved.empty());
+    EXPECT_EQ(f.service.stopRecording(), noneInProgress);
+
+    finished.set_value();
+    EXPECT_TRUE(f.untilIdle());
+    EXPECT_FALSE(f.recorder->stoppedOnMainThread.load());
+    EXPECT_EQ(f.saved.size(), 1u);
+    EXPECT_EQ(f.recorder->stops.load(), 1);
 }
 
 TEST(ScreenRecordingService, ARecorderThatFailsEndsTheRecordingWithItsError)
@@ -221,7 +262,7 @@ TEST(ScreenRecordingService, ARecorderThatFailsEndsTheRecordingWithItsError)
         ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
         partial.close();
         f.service.recorderFailed();
-        EXPECT_EQ(f.service.state(), State::idle);
+        EXPECT_TRUE(f.untilIdle());
         const QString failure = L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat,
             QString(c.detail).replace(QStringLiteral("%1"), QDir::toNativeSeparators(partial.fileName())));
         EXPECT_EQ(f.events.back(), failure);
@@ -256,8 +297,8 @@ TEST(ScreenRecordingActionRouter, EachStateDecidesTheCall)
         EXPECT_EQ(f.statuses, c.toggleStatus);
 
         f.router().stopActiveRecording();
-        EXPECT_EQ(f.service.state(), State::idle);
-        EXPECT_EQ(f.recorder->stops, c.startsAndPauses >= 1 ? 1 : 0);
+        EXPECT_TRUE(f.untilIdle());
+        EXPECT_EQ(f.recorder->stops.load(), c.startsAndPauses >= 1 ? 1 : 0);
         f.router().stopActiveRecording();
         EXPECT_EQ(f.statuses.back(), noneInProgress);
     }
@@ -297,6 +338,7 @@ TEST(ScreenRecordingService, TheSavedTextClaimsOnlyWhatTheAfterSaveActionDid)
         });
         f.start();
         f.service.stopRecording();
+        ASSERT_TRUE(f.untilIdle());
         ASSERT_EQ(delivered.size(), 1u);
         EXPECT_EQ(f.events.back(), text.arg(QFileInfo(delivered[0]).fileName()));
         EXPECT_EQ(f.saved, delivered);
@@ -327,7 +369,7 @@ struct GifFixture : ServiceFixture {
         EXPECT_EQ(service.state(), State::finalizing);
         EXPECT_EQ(service.startRecording(RecordingTarget::fullDisplay(), {}),
             QStringLiteral("A recording is already in progress."));
-        EXPECT_TRUE(processEventsUntil([this] { return service.state() == State::idle; }));
+        EXPECT_TRUE(untilIdle());
     }
 
     QStringList files() const
@@ -354,6 +396,15 @@ TEST(ScreenRecordingService, AGifIsConvertedFromAMovWhileFinalizingAndOnlyTheGif
     EXPECT_TRUE(f.events.back().startsWith(QStringLiteral("Saved to ")));
     // The end comes once, after the GIF was delivered.
     EXPECT_EQ(f.recordingChanges, (std::vector<bool> { true, false }));
+}
+
+// Going away, the application returns only once the GIF is whole and the movie gone.
+TEST(ScreenRecordingService, AGifRecordingFinishedBeforeExitLeavesOnlyTheGif)
+{
+    GifFixture f;
+    f.service.finishBeforeExit();
+    EXPECT_EQ(f.recorder->stops.load(), 1);
+    EXPECT_EQ(f.files(), QStringList { QFileInfo(f.exporter->askedGif).fileName() });
 }
 
 TEST(ScreenRecordingService, AFailedConversionKeepsTheMovieAsTheSavedFile)
