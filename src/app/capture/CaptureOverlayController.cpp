@@ -63,6 +63,7 @@ CaptureOverlayController::CaptureOverlayController(Environment environment)
 
 CaptureOverlayController::~CaptureOverlayController()
 {
+    openOverlays().removeOne(this);
     for (const QPointer<CaptureOverlayView>& view : std::as_const(m_views))
         delete view.data();
 }
@@ -150,6 +151,25 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
     keyView->setFocus();
     // A display unplugged under the overlay ends it rather than leaving a grab over nothing.
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { finish(std::nullopt); });
+    openOverlays().append(this);
+    m_grabClock.start();
+    tryGrab();
+}
+
+QList<CaptureOverlayController*>& CaptureOverlayController::openOverlays()
+{
+    static QList<CaptureOverlayController*> overlays;
+    return overlays;
+}
+
+void CaptureOverlayController::regainInput()
+{
+    if (!m_completion || m_views.isEmpty() || !m_views.constLast())
+        return;
+    CaptureOverlayView* keyView = m_views.constLast();
+    keyView->activateWindow();
+    keyView->setFocus();
+    m_grabbed = false;
     m_grabClock.start();
     tryGrab();
 }
@@ -211,6 +231,9 @@ void CaptureOverlayController::finish(std::optional<CaptureOverlaySelection> sel
         view->deleteLater();
     }
     m_views.clear();
+    openOverlays().removeOne(this);
+    if (!openOverlays().isEmpty())
+        openOverlays().constLast()->regainInput();
     completion(std::move(selection));
 }
 

@@ -21,7 +21,9 @@ class CaptureOverlayView;
 // grabbed by the last one (which also takes the input focus), one review across all displays,
 // and exactly one outcome. Finishing ungrabs and unmaps every window before the caller hears
 // of it. A grab another client keeps for a whole second closes the overlay with a failure
-// instead of leaving a dead picture over the desktop.
+// instead of leaving a dead picture over the desktop. An overlay opened over another (a capture
+// over a region-recording selection) gives the keyboard back to the one below when it finishes:
+// the grab is the process's, so letting it go would leave that one reachable by pointer only.
 class CaptureOverlayController final : public QObject, public CaptureOverlayPresenting {
     Q_OBJECT
 
@@ -54,6 +56,10 @@ public:
 private:
     void closeOwnMenus();
     void tryGrab();
+    // Takes the keyboard and pointer again for an overlay still open below one that finished.
+    void regainInput();
+    // The overlays open now, the newest last.
+    static QList<CaptureOverlayController*>& openOverlays();
     void syncReviewOwner(CaptureOverlayView* owner, bool peerActive);
     CaptureOverlayView* viewAt(QPoint globalPosition) const;
 

@@ -61,11 +61,15 @@ struct Overlay {
 
     std::optional<QString> failure;
     int refusals = 0;
+    int grabs = 0;
 
     explicit Overlay(CaptureOverlayRequest request = {}, bool grabbable = true)
     {
         CaptureOverlayController::Environment environment;
-        environment.grabInput = [grabbable](QWindow*) { return grabbable; };
+        environment.grabInput = [this, grabbable](QWindow*) {
+            ++grabs;
+            return grabbable;
+        };
         environment.grabRefused = [this] { ++refusals; };
         environment.grabTimeoutMs = 60;
         request.reportFailure = [this](const QString& reason) { failure = reason; };
@@ -127,6 +131,28 @@ TEST(CaptureOverlay, AGrabNeverHadClosesTheOverlayWithAFailure)
     EXPECT_EQ(overlay.failure, CaptureOverlayController::grabFailedText);
     EXPECT_EQ(overlay.refusals, 1);
     EXPECT_TRUE(overlay.controller->views().isEmpty());
+}
+
+// The keyboard grab is the process's: the overlay above letting it go would leave the one below
+// (a region-recording selection under a capture) reachable by pointer only.
+TEST(CaptureOverlay, AnOverlayFinishedOverAnotherGivesTheKeyboardBackToIt)
+{
+    Overlay below;
+    ASSERT_TRUE(below.controller->isGrabbing());
+    Overlay above;
+    const int grabsBefore = below.grabs;
+    above.press(Qt::Key_Escape);
+    ASSERT_TRUE(above.outcome);
+    EXPECT_GT(below.grabs, grabsBefore);
+    EXPECT_TRUE(below.controller->isGrabbing());
+    EXPECT_FALSE(below.outcome);
+    // Once the lower one finished too, nothing is grabbed again.
+    below.press(Qt::Key_Escape);
+    ASSERT_TRUE(below.outcome);
+    const int grabsAfter = below.grabs + above.grabs;
+    Overlay later;
+    later.press(Qt::Key_Escape);
+    EXPECT_EQ(below.grabs + above.grabs, grabsAfter);
 }
 
 TEST(CaptureOverlay, EscapeCancelsAndFThenReturnTakesTheDisplayItRan)

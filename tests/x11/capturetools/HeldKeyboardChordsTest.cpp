@@ -31,7 +31,9 @@ struct HeldKeyboard {
             R"([{"directKey": "g", "globalTrigger": true, "id": "record-region", "kind": "builtInAction",
             "subtitle": "", "target": "startRegionScreenRecording", "title": "Record Region", "trigger": ""},
             {"directKey": "p", "globalTrigger": true, "id": "pick", "kind": "builtInAction",
-            "subtitle": "", "target": "pickColor", "title": "Pick", "trigger": ""}])");
+            "subtitle": "", "target": "pickColor", "title": "Pick", "trigger": ""},
+            {"directKey": "y", "globalTrigger": true, "id": "capture-region", "kind": "builtInAction",
+            "subtitle": "", "target": "captureScreenRegion", "title": "Capture Region", "trigger": ""}])");
         file.close();
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindings.path());
@@ -52,6 +54,29 @@ TEST(X11HeldKeyboardChords, TheRegionRecordingKeyPressedAgainClosesItsSelection)
     EXPECT_TRUE(waitFor([] { return !showing(QStringLiteral("Capture overlay")); }));
     EXPECT_TRUE(waitFor([&] { return app.status() == QStringLiteral("Region recording cancelled."); }))
         << app.status().toStdString();
+}
+
+int overlaysShowing()
+{
+    return int(windows(
+        { QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture overlay$") })
+                   .size());
+}
+
+// A capture opened over a region-recording selection, then cancelled: the selection below keeps
+// the keyboard, and its own key still closes it.
+TEST(X11HeldKeyboardChords, ACaptureCancelledOverARecordingSelectionLeavesItTheKeyboard)
+{
+    HeldKeyboard app;
+    key(QStringLiteral("super+g"));
+    ASSERT_TRUE(waitFor([] { return overlaysShowing() == 1; })) << app.status().toStdString();
+    key(QStringLiteral("super+y"));
+    ASSERT_TRUE(waitFor([] { return overlaysShowing() == 2; })) << app.status().toStdString();
+    key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitFor([] { return overlaysShowing() == 1; }));
+    EXPECT_TRUE(waitFor([] { return !keyboardIsFree(); }));
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitFor([] { return overlaysShowing() == 0; }));
 }
 
 TEST(X11HeldKeyboardChords, TheColourPickerKeyWhileItIsOpenSaysSoAndLeavesItOpen)
