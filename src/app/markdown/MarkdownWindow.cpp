@@ -74,6 +74,9 @@ MarkdownWindow::MarkdownWindow(
     buildContent();
     m_previewPane = new QWidget(m_splitter);
     (new QVBoxLayout(m_previewPane))->setContentsMargins(0, 0, 0, 0);
+    // The page's own white until the page arrives, so the pane does not flash from grey.
+    m_previewPane->setBackgroundRole(QPalette::Base);
+    m_previewPane->setAutoFillBackground(true);
     m_splitter->addWidget(m_previewPane);
     // The page is drawn by a texture-backed child that the engine adds with the preview; a window
     // already on screen by then is torn down and made again (a flicker, and a new window id for
