@@ -7,6 +7,7 @@
 // (the command line puts one between each).
 #include "platform/ocr/TesseractTextRecognizer.h"
 #include "support/EditDistance.h"
+#include "support/RecognitionCrops.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,8 +87,8 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     const QDir folder(
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("tests/fixtures/recognition"));
-    QFile table(folder.filePath(QStringLiteral("crops.tsv")));
-    if (!table.open(QIODevice::ReadOnly)) {
+    const std::optional<QList<RecognitionFixtureCrop>> crops = readRecognitionCrops(folder);
+    if (!crops) {
         std::fprintf(stderr, "no crops.tsv in %s\n", qPrintable(folder.path()));
         return 1;
     }
@@ -96,12 +97,7 @@ int main(int argc, char** argv)
     Score cli;
     QTextStream out(stdout);
     out << "| crop | pixels | Ombril | tesseract CLI | Ombril read | CLI read |\n|---|---|---|---|---|---|\n";
-    for (const QString& row : QString::fromUtf8(table.readAll()).split(QLatin1Char('\n'))) {
-        if (row.isEmpty() || row.startsWith(QLatin1Char('#')))
-            continue;
-        const QString file = row.section(QLatin1Char('\t'), 0, 0);
-        const QString expected
-            = row.section(QLatin1Char('\t'), 1).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    for (const auto& [file, expected] : *crops) {
         const QString png = folder.filePath(file);
         QFile image(png);
         image.open(QIODevice::ReadOnly);

@@ -5,6 +5,7 @@
 #include "platform/ocr/ZxingBarcodeRecognizer.h"
 #include "support/EditDistance.h"
 #include "support/EventWait.h"
+#include "support/RecognitionCrops.h"
 #include "support/RenderedText.h"
 
 #include <QBuffer>
@@ -94,15 +95,9 @@ double characterAccuracy(const QString& expected, const QString& read)
 TEST(TesseractTextRecognizer, ReadsCropsOfScreenTextLineForLine)
 {
     const QDir folder(QStringLiteral(QUORVEL_TEST_FIXTURES "/recognition"));
-    QFile table(folder.filePath(QStringLiteral("crops.tsv")));
-    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
-    int crops = 0;
-    for (const QString& row : QString::fromUtf8(table.readAll()).split(QLatin1Char('\n'))) {
-        if (row.isEmpty() || row.startsWith(QLatin1Char('#')))
-            continue;
-        const QString file = row.section(QLatin1Char('\t'), 0, 0);
-        const QString expected
-            = row.section(QLatin1Char('\t'), 1).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    const std::optional<QList<RecognitionFixtureCrop>> crops = readRecognitionCrops(folder);
+    ASSERT_TRUE(crops);
+    for (const auto& [file, expected] : *crops) {
         QFile crop(folder.filePath(file));
         ASSERT_TRUE(crop.open(QIODevice::ReadOnly));
         const QString text = recognizer().recognizeText(crop.readAll());
@@ -110,9 +105,8 @@ TEST(TesseractTextRecognizer, ReadsCropsOfScreenTextLineForLine)
             << file.toStdString() << ": " << text.toStdString();
         EXPECT_GE(characterAccuracy(expected, text), 0.95)
             << file.toStdString() << ": " << text.toStdString();
-        ++crops;
     }
-    EXPECT_GE(crops, 12);
+    EXPECT_GE(crops->size(), 12);
 }
 
 TEST(TesseractTextRecognizer, LeavesOutLinesOfSpacesAndKeepsOneEmptyLineBetweenParagraphs)
