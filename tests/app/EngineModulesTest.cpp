@@ -12,10 +12,13 @@
 #include "support/EncodedImage.h"
 #include "support/EventWait.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // The recording and recognition engines as the tray gets them: modules loaded on first use, from
 // the folder QUORVEL_MODULE_DIR names.
@@ -105,13 +108,34 @@ TEST(EngineModules, TheBuiltRecognitionModuleLoadsOnFirstUseAndItsEngineIsReleas
                     ->recognizeBarcodes(encodedImage("png", QSize(40, 40), Qt::white))
                     .isEmpty());
 
-    auto recognizer = std::make_shared<ModuleTextRecognizer>(
-        std::make_shared<EngineModule>(QString::fromLatin1(EngineModuleEntryPoints::recognitionModule),
-            QStringList { QStringLiteral(QUORVEL_MODULE_FOLDER) }));
+    const auto module
+        = std::make_shared<EngineModule>(QString::fromLatin1(EngineModuleEntryPoints::recognitionModule),
+            QStringList { QStringLiteral(QUORVEL_MODULE_FOLDER) });
+    auto recognizer = std::make_shared<ModuleTextRecognizer>(module);
     WarmTextRecognition warm(recognizer, std::chrono::milliseconds(50));
     int released = 0;
     QObject::connect(&warm, &WarmTextRecognition::released, [&released] { ++released; });
     warm.warmUp();
     ASSERT_TRUE(processEventsUntil([&] { return released == 1; }, 30000));
     EXPECT_FALSE(recognizer->release());
+
+    // The code given back at the release is the module's and its engines' libraries, loaded
+    // first for the barcodes above; the tray's own libraries stay.
+    const QStringList objects = module->code().objects();
+    ASSERT_FALSE(objects.isEmpty());
+    EXPECT_EQ(objects.first(), QStringLiteral("ombril-recognition.so"));
+    EXPECT_TRUE(objects.contains(QStringLiteral("libtesseract.so.5"))) << objects.join(u' ').toStdString();
+    EXPECT_FALSE(objects.contains(QStringLiteral("libQt6Core.so.6"))) << objects.join(u' ').toStdString();
+    EXPECT_FALSE(objects.contains(QStringLiteral("libc.so.6")));
+    // Read again from the files, the engine loads and reads as before (a bar, which is no text).
+    QImage bar(240, 60, QImage::Format_RGB32);
+    bar.fill(Qt::white);
+    for (int y = 25; y < 35; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(bar.scanLine(y)) + 20, 200, qRgb(0, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(bar.save(&buffer, "PNG"));
+    recognizer->recognizeText(png);
+    EXPECT_TRUE(processEventsUntil([&] { return released == 2; }, 30000));
 }

@@ -10,6 +10,7 @@
 #include "app/environment/PlatformServices.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/feedback/WarningAlert.h"
+#include "app/views/HiddenWindowRelease.h"
 #include "app/views/WindowPlacement.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/annotation/AnnotationLibrary.h"
@@ -132,6 +133,7 @@ void AnnotationPinsAndLibrary::showAnnotationLibrary()
 {
     if (!m_libraryWindow) {
         m_libraryWindow = std::make_unique<AnnotationLibraryWindow>(m_library);
+        HiddenWindowRelease::watch(m_libraryWindow.get());
         connect(m_libraryWindow.get(), &AnnotationLibraryWindow::resumeRequested, this,
             [this](const QString& entryID) {
                 if (resumeLibraryEntry)

@@ -9,6 +9,7 @@
 #include "app/environment/PlatformServices.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/feedback/SaveFailureNotice.h"
+#include "app/views/HiddenWindowRelease.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/actions/FeatureModuleID.h"
 #include "core/clipboard/AutoPasteCoordinator.h"
@@ -88,6 +89,7 @@ void ClipboardWiring::makeHistoryWindow()
         makeAutoPasteCoordinator();
     m_window = std::make_unique<ClipboardHistoryWindow>(
         *m_monitor, *m_coordinator, AutoPasteSequenceScheduler::live());
+    HiddenWindowRelease::watch(m_window.get());
     m_window->onPinEntry = [this](const ClipboardEntry& entry) {
         m_annotation.pinsAndLibrary().pinClipboardEntry(entry, *m_monitor);
     };

@@ -6,6 +6,7 @@
 #include "app/desk/MarkdownEditorClient.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
+#include "app/views/HiddenWindowRelease.h"
 #include "core/actions/BuiltInActionID.h"
 
 #include <QApplication>
@@ -51,16 +52,20 @@ void DeskToolsWiring::dropWindowsForLanguageChange()
 
 void DeskToolsWiring::showCalculator()
 {
-    if (!m_calculator)
+    if (!m_calculator) {
         m_calculator
             = std::make_unique<CalculatorWindow>([this] { return m_clipboard.freshlyCopiedNumber(); });
+        HiddenWindowRelease::watch(m_calculator.get());
+    }
     m_calculator->present();
 }
 
 void DeskToolsWiring::showCalendar()
 {
-    if (!m_calendar)
+    if (!m_calendar) {
         m_calendar = std::make_unique<CalendarWindow>();
+        HiddenWindowRelease::watch(m_calendar.get());
+    }
     m_calendar->present();
 }
 

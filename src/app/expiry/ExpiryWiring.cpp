@@ -4,6 +4,7 @@
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
 #include "app/expiry/ExpiryDashboardWindow.h"
+#include "app/views/HiddenWindowRelease.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/expiry/ExpiryCalendar.h"
 #include "core/expiry/ExpiryList.h"
@@ -105,6 +106,7 @@ void ExpiryWiring::showDashboardWindow()
                       return std::nullopt;
                   return clipboard->text();
               });
+        HiddenWindowRelease::watch(m_dashboard.get());
     }
     // Attached anew on every show, so that they always reach this wiring's current services.
     m_dashboard->onChange = [this] {

@@ -9,6 +9,7 @@
 #include "app/settings/OnboardingWindow.h"
 #include "app/settings/SettingsPageContext.h"
 #include "app/settings/SettingsWindow.h"
+#include "app/views/HiddenWindowRelease.h"
 #include "core/execution/URLOpening.h"
 #include "core/foundation/SystemLog.h"
 #include "core/l10n/L10n.h"
@@ -114,8 +115,10 @@ SettingsPageContext SettingsWiring::makeContext()
 
 SettingsWindow& SettingsWiring::window()
 {
-    if (!m_window)
+    if (!m_window) {
         m_window = new SettingsWindow(makeContext());
+        HiddenWindowRelease::watch(m_window);
+    }
     return *m_window;
 }
 

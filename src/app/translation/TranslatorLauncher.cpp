@@ -4,6 +4,7 @@
 
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/translation/TranslatorWindow.h"
+#include "app/views/HiddenWindowRelease.h"
 #include "core/l10n/L10n.h"
 
 namespace quorvel {
@@ -24,8 +25,10 @@ bool TranslatorLauncher::show()
             FeedbackTiming::receiptSeconds);
         return false;
     }
-    if (!m_window)
+    if (!m_window) {
         m_window = std::make_unique<TranslatorWindow>(m_translator, m_clipboard);
+        HiddenWindowRelease::watch(m_window.get());
+    }
     m_window->present();
     return true;
 }

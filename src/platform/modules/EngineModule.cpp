@@ -39,6 +39,12 @@ QFunctionPointer EngineModule::resolve(const char* symbol)
     return function;
 }
 
+ModuleCode EngineModule::code()
+{
+    QMutexLocker locker(&m_lock);
+    return m_code;
+}
+
 bool EngineModule::load()
 {
     if (m_tried)
@@ -49,8 +55,10 @@ bool EngineModule::load()
         const QString path = folder + QLatin1Char('/') + m_name + QStringLiteral(".so");
         if (!QFileInfo::exists(path))
             continue;
-        auto library = std::make_unique<QLibrary>(QFileInfo(path).canonicalFilePath());
-        if (library->load()) {
+        const QString canonicalPath = QFileInfo(path).canonicalFilePath();
+        auto library = std::make_unique<QLibrary>(canonicalPath);
+        m_code = ModuleCode::recordLoad(canonicalPath, [&library] { return library->load(); });
+        if (library->isLoaded()) {
             m_library = std::move(library);
             return true;
         }

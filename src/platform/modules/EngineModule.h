@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modules/ModuleCode.h"
+
 #include <QFunctionPointer>
 #include <QMutex>
 #include <QProcessEnvironment>
@@ -35,6 +37,9 @@ public:
         return std::unique_ptr<Engine>(function ? function() : nullptr);
     }
 
+    // What loading the module brought into the process; nothing before it is loaded.
+    ModuleCode code();
+
 private:
     QFunctionPointer resolve(const char* symbol);
     bool load();
@@ -43,6 +48,7 @@ private:
     const QStringList m_folders;
     QMutex m_lock;
     std::unique_ptr<QLibrary> m_library;
+    ModuleCode m_code;
     bool m_tried = false;
 };
 

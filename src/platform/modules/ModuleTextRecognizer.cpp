@@ -42,7 +42,11 @@ bool ModuleTextRecognizer::warmUp()
 bool ModuleTextRecognizer::release()
 {
     QMutexLocker locker(&m_lock);
-    return m_engine && m_engine->release();
+    if (!m_engine || !m_engine->release())
+        return false;
+    // Resting, the engine needs none of its code resident: a warm-up maps it in again.
+    m_module->code().pageOut();
+    return true;
 }
 
 void ModuleTextRecognizer::setOnUse(std::function<void()> onUse)

@@ -119,6 +119,9 @@ bool TesseractTextRecognizer::release()
     if (loaded) {
         m_engine->End();
         m_engine.reset();
+        // The dictionaries outlive every engine in a cache of the library's own (4 MB for
+        // "chi_sim+eng"); left there, their blocks also keep the pages around them resident.
+        tesseract::TessBaseAPI::ClearPersistentCache();
 #ifdef __GLIBC__
         // The models are many small blocks; freed, they would stay with the process.
         ::malloc_trim(0);
