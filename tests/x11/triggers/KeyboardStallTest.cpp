@@ -50,8 +50,9 @@ public:
             values);
         xcb_map_window(m_connection, m_window);
         if (focused)
-            xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, m_window, XCB_CURRENT_TIME);
-        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+            focus();
+        else
+            free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
         m_reader = std::thread([this] {
             while (xcb_generic_event_t* event = xcb_wait_for_event(m_connection)) {
                 if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE) {
@@ -89,6 +90,13 @@ public:
         xcb_disconnect(m_connection);
     }
     xcb_window_t window() const { return m_window; }
+    // Takes the focus, once the server has it. Again, too: when the previous test's window went,
+    // the window manager may have given the focus to a window of its own since.
+    void focus()
+    {
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, m_window, XCB_CURRENT_TIME);
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
     // When `code` arrived, waiting at most `timeout` for it.
     std::optional<Clock::time_point> key(xcb_keycode_t code, std::chrono::milliseconds timeout)
     {
@@ -195,6 +203,7 @@ TEST_F(KeyboardStall, AStalledMainThreadReleasesTheKeyboardWithinAMoment)
         stalled = true;
         // The stall: this thread does nothing for the X server until the other application has
         // its key, or two seconds have passed.
+        other.focus();
         const Clock::time_point typed = Clock::now();
         std::thread typing([] { (void)std::system("xdotool key a"); });
         if (const std::optional<Clock::time_point> arrived = other.key(keyA, std::chrono::milliseconds(2000)))
