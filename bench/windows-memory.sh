@@ -25,10 +25,15 @@ keys=(a b c j k n o p)
 } >"$QUORVEL_BINDINGS_DIR/bindings.json"
 
 state() { echo "resident $(awk '/VmRSS/ {printf "%d", $2 / 1024}' /proc/"$1"/status) MB, $(ls /proc/"$1"/task | wc -l) threads"; }
-# The windows of ombril and of the processes it started (the Markdown editor).
+# The windows of ombril and of the processes it started (the Markdown editor). A search by process
+# also finds the tray's panel, which holds ombril's icon: only windows of the process itself count.
 visible() {
-  local p
-  for p in "$1" $(pgrep -P "$1"); do xdotool search --onlyvisible --pid "$p" --name . 2>/dev/null; done | wc -l
+  local p w
+  for p in "$1" $(pgrep -P "$1"); do
+    for w in $(xdotool search --onlyvisible --pid "$p" --name . 2>/dev/null); do
+      if [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$p" ]; then echo "$w"; fi
+    done
+  done | wc -l
 }
 
 trayer --edge top --align right >/dev/null 2>&1 &
