@@ -11,8 +11,9 @@
 
 namespace quorvel {
 
-DateTrayIcon::DateTrayIcon(ClockWatching& clock, QObject* parent)
+DateTrayIcon::DateTrayIcon(ClockWatching& clock, TrayBackdrop& backdrop, QObject* parent)
     : QObject(parent)
+    , m_backdrop(backdrop)
 {
     connect(&clock, &ClockWatching::clockChanged, this, &DateTrayIcon::refresh);
     m_midnight.setSingleShot(true);
@@ -25,6 +26,7 @@ DateTrayIcon::DateTrayIcon(ClockWatching& clock, QObject* parent)
     connect(&m_backdrop, &TrayBackdrop::toneChanged, this, &DateTrayIcon::refresh);
     refresh();
     m_tray.show();
+    // The tray moves the icons beside the new one: a look confirms the tone once it settled.
     m_backdrop.refresh();
 }
 

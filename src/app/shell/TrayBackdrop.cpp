@@ -114,11 +114,16 @@ void TrayBackdrop::look()
                     std::clamp(sourceX, 0, shot.width() - 1), std::clamp(sourceY, 0, shot.height() - 1)));
         }
     }
-    const std::optional<Tone> tone = toneOf(corners);
-    if (tone && *tone != m_tone) {
-        m_tone = *tone;
-        emit toneChanged(m_tone);
-    }
+    if (const std::optional<Tone> tone = toneOf(corners))
+        setTone(*tone);
+}
+
+void TrayBackdrop::setTone(Tone tone)
+{
+    if (tone == m_tone)
+        return;
+    m_tone = tone;
+    emit toneChanged(m_tone);
 }
 
 std::optional<TrayBackdrop::Tone> TrayBackdrop::toneOf(const QImage& sample)

@@ -28,6 +28,8 @@ public:
     explicit TrayBackdrop(QObject* parent = nullptr);
 
     Tone tone() const { return m_tone; }
+    // What a look concluded; told to every icon drawn over this backdrop when it changes.
+    void setTone(Tone tone);
     // Looks at the backdrop again in a moment (the icon was shown or redrawn).
     void refresh();
 

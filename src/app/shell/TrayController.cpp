@@ -314,8 +314,10 @@ void TrayController::applyPresentation()
 
 void TrayController::applyDateVisibility()
 {
+    if (!m_statusTray)
+        return; // not shown yet: show() applies it
     if (m_settings.showMenuBarDate() && !m_dateItem) {
-        m_dateItem = std::make_unique<DateTrayIcon>(m_clock);
+        m_dateItem = std::make_unique<DateTrayIcon>(m_clock, m_statusTray->backdrop());
         connect(m_dateItem.get(), &DateTrayIcon::clicked, this,
             [this] { runAppWindowAction(QStringLiteral("openCalendar")); });
     } else if (!m_settings.showMenuBarDate()) {

@@ -1,5 +1,7 @@
 #include "app/shell/TrayBackdrop.h"
+#include "app/shell/DateTrayIcon.h"
 #include "app/shell/StatusTrayIcon.h"
+#include "core/foundation/ClockWatching.h"
 
 #include <gtest/gtest.h>
 
@@ -37,5 +39,42 @@ TEST(TrayBackdrop, TheWedgeIsDrawnInTheStrokesOfTheTone)
         // The middle of the wedge, and a corner the drawing leaves empty.
         EXPECT_EQ(drawn.pixelColor(32, 20).rgb(), TrayBackdrop::foreground(tone).rgb());
         EXPECT_EQ(drawn.pixelColor(1, 1).alpha(), 0);
+    }
+}
+
+namespace {
+
+// How many fully opaque pixels of the date's digits are drawn in exactly these strokes.
+int strokePixels(const QIcon& icon, const QColor& stroke)
+{
+    const QImage drawn = icon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            count += pixel.alpha() == 255 && pixel.rgb() == stroke.rgb();
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(TrayBackdrop, TheDateSwitchedOnLaterTakesTheKnownToneAndFollowsItsChanges)
+{
+    ClockWatching clock;
+    for (const TrayBackdrop::Tone tone : { TrayBackdrop::Tone::light, TrayBackdrop::Tone::dark }) {
+        const TrayBackdrop::Tone other
+            = tone == TrayBackdrop::Tone::light ? TrayBackdrop::Tone::dark : TrayBackdrop::Tone::light;
+        // The status icon's backdrop was looked at long before the date is switched on.
+        TrayBackdrop backdrop;
+        backdrop.setTone(tone);
+        DateTrayIcon date(clock, backdrop);
+        EXPECT_GT(strokePixels(date.icon(), TrayBackdrop::foreground(tone)), 20);
+        EXPECT_EQ(strokePixels(date.icon(), TrayBackdrop::foreground(other)), 0);
+        // A theme change of the tray redraws the date at once.
+        backdrop.setTone(other);
+        EXPECT_GT(strokePixels(date.icon(), TrayBackdrop::foreground(other)), 20);
+        EXPECT_EQ(strokePixels(date.icon(), TrayBackdrop::foreground(tone)), 0);
     }
 }
