@@ -31,6 +31,19 @@ QString abbreviatedHome(const QString& path)
     return path;
 }
 
+L10nKey defaultItemKey(RecordingSaveFolder::DefaultPlace place)
+{
+    switch (place) {
+    case RecordingSaveFolder::DefaultPlace::videos:
+        return L10nKey::settingsRecordingSaveDirVideos;
+    case RecordingSaveFolder::DefaultPlace::home:
+        return L10nKey::settingsRecordingSaveDirHome;
+    case RecordingSaveFolder::DefaultPlace::desktop:
+        break;
+    }
+    return L10nKey::settingsRecordingSaveDirDesktop;
+}
+
 } // namespace
 
 SettingsCapturePage::SettingsCapturePage(const SettingsPageContext& context, QWidget* parent)
@@ -92,7 +105,11 @@ void SettingsCapturePage::rebuildSaveFolder()
 {
     const QSignalBlocker quiet(m_saveFolder);
     m_saveFolder->clear();
-    m_saveFolder->addItem(L10n::tr(L10nKey::settingsRecordingSaveDirDesktop));
+    // The default item names where recordings really go, checked each time the list is built.
+    const RecordingSaveFolder::DefaultPlace place = m_context.recordingDefaultPlace
+        ? m_context.recordingDefaultPlace()
+        : RecordingSaveFolder::DefaultPlace::desktop;
+    m_saveFolder->addItem(L10n::tr(defaultItemKey(place)));
     if (const std::optional<QString> folder = m_context.settings->recordingSaveDirectory()) {
         m_saveFolder->addItem(abbreviatedHome(*folder), *folder);
         m_saveFolder->setCurrentIndex(1);

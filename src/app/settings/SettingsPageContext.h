@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/actions/ActionBinding.h"
+#include "core/recording/RecordingSaveFolder.h"
 #include "core/shell/DesktopCapabilities.h"
 
 #include <QList>
@@ -45,6 +46,8 @@ struct SettingsPageContext {
     std::function<SettingsBindingUpdate(const QList<ActionBinding>&)> applyBindings;
     std::function<SettingsBindingUpdate()> resetBindings;
     std::function<DesktopCapabilities()> desktopCapabilities;
+    // Empty: the Desktop.
+    std::function<RecordingSaveFolder::DefaultPlace()> recordingDefaultPlace;
 };
 
 } // namespace quorvel

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -110,6 +111,10 @@ SettingsPageContext SettingsWiring::makeContext()
     };
     PlatformServices& platform = m_services.platform();
     context.desktopCapabilities = [&platform] { return platform.desktopCapabilities().probe(); };
+    context.recordingDefaultPlace = [] {
+        return RecordingSaveFolder::defaultPlace(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+            QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+    };
     return context;
 }
 

@@ -118,6 +118,8 @@ namespace quorvel {
     KEY(settingsRecordingSaveDirDescription) \
     KEY(settingsRecordingSaveDirChoose) \
     KEY(settingsRecordingSaveDirDesktop) \
+    KEY(settingsRecordingSaveDirVideos) \
+    KEY(settingsRecordingSaveDirHome) \
     KEY(settingsRecordingAfterTitle) \
     KEY(settingsRecordingAfterDescription) \
     KEY(settingsRecordingAfterReveal) \

@@ -18,11 +18,23 @@ QString RecordingSaveFolder::choose(
         if (QFileInfo(expanded).isDir())
             return expanded;
     }
-    for (const QString& folder : { desktop, videos }) {
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            return folder;
+    switch (defaultPlace(desktop, videos)) {
+    case DefaultPlace::desktop:
+        return desktop;
+    case DefaultPlace::videos:
+        return videos;
+    case DefaultPlace::home:
+        break;
     }
     return home;
+}
+
+RecordingSaveFolder::DefaultPlace RecordingSaveFolder::defaultPlace(const QString& desktop, const QString& videos)
+{
+    const auto exists = [](const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); };
+    if (exists(desktop))
+        return DefaultPlace::desktop;
+    return exists(videos) ? DefaultPlace::videos : DefaultPlace::home;
 }
 
 std::optional<int> RecordingSaveFolder::creationError(const QString& folder)

@@ -10,6 +10,9 @@ namespace quorvel {
 // Desktop, else the user's videos folder, else home. Never a folder other users share: a
 // recording shows whatever was on screen.
 namespace RecordingSaveFolder {
+// The folder a recording goes to while none is chosen (or the chosen one is gone).
+enum class DefaultPlace { desktop, videos, home };
+DefaultPlace defaultPlace(const QString& desktop, const QString& videos);
 // `chosen` may start with "~", meaning `home`.
 QString choose(
     const std::optional<QString>& chosen, const QString& desktop, const QString& videos, const QString& home);

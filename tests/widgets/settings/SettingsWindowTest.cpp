@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -375,4 +376,39 @@ TEST(SettingsWindowTest, TheLaunchAtLoginStatusLineGetsTheHeightOfItsWrappedText
     }
     QApplication::setStyle(previousStyle);
     QApplication::setPalette(previousPalette);
+}
+
+TEST(SettingsWindowTest, TheDefaultSaveFolderItemNamesWhereRecordingsGo)
+{
+    QTemporaryDir home;
+    const QString desktop = QDir(home.path()).filePath(u"Desktop"_qs);
+    const QString videos = QDir(home.path()).filePath(u"Videos"_qs);
+    struct Step {
+        const QString* made; // the folder made before the step, if any
+        L10nKey item;
+    };
+    const Step steps[] = {
+        { nullptr, L10nKey::settingsRecordingSaveDirHome },
+        { &videos, L10nKey::settingsRecordingSaveDirVideos },
+        { &desktop, L10nKey::settingsRecordingSaveDirDesktop },
+    };
+    for (const auto& [language, name] : rendertest::languages) {
+        const rendertest::LanguageScope scope(language);
+        QDir(desktop).removeRecursively();
+        QDir(videos).removeRecursively();
+        for (const Step& step : steps) {
+            if (step.made)
+                ASSERT_TRUE(QDir().mkpath(*step.made));
+            Fixture f;
+            SettingsPageContext context = f.context();
+            context.recordingDefaultPlace
+                = [&] { return RecordingSaveFolder::defaultPlace(desktop, videos); };
+            SettingsWindow window(context);
+            window.selectPage(SettingsPage::capture);
+            auto* page = qobject_cast<SettingsCapturePage*>(window.currentPage());
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->saveFolderPopUp()->itemText(0), L10n::tr(step.item)) << name;
+            EXPECT_EQ(page->saveFolderPopUp()->currentIndex(), 0) << name;
+        }
+    }
 }
