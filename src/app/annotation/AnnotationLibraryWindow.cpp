@@ -12,6 +12,7 @@
 #include "core/foundation/FileError.h"
 #include "core/foundation/SerialQueue.h"
 #include "core/l10n/L10n.h"
+#include "core/l10n/SaveFailureText.h"
 #include "core/l10n/LocalizedTitles.h"
 
 #include <QHBoxLayout>
@@ -176,7 +177,7 @@ void AnnotationLibraryWindow::changeLibrary(const std::function<void()>& change)
     } catch (const FileError& error) {
         // The list stays as the index on disk has it.
         FloatingFeedbackPresenter::shared().showReceipt(
-            ActionReceipt { L10n::tr(L10nKey::dataFileNotSavedFormat, error.description()) },
+            ActionReceipt { SaveFailureText::forReceipt(L10n::tr(L10nKey::dataFileNotSavedFormat, error.description())) },
             FeedbackTiming::receiptSeconds);
     }
     reload();

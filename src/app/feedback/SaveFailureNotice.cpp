@@ -4,13 +4,15 @@
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "core/execution/FeedbackTiming.h"
 #include "core/windows/PanelWindow.h"
+#include "core/l10n/SaveFailureText.h"
 
 namespace quorvel {
 
 void SaveFailureNotice::show(AppServices& services, const QString& text)
 {
     services.panel().setStatus(text, false);
-    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, FeedbackTiming::receiptSeconds);
+    FloatingFeedbackPresenter::shared().showReceipt(
+        ActionReceipt { SaveFailureText::forReceipt(text) }, FeedbackTiming::receiptSeconds);
 }
 
 } // namespace quorvel

@@ -713,6 +713,7 @@ namespace quorvel {
     KEY(expiryStoreUndecodableFormat) \
     KEY(expiryStoreWriteFailedFormat) \
     KEY(dataFileNotSavedFormat) \
+    KEY(dataFileReasonOfFileFormat) \
     KEY(dataFolderCreateFailedFormat) \
     KEY(dataFileCreateBesideFailedFormat) \
     KEY(dataFileWriteFailedFormat) \

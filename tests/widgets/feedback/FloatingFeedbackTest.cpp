@@ -1,6 +1,8 @@
 #include "app/feedback/FloatingBadgeWindow.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "core/execution/ActionFeedbackPolicy.h"
+#include "core/l10n/DataFileTranslation.h"
+#include "core/l10n/SaveFailureText.h"
 #include "support/EventWait.h"
 #include "support/RenderLanguages.h"
 
@@ -209,4 +211,49 @@ TEST(FloatingBadge, OnlyWhatTwoLinesCannotHoldIsCut)
     EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("…")));
     EXPECT_FALSE(lines.at(0).contains(QStringLiteral("…")));
     EXPECT_EQ(badge.width(), 460);
+}
+
+TEST(FloatingBadge, ASaveFailureReceiptAtItsLongestKeepsItsReasonAndFileName)
+{
+    const QString name = QString(59, u'n') + u".json"_qs;
+    ASSERT_EQ(name.size(), 64);
+    const QString path = u"/home/someone-with-a-long-name/.local/share/Quorvel/annotation-library/"_qs + name;
+    for (const auto& [language, languageName] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        QString longestReason;
+        for (int errorNumber = 1; errorNumber < 134; ++errorNumber) {
+            const QString reason = DataFileTranslation::reason(errorNumber);
+            if (reason.size() > longestReason.size())
+                longestReason = reason;
+        }
+        const QString written = L10n::tr(L10nKey::dataFileWriteFailedFormat, path, longestReason);
+        struct Filling {
+            QString full;
+            QString reason; // what must show beside the file's name
+        };
+        const Filling fillings[] = {
+            { L10n::tr(L10nKey::clipboardHistoryNotSavedFormat, written), longestReason },
+            { L10n::tr(L10nKey::dataFileNotSavedFormat, written), longestReason },
+            { L10n::tr(L10nKey::preferencesNotSavedFormat, written), longestReason },
+            { u"⚠ "_qs + L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, written), longestReason.mid(1) },
+            { L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, path, longestReason), longestReason },
+            { L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, path, path + u".damaged-20261215-192830"_qs),
+                QString() },
+        };
+        int index = 0;
+        for (const Filling& filling : fillings) {
+            FloatingBadgeWindow badge;
+            badge.showMessage(SaveFailureText::forReceipt(filling.full), FloatingFeedbackPresenter::receiptWidthLimit, 26);
+            EXPECT_LE(badge.width(), FloatingFeedbackPresenter::receiptWidthLimit);
+            // Line breaks fall anywhere: what the two lines show is read as one text.
+            QString shown = shownText(badge);
+            shown.remove(u'\n').remove(u' ');
+            EXPECT_TRUE(shown.contains(QString(name).remove(u' '))) << languageName << ": " << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QString(filling.reason).remove(u' ')))
+                << languageName << ": " << shown.toStdString();
+            EXPECT_FALSE(shown.contains(u"annotation-library/"_qs)) << shown.toStdString();
+            badge.grab().save(screenshotPath(
+                QStringLiteral("receipt-save-failure-%1-%2").arg(index++).arg(QLatin1String(languageName))));
+        }
+    }
 }

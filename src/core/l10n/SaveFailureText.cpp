@@ -1,0 +1,166 @@
+#include "core/l10n/SaveFailureText.h"
+
+#include "core/l10n/L10n.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorvel {
+namespace {
+
+enum class Shape {
+    wrapper, // "Not saved: %@": the one filling is itself shortened
+    reasonOfFile, // "Could not write %@: %@": becomes the reason, then the file's name
+    names, // every path filled in becomes its file's name, every other filling is shortened
+};
+
+struct Rule {
+    L10nKey key;
+    Shape shape;
+};
+
+constexpr Rule rules[] = {
+    { L10nKey::clipboardHistoryNotSavedFormat, Shape::wrapper },
+    { L10nKey::dataFileNotSavedFormat, Shape::wrapper },
+    { L10nKey::preferencesNotSavedFormat, Shape::wrapper },
+    { L10nKey::expiryStoreWriteFailedFormat, Shape::wrapper },
+    { L10nKey::recordingStoppedUnexpectedlyFormat, Shape::wrapper },
+    { L10nKey::recordingFailedToStartFormat, Shape::wrapper },
+    { L10nKey::recordingFailedFormat, Shape::wrapper },
+    { L10nKey::dataFileCreateBesideFailedFormat, Shape::reasonOfFile },
+    { L10nKey::dataFileWriteFailedFormat, Shape::reasonOfFile },
+    { L10nKey::dataFileReplaceFailedFormat, Shape::reasonOfFile },
+    { L10nKey::dataFileReadFailedFormat, Shape::reasonOfFile },
+    { L10nKey::dataFolderCreateFailedFormat, Shape::names },
+    { L10nKey::dataFileNotRegularFormat, Shape::names },
+    { L10nKey::dataFileTooLargeFormat, Shape::names },
+    { L10nKey::dataFileForeignLinkFormat, Shape::names },
+    { L10nKey::dataFileUnreadableNoticeFormat, Shape::names },
+    { L10nKey::dataFileSetAsideNoticeFormat, Shape::names },
+    { L10nKey::dataFileNotSetAsideFormat, Shape::names },
+    { L10nKey::annotationLibraryIndexUnreadableFormat, Shape::names },
+    { L10nKey::annotationLibraryIndexDamagedNoticeFormat, Shape::names },
+    { L10nKey::expiryStoreFolderFailedFormat, Shape::names },
+    { L10nKey::expiryStoreUnreadableFormat, Shape::names },
+    { L10nKey::expiryStoreUndecodableFormat, Shape::names },
+    { L10nKey::expiryListUnreadableBodyFormat, Shape::names },
+};
+
+const QRegularExpression& placeholder()
+{
+    static const QRegularExpression expression(QStringLiteral("%(@|d)"));
+    return expression;
+}
+
+// The fillings of `format` in `line`, when the line is that format filled in. A path may hold
+// the format's own separators: the greedy fillings take the last ones, which reasons never hold.
+std::optional<QStringList> fillings(const QString& format, const QString& line)
+{
+    QString pattern = QStringLiteral("^");
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator found = placeholder().globalMatch(format);
+    while (found.hasNext()) {
+        const QRegularExpressionMatch match = found.next();
+        pattern += QRegularExpression::escape(format.mid(from, match.capturedStart() - from));
+        pattern += QStringLiteral("(.*)");
+        from = match.capturedEnd();
+    }
+    pattern += QRegularExpression::escape(format.mid(from)) + QStringLiteral("$");
+    const QRegularExpressionMatch match
+        = QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    QStringList captured = match.capturedTexts();
+    captured.removeFirst();
+    return captured;
+}
+
+bool isPath(const QString& text)
+{
+    return text.startsWith(u'/') && !text.contains(u'\n');
+}
+
+QString ownName(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    const QString name = QFileInfo(trimmed).fileName();
+    return name.isEmpty() ? trimmed : name;
+}
+
+QString shortened(const QString& line);
+
+QString fill(const QString& format, const QStringList& values)
+{
+    QString result;
+    qsizetype from = 0;
+    qsizetype next = 0;
+    QRegularExpressionMatchIterator found = placeholder().globalMatch(format);
+    while (found.hasNext()) {
+        const QRegularExpressionMatch match = found.next();
+        result += format.mid(from, match.capturedStart() - from) + values.value(next++);
+        from = match.capturedEnd();
+    }
+    return result + format.mid(from);
+}
+
+std::optional<QString> rebuilt(const Rule& rule, const QString& format, const QString& line)
+{
+    const std::optional<QStringList> values = fillings(format, line);
+    if (!values)
+        return std::nullopt;
+    switch (rule.shape) {
+    case Shape::wrapper: {
+        QString inner = shortened(values->value(0));
+        // After a full stop the reason begins a sentence of its own.
+        if (inner != values->value(0) && format.contains(QStringLiteral(". %@")) && !inner.isEmpty())
+            inner[0] = inner.at(0).toUpper();
+        return fill(format, { inner });
+    }
+    case Shape::reasonOfFile:
+        return SaveFailureText::reasonOfFile(shortened(values->value(1)), values->value(0));
+    case Shape::names: {
+        QStringList made;
+        for (const QString& value : *values)
+            made.append(isPath(value) ? ownName(value) : shortened(value));
+        return fill(format, made);
+    }
+    }
+    return std::nullopt;
+}
+
+QString shortened(const QString& line)
+{
+    const ResolvedAppLanguage current = L10n::current();
+    for (const ResolvedAppLanguage language : { current, ResolvedAppLanguage::english }) {
+        for (const Rule& rule : rules) {
+            const QString format = L10n::string(rule.key, language);
+            if (const std::optional<QString> made = rebuilt(rule, format, line))
+                return *made;
+        }
+        if (language == ResolvedAppLanguage::english)
+            break;
+    }
+    return line;
+}
+
+} // namespace
+
+QString SaveFailureText::reasonOfFile(const QString& reason, const QString& path)
+{
+    return L10n::tr(L10nKey::dataFileReasonOfFileFormat, reason, ownName(path));
+}
+
+QString SaveFailureText::forReceipt(const QString& fullText)
+{
+    QStringList lines = fullText.split(u'\n');
+    for (QString& line : lines)
+        line = shortened(line);
+    return lines.join(u'\n');
+}
+
+} // namespace quorvel
