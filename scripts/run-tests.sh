@@ -3,7 +3,8 @@
 #  1. the app and all tests (labels unit, widgets, x11);
 #  2. with clang, the core and its unit tests under AddressSanitizer + UndefinedBehaviorSanitizer;
 #  3. the fuzz targets of that same build, sharing one fixed time budget.
-# First of all, every C++ file must be formatted as .clang-format says.
+# First of all, every C++ file must be formatted as .clang-format says, and no text a user sees
+# may bypass the translation tables.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -17,6 +18,9 @@ strict=(-DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DQUORVEL_TOOLS=OFF -DQUORVEL_WER
 
 echo "== format"
 "$root/scripts/check-format.sh"
+
+echo "== texts outside the translation tables"
+python3 "$root/scripts/check-user-texts.py"
 
 echo "== build and test"
 # No debug information here: it costs a good part of a cold build and the tests do not need it.

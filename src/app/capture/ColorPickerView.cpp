@@ -1,6 +1,8 @@
 #include "app/capture/ColorPickerView.h"
 
 #include "core/capture/ColorPickerBadgeLayout.h"
+#include "core/l10n/L10n.h"
+#include "core/l10n/LocalizedTitles.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -29,7 +31,7 @@ ColorPickerView::ColorPickerView(ColorPickerDisplaySnapshot snapshot, std::funct
     , m_onFinish(std::move(onFinish))
 {
     setObjectName(QStringLiteral("colorPickerView"));
-    setWindowTitle(QStringLiteral("Pick Color"));
+    setWindowTitle(L10n::builtInActionTitle(QStringLiteral("pickColor"), L10n::current()).value_or(QString()));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);

@@ -42,7 +42,7 @@ MarkdownPrompts MarkdownPrompts::dialogs()
     prompts.chooseOpenPath = [](QWidget* parent, const QString& title) {
         const QString path
             = QFileDialog::getOpenFileName(parent, title, FileDialogFolder::start(Kind::documents),
-                QStringLiteral("Markdown and text (*.md *.markdown *.txt *.text);;All files (*)"));
+                L10n::tr(L10nKey::mdOpenPanelFilter));
         FileDialogFolder::remember(Kind::documents, path);
         return path;
     };

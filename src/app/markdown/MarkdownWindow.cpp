@@ -34,11 +34,11 @@
 namespace quorvel {
 namespace {
 
-// Fixed English texts of the editor, never translated.
+// Fixed English texts of the editor, never translated. (Opening and printing failures are not
+// among them: they come from the tables.)
 const QString untitled = QStringLiteral("Untitled");
 const QString editedSuffix = QStringLiteral(" — Edited");
 const QString couldNotSave = QStringLiteral("Could not save the file.");
-const QString couldNotOpen = QStringLiteral("Could not open the file.");
 const QString couldNotExportHTML = QStringLiteral("Could not export HTML.");
 const QString couldNotExportPDF = QStringLiteral("Could not export PDF.");
 constexpr int collapsedPaneWidth = 4;
@@ -264,7 +264,7 @@ bool MarkdownWindow::openFile(const QString& path)
 {
     const MarkdownFileReader::Outcome read = MarkdownFileReader::read(path);
     if (!read.text) {
-        alert(couldNotOpen, read.error);
+        alert(L10n::tr(L10nKey::mdOpenFailed), read.error);
         return false;
     }
     loadRespectingUnsavedChanges(*read.text, MarkdownRecents::standardized(path));
@@ -387,7 +387,7 @@ void MarkdownWindow::openDocument()
             return;
         const MarkdownFileReader::Outcome read = MarkdownFileReader::read(path);
         if (!read.text) {
-            alert(couldNotOpen, read.error);
+            alert(L10n::tr(L10nKey::mdOpenFailed), read.error);
             return;
         }
         load(*read.text, MarkdownRecents::standardized(path));
@@ -485,7 +485,7 @@ void MarkdownWindow::finishPdfExport(const QString& path, const QByteArray& pdf)
 {
     showPdfExportRunning(false);
     if (pdf.isEmpty()) {
-        alert(couldNotExportPDF, QStringLiteral("The page could not be printed."));
+        alert(couldNotExportPDF, L10n::tr(L10nKey::mdPrintFailed));
         emit pdfExportFinished(false);
         return;
     }

@@ -664,6 +664,9 @@ namespace quorvel {
     KEY(mdSaveBeforeCloseTitle) \
     KEY(mdUnsavedChangesBody) \
     KEY(mdOpenPanelTitle) \
+    KEY(mdOpenPanelFilter) \
+    KEY(mdOpenFailed) \
+    KEY(mdPrintFailed) \
     KEY(commonDiscard) \
     KEY(mdExportPDF) \
     KEY(mdExportHTML) \
