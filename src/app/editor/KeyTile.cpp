@@ -22,6 +22,10 @@ constexpr qreal referenceSide = 48;
 constexpr qreal badgeShare = 0.68;
 constexpr qreal iconOnBadgeShare = 0.44;
 constexpr qreal iconAloneShare = 0.82;
+// A theme's application icon fills its whole canvas: drawn over the whole box it would lie under
+// the key letter in the top-right corner, so it keeps this share of the side clear above and to
+// the right of it.
+constexpr qreal iconAloneInsetShare = 0.18;
 constexpr qreal quotaDotSide = 6;
 
 // Halves go away from zero, as the sizes were chosen.
@@ -69,10 +73,18 @@ QRectF KeyTile::badgeRect() const
     return { centre - QPointF(badge / 2, badge / 2), QSizeF(badge, badge) };
 }
 
-QRectF KeyTile::iconRect() const
+QRectF KeyTile::iconBoxRect() const
 {
     const qreal icon = (m_badgeColour ? iconOnBadgeShare : iconAloneShare) * m_side;
     return { badgeRect().center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon) };
+}
+
+QRectF KeyTile::iconRect() const
+{
+    if (m_badgeColour)
+        return iconBoxRect();
+    const qreal inset = iconAloneInsetShare * m_side;
+    return iconBoxRect().adjusted(0, inset, -inset, 0);
 }
 
 void KeyTile::configure(const QString& key, const std::optional<ActionBinding>& binding, bool showsActionName)

@@ -44,6 +44,8 @@ public:
     std::optional<QColor> badgeColour() const { return m_badgeColour; }
     QRectF badgeRect() const;
     bool isIconVisible() const { return m_showsIcon; }
+    // Where an icon without a badge (an application's) may be drawn: 0.82 of the side, centred.
+    QRectF iconBoxRect() const;
     QRectF iconRect() const;
     // White on a badge, the label colour for a drawing without one, none for an own icon.
     std::optional<QColor> iconTint() const;

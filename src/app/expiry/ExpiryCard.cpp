@@ -35,17 +35,11 @@ constexpr int lineSpacing = 3;
 constexpr int symbolSide = 28;
 constexpr int minimumCardHeight = 58;
 constexpr double countdownPoints = 20;
-// A long countdown ("expired 10 days ago") wraps at this width rather than crowding the name out.
-constexpr int countdownMaxWidth = 150;
-
-// The countdown's width and height: one line when it fits the width above, else wrapped there.
+// The countdown keeps its one line at its full width: the name gives way before it and the buttons.
 QSize countdownSize(const QString& text)
 {
     const QFont font = systemFont(countdownPoints, QFont::Bold);
-    const QFontMetrics metrics(font);
-    const int width = std::min(metrics.horizontalAdvance(text) + 1, countdownMaxWidth);
-    const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, text);
-    return { width, std::max(wrapped.height(), ElidingLabel::lineHeight(font, text)) };
+    return { QFontMetrics(font).horizontalAdvance(text) + 1, ElidingLabel::lineHeight(font, text) };
 }
 
 // The card's lines in order: name, category and date, then the price and the history when there
@@ -137,7 +131,6 @@ ExpiryCard::ExpiryCard(
     QPalette countdownPalette = countdown->palette();
     countdownPalette.setColor(QPalette::WindowText, urgencyColor(ExpiryUrgencies::from(days), palette()));
     countdown->setPalette(countdownPalette);
-    countdown->setWordWrap(true);
     countdown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     countdown->setFixedSize(countdownSize(countdown->text()));
     row->addWidget(countdown, 0, Qt::AlignVCenter);

@@ -11,21 +11,21 @@ QString categoryLabel(ExpiryCategory category)
 {
     switch (category) {
     case ExpiryCategory::membership:
-        return L10n::tr(L10nKey::expiryCategoryMembership);
+        return QStringLiteral("会员");
     case ExpiryCategory::streaming:
-        return L10n::tr(L10nKey::expiryCategoryStreaming);
+        return QStringLiteral("流媒体");
     case ExpiryCategory::cloudStorage:
-        return L10n::tr(L10nKey::expiryCategoryCloudStorage);
+        return QStringLiteral("网盘");
     case ExpiryCategory::domain:
-        return L10n::tr(L10nKey::expiryCategoryDomain);
+        return QStringLiteral("域名");
     case ExpiryCategory::server:
-        return L10n::tr(L10nKey::expiryCategoryServer);
+        return QStringLiteral("服务器");
     case ExpiryCategory::document:
-        return L10n::tr(L10nKey::expiryCategoryDocument);
+        return QStringLiteral("证件");
     case ExpiryCategory::warranty:
-        return L10n::tr(L10nKey::expiryCategoryWarranty);
+        return QStringLiteral("保修");
     case ExpiryCategory::other:
-        return L10n::tr(L10nKey::expiryCategoryOther);
+        return QStringLiteral("其他");
     }
     return {};
 }
@@ -57,15 +57,15 @@ QString cycleLabel(ExpiryCycle cycle)
 {
     switch (cycle) {
     case ExpiryCycle::oneTime:
-        return L10n::tr(L10nKey::expiryCycleOneTime);
+        return QStringLiteral("一次性");
     case ExpiryCycle::monthly:
-        return L10n::tr(L10nKey::expiryCycleMonthly);
+        return QStringLiteral("月");
     case ExpiryCycle::quarterly:
-        return L10n::tr(L10nKey::expiryCycleQuarterly);
+        return QStringLiteral("季");
     case ExpiryCycle::halfYearly:
-        return L10n::tr(L10nKey::expiryCycleHalfYearly);
+        return QStringLiteral("半年");
     case ExpiryCycle::yearly:
-        return L10n::tr(L10nKey::expiryCycleYearly);
+        return QStringLiteral("年");
     }
     return {};
 }

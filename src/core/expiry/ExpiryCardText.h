@@ -11,10 +11,11 @@ namespace quorvel {
 // The texts of an item's card and form that do not depend on any widget, in the current language.
 namespace ExpiryCardText {
 
+// The category labels and cycle units are Chinese in both languages: "会员", "域名", …
 QString categoryLabel(ExpiryCategory category);
 // The symbol name of the category's icon.
 QString categorySymbol(ExpiryCategory category);
-// "Month", "Quarter", "Half year", "Year"; "One-time" names the one-time cycle in the form.
+// "月", "季", "半年", "年"; "一次性" names the one-time cycle in the form.
 QString cycleLabel(ExpiryCycle cycle);
 
 // The money per cycle ("¥25/月"), the money alone for a one-time item; nothing without amount.

@@ -740,19 +740,6 @@ namespace quorvel {
     KEY(startFailedTitle) \
     KEY(startFolderNotPrivateFormat) \
     KEY(startNotAnswering) \
-    KEY(expiryCategoryMembership) \
-    KEY(expiryCategoryStreaming) \
-    KEY(expiryCategoryCloudStorage) \
-    KEY(expiryCategoryDomain) \
-    KEY(expiryCategoryServer) \
-    KEY(expiryCategoryDocument) \
-    KEY(expiryCategoryWarranty) \
-    KEY(expiryCategoryOther) \
-    KEY(expiryCycleOneTime) \
-    KEY(expiryCycleMonthly) \
-    KEY(expiryCycleQuarterly) \
-    KEY(expiryCycleHalfYearly) \
-    KEY(expiryCycleYearly) \
     KEY(clipboardHistoryNotSavedFormat) \
     KEY(clipboardHistoryTooLargeFormat) \
     KEY(clipboardItemTooLargeToKeep) \

@@ -292,14 +292,19 @@ TEST_F(ExpiryStoreTest, ItsRefusalsSpeakTheLanguageOfTheAlertTheyAppearIn)
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
-TEST(ExpiryCardText, CategoriesAndCyclesFollowTheLanguage)
+TEST(ExpiryCardText, CategoriesAndCyclesAreTheSameChineseTextsInBothLanguages)
 {
-    L10n::setCurrent(ResolvedAppLanguage::english);
-    EXPECT_EQ(ExpiryCardText::categoryLabel(ExpiryCategory::membership), QStringLiteral("Membership"));
-    EXPECT_EQ(ExpiryCardText::cycleLabel(ExpiryCycle::monthly), QStringLiteral("Month"));
-    L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
-    EXPECT_EQ(ExpiryCardText::categoryLabel(ExpiryCategory::membership), QStringLiteral("会员"));
-    EXPECT_EQ(ExpiryCardText::cycleLabel(ExpiryCycle::monthly), QStringLiteral("月"));
+    TrackedExpiry item;
+    item.amount = 25;
+    item.cycle = ExpiryCycle::monthly;
+    for (const ResolvedAppLanguage language : { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
+        L10n::setCurrent(language);
+        EXPECT_EQ(ExpiryCardText::categoryLabel(ExpiryCategory::membership), QStringLiteral("会员"));
+        EXPECT_EQ(ExpiryCardText::categoryLabel(ExpiryCategory::other), QStringLiteral("其他"));
+        EXPECT_EQ(ExpiryCardText::cycleLabel(ExpiryCycle::oneTime), QStringLiteral("一次性"));
+        EXPECT_EQ(ExpiryCardText::cycleLabel(ExpiryCycle::halfYearly), QStringLiteral("半年"));
+        EXPECT_EQ(ExpiryCardText::priceCaption(item), QStringLiteral("¥25/月"));
+    }
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
 } // namespace

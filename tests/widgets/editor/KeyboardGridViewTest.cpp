@@ -136,7 +136,12 @@ TEST(KeyboardGridView, BadgedSymbolsAreSmallAndWhiteWhileApplicationsFillTheTile
     const KeyTile& app = *grid.tile(QStringLiteral("b"));
     EXPECT_FALSE(app.isBadgeVisible());
     EXPECT_EQ(app.iconTint(), std::nullopt);
-    EXPECT_NEAR(app.iconRect().width(), 45.92, 1e-9);
+    EXPECT_NEAR(app.iconBoxRect().width(), 45.92, 1e-9);
+    // The icon sits in the box's lower left, clear of the key letter in the top-right corner.
+    const qreal inset = 0.18 * 56;
+    EXPECT_EQ(app.iconRect(), app.iconBoxRect().adjusted(0, inset, -inset, 0));
+    EXPECT_NEAR(app.iconRect().width(), app.iconRect().height(), 1e-9);
+    EXPECT_LE(app.iconRect().right(), 56 - 4 - 8); // room for the letter, drawn 4 in from the edge
 
     // Without an icon of its own an application gets the bundled drawing, in the label colour:
     // drawn in its own black it vanished on the dark tile.
