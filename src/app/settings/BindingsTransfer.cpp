@@ -150,9 +150,11 @@ void BindingsTransfer::confirmAndApply(const BindingImportPlan& plan, const QStr
             return;
         }
         const int count = static_cast<int>(plan.bindings.size());
-        reportOnPanel(outcome.backupPath ? L10n::tr(L10nKey::importedCountWithBackupFormat, count,
-                          QFileInfo(*outcome.backupPath).fileName())
-                                         : L10n::tr(L10nKey::importedCountFormat, count));
+        const QString message = outcome.backupPath ? L10n::tr(L10nKey::importedCountWithBackupFormat, count,
+                                    QFileInfo(*outcome.backupPath).fileName())
+                                                   : L10n::tr(L10nKey::importedCountFormat, count);
+        reportOnPanel(message);
+        emit imported(message);
     });
     m_review = review;
     review->open();

@@ -36,6 +36,10 @@ public:
     QFileDialog* fileDialog() const { return m_dialog; }
     QMessageBox* review() const { return m_review; }
 
+signals:
+    // An import replaced the bindings; `message` says how many, and where the backup went.
+    void imported(const QString& message);
+
 private:
     void confirmAndApply(const BindingImportPlan& plan, const QString& fileName, QWidget* over);
     void alert(QWidget* over, const QString& title, const QString& text);

@@ -4,6 +4,8 @@
 #include "app/editor/KeyGridEditorView.h"
 #include "app/settings/DoubleTapBoardView.h"
 #include "app/settings/SettingsRows.h"
+#include "app/views/ElidingLabel.h"
+#include "app/views/SystemFont.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
 #include "core/settings/SettingsModel.h"
@@ -19,6 +21,8 @@
 
 namespace quorvel {
 namespace {
+
+constexpr int detailWidth = 560;
 
 QPushButton* button(L10nKey title, QObject* context, std::function<void()> action)
 {
@@ -58,7 +62,7 @@ SettingsKeysPage::SettingsKeysPage(
     m_grid->onSelectKey = [this](const QString& key) { selectKey(key); };
     page->addWidget(m_grid, 0, Qt::AlignHCenter);
     m_detail = new QWidget;
-    m_detail->setMinimumWidth(560);
+    m_detail->setMinimumWidth(detailWidth);
     m_detailLayout = new QVBoxLayout(m_detail);
     m_detailLayout->setContentsMargins(0, 0, 0, 0);
     m_detailLayout->setSpacing(10);
@@ -238,9 +242,9 @@ void SettingsKeysPage::rebuildDetail()
     }
     const std::optional<KeyGridEditorIntent>& intent = m_editor.selectedIntent();
     if (!intent) {
-        QLabel* hint = SettingsRows::note(L10n::tr(L10nKey::settingsKeysSelectHint), 12, 560);
+        QLabel* hint = SettingsRows::note(L10n::tr(L10nKey::settingsKeysSelectHint), 12, detailWidth);
         hint->setAlignment(Qt::AlignCenter);
-        hint->setMinimumWidth(560);
+        hint->setMinimumWidth(detailWidth);
         m_detailLayout->addWidget(hint, 0, Qt::AlignHCenter);
         return;
     }
@@ -250,26 +254,30 @@ void SettingsKeysPage::rebuildDetail()
         m_detailLayout->addWidget(SettingsRows::label(
             L10n::tr(L10nKey::settingsKeyEmptyFormat, key.toUpper()), 13, QFont::DemiBold));
         m_detailLayout->addWidget(
-            SettingsRows::note(L10n::tr(L10nKey::settingsKeyEmptyDescription), 12, 560));
+            SettingsRows::note(L10n::tr(L10nKey::settingsKeyEmptyDescription), 12, detailWidth));
         m_detailLayout->addWidget(
             button(L10nKey::settingsBindAction, this, [this, key] { presentTypeChoice(key); }), 0,
             Qt::AlignLeft);
         return;
     }
     const ResolvedAppLanguage language = L10n::current();
-    m_detailLayout->addWidget(SettingsRows::label(
-        key.toUpper() + QStringLiteral(" · ") + L10n::displayTitle(details->binding, language), 13,
-        QFont::DemiBold));
+    // A group's title lists its applications and can be any length: it ends in "…" at the
+    // detail's width instead of pushing the page past the window's edge.
+    auto* title = new ElidingLabel(key.toUpper() + QStringLiteral(" · ") + L10n::displayTitle(details->binding, language));
+    title->setObjectName(QStringLiteral("keyDetailTitle"));
+    title->setFont(systemFont(13, QFont::DemiBold));
+    title->setMaximumWidth(detailWidth);
+    m_detailLayout->addWidget(title);
     m_detailLayout->addWidget(SettingsRows::note(
         L10n::displaySubtitle(details->binding, language) + QStringLiteral(" · ") + details->chordPreview, 12,
-        560));
+        detailWidth));
     if (details->warning) {
-        QLabel* warning = SettingsRows::note(*details->warning, 12, 560);
+        QLabel* warning = SettingsRows::note(*details->warning, 12, detailWidth);
         warning->setStyleSheet(QStringLiteral("color: rgb(255,159,10);"));
         m_detailLayout->addWidget(warning);
     }
     if (details->globalTriggerStatus.state == KeyGridGlobalTriggerStatus::State::unavailable) {
-        QLabel* unavailable = SettingsRows::note(details->globalTriggerStatus.message, 12, 560);
+        QLabel* unavailable = SettingsRows::note(details->globalTriggerStatus.message, 12, detailWidth);
         unavailable->setStyleSheet(QStringLiteral("color: rgb(255,69,58);"));
         m_detailLayout->addWidget(unavailable);
     }

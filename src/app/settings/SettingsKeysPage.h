@@ -39,6 +39,8 @@ public:
     void removeSelectedKey();
     void setSelectedKeyGlobalTrigger(bool on);
     void resetToSeedBindings();
+    // What an import made of the bindings, told where the user started it.
+    void showImported(const QString& text) { showStatus(text, false); }
 
 private:
     KeyGridEditor makeEditor(const QList<ActionBinding>& bindings, const QSet<QString>& unavailable) const;

@@ -164,6 +164,12 @@ void SettingsWindow::selectPage(SettingsPage page)
     QTimer::singleShot(0, this, &SettingsWindow::fitPageHeight);
 }
 
+void SettingsWindow::showImported(const QString& text)
+{
+    if (auto* keys = qobject_cast<SettingsKeysPage*>(m_page.data()))
+        keys->showImported(text);
+}
+
 void SettingsWindow::fitPageHeight()
 {
     QLayout* layout = m_page ? m_page->layout() : nullptr;

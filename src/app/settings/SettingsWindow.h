@@ -37,6 +37,8 @@ public:
     void selectPage(SettingsPage page);
     // nothing: everything changed (the bindings were replaced elsewhere).
     void refreshFromSettings(std::optional<SettingsDefaultsKey> changedKey);
+    // The Keys page's status line says it too, when that page is shown.
+    void showImported(const QString& text);
 
     SettingsPage selectedPage() const { return m_selectedPage; }
     SettingsPageView* currentPage() const { return m_page; }

@@ -79,6 +79,11 @@ SettingsWiring::SettingsWiring(AppServices& services, BindingsWiring& bindings)
         if (m_window)
             m_window->refreshFromSettings(std::nullopt);
     });
+    // The page an import was started from would otherwise keep its previous status.
+    connect(m_transfer.get(), &BindingsTransfer::imported, this, [this](const QString& message) {
+        if (m_window)
+            m_window->showImported(message);
+    });
 }
 
 SettingsWiring::~SettingsWiring()

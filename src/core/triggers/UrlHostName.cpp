@@ -35,14 +35,14 @@ std::optional<QString> asWritten(const QString& urlText)
         return std::nullopt;
     const QString separator = QStringLiteral("://");
     const qsizetype schemeEnd = urlText.indexOf(separator);
-    if (schemeEnd == url.scheme().size()) {
-        const QString written = hostOfAuthority(authorityOf(urlText, schemeEnd + separator.size()));
-        // Anything the parser rewrote beyond letter case (percent escapes, international
-        // names) is shown in the parser's form.
-        if (written.compare(url.host(), Qt::CaseInsensitive) == 0)
-            return written;
-    }
-    return url.host();
+    if (schemeEnd != url.scheme().size())
+        return std::nullopt;
+    // As typed even where the parser rewrites it: "2" stays "2" rather than "0.0.0.2", and an
+    // international name keeps its own letters, so a search for them finds it.
+    const QString written = hostOfAuthority(authorityOf(urlText, schemeEnd + separator.size()));
+    if (written.isEmpty())
+        return std::nullopt;
+    return written;
 }
 
 } // namespace quorvel::UrlHostName

@@ -87,6 +87,10 @@ TEST(KeyGridBindingDraft, URLDraftIsTitledByTheHostAsWritten)
         { "file:///home/user/notes.txt", "file:///home/user/notes.txt", "file:///home/user/notes.txt" },
         { "javascript:alert(1)", "https://javascript:alert(1)", "https://javascript:alert(1)" },
         { "example.com/?r=https://x", "example.com/?r=https://x", "example.com/?r=https://x" },
+        // The host as typed, where the parser would complete or encode it.
+        { "2", "https://2", "2" },
+        { "https://例子.测试/页面", "https://例子.测试/页面", "例子.测试" },
+        { "HTTPS://Bücher.Example", "HTTPS://Bücher.Example", "Bücher.Example" },
     };
     for (const auto& c : cases) {
         const std::optional<KeyGridBindingDraft> draft = KeyGridBindingDraft::url(QString::fromUtf8(c.raw));
@@ -138,6 +142,12 @@ TEST(KeyGridBindingDraft, LinkGroupsNormaliseTheirMembers)
         QStringList({ QStringLiteral("https://News.Example"), QStringLiteral("https://docs.example/x") }));
     EXPECT_EQ(draft->title, QStringLiteral("News.Example + docs.example"));
     EXPECT_EQ(draft->trigger, QStringLiteral("news.example + docs.example"));
+    // Found by the letters the user typed.
+    const std::optional<KeyGridBindingDraft> international
+        = KeyGridBindingDraft::linkGroup({ QStringLiteral("例子.测试"), QStringLiteral("10.1") });
+    ASSERT_TRUE(international);
+    EXPECT_EQ(international->title, QStringLiteral("例子.测试 + 10.1"));
+    EXPECT_TRUE(international->trigger.contains(QStringLiteral("例子")));
     EXPECT_EQ(KeyGridBindingDraft::linkGroupDisplayNames(
                   { QStringLiteral("a.example"), QStringLiteral(" "), QStringLiteral("file:///tmp/x") }),
         QStringList({ QStringLiteral("a.example"), QStringLiteral("file:///tmp/x") }));

@@ -2,12 +2,19 @@
 
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/PlatformServices.h"
+#include "app/settings/SettingsKeysPage.h"
+#include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWiring.h"
+#include "app/bindings/BindingsWiring.h"
+#include "app/environment/AppServices.h"
+#include "core/l10n/L10n.h"
+#include "core/windows/PanelWindow.h"
 #include "core/settings/SettingsModel.h"
 #include "support/RenderLanguages.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,5 +46,47 @@ TEST(BindingsTransfer, TheImportReviewShowsItsTextAboveReplaceAndCancel)
         EXPECT_TRUE(
             review->grab().save(screenshotPath(QStringLiteral("import-review-") + QLatin1StringView(tag))));
         review->close();
+    }
+}
+
+TEST(BindingsTransfer, TheKeysPageAnImportWasStartedFromSaysWhatItImported)
+{
+    for (const auto& [language, tag] : languages) {
+        LanguageScope scope(language);
+        QTemporaryDir root;
+        QProcessEnvironment variables;
+        variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.path());
+        SettingsModel settings(std::make_shared<PreferenceStore>(), variables);
+        PlatformServices platform(variables);
+        AppEnvironment environment(settings, variables, platform);
+        SettingsWiring& wiring = environment.settingsWindows();
+        wiring.showSettings();
+        SettingsWindow* window = wiring.settingsWindow();
+        ASSERT_NE(window, nullptr);
+        window->selectPage(SettingsPage::keys);
+        auto* keys = qobject_cast<SettingsKeysPage*>(window->currentPage());
+        ASSERT_NE(keys, nullptr);
+        keys->resetToSeedBindings(); // a status the import must replace
+        const QString before = keys->statusLabel()->text();
+
+        const QString document = root.filePath(QStringLiteral("exported.json"));
+        wiring.transfer().exportTo(document, window);
+        wiring.transfer().importFrom(document, window);
+        QMessageBox* review = wiring.transfer().review();
+        ASSERT_NE(review, nullptr);
+        QAbstractButton* replace = nullptr;
+        for (QAbstractButton* button : review->buttons()) {
+            if (review->buttonRole(button) == QMessageBox::AcceptRole)
+                replace = button;
+        }
+        ASSERT_NE(replace, nullptr);
+        replace->click();
+        QApplication::processEvents();
+        const QString shown = keys->statusLabel()->text();
+        EXPECT_NE(shown, before) << tag;
+        // The count, as the panel's status line has it.
+        EXPECT_TRUE(shown.contains(QString::number(environment.bindings().bindings().size()))) << tag;
+        EXPECT_EQ(environment.services().panel().statusMessage(), shown) << tag;
+        EXPECT_TRUE(window->grab().save(screenshotPath(QStringLiteral("keys-imported-") + QLatin1StringView(tag))));
     }
 }
