@@ -2,6 +2,7 @@
 
 #include "app/expiry/ExpiryDateEdit.h"
 #include "app/expiry/ExpirySymbol.h"
+#include "app/panel/ActionIcon.h"
 #include "app/views/SegmentStyle.h"
 #include "app/views/SystemFont.h"
 #include "core/actions/EnumCases.h"
@@ -206,9 +207,13 @@ QWidget* ExpiryAddForm::dateRow(QDateTimeEdit* picker, std::function<void(int da
     layout->addWidget(picker);
     auto* arrows = new QVBoxLayout;
     arrows->setSpacing(2);
+    // In the button text's colour: the symbol's own grey all but vanished on a dark theme.
+    const QColor ink = container->palette().color(QPalette::ButtonText);
     const auto arrow = [&](const QString& symbol, int days) {
-        auto* button = new QPushButton(ExpirySymbol::icon(symbol), QString(), container);
-        button->setIconSize(QSize(9, 9));
+        const QSize side(9, 9);
+        const QIcon icon(ActionIcon::tintedPixmap(ExpirySymbol::icon(symbol), side, devicePixelRatioF(), ink));
+        auto* button = new QPushButton(icon, QString(), container);
+        button->setIconSize(side);
         button->setFixedSize(30, 17);
         // The picker's own arrow keys step the day; the buttons are for the pointer.
         button->setFocusPolicy(Qt::NoFocus);

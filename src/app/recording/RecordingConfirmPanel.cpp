@@ -16,8 +16,15 @@ namespace quorvel {
 
 namespace {
 
+// The panel is dark whatever the theme: its boxes are drawn in its own light strokes, as the
+// style's dark-theme boxes all but vanished on it.
 const char* const confirmStyle = R"(
 QCheckBox { color: white; font-size: 12px; }
+QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid rgba(255,255,255,0.75);
+  border-radius: 4px; background: rgba(255,255,255,0.10); }
+QCheckBox::indicator:checked { border-color: #5e5ce6; background: #5e5ce6;
+  image: url(:/capture-icons/checkbox-tick.svg); }
+QCheckBox::indicator:disabled { border-color: rgba(255,255,255,0.35); }
 QPushButton#start { color: white; background: #5e5ce6; border: none; border-radius: 6px;
   padding: 5px 12px; font-size: 12px; font-weight: 600; }
 QPushButton#cancel { color: rgba(255,255,255,0.9); background: rgba(255,255,255,0.12);

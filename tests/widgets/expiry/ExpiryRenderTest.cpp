@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -226,5 +227,82 @@ TEST(ExpiryRender, FiveHundredCardsEachAtItsOwnHeightBuiltOnlyWhereShown)
             for (const ExpiryCard* card : atTheEnd)
                 expectLinesFit(*card);
         }
+    }
+}
+
+TEST(ExpiryRender, TheCountdownKeepsOneLineAndTheNameTakesTheRest)
+{
+    for (const auto& [language, tag] : languages) {
+        LanguageScope scope(language);
+        QTemporaryDir folder;
+        ExpiryStore store(folder.path());
+        TrackedExpiry overdue = item(u"overdue"_qs, u"Family plan of the music streaming service"_qs, -14,
+            ExpiryCategory::streaming, ExpiryCycle::monthly);
+        overdue.amount = 15;
+        store.save({ overdue });
+        ExpiryDashboardWindow dashboard(store, [] { return std::optional<QString>(); });
+        dashboard.showDashboard();
+        QApplication::processEvents();
+        ASSERT_EQ(dashboard.width(), 520);
+        const ExpiryCard* card = dashboard.card(u"overdue"_qs);
+        ASSERT_TRUE(card);
+        const auto* countdown = card->findChild<QLabel*>(u"countdown"_qs);
+        ASSERT_TRUE(countdown);
+        // One line, whole.
+        EXPECT_FALSE(countdown->wordWrap()) << tag;
+        EXPECT_GE(countdown->width(), countdown->fontMetrics().horizontalAdvance(countdown->text())) << tag;
+        EXPECT_LE(countdown->height(), ElidingLabel::lineHeight(countdown->font(), countdown->text())) << tag;
+        // The name ends where the countdown's gap begins, and nothing overlaps.
+        const QLabel* name = nullptr;
+        for (const QLabel* label : card->findChildren<QLabel*>()) {
+            if (label->text() == overdue.name)
+                name = label;
+        }
+        ASSERT_TRUE(name);
+        EXPECT_LE(name->geometry().right() + 10, countdown->x()) << tag;
+        EXPECT_GE(name->geometry().right() + 10 + 2, countdown->x()) << tag;
+        for (const QToolButton* button : card->findChildren<QToolButton*>())
+            EXPECT_FALSE(button->geometry().intersects(countdown->geometry())) << tag;
+        EXPECT_LE(countdown->geometry().right(), card->contentsRect().right()) << tag;
+        // The detail and price lines keep the Chinese category and cycle in English too.
+        QStringList texts;
+        for (const QLabel* label : card->findChildren<QLabel*>())
+            texts.append(label->text());
+        EXPECT_TRUE(texts.join(u'\n').contains(u"流媒体 · "_qs)) << tag;
+        EXPECT_TRUE(texts.join(u'\n').contains(u"/月"_qs)) << tag;
+        EXPECT_TRUE(dashboard.grab().save(screenshotPath(u"expiry-overdue-"_qs + QLatin1StringView(tag))));
+    }
+}
+
+TEST(ExpiryRender, TheDayArrowsAreDrawnInTheButtonTextColour)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3c));
+    dark.setColor(QPalette::ButtonText, QColor(0xf2, 0xf2, 0xf7));
+    dark.setColor(QPalette::Window, QColor(0x2c, 0x2c, 0x2e));
+    for (const QPalette& palette : { QApplication::palette(), dark }) {
+        QWidget host;
+        host.setPalette(palette);
+        auto* inside = new ExpiryAddForm(std::nullopt, [] { return std::optional<QString>(); }, &host);
+        host.resize(inside->sizeHint());
+        host.show();
+        QApplication::processEvents();
+        const QColor ink = palette.color(QPalette::ButtonText);
+        int arrows = 0;
+        for (const QPushButton* button : inside->findChildren<QPushButton*>()) {
+            if (!button->objectName().endsWith(u"-later"_qs) && !button->objectName().endsWith(u"-earlier"_qs))
+                continue;
+            ++arrows;
+            const QImage drawn = button->icon().pixmap(button->iconSize()).toImage();
+            int inked = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QColor pixel = drawn.pixelColor(x, y);
+                    inked += pixel.alpha() > 128 && pixel.rgb() == ink.rgb();
+                }
+            }
+            EXPECT_GT(inked, 3) << button->objectName().toStdString();
+        }
+        EXPECT_EQ(arrows, 4);
     }
 }

@@ -5,7 +5,10 @@
 #include "core/settings/SettingsModel.h"
 #include "support/RenderLanguages.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -216,5 +219,47 @@ TEST(RecordingPanels, Screenshots)
         RecordingSavedChip chip;
         chip.showFor(QStringLiteral("/tmp/Ombril Recording 2026-03-05 14.07.09.mp4"), screenArea);
         EXPECT_TRUE(chip.grab().save(screenshotPath(QStringLiteral("recording-chip-") + suffix)));
+    }
+}
+
+TEST(RecordingConfirmPanel, UntickedBoxesStandOutOnTheDarkPanelWhateverTheTheme)
+{
+    using namespace rendertest;
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(0x1c, 0x1c, 0x1e));
+    dark.setColor(QPalette::Window, QColor(0x2c, 0x2c, 0x2e));
+    dark.setColor(QPalette::Text, QColor(0xf2, 0xf2, 0xf7));
+    for (const auto& [language, tag] : languages) {
+        LanguageScope scope(language);
+        for (const QPalette& palette : { QApplication::palette(), dark }) {
+            SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
+            settings.setRecordingCapturesSystemAudio(false);
+            settings.setRecordingCapturesMicrophone(false);
+            RecordingConfirmPanel confirm(settings);
+            confirm.setPalette(palette);
+            confirm.showNear(QRect(639, 399, 2, 2), screenArea);
+            QCoreApplication::processEvents();
+            const QImage shot = confirm.grab().toImage();
+            for (const char* name : { "systemAudio", "microphone" }) {
+                const auto* box = confirm.findChild<QCheckBox*>(QLatin1StringView(name));
+                ASSERT_TRUE(box && !box->isChecked());
+                QStyleOptionButton option;
+                option.initFrom(box);
+                const QRect indicator
+                    = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                          .translated(box->mapTo(&confirm, QPoint(0, 0)));
+                // The panel's own surface just left of the box, and the brightest of the box.
+                const QColor surface = shot.pixelColor(indicator.left() - 3, indicator.center().y());
+                double brightest = 0;
+                for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+                    for (int x = indicator.left(); x <= indicator.right(); ++x)
+                        brightest = std::max(brightest, shot.pixelColor(x, y).lightnessF());
+                }
+                EXPECT_GT(brightest - surface.lightnessF(), 0.4) << name << " " << tag;
+            }
+            EXPECT_TRUE(confirm.grab().save(screenshotPath(QStringLiteral("recording-confirm-unticked-%1-%2")
+                                                               .arg(QLatin1StringView(tag))
+                                                               .arg(palette == dark ? u"dark"_qs : u"light"_qs))));
+        }
     }
 }
