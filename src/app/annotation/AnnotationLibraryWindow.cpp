@@ -12,8 +12,8 @@
 #include "core/foundation/FileError.h"
 #include "core/foundation/SerialQueue.h"
 #include "core/l10n/L10n.h"
-#include "core/l10n/SaveFailureText.h"
 #include "core/l10n/LocalizedTitles.h"
+#include "core/l10n/SaveFailureText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -177,7 +177,8 @@ void AnnotationLibraryWindow::changeLibrary(const std::function<void()>& change)
     } catch (const FileError& error) {
         // The list stays as the index on disk has it.
         FloatingFeedbackPresenter::shared().showReceipt(
-            ActionReceipt { SaveFailureText::forReceipt(L10n::tr(L10nKey::dataFileNotSavedFormat, error.description())) },
+            ActionReceipt {
+                SaveFailureText::forReceipt(L10n::tr(L10nKey::dataFileNotSavedFormat, error.description())) },
             FeedbackTiming::receiptSeconds);
     }
     reload();

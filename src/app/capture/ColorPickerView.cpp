@@ -31,7 +31,8 @@ ColorPickerView::ColorPickerView(ColorPickerDisplaySnapshot snapshot, std::funct
     , m_onFinish(std::move(onFinish))
 {
     setObjectName(QStringLiteral("colorPickerView"));
-    setWindowTitle(L10n::builtInActionTitle(QStringLiteral("pickColor"), L10n::current()).value_or(QString()));
+    setWindowTitle(
+        L10n::builtInActionTitle(QStringLiteral("pickColor"), L10n::current()).value_or(QString()));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);

@@ -6,10 +6,10 @@
 #include "core/foundation/SystemLog.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
+#include "core/l10n/SaveFailureText.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/AppWindowActionRoute.h"
 #include "core/windows/PanelWindow.h"
-#include "core/l10n/SaveFailureText.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -90,7 +90,8 @@ void AppWindowRouter::reportFailure(const QString& text)
     // A hidden panel's status line is seen by nobody. (Without widgets there is no badge either.)
     if (!m_panel().isVisible() && qobject_cast<QApplication*>(QCoreApplication::instance()))
         FloatingFeedbackPresenter::shared().showReceipt(
-            ActionReceipt { QStringLiteral("⚠ ") + SaveFailureText::forReceipt(text) }, FeedbackTiming::receiptSeconds);
+            ActionReceipt { QStringLiteral("⚠ ") + SaveFailureText::forReceipt(text) },
+            FeedbackTiming::receiptSeconds);
 }
 
 void AppWindowRouter::restoreFocus(const std::optional<FocusReturnTarget>& focusReturnTarget)

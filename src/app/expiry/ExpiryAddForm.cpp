@@ -211,7 +211,8 @@ QWidget* ExpiryAddForm::dateRow(QDateTimeEdit* picker, std::function<void(int da
     const QColor ink = container->palette().color(QPalette::ButtonText);
     const auto arrow = [&](const QString& symbol, int days) {
         const QSize side(9, 9);
-        const QIcon icon(ActionIcon::tintedPixmap(ExpirySymbol::icon(symbol), side, devicePixelRatioF(), ink));
+        const QIcon icon(
+            ActionIcon::tintedPixmap(ExpirySymbol::icon(symbol), side, devicePixelRatioF(), ink));
         auto* button = new QPushButton(icon, QString(), container);
         button->setIconSize(side);
         button->setFixedSize(30, 17);

@@ -3,8 +3,8 @@
 #include "app/environment/AppServices.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "core/execution/FeedbackTiming.h"
-#include "core/windows/PanelWindow.h"
 #include "core/l10n/SaveFailureText.h"
+#include "core/windows/PanelWindow.h"
 
 namespace quorvel {
 

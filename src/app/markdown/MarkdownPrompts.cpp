@@ -40,9 +40,8 @@ MarkdownPrompts MarkdownPrompts::dialogs()
     MarkdownPrompts prompts;
     using FileDialogFolder::Kind;
     prompts.chooseOpenPath = [](QWidget* parent, const QString& title) {
-        const QString path
-            = QFileDialog::getOpenFileName(parent, title, FileDialogFolder::start(Kind::documents),
-                L10n::tr(L10nKey::mdOpenPanelFilter));
+        const QString path = QFileDialog::getOpenFileName(
+            parent, title, FileDialogFolder::start(Kind::documents), L10n::tr(L10nKey::mdOpenPanelFilter));
         FileDialogFolder::remember(Kind::documents, path);
         return path;
     };

@@ -263,7 +263,8 @@ void SettingsKeysPage::rebuildDetail()
     const ResolvedAppLanguage language = L10n::current();
     // A group's title lists its applications and can be any length: it ends in "…" at the
     // detail's width instead of pushing the page past the window's edge.
-    auto* title = new ElidingLabel(key.toUpper() + QStringLiteral(" · ") + L10n::displayTitle(details->binding, language));
+    auto* title = new ElidingLabel(
+        key.toUpper() + QStringLiteral(" · ") + L10n::displayTitle(details->binding, language));
     title->setObjectName(QStringLiteral("keyDetailTitle"));
     title->setFont(systemFont(13, QFont::DemiBold));
     title->setMaximumWidth(detailWidth);

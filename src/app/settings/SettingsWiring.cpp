@@ -117,7 +117,8 @@ SettingsPageContext SettingsWiring::makeContext()
     PlatformServices& platform = m_services.platform();
     context.desktopCapabilities = [&platform] { return platform.desktopCapabilities().probe(); };
     context.recordingDefaultPlace = [] {
-        return RecordingSaveFolder::defaultPlace(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        return RecordingSaveFolder::defaultPlace(
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
             QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
     };
     return context;

@@ -29,7 +29,8 @@ QString RecordingSaveFolder::choose(
     return home;
 }
 
-RecordingSaveFolder::DefaultPlace RecordingSaveFolder::defaultPlace(const QString& desktop, const QString& videos)
+RecordingSaveFolder::DefaultPlace RecordingSaveFolder::defaultPlace(
+    const QString& desktop, const QString& videos)
 {
     const auto exists = [](const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); };
     if (exists(desktop))

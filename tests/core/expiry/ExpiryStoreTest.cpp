@@ -297,7 +297,8 @@ TEST(ExpiryCardText, CategoriesAndCyclesAreTheSameChineseTextsInBothLanguages)
     TrackedExpiry item;
     item.amount = 25;
     item.cycle = ExpiryCycle::monthly;
-    for (const ResolvedAppLanguage language : { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
+    for (const ResolvedAppLanguage language :
+        { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
         L10n::setCurrent(language);
         EXPECT_EQ(ExpiryCardText::categoryLabel(ExpiryCategory::membership), QStringLiteral("会员"));
         EXPECT_EQ(ExpiryCardText::categoryLabel(ExpiryCategory::other), QStringLiteral("其他"));

@@ -34,17 +34,21 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
         // A path holding the separator of the format: the reason is what follows the last one.
         { english, u"Not saved: Could not replace /tmp/a: b/index.json: permission denied"_qs,
             u"Not saved: permission denied (index.json)"_qs },
-        { english, u"Not saved: Could not create the folder /home/me/.local/share/Quorvel/annotation-library/."_qs,
+        { english,
+            u"Not saved: Could not create the folder /home/me/.local/share/Quorvel/annotation-library/."_qs,
             u"Not saved: Could not create the folder annotation-library."_qs },
-        { english, history + u" could not be read, so it was set aside as "_qs + history
+        { english,
+            history + u" could not be read, so it was set aside as "_qs + history
                 + u".damaged-1 and a fresh one was started."_qs,
             u"clipboard-history.json could not be read, so it was set aside as clipboard-history.json.damaged-1 and a fresh one was started."_qs },
         // A reason that is itself a data-file text, and a reason with a slash that is no path.
-        { english, history + u" could not be read (Could not read "_qs + history
+        { english,
+            history + u" could not be read (Could not read "_qs + history
                 + u": input/output error). It was left as it is, and nothing will be saved over it."_qs,
             u"clipboard-history.json could not be read (input/output error (clipboard-history.json)). It was left as it is, and nothing will be saved over it."_qs },
         // The recording's reason begins a sentence of its own.
-        { english, u"Recording stopped unexpectedly. Could not write /home/me/Videos/a.mp4: the disk is full"_qs,
+        { english,
+            u"Recording stopped unexpectedly. Could not write /home/me/Videos/a.mp4: the disk is full"_qs,
             u"Recording stopped unexpectedly. The disk is full (a.mp4)"_qs },
         { chinese, u"录制意外停止。无法写入 /home/me/Videos/a.mp4：磁盘已满"_qs,
             u"录制意外停止。磁盘已满（a.mp4）"_qs },
@@ -52,9 +56,11 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
         { chinese, u"Settings not saved: Could not write /x/preferences.json: the disk is full"_qs,
             u"Settings not saved: the disk is full（preferences.json）"_qs },
         // Lines are made short one by one; anything else is kept as it is.
-        { english, u"Nothing to do with files.\nNot saved: Could not read /a/b.json: no such file or folder"_qs,
+        { english,
+            u"Nothing to do with files.\nNot saved: Could not read /a/b.json: no such file or folder"_qs,
             u"Nothing to do with files.\nNot saved: no such file or folder (b.json)"_qs },
-        { english, u"Recording failed. The display is gone."_qs, u"Recording failed. The display is gone."_qs },
+        { english, u"Recording failed. The display is gone."_qs,
+            u"Recording failed. The display is gone."_qs },
     };
     for (const Case& row : cases) {
         L10n::setCurrent(row.language);

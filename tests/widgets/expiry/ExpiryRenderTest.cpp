@@ -16,11 +16,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -283,14 +283,16 @@ TEST(ExpiryRender, TheDayArrowsAreDrawnInTheButtonTextColour)
     for (const QPalette& palette : { QApplication::palette(), dark }) {
         QWidget host;
         host.setPalette(palette);
-        auto* inside = new ExpiryAddForm(std::nullopt, [] { return std::optional<QString>(); }, &host);
+        auto* inside = new ExpiryAddForm(
+            std::nullopt, [] { return std::optional<QString>(); }, &host);
         host.resize(inside->sizeHint());
         host.show();
         QApplication::processEvents();
         const QColor ink = palette.color(QPalette::ButtonText);
         int arrows = 0;
         for (const QPushButton* button : inside->findChildren<QPushButton*>()) {
-            if (!button->objectName().endsWith(u"-later"_qs) && !button->objectName().endsWith(u"-earlier"_qs))
+            if (!button->objectName().endsWith(u"-later"_qs)
+                && !button->objectName().endsWith(u"-earlier"_qs))
                 continue;
             ++arrows;
             const QImage drawn = button->icon().pixmap(button->iconSize()).toImage();

@@ -235,7 +235,8 @@ TEST(FloatingBadge, ASaveFailureReceiptAtItsLongestKeepsItsReasonAndFileName)
             { L10n::tr(L10nKey::clipboardHistoryNotSavedFormat, written), longestReason },
             { L10n::tr(L10nKey::dataFileNotSavedFormat, written), longestReason },
             { L10n::tr(L10nKey::preferencesNotSavedFormat, written), longestReason },
-            { u"⚠ "_qs + L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, written), longestReason.mid(1) },
+            { u"⚠ "_qs + L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, written),
+                longestReason.mid(1) },
             { L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, path, longestReason), longestReason },
             { L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, path, path + u".damaged-20261215-192830"_qs),
                 QString() },
@@ -243,12 +244,14 @@ TEST(FloatingBadge, ASaveFailureReceiptAtItsLongestKeepsItsReasonAndFileName)
         int index = 0;
         for (const Filling& filling : fillings) {
             FloatingBadgeWindow badge;
-            badge.showMessage(SaveFailureText::forReceipt(filling.full), FloatingFeedbackPresenter::receiptWidthLimit, 26);
+            badge.showMessage(
+                SaveFailureText::forReceipt(filling.full), FloatingFeedbackPresenter::receiptWidthLimit, 26);
             EXPECT_LE(badge.width(), FloatingFeedbackPresenter::receiptWidthLimit);
             // Line breaks fall anywhere: what the two lines show is read as one text.
             QString shown = shownText(badge);
             shown.remove(u'\n').remove(u' ');
-            EXPECT_TRUE(shown.contains(QString(name).remove(u' '))) << languageName << ": " << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QString(name).remove(u' ')))
+                << languageName << ": " << shown.toStdString();
             EXPECT_TRUE(shown.contains(QString(filling.reason).remove(u' ')))
                 << languageName << ": " << shown.toStdString();
             EXPECT_FALSE(shown.contains(u"annotation-library/"_qs)) << shown.toStdString();

@@ -7,13 +7,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -245,9 +245,9 @@ TEST(RecordingConfirmPanel, UntickedBoxesStandOutOnTheDarkPanelWhateverTheTheme)
                 ASSERT_TRUE(box && !box->isChecked());
                 QStyleOptionButton option;
                 option.initFrom(box);
-                const QRect indicator
-                    = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
-                          .translated(box->mapTo(&confirm, QPoint(0, 0)));
+                const QRect indicator = box->style()
+                                            ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                            .translated(box->mapTo(&confirm, QPoint(0, 0)));
                 // The panel's own surface just left of the box, and the brightest of the box.
                 const QColor surface = shot.pixelColor(indicator.left() - 3, indicator.center().y());
                 double brightest = 0;
@@ -257,9 +257,10 @@ TEST(RecordingConfirmPanel, UntickedBoxesStandOutOnTheDarkPanelWhateverTheTheme)
                 }
                 EXPECT_GT(brightest - surface.lightnessF(), 0.4) << name << " " << tag;
             }
-            EXPECT_TRUE(confirm.grab().save(screenshotPath(QStringLiteral("recording-confirm-unticked-%1-%2")
-                                                               .arg(QLatin1StringView(tag))
-                                                               .arg(palette == dark ? u"dark"_qs : u"light"_qs))));
+            EXPECT_TRUE(
+                confirm.grab().save(screenshotPath(QStringLiteral("recording-confirm-unticked-%1-%2")
+                                                       .arg(QLatin1StringView(tag))
+                                                       .arg(palette == dark ? u"dark"_qs : u"light"_qs))));
         }
     }
 }

@@ -1,15 +1,15 @@
 #include "app/settings/BindingsTransfer.h"
 
+#include "app/bindings/BindingsWiring.h"
 #include "app/environment/AppEnvironment.h"
+#include "app/environment/AppServices.h"
 #include "app/environment/PlatformServices.h"
 #include "app/settings/SettingsKeysPage.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWiring.h"
-#include "app/bindings/BindingsWiring.h"
-#include "app/environment/AppServices.h"
 #include "core/l10n/L10n.h"
-#include "core/windows/PanelWindow.h"
 #include "core/settings/SettingsModel.h"
+#include "core/windows/PanelWindow.h"
 #include "support/RenderLanguages.h"
 
 #include <QApplication>
@@ -87,6 +87,7 @@ TEST(BindingsTransfer, TheKeysPageAnImportWasStartedFromSaysWhatItImported)
         // The count, as the panel's status line has it.
         EXPECT_TRUE(shown.contains(QString::number(environment.bindings().bindings().size()))) << tag;
         EXPECT_EQ(environment.services().panel().statusMessage(), shown) << tag;
-        EXPECT_TRUE(window->grab().save(screenshotPath(QStringLiteral("keys-imported-") + QLatin1StringView(tag))));
+        EXPECT_TRUE(
+            window->grab().save(screenshotPath(QStringLiteral("keys-imported-") + QLatin1StringView(tag))));
     }
 }
