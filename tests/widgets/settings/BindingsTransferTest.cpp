@@ -22,18 +22,30 @@
 using namespace quorvel;
 using namespace rendertest;
 
+namespace {
+
+// The application's environment over a bindings folder of its own.
+struct TransferFixture {
+    QTemporaryDir root;
+    QProcessEnvironment variables = [this] {
+        QProcessEnvironment made;
+        made.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.path());
+        return made;
+    }();
+    SettingsModel settings { std::make_shared<PreferenceStore>(), variables };
+    PlatformServices platform { variables };
+    AppEnvironment environment { settings, variables, platform };
+};
+
+} // namespace
+
 TEST(BindingsTransfer, TheImportReviewShowsItsTextAboveReplaceAndCancel)
 {
     for (const auto& [language, tag] : languages) {
         LanguageScope scope(language);
-        QTemporaryDir root;
-        QProcessEnvironment variables;
-        variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.path());
-        SettingsModel settings(std::make_shared<PreferenceStore>(), variables);
-        PlatformServices platform(variables);
-        AppEnvironment environment(settings, variables, platform);
-        BindingsTransfer& transfer = environment.settingsWindows().transfer();
-        const QString document = root.filePath(QStringLiteral("exported.json"));
+        TransferFixture f;
+        BindingsTransfer& transfer = f.environment.settingsWindows().transfer();
+        const QString document = f.root.filePath(QStringLiteral("exported.json"));
         transfer.exportTo(document, nullptr);
         transfer.importFrom(document, nullptr);
         QMessageBox* review = transfer.review();
@@ -53,13 +65,8 @@ TEST(BindingsTransfer, TheKeysPageAnImportWasStartedFromSaysWhatItImported)
 {
     for (const auto& [language, tag] : languages) {
         LanguageScope scope(language);
-        QTemporaryDir root;
-        QProcessEnvironment variables;
-        variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.path());
-        SettingsModel settings(std::make_shared<PreferenceStore>(), variables);
-        PlatformServices platform(variables);
-        AppEnvironment environment(settings, variables, platform);
-        SettingsWiring& wiring = environment.settingsWindows();
+        TransferFixture f;
+        SettingsWiring& wiring = f.environment.settingsWindows();
         wiring.showSettings();
         SettingsWindow* window = wiring.settingsWindow();
         ASSERT_NE(window, nullptr);
@@ -69,7 +76,7 @@ TEST(BindingsTransfer, TheKeysPageAnImportWasStartedFromSaysWhatItImported)
         keys->resetToSeedBindings(); // a status the import must replace
         const QString before = keys->statusLabel()->text();
 
-        const QString document = root.filePath(QStringLiteral("exported.json"));
+        const QString document = f.root.filePath(QStringLiteral("exported.json"));
         wiring.transfer().exportTo(document, window);
         wiring.transfer().importFrom(document, window);
         QMessageBox* review = wiring.transfer().review();
@@ -85,8 +92,8 @@ TEST(BindingsTransfer, TheKeysPageAnImportWasStartedFromSaysWhatItImported)
         const QString shown = keys->statusLabel()->text();
         EXPECT_NE(shown, before) << tag;
         // The count, as the panel's status line has it.
-        EXPECT_TRUE(shown.contains(QString::number(environment.bindings().bindings().size()))) << tag;
-        EXPECT_EQ(environment.services().panel().statusMessage(), shown) << tag;
+        EXPECT_TRUE(shown.contains(QString::number(f.environment.bindings().bindings().size()))) << tag;
+        EXPECT_EQ(f.environment.services().panel().statusMessage(), shown) << tag;
         EXPECT_TRUE(
             window->grab().save(screenshotPath(QStringLiteral("keys-imported-") + QLatin1StringView(tag))));
     }
