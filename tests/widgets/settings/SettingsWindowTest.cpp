@@ -5,9 +5,11 @@
 #include "app/settings/SegmentedControl.h"
 #include "app/settings/SettingsCapturePage.h"
 #include "app/settings/SettingsInvocationPage.h"
+#include "app/settings/SettingsKeysPage.h"
 #include "app/settings/SettingsSidebar.h"
 #include "app/views/DeliberatePopUp.h"
 #include "app/views/ProductAppearance.h"
+#include "core/actions/AppGroupTarget.h"
 #include "core/bindings/SeedBindings.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
@@ -410,5 +412,40 @@ TEST(SettingsWindowTest, TheDefaultSaveFolderItemNamesWhereRecordingsGo)
             EXPECT_EQ(page->saveFolderPopUp()->itemText(0), L10n::tr(step.item)) << name;
             EXPECT_EQ(page->saveFolderPopUp()->currentIndex(), 0) << name;
         }
+    }
+}
+
+TEST(SettingsWindowTest, ALongGroupTitleOnTheKeysPageEndsInAnEllipsisWithinThePage)
+{
+    for (const auto& [language, name] : rendertest::languages) {
+        const rendertest::LanguageScope scope(language);
+        Fixture f;
+        ActionBinding group;
+        group.id = u"user-q-group"_qs;
+        group.kind = ActionBindingKind::appGroup;
+        group.title
+            = u"Text Editor + Terminal + Files + Web Browser + Calculator + Image Viewer + Music Player"_qs
+                  .repeated(2);
+        group.subtitle = u"App group"_qs;
+        group.trigger = group.title.toLower();
+        group.directKey = u"q"_qs;
+        group.target = AppGroupTarget::encode(
+            { u"/usr/share/applications/a.desktop"_qs, u"/usr/share/applications/b.desktop"_qs });
+        SettingsPageContext context = f.context();
+        context.bindings = [group] { return QList<ActionBinding> { group }; };
+        SettingsWindow window(context);
+        window.show(SettingsPage::keys);
+        auto* keys = qobject_cast<SettingsKeysPage*>(window.currentPage());
+        ASSERT_NE(keys, nullptr);
+        keys->selectKey(u"q"_qs);
+        QApplication::processEvents();
+        const auto* title = keys->findChild<QLabel*>(u"keyDetailTitle"_qs);
+        ASSERT_NE(title, nullptr) << name;
+        EXPECT_TRUE(title->text().endsWith(group.title)) << name; // the whole text, for a screen reader
+        EXPECT_LE(title->width(), 560) << name;
+        EXPECT_LE(title->mapTo(keys, QPoint(title->width(), 0)).x(), keys->width()) << name;
+        EXPECT_LE(title->mapTo(&window, QPoint(title->width(), 0)).x(), window.width()) << name;
+        EXPECT_TRUE(
+            window.grab().save(screenshotPath(u"settings-keys-long-group-"_qs + QLatin1String(name))));
     }
 }

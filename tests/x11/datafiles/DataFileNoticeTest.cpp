@@ -41,8 +41,11 @@ TEST(DataFileNotice, ASettingThatCannotBeSavedOnAFullDiskIsSaidOnce)
     settings.setShowMenuBarDate(!settings.showMenuBarDate());
     ASSERT_TRUE(waitFor([] { return receiptSays(QStringLiteral("Settings not saved: ")); }))
         << FloatingFeedbackPresenter::shared().receiptWindow().message().toStdString();
-    EXPECT_TRUE(receiptSays(disk.path()));
+    // The receipt names the file; the status line keeps where it is.
+    EXPECT_TRUE(receiptSays(QStringLiteral("(preferences.json)")));
+    EXPECT_FALSE(receiptSays(disk.path()));
     EXPECT_TRUE(panel.statusMessage().startsWith(QStringLiteral("Settings not saved: ")));
+    EXPECT_TRUE(panel.statusMessage().contains(disk.path()));
 
     // The same run of failures is not said again; once space is back the next save succeeds.
     panel.setStatus(QStringLiteral("Ready"), false);
@@ -63,7 +66,7 @@ TEST(DataFileNotice, AnAnnotationIndexThatCannotBeReadIsNamedAtStart)
     environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindings.path());
     LaunchedDelegate launched(environment);
 
-    ASSERT_TRUE(waitFor([&] { return receiptSays(index); }))
+    ASSERT_TRUE(waitFor([&] { return receiptSays(QStringLiteral("index.json")); }))
         << FloatingFeedbackPresenter::shared().receiptWindow().message().toStdString();
     EXPECT_TRUE(receiptSays(QStringLiteral("nothing will be saved over it")));
     EXPECT_TRUE(QFileInfo(index).isDir());
