@@ -6,12 +6,13 @@
 
 using namespace quorvel;
 
-namespace {
-
+// Leaves the process-wide language as every test found it: English.
 class SaveFailureTextTest : public ::testing::Test {
 protected:
     void TearDown() override { L10n::setCurrent(ResolvedAppLanguage::english); }
 };
+
+namespace {
 
 const QString history = QStringLiteral("/home/me/.local/share/Quorvel/clipboard-history.json");
 
