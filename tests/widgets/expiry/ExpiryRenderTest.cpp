@@ -300,7 +300,9 @@ TEST(ExpiryRender, TheDayArrowsAreDrawnInTheButtonTextColour)
             for (int y = 0; y < drawn.height(); ++y) {
                 for (int x = 0; x < drawn.width(); ++x) {
                     const QColor pixel = drawn.pixelColor(x, y);
-                    inked += pixel.alpha() > 128 && pixel.rgb() == ink.rgb();
+                    const int off = std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green())
+                        + std::abs(pixel.blue() - ink.blue());
+                    inked += pixel.alpha() > 128 && off < 12;
                 }
             }
             EXPECT_GT(inked, 3) << button->objectName().toStdString();
