@@ -3,6 +3,7 @@
 #include "app/annotation/AnnotationCanvasView.h"
 #include "app/annotation/AnnotationToolbar.h"
 #include "app/views/FileDialogFolder.h"
+#include "app/views/HorizontalScrollStrip.h"
 #include "app/views/WindowPlacement.h"
 #include "core/annotation/AnnotationColorPreference.h"
 #include "core/annotation/ScreenshotAnnotationRenderer.h"
@@ -41,7 +42,9 @@ AnnotationWindow::AnnotationWindow(QImage image, std::optional<ScreenshotAnnotat
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_toolbar);
+    // The window may be narrower than the toolbar's row: the row scrolls instead of setting a
+    // minimum width, and keeps its height.
+    column->addWidget(new HorizontalScrollStrip(m_toolbar));
     column->addWidget(m_canvas, 1);
 
     const AnnotationColor color = AnnotationColorPreference::load(*m_collaborators.preferences);

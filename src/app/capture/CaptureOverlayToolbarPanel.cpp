@@ -102,7 +102,6 @@ void CaptureOverlayToolbarPanel::addSwatch(AnnotationColor color)
     const QString name = CaptureOverlayTexts::annotationColorName(color);
     swatch->setObjectName(QStringLiteral("swatch-") + storedName(color));
     swatch->setFixedSize(16, 16);
-    swatch->setToolTip(name);
     swatch->setAccessibleName(name);
     swatch->setProperty("swatchColor", AnnotationColors::color(color));
     swatch->onHoverChanged = [this, swatch, name](bool hovered) {
@@ -186,7 +185,8 @@ CaptureToolbarHoverButton* CaptureOverlayToolbarPanel::addIconButton(
     button->setIcon(tintedIcon(symbol, pointSize, whiteAt(0.92)));
     button->setIconSize(QSize(pointSize, pointSize));
     button->setFixedSize(30, 26);
-    button->setToolTip(name);
+    // No tool tip: the overlay shows its own hover pill with the name, and on X11 the two would
+    // cover each other.
     button->setAccessibleName(name);
     button->setStyleSheet(QStringLiteral(
         "QToolButton { border: none; border-radius: 5px; } QToolButton:hover { background: rgba(255,255,255,26); }"));

@@ -937,8 +937,11 @@ void CaptureOverlayView::syncChrome()
         m_toolbar->setAnnotationSegmentVisible(!m_reviewTarget || m_reviewTarget->kind == TargetKind::region);
         m_toolbar->adjustSize();
         const QSize size = m_toolbar->sizeHint();
-        const ScreenSelectionRect frame = CaptureOverlayToolbar::frame(
+        ScreenSelectionRect frame = CaptureOverlayToolbar::frame(
             *shown, { 0, 0, double(size.width()), double(size.height()) }, bounds(), 8, 8);
+        if (!m_editor->isHidden())
+            frame = CaptureOverlayToolbar::frameClearOf(frame,
+                ScreenCoordinateConverter::toView(QRectF(m_editor->geometry()), h), *shown, bounds(), 8);
         m_toolbar->setGeometry(ScreenCoordinateConverter::fromView(frame, h).toRect());
         m_toolbar->show();
         m_toolbar->raise();

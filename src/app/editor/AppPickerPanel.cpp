@@ -1,10 +1,14 @@
 #include "app/editor/AppPickerPanel.h"
 
 #include "app/editor/PickerList.h"
+#include "app/views/DarkAppearanceColours.h"
 #include "app/views/MenuText.h"
+#include "app/views/ProductAppearance.h"
 #include "app/views/SolidSurfaceView.h"
 #include "app/views/WrappedToolTip.h"
 #include "core/actions/LauncherPath.h"
+#include "core/bindings/BindingImportValidationError.h"
+#include "core/editor/BindableURLCheck.h"
 #include "core/editor/KeyGridBindingDraft.h"
 #include "core/l10n/L10n.h"
 #include "core/panel/AppCatalog.h"
@@ -283,10 +287,22 @@ void AppPickerPanel::addLinkTapped()
     const QString typed = m_linkField->text().trimmed();
     const bool isPath = typed.startsWith(u'/') || typed.startsWith(u'~');
     const std::optional<QString> target = KeyGridBindingDraft::normalizedURLValue(typed);
-    if (isPath || !target || !LauncherPath::isURLTarget(*target)) {
+    if (!target) {
         QApplication::beep();
         return;
     }
+    // A link the import would refuse is never bound, so an exported configuration reads back.
+    std::optional<QString> refusal = BindableURLCheck::refusalReason({ *target });
+    if (isPath && !refusal)
+        refusal = BindingImportValidationError::reason(BindingImportValidationError::TargetProblem::notALink);
+    if (refusal) {
+        QApplication::beep();
+        showHint(*refusal, DarkAppearanceColours::systemRed());
+        m_hintShowsLinkRefusal = true;
+        return;
+    }
+    if (std::exchange(m_hintShowsLinkRefusal, false))
+        showHint(L10n::tr(L10nKey::appPickerMultiHint), ProductAppearance::secondaryLabelColour());
     const bool known = std::any_of(m_pendingLinks.cbegin(), m_pendingLinks.cend(),
         [&](const PendingLink& link) { return link.target == *target; });
     m_linkField->clear();
@@ -295,6 +311,14 @@ void AppPickerPanel::addLinkTapped()
     m_pendingLinks.append(
         { *target, KeyGridBindingDraft::linkGroupDisplayNames({ *target }).value(0, *target) });
     refreshLinksSummary();
+}
+
+void AppPickerPanel::showHint(const QString& text, const QColor& colour)
+{
+    m_hintLabel->setText(text);
+    QPalette palette = m_hintLabel->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    m_hintLabel->setPalette(palette);
 }
 
 void AppPickerPanel::refreshLinksSummary()
@@ -349,11 +373,8 @@ void AppPickerPanel::finishCombined(const InstalledAppList& apps)
             missing.append(app.name);
     }
     if (!missing.isEmpty()) {
-        m_hintLabel->setText(
-            L10n::tr(L10nKey::appPickerAppMissingFormat, missing.join(QStringLiteral("、"))));
-        QPalette palette = m_hintLabel->palette();
-        palette.setColor(QPalette::WindowText, QColor(255, 159, 10));
-        m_hintLabel->setPalette(palette);
+        showHint(L10n::tr(L10nKey::appPickerAppMissingFormat, missing.join(QStringLiteral("、"))),
+            QColor(255, 159, 10));
         m_allApps.removeIf([](const InstalledApp& app) { return !QFileInfo::exists(app.path); });
         applyFilter(searchField()->text());
         loadApps(true);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QColor;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -100,6 +101,7 @@ private:
     void elideLinksSummary();
     void confirmSelection();
     void finishCombined(const InstalledAppList& apps);
+    void showHint(const QString& text, const QColor& colour);
     void finish(Result result);
 
     InstalledAppCatalogCache& m_appCache;
@@ -110,6 +112,7 @@ private:
     // Pinyin and initials search over m_allApps; absent until built, when plain name search serves.
     std::shared_ptr<const AppSearchIndex> m_index;
     QList<PendingLink> m_pendingLinks;
+    bool m_hintShowsLinkRefusal = false;
     quint64 m_loadGeneration = 0;
     // Background loads look at this to learn whether the picker still exists.
     std::shared_ptr<int> m_lifetime;

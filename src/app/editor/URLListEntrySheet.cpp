@@ -1,9 +1,11 @@
 #include "app/editor/URLListEntrySheet.h"
 
+#include "app/views/DarkAppearanceColours.h"
 #include "app/views/MenuText.h"
 #include "app/views/ProductAppearance.h"
 #include "app/views/SheetWindow.h"
 #include "app/views/SolidSurfaceView.h"
+#include "core/editor/BindableURLCheck.h"
 #include "core/l10n/L10n.h"
 
 #include <QFontDatabase>
@@ -122,6 +124,7 @@ void URLListEntrySheet::present(QWidget* over, const QString& key, Completion co
     m_completion = std::move(completion);
     m_parentWindow = parentWindow;
     m_bodyLabel->setText(L10n::tr(L10nKey::settingsBindURLBodyFormat, key.toUpper()));
+    m_bodyLabel->setPalette(QPalette());
     m_textView->clear();
     setParent(parentWindow, windowFlags());
     setWindowModality(Qt::WindowModal);
@@ -140,7 +143,23 @@ void URLListEntrySheet::confirmBinding()
 {
     if (!m_completion)
         return;
+    // A link the import would refuse stays here, where the user can still mend it.
+    if (const std::optional<QString> reason
+        = BindableURLCheck::refusalReasonForEntries(m_textView->toPlainText())) {
+        showRefusal(*reason);
+        return;
+    }
     done(QDialog::Accepted);
+}
+
+void URLListEntrySheet::showRefusal(const QString& reason)
+{
+    QPalette refusal = m_bodyLabel->palette();
+    refusal.setColor(QPalette::WindowText, DarkAppearanceColours::systemRed());
+    refusal.setColor(QPalette::PlaceholderText, DarkAppearanceColours::systemRed());
+    m_bodyLabel->setPalette(refusal);
+    m_bodyLabel->setText(reason);
+    m_textView->setFocus(Qt::OtherFocusReason);
 }
 
 void URLListEntrySheet::cancel()

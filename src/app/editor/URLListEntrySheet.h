@@ -47,6 +47,7 @@ private:
     void configureUI();
     void complete(int result);
     void focusTextView();
+    void showRefusal(const QString& reason);
 
     Completion m_completion;
     QPointer<QWidget> m_parentWindow;

@@ -7,14 +7,11 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 
 namespace quorvel {
 namespace {
 
 constexpr double defaultBarHeight = 22;
-constexpr int dockGap = 2;
-constexpr int followIconMilliseconds = 2000;
 
 } // namespace
 
@@ -22,16 +19,7 @@ StatsTrayTile::StatsTrayTile(TrayBackdrop& backdrop)
     : m_backdrop(backdrop)
 {
     connect(&m_backdrop, &TrayBackdrop::toneChanged, this, &StatsTrayTile::appearanceChanged);
-    connect(&m_dock, &StatsTileDockWindow::paletteChanged, this, &StatsTrayTile::appearanceChanged);
-    connect(&m_dock, &StatsTileDockWindow::clicked, this,
-        [this] { popUpMenu(m_dock.mapToGlobal(QPoint(0, m_dock.height()))); });
-    m_followIcon.setInterval(followIconMilliseconds);
-    m_followIcon.setTimerType(Qt::VeryCoarseTimer);
-    connect(&m_followIcon, &QTimer::timeout, this, &StatsTrayTile::placeDock);
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        // A click on the tray raises the tray's own window (click-to-raise) over the strip beside
-        // it, which shares its stacking layer: the strip goes back on top.
-        keepDockAboveTray();
         if (reason == QSystemTrayIcon::Trigger)
             popUpMenu(QCursor::pos());
     });
@@ -41,18 +29,8 @@ StatsTrayTile::~StatsTrayTile() = default;
 
 void StatsTrayTile::setMenu(QMenu* menu)
 {
-    if (m_menu)
-        disconnect(m_menu, nullptr, this, nullptr);
     m_menu = menu;
     m_icon.setContextMenu(menu);
-    if (menu)
-        connect(menu, &QMenu::aboutToHide, this, &StatsTrayTile::keepDockAboveTray);
-}
-
-void StatsTrayTile::keepDockAboveTray()
-{
-    if (m_dock.isVisible())
-        m_dock.raise();
 }
 
 StatsTilePresenter::Surface StatsTrayTile::surface()
@@ -68,7 +46,7 @@ StatsTilePresenter::Surface StatsTrayTile::surface()
     };
     surface.paletteName = [this] { return paletteName(); };
     surface.barHeight = [this] { return barHeight(); };
-    surface.backingScale = [this] { return m_dock.devicePixelRatioF(); };
+    surface.backingScale = [] { return qGuiApp->devicePixelRatio(); };
     return surface;
 }
 
@@ -114,7 +92,9 @@ void StatsTrayTile::draw(StatsTilePresenter::Content content, const StatsTilePre
     ++m_drawings;
     StatsTileRenderer& tiles = renderer(key);
     const QColor trayInk = TrayBackdrop::foreground(m_backdrop.tone());
-    if (content == StatsTilePresenter::Content::recordingTitle) {
+    // The square icon is all there is on screen: a recording shows its time there in every
+    // density.
+    if (content == StatsTilePresenter::Content::recordingTitle || key.recordingOverlay) {
         StatsTileAppearance look;
         look.label = trayInk;
         setTrayImage(
@@ -123,23 +103,6 @@ void StatsTrayTile::draw(StatsTilePresenter::Content content, const StatsTilePre
     } else {
         setTrayImage(finished(tiles.renderMinimalTile(), trayInk), QStringLiteral("gauge ") + trayInk.name());
     }
-    if (key.density == StatsTileDensity::minimal) {
-        m_dock.hide();
-        m_followIcon.stop();
-        return;
-    }
-    QImage wide;
-    if (content == StatsTilePresenter::Content::image) {
-        StatsTileAppearance look;
-        look.label = m_dock.palette().windowText().color();
-        look.secondaryLabel = m_dock.palette().placeholderText().color();
-        wide = finished(tiles.renderTile(key.segments, key.density, key.recordingOverlay, look), look.label);
-    }
-    m_dock.setImage(wide);
-    placeDock();
-    m_dock.show();
-    if (!m_followIcon.isActive())
-        m_followIcon.start();
 }
 
 void StatsTrayTile::setFailure(const std::optional<QString>& failure)
@@ -155,10 +118,8 @@ void StatsTrayTile::setFailure(const std::optional<QString>& failure)
 void StatsTrayTile::showToolTip()
 {
     const QString toolTip = m_failure ? *m_failure + QLatin1Char('\n') + m_detailLine : m_detailLine;
-    if (m_icon.toolTip() != toolTip) {
+    if (m_icon.toolTip() != toolTip)
         m_icon.setToolTip(toolTip);
-        m_dock.setToolTip(toolTip);
-    }
 }
 
 void StatsTrayTile::showTrayImage()
@@ -188,26 +149,6 @@ void StatsTrayTile::setTrayImage(const QImage& image, const QString& identity)
     }
 }
 
-void StatsTrayTile::placeDock()
-{
-    // Beside our tray icon once a tray embeds it (on its right when a tray at the left edge
-    // leaves no room), else at the top right of the work area.
-    const QRect icon = TrayBackdrop::embeddedPlace();
-    const QScreen* screen
-        = icon.isEmpty() ? QGuiApplication::primaryScreen() : QGuiApplication::screenAt(icon.center());
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QPoint place(area.right() + 1 - m_dock.width(), area.top());
-    if (!icon.isEmpty()) {
-        const int left = icon.left() - dockGap - m_dock.width();
-        place = QPoint(left >= screen->geometry().left() ? left : icon.right() + 1 + dockGap,
-            icon.top() + (icon.height() - m_dock.height()) / 2);
-    }
-    if (m_dock.pos() != place)
-        m_dock.move(place);
-}
-
 void StatsTrayTile::popUpMenu(QPoint where)
 {
     if (m_menu)
@@ -222,7 +163,7 @@ double StatsTrayTile::barHeight() const
 
 QString StatsTrayTile::paletteName() const
 {
-    const QPalette& palette = m_dock.palette();
+    const QPalette palette = QGuiApplication::palette();
     return palette.window().color().name() + u' ' + palette.windowText().color().name() + u' '
         + TrayBackdrop::foreground(m_backdrop.tone()).name();
 }

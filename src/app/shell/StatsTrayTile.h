@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/shell/StatsTileDockWindow.h"
 #include "app/shell/TrayBackdrop.h"
 #include "core/status/StatsTilePresenter.h"
 #include "core/status/StatsTileRenderer.h"
@@ -8,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 #include <optional>
 
@@ -16,9 +14,10 @@ class QMenu;
 
 namespace quorvel {
 
-// The statistics tile on screen: its own tray icon (the gauge, or the recording time in the
-// minimal density), whose tooltip is the detail line, and for the full and compact densities
-// the row of metrics in a dock window beside it. Both carry the status menu. It draws what the
+// The statistics tile on screen: its own square tray icon (the gauge, or the recording time)
+// carrying the status menu, whose tooltip and first menu line hold the figures (the detail
+// line). A tray icon cannot ask for more width here, and a window of figures beside it would
+// cover the tray's other icons, so the row of metrics is not drawn on screen. It draws what the
 // presenter tells it to and nothing else. Main thread.
 class StatsTrayTile : public QObject {
     Q_OBJECT
@@ -36,7 +35,6 @@ public:
     StatsTilePresenter::Surface surface();
 
     const QSystemTrayIcon& trayIcon() const { return m_icon; }
-    StatsTileDockWindow& dockWindow() { return m_dock; }
     int drawings() const { return m_drawings; }
 
     // Symbol images this tile has drawings of; the others show their short labels.
@@ -54,19 +52,14 @@ private:
     void setTrayImage(const QImage& image, const QString& identity);
     void showTrayImage();
     void showToolTip();
-    void placeDock();
-    void keepDockAboveTray();
     void popUpMenu(QPoint where);
     double barHeight() const;
     QString paletteName() const;
 
     QSystemTrayIcon m_icon;
-    StatsTileDockWindow m_dock;
     TrayBackdrop& m_backdrop;
     double m_rendererScale = 1;
     QPointer<QMenu> m_menu;
-    // A tray embeds the icon late and moves it when icons come and go: the dock follows.
-    QTimer m_followIcon;
     std::optional<StatsTileRenderer> m_renderer;
     QString m_trayImageIdentity;
     QImage m_trayImage; // as drawn, before any failure tint

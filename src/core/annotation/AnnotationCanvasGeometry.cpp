@@ -49,7 +49,11 @@ AnnotationRect AnnotationCanvasGeometry::textFieldFrameHolding(
 {
     const double height = std::max(frame.height, std::ceil(textHeight * m_scale));
     const double imageTop = m_fitted.y + m_fitted.height;
-    const double y = frame.y + height > imageTop ? imageTop - height : frame.y;
+    // The first line stays where it was typed; later lines extend below it, but not under the
+    // image's lower edge, and never above its top, where the committed text would be cut away.
+    double y = std::max(frame.y + frame.height - height, m_fitted.y);
+    if (y + height > imageTop)
+        y = imageTop - height;
     return { frame.x, y, frame.width, height };
 }
 

@@ -40,8 +40,8 @@ public:
     // to 12 points before the image's right edge, held between 120 and 220 points wide.
     AnnotationRect textFieldFrame(AnnotationPoint canvasPoint) const;
     // The text field opened with `frame`, grown to hold text standing `textHeight` canvas units
-    // tall at this scale: its lower edge stays where it was opened, unless its top would then
-    // stand above the image's.
+    // tall at this scale: its top edge stays where it was opened and it grows downward, held
+    // inside the image; a field taller than the image keeps its top at the image's top.
     AnnotationRect textFieldFrameHolding(const AnnotationRect& frame, double textHeight) const;
     // The number field centred on a step badge.
     AnnotationRect stepFieldFrame(AnnotationPoint canvasPoint) const;

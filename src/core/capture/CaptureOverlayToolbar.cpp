@@ -31,4 +31,17 @@ ScreenSelectionRect CaptureOverlayToolbar::frame(const ScreenSelectionRect& sele
     return { x, clampLowWins(above, b.y + margin, b.maxY() - margin - height), width, height };
 }
 
+ScreenSelectionRect CaptureOverlayToolbar::frameClearOf(const ScreenSelectionRect& frame,
+    const ScreenSelectionRect& obstacle, const ScreenSelectionRect& selection,
+    const ScreenSelectionRect& bounds, double margin)
+{
+    const ScreenSelectionRect f = frame.normalized();
+    const ScreenSelectionRect o = obstacle.normalized();
+    const bool overlaps = f.x < o.maxX() && o.x < f.maxX() && f.y < o.maxY() && o.y < f.maxY();
+    if (!overlaps)
+        return frame;
+    const double lowerEdge = std::max(selection.normalized().y, bounds.normalized().y);
+    return { f.x, lowerEdge + margin, f.width, f.height };
+}
+
 } // namespace quorvel

@@ -18,6 +18,11 @@ constexpr std::array<CaptureOverlayAction, 7> actions = allCases<CaptureOverlayA
 ScreenSelectionRect frame(const ScreenSelectionRect& selection, const ScreenSelectionRect& toolbarSize,
     const ScreenSelectionRect& bounds, double gap, double margin);
 
+// `frame` unchanged unless it overlaps `obstacle` (the dimension editor at the top); then moved
+// down to the selection's lower edge inside the bounds' margin, so both stay readable.
+ScreenSelectionRect frameClearOf(const ScreenSelectionRect& frame, const ScreenSelectionRect& obstacle,
+    const ScreenSelectionRect& selection, const ScreenSelectionRect& bounds, double margin);
+
 } // namespace CaptureOverlayToolbar
 
 } // namespace quorvel

@@ -12,6 +12,9 @@ namespace quorvel {
 struct CapturedScreenshot {
     ScreenCaptureResult result;
     std::optional<QByteArray> imageData; // PNG; absent for a picked colour
+    // The PNG before the export effects framed it; absent when none were applied. An editor or a
+    // pin starts from it, so a second output does not frame the frame again.
+    std::optional<QByteArray> plainImageData;
 
     friend bool operator==(const CapturedScreenshot&, const CapturedScreenshot&) = default;
 };

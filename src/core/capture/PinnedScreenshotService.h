@@ -7,7 +7,8 @@
 
 namespace quorvel {
 
-// Hands the latest capture's PNG to the pin and annotate commands.
+// Hands the latest capture's PNG to the pin and annotate commands: the picture before any export
+// effects, since the editor applies them once on its own output.
 class PinnedScreenshotService {
 public:
     explicit PinnedScreenshotService(const RecentScreenCaptureStore& store)
@@ -23,7 +24,7 @@ public:
             throw PinnedScreenshotServiceError(PinnedScreenshotServiceError::Case::noRecentScreenshot);
         if (!latest->imageData)
             throw PinnedScreenshotServiceError(PinnedScreenshotServiceError::Case::noScreenshotImageData);
-        return *latest->imageData;
+        return *latest->imageDataForEditing();
     }
 
 private:

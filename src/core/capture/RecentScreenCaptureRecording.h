@@ -17,7 +17,14 @@ public:
     virtual ~RecentScreenCaptureRecording() = default;
 
     // Makes this the latest capture and, when it has a region, the most recent remembered region.
-    virtual void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) = 0;
+    // `plainImageData` is the picture before export effects framed `imageData`, when they did.
+    virtual void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData,
+        const std::optional<QByteArray>& plainImageData)
+        = 0;
+    void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData)
+    {
+        record(result, imageData, std::nullopt);
+    }
     virtual std::optional<ScreenCaptureRegion> lastRegion() const = 0;
     virtual std::optional<RecentScreenCapture> snapshot() const = 0;
 

@@ -63,12 +63,12 @@ void RecentScreenCaptureStore::persist()
         m_preferences.setValue(lastRegionKey, m_recentReusableRegions.first().toJson());
 }
 
-void RecentScreenCaptureStore::record(
-    const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData)
+void RecentScreenCaptureStore::record(const ScreenCaptureResult& result,
+    const std::optional<QByteArray>& imageData, const std::optional<QByteArray>& plainImageData)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_latest = RecentScreenCapture { result.region, imageData, m_now() };
+        m_latest = RecentScreenCapture { result.region, imageData, m_now(), plainImageData };
         if (result.region) {
             m_recentReusableRegions.removeAll(*result.region);
             m_recentReusableRegions.prepend(*result.region);

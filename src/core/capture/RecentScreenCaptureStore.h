@@ -37,7 +37,9 @@ public:
     // before captures begin.
     RecordedCallback onRecorded;
 
-    void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) override;
+    using RecentScreenCaptureRecording::record;
+    void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData,
+        const std::optional<QByteArray>& plainImageData) override;
     std::optional<RecentScreenCapture> snapshot() const override;
     std::optional<ScreenCaptureRegion> lastRegion() const override;
     QList<ScreenCaptureRegion> recentRegions() const;

@@ -131,7 +131,7 @@ ActionResult BuiltInActionRunner::finishCapture(const QString& id, const Capture
     const CaptureBuiltIn* row = captureBuiltIn(id);
     if (!row)
         throw ActionRegistryError::unsupportedBuiltInAction(id);
-    return finishCapturedScreenshot(captured.result, captured.imageData, L10n::tr(row->copiedDetail));
+    return finishCapturedScreenshot(captured, L10n::tr(row->copiedDetail));
 }
 
 StagedClipboard::Reads BuiltInActionRunner::clipboardReads(const QString& id)
@@ -147,9 +147,11 @@ ActionResult BuiltInActionRunner::translationKeptForNewerContent(const ActionRes
         translated.receipt);
 }
 
-ActionResult BuiltInActionRunner::finishCapturedScreenshot(const ScreenCaptureResult& result,
-    const std::optional<QByteArray>& imageData, const QString& copiedDetail) const
+ActionResult BuiltInActionRunner::finishCapturedScreenshot(
+    const CapturedScreenshot& captured, const QString& copiedDetail) const
 {
+    const ScreenCaptureResult& result = captured.result;
+    const std::optional<QByteArray>& imageData = captured.imageData;
     // A picked colour wins over whatever action the overlay showed.
     if (result.pickedColorHex) {
         const QString& color = *result.pickedColorHex;
@@ -160,12 +162,12 @@ ActionResult BuiltInActionRunner::finishCapturedScreenshot(const ScreenCaptureRe
     if (result.action == CaptureOverlayAction::copy) {
         if (!imageData || !m_registry.clipboard->writeImageData(*imageData))
             throw noImageCaptured();
-        record(result, imageData);
+        record(captured);
         return resultOf(L10nKey::actionTitleCaptured, copiedDetail);
     }
     // Recorded before the next step runs, so a failure there still leaves the capture available
     // to the last-screenshot actions and to QR scanning.
-    record(result, imageData);
+    record(captured);
     switch (result.action) {
     case CaptureOverlayAction::cancel:
         throw ActionRegistryError(Case::screenCaptureCancelled);
@@ -256,11 +258,10 @@ ActionResult BuiltInActionRunner::finishRegionTranslation(const CapturedScreensh
 {
     const ScreenCaptureResult& result = captured.result;
     if (result.pickedColorHex || result.action != CaptureOverlayAction::recognizeText)
-        return finishCapturedScreenshot(
-            result, captured.imageData, L10n::tr(L10nKey::actionDetailScreenshotCopied));
+        return finishCapturedScreenshot(captured, L10n::tr(L10nKey::actionDetailScreenshotCopied));
     if (!captured.imageData)
         throw noImageCaptured();
-    record(result, captured.imageData);
+    record(captured);
     m_registry.screenCapturePostProcessor->translateScreenshot(*captured.imageData, result.region);
     return resultOf(L10nKey::actionTitleTranslated,
         result.region ? L10nKey::actionDetailTranslatedInPlace : L10nKey::actionDetailScreenshotTranslated);
@@ -270,7 +271,7 @@ ActionResult BuiltInActionRunner::finishRecapture(const CapturedScreenshot& capt
 {
     if (!captured.imageData || !m_registry.clipboard->writeImageData(*captured.imageData))
         throw noImageCaptured();
-    record(captured.result, captured.imageData);
+    record(captured);
     return resultOf(L10nKey::actionTitleCaptured, L10nKey::actionDetailPreviousScreenshotRegionCopied);
 }
 
@@ -332,11 +333,11 @@ ActionResult BuiltInActionRunner::transformClipboardText(const QString& id) cons
     return resultOf(L10nKey::actionTitleCopied, transform->detailKey);
 }
 
-void BuiltInActionRunner::record(
-    const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) const
+void BuiltInActionRunner::record(const CapturedScreenshot& captured) const
 {
     if (m_registry.recentScreenCaptureStore)
-        m_registry.recentScreenCaptureStore->record(result, imageData);
+        m_registry.recentScreenCaptureStore->record(
+            captured.result, captured.imageData, captured.plainImageData);
 }
 
 } // namespace quorvel

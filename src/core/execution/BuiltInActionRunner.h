@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/actions/ActionResult.h"
+#include "core/capture/CapturedScreenshot.h"
 #include "core/capture/ScreenCaptureResult.h"
 #include "core/capture/ScreenCaptureSelectionOptions.h"
 #include "core/capture/ScreenCaptureTarget.h"
@@ -43,8 +44,8 @@ public:
     static ActionResult translationKeptForNewerContent(const ActionResult& translated);
 
 private:
-    ActionResult finishCapturedScreenshot(const ScreenCaptureResult& result,
-        const std::optional<QByteArray>& imageData, const QString& copiedDetail) const;
+    ActionResult finishCapturedScreenshot(
+        const CapturedScreenshot& captured, const QString& copiedDetail) const;
     ActionResult recognizeClipboardImage() const;
     ActionResult translateClipboardText() const;
     ActionResult finishTranslation(
@@ -55,7 +56,7 @@ private:
     ActionResult copyFilesAsMarkdownLinks() const;
     ActionResult transformClipboardText(const QString& id) const;
 
-    void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) const;
+    void record(const CapturedScreenshot& captured) const;
 
     const ActionRegistry& m_registry;
 };

@@ -70,9 +70,12 @@ CapturedScreenshot ScreenCaptureTool::render(const ScreenCaptureSelected& select
     case CaptureOverlaySelection::Kind::delayed:
         throw failed(QStringLiteral("A delay is no selection."));
     }
-    if (shot.imageData)
-        shot.imageData
+    if (shot.imageData) {
+        QByteArray exported
             = applyingExportOptionsIfNeeded(selection.action, selected.exportOptions, *shot.imageData);
+        if (exported != *shot.imageData)
+            shot.plainImageData = std::exchange(shot.imageData, std::move(exported));
+    }
     shot.result.action = selection.action;
     return shot;
 }

@@ -110,9 +110,14 @@ TEST(AnnotationCanvasGeometry, ATextFieldGrowsToHoldItsLinesAtTheZoom)
     };
     const Case cases[] = {
         { "a short text keeps the field", opened, 10, opened },
-        { "one line of 22 units grows it upward", opened, 22, { opened.x, opened.y, opened.width, 60 } },
-        { "under the image's top edge it grows downward", { opened.x, 540, opened.width, 30 }, 22,
+        { "one line of 22 units grows it downward, its first line staying", opened, 22,
+            { opened.x, opened.y - 30, opened.width, 60 } },
+        { "under the image's top edge it also moves down", { opened.x, 540, opened.width, 30 }, 22,
             { opened.x, 556 - 60, opened.width, 60 } },
+        { "over the image's lower edge it grows upward", { opened.x, 20, opened.width, 30 }, 22,
+            { opened.x, 16, opened.width, 60 } },
+        { "taller than the image it keeps the image's top", opened, 250,
+            { opened.x, 556 - 675, opened.width, 675 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

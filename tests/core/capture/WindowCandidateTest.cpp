@@ -1,5 +1,6 @@
 #include "WindowCandidates.h"
 
+#include "core/capture/CaptureOverlayChromeGeometry.h"
 #include "core/capture/CaptureOverlayToolbar.h"
 #include "core/capture/CaptureOverlayWindowHitTester.h"
 #include "core/capture/CaptureWindowCandidateFilter.h"
@@ -79,4 +80,28 @@ TEST(OverlayToolbar, SitsAboveBelowOrOverTheSelection)
             << c.selection.y;
     EXPECT_EQ(CaptureOverlayToolbar::actions.front(), CaptureOverlayAction::copy);
     EXPECT_EQ(CaptureOverlayToolbar::actions.back(), CaptureOverlayAction::cancel);
+}
+
+TEST(OverlayToolbar, LeavesTheDimensionEditorClearByMovingToTheSelectionsLowerEdge)
+{
+    const ScreenSelectionRect view { 0, 0, 1000, 800 };
+    const ScreenSelectionRect toolbar { 0, 0, 300, 40 };
+    struct Case {
+        ScreenSelectionRect selection;
+        ScreenSelectionRect expected;
+    };
+    const Case cases[] = {
+        { view, { 350, 8, 300, 40 } }, // fills the display: at its lower edge
+        { { -50, -40, 1100, 900 }, { 350, 8, 300, 40 } }, // beyond it: still inside
+        { { 300, 30, 400, 770 }, { 350, 38, 300, 40 } }, // reaches the top: the selection's lower edge
+        { { 400, 300, 200, 100 }, { 350, 408, 300, 40 } }, // above, clear of the editor: unchanged
+        { { 0, 700, 100, 100 }, { 8, 652, 300, 40 } }, // below the top-left selection: unchanged
+    };
+    for (const Case& c : cases) {
+        const ScreenSelectionRect frame = CaptureOverlayToolbar::frame(c.selection, toolbar, view, 8, 8);
+        const ScreenSelectionRect editor
+            = CaptureOverlayChromeGeometry::dimensionEditor(c.selection, view, 0, 0);
+        EXPECT_EQ(CaptureOverlayToolbar::frameClearOf(frame, editor, c.selection, view, 8), c.expected)
+            << c.selection.x << " " << c.selection.y;
+    }
 }

@@ -143,6 +143,19 @@ TEST_F(BuiltInActionRunnerTest, TheOverlayChoiceDecidesWhatFollowsACapture)
     }
 }
 
+TEST_F(BuiltInActionRunnerTest, TheLatestCaptureKeepsItsPictureBeforeTheExportEffectsBesideIt)
+{
+    for (const char* id : { "captureScreenRegion", "captureScreenRegionAndTranslate" }) {
+        FakeWorld fresh;
+        fresh.capturer->next = shot(CaptureOverlayAction::copy, QByteArray("framed"));
+        fresh.capturer->next->plainImageData = QByteArray("plain");
+        run(fresh.registry(), id);
+        ASSERT_TRUE(fresh.store->latest) << id;
+        EXPECT_EQ(fresh.store->latest->imageData, QByteArray("framed")) << id;
+        EXPECT_EQ(fresh.store->latest->imageDataForEditing(), QByteArray("plain")) << id;
+    }
+}
+
 TEST_F(BuiltInActionRunnerTest, RegionTranslationChecksTheTranslatorFirst)
 {
     world.translator->available = false;

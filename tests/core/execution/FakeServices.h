@@ -218,10 +218,12 @@ public:
     std::optional<RecentScreenCapture> latest;
     QList<ScreenCaptureRegion> regions;
     int records = 0;
-    void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) override
+    using RecentScreenCaptureRecording::record;
+    void record(const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData,
+        const std::optional<QByteArray>& plainImageData) override
     {
         ++records;
-        latest = RecentScreenCapture { result.region, imageData, {} };
+        latest = RecentScreenCapture { result.region, imageData, {}, plainImageData };
         if (result.region) {
             regions.removeAll(*result.region);
             regions.prepend(*result.region);

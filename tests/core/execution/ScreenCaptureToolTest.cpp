@@ -277,6 +277,11 @@ TEST_F(ScreenCaptureToolTest, AppliesTheExportEffectsOnlyToCopyAndSave)
         ASSERT_TRUE(shot.has_value());
         EXPECT_EQ(shot->result.action, k.action);
         EXPECT_EQ(picture(*shot).size(), k.size) << int(k.action);
+        // The picture before the effects is kept for an editor, which frames its own output.
+        const bool framed = k.size != QSize(20, 10);
+        EXPECT_EQ(shot->plainImageData.has_value(), framed) << int(k.action);
+        if (framed)
+            EXPECT_EQ(QImage::fromData(*shot->plainImageData, "PNG").size(), QSize(20, 10));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/settings/PreferenceStore.h"
 #include "support/EventWait.h"
 #include "support/RenderLanguages.h"
+#include "support/ScreenshotPath.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -220,9 +223,78 @@ TEST(AnnotationWindow, TextTypedOnASmallScreenshotIsDrawnAndCopiedInEitherScript
 
         editor.canvas().repaint();
         const QImage shown = editor.canvas().grab().toImage();
+        const int firstLineTop = int(click.y() - AnnotationCanvasGeometry::textFieldHeight);
         const QRect typedArea(
-            click.toPoint() - QPoint(0, int(tall) + 4), QSize(int(wide * geometry.scale()), int(tall) + 8));
+            QPoint(int(click.x()), firstLineTop - 4), QSize(int(wide * geometry.scale()), int(tall) + 8));
         EXPECT_GT(redPixels(shown, typedArea), 60) << typed.toStdString() << " is on screen";
+    }
+}
+
+TEST(AnnotationWindowRender, TypedTextKeepsItsFirstLineWhereTypedAndGrowsDownwardInsideTheImage)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QImage white(400, 200, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QString texts[] = { QStringLiteral("one two three four five six seven eight nine ten eleven"),
+        QString::fromUtf8("这是一段很长的标注文字，需要好几行才能放得下，一直写到最后") };
+    for (const auto& [language, tag] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        for (const double canvasY : { 150.0, 40.0 }) { // near the top, and near the lower edge
+            SCOPED_TRACE(std::string(tag) + " at " + std::to_string(canvasY));
+            Editor editor(std::nullopt, white);
+            editor.canvas().setTool(AnnotationTool::text);
+            const AnnotationCanvasGeometry geometry = editor.canvas().canvasGeometry();
+            const AnnotationPoint at = geometry.viewPoint({ 40, canvasY });
+            const QPointF click(at.x, editor.canvas().height() - at.y);
+            editor.drag(click, click);
+            QLineEdit* field = editor.canvas().activeTextField();
+            ASSERT_TRUE(field);
+            const QRect opened = field->geometry();
+            QTest::keyClicks(field, texts[language == ResolvedAppLanguage::english ? 0 : 1]);
+            const AnnotationRect fitted = geometry.fittedRect();
+            const QRectF image(
+                fitted.x, editor.canvas().height() - fitted.y - fitted.height, fitted.width, fitted.height);
+            EXPECT_GT(field->height(), opened.height() * 2) << "several lines";
+            EXPECT_TRUE(image.contains(QRectF(field->geometry()))) << "held inside the image";
+            if (canvasY > 100)
+                EXPECT_EQ(field->geometry().top(), opened.top()) << "the first line stays where typed";
+            else
+                EXPECT_NEAR(field->geometry().y() + field->height(), image.bottom(), 1.5)
+                    << "resting on the lower edge";
+            EXPECT_TRUE(
+                editor.window->grab().save(screenshotPath(QStringLiteral("annotation-editor-text-%1-%2")
+                                                              .arg(QLatin1StringView(tag))
+                                                              .arg(int(canvasY)))));
+        }
+    }
+}
+
+TEST(AnnotationWindowRender, TheToolbarScrollsSoTheWindowCanBeNarrow)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const auto& [language, tag] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        Editor editor;
+        EXPECT_LE(editor.window->minimumSizeHint().width(), 480);
+        editor.window->resize(480, 400);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor.window->width(), 480);
+        AnnotationToolbar& bar = editor.toolbar();
+        EXPECT_EQ(bar.height(), AnnotationToolbar::barHeight);
+        auto* strip = qobject_cast<QScrollArea*>(bar.parentWidget()->parentWidget());
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->height(), AnnotationToolbar::barHeight);
+        EXPECT_EQ(editor.canvas().geometry().top(), AnnotationToolbar::barHeight);
+        // Scrolled to its end, the last button shows whole; at its start, the first.
+        strip->horizontalScrollBar()->setValue(strip->horizontalScrollBar()->maximum());
+        const QRect save(bar.saveButton()->mapTo(strip->viewport(), QPoint(0, 0)), bar.saveButton()->size());
+        EXPECT_TRUE(strip->viewport()->rect().contains(save));
+        EXPECT_TRUE(
+            editor.window->grab().save(screenshotPath(QStringLiteral("annotation-editor-narrow-") + tag)));
+        strip->horizontalScrollBar()->setValue(0);
+        QAbstractButton* first = bar.toolButton(AnnotationTool::rectangle);
+        const QRect shown(first->mapTo(strip->viewport(), QPoint(0, 0)), first->size());
+        EXPECT_TRUE(strip->viewport()->rect().contains(shown));
     }
 }
 

@@ -2,12 +2,15 @@
 #include "app/annotation/AnnotationCanvasView.h"
 #include "app/annotation/AnnotationToolbar.h"
 #include "app/annotation/AnnotationWindow.h"
+#include "app/annotation/PinnedScreenshotWindow.h"
 #include "app/capture/CaptureWiring.h"
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/PlatformServices.h"
 #include "core/annotation/AnnotationLibrary.h"
+#include "core/annotation/ScreenshotAnnotationRenderer.h"
+#include "core/annotation/ScreenshotExportOptionsDefaults.h"
 #include "core/capture/RecentScreenCaptureStore.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/PreferenceStore.h"
@@ -129,6 +132,57 @@ TEST(AnnotationWiring, ACaptureAnnotatedOpensTheEditorAndCopiesOnlyPNG)
         EXPECT_EQ(app.alerts.last(),
             QStringLiteral(
                 "Could not annotate screenshot. / The captured screenshot data could not be opened."));
+    }
+}
+
+TEST(AnnotationWiring, TheLastScreenshotAnnotatedOrPinnedIsCopiedWithItsExportEffectsOnce)
+{
+    const auto corners = [](const QImage& image) {
+        const QRect r = image.rect();
+        return QList<QRgb> { image.pixel(r.topLeft()), image.pixel(r.topRight()), image.pixel(r.bottomLeft()),
+            image.pixel(r.bottomRight()), image.pixel(r.center()) };
+    };
+    const auto copied = [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data ? QImage::fromData(data->data("image/png"), "PNG") : QImage();
+    };
+    const ScreenshotExportOptions::Background plate = ScreenshotExportOptions::Background::plate;
+    for (const ScreenshotExportOptions& effects : { ScreenshotExportOptions { true, false, plate },
+             ScreenshotExportOptions { false, true, plate }, ScreenshotExportOptions { true, true, plate },
+             ScreenshotExportOptions { false, false, plate } }) {
+        SCOPED_TRACE(
+            testing::Message() << "rounded " << effects.roundedCorners << " shadow " << effects.shadow);
+        Composed app;
+        ScreenshotExportOptionsDefaults::save(
+            effects, app.environment->services().settings().preferenceStore());
+        // What a copied capture recorded: the framed picture, and the plain one when they differ.
+        const QByteArray framedPng = ScreenshotAnnotationRenderer::pngData(capturePng, effects);
+        app.environment->capture().recentScreenCaptureStore().record(
+            { ScreenCaptureRegion {}, CaptureOverlayAction::copy, std::nullopt }, framedPng,
+            effects.isIdentity() ? std::nullopt : std::optional(capturePng));
+        const QImage capture = QImage::fromData(framedPng, "PNG");
+
+        app.annotation().annotateLastScreenshot(std::nullopt);
+        ASSERT_TRUE(app.editor());
+        app.copyInEditor();
+        EXPECT_EQ(copied().size(), capture.size());
+        EXPECT_EQ(corners(copied()), corners(capture));
+        app.editor()->close();
+
+        ASSERT_TRUE(app.environment->services().router().run(QStringLiteral("pinLastScreenshot")));
+        PinnedScreenshotWindow* pin = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<PinnedScreenshotWindow*>(widget))
+                pin = candidate;
+        }
+        ASSERT_TRUE(pin);
+        pin->barButton().click();
+        ASSERT_TRUE(processEventsUntil([&] { return app.editor() != nullptr; }));
+        EXPECT_EQ(app.editor()->canvas().image().size(), QSize(64, 40)) << "the pin shows the plain picture";
+        app.copyInEditor();
+        EXPECT_EQ(copied().size(), capture.size());
+        EXPECT_EQ(corners(copied()), corners(capture));
+        pin->close();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/capture/CaptureOverlayKeyPress.h"
 #include "core/capture/ScreenCoordinateConverter.h"
 #include "support/RenderLanguages.h"
+#include "support/ScreenshotPath.h"
 
 #include <QElapsedTimer>
 #include <QEnterEvent>
@@ -348,7 +349,8 @@ TEST(CaptureOverlay, TheToolbarNamesEveryButtonAndDrawsEveryIcon)
         if (!button || button->objectName().startsWith(QStringLiteral("swatch-")))
             continue;
         ++buttons;
-        EXPECT_FALSE(button->toolTip().isEmpty());
+        EXPECT_FALSE(button->accessibleName().isEmpty());
+        EXPECT_TRUE(button->toolTip().isEmpty()) << "the hover pill alone names it";
         const QImage icon = button->icon().pixmap(QSize(15, 15)).toImage();
         bool inked = false;
         for (int y = 0; y < icon.height() && !inked; ++y) {
@@ -361,8 +363,9 @@ TEST(CaptureOverlay, TheToolbarNamesEveryButtonAndDrawsEveryIcon)
     // separator and the two switches.
     EXPECT_EQ(toolbar->items().size(), 28);
     EXPECT_EQ(buttons, 20);
-    EXPECT_EQ(toolbar->colorButton(AnnotationColor::red)->toolTip(), QStringLiteral("Red"));
-    EXPECT_EQ(toolbar->actionButton(CaptureOverlayAction::copy)->toolTip(), QStringLiteral("Copy"));
+    EXPECT_EQ(toolbar->colorButton(AnnotationColor::red)->accessibleName(), QStringLiteral("Red"));
+    EXPECT_TRUE(toolbar->colorButton(AnnotationColor::red)->toolTip().isEmpty());
+    EXPECT_EQ(toolbar->actionButton(CaptureOverlayAction::copy)->accessibleName(), QStringLiteral("Copy"));
     // Clicking Pin finishes the review with that action.
     toolbar->actionButton(CaptureOverlayAction::pin)->click();
     ASSERT_TRUE(overlay.outcome && *overlay.outcome);
@@ -433,6 +436,39 @@ TEST(CaptureOverlay, AnIdleDrawingGoesWithANewSelectionAndWindowsHaveNoDrawingTo
     overlay.press(Qt::Key_Return, QStringLiteral("\r"));
     ASSERT_TRUE(overlay.outcome && *overlay.outcome);
     EXPECT_FALSE(overlay.selection().annotations);
+}
+
+TEST(CaptureOverlay, ASelectionFillingTheDisplayKeepsTheToolbarClearOfTheSizeBar)
+{
+    for (const auto& [language, code] : rendertest::languages) {
+        const rendertest::LanguageScope scope(language);
+        for (const bool byKey : { true, false }) {
+            SCOPED_TRACE(std::string(code) + (byKey ? " F" : " dragged over all"));
+            Overlay overlay;
+            const QRect display = overlay.view().rect();
+            if (byKey)
+                overlay.press(Qt::Key_F, QStringLiteral("f"));
+            else
+                overlay.drag(display.topLeft(), display.bottomRight() + QPoint(1, 1));
+            const QWidget* toolbar = overlay.view().toolbar();
+            const QWidget* sizeBar = overlay.view().dimensionEditor();
+            ASSERT_TRUE(toolbar->isVisible());
+            ASSERT_TRUE(sizeBar->isVisible());
+            EXPECT_FALSE(toolbar->geometry().intersects(sizeBar->geometry()))
+                << toolbar->geometry().y() << " " << sizeBar->geometry().y();
+            EXPECT_TRUE(display.contains(toolbar->geometry()));
+            EXPECT_TRUE(display.contains(sizeBar->geometry()));
+            // Every button of the toolbar is drawn whole inside it.
+            for (QWidget* item : static_cast<const CaptureOverlayToolbarPanel*>(toolbar)->items()) {
+                if (!item->isHidden())
+                    EXPECT_TRUE(toolbar->rect().contains(item->geometry()))
+                        << item->objectName().toStdString();
+            }
+            if (byKey)
+                overlay.view().grab().save(
+                    screenshotPath(QStringLiteral("capture-overlay-full-display-") + code));
+        }
+    }
 }
 
 TEST(CaptureOverlay, ScreenshotsOfTargetingAndReview)

@@ -2,6 +2,8 @@
 
 #include "PickerEvents.h"
 #include "app/editor/PickerList.h"
+#include "app/views/DarkAppearanceColours.h"
+#include "core/l10n/L10n.h"
 #include "core/panel/InstalledAppCatalogCache.h"
 #include "support/EventWait.h"
 
@@ -261,14 +263,24 @@ TEST_F(AppPickerPanelTest, LinksAreKeptOnceAndPathsAreRefused)
     EXPECT_EQ(picker->linksSummary()->toolTip(), QStringLiteral("1 link(s): example.com"));
     EXPECT_FALSE(picker->clearLinksButton()->isHidden());
 
-    for (const char* refused : { "~/notes", "/usr/bin", "file:///etc/passwd", "   " }) {
+    addLink(*picker, QStringLiteral("   "));
+    EXPECT_EQ(picker->pendingLinks().size(), 1);
+    EXPECT_EQ(picker->hintLabel()->text(), L10n::tr(L10nKey::appPickerMultiHint));
+    // Every link taken here must read back from an exported configuration.
+    for (const char* refused :
+        { "~/notes", "/usr/bin", "file:///etc/passwd", "javascript:alert(1)", "example.org/?u=http://x" }) {
         addLink(*picker, QString::fromUtf8(refused));
         EXPECT_EQ(picker->linkField()->text(), QString::fromUtf8(refused)) << "the text stays for correction";
         EXPECT_EQ(picker->pendingLinks().size(), 1) << refused;
+        EXPECT_EQ(picker->hintLabel()->text(), QStringLiteral("URLs must include a non-file scheme"))
+            << refused;
+        EXPECT_EQ(
+            picker->hintLabel()->palette().color(QPalette::WindowText), DarkAppearanceColours::systemRed());
     }
 
     addLink(*picker, QStringLiteral("ombril.example"));
     EXPECT_EQ(picker->linksSummary()->toolTip(), QStringLiteral("2 link(s): example.com、ombril.example"));
+    EXPECT_EQ(picker->hintLabel()->text(), L10n::tr(L10nKey::appPickerMultiHint));
     picker->clearLinksButton()->click();
     EXPECT_TRUE(picker->pendingLinks().isEmpty());
     EXPECT_TRUE(picker->linksSummary()->isHidden());

@@ -5,12 +5,17 @@
 #include "app/editor/BindingTypePickerMenu.h"
 #include "app/editor/PickerList.h"
 #include "app/editor/URLListEntrySheet.h"
+#include "app/views/DarkAppearanceColours.h"
 #include "core/actions/AppGroupTarget.h"
+#include "core/bindings/BindingDocumentCodec.h"
+#include "core/editor/KeyGridEditor.h"
 #include "support/EventWait.h"
+#include "support/RenderLanguages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -129,19 +134,57 @@ TEST(BindAKeyFlow, CancellingTheSheetThePromptOrTypingNothingBindsNothingOnce)
     }
 }
 
-TEST(BindAKeyFlow, SchemesOtherThanTheWebAreTakenAsTyped)
+TEST(BindAKeyFlow, WhatTheURLSheetBindsImportsBackAndWhatTheImportRefusesStaysInTheSheet)
 {
-    FlowFixture f;
-    f.typeURLs(QStringLiteral("javascript:alert(1)\nfile:///etc/passwd"));
-    AppGroupNamePrompt* prompt = f.waitForPrompt();
-    ASSERT_NE(prompt, nullptr);
-    prompt->okButton()->click();
-    ASSERT_EQ(f.received.size(), 1);
-    ASSERT_TRUE(f.received[0]);
-    // Without "://" a text is a host name, so a script URL never reaches the opener as one.
-    EXPECT_EQ(f.received[0]->target,
-        AppGroupTarget::encode(
-            { QStringLiteral("https://javascript:alert(1)"), QStringLiteral("file:///etc/passwd") }));
+    struct Case {
+        const char* typed;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "file:///home/me/Documents/report.pdf", true },
+        { "javascript:alert(1)", true },
+        { "example.org\nfile:///etc/passwd", true },
+        { "a.example.org\njavascript:alert(1)\nb.example.org", true },
+        { "example.org/?u=http://x", true },
+        { "  GitHub.com/Quorvel  ", false },
+        { "mailto:me@example.org", false },
+        { "https://例子.测试/文档", false },
+        { "a.example.org b.example.org", false },
+    };
+    for (const auto& [language, tag] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(tag) + " " + row.typed);
+            const QString typed = QString::fromUtf8(row.typed);
+            FlowFixture f;
+            f.typeURLs(typed);
+            URLListEntrySheet* sheet = f.coordinator.urlEntrySheet();
+            if (row.refused) {
+                EXPECT_TRUE(f.received.isEmpty());
+                ASSERT_NE(sheet, nullptr);
+                EXPECT_TRUE(sheet->isVisible());
+                EXPECT_EQ(sheet->textView()->toPlainText(), typed);
+                EXPECT_EQ(sheet->bodyLabel()->text(), QStringLiteral("URLs must include a non-file scheme"));
+                EXPECT_EQ(sheet->bodyLabel()->palette().color(sheet->bodyLabel()->foregroundRole()),
+                    DarkAppearanceColours::systemRed());
+                sheet->cancel();
+                continue;
+            }
+            if (AppGroupNamePrompt* prompt = f.received.isEmpty() ? f.waitForPrompt() : nullptr)
+                prompt->okButton()->click();
+            ASSERT_EQ(f.received.size(), 1);
+            ASSERT_TRUE(f.received[0]);
+            KeyGridEditor editor({});
+            const std::optional<KeyGridEditorChange> change
+                = editor.bind(*f.received[0], QStringLiteral("q"));
+            ASSERT_TRUE(change);
+            const auto imported
+                = BindingDocumentCodec::decode(BindingDocumentCodec::encode(change->bindings));
+            ASSERT_TRUE(std::holds_alternative<QList<ActionBinding>>(imported))
+                << std::get<BindingDocumentError>(imported).description().toStdString();
+            EXPECT_EQ(std::get<QList<ActionBinding>>(imported).constFirst().target, f.received[0]->target);
+        }
+    }
 }
 
 TEST(BindAKeyFlow, TenThousandLinesBecomeOneGroup)

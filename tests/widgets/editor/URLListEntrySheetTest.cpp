@@ -51,7 +51,8 @@ TEST(URLListEntrySheet, TheBodyNamesTheKeyUpperCasedAndTheTextStartsEmpty)
 
 TEST(URLListEntrySheet, BindAnswersTheTextExactlyAsTypedAndOnlyOnce)
 {
-    const QString typed = QStringLiteral("  example.org \n\n\tjavascript:alert(1)\nfile:///etc/passwd  \n");
+    const QString typed
+        = QStringLiteral("  example.org \n\n\tmailto:me@example.org\nftp://example.org/a  \n");
     QWidget window;
     URLListEntrySheet sheet;
     Answers answers;

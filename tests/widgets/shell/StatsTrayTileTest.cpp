@@ -11,6 +11,7 @@
 #include "core/status/SystemStatsService.h"
 #include "support/ScreenshotPath.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -70,8 +71,10 @@ TEST(StatsTrayTile, StandsInForTheStatusIconWithTheDetailLineAndTheResourceItem)
     EXPECT_EQ(titles.mid(0, 3),
         (QStringList { detail, QStringLiteral("Resource Management…"), QStringLiteral("Open Panel") }));
     EXPECT_FALSE(f.launched.item(detail)->isEnabled());
-    EXPECT_TRUE(f.tile()->dockWindow().isVisible());
-    EXPECT_FALSE(f.tile()->dockWindow().image().isNull());
+    // The figures live in the tooltip and the menu: no window of ours stands beside the icon,
+    // where it would cover the tray's other icons.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
 }
 
 TEST(StatsTrayTile, DrawsOnlyWhenWhatItShowsChanges)
@@ -84,23 +87,22 @@ TEST(StatsTrayTile, DrawsOnlyWhenWhatItShowsChanges)
     f.deliver(sampleWithCpu(0.55));
     EXPECT_EQ(f.tile()->drawings(), drawn + 1);
 
-    // The minimal density shows the gauge alone: the values no longer draw, the dock goes.
+    // The minimal density: the values no longer draw.
     f.settings.setStatsTileDensity(StatsTileDensity::minimal);
-    EXPECT_FALSE(f.tile()->dockWindow().isVisible());
     const int minimalDrawn = f.tile()->drawings();
     f.deliver(sampleWithCpu(0.91));
     EXPECT_EQ(f.tile()->drawings(), minimalDrawn);
     EXPECT_FALSE(f.tile()->trayIcon().icon().isNull());
 }
 
-TEST(StatsTrayTile, ARecordingShowsItsTimeBeforeTheFiguresOrAsTheIconWhenMinimal)
+TEST(StatsTrayTile, ARecordingShowsItsTimeAsTheIconInEveryDensity)
 {
     TileOnTray f;
     f.deliver(sampleWithCpu(0.42));
-    const int figuresOnly = f.tile()->dockWindow().image().width();
+    const qint64 gauge = f.tile()->trayIcon().icon().cacheKey();
     const RecordingOverlay overlay { QStringLiteral("0:05"), false };
     f.status.setTileRecordingOverlay(overlay);
-    EXPECT_GT(f.tile()->dockWindow().image().width(), figuresOnly);
+    EXPECT_NE(f.tile()->trayIcon().icon().cacheKey(), gauge);
 
     f.settings.setStatsTileDensity(StatsTileDensity::minimal);
     const qint64 recordingIcon = f.tile()->trayIcon().icon().cacheKey();
@@ -124,14 +126,12 @@ TEST(StatsTrayTile, ShowsTheCodingAgentsWeekWhileItsMetricIsChosen)
     f.deliver(sampleWithCpu(0.42));
     ASSERT_TRUE(f.status.tile().latestSnapshot);
     EXPECT_NEAR(f.status.tile().latestSnapshot->codexWeekPercent.value_or(-1), 0.58, 1e-9);
-    const int withWeek = f.tile()->dockWindow().image().width();
 
     // Without the metric the figure is forgotten at the next sample.
     f.settings.setStatsMenuBarMetrics({ QStringLiteral("cpu") });
     f.deliver(sampleWithCpu(0.42));
     f.deliver(sampleWithCpu(0.42));
     EXPECT_FALSE(f.status.tile().latestSnapshot->codexWeekPercent);
-    EXPECT_LT(f.tile()->dockWindow().image().width(), withWeek);
 }
 
 TEST(StatsTrayTile, GoesWithItsSettingOrTheHardwareModuleAndGivesTheIconBack)
@@ -150,7 +150,7 @@ TEST(StatsTrayTile, GoesWithItsSettingOrTheHardwareModuleAndGivesTheIconBack)
     }
 }
 
-TEST(StatsTrayTile, RendersTheDensitiesInBothLanguages)
+TEST(StatsTrayTile, RendersTheIconAndTheMenuInBothLanguages)
 {
     for (const auto& [language, code] :
         { std::pair { AppLanguage::english, "en" }, std::pair { AppLanguage::simplifiedChinese, "zh" } }) {
@@ -158,22 +158,13 @@ TEST(StatsTrayTile, RendersTheDensitiesInBothLanguages)
         f.settings.setAppLanguage(language);
         f.settings.setStatsMenuBarMetrics({ QStringLiteral("cpu"), QStringLiteral("memory"),
             QStringLiteral("disk"), QStringLiteral("network") });
-        for (const auto& [density, name] : { std::pair { StatsTileDensity::full, "full" },
-                 std::pair { StatsTileDensity::compact, "compact" } }) {
-            f.settings.setStatsTileDensity(density);
-            f.deliver(sampleWithCpu(0.42));
-            const QImage dock = f.tile()->dockWindow().grab().toImage();
-            EXPECT_GT(dock.width(), 60) << name;
-            dock.save(screenshotPath(QStringLiteral("stats-tile-%1-%2").arg(QLatin1StringView(name), code)));
-        }
-        f.settings.setStatsTileDensity(StatsTileDensity::minimal);
-        f.tile()
-            ->trayIcon()
-            .icon()
-            .pixmap(QSize(44, 44))
-            .save(screenshotPath(QStringLiteral("stats-tile-minimal-%1").arg(code)));
+        f.deliver(sampleWithCpu(0.42));
+        const QImage icon = f.tile()->trayIcon().icon().pixmap(QSize(44, 44)).toImage();
+        EXPECT_EQ(icon.width(), icon.height()) << "a square icon in any tray";
+        icon.save(screenshotPath(QStringLiteral("stats-tile-icon-%1").arg(code)));
         // The menu, which carries the detail line in the language.
         QMenu* menu = f.launched.delegate->statusMenu()->menu();
+        EXPECT_TRUE(f.launched.titles().contains(f.status.tile().detailLine()));
         menu->adjustSize();
         menu->grab().save(screenshotPath(QStringLiteral("stats-tile-menu-%1").arg(code)));
     }

@@ -3,114 +3,72 @@
 #include "x11/kit/Wait.h"
 #include "x11/shell/TrayWindows.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
-// The statistics tile on an XEmbed tray (trayer): its icon stands in for ombril's own, and the
-// full density's row of metrics shows in a dock window beside it that opens the status menu.
+#include <algorithm>
+
+// The statistics tile on an XEmbed tray (trayer): one square icon of ours in place of the plain
+// status icon, beside the date icon, and nothing of ours over another application's icon.
 namespace {
 using namespace x11kit;
 using namespace traywindows;
 
-// The windows the window manager stacks, bottom to top.
-QList<quint32> stackingOrder()
+// Every visible window of ombril, where it is on screen.
+QList<QRect> ombrilWindowPlaces()
 {
-    const ToolRun root = runTool(
-        QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING") });
-    QList<quint32> order;
-    static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
-    for (QRegularExpressionMatchIterator match = id.globalMatch(QString::fromUtf8(root.output));
-         match.hasNext();)
-        order.append(match.next().captured(0).toUInt(nullptr, 16));
-    return order;
-}
-
-// Ombril with the tile on for CPU and memory in the full density, beside trayer at the top right.
-void startWithTileOnTrayer(OmbrilLauncher& ombril, QProcess& tray)
-{
-    ombril.writePreferences(R"({"QuorvelStatsMenuBarTile": true, "QuorvelStatsTileDensity": "full",
-        "QuorvelStatsMenuBarMetrics": ["cpu", "memory"]})");
-    tray.start(QStringLiteral("trayer"),
-        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-            QStringLiteral("--widthtype"), QStringLiteral("request") });
-    ASSERT_TRUE(tray.waitForStarted());
-    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    QList<QRect> places;
+    for (const quint32 window :
+        windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("ombril") }))
+        places.append(placeOf(QString::number(window)).first);
+    return places;
 }
 
 } // namespace
 
-TEST(StatsTile, ReplacesTheTrayIconAndShowsItsMetricsInADockWindow)
+TEST(StatsTile, IsOneSquareIconBesideTheDateAndCoversNoOtherApplicationsIcon)
 {
-    OmbrilLauncher ombril;
     QProcess tray;
-    ASSERT_NO_FATAL_FAILURE(startWithTileOnTrayer(ombril, tray));
+    tray.start(QStringLiteral("trayer"),
+        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+            QStringLiteral("--widthtype"), QStringLiteral("request") });
+    ASSERT_TRUE(tray.waitForStarted());
 
-    // One icon of ours in the tray: the tile's, not beside the application's own.
-    EXPECT_TRUE(waitFor([] { return trayIconWindows().size() == 1; })) << trayIconWindows().size();
-    EXPECT_TRUE(holdsFor([] { return trayIconWindows().size() == 1; }, 500)) << trayIconWindows().size();
+    // Another application's icon, in the tray before ombril's.
+    QPixmap picture(22, 22);
+    picture.fill(Qt::darkGreen);
+    QSystemTrayIcon other(QIcon(picture));
+    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
+    other.show();
+    ASSERT_TRUE(waitFor([&] { return !other.geometry().isEmpty() && other.geometry().top() < 30; }))
+        << "the other application's icon was not embedded";
 
-    quint32 dock = 0;
-    EXPECT_TRUE(waitFor([&] {
-        const QList<quint32> found = windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QStringLiteral("^ombril-stats-tile$") });
-        dock = found.isEmpty() ? 0 : found.constFirst();
-        return dock != 0;
-    })) << "no dock window was mapped";
-    ASSERT_NE(dock, 0u);
-    const QString id = QString::number(dock);
-    const ToolRun type = runTool(
-        QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE") });
-    EXPECT_TRUE(type.output.contains("_NET_WM_WINDOW_TYPE_DOCK")) << type.output.toStdString();
-    // Beside the tile's icon once the tray has embedded it.
-    EXPECT_TRUE(waitFor([&] {
-        const QStringList icons = trayIconWindows();
-        if (icons.size() != 1)
-            return false;
-        const QRect icon = placeOf(icons.constFirst()).first;
-        const QRect place = placeOf(id).first;
-        return place.right() < icon.left() && icon.left() - place.right() <= 8 && place.top() < 30;
-    })) << "the dock window is not beside the tray icon";
-    // It never takes the focus: a click opens the status menu instead.
-    const qsizetype before = visibleOmbrilWindows();
-    xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("4"),
-        QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("1") });
-    EXPECT_TRUE(waitFor([&] { return visibleOmbrilWindows() > before; })) << "no menu appeared";
-    EXPECT_NE(activeWindow(), dock);
-    key(QStringLiteral("Escape"));
-
-    ombril.stop();
-    tray.terminate();
-    tray.waitForFinished(5000);
-}
-
-TEST(StatsTile, TheFiguresStayAboveTheTrayAfterATrayClick)
-{
     OmbrilLauncher ombril;
-    QProcess tray;
-    ASSERT_NO_FATAL_FAILURE(startWithTileOnTrayer(ombril, tray));
-    ASSERT_TRUE(waitFor([] { return trayIconWindows().size() == 1; }));
-    quint32 dock = 0;
-    ASSERT_TRUE(waitFor([&] {
-        const QList<quint32> found = windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QStringLiteral("^ombril-stats-tile$") });
-        dock = found.isEmpty() ? 0 : found.constFirst();
-        return dock != 0;
-    }));
-    const QList<quint32> trayers
-        = windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("trayer") });
-    ASSERT_FALSE(trayers.isEmpty());
-    const quint32 trayWindow = trayers.constFirst();
+    ombril.writePreferences(R"({"QuorvelStatsMenuBarTile": true, "QuorvelStatsTileDensity": "full",
+        "QuorvelStatsMenuBarMetrics": ["cpu", "memory"], "QuorvelShowMenuBarDate": true})");
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
 
-    // A click on the tile's icon raises the tray (click-to-raise); the figures come back on top.
-    xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), trayIconWindow(), QStringLiteral("5"),
-        QStringLiteral("5"), QStringLiteral("click"), QStringLiteral("1") });
-    ASSERT_TRUE(waitFor([&] { return visibleOmbrilWindows() > 0 && stackingOrder().contains(trayWindow); }));
-    key(QStringLiteral("Escape"));
-    EXPECT_TRUE(waitFor([&] {
-        const QList<quint32> order = stackingOrder();
-        return order.indexOf(dock) > order.indexOf(trayWindow);
-    })) << "the tray is stacked above the figures";
+    // The tile's icon and the date's, both in the tray: the plain status icon stands aside.
+    EXPECT_TRUE(waitFor([] { return trayIconWindows().size() == 2; })) << trayIconWindows().size();
+    for (const QString& icon : trayIconWindows()) {
+        const QRect place = placeOf(icon).first;
+        EXPECT_EQ(place.width(), place.height()) << "icons stay square";
+    }
+    // Samples arrive every second: long enough for figures to be drawn, none of ours lands on the
+    // other icon, and the only windows of ours on screen are the two icons.
+    EXPECT_TRUE(holdsFor(
+        [&] {
+            const QRect covered = other.geometry();
+            const QList<QRect> places = ombrilWindowPlaces();
+            return places.size() == 2 && std::none_of(places.begin(), places.end(), [&](const QRect& place) {
+                return place.intersects(covered);
+            });
+        },
+        2500))
+        << ombrilWindowPlaces().size();
 
     ombril.stop();
     tray.terminate();
