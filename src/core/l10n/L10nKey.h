@@ -728,6 +728,7 @@ namespace quorvel {
     KEY(dataFileReasonOtherFormat) \
     KEY(dataFileUnreadableNoticeFormat) \
     KEY(dataFileSetAsideNoticeFormat) \
+    KEY(bindingsSetAsideNoticeFormat) \
     KEY(annotationLibraryIndexUnreadableFormat) \
     KEY(dataFileNotSetAsideFormat) \
     KEY(annotationLibraryIndexDamagedNoticeFormat) \
@@ -753,6 +754,7 @@ namespace quorvel {
     KEY(preferencesNotSavedFormat) \
     KEY(expiryListUnreadableTitle) \
     KEY(expiryListUnreadableBodyFormat) \
+    KEY(expiryListSetAsideBodyFormat) \
     KEY(memoryManagementTitle) \
     KEY(memoryManagementSummaryFormat) \
     KEY(memoryManagementDescription) \
