@@ -51,8 +51,9 @@ QString plainText(const AnnotationLibraryError& error)
 AnnotationWiring::AnnotationWiring(AppServices& services, CaptureWiring& capture)
     : m_services(services)
     , m_capture(capture)
-    , m_library(std::make_unique<AnnotationLibrary>(
-          QDir(services.dataFolder()).filePath(QStringLiteral("annotation-library"))))
+    , m_library(std::make_unique<AnnotationLibrary>(services.dataFolder().isEmpty()
+              ? QString()
+              : QDir(services.dataFolder()).filePath(QStringLiteral("annotation-library"))))
     , m_pinsAndLibrary(std::make_unique<AnnotationPinsAndLibrary>(services, *m_library, capture))
 {
     m_pinsAndLibrary->annotatePinnedImage

@@ -3,8 +3,10 @@
 #include "app/environment/AppServices.h"
 #include "app/environment/PlatformServices.h"
 #include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/PathRevealing.h"
+#include "core/shell/PrivateFolder.h"
 #include "core/windows/PanelWindow.h"
 
 #include <QFileInfo>
@@ -34,9 +36,10 @@ BindingsWiring::BindingsWiring(AppServices& services)
 {
     loadBindings();
     buildTriggerResolver();
-    // Without a store the files kept beside the bindings go to the temporary folder.
     if (m_store)
         services.setDataFolder(QFileInfo(m_store->filePath()).absolutePath(), true);
+    else
+        useTemporaryFolder();
     connect(&services.settings(), &SettingsModel::didChange, this, &BindingsWiring::handleSettingsChanged);
 }
 
@@ -56,10 +59,29 @@ void BindingsWiring::loadBindings()
         BindingStore::validateBindings(loaded);
         adoptBindings(loaded, QStringLiteral("Bindings: ") + m_store->filePath());
     } catch (const std::exception& error) {
-        adoptBindings(BindingStore::seedBindings(),
-            QStringLiteral("Using seed bindings. ") + QString::fromUtf8(error.what()));
+        m_loadError = QString::fromUtf8(error.what());
+        adoptBindings(BindingStore::seedBindings(), QStringLiteral("Using seed bindings. ") + m_loadError);
         m_usedSeedFallback = true;
     }
+}
+
+std::optional<QString> BindingsWiring::loadNotice() const
+{
+    if (!m_store || m_loadError.isEmpty())
+        return std::nullopt;
+    if (const std::optional<QString>& copy = m_store->loadBackup())
+        return L10n::tr(L10nKey::bindingsSetAsideNoticeFormat, m_store->filePath(), *copy);
+    return m_loadError;
+}
+
+void BindingsWiring::useTemporaryFolder()
+{
+    // Without a store the files kept beside the bindings go to a folder of this user alone: the
+    // shared temporary folder would hand them to whoever made its names first.
+    const std::optional<QString> folder = PrivateFolder::temporaryFolder(m_services.environment());
+    m_services.setDataFolder(folder.value_or(QString()), false);
+    SystemLog::write("Quorvel: no data folder; the expiry list and the annotation library are kept ",
+        folder ? QStringLiteral("in ") + *folder : QStringLiteral("in memory only"));
 }
 
 void BindingsWiring::adoptBindings(const QList<ActionBinding>& bindings, const QString& message)

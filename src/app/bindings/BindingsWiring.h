@@ -27,6 +27,9 @@ public:
     // How the bindings were obtained: "Bindings: <path>" or a seed fallback, last one shown.
     const QStringList& startupMessages() const { return m_startupMessages; }
     bool usedSeedFallback() const { return m_usedSeedFallback; }
+    // For the user once at start when the bindings file could not be used: where it is, and
+    // where its copy was set aside or why it could not be read. Nothing otherwise.
+    std::optional<QString> loadNotice() const;
     const QList<ActionBinding>& bindings() const { return m_bindings; }
     const BindingTriggerResolver& bindingTriggerResolver() const { return m_bindingTriggerResolver; }
     const QSet<QString>& unavailableGlobalTriggerKeys() const { return m_unavailableGlobalTriggerKeys; }
@@ -76,6 +79,7 @@ private:
     void loadBindings();
     void buildTriggerResolver();
     void adoptBindings(const QList<ActionBinding>& bindings, const QString& message);
+    void useTemporaryFolder();
     void handleSettingsChanged(const QString& changedKey);
 
     AppServices& m_services;
@@ -83,6 +87,7 @@ private:
     QList<ActionBinding> m_bindings;
     QStringList m_startupMessages;
     bool m_usedSeedFallback = false;
+    QString m_loadError;
     bool m_backedUpBeforeFirstSave = false;
     BindingTriggerResolver m_bindingTriggerResolver;
     QSet<QString> m_unavailableGlobalTriggerKeys;

@@ -5,8 +5,6 @@
 #include "core/shell/EventLog.h"
 #include "core/windows/PanelWindow.h"
 
-#include <QDir>
-
 namespace quorvel {
 
 AppServices::AppServices(
@@ -20,7 +18,6 @@ AppServices::AppServices(
     , m_panel(m_statusKeeper.get())
     , m_router(std::make_unique<AppWindowRouter>(
           settings, platform.focusReturner(), [this]() -> PanelWindow& { return *m_panel; }))
-    , m_dataFolder(QDir::tempPath())
 {
 }
 

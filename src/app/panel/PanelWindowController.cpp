@@ -253,7 +253,8 @@ void PanelWindowController::showPanel()
     const bool search
         = m_services.settings->panelOpenMode() == PanelOpenMode::search || m_forceSearchOnNextShow;
     m_forceSearchOnNextShow = false;
-    showStatusText(search ? QString() : L10n::tr(L10nKey::panelHint));
+    if (!std::exchange(m_keepStatusOnNextShow, false))
+        showStatusText(search ? QString() : L10n::tr(L10nKey::panelHint));
     refreshHints();
     positionInUpperThird();
 

@@ -65,6 +65,7 @@ public:
     QString statusMessage() const override { return m_state.statusMessage; }
     void refreshLocalizedChrome() override;
     void setForceSearchOnNextShow(bool force) override { m_forceSearchOnNextShow = force; }
+    void keepStatusOnNextShow() override { m_keepStatusOnNextShow = true; }
     void enterSearchMode(const QString& prefill) override;
     bool isSearchFieldEditing() const override;
     void updateBindings(const QList<ActionBinding>& bindings) override;
@@ -180,6 +181,7 @@ private:
     std::optional<FocusReturnTarget> m_focusReturnTarget;
     QPointer<QWidget> m_focusSourceWindow;
     bool m_forceSearchOnNextShow = false;
+    bool m_keepStatusOnNextShow = false;
     bool m_shown = false;
     bool m_keyForPanel = false; // the key being routed was typed into the panel
 };

@@ -24,6 +24,7 @@
 #include "core/clipboard/ClipboardMonitor.h"
 #include "core/execution/ActionExecutor.h"
 #include "core/execution/FeedbackTiming.h"
+#include "core/expiry/ExpiryStore.h"
 #include "core/foundation/DataFolder.h"
 #include "core/foundation/StaleTemporaryFiles.h"
 #include "core/foundation/SystemLog.h"
@@ -224,6 +225,13 @@ void AppDelegate::reportDataFiles()
         notices.append(notice);
     if (const std::optional<QString> notice = library.openNotice())
         notices.append(*notice);
+    if (const std::optional<QString> notice = m_environment->bindings().loadNotice())
+        notices.append(*notice);
+    // Read now rather than at the first badge, so that one receipt tells every file.
+    ExpiryStore& expiries = m_environment->expiry().store();
+    (void)expiries.load();
+    if (const std::optional<QString>& notice = expiries.unreadableNotice())
+        notices.append(*notice);
     if (!notices.isEmpty())
         SaveFailureNotice::show(services, notices.join(QLatin1Char('\n')));
 
@@ -259,6 +267,8 @@ void AppDelegate::connectEnvironment()
     if (bindings.usedSeedFallback()) {
         m_tray->setFailure(bindings.startupMessages().constLast(), true);
         SystemLog::write("Quorvel: ", bindings.startupMessages().constLast());
+        // The launch's status line says why the seeds are in use; the panel's hint would hide it.
+        m_environment->services().panel().keepStatusOnNextShow();
     }
 }
 

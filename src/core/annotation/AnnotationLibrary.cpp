@@ -59,7 +59,8 @@ AnnotationLibrary::AnnotationLibrary(QString directory, int capacity, Clock now,
         return DataFile::write(path, bytes, DataFolder::privateFilePermissions);
     }))
 {
-    readIndex();
+    if (!inMemory())
+        readIndex();
 }
 
 std::optional<QString> AnnotationLibrary::openNotice() const
@@ -124,6 +125,14 @@ QString AnnotationLibrary::filePath(const QString& id, const char* suffix) const
     return QDir(m_directory).filePath(id + QLatin1StringView(suffix));
 }
 
+std::optional<QByteArray> AnnotationLibrary::readEntryFile(const QString& id, const char* suffix) const
+{
+    if (!inMemory())
+        return readFile(filePath(id, suffix));
+    const auto found = m_memoryFiles.constFind(id + QLatin1StringView(suffix));
+    return found == m_memoryFiles.cend() ? std::nullopt : std::optional<QByteArray>(*found);
+}
+
 QList<AnnotationLibraryEntry> AnnotationLibrary::allEntries() const
 {
     QList<AnnotationLibraryEntry> sorted = m_entries;
@@ -140,7 +149,7 @@ QByteArray AnnotationLibrary::imageData(const QString& id) const
 {
     if (!indexOf(id))
         throw AnnotationLibraryError(AnnotationLibraryError::Case::entryNotFound, id);
-    const std::optional<QByteArray> bytes = readFile(filePath(id, ".png"));
+    const std::optional<QByteArray> bytes = readEntryFile(id, ".png");
     if (!bytes)
         throw AnnotationLibraryError(AnnotationLibraryError::Case::imageDataUnreadable, id);
     return *bytes;
@@ -151,7 +160,7 @@ ScreenshotAnnotationDocument AnnotationLibrary::document(const QString& id) cons
     const std::optional<qsizetype> index = indexOf(id);
     if (!index)
         throw AnnotationLibraryError(AnnotationLibraryError::Case::entryNotFound, id);
-    if (const std::optional<QByteArray> bytes = readFile(filePath(id, ".annotations.json"))) {
+    if (const std::optional<QByteArray> bytes = readEntryFile(id, ".annotations.json")) {
         ScreenshotAnnotationJson::Decoded decoded = ScreenshotAnnotationJson::decode(*bytes);
         if (decoded.document)
             return std::move(*decoded.document);
@@ -164,7 +173,7 @@ AnnotationLibraryEntry AnnotationLibrary::save(const std::optional<QString>& ent
     const QByteArray& imageData, qint64 imageWidth, qint64 imageHeight,
     const ScreenshotAnnotationDocument& document, AnnotationLibraryEntry::Source source)
 {
-    if (!DataFolder::ensureExists(m_directory))
+    if (!inMemory() && !DataFolder::ensureExists(m_directory))
         throw FileError(L10n::tr(L10nKey::dataFolderCreateFailedFormat, m_directory));
     requireReadIndex();
     const QDateTime now = m_now();
@@ -183,6 +192,14 @@ AnnotationLibraryEntry AnnotationLibrary::save(const std::optional<QString>& ent
         next.append(entry);
     }
     const QStringList evicted = evictIfNeeded(next, m_capacity);
+    if (inMemory()) {
+        m_memoryFiles.insert(entry.id + QStringLiteral(".png"), imageData);
+        m_memoryFiles.insert(
+            entry.id + QStringLiteral(".annotations.json"), ScreenshotAnnotationJson::encode(document));
+        m_entries = std::move(next);
+        deleteEntryFiles(evicted);
+        return entry;
+    }
 
     // A new entry's files are named by no index yet; an updated entry's files stay those the
     // current index knows until the new index is written, so its new ones wait beside them.
@@ -243,9 +260,14 @@ void AnnotationLibrary::remove(const QString& id)
     deleteEntryFiles({ id });
 }
 
-void AnnotationLibrary::deleteEntryFiles(const QStringList& ids) const
+void AnnotationLibrary::deleteEntryFiles(const QStringList& ids)
 {
     for (const QString& id : ids) {
+        if (inMemory()) {
+            m_memoryFiles.remove(id + QStringLiteral(".png"));
+            m_memoryFiles.remove(id + QStringLiteral(".annotations.json"));
+            continue;
+        }
         QFile::remove(filePath(id, ".png"));
         QFile::remove(filePath(id, ".annotations.json"));
     }
@@ -269,6 +291,8 @@ QStringList AnnotationLibrary::evictIfNeeded(QList<AnnotationLibraryEntry>& entr
 
 QStringList AnnotationLibrary::removeLeftovers(const QDateTime& modifiedBefore)
 {
+    if (inMemory())
+        return {};
     QStringList removed = StaleTemporaryFiles::remove(m_directory, modifiedBefore);
     // Files of entries a damaged or unread index listed may still be wanted.
     if (!m_indexWhole)
@@ -309,6 +333,8 @@ bool AnnotationLibrary::keepDamagedIndex()
 
 void AnnotationLibrary::persistIndex(const QList<AnnotationLibraryEntry>& entries)
 {
+    if (inMemory())
+        return;
     if (!DataFolder::ensureExists(m_directory))
         throw FileError(L10n::tr(L10nKey::dataFolderCreateFailedFormat, m_directory));
     // Until the damaged bytes are safe beside it, the old index is not replaced; nor one never read.

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
@@ -39,7 +40,8 @@ public:
     static QString defaultDirectory(
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-    // A capacity below 1 counts as 1; an empty clock is the current time. Never fails.
+    // A capacity below 1 counts as 1; an empty clock is the current time. Never fails. An empty
+    // directory keeps the entries and their files in memory only, for as long as the library lives.
     explicit AnnotationLibrary(
         QString directory, int capacity = defaultCapacity, Clock now = {}, Writer write = {});
 
@@ -77,12 +79,14 @@ private:
     QString indexPath() const;
     std::optional<qsizetype> indexOf(const QString& id) const;
     QString filePath(const QString& id, const char* suffix) const;
+    std::optional<QByteArray> readEntryFile(const QString& id, const char* suffix) const;
+    bool inMemory() const { return m_directory.isEmpty(); }
     // The ids the capacity drops from `entries`, oldest unpinned first; they leave `entries`.
     static QStringList evictIfNeeded(QList<AnnotationLibraryEntry>& entries, int capacity);
     // Throws FileError; the index on disk is then unchanged.
     void persistIndex(const QList<AnnotationLibraryEntry>& entries);
     void writeOrThrow(const QString& path, const QByteArray& bytes) const;
-    void deleteEntryFiles(const QStringList& ids) const;
+    void deleteEntryFiles(const QStringList& ids);
     bool keepDamagedIndex();
 
     QString m_directory;
@@ -94,6 +98,7 @@ private:
     bool m_indexUnread = false; // an index is there but could not be opened: never overwritten
     std::optional<QString> m_openNotice;
     bool m_indexWhole = false; // the index was read and every element of it kept
+    QHash<QString, QByteArray> m_memoryFiles; // by file name, when kept in memory
 };
 
 } // namespace quorvel

@@ -1,6 +1,10 @@
 #include "core/bindings/BindingImportReviewItem.h"
 
 #include "core/actions/AppGroupTarget.h"
+#include "core/actions/LauncherPath.h"
+
+#include <QFileInfo>
+#include <QUrl>
 
 namespace quorvel {
 namespace {
@@ -11,6 +15,18 @@ std::optional<BindingImportShellExecutionMode> shellExecutionModeOf(const Action
         return std::nullopt;
     return binding.shellMode == QStringLiteral("terminal") ? BindingImportShellExecutionMode::terminal
                                                            : BindingImportShellExecutionMode::background;
+}
+
+bool mayStartProgram(const ActionBinding& binding)
+{
+    if (binding.kind != ActionBindingKind::url && binding.kind != ActionBindingKind::folder)
+        return false;
+    const QUrl url = LauncherPath::openTarget(binding.target);
+    if (!url.isLocalFile())
+        return false;
+    const QFileInfo target(url.toLocalFile());
+    return target.suffix().compare(QLatin1StringView("desktop"), Qt::CaseInsensitive) == 0
+        || (target.isFile() && target.isExecutable());
 }
 
 } // namespace
@@ -25,6 +41,7 @@ BindingImportReviewItem BindingImportReviewItem::fromCanonicalBinding(const Acti
             ? AppGroupTarget::decode(binding.target)
             : QStringList { binding.target },
         .shellExecutionMode = shellExecutionModeOf(binding),
+        .startsProgram = mayStartProgram(binding),
         .searchTerms = binding.trigger,
         .directKey = binding.directKey,
         .isGlobalDirectTrigger = binding.globalTrigger == true,

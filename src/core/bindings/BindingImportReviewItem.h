@@ -20,6 +20,9 @@ struct BindingImportReviewItem {
     QStringList canonicalTargets;
     // Shell scripts only.
     std::optional<BindingImportShellExecutionMode> shellExecutionMode;
+    // A web address or folder that is in fact a local desktop entry or an executable: opening it
+    // may start a program, as a shell script does.
+    bool startsProgram = false;
     QString searchTerms;
     std::optional<QString> directKey;
     bool isGlobalDirectTrigger = false;

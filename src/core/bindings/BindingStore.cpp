@@ -65,7 +65,10 @@ QByteArray BindingStore::readFile() const
 void BindingStore::backupIgnoringErrors() const
 {
     try {
-        backupCurrentFileIfNovel();
+        m_loadBackup
+            = StampedCopy::identicalCopy(QFileInfo(m_filePath).absolutePath(), backupPrefix, readFile());
+        if (!m_loadBackup)
+            m_loadBackup = backupCurrentFile();
     } catch (const std::exception&) {
         // A failed backup must not hide the outcome of the load that asked for it.
     }
@@ -73,6 +76,7 @@ void BindingStore::backupIgnoringErrors() const
 
 QList<ActionBinding> BindingStore::loadBindings() const
 {
+    m_loadBackup.reset();
     if (!fileExists())
         return seedBindings();
     const QByteArray bytes = readFile();

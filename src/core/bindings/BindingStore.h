@@ -40,6 +40,9 @@ public:
     std::optional<QString> backupCurrentFile() const;
     // Nothing as well when a backup with identical bytes already exists.
     std::optional<QString> backupCurrentFileIfNovel() const;
+    // After a load that refused the file or some of its bindings: the copy holding its bytes, made
+    // then or found from an earlier load. Nothing after a clean load or when no copy could be made.
+    const std::optional<QString>& loadBackup() const { return m_loadBackup; }
     // Before replacing a file the bindings in effect were not read from: makes sure a backup of
     // its current bytes exists, and throws FileError when it cannot, so the caller does not save.
     void ensureCurrentFileBackedUp() const;
@@ -60,6 +63,7 @@ private:
     QString m_directory;
     QString m_filePath;
     Clock m_clock;
+    mutable std::optional<QString> m_loadBackup;
 };
 
 } // namespace quorvel

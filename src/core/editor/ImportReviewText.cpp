@@ -47,9 +47,9 @@ QStringList triggerTexts(const BindingImportReviewItem& item, GlobalTriggerModif
 QString block(const BindingImportReviewItem& item, int position, GlobalTriggerModifierSet modifiers)
 {
     QStringList lines;
-    const bool shell = item.kind == ActionBindingKind::shellScript;
+    const bool warned = item.kind == ActionBindingKind::shellScript || item.startsProgram;
     lines.append(QStringLiteral("[%1] %2%3 (id: %4)")
-                     .arg(QString::number(position), shell ? QStringLiteral("\u26A0\uFE0E ") : QString(),
+                     .arg(QString::number(position), warned ? QStringLiteral("\u26A0\uFE0E ") : QString(),
                          quoted(item.title), quoted(item.bindingID)));
     lines.append(L10n::tr(L10nKey::importReviewKindLabel) + QStringLiteral(": ")
         + ActionBindingKinds::storedName(item.kind));

@@ -27,6 +27,13 @@ ActionResult titled(L10nKey title, const ActionBinding& binding)
     return ActionResult { L10n::tr(title), binding.title, std::nullopt };
 }
 
+ActionResult opened(bool accepted, const ActionBinding& binding)
+{
+    if (!accepted)
+        throw ActionRegistryError::openFailed(binding.target);
+    return titled(L10nKey::actionTitleOpened, binding);
+}
+
 } // namespace
 
 ActionRegistry::ActionRegistry(
@@ -127,14 +134,12 @@ ActionResult ActionRegistry::openApp(const ActionBinding& binding) const
     const QString path = url.toLocalFile();
     if (appRetriggerHides() && runningApps->isFrontmost(path) && runningApps->hide(path))
         return titled(L10nKey::actionTitleHidden, binding);
-    return openFolder(binding);
+    return opened(opener->open(url), binding);
 }
 
 ActionResult ActionRegistry::openFolder(const ActionBinding& binding) const
 {
-    if (!opener->open(LauncherPath::fileURL(binding.target)))
-        throw ActionRegistryError::openFailed(binding.target);
-    return titled(L10nKey::actionTitleOpened, binding);
+    return opened(opener->openAsDocument(LauncherPath::fileURL(binding.target)), binding);
 }
 
 ActionResult ActionRegistry::openURL(const ActionBinding& binding) const
@@ -142,9 +147,7 @@ ActionResult ActionRegistry::openURL(const ActionBinding& binding) const
     const QUrl url(binding.target, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
         throw ActionRegistryError::invalidURL(binding.target);
-    if (!opener->open(url))
-        throw ActionRegistryError::openFailed(binding.target);
-    return titled(L10nKey::actionTitleOpened, binding);
+    return opened(opener->openAsDocument(url), binding);
 }
 
 ActionResult ActionRegistry::runShellScript(const ActionBinding& binding) const
@@ -201,7 +204,10 @@ ActionResult ActionRegistry::openGroupMembers(const ActionBinding& binding, cons
 {
     QStringList failedNames;
     for (const QString& member : members) {
-        if (!opener->open(LauncherPath::openTarget(member)))
+        const QUrl target = LauncherPath::openTarget(member);
+        const bool accepted
+            = LauncherPath::isURLTarget(member) ? opener->openAsDocument(target) : opener->open(target);
+        if (!accepted)
             failedNames.append(member.section(u'/', -1, -1, QString::SectionSkipEmpty));
     }
     if (failedNames.size() >= members.size())

@@ -10,6 +10,9 @@ public:
     virtual ~URLOpening() = default;
     // True when the desktop accepted the URL for opening. Never throws.
     virtual bool open(const QUrl& url) = 0;
+    // A web address or folder the user bound as such, not as an application: a local desktop
+    // entry there starts its program only where the desktop itself would start it.
+    virtual bool openAsDocument(const QUrl& url) { return open(url); }
 
 protected:
     URLOpening() = default;

@@ -21,7 +21,7 @@ namespace quorvel {
 
 ExpiryStore::ExpiryStore(const QString& directory, const QString& fileName)
     : m_directory(directory)
-    , m_filePath(QDir(directory).filePath(fileName))
+    , m_filePath(directory.isEmpty() ? QString() : QDir(directory).filePath(fileName))
 {
 }
 
@@ -82,6 +82,8 @@ std::optional<QString> ExpiryStore::setAside(const QByteArray& bytes, QString* e
 QList<TrackedExpiry> ExpiryStore::load() const
 {
     m_unreadableNotice.reset();
+    if (m_filePath.isEmpty())
+        return decode(m_knownGoodBytes).value_or(QList<TrackedExpiry>());
     if (!DataFile::exists(m_filePath))
         return {};
     const Read read = readFile();
@@ -96,7 +98,9 @@ QList<TrackedExpiry> ExpiryStore::load() const
         return std::move(*items);
     }
     QString error;
-    if (!setAside(*read.bytes, &error))
+    if (const std::optional<QString> copy = setAside(*read.bytes, &error))
+        m_unreadableNotice = L10n::tr(L10nKey::expiryListSetAsideBodyFormat, m_filePath, *copy);
+    else
         m_unreadableNotice = L10n::tr(L10nKey::expiryListUnreadableBodyFormat, m_filePath, error);
     return {};
 }
@@ -109,6 +113,10 @@ void ExpiryStore::save(const QList<TrackedExpiry>& items) const
             && (!item.startDate || ExpiryCalendar::isStorable(*item.startDate));
         if (!storable)
             throw FileError(L10n::tr(L10nKey::expiryStoreDateOutOfRangeFormat, item.name));
+    }
+    if (m_filePath.isEmpty()) {
+        m_knownGoodBytes = encode(items);
+        return;
     }
     if (!DataFolder::ensureExists(m_directory))
         throw FileError(L10n::tr(L10nKey::expiryStoreFolderFailedFormat, m_directory));

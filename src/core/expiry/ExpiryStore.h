@@ -26,15 +26,18 @@ public:
     // file, is unreadable and kept as it is.
     static constexpr qint64 largestFileBytes = 8 * 1024 * 1024;
 
-    // Touches nothing on disk; the folder need not exist yet.
+    // Touches nothing on disk; the folder need not exist yet. An empty folder keeps the items in
+    // memory only, for as long as the store lives.
     explicit ExpiryStore(const QString& directory, const QString& fileName = defaultFileName);
 
+    // Empty for a store in memory.
     const QString& filePath() const { return m_filePath; }
 
     // Never fails: a missing, unreadable or undecodable file gives an empty list.
     QList<TrackedExpiry> load() const;
-    // After load(): for the user when the file is there but its items could not be read, so
-    // that save() refuses; where it is, why, and that nothing is saved over it. Nothing otherwise.
+    // After load(): for the user when the file is there but its items could not be read: where it
+    // is and why, and either where its copy was set aside or that save() refuses to replace it.
+    // Nothing otherwise.
     const std::optional<QString>& unreadableNotice() const { return m_unreadableNotice; }
     // Throws FileError, whose text is the user's message.
     void save(const QList<TrackedExpiry>& items) const;

@@ -734,6 +734,7 @@ namespace quorvel {
     KEY(dataFileReasonOtherFormat) \
     KEY(dataFileUnreadableNoticeFormat) \
     KEY(dataFileSetAsideNoticeFormat) \
+    KEY(bindingsSetAsideNoticeFormat) \
     KEY(annotationLibraryIndexUnreadableFormat) \
     KEY(dataFileNotSetAsideFormat) \
     KEY(annotationLibraryIndexDamagedNoticeFormat) \
@@ -746,6 +747,7 @@ namespace quorvel {
     KEY(preferencesNotSavedFormat) \
     KEY(expiryListUnreadableTitle) \
     KEY(expiryListUnreadableBodyFormat) \
+    KEY(expiryListSetAsideBodyFormat) \
     KEY(memoryManagementTitle) \
     KEY(memoryManagementSummaryFormat) \
     KEY(memoryManagementDescription) \

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
+
+#include <optional>
 
 namespace quorvel {
 
@@ -14,6 +17,11 @@ enum class State { ours, notAFolder, ownedByAnother, openToOthers, cannotCreate 
 
 // Creates the folder (owner only) when it is missing, then checks it.
 State ensure(const QString& path);
+
+// The user's own stand-in for the shared temporary folder, the same at every start:
+// "$XDG_RUNTIME_DIR/ombril-temporary", else the same name in the user's cache folder, the first
+// that ensure() finds ours. Nothing when neither is: what would go there stays in memory.
+std::optional<QString> temporaryFolder(const QProcessEnvironment& environment);
 
 } // namespace PrivateFolder
 

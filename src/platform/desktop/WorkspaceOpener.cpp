@@ -2,7 +2,9 @@
 
 #include "core/foundation/SystemLog.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThreadPool>
 
 #undef signals
@@ -47,6 +49,26 @@ bool WorkspaceOpener::open(const QUrl& url)
         return launchDesktopEntry(path);
     }
     return openWithDefaultHandler(url);
+}
+
+bool WorkspaceOpener::openAsDocument(const QUrl& url)
+{
+    if (isDesktopEntry(url) && !isTrustedDesktopEntry(url.toLocalFile()))
+        return openWithDefaultHandler(url);
+    return open(url);
+}
+
+bool WorkspaceOpener::isTrustedDesktopEntry(const QString& path)
+{
+    const QFileInfo entry(path);
+    if (entry.isFile() && entry.isExecutable())
+        return true;
+    // "..", not links: a link installed in the folder is an installed entry.
+    const QString cleaned = QDir::cleanPath(entry.absoluteFilePath());
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    return std::any_of(folders.cbegin(), folders.cend(), [&cleaned](const QString& folder) {
+        return cleaned.startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+    });
 }
 
 bool WorkspaceOpener::launchDesktopEntry(const QString& path)

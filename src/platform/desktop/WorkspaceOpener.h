@@ -24,8 +24,13 @@ public:
     }
 
     bool open(const QUrl& url) override;
+    // Any other entry goes to the default handler, which shows it as the file it is.
+    bool openAsDocument(const QUrl& url) override;
 
     static bool isDesktopEntry(const QUrl& url);
+    // Where the desktop runs an entry it is handed: installed in an applications folder of the
+    // base directories, or marked executable by its owner.
+    static bool isTrustedDesktopEntry(const QString& path);
 
 private:
     static bool launchDesktopEntry(const QString& path);

@@ -94,6 +94,27 @@ TEST_F(AnnotationLibraryTest, CapacityEvictsTheOldestUnpinnedEntries)
     EXPECT_EQ(ids(open(2)), ids(two));
 }
 
+TEST_F(AnnotationLibraryTest, WithoutAFolderEverythingStaysInMemory)
+{
+    AnnotationLibrary library(QString(), 2, [this] { return tick(); });
+    const AnnotationLibraryEntry first = save(library);
+    const AnnotationLibraryEntry kept
+        = library.save(std::nullopt, "kept", 5, 5, { { 5, 5 }, {} }, Source::imported);
+    EXPECT_EQ(library.imageData(kept.id), "kept");
+    EXPECT_EQ(library.document(kept.id).canvasSize, AnnotationSize::make(5, 5));
+    library.setPinned(true, kept.id);
+    save(library);
+    save(library);
+    // The capacity drops the oldest unpinned entry and its files, as on disk.
+    EXPECT_EQ(library.allEntries().size(), 3);
+    EXPECT_THROW(library.imageData(first.id), AnnotationLibraryError);
+    library.remove(kept.id);
+    EXPECT_THROW(library.imageData(kept.id), AnnotationLibraryError);
+    EXPECT_TRUE(library.removeLeftovers(tick()).isEmpty());
+    EXPECT_FALSE(library.openNotice());
+    EXPECT_TRUE(QDir(root.path()).isEmpty());
+}
+
 TEST_F(AnnotationLibraryTest, SavingByIdUpdatesInPlace)
 {
     AnnotationLibrary library = open();

@@ -91,8 +91,12 @@ TEST_F(BindingStoreTest, UnreadableContentIsBackedUpOnceAndTheFileKept)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();
-        for (int attempt = 0; attempt < 2; ++attempt)
+        // Every load names the one copy: made by the first, found again by the next.
+        for (int attempt = 0; attempt < 2; ++attempt) {
             EXPECT_THROW(corrupt.loadOrCreateBindings(), FileError) << content.toStdString();
+            EXPECT_EQ(corrupt.loadBackup(),
+                QDir(fresh.path()).filePath(QStringLiteral("bindings-backup-2025-01-31T08-05-09Z.json")));
+        }
         const QStringList made
             = QDir(fresh.path()).entryList({ QStringLiteral("bindings-backup-*") }, QDir::Files);
         EXPECT_EQ(made, QStringList { QStringLiteral("bindings-backup-2025-01-31T08-05-09Z.json") });
@@ -206,6 +210,7 @@ TEST_F(BindingStoreTest, APipeOrAHugeFileIsUnreadableAndCannotBeBackedUpForASave
         QFile::remove(path());
         ASSERT_TRUE(c.make(path()));
         EXPECT_THROW(store.loadOrCreateBindings(), FileError);
+        EXPECT_EQ(store.loadBackup(), std::nullopt);
         EXPECT_EQ(store.backupCurrentFileIfNovel(), std::nullopt);
         EXPECT_THROW(store.ensureCurrentFileBackedUp(), FileError);
         EXPECT_TRUE(backups().isEmpty());

@@ -1,5 +1,8 @@
 #include "core/editor/ImportReviewText.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -21,4 +24,39 @@ TEST(ImportReviewTextTest, QuotingShowsHiddenCharactersAndEscapesSlashes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ImportReviewText::quoted(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(ImportReviewTextTest, ALinkThatMayStartAProgramIsFlaggedAsAScriptIs)
+{
+    QTemporaryDir root;
+    const QString tool = root.filePath(QStringLiteral("tool"));
+    QFile file(tool);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    file.close();
+    struct Case {
+        ActionBindingKind kind;
+        QString target;
+        bool flagged;
+    };
+    const Case cases[] = {
+        { ActionBindingKind::url, QStringLiteral("https://example.org/docs"), false },
+        { ActionBindingKind::url, QStringLiteral("file:///opt/docs/Docs.desktop"), true },
+        { ActionBindingKind::url, QUrl::fromLocalFile(tool).toString(), true },
+        { ActionBindingKind::folder, QStringLiteral("/opt/docs/Docs.DESKTOP"), true },
+        { ActionBindingKind::folder, tool, true },
+        { ActionBindingKind::folder, root.path(), false },
+        { ActionBindingKind::app, QStringLiteral("/usr/share/applications/x.desktop"), false },
+        { ActionBindingKind::shellScript, tool, true },
+    };
+    for (const Case& c : cases) {
+        ActionBinding binding;
+        binding.id = QStringLiteral("b");
+        binding.title = QStringLiteral("Docs");
+        binding.kind = c.kind;
+        binding.target = c.target;
+        const QString text = ImportReviewText::text(
+            { BindingImportReviewItem::fromCanonicalBinding(binding) }, GlobalTriggerModifierSet {});
+        EXPECT_EQ(text.startsWith(QStringLiteral("[1] \u26A0\uFE0E ")), c.flagged) << text.toStdString();
+    }
 }

@@ -107,6 +107,34 @@ TEST_F(ExpiryStoreTest, UndecodableFilesAreSetAsideOnceAndReadAsEmpty)
     }
 }
 
+TEST_F(ExpiryStoreTest, ASetAsideFileIsNamedWithItsCopy)
+{
+    writeRaw("[{\"name\": \"Passp", 1700000000);
+    EXPECT_TRUE(store.load().isEmpty());
+    ASSERT_TRUE(store.unreadableNotice());
+    EXPECT_TRUE(store.unreadableNotice()->contains(store.filePath()))
+        << store.unreadableNotice()->toStdString();
+    EXPECT_TRUE(store.unreadableNotice()->contains(path(u"expiries-corrupt-1700000000.json"_qs)))
+        << store.unreadableNotice()->toStdString();
+    // Once a save replaced it, the list reads well and nothing is told.
+    store.save(sampleItems(1));
+    EXPECT_EQ(store.load().size(), 1);
+    EXPECT_FALSE(store.unreadableNotice());
+}
+
+TEST(ExpiryStoreInMemory, KeepsItsItemsWithoutAFile)
+{
+    const ExpiryStore store { QString() };
+    EXPECT_TRUE(store.filePath().isEmpty());
+    EXPECT_TRUE(store.load().isEmpty());
+    const QList<TrackedExpiry> items = sampleItems(3);
+    store.save(items);
+    EXPECT_EQ(store.load(), items);
+    store.save({});
+    EXPECT_TRUE(store.load().isEmpty());
+    EXPECT_FALSE(store.unreadableNotice());
+}
+
 TEST_F(ExpiryStoreTest, EmptyArrayNeedsNoCopy)
 {
     writeRaw("[]");

@@ -71,3 +71,56 @@ TEST(PrivateFolder, AFolderAnotherUserMadeFirstIsRefused)
     ASSERT_EQ(::chown(QFile::encodeName(path), 65534, 65534), 0);
     EXPECT_EQ(PrivateFolder::ensure(path), PrivateFolder::State::ownedByAnother);
 }
+
+TEST(PrivateFolder, TheTemporaryFolderIsTheFirstPrivateOneOfTheUser)
+{
+    enum class Expect { runtime, cache, none };
+    struct Case {
+        const char* name;
+        bool withRuntime;
+        bool blockRuntime;
+        bool blockCache;
+        Expect expect;
+    };
+    const Case cases[] = {
+        { "the runtime folder first", true, false, false, Expect::runtime },
+        { "no runtime folder: the cache", false, false, false, Expect::cache },
+        { "a file in the runtime name: the cache", true, true, false, Expect::cache },
+        { "both taken: nothing, kept in memory", true, true, true, Expect::none },
+    };
+    for (const Case& row : cases) {
+        QTemporaryDir root;
+        const QString runtime = root.filePath(QStringLiteral("run"));
+        const QString cache = root.filePath(QStringLiteral("cache"));
+        QDir().mkpath(runtime);
+        QDir().mkpath(cache);
+        const auto block = [](const QString& path) {
+            // Open to everyone, as a folder another user planted would be.
+            ::mkdir(QFile::encodeName(path), 0777);
+            ::chmod(QFile::encodeName(path), 0777);
+        };
+        if (row.blockRuntime)
+            block(runtime + QStringLiteral("/ombril-temporary"));
+        if (row.blockCache)
+            block(cache + QStringLiteral("/ombril-temporary"));
+        QProcessEnvironment environment;
+        if (row.withRuntime)
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+
+        const std::optional<QString> folder = PrivateFolder::temporaryFolder(environment);
+        switch (row.expect) {
+        case Expect::runtime:
+            EXPECT_EQ(folder, runtime + QStringLiteral("/ombril-temporary")) << row.name;
+            break;
+        case Expect::cache:
+            EXPECT_EQ(folder, cache + QStringLiteral("/ombril-temporary")) << row.name;
+            break;
+        case Expect::none:
+            EXPECT_EQ(folder, std::nullopt) << row.name;
+            break;
+        }
+        // Reused across runs: a second start finds the same folder.
+        EXPECT_EQ(PrivateFolder::temporaryFolder(environment), folder) << row.name;
+    }
+}
