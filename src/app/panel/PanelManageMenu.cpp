@@ -124,12 +124,8 @@ std::function<void(std::optional<KeyGridBindingDraft>)> PanelManageMenu::binding
 {
     // A picker may answer after the panel was closed; the edit still applies.
     return [self = QPointer<PanelManageMenu>(this), key](std::optional<KeyGridBindingDraft> draft) {
-        if (!self)
-            return;
-        if (draft)
+        if (self && draft)
             self->bindDraft(*draft, key);
-        if (self->pickersClosed)
-            self->pickersClosed();
     };
 }
 

@@ -45,8 +45,6 @@ public:
     std::function<void(const QList<ActionBinding>& bindings, bool persist)> applyBindings;
     // Writes the panel's status line (and tints the settings button as for any status).
     std::function<void(const QString& text)> showStatus;
-    // The last picker or prompt of a bind route closed, whatever it answered.
-    std::function<void()> pickersClosed;
 
     // A click on a tile: runs a bound key, offers the menu for a free one. `globalPosition` is
     // where the menu pops up.

@@ -96,12 +96,6 @@ void PanelWindowController::buildManageMenu()
         if (self)
             self->setStatus(text, false);
     };
-    // The panel is the pickers' parent: it has the keys again once they are gone, as a window
-    // has after its sheet. The closing picker's window goes first.
-    m_manageMenu->pickersClosed = [self] {
-        if (self)
-            QTimer::singleShot(0, self.data(), [self] { self->takeFocusBack(); });
-    };
 }
 
 void PanelWindowController::buildView()
@@ -161,6 +155,10 @@ void PanelWindowController::buildView()
         if (self)
             self->handleActivation();
     };
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window)
+            m_lastFocusWindow = window;
+    });
     m_reclaimBound.setSingleShot(true);
     m_reclaimBound.setInterval(reclaimBoundMilliseconds);
     connect(&m_reclaimBound, &QTimer::timeout, this, [this] {
@@ -197,14 +195,19 @@ void PanelWindowController::handleDeactivation()
 
 void PanelWindowController::takeFocusBack()
 {
-    if (!isVisible() || m_view->isActiveWindow())
+    if (!isVisible())
+        return;
+    // A prompt that follows the closed picker over the panel has the keys instead.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* target = modal ? modal->window() : m_view.get();
+    if (target->isActiveWindow())
         return;
     if (!m_focusReclaimRefusedForTesting) {
-        // As at a show, keys typed before the window manager answers already go to the panel.
-        const quint64 window = m_view->winId();
+        // As at a show, keys typed before the window manager answers already go there.
+        const quint64 window = target->winId();
         m_services.activation->prepare(window);
-        m_view->raise();
-        m_view->activateWindow();
+        target->raise();
+        target->activateWindow();
         m_services.activation->activate(window);
     }
     m_reclaimBound.start();
@@ -272,6 +275,15 @@ bool PanelWindowController::eventFilter(QObject* watched, QEvent* event)
     // Every key of this application passes here before its window sees it; keys reach a
     // window first, then its focus widget, so only the window's delivery is looked at.
     const QEvent::Type type = event->type();
+    if (type == QEvent::Hide && m_shown && watched != m_view.get() && watched->isWidgetType()) {
+        // A window of this application that had the keys over the shown panel (a picker, a sheet,
+        // a prompt, the guide) closed: the panel is their parent and has them again, as a window
+        // has after its sheet. The closing window leaves the screen first.
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && m_lastFocusWindow && widget->windowHandle() == m_lastFocusWindow)
+            QTimer::singleShot(0, this, &PanelWindowController::takeFocusBack);
+        return false;
+    }
     if (type == QEvent::Expose && m_hideWhenExposed && watched == m_view->windowHandle()
         && m_view->windowHandle()->isExposed()) {
         m_hideWhenExposed = false;

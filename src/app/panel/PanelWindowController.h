@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -103,11 +104,6 @@ public:
     std::optional<FocusReturnTarget> focusReturnTarget() const override { return m_focusReturnTarget; }
     PanelKeyboardRouter& keyboard() { return *m_keyboard; }
     BindingEditorCoordinator& bindingEditorCoordinator() { return *m_bindingEditorCoordinator; }
-
-    // A window of this application that stood over the shown panel (a picker, a sheet, the guide)
-    // closed: the panel asks for the keyboard again, and hides as on a focus loss when the window
-    // manager refuses it. Nothing while the panel is hidden.
-    void takeFocusBack();
     // Stands in for a window manager that refuses the panel the focus when it asks for it back.
     void setFocusReclaimRefusedForTesting(bool refused) { m_focusReclaimRefusedForTesting = refused; }
 
@@ -162,6 +158,10 @@ private:
     void hideOnDeactivation();
     void handleDeactivation();
     void handleActivation();
+    // A window of this application that had the keys over the shown panel closed: the panel, or
+    // a modal prompt still open over it, asks for the keyboard again, and the panel hides as on a
+    // focus loss when the window manager refuses it. Nothing while the panel is hidden.
+    void takeFocusBack();
     void connectKeyboard();
     // Escape: the panel leaves and the focus goes back to where the user came from.
     void dismissToFocusSource();
@@ -203,6 +203,8 @@ private:
     bool m_focusReclaimRefusedForTesting = false;
     // How long the window manager has to give the focus back once it was asked for.
     QTimer m_reclaimBound;
+    // The window of this application that had the keys last.
+    QPointer<QWindow> m_lastFocusWindow;
     bool m_keyForPanel = false; // the key being routed was typed into the panel
 };
 

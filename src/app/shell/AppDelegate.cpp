@@ -301,12 +301,8 @@ void AppDelegate::present(LaunchPresentation presentation)
     QTimer::singleShot(0, this, [this] {
         if (!m_environment)
             return;
-        PanelWindowController* panel = m_environment->panel().controller();
-        SettingsWiring& settingsWindows = m_environment->settingsWindows();
-        settingsWindows.showOnboarding(panel ? &panel->view() : nullptr);
-        // A guide closed before its end leaves the panel with the keys again.
-        if (OnboardingWindow* guide = settingsWindows.onboardingWindow(); guide && panel)
-            connect(guide, &QObject::destroyed, panel, &PanelWindowController::takeFocusBack);
+        const PanelWindowController* panel = m_environment->panel().controller();
+        m_environment->settingsWindows().showOnboarding(panel ? &panel->view() : nullptr);
     });
 }
 

@@ -32,11 +32,26 @@ namespace {
 template <typename T> T* activeDialog()
 {
     T* dialog = nullptr;
-    (void)waitFor([&] {
+    const bool came = waitFor([&] {
         dialog = qobject_cast<T*>(QApplication::activeWindow());
         return dialog && activeWindow() == dialog->winId();
     });
-    return dialog;
+    if (!came)
+        ADD_FAILURE() << "no active " << T::staticMetaObject.className() << "; qt active "
+                      << (QApplication::activeWindow()
+                                 ? QApplication::activeWindow()->metaObject()->className()
+                                 : "none")
+                      << ", x active " << activeWindow() << ", prompts " <<
+            [] {
+                int n = 0;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    n += w->inherits("quorvel::AppGroupNamePrompt") ? 1 : 0;
+                return n;
+            }() << ", modal "
+                      << (QApplication::activeModalWidget()
+                                 ? QApplication::activeModalWidget()->metaObject()->className()
+                                 : "none");
+    return came ? dialog : nullptr;
 }
 
 // Right-clicks the tile of `key` and chooses the item titled `title` in the menu that opens.
@@ -96,7 +111,11 @@ bool typeURLs(const QStringList& lines)
 {
     if (!activeDialog<URLListEntrySheet>())
         return false;
-    type(lines.join(QLatin1Char('\n')), 5);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            key(QStringLiteral("Return"));
+        type(lines[i], 5);
+    }
     key(QStringLiteral("ctrl+Return"));
     return true;
 }
@@ -145,9 +164,14 @@ TEST(PanelKeepsTheKeys, AfterEveryPickerSheetAndPromptTheNextKeyReachesThePanel)
     for (const Route& route : routes()) {
         SCOPED_TRACE(route.name);
         ASSERT_TRUE(activate(editor.window));
-        ASSERT_TRUE(f.showActive());
+        ASSERT_TRUE(f.showActive()) << "visible " << f.panel().isVisible() << " view "
+                                    << f.panel().view().isVisible() << " x active " << activeWindow()
+                                    << " panel " << f.panel().view().winId() << " qt active "
+                                    << (QApplication::activeWindow()
+                                               ? QApplication::activeWindow()->metaObject()->className()
+                                               : "none");
         ASSERT_TRUE(chooseFromKeyMenu(f, QStringLiteral("q"), route.menuItem));
-        ASSERT_TRUE(route.answer());
+        ASSERT_TRUE(route.answer()) << f.panel().statusMessage().toStdString();
         EXPECT_TRUE(panelHasTheKeys(f)) << "active window " << activeWindow();
         key(QStringLiteral("space"));
         EXPECT_TRUE(waitFor([&] { return f.panel().isSearchMode(); })) << "Space did not reach the panel";
