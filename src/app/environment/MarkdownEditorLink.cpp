@@ -42,7 +42,8 @@ MarkdownEditorLink::~MarkdownEditorLink()
     // user has not decided about: that editor outlives Ombril (deleting the process object would
     // kill it), and ends when the user closes its window.
     m_process->disconnect(this);
-    if (m_process->state() == QProcess::NotRunning || m_process->waitForFinished(endWaitMilliseconds))
+    if (m_process->state() == QProcess::NotRunning
+        || (m_waitsForEnd && m_process->waitForFinished(endWaitMilliseconds)))
         delete m_process;
     else
         m_process->setParent(nullptr);
