@@ -104,8 +104,6 @@ void MarkdownEditorClient::quitAnswerLate()
     // A stopped or hung editor holds no question Ombril could wait for: it keeps its windows and
     // their text, and outlives Ombril as one holding unsaved text does.
     SystemLog::write(logPrefix, QStringLiteral("no answer to the quit; the editor is left running"));
-    if (m_link)
-        m_link->stopWaitingForEnd();
     answerQuit(true);
 }
 

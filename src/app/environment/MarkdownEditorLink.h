@@ -38,9 +38,6 @@ public:
     // Starts the editor first when none runs.
     void send(const MarkdownEditorMessage& message);
     bool isRunning() const { return m_state != State::stopped; }
-    // The editor does not answer (stopped, hung): going away, the link leaves it running at once
-    // instead of giving it time to end.
-    void stopWaitingForEnd() { m_waitsForEnd = false; }
     // 0 while none runs.
     qint64 processId() const;
 
@@ -70,7 +67,6 @@ private:
     // For an editor still starting, or for the next one while the current one ends.
     QList<MarkdownEditorMessage> m_waiting;
     qint64 m_delivered = 0;
-    bool m_waitsForEnd = true;
 };
 
 } // namespace quorvel

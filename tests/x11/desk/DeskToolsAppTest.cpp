@@ -124,7 +124,8 @@ TEST_F(DeskOmbril, AQuitWithAnEditedDocumentAsksAndSaveKeepsTheText)
     ASSERT_TRUE(waitFor([&] {
         return (question = windowTitled(QStringLiteral("Save changes before closing\\?"))) != 0;
     })) << ombril.log().toStdString();
-    // The question holds the quit for as long as it stays open.
+    // The question holds the quit while the editor has not replied, for up to two seconds; past
+    // them the question stays in the editor, which outlives Ombril.
     EXPECT_TRUE(holdsFor([&] { return app.state() == QProcess::Running; }, 1000));
     ASSERT_TRUE(activate(question));
     key(QStringLiteral("Return")); // Save, the default answer
