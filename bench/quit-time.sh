@@ -2,8 +2,9 @@
 # From SIGTERM to the end of the process, on a private X11 desktop (Xvfb + openbox):
 #   bench/quit-time.sh <path to ombril> [seconds of the GIF recording, 60 by default; 0 skips it]
 # One line per situation: idle; during a delayed capture's countdown (SIGTERM a second after the
-# key); with the capture overlay open; during a recording (three seconds in); during the GIF
-# export of a recording of the given length (SIGTERM as soon as the GIF file appears). Each line
+# key); with the capture overlay open; with a Markdown window open whose editor process is stopped
+# (SIGSTOP); during a recording (three seconds in); during the GIF export of a recording of the
+# given length (SIGTERM as soon as the GIF file appears). Each line
 # gives the exit code and, when the process had to be cut short, the exit deadline's line; the GIF line
 # adds what `identify` makes of the file left behind and which files stay in the folder.
 set -euo pipefail
@@ -35,13 +36,18 @@ start() {
   wait_for test -s "$dir/ready"
 }
 mapped() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-# Sends SIGTERM and prints "<label>: <ms> ms, exit <code>[, took too long]".
+# Sends SIGTERM and prints "<label>: <ms> ms, exit <code>[, took too long]"; a process still
+# running after $2 seconds (600 by default) is killed and said to be.
 quit() {
-  local started ended code=0
+  local started ended code=0 limit=${2:-600}
   started=$(date +%s%N)
   kill -TERM "$pid"
+  (sleep "$limit"; kill -KILL "$pid" 2>/dev/null && echo "$1: still running after $limit s; killed") &
+  local guard=$!
   wait "$pid" || code=$?
   ended=$(date +%s%N)
+  if [ "$code" -eq 137 ]; then wait "$guard" 2>/dev/null || true; return; fi
+  kill "$guard" 2>/dev/null || true; wait "$guard" 2>/dev/null || true
   local note=""
   # The exit deadline's line says what was still running.
   grep -q "took too long" "$dir/ombril.log" && note=", $(grep "took too long" "$dir/ombril.log" | head -n 1)"
@@ -60,6 +66,18 @@ start; sleep 1; quit "idle"
 start; xdotool key super+t; sleep 1; quit "during a delayed capture's countdown"
 
 start; xdotool key super+y; wait_for mapped '^Capture overlay$'; quit "with the capture overlay open"
+
+# A file given to a second launch opens in the editor's process, which is then stopped; once
+# Ombril has ended it is continued, and ends by itself with nothing unsaved.
+start
+printf '# Notes\n' >"$dir/notes.md"
+"$ombril" "$dir/notes.md" 2>/dev/null
+wait_for mapped '^notes\.md$'
+editor=$(xdotool getwindowpid "$(xdotool search --onlyvisible --name '^notes\.md$' | head -n 1)")
+kill -STOP "$editor"
+quit "with the Markdown editor stopped" 30
+kill -CONT "$editor"
+for _ in $(seq 1 500); do kill -0 "$editor" 2>/dev/null || break; sleep 0.01; done
 
 start; record; sleep 3; quit "during a recording"
 movie=$(compgen -G "$videos/*.mp4" | head -n 1 || true)

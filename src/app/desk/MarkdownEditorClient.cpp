@@ -6,6 +6,7 @@
 #include "app/environment/PlatformServices.h"
 #include "core/execution/URLOpening.h"
 #include "core/foundation/DataFolder.h"
+#include "core/foundation/SystemLog.h"
 #include "core/l10n/L10n.h"
 #include "core/markdown/MarkdownRecents.h"
 #include "core/settings/PreferenceStore.h"
@@ -18,9 +19,20 @@ namespace quorvel {
 
 using Kind = MarkdownEditorMessage::Kind;
 
+namespace {
+
+constexpr const char* logPrefix = "Quorvel Markdown editor: ";
+// The editor answers at once (its own window keeps asking the user); only a stopped or hung one
+// takes longer.
+constexpr int quitAnswerMilliseconds = 2000;
+
+} // namespace
+
 MarkdownEditorClient::MarkdownEditorClient(AppServices& services)
     : m_services(services)
 {
+    m_quitAnswerDeadline.setSingleShot(true);
+    connect(&m_quitAnswerDeadline, &QTimer::timeout, this, &MarkdownEditorClient::quitAnswerLate);
     connect(&services, &AppServices::languageChanged, this, [this] {
         if (m_link && m_link->isRunning())
             send(MarkdownEditorMessage { Kind::language, {}, storedName(L10n::current()) });
@@ -81,8 +93,18 @@ void MarkdownEditorClient::askBeforeQuit(std::function<void(bool approved)> answ
         return;
     }
     m_quitAnswers.push_back(std::move(answer));
-    if (m_quitAnswers.size() == 1)
-        send(MarkdownEditorMessage { Kind::askBeforeQuit });
+    if (m_quitAnswers.size() > 1)
+        return;
+    send(MarkdownEditorMessage { Kind::askBeforeQuit });
+    m_quitAnswerDeadline.start(quitAnswerMilliseconds);
+}
+
+void MarkdownEditorClient::quitAnswerLate()
+{
+    // A stopped or hung editor holds no question Ombril could wait for: it keeps its windows and
+    // their text, and outlives Ombril as one holding unsaved text does.
+    SystemLog::write(logPrefix, QStringLiteral("no answer to the quit; the editor is left running"));
+    answerQuit(true);
 }
 
 void MarkdownEditorClient::received(const MarkdownEditorMessage& message)
@@ -120,6 +142,7 @@ void MarkdownEditorClient::received(const MarkdownEditorMessage& message)
 
 void MarkdownEditorClient::answerQuit(bool approved)
 {
+    m_quitAnswerDeadline.stop();
     for (const std::function<void(bool)>& answer : std::exchange(m_quitAnswers, {}))
         answer(approved);
 }

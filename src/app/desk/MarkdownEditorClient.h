@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -37,7 +38,8 @@ public:
     // with an alert.
     void openFiles(const QStringList& files);
     // Asks each edited document whether to save it before Ombril quits; `answer(false)` when the
-    // user kept one open. At once, approving, while no editor runs.
+    // user kept one open. At once, approving, while no editor runs; approving after two seconds
+    // when the editor does not answer, which then keeps its windows and outlives Ombril.
     void askBeforeQuit(std::function<void(bool approved)> answer);
 
     // Nothing until the editor was first asked for.
@@ -54,6 +56,7 @@ private:
     void received(const MarkdownEditorMessage& message);
     void stoppedUnexpectedly();
     void answerQuit(bool approved);
+    void quitAnswerLate();
 
     AppServices& m_services;
     std::unique_ptr<MarkdownEditorLink> m_link;
@@ -62,6 +65,7 @@ private:
     std::optional<FocusReturnTarget> m_requestedFocusReturn;
     std::optional<FocusReturnTarget> m_focusReturn;
     std::vector<std::function<void(bool)>> m_quitAnswers;
+    QTimer m_quitAnswerDeadline;
     QPointer<QMessageBox> m_stoppedAlert;
 };
 

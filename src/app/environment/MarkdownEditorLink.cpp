@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* logPrefix = "Quorvel Markdown editor: ";
 constexpr const char* socketVariable = "QUORVEL_MARKDOWN_SOCKET";
-// Long enough for an editor without a window to exit once its socket closes.
-constexpr int endWaitMilliseconds = 1000;
 
 } // namespace
 
@@ -39,10 +37,11 @@ MarkdownEditorLink::~MarkdownEditorLink()
     if (!m_process)
         return;
     // With its socket closed the editor exits by itself, unless its window still holds text the
-    // user has not decided about: that editor outlives Ombril (deleting the process object would
-    // kill it), and ends when the user closes its window.
+    // user has not decided about, or it does not run (stopped, hung): that editor outlives Ombril
+    // (deleting the process object would kill it), and ends when the user closes its window.
+    // Either way it is not waited for: Ombril's end never hangs on another process.
     m_process->disconnect(this);
-    if (m_process->state() == QProcess::NotRunning || m_process->waitForFinished(endWaitMilliseconds))
+    if (m_process->state() == QProcess::NotRunning)
         delete m_process;
     else
         m_process->setParent(nullptr);

@@ -142,8 +142,11 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             },
             Qt::QueuedConnection);
     });
+    // A stop or pause key pressed for nothing, or refused, is a failure the user must see even
+    // with the panel hidden.
     m_router = { [this] { return m_service->state(); }, [this] { return m_service->pause(); },
-        [this] { return m_service->resume(); }, [this] { return m_service->stopRecording(); }, setStatus };
+        [this] { return m_service->resume(); }, [this] { return m_service->stopRecording(); },
+        [this](const QString& text) { reportFailure(text); } };
 
     AppWindowRouter& router = services.router();
     router.registerAction(BuiltInActionID::startScreenRecording,
@@ -166,6 +169,12 @@ RecordingWiring::~RecordingWiring()
     m_services.platform().screenRecorder()->setSoundQuietHandler({});
     m_services.platform().screenRecorder()->setFramesDroppingHandler({});
     delete m_confirm;
+}
+
+void RecordingWiring::reportWorkProgressTo(const std::shared_ptr<RecordingWorkProgress>& progress)
+{
+    m_services.platform().screenRecorder()->setProgress(progress);
+    m_services.platform().gifExporter()->setProgress(progress);
 }
 
 RecordingConfirmPanel* RecordingWiring::confirmPanel() const

@@ -19,6 +19,7 @@ class CaptureWiring;
 class RecordingConfirmPanel;
 class RecordingHud;
 class RecordingSavedChip;
+class RecordingWorkProgress;
 class ScreenRecordingService;
 struct RecordingTarget;
 enum class RecordingDelivery;
@@ -45,6 +46,8 @@ public:
     RecordingSavedChip* savedChip() const { return m_chip.get(); }
     // Whether the overlay is open for a region to record.
     bool isSelectingRegion() const { return m_regionSelection != nullptr; }
+    // Where the recorder and the GIF export tell, from their threads, how their work moves.
+    void reportWorkProgressTo(const std::shared_ptr<RecordingWorkProgress>& progress);
 
 signals:
     void stateChanged(quorvel::ScreenRecordingState state);

@@ -18,6 +18,7 @@
 #include "app/panel/PanelWiring.h"
 #include "app/recording/RecordingWiring.h"
 #include "app/settings/SettingsWiring.h"
+#include "app/shell/ExitDeadline.h"
 #include "app/shell/QtTranslations.h"
 #include "app/shell/TrayController.h"
 #include "app/shell/TriggerController.h"
@@ -260,6 +261,8 @@ void AppDelegate::connectEnvironment()
         &TrayController::setExpiryBadgeCount);
     connect(&m_environment->recording(), &RecordingWiring::stateChanged, m_tray.get(),
         &TrayController::setRecordingState);
+    // The quit waits for a recording's movie and GIF as long as they are being written.
+    m_environment->recording().reportWorkProgressTo(ExitDeadline::workProgress());
     connect(&m_environment->recording(), &RecordingWiring::recordingEnded, this, [this] {
         if (m_terminationGate)
             m_terminationGate->recordingFinished();
@@ -369,8 +372,9 @@ AppTerminationGate& AppDelegate::terminationGate()
             if (m_environment)
                 m_environment->recording().router().stopActiveRecording();
         };
-        // Edited Markdown documents are asked about in the editor's own process; a quit, once
-        // begun, waits for the answer however long the user takes.
+        // Edited Markdown documents are asked about in the editor's own process, whose window
+        // keeps the question (and the text) open past Ombril's end; the quit waits only for the
+        // editor's reply, and for at most two seconds of it.
         callbacks.settleUnsavedDocuments = [this](std::function<void()> settled) {
             if (!m_environment) {
                 settled();
@@ -406,6 +410,15 @@ void AppDelegate::quit()
 QStringList AppDelegate::pendingQuitWork() const
 {
     return m_terminationGate ? m_terminationGate->pendingWork() : QStringList();
+}
+
+QString AppDelegate::pendingRecordingWork() const
+{
+    if (!m_terminationGate || !m_terminationGate->waitsForRecording())
+        return {};
+    return m_environment && m_environment->recording().isExportingGif()
+        ? QStringLiteral("the GIF export")
+        : QStringLiteral("the screen recording");
 }
 
 AppTerminationGate::RecordingPhase AppDelegate::recordingPhase() const

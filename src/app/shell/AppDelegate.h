@@ -53,6 +53,9 @@ public:
     bool applicationSetupCompleted() const { return m_applicationSetupCompleted; }
     // What the quit still waits for, or what still works past it, in words for a log line.
     QStringList pendingQuitWork() const;
+    // The recording work a quit under way waits for (the movie being finished, its GIF), in words
+    // for a log line; empty when it waits for none.
+    QString pendingRecordingWork() const;
     // The clipboard text of copyDiagnostics.
     QString diagnosticsReport() const;
 

@@ -16,7 +16,9 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace quorvel {
 namespace {
@@ -24,6 +26,9 @@ namespace {
 constexpr double teardownSeconds = 1.0;
 // A main thread that has not run its event loop for this long while the quit waits is stuck.
 constexpr double stuckSeconds = 3.0;
+// Recording work (a movie being finished, a GIF written) that wrote nothing for this long is
+// stuck, whatever the main thread does meanwhile.
+constexpr double stalledWorkSeconds = 30.0;
 constexpr int heartbeatMilliseconds = 250;
 
 void printLine(const char* text)
@@ -103,17 +108,30 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
     QObject::connect(
         &signalHandoff, &QuitSignalHandoff::quitRequested, &delegate, [&delegate] { delegate.quit(); });
     // The gate takes as long as what it waits for; only a main thread that stopped answering
-    // is no reason to stay.
+    // is no reason to stay. While a recording is being finished, its own progress decides: a
+    // busy or swapping machine may stall the main thread while the movie and its GIF are still
+    // being written.
     QTimer heartbeat;
     heartbeat.setInterval(heartbeatMilliseconds);
     const auto armWhileWaiting = [&delegate] {
-        ExitDeadline::arm(stuckSeconds, delegate.pendingQuitWork().join(QStringLiteral(", ")).toStdString());
+        if (const QString work = delegate.pendingRecordingWork(); !work.isEmpty())
+            ExitDeadline::armWhileWorkMoves(stalledWorkSeconds, work.toStdString());
+        else
+            ExitDeadline::arm(
+                stuckSeconds, delegate.pendingQuitWork().join(QStringLiteral(", ")).toStdString());
     };
     QObject::connect(&heartbeat, &QTimer::timeout, &delegate, armWhileWaiting);
-    QObject::connect(
-        &delegate, &AppDelegate::terminationRequested, &application, [&heartbeat, armWhileWaiting] {
+    // A test stands in for a machine too busy to run the main thread: it blocks once the quit
+    // has begun.
+    const int quitStallSeconds = environment.value(QStringLiteral("QUORVEL_QUIT_STALL_SECONDS")).toInt();
+    QObject::connect(&delegate, &AppDelegate::terminationRequested, &application,
+        [&heartbeat, armWhileWaiting, quitStallSeconds] {
             armWhileWaiting();
             heartbeat.start();
+            if (quitStallSeconds > 0)
+                QTimer::singleShot(0, [quitStallSeconds] {
+                    std::this_thread::sleep_for(std::chrono::seconds(quitStallSeconds));
+                });
         });
     QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [&heartbeat] {
         heartbeat.stop();

@@ -1,25 +1,42 @@
 #include "app/shell/ExitDeadline.h"
 
+#include "core/recording/RecordingWorkProgress.h"
+
+#include <QFile>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <thread>
+#include <unistd.h>
+#include <utility>
 
 namespace quorvel::ExitDeadline {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+Clock::duration durationOf(double seconds)
+{
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 struct Watch {
     std::mutex mutex;
     std::condition_variable changed;
-    std::optional<Clock::time_point> deadline;
+    bool watching = false;
+    Clock::time_point deadline;
+    // Set while the deadline follows recording work instead.
+    std::optional<Clock::duration> stall;
+    Clock::time_point lastProgress;
     std::string stillRunning;
+    std::string partialFile;
     int exitCode = 0;
+
+    Clock::time_point effectiveDeadline() const { return stall ? lastProgress + *stall : deadline; }
 };
 
 // Never destroyed: the watcher may outlive every static of the process.
@@ -32,31 +49,82 @@ Watch& watch()
 void waitForDeadline()
 {
     Watch& state = watch();
+    // Held until the end: work that would complete its file now waits, so the file removed
+    // below is never one that has just become the only copy of the recording.
     std::unique_lock lock(state.mutex);
-    while (Clock::now() < *state.deadline)
-        state.changed.wait_until(lock, *state.deadline);
+    while (Clock::now() < state.effectiveDeadline())
+        state.changed.wait_until(lock, state.effectiveDeadline());
+    if (!state.partialFile.empty())
+        ::unlink(state.partialFile.c_str());
     std::fprintf(stderr, "Ombril: quitting took too long; ending now. Still running: %s.\n",
         state.stillRunning.empty() ? "nothing known" : state.stillRunning.c_str());
     std::fflush(stderr);
     std::_Exit(state.exitCode);
 }
 
+// With the mutex held.
+void startWatching(Watch& state)
+{
+    if (std::exchange(state.watching, true))
+        state.changed.notify_all();
+    else
+        std::thread(waitForDeadline).detach();
+}
+
+class WorkProgress final : public RecordingWorkProgress {
+public:
+    void advanced() override
+    {
+        Watch& state = watch();
+        const std::lock_guard lock(state.mutex);
+        state.lastProgress = Clock::now();
+    }
+    void fileStarted(const QString& path) override
+    {
+        Watch& state = watch();
+        const std::lock_guard lock(state.mutex);
+        state.partialFile = QFile::encodeName(path).toStdString();
+    }
+    void fileCompleted() override
+    {
+        Watch& state = watch();
+        const std::lock_guard lock(state.mutex);
+        state.partialFile.clear();
+    }
+};
+
 } // namespace
 
 void arm(double seconds, const std::string& stillRunning, int exitCode)
 {
     Watch& state = watch();
-    const Clock::time_point deadline
-        = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    std::lock_guard lock(state.mutex);
-    const bool first = !state.deadline;
+    const Clock::time_point deadline = Clock::now() + durationOf(seconds);
+    const std::lock_guard lock(state.mutex);
     state.deadline = deadline;
+    state.stall.reset();
     state.stillRunning = stillRunning;
     state.exitCode = exitCode;
-    if (first)
-        std::thread(waitForDeadline).detach();
-    else
-        state.changed.notify_all();
+    startWatching(state);
+}
+
+void armWhileWorkMoves(double stallSeconds, const std::string& work, int exitCode)
+{
+    Watch& state = watch();
+    const std::lock_guard lock(state.mutex);
+    if (!state.stall)
+        state.lastProgress = Clock::now();
+    state.stall = durationOf(stallSeconds);
+    state.stillRunning = work + ", which wrote nothing for "
+        + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(*state.stall).count()) + " s";
+    state.exitCode = exitCode;
+    startWatching(state);
+}
+
+std::shared_ptr<RecordingWorkProgress> workProgress()
+{
+    static const auto* const shared
+        = new std::shared_ptr<RecordingWorkProgress>(std::make_shared<WorkProgress>());
+    return *shared;
 }
 
 } // namespace quorvel::ExitDeadline

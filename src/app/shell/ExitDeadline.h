@@ -1,17 +1,28 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace quorvel {
 
+class RecordingWorkProgress;
+
 // Ends a process that is truly stuck while quitting: a main thread that no longer runs its event
-// loop, or a teardown that never finishes. Work the quit waits for on purpose (a GIF export, a
-// question to the user) keeps the main thread running and so re-arms the deadline as it goes.
-// Every file is replaced atomically, so ending mid-write leaves the old file whole. A watcher
-// thread ends the process when the deadline passes and says what was still running.
+// loop, or a teardown that never finishes. Work the quit waits for on purpose keeps the process:
+// a question to the user keeps the main thread running and so re-arms the deadline as it goes,
+// and recording work (a movie being finished, a GIF written) on its own thread keeps it for as
+// long as that work moves, however long the main thread stalls on a busy machine. Every file is
+// replaced atomically, so ending mid-write leaves the old file whole; a GIF still being written
+// is removed (its movie stays). A watcher thread ends the process when the deadline passes and
+// says what was still running.
 namespace ExitDeadline {
 // The deadline becomes `seconds` from now, later or earlier than before.
 void arm(double seconds, const std::string& stillRunning, int exitCode = 0);
+// The deadline becomes `stallSeconds` after the recording work last moved (or from now, when it
+// was not watched before); `work` names it.
+void armWhileWorkMoves(double stallSeconds, const std::string& work, int exitCode = 0);
+// What recording work reports to; any thread.
+std::shared_ptr<RecordingWorkProgress> workProgress();
 } // namespace ExitDeadline
 
 } // namespace quorvel

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -26,6 +27,8 @@ namespace {
 constexpr int answerTimeoutMs = 1000;
 constexpr int claimTimeoutMs = 3000;
 constexpr int maximumClients = 8;
+// A second launch sends its one line at once; a client silent for longer only holds a place.
+constexpr int clientLineTimeoutMs = 2000;
 
 struct Descriptor {
     int value;
@@ -178,6 +181,10 @@ void SingleInstance::acceptClients()
         client.notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
         connect(client.notifier, &QSocketNotifier::activated, this,
             [this, descriptor] { readClient(descriptor); });
+        client.lineDeadline = new QTimer(this);
+        client.lineDeadline->setSingleShot(true);
+        connect(client.lineDeadline, &QTimer::timeout, this, [this, descriptor] { closeClient(descriptor); });
+        client.lineDeadline->start(clientLineTimeoutMs);
     }
 }
 
@@ -207,10 +214,13 @@ void SingleInstance::readClient(int descriptor)
 
 void SingleInstance::closeClient(int descriptor)
 {
-    // Called from the notifier's own signal: it goes away once that has returned.
+    // Called from the notifier's or the deadline's own signal: each goes away once that has
+    // returned.
     const Client client = m_clients.take(descriptor);
     client.notifier->setEnabled(false);
     client.notifier->deleteLater();
+    client.lineDeadline->stop();
+    client.lineDeadline->deleteLater();
     ::close(descriptor);
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace quorvel {
 
@@ -17,7 +18,8 @@ namespace quorvel {
 // serves a Unix socket in the user's runtime folder; a later launch hands its request (reopen,
 // files to open) to it and exits. Both ends check that the peer runs as the same user. A holder
 // that does not answer within a second is reported with its process id, so that the launch can
-// replace it; a request whose sender gave up waiting is dropped, never carried out later.
+// replace it; a request whose sender gave up waiting is dropped, never carried out later, and a
+// client that sends no whole line within two seconds is dropped.
 // Test runs with their own QUORVEL_BINDINGS_DIR are separate instances. Plain sockets keep the
 // network library (and its dozen dependencies) out of the start-up.
 class SingleInstance : public QObject {
@@ -44,6 +46,9 @@ signals:
 private:
     struct Client {
         QSocketNotifier* notifier = nullptr;
+        // Drops a client that has not sent its whole line in time, so that idle connections
+        // never keep later launches out.
+        QTimer* lineDeadline = nullptr;
         QByteArray received;
     };
 

@@ -1,13 +1,11 @@
 #include "core/capture/CaptureDiagnostics.h"
 
+#include "core/foundation/OwnLogFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QTime>
 
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -69,36 +67,10 @@ void CaptureDiagnostics::flush()
         m_queue->drain();
 }
 
-int CaptureDiagnostics::openOwnAppendOnly(const QString& path)
-{
-    const int fd = ::open(
-        QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
-        || status.st_nlink != 1) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 void CaptureDiagnostics::append(const QByteArray& line) const
 {
-    int fd = openOwnAppendOnly(m_path);
-    if (fd < 0 && !m_fallbackFolder.isEmpty())
-        fd = openOwnAppendOnly(QDir(m_fallbackFolder).filePath(logFileName));
-    if (fd < 0)
-        return;
-    qsizetype written = 0;
-    while (written < line.size()) {
-        const ssize_t step = ::write(fd, line.constData() + written, size_t(line.size() - written));
-        if (step <= 0)
-            break;
-        written += step;
-    }
-    ::close(fd);
+    if (!OwnLogFile::append(m_path, line) && !m_fallbackFolder.isEmpty())
+        OwnLogFile::append(QDir(m_fallbackFolder).filePath(logFileName), line);
 }
 
 } // namespace quorvel

@@ -12,8 +12,8 @@ namespace quorvel {
 // The opt-in timing log of the capture pipeline: one time-stamped line per step, appended on its
 // own serial queue so that logging never blocks the caller. Off, a message is never even built.
 // The fixed log lives in the shared temporary folder, so it is opened without following links
-// and used only when it is this user's own plain file; otherwise the line goes to the same name
-// in the user's private runtime folder, or nowhere.
+// and used only when it is this user's own plain file, never waiting to open it; otherwise the
+// line goes to the same name in the user's private runtime folder, or nowhere.
 class CaptureDiagnostics {
 public:
     static inline const QString preferenceKey = QStringLiteral("QuorvelCaptureDiagnostics");
@@ -33,10 +33,6 @@ public:
     void log(const std::function<QString()>& message);
     // Blocks until every line logged before is written.
     void flush();
-
-    // Opens `path` for appending without following a link; a descriptor only for a regular
-    // file of this user with a single link, created 0600 when missing; -1 otherwise.
-    static int openOwnAppendOnly(const QString& path);
 
 private:
     void append(const QByteArray& line) const;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/recording/GifExportResult.h"
+#include "core/recording/RecordingWorkProgress.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace quorvel {
 
@@ -14,6 +17,15 @@ public:
     // The GIF is created exclusively as `gifPath`, or as the next free numbered name.
     virtual GifExportResult exportGif(const QString& moviePath, const QString& gifPath, int maxWidth, int fps)
         = 0;
+
+    // Told, on the exporting thread, of the GIF begun and completed and of every frame written.
+    void setProgress(std::shared_ptr<RecordingWorkProgress> progress) { m_progress = std::move(progress); }
+
+protected:
+    const std::shared_ptr<RecordingWorkProgress>& progress() const { return m_progress; }
+
+private:
+    std::shared_ptr<RecordingWorkProgress> m_progress;
 };
 
 // Without a decoder nothing converts: the movie stays the saved file.

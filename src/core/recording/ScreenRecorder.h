@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/recording/RecordingSoundSource.h"
+#include "core/recording/RecordingWorkProgress.h"
 #include "core/recording/ScreenRecorderOutcome.h"
 #include "core/recording/ScreenRecorderRequest.h"
 #include "core/recording/ScreenRecorderStart.h"
 
 #include <functional>
+#include <memory>
 
 namespace quorvel {
 
@@ -37,8 +39,16 @@ public:
     // Called once, on the recorder's own thread, when this computer cannot keep up and the movie
     // visibly loses frames; the recording goes on, and keeps its length.
     void setFramesDroppingHandler(std::function<void()> dropping) { m_framesDropping = std::move(dropping); }
+    // Told, on the recorder's own threads, of every frame and block of sound written.
+    void setProgress(std::shared_ptr<RecordingWorkProgress> progress) { m_progress = std::move(progress); }
 
 protected:
+    const std::shared_ptr<RecordingWorkProgress>& progress() const { return m_progress; }
+    void reportProgress() const
+    {
+        if (m_progress)
+            m_progress->advanced();
+    }
     void reportFailure() const
     {
         if (m_failed)
@@ -65,6 +75,7 @@ private:
     std::function<void()> m_microphoneLost;
     std::function<void(RecordingSoundSource)> m_soundQuiet;
     std::function<void()> m_framesDropping;
+    std::shared_ptr<RecordingWorkProgress> m_progress;
 };
 
 } // namespace quorvel

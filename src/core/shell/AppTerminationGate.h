@@ -11,8 +11,8 @@ namespace quorvel {
 
 // Holds a quit until what the user is owed is delivered, then lets the application go, exactly
 // once: running actions are cancelled, the clipboard history is written (or its time runs out),
-// an active screen recording is finished with its file (a GIF export included, however long it
-// takes) and every document with unsaved edits has been answered for. A quit, once begun,
+// an active screen recording is finished with its file (a GIF export included, for as long as it
+// moves) and every document with unsaved edits has been answered for. A quit, once begun,
 // completes: further requests are ignored. Every signal arrives on the main thread; late signals
 // are harmless.
 class AppTerminationGate {
@@ -45,6 +45,8 @@ public:
     void recordingFinished();
 
     bool terminationRequested() const { return m_terminationRequested; }
+    // A quit under way still waits for the recording to end.
+    bool waitsForRecording() const { return m_terminationRequested && !m_recordingFinished && !m_didReply; }
     bool didReply() const { return m_didReply; }
     // What the gate still waits for, in words for a log line; empty once it replied.
     QStringList pendingWork() const;

@@ -30,9 +30,11 @@ struct FrameDeleter {
 // Writes every sampled frame of an open movie into an open GIF; the first error stops it.
 class GifFrameSampler {
 public:
-    GifFrameSampler(MovieFrameReader& movie, GifFileWriter& gif, GifFramePlan::Size size, int fps)
+    GifFrameSampler(MovieFrameReader& movie, GifFileWriter& gif, GifFramePlan::Size size, int fps,
+        RecordingWorkProgress* progress)
         : m_movie(movie)
         , m_gif(gif)
+        , m_progress(progress)
         , m_size(size)
         , m_fps(fps)
         , m_delay(GifFramePlan::delayCentiseconds(fps))
@@ -98,11 +100,16 @@ private:
     std::optional<QString> addHeld()
     {
         // GBRP keeps green, blue and red in planes 0, 1 and 2.
-        return m_gif.addFrame(m_planes->data[2], m_planes->data[0], m_planes->data[1], m_delay);
+        std::optional<QString> error
+            = m_gif.addFrame(m_planes->data[2], m_planes->data[0], m_planes->data[1], m_delay);
+        if (!error && m_progress)
+            m_progress->advanced();
+        return error;
     }
 
     MovieFrameReader& m_movie;
     GifFileWriter& m_gif;
+    RecordingWorkProgress* const m_progress;
     const GifFramePlan::Size m_size;
     const int m_fps;
     const int m_delay;
@@ -159,20 +166,25 @@ GifExportResult FfmpegGifExporter::exportGif(
     const ExclusiveOutputFile file = ExclusiveOutputFile::create(target.absolutePath(), target.fileName());
     if (file.error)
         return { {}, QStringLiteral("Could not create the GIF destination.") };
+    RecordingWorkProgress* const progress = this->progress().get();
+    if (progress)
+        progress->fileStarted(file.path);
     std::optional<QString> error;
     {
         GifFileWriter gif;
         error = gif.open(file.descriptor, size->width, size->height);
         if (!error)
-            error = GifFrameSampler(movie, gif, *size, fps).write(*frameCount);
+            error = GifFrameSampler(movie, gif, *size, fps, progress).write(*frameCount);
         const std::optional<QString> closed = gif.close();
         if (!error && closed)
             error = QStringLiteral("Could not finalize the GIF file.");
     }
-    if (error) {
+    if (error)
         QFile::remove(file.path);
+    if (progress)
+        progress->fileCompleted();
+    if (error)
         return { {}, error };
-    }
     return { file.path, std::nullopt };
 }
 

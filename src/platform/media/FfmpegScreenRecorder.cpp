@@ -175,7 +175,10 @@ void FfmpegScreenRecorder::awaitSound()
 
 std::optional<QString> FfmpegScreenRecorder::writeSound(const RecordingAudioMix::Chunk& chunk)
 {
-    return m_writer->writeAudio(chunk.samples.data(), chunk.frames());
+    std::optional<QString> error = m_writer->writeAudio(chunk.samples.data(), chunk.frames());
+    if (!error)
+        reportProgress();
+    return error;
 }
 
 std::optional<QString> FfmpegScreenRecorder::finishSound()
@@ -315,6 +318,7 @@ void FfmpegScreenRecorder::encodeLoop()
             clearQueue();
             return;
         }
+        reportProgress();
     }
 }
 

@@ -14,8 +14,10 @@ GifExportResult ModuleGifExporter::exportGif(
     const QString& moviePath, const QString& gifPath, int maxWidth, int fps)
 {
     // The exporter keeps no state: one per export.
-    if (const auto exporter = m_module->make<GifExporting>(EngineModuleEntryPoints::makeGifExporter))
+    if (const auto exporter = m_module->make<GifExporting>(EngineModuleEntryPoints::makeGifExporter)) {
+        exporter->setProgress(progress());
         return exporter->exportGif(moviePath, gifPath, maxWidth, fps);
+    }
     return UnavailableGifExporter().exportGif(moviePath, gifPath, maxWidth, fps);
 }
 

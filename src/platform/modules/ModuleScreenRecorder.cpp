@@ -24,6 +24,7 @@ ScreenRecorderStart ModuleScreenRecorder::start(const ScreenRecorderRequest& req
         m_recorder->setMicrophoneLostHandler([this] { reportMicrophoneLost(); });
         m_recorder->setSoundQuietHandler([this](RecordingSoundSource source) { reportSoundQuiet(source); });
         m_recorder->setFramesDroppingHandler([this] { reportFramesDropping(); });
+        m_recorder->setProgress(progress());
     }
     return m_recorder->start(request);
 }

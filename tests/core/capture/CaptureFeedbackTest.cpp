@@ -3,6 +3,7 @@
 #include "core/capture/ScreenshotPngNormalization.h"
 #include "support/EncodedImage.h"
 #include "support/FileContents.h"
+#include "support/UnusualFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,19 @@ TEST(CaptureDiagnostics, NeverWritesThroughALinkOrIntoAForeignFile)
     }
     const QString fallback = QDir(runtime.path()).filePath(CaptureDiagnostics::logFileName);
     EXPECT_EQ(QString::fromUtf8(fileContents(fallback)).count(QStringLiteral("secret key")), 2);
-    EXPECT_EQ(CaptureDiagnostics::openOwnAppendOnly(linked), -1);
+}
+
+TEST(CaptureDiagnostics, APipeAtTheLogPathNeitherBlocksNorTakesTheLine)
+{
+    QTemporaryDir folder;
+    QTemporaryDir runtime;
+    const QString pipe = folder.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(unusualfiles::makePipe(pipe));
+    CaptureDiagnostics diagnostics(true, pipe, runtime.path());
+    diagnostics.log([] { return QStringLiteral("overlay shown"); });
+    diagnostics.flush();
+    const QString fallback = QDir(runtime.path()).filePath(CaptureDiagnostics::logFileName);
+    EXPECT_TRUE(fileContents(fallback).contains("overlay shown"));
 }
 
 TEST(CaptureSuccessFeedback, PlaysOnceForACopiedImageWithTheSettingOn)

@@ -4,10 +4,12 @@
 #include "x11/kit/Wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
 
 // The real ombril process with the calculator on Super+K.
 namespace {
@@ -122,7 +124,8 @@ TEST_F(DeskOmbril, AQuitWithAnEditedDocumentAsksAndSaveKeepsTheText)
     ASSERT_TRUE(waitFor([&] {
         return (question = windowTitled(QStringLiteral("Save changes before closing\\?"))) != 0;
     })) << ombril.log().toStdString();
-    // The question holds the quit for as long as it stays open.
+    // The question holds the quit while the editor has not replied, for up to two seconds; past
+    // them the question stays in the editor, which outlives Ombril.
     EXPECT_TRUE(holdsFor([&] { return app.state() == QProcess::Running; }, 1000));
     ASSERT_TRUE(activate(question));
     key(QStringLiteral("Return")); // Save, the default answer
@@ -130,6 +133,55 @@ TEST_F(DeskOmbril, AQuitWithAnEditedDocumentAsksAndSaveKeepsTheText)
     EXPECT_EQ(app.exitCode(), 0);
     EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
     EXPECT_EQ(fileContents(ombril.file(QStringLiteral("work/notes.md"))), "# Notes\ntyped before quitting");
+}
+
+// Stops the editor process, asks Ombril to quit and continues the editor once Ombril has ended;
+// the milliseconds Ombril took to end, or -1 when it did not end in time.
+qint64 quitWithTheEditorStopped(OmbrilLauncher& ombril, qint64 editor)
+{
+    EXPECT_EQ(::kill(static_cast<pid_t>(editor), SIGSTOP), 0);
+    QProcess& app = ombril.process();
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    const bool ended = waitFor([&] { return app.state() == QProcess::NotRunning; }, 10000);
+    const qint64 took = quitting.elapsed();
+    EXPECT_EQ(::kill(static_cast<pid_t>(editor), SIGCONT), 0);
+    if (!ended)
+        return -1;
+    std::cout << "Ombril ended " << took << " ms after SIGTERM with its editor stopped\n";
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
+    return took;
+}
+
+TEST_F(DeskOmbril, AStoppedEditorWithNothingUnsavedHoldsTheQuitForAtMostTwoSeconds)
+{
+    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
+    ASSERT_NE(window, 0u);
+    const qint64 took = quitWithTheEditorStopped(ombril, processOfWindow(window));
+    EXPECT_GE(took, 0) << ombril.log().toStdString();
+    EXPECT_LT(took, 3000);
+    // Continued, it finds Ombril gone and ends with its window, which holds nothing to keep.
+    EXPECT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md")) == 0; }));
+}
+
+TEST_F(DeskOmbril, AStoppedEditorWithUnsavedTextKeepsItAfterOmbrilEnds)
+{
+    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
+    ASSERT_NE(window, 0u);
+    const qint64 editor = processOfWindow(window);
+    ASSERT_TRUE(activate(window));
+    key(QStringLiteral("ctrl+End"));
+    type(QStringLiteral("typed before quitting"));
+    ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }));
+
+    EXPECT_GE(quitWithTheEditorStopped(ombril, editor), 0) << ombril.log().toStdString();
+    // Continued, it still holds the text and asks about it; nothing was written over the file.
+    EXPECT_TRUE(holdsFor([] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }, 1500));
+    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("work/notes.md"))), "# Notes\n");
+    ::kill(static_cast<pid_t>(editor), SIGKILL);
+    EXPECT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md")) == 0; }));
 }
 
 } // namespace

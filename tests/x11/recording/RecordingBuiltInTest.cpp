@@ -264,6 +264,35 @@ TEST_F(RecordingBuiltIn, QuittingDuringALongGifExportWaitsForAValidGifAndRemoves
     EXPECT_GE(identified.output.count('\n'), 200) << "fewer frames than 20 s at 12 frames a second";
 }
 
+TEST_F(RecordingBuiltIn, AQuitDuringAGifExportOnAMachineThatStallsTheMainThreadStillLeavesAValidGif)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("identify")).isEmpty())
+        GTEST_SKIP() << "identify is needed";
+    OmbrilLauncher ombril;
+    // Longer than the three seconds a stuck main thread is given.
+    ombril.set("QUORVEL_QUIT_STALL_SECONDS", QStringLiteral("5"));
+    const QString movie = startRecording(ombril, "notifyOnly", "gif");
+    ASSERT_FALSE(movie.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return fileContents(movie).count("moof") >= 8; }, 60000));
+    key(QStringLiteral("super+r"));
+    const QDir folder = QFileInfo(movie).dir();
+    ASSERT_TRUE(waitFor([&] {
+        return !folder.entryList({ QStringLiteral("*.gif") }, QDir::Files).isEmpty();
+    })) << ombril.log().toStdString();
+    QProcess& app = ombril.process();
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }, 180000));
+    EXPECT_EQ(app.exitCode(), 0);
+    const QByteArray log = ombril.log();
+    EXPECT_FALSE(log.contains("took too long")) << log.toStdString();
+    const QStringList files = folder.entryList(QDir::Files);
+    ASSERT_EQ(files, QStringList { QFileInfo(movie).completeBaseName() + QStringLiteral(".gif") })
+        << files.join(u',').toStdString();
+    const ToolRun identified = runTool(QStringLiteral("identify"), { folder.filePath(files.first()) });
+    EXPECT_EQ(identified.exitCode, 0) << identified.errors.toStdString();
+    EXPECT_GE(identified.output.count('\n'), 80) << "fewer frames than 8 s at 12 frames a second";
+}
+
 TEST_F(RecordingBuiltIn, ARegionDraggedInTheOverlayIsRecordedAtItsPlannedSize)
 {
     // The rectangle the drag below covers.

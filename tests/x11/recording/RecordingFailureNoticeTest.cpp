@@ -77,3 +77,30 @@ TEST(RecordingFailureNotice, ARecordingThatFillsTheDiskSaysSoAndOffersWhatItWrot
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->filePath(), movie);
 }
+
+TEST(RecordingFailureNotice, AStopOrPauseKeyWithNothingRecordingSaysWhyAndACancelStaysOnTheStatusLine)
+{
+    LaunchedDelegate launched;
+    AppEnvironment& app = *launched.delegate->environment();
+    ASSERT_FALSE(app.services().panel().isVisible());
+    const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
+    const QString none = QStringLiteral("No recording is in progress.");
+
+    // The user's own cancel needs no telling.
+    app.services().router().run(QStringLiteral("startScreenRecording"));
+    RecordingConfirmPanel* confirm = app.recording().confirmPanel();
+    ASSERT_NE(confirm, nullptr);
+    emit confirm->cancelled();
+    EXPECT_EQ(app.services().panel().statusMessage(), QStringLiteral("Region recording cancelled."));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(receipt.isVisible() && receipt.message().contains(QStringLiteral("cancelled")));
+
+    for (const char* action : { "stopScreenRecording", "pauseScreenRecording" }) {
+        app.services().panel().setStatus(QString(), false);
+        app.services().router().run(QString::fromLatin1(action));
+        EXPECT_EQ(app.services().panel().statusMessage(), none) << action;
+        EXPECT_TRUE(waitFor([&] {
+            return receipt.isVisible() && receipt.message() == QStringLiteral("⚠ ") + none;
+        })) << action;
+    }
+}

@@ -1,4 +1,6 @@
+#include "app/channel/LocalSocket.h"
 #include "app/shell/SingleInstance.h"
+#include "core/foundation/DataFolder.h"
 #include "support/FileContents.h"
 #include "x11/actions/FakeBusService.h"
 #include "x11/kit/OmbrilLauncher.h"
@@ -91,4 +93,26 @@ TEST(RunningCopy, WithoutARuntimeFolderAPrivateOneOfTheUserIsUsedAndARefusalReac
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.constFirst().summary, QStringLiteral("Ombril could not start"));
     EXPECT_TRUE(shown.constFirst().body.contains(own));
+}
+
+TEST(RunningCopy, IdleConnectionsToTheSocketDoNotKeepALaunchOut)
+{
+    OmbrilLauncher ombril;
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    const QString socket
+        = quorvel::SingleInstance::socketPath(quorvel::DataFolder::path(ombril.environment()));
+    // As many as the running copy serves at once, none of them ever sending a line.
+    std::vector<int> idle;
+    for (int i = 0; i < 8; ++i) {
+        const int descriptor = quorvel::LocalSocket::connectTo(socket);
+        ASSERT_GE(descriptor, 0) << i;
+        idle.push_back(descriptor);
+    }
+    QProcess second;
+    second.setProcessEnvironment(ombril.environment());
+    second.start(QStringLiteral(QUORVEL_EXECUTABLE), {});
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(second), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(waitFor([&] { return ombril.log().contains("request from a second launch: reopen"); }));
+    for (const int descriptor : idle)
+        ::close(descriptor);
 }

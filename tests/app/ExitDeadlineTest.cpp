@@ -1,0 +1,94 @@
+#include "app/shell/ExitDeadline.h"
+#include "core/recording/RecordingWorkProgress.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace quorvel;
+
+namespace {
+
+struct Ending {
+    int status = -1;
+    qint64 milliseconds = 0;
+    QByteArray standardError;
+};
+
+// Runs `child` in a forked process, which only the exit deadline may end, and reports how it ended.
+Ending endingOf(const std::function<void()>& child)
+{
+    int errors[2];
+    if (::pipe(errors) != 0)
+        return {};
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(errors[1], STDERR_FILENO);
+        child();
+        for (;;)
+            ::pause();
+    }
+    ::close(errors[1]);
+    Ending ending;
+    QFile stream;
+    stream.open(errors[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    // The read ends with the process, which holds the other end.
+    ending.standardError = stream.readAll();
+    ::waitpid(pid, &ending.status, 0);
+    ending.milliseconds = elapsed.elapsed();
+    return ending;
+}
+
+void write(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("frames");
+}
+
+TEST(ExitDeadline, RecordingWorkKeepsTheProcessWhileItMovesAndItsIncompleteGifGoesWhenItStops)
+{
+    struct Case {
+        const char* name;
+        bool completed;
+    };
+    for (const Case c : { Case { "incomplete", false }, Case { "completed", true } }) {
+        QTemporaryDir folder;
+        const QString movie = folder.filePath(QStringLiteral("Recording.mov"));
+        const QString gif = folder.filePath(QStringLiteral("Recording.gif"));
+        write(movie);
+        write(gif);
+        const Ending ending = endingOf([&] {
+            const std::shared_ptr<RecordingWorkProgress> progress = ExitDeadline::workProgress();
+            progress->fileStarted(gif);
+            // The main thread's own deadline would have passed long before the work stops.
+            ExitDeadline::arm(0.2, "the main thread");
+            ExitDeadline::armWhileWorkMoves(0.5, "the GIF export");
+            for (int frame = 0; frame < 15; ++frame) {
+                progress->advanced();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            if (c.completed)
+                progress->fileCompleted();
+        });
+        ASSERT_TRUE(WIFEXITED(ending.status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(ending.status), 0) << c.name;
+        EXPECT_GE(ending.milliseconds, 1500) << c.name;
+        EXPECT_TRUE(ending.standardError.contains("Still running: the GIF export"))
+            << ending.standardError.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(movie)) << c.name;
+        EXPECT_EQ(QFileInfo::exists(gif), c.completed) << c.name;
+    }
+}
+
+} // namespace
