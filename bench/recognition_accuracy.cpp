@@ -2,7 +2,8 @@
 // in-process engine against the `tesseract` command line (`--psm 6 -l eng+chi_sim`) on the same
 // PNGs, one table row per crop and the whole:
 //   build/bench/bench_recognition_accuracy tests/fixtures/recognition
-// Accuracy is 1 − (edit distance ÷ expected characters), at least 0, on texts compared as a reader
+// Beside each accuracy, a crop with a pass mark shows how many of its marked lines were read
+// exactly. Accuracy is 1 − (edit distance ÷ expected characters), at least 0, on texts compared as a reader
 // would: blank lines dropped, runs of spaces made one, and no space between two CJK characters
 // (the command line puts one between each).
 #include "platform/ocr/TesseractTextRecognizer.h"
@@ -74,6 +75,16 @@ QString commandLine(const QString& png)
     return QString::fromUtf8(tesseract.readAllStandardOutput());
 }
 
+// "5/6 exact" for a crop with a pass mark.
+QString exactness(const RecognitionFixtureCrop& crop, const QString& read)
+{
+    if (crop.exactLines.isEmpty())
+        return QString();
+    return QStringLiteral(" (%1/%2 exact)")
+        .arg(crop.exactLines.size() - recognitionMissedLines(crop, read).size())
+        .arg(crop.exactLines.size());
+}
+
 QString oneLine(const QString& text)
 {
     return normalized(text).replace(QLatin1Char('\n'), QStringLiteral(" ⏎ "));
@@ -97,7 +108,9 @@ int main(int argc, char** argv)
     Score cli;
     QTextStream out(stdout);
     out << "| crop | pixels | Ombril | tesseract CLI | Ombril read | CLI read |\n|---|---|---|---|---|---|\n";
-    for (const auto& [file, expected] : *crops) {
+    for (const RecognitionFixtureCrop& crop : *crops) {
+        const QString& file = crop.file;
+        const QString& expected = crop.expected;
         const QString png = folder.filePath(file);
         QFile image(png);
         image.open(QIODevice::ReadOnly);
@@ -112,8 +125,8 @@ int main(int argc, char** argv)
         cli.add(expected, theirs);
         const QImage decoded = QImage::fromData(bytes);
         out << "| " << file << " | " << decoded.width() << u'×' << decoded.height() << " | "
-            << ourCrop.percent() << " | " << theirCrop.percent() << " | " << oneLine(ours) << " | "
-            << oneLine(theirs) << " |\n";
+            << ourCrop.percent() << exactness(crop, ours) << " | " << theirCrop.percent()
+            << exactness(crop, theirs) << " | " << oneLine(ours) << " | " << oneLine(theirs) << " |\n";
         out.flush();
     }
     out << "| all | | " << ombril.percent() << " | " << cli.percent() << " | | |\n";

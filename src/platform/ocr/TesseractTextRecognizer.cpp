@@ -181,6 +181,22 @@ QString TesseractTextRecognizer::joinCjkRuns(const QString& line)
     return joined.replace(spaceBetweenCjk, QString());
 }
 
+QString TesseractTextRecognizer::joinFileNames(const QString& line)
+{
+    // Extensions that are no English word, after a comma and a space, where prose has them too.
+    static const QString distinct = QStringLiteral(
+        "cpp|hpp|cxx|txt|json|yaml|yml|html|htm|css|csv|tsv|xml|toml|ini|cfg|conf|ninja|cmake|pdf|png|"
+        "jpg|jpeg|gif|svg|webp|mp4|mkv|mp3|wav|zip|tar|deb|qml|sql|docx|xlsx|pptx|odt|tsx|jsx");
+    // Besides those, short ones after a comma alone or a dot and spaces, where prose has neither.
+    static const QString common
+        = distinct + QStringLiteral("|cc|hh|md|log|sh|py|js|ts|rs|go|kt|gz|xz|so|ui|db|lua|rb|php");
+    static const QRegularExpression splitExtension(
+        QStringLiteral("(?<=\\w\\w)(?:, +(?=(?:%1)\\b)|(?:,|\\. +)(?=(?:%2)\\b)|\\. +(?=[ch]\\b))")
+            .arg(distinct, common));
+    QString joined = line;
+    return joined.replace(splitExtension, QStringLiteral("."));
+}
+
 TesseractTextRecognizer::Recognition TesseractTextRecognizer::recognizeLines(const QByteArray& imageData)
 {
     std::optional<QImage> decoded = RecognitionImage::decode(imageData);
@@ -238,7 +254,7 @@ TesseractTextRecognizer::Reading TesseractTextRecognizer::read(
             int left = 0, top = 0, right = 0, bottom = 0;
             iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
             const QRect box = crop.toSource(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
-            reading.lines.append({ joinCjkRuns(line), box });
+            reading.lines.append({ joinFileNames(joinCjkRuns(line)), box });
         } while (iterator->Next(tesseract::RIL_TEXTLINE));
     }
     reading.confidence = reading.lines.isEmpty() ? 0 : m_engine->MeanTextConf();

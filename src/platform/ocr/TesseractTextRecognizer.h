@@ -48,6 +48,10 @@ public:
     static Segmentation segmentationFor(QSize imageSize, int lineCount);
     // Tesseract separates CJK characters with spaces; a reader expects none between them.
     static QString joinCjkRuns(const QString& line);
+    // The engine reads the dot of a file name in a small screen font as a comma or puts a space
+    // after it ("main. cpp", "report, json"): a word and a known file extension behind it are
+    // joined again by a dot.
+    static QString joinFileNames(const QString& line);
 
 private:
     struct Line {

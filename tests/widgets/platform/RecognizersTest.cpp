@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #define ZX_USE_UTF8 1
@@ -90,23 +91,43 @@ double characterAccuracy(const QString& expected, const QString& read)
 }
 
 // Crops of screen text as users select them, with the text they show: English, Chinese and both;
-// one to three lines; tight to the ink or with background around; dark on light and light on dark.
-// Each is read line for line, a slip of a letter at most.
+// one to three lines; tight to the ink or with background around; dark on light and light on dark;
+// terminal text in a bitmap font, one crop cutting lines in half at its top and bottom edges (the
+// cut lines are left out); light labels on a dark bar and on coloured buttons. Each is read line
+// for line, a slip of a letter at most, and the lines of its pass mark exactly.
 TEST(TesseractTextRecognizer, ReadsCropsOfScreenTextLineForLine)
 {
     const QDir folder(QStringLiteral(QUORVEL_TEST_FIXTURES "/recognition"));
     const std::optional<QList<RecognitionFixtureCrop>> crops = readRecognitionCrops(folder);
     ASSERT_TRUE(crops);
-    for (const auto& [file, expected] : *crops) {
-        QFile crop(folder.filePath(file));
+    for (const RecognitionFixtureCrop& fixture : *crops) {
+        QFile crop(folder.filePath(fixture.file));
         ASSERT_TRUE(crop.open(QIODevice::ReadOnly));
         const QString text = recognizer().recognizeText(crop.readAll());
-        EXPECT_EQ(text.count(QLatin1Char('\n')), expected.count(QLatin1Char('\n')))
-            << file.toStdString() << ": " << text.toStdString();
-        EXPECT_GE(characterAccuracy(expected, text), 0.95)
-            << file.toStdString() << ": " << text.toStdString();
+        const std::string label = fixture.file.toStdString() + ": " + text.toStdString();
+        EXPECT_EQ(text.count(QLatin1Char('\n')), fixture.expected.count(QLatin1Char('\n'))) << label;
+        EXPECT_GE(characterAccuracy(fixture.expected, text), 0.95) << label;
+        EXPECT_EQ(recognitionMissedLines(fixture, text), QList<int>()) << label;
     }
-    EXPECT_GE(crops->size(), 12);
+    EXPECT_GE(crops->size(), 19);
+}
+
+TEST(TesseractTextRecognizer, JoinsFileNamesTheEngineSplitAtTheirDot)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "wrote report, json", "wrote report.json" },
+        { "saved CMakeCache,txt", "saved CMakeCache.txt" },
+        { "main. cpp and main. h", "main.cpp and main.h" },
+        { "see app,log", "see app.log" },
+        // Prose keeps its commas and full stops.
+        { "Sign up, log in", "Sign up, log in" },
+        { "a, b, c", "a, b, c" },
+        { "f(a,c) done. Then", "f(a,c) done. Then" },
+    };
+    for (const auto& [read, joined] : cases) {
+        EXPECT_EQ(TesseractTextRecognizer::joinFileNames(QString::fromUtf8(read)), QString::fromUtf8(joined))
+            << read;
+    }
 }
 
 TEST(TesseractTextRecognizer, LeavesOutLinesOfSpacesAndKeepsOneEmptyLineBetweenParagraphs)
