@@ -400,10 +400,13 @@ void AppDelegate::quit()
     AppTerminationGate& gate = terminationGate();
     if (gate.terminationRequested())
         return;
-    emit terminationRequested();
     gate.requestTermination(recordingPhase());
+    if (gate.didReply())
+        return;
+    // Told once the gate knows what it waits for: whoever watches the wait reads it.
+    emit terminationRequested();
     // The GIF a stopped recording still turns into is shown for as long as it takes.
-    if (!gate.didReply() && m_environment && m_environment->recording().isExportingGif())
+    if (m_environment && m_environment->recording().isExportingGif())
         FloatingFeedbackPresenter::shared().beginWorking(L10n::tr(L10nKey::recordingExportingGIF));
 }
 

@@ -60,7 +60,8 @@ public:
     QString diagnosticsReport() const;
 
 signals:
-    // A quit began; the gate replies once what it waits for is done.
+    // A quit began and waits for what the gate names (not sent when nothing is waited for); the
+    // gate replies once that is done.
     void terminationRequested();
     // The gate replied: the event loop may end now.
     void terminationApproved();

@@ -17,15 +17,20 @@ using namespace unusualfiles;
 
 namespace {
 
-struct OwnLogFileTest : ::testing::Test {
-    QTemporaryDir dir;
-    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+// Files in a folder of the test's own, by name.
+class OwnLogFileTest : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
     void write(const char* name, const QByteArray& bytes) const
     {
         QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+        ASSERT_EQ(file.write(bytes), bytes.size());
     }
+    QString folder() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
 };
 
 TEST_F(OwnLogFileTest, AppendsToAPlainFileOfTheUserOrCreatesItOwnerOnly)
@@ -48,7 +53,7 @@ TEST_F(OwnLogFileTest, RefusesAnythingElseWithoutWaiting)
     ASSERT_EQ(
         ::link(QFile::encodeName(path("target")).constData(), QFile::encodeName(path("hard")).constData()),
         0);
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("folder")));
     ASSERT_TRUE(makePipe(path("unread pipe")));
     ASSERT_TRUE(makePipe(path("read pipe")));
     // A pipe someone reads opens for writing even without waiting; it is still no log.
