@@ -256,11 +256,12 @@ TEST(AnnotationWindowRender, TypedTextKeepsItsFirstLineWhereTypedAndGrowsDownwar
                 fitted.x, editor.canvas().height() - fitted.y - fitted.height, fitted.width, fitted.height);
             EXPECT_GT(field->height(), opened.height() * 2) << "several lines";
             EXPECT_TRUE(image.contains(QRectF(field->geometry()))) << "held inside the image";
-            if (canvasY > 100)
+            if (canvasY > 100) {
                 EXPECT_EQ(field->geometry().top(), opened.top()) << "the first line stays where typed";
-            else
+            } else {
                 EXPECT_NEAR(field->geometry().y() + field->height(), image.bottom(), 1.5)
                     << "resting on the lower edge";
+            }
             EXPECT_TRUE(
                 editor.window->grab().save(screenshotPath(QStringLiteral("annotation-editor-text-%1-%2")
                                                               .arg(QLatin1StringView(tag))

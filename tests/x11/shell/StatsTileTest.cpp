@@ -40,7 +40,7 @@ TEST(StatsTile, IsOneSquareIconBesideTheDateAndCoversNoOtherApplicationsIcon)
     // Another application's icon, in the tray before ombril's.
     QPixmap picture(22, 22);
     picture.fill(Qt::darkGreen);
-    QSystemTrayIcon other(QIcon(picture));
+    QSystemTrayIcon other { QIcon(picture) };
     ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
     other.show();
     ASSERT_TRUE(waitFor([&] { return !other.geometry().isEmpty() && other.geometry().top() < 30; }))
