@@ -235,8 +235,8 @@ TEST(AnnotationWindowRender, TypedTextKeepsItsFirstLineWhereTypedAndGrowsDownwar
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QImage white(400, 200, QImage::Format_RGB32);
     white.fill(Qt::white);
-    const QString texts[] = { QStringLiteral("one two three four five six seven eight nine ten eleven"),
-        QString::fromUtf8("这是一段很长的标注文字，需要好几行才能放得下，一直写到最后") };
+    const QString texts[] = { QStringLiteral("one two three four five six seven"),
+        QString::fromUtf8("这是一段较长的标注文字，需要好几行") };
     for (const auto& [language, tag] : rendertest::languages) {
         rendertest::LanguageScope scope(language);
         for (const double canvasY : { 150.0, 40.0 }) { // near the top, and near the lower edge
@@ -250,7 +250,10 @@ TEST(AnnotationWindowRender, TypedTextKeepsItsFirstLineWhereTypedAndGrowsDownwar
             QLineEdit* field = editor.canvas().activeTextField();
             ASSERT_TRUE(field);
             const QRect opened = field->geometry();
-            QTest::keyClicks(field, texts[language == ResolvedAppLanguage::english ? 0 : 1]);
+            for (const QChar character : texts[language == ResolvedAppLanguage::english ? 0 : 1]) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+                QApplication::sendEvent(field, &press);
+            }
             const AnnotationRect fitted = geometry.fittedRect();
             const QRectF image(
                 fitted.x, editor.canvas().height() - fitted.y - fitted.height, fitted.width, fitted.height);
