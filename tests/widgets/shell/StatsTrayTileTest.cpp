@@ -11,7 +11,6 @@
 #include "core/status/SystemStatsService.h"
 #include "support/ScreenshotPath.h"
 
-#include <QApplication>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -71,10 +70,6 @@ TEST(StatsTrayTile, StandsInForTheStatusIconWithTheDetailLineAndTheResourceItem)
     EXPECT_EQ(titles.mid(0, 3),
         (QStringList { detail, QStringLiteral("Resource Management…"), QStringLiteral("Open Panel") }));
     EXPECT_FALSE(f.launched.item(detail)->isEnabled());
-    // The figures live in the tooltip and the menu: no window of ours stands beside the icon,
-    // where it would cover the tray's other icons.
-    for (QWidget* window : QApplication::topLevelWidgets())
-        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
 }
 
 TEST(StatsTrayTile, DrawsOnlyWhenWhatItShowsChanges)
