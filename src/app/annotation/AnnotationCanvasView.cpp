@@ -337,6 +337,8 @@ void AnnotationCanvasView::beginTextField(AnnotationPoint point)
     field->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(255, 255, 255, 230); color: %1; }")
                              .arg(AnnotationColors::color(m_color).name()));
     field->setObjectName(QStringLiteral("annotationTextField"));
+    // The field grows downward for later lines: the line being typed stays on the first one.
+    field->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_textField = field;
     connect(field, &QLineEdit::textChanged, this, &AnnotationCanvasView::fitTextField);
     fitTextField();

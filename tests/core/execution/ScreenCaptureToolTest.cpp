@@ -280,8 +280,9 @@ TEST_F(ScreenCaptureToolTest, AppliesTheExportEffectsOnlyToCopyAndSave)
         // The picture before the effects is kept for an editor, which frames its own output.
         const bool framed = k.size != QSize(20, 10);
         EXPECT_EQ(shot->plainImageData.has_value(), framed) << int(k.action);
-        if (framed)
+        if (framed) {
             EXPECT_EQ(QImage::fromData(*shot->plainImageData, "PNG").size(), QSize(20, 10));
+        }
     }
 }
 

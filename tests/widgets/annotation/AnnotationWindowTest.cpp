@@ -235,8 +235,8 @@ TEST(AnnotationWindowRender, TypedTextKeepsItsFirstLineWhereTypedAndGrowsDownwar
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QImage white(400, 200, QImage::Format_RGB32);
     white.fill(Qt::white);
-    const QString texts[] = { QStringLiteral("one two three four five six seven eight nine ten eleven"),
-        QString::fromUtf8("这是一段很长的标注文字，需要好几行才能放得下，一直写到最后") };
+    const QString texts[] = { QStringLiteral("one two three four five six seven"),
+        QString::fromUtf8("这是一段较长的标注文字，需要好几行") };
     for (const auto& [language, tag] : rendertest::languages) {
         rendertest::LanguageScope scope(language);
         for (const double canvasY : { 150.0, 40.0 }) { // near the top, and near the lower edge
@@ -250,17 +250,21 @@ TEST(AnnotationWindowRender, TypedTextKeepsItsFirstLineWhereTypedAndGrowsDownwar
             QLineEdit* field = editor.canvas().activeTextField();
             ASSERT_TRUE(field);
             const QRect opened = field->geometry();
-            QTest::keyClicks(field, texts[language == ResolvedAppLanguage::english ? 0 : 1]);
+            for (const QChar character : texts[language == ResolvedAppLanguage::english ? 0 : 1]) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+                QApplication::sendEvent(field, &press);
+            }
             const AnnotationRect fitted = geometry.fittedRect();
             const QRectF image(
                 fitted.x, editor.canvas().height() - fitted.y - fitted.height, fitted.width, fitted.height);
             EXPECT_GT(field->height(), opened.height() * 2) << "several lines";
             EXPECT_TRUE(image.contains(QRectF(field->geometry()))) << "held inside the image";
-            if (canvasY > 100)
+            if (canvasY > 100) {
                 EXPECT_EQ(field->geometry().top(), opened.top()) << "the first line stays where typed";
-            else
+            } else {
                 EXPECT_NEAR(field->geometry().y() + field->height(), image.bottom(), 1.5)
                     << "resting on the lower edge";
+            }
             EXPECT_TRUE(
                 editor.window->grab().save(screenshotPath(QStringLiteral("annotation-editor-text-%1-%2")
                                                               .arg(QLatin1StringView(tag))

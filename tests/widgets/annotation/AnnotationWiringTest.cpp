@@ -22,6 +22,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -167,22 +169,29 @@ TEST(AnnotationWiring, TheLastScreenshotAnnotatedOrPinnedIsCopiedWithItsExportEf
         app.copyInEditor();
         EXPECT_EQ(copied().size(), capture.size());
         EXPECT_EQ(corners(copied()), corners(capture));
-        app.editor()->close();
+        const AnnotationWindow* lastScreenshotEditor = app.editor();
 
+        const auto pins = [] {
+            QSet<PinnedScreenshotWindow*> found;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* pin = qobject_cast<PinnedScreenshotWindow*>(widget))
+                    found.insert(pin);
+            }
+            return found;
+        };
+        const QSet<PinnedScreenshotWindow*> earlier = pins();
         ASSERT_TRUE(app.environment->services().router().run(QStringLiteral("pinLastScreenshot")));
-        PinnedScreenshotWindow* pin = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<PinnedScreenshotWindow*>(widget))
-                pin = candidate;
-        }
-        ASSERT_TRUE(pin);
+        const QSet<PinnedScreenshotWindow*> made = pins() - earlier;
+        ASSERT_EQ(made.size(), 1);
+        PinnedScreenshotWindow* pin = *made.begin();
         pin->barButton().click();
-        ASSERT_TRUE(processEventsUntil([&] { return app.editor() != nullptr; }));
+        ASSERT_TRUE(processEventsUntil([&] { return app.editor() && app.editor() != lastScreenshotEditor; }));
         EXPECT_EQ(app.editor()->canvas().image().size(), QSize(64, 40)) << "the pin shows the plain picture";
         app.copyInEditor();
         EXPECT_EQ(copied().size(), capture.size());
         EXPECT_EQ(corners(copied()), corners(capture));
         pin->close();
+        app.editor()->close();
     }
 }
 

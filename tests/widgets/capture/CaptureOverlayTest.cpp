@@ -460,9 +460,10 @@ TEST(CaptureOverlay, ASelectionFillingTheDisplayKeepsTheToolbarClearOfTheSizeBar
             EXPECT_TRUE(display.contains(sizeBar->geometry()));
             // Every button of the toolbar is drawn whole inside it.
             for (QWidget* item : static_cast<const CaptureOverlayToolbarPanel*>(toolbar)->items()) {
-                if (!item->isHidden())
+                if (!item->isHidden()) {
                     EXPECT_TRUE(toolbar->rect().contains(item->geometry()))
                         << item->objectName().toStdString();
+                }
             }
             if (byKey)
                 overlay.view().grab().save(

@@ -174,7 +174,7 @@ TEST(BindAKeyFlow, WhatTheURLSheetBindsImportsBackAndWhatTheImportRefusesStaysIn
                 prompt->okButton()->click();
             ASSERT_EQ(f.received.size(), 1);
             ASSERT_TRUE(f.received[0]);
-            KeyGridEditor editor({});
+            KeyGridEditor editor(QList<ActionBinding> {});
             const std::optional<KeyGridEditorChange> change
                 = editor.bind(*f.received[0], QStringLiteral("q"));
             ASSERT_TRUE(change);
