@@ -13,6 +13,7 @@
 #include "app/expiry/ExpiryWiring.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/feedback/SaveFailureNotice.h"
+#include "app/panel/PanelWindowController.h"
 #include "app/panel/PanelWiring.h"
 #include "app/recording/RecordingWiring.h"
 #include "app/settings/SettingsWiring.h"
@@ -268,7 +269,8 @@ void AppDelegate::connectEnvironment()
         m_tray->setFailure(bindings.startupMessages().constLast(), true);
         SystemLog::write("Quorvel: ", bindings.startupMessages().constLast());
         // The launch's status line says why the seeds are in use; the panel's hint would hide it.
-        m_environment->services().panel().keepStatusOnNextShow();
+        if (PanelWindowController* panel = m_environment->panel().controller())
+            panel->keepStatusOnNextShow();
     }
 }
 

@@ -728,7 +728,6 @@ namespace quorvel {
     KEY(dataFileReasonOtherFormat) \
     KEY(dataFileUnreadableNoticeFormat) \
     KEY(dataFileSetAsideNoticeFormat) \
-    KEY(bindingsSetAsideNoticeFormat) \
     KEY(annotationLibraryIndexUnreadableFormat) \
     KEY(dataFileNotSetAsideFormat) \
     KEY(annotationLibraryIndexDamagedNoticeFormat) \
@@ -754,7 +753,6 @@ namespace quorvel {
     KEY(preferencesNotSavedFormat) \
     KEY(expiryListUnreadableTitle) \
     KEY(expiryListUnreadableBodyFormat) \
-    KEY(expiryListSetAsideBodyFormat) \
     KEY(memoryManagementTitle) \
     KEY(memoryManagementSummaryFormat) \
     KEY(memoryManagementDescription) \
