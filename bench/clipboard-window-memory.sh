@@ -27,9 +27,10 @@ copy_many() {
 
 trayer --edge top --align right >/dev/null 2>&1 &
 ${OMBRIL_WRAPPER:-} "$ombril" 2>"$dir/ombril.log" &
+job=$!
 # A start under a tool or a loaded machine takes longer than one wait.
 for _ in $(seq 12); do wait_for test -s "$dir/ready" 2>/dev/null && break; done
-pid=$(pgrep -n -x ombril -P "$!" || echo "$!")
+pid=$(pgrep -n -x ombril -P "$job" || echo "$job")
 # History filled first, so that the window's growth is the copies' alone.
 copy_many 200
 sleep 2
@@ -49,5 +50,6 @@ sleep 2
 echo "closed: $(resident "$pid")"
 sleep 70
 echo "closed 70 s: $(resident "$pid")"
+# A profiler writes its data once ombril has ended.
 kill "$pid"
-wait
+wait "$job"
