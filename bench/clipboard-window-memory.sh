@@ -4,7 +4,8 @@
 # Opens the history window through a global key bound to it, makes the given number of distinct
 # text copies with xclip while it shows (each waits until ombril has read it), closes it, and
 # reports the resident memory before, with the window open, right after it closed and once a
-# closed window has let its native window go (70 s later).
+# closed window has let its native window go (70 s later). OMBRIL_WRAPPER runs it under a tool
+# (OMBRIL_WRAPPER="heaptrack -o /tmp/clip" for the allocations each copy leaves).
 set -euo pipefail
 . "$(dirname "$0")/in-x11-session.sh"
 ombril=$(realpath "$1")
@@ -25,9 +26,11 @@ copy_many() {
 }
 
 trayer --edge top --align right >/dev/null 2>&1 &
-"$ombril" 2>"$dir/ombril.log" &
-pid=$!
-wait_for test -s "$dir/ready"
+${OMBRIL_WRAPPER:-} "$ombril" 2>"$dir/ombril.log" &
+job=$!
+# A start under a tool or a loaded machine takes longer than one wait.
+for _ in $(seq 12); do wait_for test -s "$dir/ready" 2>/dev/null && break; done
+pid=$(pgrep -n -x ombril -P "$job" || echo "$job")
 # History filled first, so that the window's growth is the copies' alone.
 copy_many 200
 sleep 2
@@ -47,3 +50,6 @@ sleep 2
 echo "closed: $(resident "$pid")"
 sleep 70
 echo "closed 70 s: $(resident "$pid")"
+# A profiler writes its data once ombril has ended.
+kill "$pid"
+wait "$job"

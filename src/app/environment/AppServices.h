@@ -41,10 +41,9 @@ public:
     PanelWindow& panel() const { return *m_panel; }
     // Nothing where bindings cannot run (no clipboard: the bootstrap and process tests).
     ActionExecutor* executor() const { return m_executor; }
-    // The folder of the bindings file; without a bindings store the user's private temporary
-    // folder, or nothing when the files kept there stay in memory.
+    // The folder of the bindings file; the temporary folder without a bindings store.
     const QString& dataFolder() const { return m_dataFolder; }
-    // False when the data files stay in memory or in the private temporary folder.
+    // False when the data files stay in memory or in the temporary folder.
     bool hasDataFolder() const { return m_hasDataFolder; }
 
     // Nothing: back to the kept status line.

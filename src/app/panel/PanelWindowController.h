@@ -67,7 +67,8 @@ public:
     QString statusMessage() const override { return m_state.statusMessage; }
     void refreshLocalizedChrome() override;
     void setForceSearchOnNextShow(bool force) override { m_forceSearchOnNextShow = force; }
-    void keepStatusOnNextShow() override { m_keepStatusOnNextShow = true; }
+    // The next show leaves the status line as it is instead of showing the hint; that show clears it.
+    void keepStatusOnNextShow() { m_keepStatusOnNextShow = true; }
     void enterSearchMode(const QString& prefill) override;
     bool isSearchFieldEditing() const override;
     void updateBindings(const QList<ActionBinding>& bindings) override;

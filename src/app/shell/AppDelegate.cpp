@@ -273,7 +273,8 @@ void AppDelegate::connectEnvironment()
         m_tray->setFailure(bindings.startupMessages().constLast(), true);
         SystemLog::write("Quorvel: ", bindings.startupMessages().constLast());
         // The launch's status line says why the seeds are in use; the panel's hint would hide it.
-        m_environment->services().panel().keepStatusOnNextShow();
+        if (PanelWindowController* panel = m_environment->panel().controller())
+            panel->keepStatusOnNextShow();
     }
 }
 

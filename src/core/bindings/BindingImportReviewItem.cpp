@@ -21,7 +21,9 @@ bool mayStartProgram(const ActionBinding& binding)
 {
     if (binding.kind != ActionBindingKind::url && binding.kind != ActionBindingKind::folder)
         return false;
-    const QUrl url = LauncherPath::openTarget(binding.target);
+    // As the run opens them: a web address as written, a folder as the path it expands to.
+    const QUrl url = binding.kind == ActionBindingKind::url ? QUrl(binding.target, QUrl::StrictMode)
+                                                            : LauncherPath::fileURL(binding.target);
     if (!url.isLocalFile())
         return false;
     const QFileInfo target(url.toLocalFile());
@@ -41,11 +43,11 @@ BindingImportReviewItem BindingImportReviewItem::fromCanonicalBinding(const Acti
             ? AppGroupTarget::decode(binding.target)
             : QStringList { binding.target },
         .shellExecutionMode = shellExecutionModeOf(binding),
-        .startsProgram = mayStartProgram(binding),
         .searchTerms = binding.trigger,
         .directKey = binding.directKey,
         .isGlobalDirectTrigger = binding.globalTrigger == true,
         .doubleTapModifier = binding.doubleTapModifier,
+        .startsProgram = mayStartProgram(binding),
     };
 }
 

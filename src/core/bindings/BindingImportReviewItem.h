@@ -20,13 +20,13 @@ struct BindingImportReviewItem {
     QStringList canonicalTargets;
     // Shell scripts only.
     std::optional<BindingImportShellExecutionMode> shellExecutionMode;
-    // A web address or folder that is in fact a local desktop entry or an executable: opening it
-    // may start a program, as a shell script does.
-    bool startsProgram = false;
     QString searchTerms;
     std::optional<QString> directKey;
     bool isGlobalDirectTrigger = false;
     std::optional<QString> doubleTapModifier;
+    // A web address or folder that is in fact a local desktop entry or an executable: opening it
+    // may start a program, as a shell script does.
+    bool startsProgram = false;
 
     static BindingImportReviewItem fromCanonicalBinding(const ActionBinding& binding);
 

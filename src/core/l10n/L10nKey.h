@@ -734,7 +734,6 @@ namespace quorvel {
     KEY(dataFileReasonOtherFormat) \
     KEY(dataFileUnreadableNoticeFormat) \
     KEY(dataFileSetAsideNoticeFormat) \
-    KEY(bindingsSetAsideNoticeFormat) \
     KEY(annotationLibraryIndexUnreadableFormat) \
     KEY(dataFileNotSetAsideFormat) \
     KEY(annotationLibraryIndexDamagedNoticeFormat) \
@@ -747,7 +746,6 @@ namespace quorvel {
     KEY(preferencesNotSavedFormat) \
     KEY(expiryListUnreadableTitle) \
     KEY(expiryListUnreadableBodyFormat) \
-    KEY(expiryListSetAsideBodyFormat) \
     KEY(memoryManagementTitle) \
     KEY(memoryManagementSummaryFormat) \
     KEY(memoryManagementDescription) \

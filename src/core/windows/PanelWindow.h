@@ -28,8 +28,6 @@ public:
 
     // The next show opens in search mode whatever the open-mode setting says; that show clears it.
     virtual void setForceSearchOnNextShow(bool force) { (void)force; }
-    // The next show leaves the status line as it is instead of showing the hint; that show clears it.
-    virtual void keepStatusOnNextShow() { }
     // Switches a visible panel to search mode with `prefill` in the field.
     virtual void enterSearchMode(const QString& prefill) { (void)prefill; }
     // True while the search field of a visible panel takes the typing.

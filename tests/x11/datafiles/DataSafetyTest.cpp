@@ -34,8 +34,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// Every name under `folder` with its size and modification time.
-QStringList listing(const QString& folder)
+// Every name under `folder` with its size and modification time, one a line.
+std::string listing(const QString& folder)
 {
     QStringList entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -48,7 +48,7 @@ QStringList listing(const QString& folder)
                            .arg(info.lastModified().toMSecsSinceEpoch()));
     }
     entries.sort();
-    return entries;
+    return entries.join(QLatin1Char('\n')).toStdString();
 }
 
 TrackedExpiry expiry()
@@ -104,8 +104,8 @@ TEST(DataSafety, WithoutADataFolderNothingGoesToTheSharedTemporaryFolder)
     for (const Case& row : { Case { "a private folder of the user", false },
              Case { "no private folder: kept in memory", true } }) {
         SharedTemporaryFolder shared;
-        const ScopedVariable temporary("TMPDIR", shared.path);
         QTemporaryDir root;
+        const ScopedVariable temporary("TMPDIR", shared.path);
         // A file where the data folder should be: no bindings store.
         writeFile(root.filePath(QStringLiteral("data/Quorvel")), "a file");
         const QString runtime = root.filePath(QStringLiteral("run"));
@@ -118,8 +118,8 @@ TEST(DataSafety, WithoutADataFolderNothingGoesToTheSharedTemporaryFolder)
                 ::chmod(QFile::encodeName(folder + QStringLiteral("/ombril-temporary")).constData(), 0777);
             }
         }
-        const QStringList before = listing(shared.path);
-        const QStringList privateBefore = listing(root.path());
+        const std::string before = listing(shared.path);
+        const std::string privateBefore = listing(root.path());
 
         const ScopedVariable data("XDG_DATA_HOME", root.filePath(QStringLiteral("data")));
         QProcessEnvironment environment;
@@ -152,10 +152,11 @@ TEST(DataSafety, WithoutADataFolderNothingGoesToTheSharedTemporaryFolder)
     }
 }
 
-bool receiptSays(const QString& text)
+// The receipt on the desktop; empty while none shows.
+QString shownReceipt()
 {
     const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
-    return receipt.isVisible() && receipt.message().contains(text);
+    return receipt.isVisible() ? receipt.message() : QString();
 }
 
 TEST(DataSafety, ADamagedDataFileIsNamedOnceAtStartWithItsCopy)
@@ -178,10 +179,9 @@ TEST(DataSafety, ADamagedDataFileIsNamedOnceAtStartWithItsCopy)
         LaunchedDelegate launched(environment);
 
         const QString name = QLatin1String(row.file);
-        ASSERT_TRUE(waitFor([&] { return receiptSays(name); }))
-            << row.file << ": "
-            << FloatingFeedbackPresenter::shared().receiptWindow().message().toStdString();
-        const QString message = FloatingFeedbackPresenter::shared().receiptWindow().message();
+        ASSERT_TRUE(waitFor([&] { return shownReceipt().contains(name); }))
+            << row.file << ": " << shownReceipt().toStdString();
+        const QString message = shownReceipt();
         EXPECT_EQ(message.count(name), 1) << message.toStdString();
         const QStringList copies
             = QDir(bindings.path())
