@@ -83,13 +83,22 @@ bool isPath(const QString& text)
     return text.startsWith(u'/') && !text.contains(u'\n');
 }
 
+// A name longer than this keeps its start and its end (the extension) around "…": two lines of a
+// receipt then still hold the longest reason beside it.
+constexpr qsizetype longestName = 40;
+constexpr qsizetype keptEnd = 13;
+
 QString ownName(const QString& path)
 {
     QString trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
         trimmed.chop(1);
     const QString name = QFileInfo(trimmed).fileName();
-    return name.isEmpty() ? trimmed : name;
+    if (name.isEmpty())
+        return trimmed;
+    if (name.size() <= longestName)
+        return name;
+    return name.left(longestName - keptEnd - 1) + u'…' + name.right(keptEnd);
 }
 
 QString shortened(const QString& line);

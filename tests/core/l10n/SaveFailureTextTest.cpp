@@ -62,6 +62,10 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
             u"Nothing to do with files.\nNot saved: no such file or folder (b.json)"_qs },
         { english, u"Recording failed. The display is gone."_qs,
             u"Recording failed. The display is gone."_qs },
+        // A long name keeps its start and its extension.
+        { english,
+            u"Not saved: Could not write /a/63B9C10D-3D3C-4E1A-9F0B-2C7D5E8A1B4C.annotation.png: the disk is full"_qs,
+            u"Not saved: the disk is full (63B9C10D-3D3C-4E1A-9F0B-2C…nnotation.png)"_qs },
     };
     for (const Case& row : cases) {
         L10n::setCurrent(row.language);
