@@ -85,7 +85,7 @@ bool isPath(const QString& text)
 
 // A name longer than this keeps its start and its end (the extension) around "…": two lines of a
 // receipt then still hold the longest reason beside it.
-constexpr qsizetype longestName = 40;
+constexpr qsizetype longestName = 24;
 constexpr qsizetype keptEnd = 13;
 
 QString ownName(const QString& path)

@@ -41,7 +41,7 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
         { english,
             history + u" could not be read, so it was set aside as "_qs + history
                 + u".damaged-1 and a fresh one was started."_qs,
-            u"clipboard-history.json could not be read, so it was set aside as clipboard-history.json.damaged-1 and a fresh one was started."_qs },
+            u"clipboard-history.json could not be read, so it was set aside as clipboard-…son.damaged-1 and a fresh one was started."_qs },
         // A reason that is itself a data-file text, and a reason with a slash that is no path.
         { english,
             history + u" could not be read (Could not read "_qs + history
@@ -65,7 +65,7 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
         // A long name keeps its start and its extension.
         { english,
             u"Not saved: Could not write /a/63B9C10D-3D3C-4E1A-9F0B-2C7D5E8A1B4C.annotation.png: the disk is full"_qs,
-            u"Not saved: the disk is full (63B9C10D-3D3C-4E1A-9F0B-2C…nnotation.png)"_qs },
+            u"Not saved: the disk is full (63B9C10D-3…nnotation.png)"_qs },
     };
     for (const Case& row : cases) {
         L10n::setCurrent(row.language);

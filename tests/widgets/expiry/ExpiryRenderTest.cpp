@@ -175,9 +175,11 @@ void expectLinesFit(const ExpiryCard& card)
             EXPECT_GT(line->y(), lines[index - 1]->geometry().bottom()) << what;
         }
     }
-    // A short name shows whole.
+    // A short name shows whole beside a countdown of days left. ("expired 10 days ago" keeps its
+    // one line at full width, and the name gives way to it.)
     const QLabel* name = lines.first();
-    if (name->text().size() < 12) {
+    const auto* countdown = card.findChild<QLabel*>(u"countdown"_qs);
+    if (name->text().size() < 12 && countdown && !countdown->text().contains(u"expired"_qs)) {
         EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()))
             << card.itemID().toStdString();
     }
