@@ -237,17 +237,17 @@ TEST(FloatingBadge, ASaveFailureReceiptAtItsLongestKeepsItsReasonAndFileName)
             { L10n::tr(L10nKey::clipboardHistoryNotSavedFormat, written), longestReason },
             { L10n::tr(L10nKey::dataFileNotSavedFormat, written), longestReason },
             { L10n::tr(L10nKey::preferencesNotSavedFormat, written), longestReason },
-            { u"⚠ "_qs + L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, written),
-                longestReason.mid(1) },
+            { L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, written), longestReason.mid(1) },
             { L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, path, longestReason), longestReason },
             { L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, path, path + u".damaged-20261215-192830"_qs),
                 QString() },
         };
+        // The failure of a recording comes with the warning mark, as the router shows it.
         int index = 0;
         for (const Filling& filling : fillings) {
             FloatingBadgeWindow badge;
-            badge.showMessage(
-                SaveFailureText::forReceipt(filling.full), FloatingFeedbackPresenter::receiptWidthLimit, 26);
+            badge.showMessage((index == 3 ? u"⚠ "_qs : QString()) + SaveFailureText::forReceipt(filling.full),
+                FloatingFeedbackPresenter::receiptWidthLimit, 26);
             EXPECT_LE(badge.width(), FloatingFeedbackPresenter::receiptWidthLimit);
             // Line breaks fall anywhere: what the two lines show is read as one text.
             QString shown = shownText(badge);
