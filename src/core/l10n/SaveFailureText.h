@@ -9,7 +9,7 @@ namespace quorvel::SaveFailureText {
 // (clipboard-history.json)". The full text, whole paths included, stays in the panel's status line.
 
 // "<reason> (<the file's own name>)", in the current language. A name of more than 24 characters
-// keeps its first 10 and last 13 around "…".
+// keeps its first 10 and last 13 around "…" (18: 7 and 10, where the line would still be long).
 QString reasonOfFile(const QString& reason, const QString& path);
 
 // `fullText` as a receipt shows it: each line that is one of the data-file texts (in the current

@@ -253,7 +253,8 @@ TEST(FloatingBadge, ASaveFailureReceiptAtItsLongestKeepsItsReasonAndFileName)
             QString shown = shownText(badge);
             shown.remove(u'\n').remove(u' ');
             // The name's start and its end with the extension, around "…".
-            EXPECT_TRUE(shown.contains(name.left(10) + u'…' + name.right(13)))
+            EXPECT_TRUE(shown.contains(name.left(10) + u'…' + name.right(13))
+                || shown.contains(name.left(7) + u'…' + name.right(10)))
                 << languageName << ": " << shown.toStdString();
             EXPECT_TRUE(shown.contains(QString(filling.reason).remove(u' ')))
                 << languageName << ": " << shown.toStdString();
