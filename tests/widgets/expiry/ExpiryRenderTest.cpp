@@ -239,7 +239,7 @@ TEST(ExpiryRender, TheCountdownKeepsOneLineAndTheNameTakesTheRest)
         QTemporaryDir folder;
         ExpiryStore store(folder.path());
         TrackedExpiry overdue = item(u"overdue"_qs, u"Family plan of the music streaming service"_qs, -14,
-            ExpiryCategory::streaming, ExpiryCycle::monthly);
+            ExpiryCategory::streaming, ExpiryCycle::oneTime);
         overdue.amount = 15;
         store.save({ overdue });
         ExpiryDashboardWindow dashboard(store, [] { return std::optional<QString>(); });
@@ -266,12 +266,11 @@ TEST(ExpiryRender, TheCountdownKeepsOneLineAndTheNameTakesTheRest)
         for (const QToolButton* button : card->findChildren<QToolButton*>())
             EXPECT_FALSE(button->geometry().intersects(countdown->geometry())) << tag;
         EXPECT_LE(countdown->geometry().right(), card->contentsRect().right()) << tag;
-        // The detail and price lines keep the Chinese category and cycle in English too.
+        // The detail line keeps the Chinese category in English too (a one-time item: no roll forward).
         QStringList texts;
         for (const QLabel* label : card->findChildren<QLabel*>())
             texts.append(label->text());
         EXPECT_TRUE(texts.join(u'\n').contains(u"流媒体 · "_qs)) << tag;
-        EXPECT_TRUE(texts.join(u'\n').contains(u"/月"_qs)) << tag;
         EXPECT_TRUE(dashboard.grab().save(screenshotPath(u"expiry-overdue-"_qs + QLatin1StringView(tag))));
     }
 }
