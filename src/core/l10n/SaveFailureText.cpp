@@ -83,13 +83,29 @@ bool isPath(const QString& text)
     return text.startsWith(u'/') && !text.contains(u'\n');
 }
 
+// A name longer than this keeps its start and its end (the extension) around "…": two lines of a
+// receipt then still hold the longest reason beside it.
+constexpr qsizetype longestName = 24;
+constexpr qsizetype keptEnd = 13;
+// A line longer than this after shortening (a long prefix, a long reason) gives its names less.
+constexpr qsizetype longestLine = 80;
+constexpr qsizetype tightName = 18;
+constexpr qsizetype tightEnd = 10;
+// The budget of the line being rebuilt: forReceipt sets it per line, on the calling thread.
+thread_local qsizetype nameBudget = longestName;
+thread_local qsizetype endBudget = keptEnd;
+
 QString ownName(const QString& path)
 {
     QString trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
         trimmed.chop(1);
     const QString name = QFileInfo(trimmed).fileName();
-    return name.isEmpty() ? trimmed : name;
+    if (name.isEmpty())
+        return trimmed;
+    if (name.size() <= nameBudget)
+        return name;
+    return name.left(nameBudget - endBudget - 1) + u'…' + name.right(endBudget);
 }
 
 QString shortened(const QString& line);
@@ -158,8 +174,17 @@ QString SaveFailureText::reasonOfFile(const QString& reason, const QString& path
 QString SaveFailureText::forReceipt(const QString& fullText)
 {
     QStringList lines = fullText.split(u'\n');
-    for (QString& line : lines)
-        line = shortened(line);
+    for (QString& line : lines) {
+        nameBudget = longestName;
+        endBudget = keptEnd;
+        QString made = shortened(line);
+        if (made.size() > longestLine) {
+            nameBudget = tightName;
+            endBudget = tightEnd;
+            made = shortened(line);
+        }
+        line = made;
+    }
     return lines.join(u'\n');
 }
 

@@ -41,12 +41,12 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
         { english,
             history + u" could not be read, so it was set aside as "_qs + history
                 + u".damaged-1 and a fresh one was started."_qs,
-            u"clipboard-history.json could not be read, so it was set aside as clipboard-history.json.damaged-1 and a fresh one was started."_qs },
+            u"clipboa…story.json could not be read, so it was set aside as clipboa….damaged-1 and a fresh one was started."_qs },
         // A reason that is itself a data-file text, and a reason with a slash that is no path.
         { english,
             history + u" could not be read (Could not read "_qs + history
                 + u": input/output error). It was left as it is, and nothing will be saved over it."_qs,
-            u"clipboard-history.json could not be read (input/output error (clipboard-history.json)). It was left as it is, and nothing will be saved over it."_qs },
+            u"clipboa…story.json could not be read (input/output error (clipboa…story.json)). It was left as it is, and nothing will be saved over it."_qs },
         // The recording's reason begins a sentence of its own.
         { english,
             u"Recording stopped unexpectedly. Could not write /home/me/Videos/a.mp4: the disk is full"_qs,
@@ -62,6 +62,10 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
             u"Nothing to do with files.\nNot saved: no such file or folder (b.json)"_qs },
         { english, u"Recording failed. The display is gone."_qs,
             u"Recording failed. The display is gone."_qs },
+        // A long name keeps its start and its extension; in a long line, less of it.
+        { english,
+            u"Not saved: Could not write /a/63B9C10D-3D3C-4E1A-9F0B-2C7D5E8A1B4C.annotation.png: the disk is full"_qs,
+            u"Not saved: the disk is full (63B9C10D-3…nnotation.png)"_qs },
     };
     for (const Case& row : cases) {
         L10n::setCurrent(row.language);

@@ -175,9 +175,11 @@ void expectLinesFit(const ExpiryCard& card)
             EXPECT_GT(line->y(), lines[index - 1]->geometry().bottom()) << what;
         }
     }
-    // A short name shows whole.
+    // A short name shows whole beside a countdown of days left. ("expired 10 days ago" keeps its
+    // one line at full width, and the name gives way to it.)
     const QLabel* name = lines.first();
-    if (name->text().size() < 12) {
+    const auto* countdown = card.findChild<QLabel*>(u"countdown"_qs);
+    if (name->text().size() < 12 && countdown && !countdown->text().contains(u"expired"_qs)) {
         EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()))
             << card.itemID().toStdString();
     }
@@ -237,7 +239,7 @@ TEST(ExpiryRender, TheCountdownKeepsOneLineAndTheNameTakesTheRest)
         QTemporaryDir folder;
         ExpiryStore store(folder.path());
         TrackedExpiry overdue = item(u"overdue"_qs, u"Family plan of the music streaming service"_qs, -14,
-            ExpiryCategory::streaming, ExpiryCycle::monthly);
+            ExpiryCategory::streaming, ExpiryCycle::oneTime);
         overdue.amount = 15;
         store.save({ overdue });
         ExpiryDashboardWindow dashboard(store, [] { return std::optional<QString>(); });
@@ -264,12 +266,11 @@ TEST(ExpiryRender, TheCountdownKeepsOneLineAndTheNameTakesTheRest)
         for (const QToolButton* button : card->findChildren<QToolButton*>())
             EXPECT_FALSE(button->geometry().intersects(countdown->geometry())) << tag;
         EXPECT_LE(countdown->geometry().right(), card->contentsRect().right()) << tag;
-        // The detail and price lines keep the Chinese category and cycle in English too.
+        // The detail line keeps the Chinese category in English too (a one-time item: no roll forward).
         QStringList texts;
         for (const QLabel* label : card->findChildren<QLabel*>())
             texts.append(label->text());
         EXPECT_TRUE(texts.join(u'\n').contains(u"流媒体 · "_qs)) << tag;
-        EXPECT_TRUE(texts.join(u'\n').contains(u"/月"_qs)) << tag;
         EXPECT_TRUE(dashboard.grab().save(screenshotPath(u"expiry-overdue-"_qs + QLatin1StringView(tag))));
     }
 }

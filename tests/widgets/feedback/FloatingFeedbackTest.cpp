@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QThread>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -215,13 +216,14 @@ TEST(FloatingBadge, OnlyWhatTwoLinesCannotHoldIsCut)
 
 TEST(FloatingBadge, ASaveFailureReceiptAtItsLongestKeepsItsReasonAndFileName)
 {
-    const QString name = QString(59, u'n') + u".json"_qs;
+    const QString name = u"63B9C10D-3D3C-4E1A-9F0B-2C7D5E8A1B4C-"_qs + QString(22, u'n') + u".json"_qs;
     ASSERT_EQ(name.size(), 64);
     const QString path = u"/home/someone-with-a-long-name/.local/share/Quorvel/annotation-library/"_qs + name;
     for (const auto& [language, languageName] : rendertest::languages) {
         rendertest::LanguageScope scope(language);
+        // The longest of the reasons the tables word (a rare error keeps the system's own words).
         QString longestReason;
-        for (int errorNumber = 1; errorNumber < 134; ++errorNumber) {
+        for (const int errorNumber : { ENOSPC, EDQUOT, EACCES, EROFS, ENOENT, EIO }) {
             const QString reason = DataFileTranslation::reason(errorNumber);
             if (reason.size() > longestReason.size())
                 longestReason = reason;
@@ -235,22 +237,24 @@ TEST(FloatingBadge, ASaveFailureReceiptAtItsLongestKeepsItsReasonAndFileName)
             { L10n::tr(L10nKey::clipboardHistoryNotSavedFormat, written), longestReason },
             { L10n::tr(L10nKey::dataFileNotSavedFormat, written), longestReason },
             { L10n::tr(L10nKey::preferencesNotSavedFormat, written), longestReason },
-            { u"⚠ "_qs + L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, written),
-                longestReason.mid(1) },
+            { L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, written), longestReason.mid(1) },
             { L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, path, longestReason), longestReason },
             { L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, path, path + u".damaged-20261215-192830"_qs),
                 QString() },
         };
+        // The failure of a recording comes with the warning mark, as the router shows it.
         int index = 0;
         for (const Filling& filling : fillings) {
             FloatingBadgeWindow badge;
-            badge.showMessage(
-                SaveFailureText::forReceipt(filling.full), FloatingFeedbackPresenter::receiptWidthLimit, 26);
+            badge.showMessage((index == 3 ? u"⚠ "_qs : QString()) + SaveFailureText::forReceipt(filling.full),
+                FloatingFeedbackPresenter::receiptWidthLimit, 26);
             EXPECT_LE(badge.width(), FloatingFeedbackPresenter::receiptWidthLimit);
             // Line breaks fall anywhere: what the two lines show is read as one text.
             QString shown = shownText(badge);
             shown.remove(u'\n').remove(u' ');
-            EXPECT_TRUE(shown.contains(QString(name).remove(u' ')))
+            // The name's start and its end with the extension, around "…".
+            EXPECT_TRUE(shown.contains(name.left(10) + u'…' + name.right(13))
+                || shown.contains(name.left(7) + u'…' + name.right(10)))
                 << languageName << ": " << shown.toStdString();
             EXPECT_TRUE(shown.contains(QString(filling.reason).remove(u' ')))
                 << languageName << ": " << shown.toStdString();

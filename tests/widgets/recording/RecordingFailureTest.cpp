@@ -4,6 +4,7 @@
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/recording/RecordingConfirmPanel.h"
 #include "app/recording/RecordingWiring.h"
+#include "core/l10n/SaveFailureText.h"
 #include "core/windows/PanelWindow.h"
 #include "support/ComposedApplication.h"
 #include "support/EventWait.h"
@@ -43,7 +44,8 @@ TEST(RecordingFailure, AStartIntoAReadOnlyFolderSaysWhyOnAReceipt)
         FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
         // The receipt shows once the start's call has returned.
         EXPECT_TRUE(processEventsUntil([&] {
-            return receipt.isVisible() && receipt.message() == QStringLiteral("⚠ ") + expected;
+            return receipt.isVisible()
+                && receipt.message() == QStringLiteral("⚠ ") + SaveFailureText::forReceipt(expected);
         })) << receipt.message().toStdString();
         receipt.grab().save(screenshotPath(QStringLiteral("recording-failure-receipt-")
             + QLatin1String(language == ResolvedAppLanguage::english ? "en" : "zh")));

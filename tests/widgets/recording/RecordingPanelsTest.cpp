@@ -253,7 +253,7 @@ TEST(RecordingConfirmPanel, UntickedBoxesStandOutOnTheDarkPanelWhateverTheTheme)
                 double brightest = 0;
                 for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
                     for (int x = indicator.left(); x <= indicator.right(); ++x)
-                        brightest = std::max(brightest, shot.pixelColor(x, y).lightnessF());
+                        brightest = std::max<double>(brightest, shot.pixelColor(x, y).lightnessF());
                 }
                 EXPECT_GT(brightest - surface.lightnessF(), 0.4) << name << " " << tag;
             }

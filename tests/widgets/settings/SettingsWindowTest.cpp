@@ -424,8 +424,9 @@ TEST(SettingsWindowTest, TheDefaultSaveFolderItemNamesWhereRecordingsGo)
         QDir(desktop).removeRecursively();
         QDir(videos).removeRecursively();
         for (const Step& step : steps) {
-            if (step.made)
+            if (step.made) {
                 ASSERT_TRUE(QDir().mkpath(*step.made));
+            }
             Fixture f;
             SettingsPageContext context = f.context();
             context.recordingDefaultPlace
