@@ -21,6 +21,12 @@
 #include <QWindow>
 
 namespace quorvel {
+namespace {
+
+// As long as a shown panel waits for the focus with the keyboard held for it.
+constexpr int reclaimBoundMilliseconds = 1000;
+
+} // namespace
 
 PanelWindowController::PanelWindowController(
     const QList<ActionBinding>& bindings, Services services, QObject* parent)
@@ -142,21 +148,69 @@ void PanelWindowController::buildView()
     };
 
     m_view->onDeactivated = [self] {
-        // Another application took the focus: the panel gets out of the way.
-        if (!self || !self->isVisible())
-            return;
-        if (self->m_services.activation->holdsFocus(self->m_view->winId())) {
-            // Nothing took the focus: the toolkit is told again which window is active.
-            self->m_view->activateWindow();
-            return;
-        }
-        self->dismissPanel();
+        if (self)
+            self->handleDeactivation();
     };
     m_view->onActivated = [self] {
         if (self)
-            self->m_services.activation->finish();
+            self->handleActivation();
     };
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window)
+            m_lastFocusWindow = window;
+    });
+    m_reclaimBound.setSingleShot(true);
+    m_reclaimBound.setInterval(reclaimBoundMilliseconds);
+    connect(&m_reclaimBound, &QTimer::timeout, this, [this] {
+        // The window manager kept the focus elsewhere: the panel is left as on any focus loss.
+        if (isVisible() && !QApplication::activeWindow()
+            && !m_services.activation->holdsFocus(m_view->winId()))
+            hideOnDeactivation();
+    });
     applyLocalizedTexts();
+}
+
+void PanelWindowController::handleActivation()
+{
+    m_hadFocus = true;
+    m_reclaimBound.stop();
+    m_services.activation->finish();
+}
+
+void PanelWindowController::handleDeactivation()
+{
+    if (!isVisible())
+        return;
+    if (m_services.activation->holdsFocus(m_view->winId())) {
+        // Nothing took the focus: the toolkit is told again which window is active.
+        m_view->activateWindow();
+        return;
+    }
+    // A panel that never had the focus was not left: the window manager refused to hand it over
+    // at the show, and the panel stays until the user clicks it or dismisses it.
+    if (!m_hadFocus)
+        return;
+    hideOnDeactivation();
+}
+
+void PanelWindowController::takeFocusBack()
+{
+    if (!isVisible())
+        return;
+    // A prompt that follows the closed picker over the panel has the keys instead.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* target = modal ? modal->window() : m_view.get();
+    if (target->isActiveWindow())
+        return;
+    if (!m_focusReclaimRefusedForTesting) {
+        // As at a show, keys typed before the window manager answers already go there.
+        const quint64 window = target->winId();
+        m_services.activation->prepare(window);
+        target->raise();
+        target->activateWindow();
+        m_services.activation->activate(window);
+    }
+    m_reclaimBound.start();
 }
 
 void PanelWindowController::connectKeyboard()
@@ -221,6 +275,27 @@ bool PanelWindowController::eventFilter(QObject* watched, QEvent* event)
     // Every key of this application passes here before its window sees it; keys reach a
     // window first, then its focus widget, so only the window's delivery is looked at.
     const QEvent::Type type = event->type();
+    if (type == QEvent::Hide && m_shown && watched != m_view.get() && watched->isWidgetType()) {
+        // A window of this application that had the keys over the shown panel (a picker, a sheet,
+        // a prompt, the guide) closed: the panel is their parent and has them again, as a window
+        // has after its sheet. The closing window leaves the screen first.
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && m_lastFocusWindow && widget->windowHandle() == m_lastFocusWindow)
+            QTimer::singleShot(0, this, &PanelWindowController::takeFocusBack);
+        return false;
+    }
+    if (type == QEvent::Expose && m_hideWhenExposed && watched == m_view->windowHandle()
+        && m_view->windowHandle()->isExposed()) {
+        m_hideWhenExposed = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_shown)
+                    m_view->hide();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -264,6 +339,9 @@ void PanelWindowController::showPanel()
     emit visibilityChanged(true);
 
     m_shown = true;
+    m_hadFocus = m_view->isActiveWindow();
+    m_hideWhenExposed = false;
+    m_reclaimBound.stop();
     m_view->show();
     m_view->raise();
     m_view->activateWindow();
@@ -292,16 +370,34 @@ void PanelWindowController::showPanel()
 
 void PanelWindowController::dismissPanel()
 {
+    orderOut();
+}
+
+void PanelWindowController::hideOnDeactivation()
+{
+    // Not a dismissal: what the panel showed stays for the next show to reset.
+    orderOut();
+}
+
+void PanelWindowController::orderOut()
+{
     m_searchInputSourceController.exitSearch();
     m_shown = false;
+    m_reclaimBound.stop();
     m_services.activation->finish();
-    m_view->hide();
+    // Only an X11 window manager takes a window on after the map request was sent.
+    const QWindow* window = m_view->windowHandle();
+    static const bool mapsThroughWindowManager = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (mapsThroughWindowManager && m_view->isVisible() && window && !window->isExposed())
+        m_hideWhenExposed = true;
+    else
+        m_view->hide();
     emit visibilityChanged(false);
 }
 
 bool PanelWindowController::isVisible() const
 {
-    return m_view->isVisible();
+    return m_shown && m_view->isVisible();
 }
 
 bool PanelWindowController::isSearchMode() const

@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -102,6 +104,8 @@ public:
     std::optional<FocusReturnTarget> focusReturnTarget() const override { return m_focusReturnTarget; }
     PanelKeyboardRouter& keyboard() { return *m_keyboard; }
     BindingEditorCoordinator& bindingEditorCoordinator() { return *m_bindingEditorCoordinator; }
+    // Stands in for a window manager that refuses the panel the focus when it asks for it back.
+    void setFocusReclaimRefusedForTesting(bool refused) { m_focusReclaimRefusedForTesting = refused; }
 
     // The origin that centres the panel horizontally on the visible area and puts its vertical
     // centre 30 % of the visible height below the top, moved down or up as far as needed to keep
@@ -146,6 +150,18 @@ private:
     GlobalTriggerModifierSet triggerModifiers() const override;
 
     void applyCalculatorAvailability();
+    // The window leaves the screen and the input source of a search goes back. While the window
+    // manager has not yet taken on a window just shown, unmapping it would be lost and leave it on
+    // screen undrawn: the window then leaves once it is shown.
+    void orderOut();
+    // Another application has the focus that the panel had: it gets out of the way.
+    void hideOnDeactivation();
+    void handleDeactivation();
+    void handleActivation();
+    // A window of this application that had the keys over the shown panel closed: the panel, or
+    // a modal prompt still open over it, asks for the keyboard again, and the panel hides as on a
+    // focus loss when the window manager refuses it. Nothing while the panel is hidden.
+    void takeFocusBack();
     void connectKeyboard();
     // Escape: the panel leaves and the focus goes back to where the user came from.
     void dismissToFocusSource();
@@ -181,6 +197,14 @@ private:
     QPointer<QWidget> m_focusSourceWindow;
     bool m_forceSearchOnNextShow = false;
     bool m_shown = false;
+    // The panel had the focus since it was last shown: losing it from now on hides it.
+    bool m_hadFocus = false;
+    bool m_hideWhenExposed = false;
+    bool m_focusReclaimRefusedForTesting = false;
+    // How long the window manager has to give the focus back once it was asked for.
+    QTimer m_reclaimBound;
+    // The window of this application that had the keys last.
+    QPointer<QWindow> m_lastFocusWindow;
     bool m_keyForPanel = false; // the key being routed was typed into the panel
 };
 

@@ -28,7 +28,7 @@ void PanelWindowController::leaveSearchModeAfterAction()
 
 bool PanelWindowController::isSearchFieldEditing() const
 {
-    return m_view->isVisible() && m_view->isSearchMode() && m_view->searchPane()->isEditing();
+    return isVisible() && m_view->isSearchMode() && m_view->searchPane()->isEditing();
 }
 
 void PanelWindowController::synchroniseResults()

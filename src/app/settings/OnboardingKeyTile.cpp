@@ -6,6 +6,7 @@
 #include "core/l10n/LocalizedTitles.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace quorvel {
@@ -54,6 +55,15 @@ void OnboardingKeyTile::configure(const std::optional<ActionBinding>& binding)
                        : L10n::tr(L10nKey::settingsKeyTileBindTooltipFormat, upper));
     setAccessibleName(toolTip());
     update();
+}
+
+void OnboardingKeyTile::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void OnboardingKeyTile::paintEvent(QPaintEvent*)

@@ -28,6 +28,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Return acts on the focused tile as Space does, rather than turning the guide's page.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_key;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace quorvel {
 namespace {
@@ -103,8 +104,14 @@ OnboardingWindow::OnboardingWindow(const SettingsPageContext& context, QWidget* 
 
 OnboardingWindow::~OnboardingWindow() = default;
 
-void OnboardingWindow::showCentred()
+void OnboardingWindow::showCentred(QWidget* over)
 {
+    if (over && over->windowHandle()) {
+        // In the window manager's top layer with the panel, and its transient, kept above it.
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+        winId();
+        windowHandle()->setTransientParent(over->windowHandle());
+    }
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();

@@ -31,7 +31,10 @@ public:
     explicit OnboardingWindow(const SettingsPageContext& context, QWidget* parent = nullptr);
     ~OnboardingWindow() override;
 
-    void showCentred();
+    // In the middle of the primary screen, in front and with the keys. Over `over` (a window that
+    // stays above others) it stays above others too, as that window's transient, which window
+    // managers keep in front of it.
+    void showCentred(QWidget* over = nullptr);
     void showStep(Step step);
     void next();
     void back();

@@ -160,13 +160,13 @@ void SettingsWiring::showAbout()
     about->open();
 }
 
-void SettingsWiring::showOnboarding()
+void SettingsWiring::showOnboarding(QWidget* panel)
 {
     if (m_onboarding)
         return;
     m_onboarding = new OnboardingWindow(makeContext());
     connect(m_onboarding, &OnboardingWindow::completed, this, [this] { m_services.panel().showPanel(); });
-    m_onboarding->showCentred();
+    m_onboarding->showCentred(panel);
 }
 
 } // namespace quorvel

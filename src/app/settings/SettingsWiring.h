@@ -31,8 +31,8 @@ public:
     ~SettingsWiring() override;
 
     void showSettings();
-    // The guide, unless it is open already.
-    void showOnboarding();
+    // The guide, unless it is open already; over `panel` when it opens with the panel at launch.
+    void showOnboarding(QWidget* panel = nullptr);
 
     SettingsWindow* settingsWindow() const { return m_window; }
     OnboardingWindow* onboardingWindow() const { return m_onboarding; }

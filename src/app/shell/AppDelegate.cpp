@@ -13,6 +13,8 @@
 #include "app/expiry/ExpiryWiring.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/feedback/SaveFailureNotice.h"
+#include "app/panel/PanelWindowController.h"
+#include "app/panel/PanelWindowView.h"
 #include "app/panel/PanelWiring.h"
 #include "app/recording/RecordingWiring.h"
 #include "app/settings/SettingsWiring.h"
@@ -291,18 +293,22 @@ void AppDelegate::present(LaunchPresentation presentation)
 {
     if (!m_environment)
         return;
-    if (presentation != LaunchPresentation::panelWithOnboarding) {
-        m_environment->services().panel().showPanel();
+    m_environment->services().panel().showPanel();
+    if (presentation != LaunchPresentation::panelWithOnboarding)
         return;
-    }
-    // The panel stays above every window: it would hide the guide and take its keys. The guide
-    // comes first, alone, and shows the panel when it is finished.
-    m_environment->settingsWindows().showOnboarding();
+    // Once the panel is up, the guide opens over it: the panel stays above every other window,
+    // and only a window of its own stays above the panel and keeps the keys.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_environment)
+            return;
+        const PanelWindowController* panel = m_environment->panel().controller();
+        m_environment->settingsWindows().showOnboarding(panel ? &panel->view() : nullptr);
+    });
 }
 
 void AppDelegate::openFiles(const QStringList& files)
 {
-    if (!m_environment)
+    if (!m_environment || files.isEmpty())
         return;
     PanelWindow& panel = m_environment->services().panel();
     if (panel.isVisible())

@@ -41,7 +41,7 @@ public:
     void handleInstanceRequest(const InstanceRequest& request);
     // Every quit path ends here: the menu item, SIGTERM, SIGINT, the session ending.
     void quit();
-    // What a launch or a reopen shows: the panel, or on the first launch the guide alone.
+    // What a launch or a reopen shows: the panel, and on the first launch the guide over it.
     void present(LaunchPresentation presentation);
 
     AppEnvironment* environment() const { return m_environment.get(); }

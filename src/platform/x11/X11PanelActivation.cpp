@@ -185,9 +185,12 @@ bool X11PanelActivation::nativeEventFilter(const QByteArray& eventType, void* me
     }
     case XCB_FOCUS_IN: {
         auto* focus = reinterpret_cast<xcb_focus_in_event_t*>(event);
-        // Focus the window manager gave while the grab was held: from here the panel gets its
-        // keys by focus, and ungrabbing keeps the focus where it is.
-        if (focus->event == m_window && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+        // Focus the window manager gave while the grab was held, to the panel or to a window of
+        // this application opened over it (the first-run guide): from here that window gets its
+        // keys by focus, and ungrabbing keeps the focus where it is. The grab's own focus changes
+        // say nothing of the window manager.
+        if (focus->event != m_grabWindow && focus->detail != XCB_NOTIFY_DETAIL_POINTER
+            && focus->mode != XCB_NOTIFY_MODE_GRAB && focus->mode != XCB_NOTIFY_MODE_UNGRAB)
             release();
         return false;
     }

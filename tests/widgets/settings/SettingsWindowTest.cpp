@@ -1,6 +1,7 @@
 #include "app/settings/SettingsWindow.h"
 #include "app/panel/ActionIcon.h"
 #include "app/settings/OnboardingKeyGridView.h"
+#include "app/settings/OnboardingKeyTile.h"
 #include "app/settings/OnboardingWindow.h"
 #include "app/settings/SegmentedControl.h"
 #include "app/settings/SettingsCapturePage.h"
@@ -175,6 +176,30 @@ TEST(SettingsWindowTest, FinishingTheGuideRecordsVersionTwoAndEscapeRecordsNothi
     guide->next();
     EXPECT_EQ(f.store->integerValue(QStringLiteral("OmbrilOnboardingVersion")), 2);
     EXPECT_TRUE(f.settings.featureModuleState().isEnabled(FeatureModuleID::quotaMonitor));
+}
+
+// Return on a focused key tile of the guide acts on that key as Space does (the bind-a-key type
+// choice opens for it); Return elsewhere turns the page.
+TEST(SettingsWindowTest, ReturnOnAFocusedGuideKeyTileChoosesWhatTheKeyOpens)
+{
+    Fixture f;
+    auto* guide = new OnboardingWindow(f.context());
+    guide->show();
+    guide->showStep(OnboardingWindow::Step::keys);
+    for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Return }) {
+        auto* tile = guide->findChild<OnboardingKeyTile*>(QStringLiteral("onboardingKey-f"));
+        ASSERT_NE(tile, nullptr);
+        tile->setFocus();
+        QTest::keyClick(tile, key);
+        EXPECT_EQ(guide->step(), OnboardingWindow::Step::keys) << key;
+        QWidget* typeChoice = QApplication::activePopupWidget();
+        EXPECT_NE(typeChoice, nullptr) << key;
+        if (typeChoice)
+            typeChoice->close();
+    }
+    QTest::keyClick(guide, Qt::Key_Return);
+    EXPECT_EQ(guide->step(), OnboardingWindow::Step::capture);
+    guide->close();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/x11/X11FocusReturner.h"
 
 #include "x11/kit/DesktopTool.h"
+#include "x11/kit/OtherApplication.h"
 #include "x11/kit/Wait.h"
 
 #include <QApplication>
@@ -12,31 +13,6 @@
 
 using namespace quorvel;
 using namespace x11kit;
-
-namespace {
-
-// Another application's window, active in front.
-struct OtherApplication {
-    QProcess xterm;
-    quint32 window = 0;
-
-    OtherApplication()
-    {
-        xterm.start(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("focus-target") });
-        waitFor([&] {
-            window = windowTitled(QStringLiteral("focus-target"));
-            return window != 0;
-        });
-        activate(window);
-    }
-    ~OtherApplication()
-    {
-        xterm.kill();
-        xterm.waitForFinished(5000);
-    }
-};
-
-} // namespace
 
 TEST(FocusAndFeedback, TheBadgeNeverTakesFocusFromTheApplicationInFront)
 {
