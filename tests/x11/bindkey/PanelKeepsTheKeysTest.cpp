@@ -44,18 +44,7 @@ template <typename T> T* activeDialog()
 // Right-clicks the tile of `key` and chooses the item titled `title` in the menu that opens.
 bool chooseFromKeyMenu(ComposedPanel& f, const QString& key, L10nKey title)
 {
-    QWidget* tile = f.panel().view().keyGrid()->tile(key);
-    QMenu* menu = nullptr;
-    // A synthetic click can be lost while a loaded server settles the new window: up to three tries.
-    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-        clickAt(tile->mapToGlobal(tile->rect().center()), 3);
-        (void)waitFor(
-            [&] {
-                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                return menu != nullptr;
-            },
-            3000);
-    }
+    QMenu* menu = f.openKeyMenu(key);
     if (!menu)
         return false;
     for (QAction* action : menu->actions()) {
