@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -316,6 +317,8 @@ TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMove
             = make({ site }, std::make_shared<FocusReportingActivation>(stillFocused));
         controller.showPanel();
         ASSERT_TRUE(controller.isVisible());
+        // Only a panel that had the focus is left when it loses it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.view().isActiveWindow(); }));
         QApplication::setActiveWindow(nullptr);
         QEvent deactivate(QEvent::WindowDeactivate);
         QCoreApplication::sendEvent(&controller.view(), &deactivate);

@@ -37,6 +37,7 @@ TEST(FirstLaunch, TheGuideOpensOverThePanelAndClosingItEarlyLeavesThePanelUp)
     EXPECT_EQ(
         guide->windowHandle()->transientParent(), environment.panel().controller()->view().windowHandle());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == guide; }));
+    QApplication::processEvents();
     EXPECT_TRUE(panel.isVisible()) << "the guide holding the keys does not hide the panel";
 
     QTest::keyClick(guide, Qt::Key_Escape);

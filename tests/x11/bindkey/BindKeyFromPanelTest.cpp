@@ -32,17 +32,7 @@ TEST(BindKeyFromPanel, AURLBoundFromTheGridIsSavedAndOpensWhenItsKeyIsPressed)
     // Right-click the Q tile and choose Bind URL… in the menu that opens.
     QWidget* tile = f.panel().view().keyGrid()->tile(QStringLiteral("q"));
     ASSERT_NE(tile, nullptr);
-    // A synthetic click can be lost while a loaded server settles the new window: up to three tries.
-    QMenu* keyMenu = nullptr;
-    for (int attempt = 0; attempt < 3 && !keyMenu; ++attempt) {
-        clickAt(tile->mapToGlobal(tile->rect().center()), 3);
-        (void)waitFor(
-            [&] {
-                keyMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                return keyMenu != nullptr;
-            },
-            3000);
-    }
+    QMenu* keyMenu = f.openKeyMenu(QStringLiteral("q"));
     ASSERT_NE(keyMenu, nullptr) << "panel visible " << f.panel().view().isVisible() << ", active "
                                 << f.panel().view().isActiveWindow() << ", tile at "
                                 << tile->mapToGlobal(QPoint()).x() << "," << tile->mapToGlobal(QPoint()).y()

@@ -37,38 +37,14 @@ template <typename T> T* activeDialog()
         return dialog && activeWindow() == dialog->winId();
     });
     if (!came)
-        ADD_FAILURE() << "no active " << T::staticMetaObject.className() << "; qt active "
-                      << (QApplication::activeWindow()
-                                 ? QApplication::activeWindow()->metaObject()->className()
-                                 : "none")
-                      << ", x active " << activeWindow() << ", prompts " <<
-            [] {
-                int n = 0;
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    n += w->inherits("quorvel::AppGroupNamePrompt") ? 1 : 0;
-                return n;
-            }() << ", modal "
-                      << (QApplication::activeModalWidget()
-                                 ? QApplication::activeModalWidget()->metaObject()->className()
-                                 : "none");
+        ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came with the keys";
     return came ? dialog : nullptr;
 }
 
 // Right-clicks the tile of `key` and chooses the item titled `title` in the menu that opens.
 bool chooseFromKeyMenu(ComposedPanel& f, const QString& key, L10nKey title)
 {
-    QWidget* tile = f.panel().view().keyGrid()->tile(key);
-    QMenu* menu = nullptr;
-    // A synthetic click can be lost while a loaded server settles the new window: up to three tries.
-    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-        clickAt(tile->mapToGlobal(tile->rect().center()), 3);
-        (void)waitFor(
-            [&] {
-                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                return menu != nullptr;
-            },
-            3000);
-    }
+    QMenu* menu = f.openKeyMenu(key);
     if (!menu)
         return false;
     for (QAction* action : menu->actions()) {
@@ -164,12 +140,7 @@ TEST(PanelKeepsTheKeys, AfterEveryPickerSheetAndPromptTheNextKeyReachesThePanel)
     for (const Route& route : routes()) {
         SCOPED_TRACE(route.name);
         ASSERT_TRUE(activate(editor.window));
-        ASSERT_TRUE(f.showActive()) << "visible " << f.panel().isVisible() << " view "
-                                    << f.panel().view().isVisible() << " x active " << activeWindow()
-                                    << " panel " << f.panel().view().winId() << " qt active "
-                                    << (QApplication::activeWindow()
-                                               ? QApplication::activeWindow()->metaObject()->className()
-                                               : "none");
+        ASSERT_TRUE(f.showActive());
         ASSERT_TRUE(chooseFromKeyMenu(f, QStringLiteral("q"), route.menuItem));
         ASSERT_TRUE(route.answer()) << f.panel().statusMessage().toStdString();
         EXPECT_TRUE(panelHasTheKeys(f)) << "active window " << activeWindow();

@@ -1,8 +1,12 @@
 #include "ComposedPanel.h"
 
+#include "DesktopTool.h"
 #include "Wait.h"
 #include "app/panel/PanelWindowView.h"
 #include "support/FileContents.h"
+
+#include <QApplication>
+#include <QMenu>
 
 namespace x11kit {
 
@@ -21,6 +25,23 @@ QByteArray ComposedPanel::bindingsFile() const
 QByteArray ComposedPanel::openLog() const
 {
     return fileContents(root.filePath(QStringLiteral("open.log")));
+}
+
+QMenu* ComposedPanel::openKeyMenu(const QString& key)
+{
+    QWidget* tile = panel().view().keyGrid()->tile(key);
+    QMenu* menu = nullptr;
+    // A synthetic click can be lost while a loaded server settles the new window: up to three tries.
+    for (int attempt = 0; attempt < 3 && tile && !menu; ++attempt) {
+        clickAt(tile->mapToGlobal(tile->rect().center()), 3);
+        (void)waitFor(
+            [&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu != nullptr;
+            },
+            3000);
+    }
+    return menu;
 }
 
 bool ComposedPanel::showActive()

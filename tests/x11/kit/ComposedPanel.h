@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+class QMenu;
+
 namespace x11kit {
 
 // The launcher panel composed in this process as the app composes it, on a bindings folder of
@@ -18,6 +20,8 @@ struct ComposedPanel : ComposedApplication {
     QByteArray openLog() const;
     // Shows it and waits until it is the active window.
     bool showActive();
+    // Right-clicks the tile of `key` and waits for its menu; nothing when none opened.
+    QMenu* openKeyMenu(const QString& key);
 };
 
 } // namespace x11kit
