@@ -666,6 +666,13 @@ namespace quorvel {
     KEY(mdExportPDF) \
     KEY(mdExportHTML) \
     KEY(mdEditorStoppedUnexpectedly) \
+    KEY(mdEditorNeedsRestart) \
+    KEY(mdFileFilterMarkdown) \
+    KEY(mdFileFilterAll) \
+    KEY(mdPdfExportPrintFailed) \
+    KEY(mdPdfExportRendererEnded) \
+    KEY(mdPdfExportTimedOut) \
+    KEY(mdPdfExportTooLarge) \
     KEY(expiryWindowTitle) \
     KEY(expiryAdd) \
     KEY(expiryEdit) \
