@@ -1,6 +1,6 @@
 // Feeds arbitrary lines to the decoders of what reaches Ombril over its sockets: the messages of
 // the Markdown editor process and the request of a second launch. Neither may crash or hang; a
-// line is either refused with a reason or decodes to a value that survives its own encoding.
+// line is either refused with a reason or decodes to a value whose encoding survives a trip.
 #include "app/channel/MarkdownEditorMessage.h"
 #include "core/shell/InstanceRequest.h"
 
@@ -15,9 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (decoded.message.has_value() == !decoded.refusal.isEmpty())
         std::abort();
     if (decoded.message) {
+        // What goes over the socket again is the same line (an address may be spelled
+        // differently from the line it came in, but only the first time).
         const QByteArray encoded = decoded.message->encoded();
-        if (!encoded.endsWith('\n')
-            || MarkdownEditorMessage::decode(encoded.chopped(1)).message != decoded.message)
+        const std::optional<MarkdownEditorMessage> again
+            = MarkdownEditorMessage::decode(encoded.chopped(1)).message;
+        if (!encoded.endsWith('\n') || !again || again->encoded() != encoded)
             std::abort();
     }
 

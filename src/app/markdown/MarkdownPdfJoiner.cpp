@@ -1,3 +1,6 @@
+// qpdf's old owning pointer type is left out: only the standard smart pointers are used here.
+#define POINTERHOLDER_TRANSITION 4
+
 #include "app/markdown/MarkdownPdfJoiner.h"
 
 #include "core/foundation/SystemLog.h"
