@@ -56,8 +56,9 @@ export_once() {
   while kill -0 "$pid" 2>/dev/null; do
     rss=0 pss=0
     for p in $(process_tree "$pid"); do
-      rss=$(( rss + $(awk '/^VmRSS/ {print $2}' /proc/"$p"/status 2>/dev/null || echo 0) ))
-      pss=$(( pss + $(awk '/^Pss:/ {print $2}' /proc/"$p"/smaps_rollup 2>/dev/null || echo 0) ))
+      # A process that has just ended reads as nothing.
+      rss=$(( rss + $(awk '/^VmRSS/ {n = $2} END {print n + 0}' /proc/"$p"/status 2>/dev/null || echo 0) ))
+      pss=$(( pss + $(awk '/^Pss:/ {n = $2} END {print n + 0}' /proc/"$p"/smaps_rollup 2>/dev/null || echo 0) ))
     done
     [ "$rss" -gt "$peak_rss" ] && peak_rss=$rss
     [ "$pss" -gt "$peak_pss" ] && peak_pss=$pss

@@ -38,6 +38,7 @@ void MarkdownPdfExport::start(const QString& markdown)
         [markdown] { return MarkdownPdfPlan::parts(MarkdownPage::renderParts(markdown)); }, this,
         [this](QStringList parts) {
             m_parts = std::move(parts);
+            m_printed.resize(m_parts.size());
             printNext();
         });
 }
@@ -46,22 +47,26 @@ void MarkdownPdfExport::printNext()
 {
     if (m_finished)
         return;
-    if (m_printed.size() == m_parts.size()) {
+    if (m_partsPrinted == m_parts.size()) {
         writeJoined();
         return;
     }
-    // A renderer of its own for each part: what one part's layout took goes with it.
-    m_printer = new MarkdownPdfPrinter(this);
-    connect(m_printer, &MarkdownPdfPrinter::printed, this, [this](const QByteArray& pdf) {
-        m_printer->deleteLater();
-        m_printer = nullptr;
-        m_printed.append(pdf);
-        printNext();
-    });
-    connect(m_printer, &MarkdownPdfPrinter::failed, this, &MarkdownPdfExport::finish);
-    QString& part = m_parts[m_printed.size()];
-    m_printer->print(part.toUtf8());
-    part.clear();
+    // Two parts at a time, each in a renderer of its own: what a part's layout took goes with it.
+    while (m_nextPart < m_parts.size() && m_printing < printersAtOnce) {
+        const qsizetype part = m_nextPart++;
+        ++m_printing;
+        auto* printer = new MarkdownPdfPrinter(this);
+        connect(printer, &MarkdownPdfPrinter::printed, this, [this, printer, part](const QByteArray& pdf) {
+            printer->deleteLater();
+            --m_printing;
+            m_printed[part] = pdf;
+            ++m_partsPrinted;
+            printNext();
+        });
+        connect(printer, &MarkdownPdfPrinter::failed, this, &MarkdownPdfExport::finish);
+        printer->print(m_parts[part].toUtf8());
+        m_parts[part].clear();
+    }
 }
 
 void MarkdownPdfExport::writeJoined()
@@ -84,11 +89,10 @@ void MarkdownPdfExport::finish(const QString& failure)
         return;
     *m_abandoned = true;
     m_deadline.stop();
-    if (m_printer) {
-        // Its renderer ends with it.
-        m_printer->disconnect(this);
-        m_printer->deleteLater();
-        m_printer = nullptr;
+    // Their renderers end with them.
+    for (MarkdownPdfPrinter* printer : findChildren<MarkdownPdfPrinter*>(Qt::FindDirectChildrenOnly)) {
+        printer->disconnect(this);
+        printer->deleteLater();
     }
     emit finished(failure);
 }

@@ -16,7 +16,7 @@ namespace quorvel {
 class MarkdownPdfPrinter;
 
 // One PDF export of the editor's page, as a job: the page is printed in parts (MarkdownPdfPlan),
-// one renderer at a time, and the parts joined into the file, written as one step. It always
+// two renderers at a time, and the parts joined into the file, written as one step. It always
 // ends, within its time limit: a document over the size limit is refused at once, and a renderer
 // that fails, crashes or is killed ends the export with the reason. Main thread; the page is
 // made, and the parts joined and written, on a worker.
@@ -45,9 +45,14 @@ private:
 
     const QString m_path;
     const Limits m_limits;
+    static constexpr int printersAtOnce = 2;
+
     QStringList m_parts;
+    // One for each part, in order, filled as each is printed.
     QList<QByteArray> m_printed;
-    MarkdownPdfPrinter* m_printer = nullptr;
+    qsizetype m_nextPart = 0;
+    qsizetype m_partsPrinted = 0;
+    int m_printing = 0;
     QTimer m_deadline;
     bool m_finished = false;
     // Seen by the worker: a file is not written for an export that has already ended.
