@@ -89,7 +89,7 @@ TEST_F(MarkdownEditorLinkProtocolTest, AnEditorThatStopsReadingIsEndedAsIfItHadC
 TEST_F(MarkdownEditorLinkProtocolTest, EachRefusedMessageIsLoggedOnceAndDoesNothing)
 {
     start("lines",
-        R"({"kind":"openLink","url":"javascript:alert(1)"})"
+        R"json({"kind":"openLink","url":"javascript:alert(1)"})json"
         "\n"
         R"({"kind":"shown","window":-1})"
         "\n"
@@ -98,16 +98,16 @@ TEST_F(MarkdownEditorLinkProtocolTest, EachRefusedMessageIsLoggedOnceAndDoesNoth
         R"({"kind":"format","files":["/a.md"]})"
         "\n"
         R"({"kind":"openLink","url":"https://example.org/"})");
-QSignalSpy receivedSpy(link.get(), &MarkdownEditorLink::received);
+    QSignalSpy receivedSpy(link.get(), &MarkdownEditorLink::received);
 
-ASSERT_TRUE(receivedSpy.wait(10000));
-ASSERT_EQ(received.size(), 1);
-EXPECT_EQ(received[0].kind, Kind::openLink);
-EXPECT_EQ(received[0].url, QUrl(QStringLiteral("https://example.org/")));
-EXPECT_EQ(loggedContaining("refused a message"), 4) << logged.join(u'\n').toStdString();
-EXPECT_EQ(loggedContaining("no web or mail link"), 1);
-EXPECT_EQ(loggedContaining("\"window\" is out of range"), 2);
-EXPECT_EQ(loggedContaining("unknown kind \"format\""), 1);
+    ASSERT_TRUE(receivedSpy.wait(10000));
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].kind, Kind::openLink);
+    EXPECT_EQ(received[0].url, QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_EQ(loggedContaining("refused a message"), 4) << logged.join(u'\n').toStdString();
+    EXPECT_EQ(loggedContaining("no web or mail link"), 1);
+    EXPECT_EQ(loggedContaining("\"window\" is out of range"), 2);
+    EXPECT_EQ(loggedContaining("unknown kind \"format\""), 1);
 }
 
 } // namespace

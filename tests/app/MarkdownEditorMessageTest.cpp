@@ -44,9 +44,11 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MarkdownEditorMessageDecoding,
         DecodeCase { R"({"kind":"setup","version":1,"language":"zh-Hans","files":["/a.md"]})", Kind::setup },
         DecodeCase { R"({"kind":"setup","language":"en"})", {}, "\"version\" is missing" },
         DecodeCase { R"({"kind":"setup","version":0,"language":"en"})", {}, "\"version\" is out of range" },
-        DecodeCase { R"({"kind":"setup","version":1.5,"language":"en"})", {}, "\"version\" is not a whole number" },
+        DecodeCase {
+            R"({"kind":"setup","version":1.5,"language":"en"})", {}, "\"version\" is not a whole number" },
         DecodeCase { R"({"kind":"setup","version":1,"language":"fr"})", {}, "names no language" },
-        DecodeCase { R"({"kind":"setup","version":1,"language":"en","files":["a.md"]})", {}, "absolute path" },
+        DecodeCase {
+            R"({"kind":"setup","version":1,"language":"en","files":["a.md"]})", {}, "absolute path" },
         DecodeCase { R"({"kind":"present"})", Kind::present },
         DecodeCase { R"({"kind":"present","window":"1"})", {}, "\"window\" is not a whole number" },
         // toggle: the active window, a 32-bit window id.
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MarkdownEditorMessageDecoding,
         DecodeCase { R"({"kind":"openLink","url":"https://example.org/a?b=c"})", Kind::openLink },
         DecodeCase { R"({"kind":"openLink","url":"HTTP://example.org"})", Kind::openLink },
         DecodeCase { R"({"kind":"openLink","url":"mailto:me@example.org"})", Kind::openLink },
-        DecodeCase { R"({"kind":"openLink","url":"javascript:alert(1)"})", {}, "no web or mail link" },
+        DecodeCase {
+            R"json({"kind":"openLink","url":"javascript:alert(1)"})json", {}, "no web or mail link" },
         DecodeCase { R"({"kind":"openLink","url":"file:///etc/passwd"})", {}, "no web or mail link" },
         DecodeCase { R"({"kind":"openLink","url":""})", {}, "no web or mail link" },
         DecodeCase { R"({"kind":"openLink"})", {}, "\"url\" is missing" },
