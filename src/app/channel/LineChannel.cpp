@@ -32,6 +32,12 @@ void LineChannel::send(const QByteArray& line)
         return;
     m_unsent.append(line);
     writePending();
+    // A peer that stopped reading would have the queue grow without end. The sender may be in
+    // the middle of something: it hears of the end on the next turn.
+    if (isOpen() && m_unsent.size() > maximumUnsentFactor * m_maximumLineSize) {
+        close();
+        QMetaObject::invokeMethod(this, &LineChannel::closed, Qt::QueuedConnection);
+    }
 }
 
 void LineChannel::close()

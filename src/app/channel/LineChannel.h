@@ -9,11 +9,14 @@ namespace quorvel {
 
 // One connected local socket carrying lines ("\n"-terminated) both ways, without ever blocking
 // the thread: what cannot be written at once waits for the socket to drain. A line longer than
-// the limit, or an end of the connection, closes the channel. Owns the descriptor. Main thread.
+// the limit, an end of the connection, or a peer leaving more than `maximumUnsentFactor` times
+// the limit unread closes the channel. Owns the descriptor. Main thread.
 class LineChannel : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr qsizetype maximumUnsentFactor = 4;
+
     LineChannel(int descriptor, qsizetype maximumLineSize, QObject* parent = nullptr);
     ~LineChannel() override;
 
@@ -25,7 +28,7 @@ public:
 signals:
     // Without its "\n".
     void lineReceived(const QByteArray& line);
-    // The peer went away or broke the rules; emitted once, not for close().
+    // The peer went away, broke the rules or stopped reading; emitted once, not for close().
     void closed();
 
 private:

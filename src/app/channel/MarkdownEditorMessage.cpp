@@ -1,26 +1,109 @@
 #include "app/channel/MarkdownEditorMessage.h"
 
+#include "core/l10n/ResolvedAppLanguage.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+#include <limits>
+
 namespace quorvel {
 namespace {
 
-std::optional<QStringList> absolutePaths(const QJsonValue& value)
-{
-    if (value.isUndefined())
-        return QStringList();
-    if (!value.isArray())
-        return std::nullopt;
-    QStringList paths;
-    for (const QJsonValue& entry : value.toArray()) {
-        if (!entry.isString() || !QDir::isAbsolutePath(entry.toString()))
-            return std::nullopt;
-        paths.append(entry.toString());
+using Kind = MarkdownEditorMessage::Kind;
+
+// The largest integer a JSON number carries exactly.
+constexpr double largestExactInteger = 9007199254740992.0;
+
+// Reads the fields of one message object, each checked for its type and range; the first
+// fault is kept as the reason the line is refused.
+class FieldReader {
+public:
+    explicit FieldReader(const QJsonObject& object)
+        : m_object(object)
+    {
     }
-    return paths;
+
+    const QString& fault() const { return m_fault; }
+
+    QStringList absolutePaths(const char* name, bool required)
+    {
+        const QJsonValue value = field(name, required);
+        QStringList paths;
+        if (value.isUndefined())
+            return paths;
+        if (!value.isArray()) {
+            refuse(name, "is not a list");
+            return paths;
+        }
+        for (const QJsonValue& entry : value.toArray()) {
+            if (!entry.isString() || !QDir::isAbsolutePath(entry.toString())) {
+                refuse(name, "holds an entry that is not an absolute path");
+                return {};
+            }
+            paths.append(entry.toString());
+        }
+        return paths;
+    }
+
+    QString text(const char* name, bool required)
+    {
+        const QJsonValue value = field(name, required);
+        if (!value.isUndefined() && !value.isString())
+            refuse(name, "is not a text");
+        return value.toString();
+    }
+
+    double integer(const char* name, bool required, double lowest, double highest)
+    {
+        const QJsonValue value = field(name, required);
+        if (value.isUndefined())
+            return 0;
+        const double number = value.toDouble(std::numeric_limits<double>::quiet_NaN());
+        if (!value.isDouble() || std::trunc(number) != number) {
+            refuse(name, "is not a whole number");
+            return 0;
+        }
+        if (number < lowest || number > highest) {
+            refuse(name, "is out of range");
+            return 0;
+        }
+        return number;
+    }
+
+    bool flag(const char* name)
+    {
+        const QJsonValue value = field(name, false);
+        if (!value.isUndefined() && !value.isBool())
+            refuse(name, "is not true or false");
+        return value.toBool();
+    }
+
+private:
+    QJsonValue field(const char* name, bool required)
+    {
+        const QJsonValue value = m_object.value(QLatin1StringView(name));
+        if (value.isUndefined() && required)
+            refuse(name, "is missing");
+        return value;
+    }
+
+    void refuse(const char* name, const char* fault)
+    {
+        if (m_fault.isEmpty())
+            m_fault = QStringLiteral("\"%1\" %2").arg(QLatin1StringView(name), QLatin1StringView(fault));
+    }
+
+    const QJsonObject& m_object;
+    QString m_fault;
+};
+
+MarkdownEditorMessage::Decoded refused(QString reason)
+{
+    return { std::nullopt, std::move(reason) };
 }
 
 } // namespace
@@ -40,37 +123,55 @@ QByteArray MarkdownEditorMessage::encoded() const
         object.insert(QStringLiteral("approved"), true);
     if (!url.isEmpty())
         object.insert(QStringLiteral("url"), url.toString(QUrl::FullyEncoded));
+    if (version != 0)
+        object.insert(QStringLiteral("version"), version);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-std::optional<MarkdownEditorMessage> MarkdownEditorMessage::decode(const QByteArray& line)
+MarkdownEditorMessage::Decoded MarkdownEditorMessage::decode(const QByteArray& line)
 {
     if (line.size() > maximumEncodedSize)
-        return std::nullopt;
+        return refused(QStringLiteral("longer than %1 bytes").arg(maximumEncodedSize));
     const QJsonDocument document = QJsonDocument::fromJson(line);
     if (!document.isObject())
-        return std::nullopt;
+        return refused(QStringLiteral("not a JSON object"));
     const QJsonObject object = document.object();
-    const std::optional<Kind> kind = fromStoredName<Kind>(object.value(QStringLiteral("kind")).toString());
-    const std::optional<QStringList> files = absolutePaths(object.value(QStringLiteral("files")));
-    const QJsonValue window = object.value(QStringLiteral("window"));
-    const QJsonValue handled = object.value(QStringLiteral("handled"));
-    const QJsonValue language = object.value(QStringLiteral("language"));
-    const QJsonValue url = object.value(QStringLiteral("url"));
-    const bool wellFormed = kind && files && (language.isUndefined() || language.isString())
-        && (url.isUndefined() || url.isString()) && (window.isUndefined() || window.isDouble())
-        && (handled.isUndefined() || handled.isDouble());
-    if (!wellFormed)
-        return std::nullopt;
+    const QJsonValue kindName = object.value(QStringLiteral("kind"));
+    const std::optional<Kind> kind = fromStoredName<Kind>(kindName.toString());
+    if (!kind) {
+        // The kind as it was written, quoted as JSON quotes it, inside the array it is shown in.
+        const QByteArray written = QJsonDocument(QJsonArray { kindName }).toJson(QJsonDocument::Compact);
+        return refused(
+            QStringLiteral("unknown kind ") + QString::fromUtf8(written.mid(1).chopped(1)).left(64));
+    }
+
+    FieldReader read(object);
     MarkdownEditorMessage message;
     message.kind = *kind;
-    message.files = *files;
-    message.language = language.toString();
-    message.window = static_cast<quint32>(window.toInteger());
-    message.handled = handled.toInteger();
-    message.approved = object.value(QStringLiteral("approved")).toBool();
-    message.url = QUrl(url.toString(), QUrl::StrictMode);
-    return message;
+    message.files = read.absolutePaths("files", *kind == Kind::open);
+    message.language = read.text("language", *kind == Kind::setup || *kind == Kind::language);
+    message.window = static_cast<quint32>(read.integer("window", false, 0, 0xffffffffu));
+    message.handled = static_cast<qint64>(read.integer("handled", false, 0, largestExactInteger));
+    message.approved = read.flag("approved");
+    const QString url = read.text("url", *kind == Kind::openLink);
+    message.version = static_cast<int>(read.integer(
+        "version", *kind == Kind::setup || *kind == Kind::mismatch, 1, std::numeric_limits<int>::max()));
+    if (!read.fault().isEmpty())
+        return refused(storedName(*kind) + QLatin1Char(' ') + read.fault());
+    if (!message.language.isEmpty() && !fromStoredName<ResolvedAppLanguage>(message.language))
+        return refused(storedName(*kind) + QStringLiteral(" names no language"));
+    if (!url.isEmpty() || *kind == Kind::openLink) {
+        message.url = QUrl(url, QUrl::StrictMode);
+        if (!isOpenableLink(message.url))
+            return refused(storedName(*kind) + QStringLiteral(" carries no web or mail link"));
+    }
+    return { std::move(message), {} };
+}
+
+bool MarkdownEditorMessage::isOpenableLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https" || scheme == u"mailto");
 }
 
 } // namespace quorvel

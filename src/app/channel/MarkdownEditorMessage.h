@@ -12,7 +12,8 @@
 namespace quorvel {
 
 // What Ombril and its Markdown editor process say to each other, one compact JSON line each.
-// To the editor: `setup` (first, with the language and the recent files), `present` (the window
+// To the editor: `setup` (first, with the protocol `version`, the language and the recent
+// files), `present` (the window
 // in front, a new document when there is none), `toggle` (the window's key: show it, or hide it
 // when it is in front; `window` is the window that was active when the key came), `open` (files,
 // each asking about unsaved changes first), `language`, `askBeforeQuit` (each edited document
@@ -20,7 +21,10 @@ namespace quorvel {
 // From the editor: `shown` (its window came forward at a request; `window` is its id), `hidden`
 // (its window hid at a toggle), `idle` (its last window closed after `handled` requests), `quitAnswer`
 // (`approved` false when the user cancelled), `recents` (the recent files changed), `openLink`
-// (a link the user followed in the preview).
+// (a web or mail link the user followed in the preview), `mismatch` (the setup's version is not the
+// editor's, given as `version`: the editor ends without doing anything else).
+// Each kind carries only what it needs; a line holding a field of the wrong type or out of its
+// range, or missing a field its kind needs, is no message.
 struct MarkdownEditorMessage {
     enum class Kind {
         setup,
@@ -36,7 +40,10 @@ struct MarkdownEditorMessage {
         quitAnswer,
         recents,
         openLink,
+        mismatch,
     };
+
+    struct Decoded;
 
     MarkdownEditorMessage(Kind kind = Kind::present, QStringList files = {}, QString language = {})
         : kind(kind)
@@ -52,21 +59,33 @@ struct MarkdownEditorMessage {
     qint64 handled = 0;
     bool approved = false;
     QUrl url;
+    int version = 0;
 
     QByteArray encoded() const;
-    // Nothing for a line that is no such message (unknown kind, fields of the wrong kind, a file
-    // that is not an absolute path).
-    static std::optional<MarkdownEditorMessage> decode(const QByteArray& line);
+    static Decoded decode(const QByteArray& line);
+    // The links Ombril hands to the desktop: web and mail links only.
+    static bool isOpenableLink(const QUrl& url);
 
     // The recent files and a file list of a second launch fit with room to spare.
     static constexpr qsizetype maximumEncodedSize = 2 << 20;
+    // Changes whenever a message changes: a running Ombril and an editor installed after it may
+    // no longer understand each other.
+    static constexpr int protocolVersion = 1;
+    // The editor's exit status after a mismatch, for an Ombril that did not read its answer.
+    static constexpr int mismatchExitCode = 3;
 
     friend bool operator==(const MarkdownEditorMessage&, const MarkdownEditorMessage&) = default;
 };
 
+// What a line decodes to: the message, or why it is none.
+struct MarkdownEditorMessage::Decoded {
+    std::optional<MarkdownEditorMessage> message;
+    QString refusal;
+};
+
 template <> struct EnumCases<MarkdownEditorMessage::Kind> {
     using Kind = MarkdownEditorMessage::Kind;
-    static constexpr std::array<EnumCase<Kind>, 13> cases { {
+    static constexpr std::array<EnumCase<Kind>, 14> cases { {
         { Kind::setup, "setup" },
         { Kind::present, "present" },
         { Kind::toggle, "toggle" },
@@ -80,6 +99,7 @@ template <> struct EnumCases<MarkdownEditorMessage::Kind> {
         { Kind::quitAnswer, "quitAnswer" },
         { Kind::recents, "recents" },
         { Kind::openLink, "openLink" },
+        { Kind::mismatch, "mismatch" },
     } };
 };
 

@@ -60,6 +60,10 @@ MarkdownEditorLink& MarkdownEditorClient::ensureLink()
     connect(m_link.get(), &MarkdownEditorLink::received, this, &MarkdownEditorClient::received);
     connect(m_link.get(), &MarkdownEditorLink::stoppedUnexpectedly, this,
         &MarkdownEditorClient::stoppedUnexpectedly);
+    connect(m_link.get(), &MarkdownEditorLink::incompatible, this, [this] {
+        stopped();
+        showAlert(m_incompatibleAlert, L10nKey::mdEditorNeedsRestart);
+    });
     return *m_link;
 }
 
@@ -147,18 +151,28 @@ void MarkdownEditorClient::answerQuit(bool approved)
         answer(approved);
 }
 
-void MarkdownEditorClient::stoppedUnexpectedly()
+void MarkdownEditorClient::stopped()
 {
     m_requestedFocusReturn.reset();
     m_focusReturn.reset();
     // Nothing is left to ask about.
     answerQuit(true);
-    if (m_stoppedAlert)
+}
+
+void MarkdownEditorClient::stoppedUnexpectedly()
+{
+    stopped();
+    showAlert(m_stoppedAlert, L10nKey::mdEditorStoppedUnexpectedly);
+}
+
+void MarkdownEditorClient::showAlert(QPointer<QMessageBox>& alert, L10nKey key)
+{
+    if (alert)
         return;
-    const QString text = L10n::tr(L10nKey::mdEditorStoppedUnexpectedly);
-    m_stoppedAlert = new QMessageBox(QMessageBox::Warning, text, text, QMessageBox::Ok);
-    m_stoppedAlert->setAttribute(Qt::WA_DeleteOnClose);
-    m_stoppedAlert->show();
+    const QString text = L10n::tr(key);
+    alert = new QMessageBox(QMessageBox::Warning, text, text, QMessageBox::Ok);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->show();
 }
 
 } // namespace quorvel

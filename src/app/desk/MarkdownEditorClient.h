@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/l10n/L10nKey.h"
 #include "core/windows/FocusReturnTarget.h"
 
 #include <QObject>
@@ -23,8 +24,9 @@ struct MarkdownEditorMessage;
 // Ombril's side of the Markdown editor, which runs in its own process: the editor's key toggles
 // its window and hands the focus back where it came from, files open in it, it follows the
 // language, its recent files are kept in Ombril's preferences and its links open as every link
-// does. An editor that stops unexpectedly is said so once, and the next request starts a new one.
-// Main thread.
+// does. An editor that stops unexpectedly is said so once, and the next request starts a new one;
+// one installed after Ombril started that speaks another version of the messages is said once to
+// need Ombril restarted, and no editor starts until then. Main thread.
 class MarkdownEditorClient : public QObject {
     Q_OBJECT
 
@@ -54,7 +56,9 @@ private:
     MarkdownEditorLink& ensureLink();
     void send(const MarkdownEditorMessage& message);
     void received(const MarkdownEditorMessage& message);
+    void stopped();
     void stoppedUnexpectedly();
+    void showAlert(QPointer<QMessageBox>& alert, L10nKey key);
     void answerQuit(bool approved);
     void quitAnswerLate();
 
@@ -67,6 +71,7 @@ private:
     std::vector<std::function<void(bool)>> m_quitAnswers;
     QTimer m_quitAnswerDeadline;
     QPointer<QMessageBox> m_stoppedAlert;
+    QPointer<QMessageBox> m_incompatibleAlert;
 };
 
 } // namespace quorvel

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -69,6 +70,9 @@ qint64 MarkdownEditorLink::processId() const
 
 void MarkdownEditorLink::send(const MarkdownEditorMessage& message)
 {
+    // The editor on disk needs another Ombril: starting it again would only end the same way.
+    if (m_incompatible)
+        return;
     if (m_state == State::connected) {
         deliver(message);
         return;
@@ -97,6 +101,8 @@ void MarkdownEditorLink::start()
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        if (status == QProcess::NormalExit && exitCode == MarkdownEditorMessage::mismatchExitCode)
+            m_incompatible = true;
         processEnded(m_state == State::ending && status == QProcess::NormalExit && exitCode == 0);
     });
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
@@ -121,9 +127,12 @@ void MarkdownEditorLink::acceptEditor()
     stopListening();
     m_channel = new LineChannel(descriptor, MarkdownEditorMessage::maximumEncodedSize, this);
     connect(m_channel, &LineChannel::lineReceived, this, &MarkdownEditorLink::handleLine);
+    connect(m_channel, &LineChannel::closed, this, &MarkdownEditorLink::channelClosed);
     m_state = State::connected;
     m_delivered = 0;
-    deliver(m_greeting());
+    MarkdownEditorMessage greeting = m_greeting();
+    greeting.version = MarkdownEditorMessage::protocolVersion;
+    deliver(greeting);
     const QList<MarkdownEditorMessage> waiting = std::exchange(m_waiting, {});
     for (const MarkdownEditorMessage& message : waiting)
         deliver(message);
@@ -137,9 +146,20 @@ void MarkdownEditorLink::deliver(const MarkdownEditorMessage& message)
 
 void MarkdownEditorLink::handleLine(const QByteArray& line)
 {
-    const std::optional<MarkdownEditorMessage> message = MarkdownEditorMessage::decode(line);
+    const MarkdownEditorMessage::Decoded decoded = MarkdownEditorMessage::decode(line);
+    const std::optional<MarkdownEditorMessage>& message = decoded.message;
     if (!message) {
-        SystemLog::write(logPrefix, QStringLiteral("ignored a malformed message"));
+        SystemLog::write(logPrefix, QStringLiteral("refused a message: ") + decoded.refusal);
+        return;
+    }
+    if (message->kind == MarkdownEditorMessage::Kind::mismatch) {
+        SystemLog::write(logPrefix,
+            QStringLiteral(
+                "speaks version %1 of the messages, this Ombril %2: ending it until Ombril restarts")
+                .arg(message->version)
+                .arg(MarkdownEditorMessage::protocolVersion));
+        m_incompatible = true;
+        endProcess();
         return;
     }
     if (message->kind != MarkdownEditorMessage::Kind::idle) {
@@ -153,6 +173,26 @@ void MarkdownEditorLink::handleLine(const QByteArray& line)
     end.kind = MarkdownEditorMessage::Kind::end;
     m_channel->send(end.encoded());
     m_state = State::ending;
+}
+
+void MarkdownEditorLink::channelClosed()
+{
+    if (m_state != State::connected)
+        return;
+    // Its end of the socket closed, or it left too much unread: either way it is of no more use.
+    SystemLog::write(logPrefix, QStringLiteral("its channel closed; ending it"));
+    endProcess();
+}
+
+void MarkdownEditorLink::endProcess()
+{
+    m_state = State::abandoned;
+    if (m_channel)
+        m_channel->close();
+    if (!m_process)
+        return;
+    m_process->terminate();
+    QTimer::singleShot(endWaitMilliseconds, m_process, &QProcess::kill);
 }
 
 void MarkdownEditorLink::processEnded(bool expected)
@@ -169,6 +209,11 @@ void MarkdownEditorLink::processEnded(bool expected)
         m_process = nullptr;
     }
     m_state = State::stopped;
+    if (m_incompatible) {
+        m_waiting.clear();
+        emit incompatible();
+        return;
+    }
     if (!expected) {
         SystemLog::write(logPrefix, QStringLiteral("stopped unexpectedly"));
         m_waiting.clear();

@@ -20,7 +20,9 @@ class LineChannel;
 // this user can reach beside the single-instance socket, greets it, and hands it the messages
 // sent meanwhile. When the editor reports its last window closed with every message handled, it
 // is told to end, and the next message starts a new one. An editor that crashes, cannot start or
-// ends on its own is reported once; the messages waiting for it are dropped. Main thread.
+// ends on its own is reported once; the messages waiting for it are dropped. So is one that leaves
+// its socket or stops reading it: it is ended. An editor that speaks another version of the
+// messages (installed after this Ombril started) is ended and never started again. Main thread.
 class MarkdownEditorLink : public QObject {
     Q_OBJECT
 
@@ -45,14 +47,19 @@ signals:
     // Everything the editor says but `idle`.
     void received(const quorvel::MarkdownEditorMessage& message);
     void stoppedUnexpectedly();
+    // The editor on disk needs Ombril restarted; emitted once.
+    void incompatible();
 
 private:
-    enum class State { stopped, starting, connected, ending };
+    // `abandoned`: ended by this link, as if it had crashed.
+    enum class State { stopped, starting, connected, ending, abandoned };
 
     void start();
     void acceptEditor();
     void deliver(const MarkdownEditorMessage& message);
     void handleLine(const QByteArray& line);
+    void channelClosed();
+    void endProcess();
     void processEnded(bool expected);
     void stopListening();
 
@@ -67,6 +74,7 @@ private:
     // For an editor still starting, or for the next one while the current one ends.
     QList<MarkdownEditorMessage> m_waiting;
     qint64 m_delivered = 0;
+    bool m_incompatible = false;
 };
 
 } // namespace quorvel

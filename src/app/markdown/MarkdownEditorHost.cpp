@@ -12,6 +12,12 @@ namespace quorvel {
 
 using Kind = MarkdownEditorMessage::Kind;
 
+namespace {
+
+constexpr const char* logPrefix = "Quorvel Markdown editor: ";
+
+} // namespace
+
 MarkdownEditorHost::MarkdownEditorHost(int descriptor, MarkdownPrompts prompts, QObject* parent)
     : QObject(parent)
     , m_channel(descriptor, MarkdownEditorMessage::maximumEncodedSize)
@@ -23,9 +29,11 @@ MarkdownEditorHost::MarkdownEditorHost(int descriptor, MarkdownPrompts prompts, 
     // Ombril quit or crashed: nobody will ask again. A window with nothing unsaved goes with
     // Ombril; one still holding edits stays until the user closes it, and the editor with it.
     connect(&m_channel, &LineChannel::closed, this, [this] {
+        if (m_mismatched)
+            return;
         m_mayEnd = true;
         if (!m_window)
-            emit finished();
+            emit finished(0);
         else if (!m_window->isDirty())
             m_window->close();
     });
@@ -46,19 +54,26 @@ MarkdownWindow* MarkdownEditorHost::window() const
 
 void MarkdownEditorHost::handle(const QByteArray& line)
 {
-    const std::optional<MarkdownEditorMessage> message = MarkdownEditorMessage::decode(line);
-    if (!message) {
-        SystemLog::write("Quorvel Markdown editor: ", QStringLiteral("ignored a malformed message"));
+    const MarkdownEditorMessage::Decoded decoded = MarkdownEditorMessage::decode(line);
+    if (!decoded.message) {
+        SystemLog::write(logPrefix, QStringLiteral("refused a message: ") + decoded.refusal);
         return;
     }
     ++m_handled;
-    handle(*message);
+    handle(*decoded.message);
 }
 
 void MarkdownEditorHost::handle(const MarkdownEditorMessage& message)
 {
+    // An Ombril that speaks another version of the messages is told so, and nothing else happens.
+    if (m_mismatched)
+        return;
     switch (message.kind) {
     case Kind::setup:
+        if (message.version != MarkdownEditorMessage::protocolVersion) {
+            refuseVersion(message.version);
+            return;
+        }
         changeLanguage(message.language);
         m_relayedRecents = message.files;
         m_preferences.setStringList(MarkdownRecents::defaultsKey(), message.files);
@@ -81,7 +96,7 @@ void MarkdownEditorHost::handle(const MarkdownEditorMessage& message)
     case Kind::end:
         m_mayEnd = true;
         if (!m_window)
-            emit finished();
+            emit finished(0);
         return;
     case Kind::shown:
     case Kind::hidden:
@@ -89,8 +104,23 @@ void MarkdownEditorHost::handle(const MarkdownEditorMessage& message)
     case Kind::quitAnswer:
     case Kind::recents:
     case Kind::openLink:
+    case Kind::mismatch:
         return;
     }
+}
+
+void MarkdownEditorHost::refuseVersion(int version)
+{
+    SystemLog::write(logPrefix,
+        QStringLiteral("Ombril speaks version %1 of the messages, this editor %2: ending")
+            .arg(version)
+            .arg(MarkdownEditorMessage::protocolVersion));
+    m_mismatched = true;
+    MarkdownEditorMessage mismatch;
+    mismatch.kind = Kind::mismatch;
+    mismatch.version = MarkdownEditorMessage::protocolVersion;
+    reply(mismatch);
+    emit finished(MarkdownEditorMessage::mismatchExitCode);
 }
 
 MarkdownWindow& MarkdownEditorHost::ensureWindow()
@@ -152,7 +182,11 @@ void MarkdownEditorHost::openFiles(const QStringList& files)
 
 void MarkdownEditorHost::changeLanguage(const QString& language)
 {
-    L10n::setCurrent(fromStoredName<ResolvedAppLanguage>(language).value_or(ResolvedAppLanguage::english));
+    const ResolvedAppLanguage resolved
+        = fromStoredName<ResolvedAppLanguage>(language).value_or(ResolvedAppLanguage::english);
+    L10n::setCurrent(resolved);
+    // Qt's own texts too: the file dialogs and the text field's context menu.
+    m_qtTranslations.apply(resolved);
     if (!m_window)
         return;
     // Dropping an editor with unsaved text would lose it without a word.
@@ -193,7 +227,7 @@ void MarkdownEditorHost::relayRecents(const QJsonObject& preferences)
 void MarkdownEditorHost::windowGone()
 {
     if (m_mayEnd) {
-        emit finished();
+        emit finished(0);
         return;
     }
     MarkdownEditorMessage idle;

@@ -21,12 +21,18 @@ public:
     void print(const QByteArray& html);
 
 signals:
-    // The PDF, or empty bytes when the page could not be loaded or printed.
+    // Exactly one of the two, once.
     void printed(const QByteArray& pdf);
+    // The page could not be loaded or printed, or its renderer ended (crashed, killed, out of
+    // memory); `reason` is the user's text.
+    void failed(const QString& reason);
 
 private:
+    void fail(const QString& reason);
+
     MarkdownPageProfile* m_profile;
     MarkdownPreviewPage* m_page;
+    bool m_done = false;
 };
 
 } // namespace quorvel

@@ -56,6 +56,8 @@ MarkdownPreview::MarkdownPreview(LinkOpener openLink, QWidget* parent)
             const bool ok = loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
             if (!ok)
                 m_shownHead.clear(); // nothing to update in place: the next page loads whole
+            else
+                m_reloadedAfterRendererEnded = false;
             emit pageLoaded(ok);
         } else if (loading.url() == m_refusedLink && !m_shownLoaded) {
             // A link clicked while the newest page was on its way displaced it; ask for it again.
@@ -64,6 +66,16 @@ MarkdownPreview::MarkdownPreview(LinkOpener openLink, QWidget* parent)
     });
     connect(m_page, &MarkdownPreviewPage::linkClickRefused, this,
         [this](const QUrl& url) { m_refusedLink = url; });
+    // A renderer that crashed, was killed or ran out of memory leaves the pane blank: the page
+    // loads again in a new one. Not again when that one ends before the page is back.
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (m_shown.isEmpty() || std::exchange(m_reloadedAfterRendererEnded, true))
+            return;
+        m_shownHead.clear();
+        ++m_inPlaceGeneration;
+        m_shownLoaded = false;
+        m_page->load(m_shown);
+    });
 }
 
 MarkdownPreview::~MarkdownPreview()

@@ -46,6 +46,7 @@ private:
     QStringList m_shownBlocks;
     quint64 m_inPlaceGeneration = 0;
     QUrl m_refusedLink;
+    bool m_reloadedAfterRendererEnded = false;
 };
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "app/markdown/MarkdownPreviewPage.h"
 
+#include "app/channel/MarkdownEditorMessage.h"
 #include "app/markdown/WebEngineStartup.h"
 
 #include <QWebEngineScript>
@@ -49,16 +50,10 @@ MarkdownPreviewPage::MarkdownPreviewPage(QWebEngineProfile* profile, LinkOpener 
     scripts().insert(makeSameDocumentLinkGuard());
 }
 
-bool MarkdownPreviewPage::isHandedToDesktop(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
-}
-
 bool MarkdownPreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     if (type == NavigationTypeLinkClicked) {
-        if (isHandedToDesktop(url) && m_openLink)
+        if (MarkdownEditorMessage::isOpenableLink(url) && m_openLink)
             m_openLink(url);
         emit linkClickRefused(url);
         return false;

@@ -17,8 +17,6 @@ public:
 
     MarkdownPreviewPage(QWebEngineProfile* profile, LinkOpener openLink, QObject* parent = nullptr);
 
-    static bool isHandedToDesktop(const QUrl& url);
-
 signals:
     // A clicked link was kept from loading in the page.
     void linkClickRefused(const QUrl& url);

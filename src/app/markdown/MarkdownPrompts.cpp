@@ -40,8 +40,10 @@ MarkdownPrompts MarkdownPrompts::dialogs()
     MarkdownPrompts prompts;
     using FileDialogFolder::Kind;
     prompts.chooseOpenPath = [](QWidget* parent, const QString& title) {
-        const QString path = QFileDialog::getOpenFileName(
-            parent, title, FileDialogFolder::start(Kind::documents), L10n::tr(L10nKey::mdOpenPanelFilter));
+        const QString path
+            = QFileDialog::getOpenFileName(parent, title, FileDialogFolder::start(Kind::documents),
+                L10n::tr(L10nKey::mdFileFilterMarkdown) + QStringLiteral(";;")
+                    + L10n::tr(L10nKey::mdFileFilterAll));
         FileDialogFolder::remember(Kind::documents, path);
         return path;
     };
@@ -58,9 +60,10 @@ MarkdownPrompts MarkdownPrompts::dialogs()
         return askSaveDiscard(parent, title, body, false);
     };
     prompts.alert = [](QWidget* parent, const QString& message, const QString& detail) {
-        QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::NoButton, parent);
         box.setInformativeText(detail);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        // Fixed English: a button of our own, which Qt's catalogue never relabels.
+        box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
         box.exec();
     };
     return prompts;

@@ -1,6 +1,6 @@
 #include "app/markdown/MarkdownWindow.h"
 
-#include "app/markdown/MarkdownPdfPrinter.h"
+#include "app/markdown/MarkdownPdfExport.h"
 #include "app/markdown/MarkdownPreview.h"
 #include "app/views/SegmentStyle.h"
 #include "app/views/WindowPlacement.h"
@@ -468,31 +468,16 @@ void MarkdownWindow::exportPDF()
         return;
     m_markdown = m_editor->toPlainText();
     showPdfExportRunning(true);
-    // Printed on a page of its own: the preview keeps following the text meanwhile.
-    m_renderQueue.post<QString>([markdown = m_markdown] { return MarkdownPage::render(markdown); }, this,
-        [this, path](QString page) {
-            auto* printer = new MarkdownPdfPrinter(this);
-            connect(
-                printer, &MarkdownPdfPrinter::printed, this, [this, printer, path](const QByteArray& pdf) {
-                    printer->deleteLater();
-                    finishPdfExport(path, pdf);
-                });
-            printer->print(page.toUtf8());
-        });
-}
-
-void MarkdownWindow::finishPdfExport(const QString& path, const QByteArray& pdf)
-{
-    showPdfExportRunning(false);
-    if (pdf.isEmpty()) {
-        alert(couldNotExportPDF, L10n::tr(L10nKey::mdPrintFailed));
-        emit pdfExportFinished(false);
-        return;
-    }
-    const AtomicFile::Outcome written = AtomicFile::write(path, pdf);
-    if (!written.ok)
-        alert(couldNotExportPDF, written.error);
-    emit pdfExportFinished(written.ok);
+    // Printed on pages of its own: the preview keeps following the text meanwhile.
+    auto* job = new MarkdownPdfExport(path, m_pdfExportLimits, this);
+    connect(job, &MarkdownPdfExport::finished, this, [this, job](const QString& failure) {
+        job->deleteLater();
+        showPdfExportRunning(false);
+        if (!failure.isEmpty())
+            alert(couldNotExportPDF, failure);
+        emit pdfExportFinished(failure.isEmpty());
+    });
+    job->start(m_markdown);
 }
 
 void MarkdownWindow::showPdfExportRunning(bool running)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/markdown/MarkdownPdfExport.h"
 #include "app/markdown/MarkdownPrompts.h"
 #include "core/foundation/SerialQueue.h"
 #include "core/l10n/L10nKey.h"
@@ -63,6 +64,8 @@ public:
     // preview.
     void renderPreviewNow();
     void setMode(Mode mode);
+    // The size and time limits of the next PDF exports (tests lower them).
+    void setPdfExportLimits(MarkdownPdfExport::Limits limits) { m_pdfExportLimits = limits; }
     // Puts the controls' texts in the current language; the document and its state stay.
     void retranslate();
     // Ombril is quitting: with unsaved edits, asks "Save changes before closing?" with Save and
@@ -86,7 +89,7 @@ public:
 signals:
     // A newly rendered page finished loading in the preview.
     void previewShown(bool ok);
-    // A PDF export ended; ok is false when it failed.
+    // A PDF export ended; ok is false when it failed (the alert has been shown).
     void pdfExportFinished(bool ok);
     // The quit question is answered: nothing unsaved holds the quit any more.
     void quitAnswered();
@@ -109,7 +112,6 @@ private:
     void rebuildRecentsMenu();
     void confirmDiscardIfNeeded(const std::function<void()>& continuation);
     bool writeTo(const QString& path);
-    void finishPdfExport(const QString& path, const QByteArray& pdf);
     void showPdfExportRunning(bool running);
     void establishBalancedSplit(bool force);
     QString documentStem() const;
@@ -130,6 +132,7 @@ private:
     QToolButton* m_recentsButton = nullptr;
     QToolButton* m_exportButton = nullptr;
     QProgressBar* m_pdfExportProgress = nullptr;
+    MarkdownPdfExport::Limits m_pdfExportLimits;
     QString m_markdown;
     QString m_filePath;
     bool m_dirty = false;

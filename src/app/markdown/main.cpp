@@ -31,6 +31,6 @@ int main(int argc, char** argv)
         return 1;
     }
     quorvel::MarkdownEditorHost host(descriptor, quorvel::MarkdownPrompts::dialogs());
-    QObject::connect(&host, &quorvel::MarkdownEditorHost::finished, &application, &QCoreApplication::quit);
+    QObject::connect(&host, &quorvel::MarkdownEditorHost::finished, &application, &QCoreApplication::exit);
     return application.exec();
 }

@@ -664,13 +664,18 @@ namespace quorvel {
     KEY(mdSaveBeforeCloseTitle) \
     KEY(mdUnsavedChangesBody) \
     KEY(mdOpenPanelTitle) \
-    KEY(mdOpenPanelFilter) \
     KEY(mdOpenFailed) \
-    KEY(mdPrintFailed) \
     KEY(commonDiscard) \
     KEY(mdExportPDF) \
     KEY(mdExportHTML) \
     KEY(mdEditorStoppedUnexpectedly) \
+    KEY(mdEditorNeedsRestart) \
+    KEY(mdFileFilterMarkdown) \
+    KEY(mdFileFilterAll) \
+    KEY(mdPdfExportPrintFailed) \
+    KEY(mdPdfExportRendererEnded) \
+    KEY(mdPdfExportTimedOut) \
+    KEY(mdPdfExportTooLarge) \
     KEY(expiryWindowTitle) \
     KEY(expiryAdd) \
     KEY(expiryEdit) \

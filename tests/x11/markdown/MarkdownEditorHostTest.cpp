@@ -4,11 +4,19 @@
 #include "app/markdown/MarkdownWindow.h"
 #include "core/l10n/L10n.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -33,17 +41,26 @@ protected:
             return MarkdownPrompts::Decision::discard;
         };
         prompts.alert = [](QWidget*, const QString&, const QString&) {};
+        prompts.chooseOpenPath = MarkdownPrompts::dialogs().chooseOpenPath;
         host = std::make_unique<MarkdownEditorHost>(ends[0], prompts);
         ombril = std::make_unique<LineChannel>(ends[1], MarkdownEditorMessage::maximumEncodedSize);
         QObject::connect(ombril.get(), &LineChannel::lineReceived, [this](const QByteArray& line) {
-            if (const std::optional<MarkdownEditorMessage> message = MarkdownEditorMessage::decode(line))
+            if (const std::optional<MarkdownEditorMessage> message
+                = MarkdownEditorMessage::decode(line).message)
                 replies.append(*message);
         });
-        send({ Kind::setup, {}, QStringLiteral("en") });
+        send(setup({}, MarkdownEditorMessage::protocolVersion));
     }
     ~MarkdownEditorHostTest() override { L10n::setCurrent(ResolvedAppLanguage::english); }
 
     void send(const MarkdownEditorMessage& message) { ombril->send(message.encoded()); }
+
+    static MarkdownEditorMessage setup(const QStringList& recents, int version)
+    {
+        MarkdownEditorMessage setup { Kind::setup, recents, QStringLiteral("en") };
+        setup.version = version;
+        return setup;
+    }
 
     // The next reply of that kind, waiting for it.
     std::optional<MarkdownEditorMessage> reply(Kind kind)
@@ -165,7 +182,7 @@ TEST_F(MarkdownEditorHostTest, OpenedFilesBecomeTheRecentFilesOmbrilKeeps)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("# Notes\n");
     }
-    send({ Kind::setup, { older }, QStringLiteral("en") });
+    send(setup({ older }, MarkdownEditorMessage::protocolVersion));
 
     send({ Kind::open, { notes } });
 
@@ -174,6 +191,66 @@ TEST_F(MarkdownEditorHostTest, OpenedFilesBecomeTheRecentFilesOmbrilKeeps)
     const std::optional<MarkdownEditorMessage> recents = reply(Kind::recents);
     ASSERT_TRUE(recents);
     EXPECT_EQ(recents->files, QStringList({ notes, older }));
+}
+
+TEST_F(MarkdownEditorHostTest, AnOmbrilOfAnotherVersionIsAnsweredAndTheEditorEndsDoingNothingElse)
+{
+    QSignalSpy finished(host.get(), &MarkdownEditorHost::finished);
+
+    send(setup({}, MarkdownEditorMessage::protocolVersion + 1));
+    const std::optional<MarkdownEditorMessage> mismatch = reply(Kind::mismatch);
+
+    ASSERT_TRUE(mismatch);
+    EXPECT_EQ(mismatch->version, MarkdownEditorMessage::protocolVersion);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0][0].toInt(), MarkdownEditorMessage::mismatchExitCode);
+    send({ Kind::present });
+    QSignalSpy(ombril.get(), &LineChannel::lineReceived).wait(500);
+    EXPECT_TRUE(replies.isEmpty());
+    EXPECT_EQ(host->window(), nullptr);
+}
+
+TEST_F(MarkdownEditorHostTest, InChineseTheOpenDialogShowsQtsOwnTextsInChineseToo)
+{
+    send({ Kind::language, {}, QStringLiteral("zh-Hans") });
+    MarkdownWindow& window = presentedWindow();
+    QStringList texts;
+    QStringList filters;
+    bool seen = false;
+    // The dialog runs its own loop: it is read, then closed, from a timer inside it.
+    QTimer look;
+    look.setInterval(50);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            texts.append(label->text());
+        for (const QAbstractButton* button : dialog->findChildren<QPushButton*>())
+            texts.append(button->text());
+        for (const QTreeView* view : dialog->findChildren<QTreeView*>()) {
+            for (int column = 0; column < view->model()->columnCount(); ++column)
+                texts.append(view->model()->headerData(column, Qt::Horizontal).toString());
+        }
+        filters = dialog->nameFilters();
+        seen = true;
+        dialog->reject();
+    });
+    look.start();
+    window.openDocument();
+    look.stop();
+
+    ASSERT_TRUE(seen);
+    texts.removeAll(QString());
+    EXPECT_GE(texts.size(), 6) << texts.join(u'|').toStdString();
+    // A key's mnemonic, such as the O of "打开(&O)", is no English text.
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&[A-Za-z]\\)"));
+    static const QRegularExpression english(QStringLiteral("[A-Za-z]"));
+    for (QString text : texts)
+        EXPECT_FALSE(text.remove(mnemonic).contains(english)) << text.toStdString();
+    EXPECT_EQ(filters,
+        (QStringList { L10n::tr(L10nKey::mdFileFilterMarkdown), L10n::tr(L10nKey::mdFileFilterAll) }));
+    EXPECT_TRUE(filters.value(0).startsWith(u"Markdown 和文本文件"));
 }
 
 } // namespace

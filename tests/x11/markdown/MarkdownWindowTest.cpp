@@ -1,4 +1,5 @@
 #include "app/markdown/MarkdownWindow.h"
+#include "app/markdown/MarkdownPdfExport.h"
 #include "app/markdown/MarkdownPreview.h"
 #include "app/markdown/WebEngineStartup.h"
 #include "core/l10n/L10n.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 using namespace quorvel;
@@ -80,6 +82,38 @@ bool hasDarkRow(const QImage& image, const QRect& area)
     return false;
 }
 
+qint64 parentOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state ppid …": the name may hold spaces and parentheses.
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+}
+
+// The browser engine's renderer processes of this test (children of its zygote, so further down).
+QList<qint64> rendererProcesses()
+{
+    QList<qint64> renderers;
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isProcess = false;
+        const qint64 pid = entry.toLongLong(&isProcess);
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!isProcess || !commandLine.open(QIODevice::ReadOnly)
+            || !commandLine.readAll().contains("--type=renderer"))
+            continue;
+        for (qint64 ancestor = parentOf(pid); ancestor > 1; ancestor = parentOf(ancestor)) {
+            if (ancestor == self) {
+                renderers.append(pid);
+                break;
+            }
+        }
+    }
+    return renderers;
+}
+
 class MarkdownWindowTest : public ::testing::Test {
 protected:
     MarkdownWindowTest()
@@ -90,7 +124,10 @@ protected:
         };
         prompts.chooseOpenPath = [this](QWidget*, const QString&) { return nextOpenPath; };
         prompts.askToSave = [this](QWidget*, const QString&, const QString&) { return decision; };
-        prompts.alert = [this](QWidget*, const QString& message, const QString&) { alerts.append(message); };
+        prompts.alert = [this](QWidget*, const QString& message, const QString& detail) {
+            alerts.append(message);
+            alertDetails.append(detail);
+        };
         window = std::make_unique<MarkdownWindow>(
             defaults, [this](const QUrl& url) { opened.append(url); }, prompts);
         window->present();
@@ -164,6 +201,7 @@ protected:
     MarkdownPrompts::Decision decision = MarkdownPrompts::Decision::cancel;
     QStringList suggestedNames;
     QStringList alerts;
+    QStringList alertDetails;
     QList<QUrl> opened;
     std::unique_ptr<MarkdownWindow> window;
 };
@@ -591,6 +629,74 @@ TEST_F(MarkdownWindowTest, ALongDocumentExportsToPdfWhileTheWindowAndItsPreviewK
     // What was exported is the text as it stood when asked.
     const QString text = run("pdftotext", { "-l", "1", nextSavePath, "-" });
     EXPECT_FALSE(text.contains("Typed while exporting")) << text.toStdString();
+}
+
+TEST_F(MarkdownWindowTest, ARendererEndedFromOutsideDuringAnExportGivesTheAlertAndLeavesTheWindowUsable)
+{
+    loadAndWait(longNotes(200 * 1024), 150000);
+    const qint64 previewRenderer = window->preview().page()->renderProcessPid();
+    bool finished = false;
+    bool ok = true;
+    QObject::connect(window.get(), &MarkdownWindow::pdfExportFinished, [&](bool result) {
+        finished = true;
+        ok = result;
+    });
+    nextSavePath = folder.filePath("ended.pdf");
+    window->exportPDF();
+
+    // Every renderer the export starts is killed, as the kernel's out-of-memory killer would.
+    int killed = 0;
+    processEventsUntil(
+        [&] {
+            for (const qint64 pid : rendererProcesses()) {
+                if (pid != previewRenderer && ::kill(pid_t(pid), SIGKILL) == 0)
+                    ++killed;
+            }
+            return finished;
+        },
+        120000);
+
+    ASSERT_TRUE(finished) << "the window stayed in its exporting state";
+    ASSERT_GT(killed, 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(alerts, QStringList { "Could not export PDF." });
+    EXPECT_EQ(alertDetails.value(0), L10n::tr(L10nKey::mdPdfExportRendererEnded));
+    EXPECT_FALSE(QFile::exists(nextSavePath));
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("pdfExportProgress"))->isVisible());
+    // The next export starts and completes.
+    loadAndWait(QStringLiteral("# Again\n"));
+    EXPECT_TRUE(exportedPdf("again.pdf"));
+    EXPECT_EQ(alerts.size(), 1);
+}
+
+TEST_F(MarkdownWindowTest, AnExportStillRunningAtItsTimeLimitEndsThenWithTheAlert)
+{
+    loadAndWait(QStringLiteral("# Notes\n\nA short page.\n"));
+    window->setPdfExportLimits({ MarkdownPdfPlan::maximumDocumentBytes, std::chrono::milliseconds(2) });
+    QElapsedTimer clock;
+    clock.start();
+
+    EXPECT_FALSE(exportedPdf("late.pdf"));
+
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(alerts, QStringList { "Could not export PDF." });
+    EXPECT_EQ(alertDetails.value(0), QStringLiteral("Printing did not finish within 1 seconds."));
+    EXPECT_FALSE(QFile::exists(nextSavePath));
+    window->setPdfExportLimits({});
+    EXPECT_TRUE(exportedPdf("in-time.pdf"));
+}
+
+TEST_F(MarkdownWindowTest, APreviewWhoseRendererEndedShowsItsPageAgain)
+{
+    loadAndWait(QStringLiteral("# Notes\n"));
+    const QUrl shown = window->preview().url();
+    bool shownAgain = false;
+    QObject::connect(window.get(), &MarkdownWindow::previewShown, [&](bool ok) { shownAgain = ok; });
+
+    ASSERT_EQ(::kill(pid_t(window->preview().page()->renderProcessPid()), SIGKILL), 0);
+
+    ASSERT_TRUE(processEventsUntil([&] { return shownAgain; }));
+    EXPECT_EQ(window->preview().url(), shown);
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+#include "app/environment/MarkdownEditorLink.h"
+#include "core/foundation/SystemLog.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+using Kind = MarkdownEditorMessage::Kind;
+
+// Ombril's link to a stand-in editor (tests/app/fake-markdown-editor.py) that behaves as `mode`
+// says: what the link does with an editor that breaks the rules.
+class MarkdownEditorLinkProtocolTest : public ::testing::Test {
+protected:
+    void start(const char* mode, const QByteArray& lines = {})
+    {
+        qputenv("FAKE_EDITOR_MODE", mode);
+        qputenv("FAKE_EDITOR_LINES", lines);
+        SystemLog::setSink([this](const QString& line) { logged.append(line); });
+        link = std::make_unique<MarkdownEditorLink>(QStringLiteral(QUORVEL_FAKE_MARKDOWN_EDITOR),
+            folder.filePath(QStringLiteral("editor.socket")), [] {
+                return MarkdownEditorMessage { Kind::setup, {}, QStringLiteral("en") };
+            });
+        QObject::connect(link.get(), &MarkdownEditorLink::received,
+            [this](const MarkdownEditorMessage& message) { received.append(message); });
+        link->send(MarkdownEditorMessage { Kind::present });
+    }
+
+    ~MarkdownEditorLinkProtocolTest() override
+    {
+        link.reset();
+        SystemLog::setSink({});
+        qunsetenv("FAKE_EDITOR_MODE");
+        qunsetenv("FAKE_EDITOR_LINES");
+    }
+
+    qsizetype loggedContaining(const char* words) const
+    {
+        return std::count_if(logged.begin(), logged.end(),
+            [&](const QString& line) { return line.contains(QLatin1StringView(words)); });
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<MarkdownEditorLink> link;
+    QList<MarkdownEditorMessage> received;
+    QStringList logged;
+};
+
+TEST_F(MarkdownEditorLinkProtocolTest, AnEditorOfAnotherVersionIsEndedOnceAndNeverStartedAgain)
+{
+    start("newer");
+    QSignalSpy incompatible(link.get(), &MarkdownEditorLink::incompatible);
+    QSignalSpy stopped(link.get(), &MarkdownEditorLink::stoppedUnexpectedly);
+
+    ASSERT_TRUE(incompatible.wait(10000));
+    EXPECT_FALSE(link->isRunning());
+    EXPECT_EQ(loggedContaining("version 999"), 1) << logged.join(u'\n').toStdString();
+
+    // Each later request would meet the same editor on disk: none starts.
+    link->send(MarkdownEditorMessage { Kind::present });
+    link->send(MarkdownEditorMessage { Kind::open, { QStringLiteral("/tmp/a.md") } });
+    EXPECT_FALSE(link->isRunning());
+    EXPECT_EQ(link->processId(), 0);
+    EXPECT_FALSE(incompatible.wait(500));
+    EXPECT_EQ(incompatible.size(), 1);
+    EXPECT_EQ(stopped.size(), 0);
+}
+
+TEST_F(MarkdownEditorLinkProtocolTest, AnEditorThatStopsReadingIsEndedAsIfItHadCrashed)
+{
+    start("deaf");
+    QSignalSpy stopped(link.get(), &MarkdownEditorLink::stoppedUnexpectedly);
+    // Half a megabyte a message: sixteen are more than the channel holds for a peer that does
+    // not read, with the socket's own buffers on top.
+    const QStringList files(512, QStringLiteral("/") + QString(1023, u'a'));
+    for (int message = 0; message < 24 && link->isRunning(); ++message) {
+        link->send(MarkdownEditorMessage { Kind::open, files });
+        QCoreApplication::processEvents();
+    }
+
+    ASSERT_TRUE(stopped.wait(10000));
+    EXPECT_FALSE(link->isRunning());
+    EXPECT_EQ(loggedContaining("channel closed"), 1) << logged.join(u'\n').toStdString();
+}
+
+TEST_F(MarkdownEditorLinkProtocolTest, EachRefusedMessageIsLoggedOnceAndDoesNothing)
+{
+    start("lines",
+        R"json({"kind":"openLink","url":"javascript:alert(1)"})json"
+        "\n"
+        R"({"kind":"shown","window":-1})"
+        "\n"
+        R"({"kind":"shown","window":1e20})"
+        "\n"
+        R"({"kind":"format","files":["/a.md"]})"
+        "\n"
+        R"({"kind":"openLink","url":"https://example.org/"})");
+    QSignalSpy receivedSpy(link.get(), &MarkdownEditorLink::received);
+
+    ASSERT_TRUE(receivedSpy.wait(10000));
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].kind, Kind::openLink);
+    EXPECT_EQ(received[0].url, QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_EQ(loggedContaining("refused a message"), 4) << logged.join(u'\n').toStdString();
+    EXPECT_EQ(loggedContaining("no web or mail link"), 1);
+    EXPECT_EQ(loggedContaining("\"window\" is out of range"), 2);
+    EXPECT_EQ(loggedContaining("unknown kind \"format\""), 1);
+}
+
+} // namespace
