@@ -1,6 +1,7 @@
 #include "app/feedback/FloatingBadgeWindow.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "core/execution/ActionFeedbackPolicy.h"
+#include "core/recording/ScreenRecordingService.h"
 #include "support/EventWait.h"
 #include "support/RenderLanguages.h"
 
@@ -209,4 +210,27 @@ TEST(FloatingBadge, OnlyWhatTwoLinesCannotHoldIsCut)
     EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("…")));
     EXPECT_FALSE(lines.at(0).contains(QStringLiteral("…")));
     EXPECT_EQ(badge.width(), 460);
+}
+
+TEST(FloatingBadge, ARecordingStartWarningIsShownWholeOnAsManyLinesAsItNeeds)
+{
+    for (const auto& [language, name] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        const QString message
+            = L10n::tr(L10nKey::recordingStartedWithWarningFormat, L10n::tr(L10nKey::recordingStartedStatus),
+                L10n::tr(L10nKey::recordingMicrophoneUnavailableAtStart));
+        FloatingBadgeWindow badge;
+        badge.showMessage(message, 460, 26);
+        const QString shown = shownText(badge);
+        EXPECT_GT(shown.count(u'\n'), 1) << name;
+        EXPECT_FALSE(shown.contains(QStringLiteral("…"))) << shown.toStdString();
+        QString joined = shown;
+        joined.remove(u'\n').remove(u' ');
+        EXPECT_EQ(joined, QString(message).remove(u' ')) << name;
+        EXPECT_LE(badge.width(), 460);
+        QLabel* label = badge.findChild<QLabel*>();
+        EXPECT_GE(badge.height(), label->sizeHint().height() + FloatingBadgeWindow::verticalMargin) << name;
+        badge.grab().save(
+            screenshotPath(QStringLiteral("receipt-start-warning-%1").arg(QLatin1String(name))));
+    }
 }
