@@ -67,45 +67,43 @@ public:
     }
 };
 
-// Another application in front, as the user's work.
-struct Xterm {
+// Another application in front, titled `title`, started with `arguments` and activated.
+struct FrontApplication {
     QProcess process;
     quint32 window = 0;
-    Xterm()
+    FrontApplication(const QString& program, const QStringList& arguments, const QString& title)
     {
-        process.start(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("previous-work") });
+        process.start(program, arguments);
         waitFor([&] {
-            window = windowTitled(QStringLiteral("previous-work"));
+            window = windowTitled(title);
             return window != 0;
         });
         EXPECT_TRUE(activate(window));
     }
-    ~Xterm()
+    ~FrontApplication()
     {
         process.kill();
         process.waitForFinished(5000);
     }
 };
 
-// Another application in front that shows what it gets: xev, printing each key event.
-struct KeyPrinter {
-    QProcess process;
-    KeyPrinter()
+// The user's work.
+struct Xterm : FrontApplication {
+    Xterm()
+        : FrontApplication(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("previous-work") },
+            QStringLiteral("previous-work"))
     {
-        process.start(QStringLiteral("xev"),
-            { QStringLiteral("-event"), QStringLiteral("keyboard"), QStringLiteral("-name"),
-                QStringLiteral("front-work") });
-        quint32 window = 0;
-        waitFor([&] {
-            window = windowTitled(QStringLiteral("front-work"));
-            return window != 0;
-        });
-        EXPECT_TRUE(activate(window));
     }
-    ~KeyPrinter()
+};
+
+// An application that shows what it gets: xev, printing each key event.
+struct KeyPrinter : FrontApplication {
+    KeyPrinter()
+        : FrontApplication(QStringLiteral("xev"),
+            { QStringLiteral("-event"), QStringLiteral("keyboard"), QStringLiteral("-name"),
+                QStringLiteral("front-work") },
+            QStringLiteral("front-work"))
     {
-        process.kill();
-        process.waitForFinished(5000);
     }
     // Whether xev has printed `text` in a key event so far.
     bool printed(const QByteArray& text)
