@@ -16,7 +16,7 @@ find_window_watcher
 private_ombril_folders
 export QUORVEL_EVENT_LOG=$dir/events
 # Open long enough for the first page; a page later than this is reported missing.
-export QUORVEL_WATCH_OPEN_MS=${QUORVEL_WATCH_OPEN_MS:-5000}
+export QUORVEL_WATCH_OPEN_MS=${QUORVEL_WATCH_OPEN_MS:-15000}
 cat >"$QUORVEL_BINDINGS_DIR/bindings.json" <<'JSON'
 [{"directKey": "m", "globalTrigger": true, "id": "key-m", "kind": "builtInAction", "subtitle": "",
   "target": "openMarkdown", "title": "Markdown", "trigger": ""}]

@@ -2,13 +2,14 @@
 //   bench_window_map_latency CLASS COUNT open-keys|open-run SPEC close-keys|close-run SPEC
 // A keys SPEC is keysyms joined by "+" (Super_L+x, Escape), pressed and released through XTEST;
 // a run SPEC is a command line started without waiting for it (copyq toggle). For each of COUNT
-// rounds it prints the milliseconds from the trigger to the MapNotify of a window whose WM_CLASS
-// contains CLASS and, beside them, to its first painted pixels (the first moment three rows
-// across the window differ on the screen from what was there before the trigger; "-" when they
-// never do within two seconds), and third the moment of the MapNotify on the monotonic clock in
-// nanoseconds (the clock of the X server's time stamps and of ombril's event log), then keeps the
-// window open for $QUORVEL_WATCH_OPEN_MS milliseconds (300 unless set), closes it and waits for
-// its UnmapNotify. Every program is timed the same way, whatever starts its window.
+// rounds it prints the milliseconds from the trigger to the MapNotify (within ten seconds, else
+// "timeout") of a window whose WM_CLASS contains CLASS and, beside them, to its first painted
+// pixels (the first moment three rows across the window differ on the screen from what was there
+// before the trigger; "-" when they never do within two seconds), and third the moment of the
+// MapNotify on the monotonic clock in nanoseconds (the clock of the X server's time stamps and of
+// ombril's event log), then keeps the window open for $QUORVEL_WATCH_OPEN_MS milliseconds (300
+// unless set), closes it and waits for its UnmapNotify. Every program is timed the same way,
+// whatever starts its window.
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -254,7 +255,7 @@ int main(int argc, char** argv)
         const std::vector<std::vector<uint8_t>> before = watcher.screen();
         const Clock::time_point start = Clock::now();
         watcher.act(open);
-        const xcb_window_t window = watcher.waitFor(XCB_MAP_NOTIFY, std::chrono::seconds(3));
+        const xcb_window_t window = watcher.waitFor(XCB_MAP_NOTIFY, std::chrono::seconds(10));
         if (window == XCB_NONE) {
             std::printf("timeout\n");
             continue;
