@@ -4,7 +4,9 @@
 #   bench/app-startup.sh <path to ombril> [starts] [idle seconds]
 # For each: the median process-start-to-ready-file time over warm starts and the CPU time it
 # took; after the idle period the resident memory, the threads, the wake-ups a second (context
-# switches of all its threads) and the shared libraries mapped. Ombril's busiest threads follow.
+# switches of all its threads) and the shared libraries mapped, for each of its processes (Ombril:
+# the tray, its keyboard guard, the Markdown editor while it runs) and summed. Ombril's busiest
+# threads follow.
 set -euo pipefail
 . "$(dirname "$0")/in-x11-session.sh"
 ombril=$(realpath "$1")
@@ -35,18 +37,35 @@ start_once() {
   # The file's own time stamp says when it was written, independent of this loop's polling.
   ready=$(stat -c %.9Y "$dir/ready" | tr -d .)
   # On-CPU time of all its threads so far: what the start costs, whatever the machine's load.
-  cpu=$(cat /proc/"$pid"/task/*/schedstat | awk '{n += $1} END {print int(n / 1000)}')
+  cpu=$({ cat /proc/"$pid"/task/*/schedstat 2>/dev/null || true; } | awk '{n += $1} END {print int(n / 1000)}')
   echo "$pid $(((ready - started) / 1000)) $cpu"
 }
 
 stop() { kill -TERM "$1"; wait "$1" 2>/dev/null || true; }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
-# "<thread id> <switches> <name>" of each thread, sorted by id.
+# "<thread id> <switches> <name>" of each thread of the processes given, sorted by id.
 thread_switches() {
-  for task in /proc/"$1"/task/*; do
-    echo "${task##*/} $(awk '/ctxt_switches/ {n += $2} END {print n}' "$task/status" 2>/dev/null) $(tr ' ' _ <"$task/comm" 2>/dev/null)"
+  local p task
+  for p in "$@"; do
+    for task in /proc/"$p"/task/*; do
+      echo "${task##*/} $(awk '/ctxt_switches/ {n += $2} END {print n}' "$task/status" 2>/dev/null) $(tr ' ' _ <"$task/comm" 2>/dev/null)"
+    done
   done | sort
 }
+# The process and every process it started, theirs too.
+family() {
+  local p
+  echo "$1"
+  for p in $(pgrep -P "$1" || true); do family "$p"; done
+}
+# The switches made between two thread_switches lists, thread by thread, so that a thread ending
+# meanwhile (an idle queue lets its thread go) does not take its earlier switches off the sum; one
+# started meanwhile counts all of its own.
+switches_between() {
+  awk 'NR == FNR {seen[$1] = $2; next} {n += $2 - ($1 in seen ? seen[$1] : 0)} END {print n + 0}' \
+    <(echo "$1") <(echo "$2")
+}
+per_second() { awk -v n="$1" -v s="$idle" 'BEGIN {printf "%.2f", n / s}'; }
 
 measure() {
   local name=$1 program=$2 pid micros cpu times=() cpus=()
@@ -66,24 +85,29 @@ measure() {
 
   read -r pid _ _ < <(start_once "$program")
   sleep 2
-  local first
-  first=$(thread_switches "$pid")
+  local p first=() firsts=""
+  for p in $(family "$pid"); do
+    first[p]=$(thread_switches "$p")
+    firsts+="${first[p]}"$'\n'
+  done
   sleep "$idle"
-  local last
-  last=$(thread_switches "$pid")
-  # Thread by thread, so that a thread ending meanwhile (an idle queue lets its thread go) does
-  # not take its earlier switches off the sum; one started meanwhile counts all of its own.
-  local woke
-  woke=$(awk 'NR == FNR {seen[$1] = $2; next} {n += $2 - ($1 in seen ? seen[$1] : 0)} END {print n + 0}' \
-    <(echo "$first") <(echo "$last"))
-  local rss threads libraries
-  rss=$(awk '/VmRSS/ {print $2}' /proc/"$pid"/status)
-  threads=$(ls /proc/"$pid"/task | wc -l)
-  libraries=$(awk '$6 ~ /\.so/ {print $6}' /proc/"$pid"/maps | sort -u | wc -l)
-  echo "$name: idle after $((idle + 2)) s: resident $((rss / 1024)) MB, $threads threads, $libraries shared libraries mapped, $(awk -v n="$woke" -v s="$idle" 'BEGIN {printf "%.2f", n / s}') wake-ups a second"
+  local lasts="" last woke rss threads libraries total_woke=0 total_rss=0 total_threads=0
+  for p in $(family "$pid"); do
+    last=$(thread_switches "$p")
+    lasts+="$last"$'\n'
+    woke=$(switches_between "${first[p]:-}" "$last")
+    rss=$(awk '/VmRSS/ {print $2}' /proc/"$p"/status)
+    threads=$(ls /proc/"$p"/task | wc -l)
+    libraries=$(awk '$6 ~ /\.so/ {print $6}' /proc/"$p"/maps | sort -u | wc -l)
+    echo "$name: idle after $((idle + 2)) s, $(cat /proc/"$p"/comm) ($p): resident $((rss / 1024)) MB, $threads threads, $libraries shared libraries mapped, $(per_second "$woke") wake-ups a second"
+    total_woke=$((total_woke + woke))
+    total_rss=$((total_rss + rss))
+    total_threads=$((total_threads + threads))
+  done
+  echo "$name: idle after $((idle + 2)) s, all its processes: resident $((total_rss / 1024)) MB, $total_threads threads, $(per_second "$total_woke") wake-ups a second"
   if [ "$name" = ombril ]; then
     # Which threads woke, by name: the first look against the last.
-    join <(echo "$first") <(echo "$last") \
+    join <(echo "$firsts" | sort) <(echo "$lasts" | sort) \
       | awk '$4 - $2 > 0 {printf "  %s (%s) woke %d times\n", $3, $1, $4 - $2}' | sort -k4 -rn | head -5
   fi
   stop "$pid"

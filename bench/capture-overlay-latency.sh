@@ -6,22 +6,26 @@
 #   bench/capture-overlay-latency.sh <path to ombril> [captures]
 # QUORVEL_CAPTURE_STANDIN_OVERLAY=1 maps a plain window in place of the overlay, so the figure is
 # the capture service's share alone: chord, freeze, window list, handed over.
-# With flameshot and xbindkeys installed, flameshot is timed the same way: its daemon runs with
-# its tray icon, and xbindkeys starts `flameshot gui` on the same chord, as a desktop's key
-# settings would.
+# The peer, flameshot, is timed the same way: its daemon runs with its tray icon, and the hotkey
+# daemon xbindkeys starts `flameshot gui` on the same chord, as a desktop's key settings would.
+# Both are in scripts/debian-packages.txt; without either the bench says so and fails.
 set -euo pipefail
 . "$(dirname "$0")/in-x11-session.sh"
 ombril=$(realpath "$1")
 captures=${2:-20}
-watcher=${QUORVEL_WINDOW_WATCHER:-$(dirname "$ombril")/../../bench/bench_window_map_latency}
+find_window_watcher
+for peer in flameshot xbindkeys; do
+  command -v "$peer" >/dev/null || { echo "cannot time the peer: $peer is not installed (scripts/install-deps.sh)" >&2; exit 1; }
+done
 private_ombril_folders
 export QUORVEL_CAPTURE_STANDIN_OVERLAY=${QUORVEL_CAPTURE_STANDIN_OVERLAY:-0}
 
-[ -x "$watcher" ] || { echo "window watcher not found: $watcher (build bench_window_map_latency)" >&2; exit 1; }
-# "<name>: MapNotify ...; first pixels ..." from the watcher's "<map ms> <paint ms>" lines.
+# "<name>: MapNotify ...; first pixels ..." from the watcher's "<map ms> <paint ms> ..." lines;
+# fails when no window was seen at all.
 report() {
   local values
   values=$(grep -v timeout || true)
+  [ -n "$values" ] || { echo "$1: no window appeared" >&2; return 1; }
   echo "$1 to MapNotify: $(echo "$values" | awk '{print $1}' | summary)"
   echo "$1 to first painted pixels: $(echo "$values" | awk '$2 != "-" {print $2}' | summary)"
 }
@@ -38,11 +42,9 @@ sleep 1
 kill -TERM "$ombril_pid"
 wait "$ombril_pid" 2>/dev/null || true
 
-if command -v flameshot >/dev/null && command -v xbindkeys >/dev/null; then
-  flameshot >/dev/null 2>&1 &
-  sleep 2
-  printf '"flameshot gui"\n  Mod4+Mod1+Shift + c\n' >"$dir/xbindkeysrc"
-  xbindkeys -n -f "$dir/xbindkeysrc" &
-  sleep 1
-  "$watcher" flameshot "$captures" open-keys "$chord" close-keys Escape | report "flameshot (xbindkeys), capture chord"
-fi
+flameshot >/dev/null 2>&1 &
+sleep 2
+printf '"flameshot gui"\n  Mod4+Mod1+Shift + c\n' >"$dir/xbindkeysrc"
+xbindkeys -n -f "$dir/xbindkeysrc" &
+sleep 1
+"$watcher" flameshot "$captures" open-keys "$chord" close-keys Escape | report "flameshot (xbindkeys), capture chord"

@@ -18,6 +18,13 @@ private_ombril_folders() {
   mkdir -p "$QUORVEL_BINDINGS_DIR"
 }
 
+# Sets $watcher to bench_window_map_latency (in the build folder beside $ombril, or
+# $QUORVEL_WINDOW_WATCHER), which times windows from outside; fails, saying so, without it.
+find_window_watcher() {
+  watcher=${QUORVEL_WINDOW_WATCHER:-$(dirname "$ombril")/../../bench/bench_window_map_latency}
+  [ -x "$watcher" ] || { echo "window watcher not found: $watcher (build bench_window_map_latency)" >&2; exit 1; }
+}
+
 # "median p95 max" of the numbers on standard input.
 summary() { sort -g | awk '{v[NR] = $1} END {printf "median %.1f ms, p95 %.1f ms, max %.1f ms (n=%d)\n", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR], NR}'; }
 # Runs the command until it succeeds, for about 5 seconds at most.

@@ -3,14 +3,15 @@
 #   bench/panel-latency.sh <path to ombril> [openings]
 # 1. Inside: from the X server's time stamp of the chord's key press (and from the moment the
 #    process read it) to "panel.shown" in the event log, warm, over the openings.
-# 2. Outside: ../shared/tools/keymap.c (or $QUORVEL_KEYMAP_SOURCE) presses the chord through
-#    XTEST and times the panel's MapNotify.
+# 2. Outside: bench_window_map_latency (in the build folder beside ombril, or
+#    $QUORVEL_WINDOW_WATCHER) presses the chord through XTEST and times the panel's MapNotify and
+#    first painted pixels; without it the bench says so and fails.
 # 3. No key lost: a bound key pressed 10 ms after the chord must run its binding every time.
 set -euo pipefail
 . "$(dirname "$0")/in-x11-session.sh"
 ombril=$(realpath "$1")
 openings=${2:-50}
-keymap_source=${QUORVEL_KEYMAP_SOURCE:-$root/../shared/tools/keymap.c}
+find_window_watcher
 private_ombril_folders
 export QUORVEL_EVENT_LOG=$dir/events.log QUORVEL_OPEN_LOG=$dir/open.log
 cat >"$QUORVEL_BINDINGS_DIR/bindings.json" <<'JSON'
@@ -42,12 +43,10 @@ paste -d' ' <(grep '^hotkey.received ' "$QUORVEL_EVENT_LOG" | tail -n "$openings
             <(grep '^panel.shown ' "$QUORVEL_EVENT_LOG" | tail -n "$openings") \
   | awk '{printf "%.3f\n", ($4 - $2) / 1e6}' | summary | sed 's/^/key read by ombril to panel.shown: /'
 
-if [ -f "$keymap_source" ]; then
-  cc -O2 "$keymap_source" -o "$dir/keymap" -lX11 -lXtst
-  "$dir/keymap" ombril "$openings" Super_L Alt_L Shift_L l | grep -v timeout | summary | sed 's/^/outside, chord to MapNotify (keymap): /'
-else
-  echo "keymap source not found: $keymap_source" >&2
-fi
+outside=$("$watcher" ombril "$openings" open-keys Super_L+Alt_L+Shift_L+l close-keys Escape | grep -v timeout || true)
+[ -n "$outside" ] || { echo "outside: the panel never appeared to bench_window_map_latency" >&2; exit 1; }
+echo "$outside" | awk '{print $1}' | summary | sed 's/^/outside, chord to MapNotify: /'
+echo "$outside" | awk '$2 != "-" {print $2}' | summary | sed 's/^/outside, chord to first painted pixels: /'
 
 ran=0
 opened() { cat "$QUORVEL_OPEN_LOG" 2>/dev/null | grep -c 'example.org/u' || true; }

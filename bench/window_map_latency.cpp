@@ -2,11 +2,14 @@
 //   bench_window_map_latency CLASS COUNT open-keys|open-run SPEC close-keys|close-run SPEC
 // A keys SPEC is keysyms joined by "+" (Super_L+x, Escape), pressed and released through XTEST;
 // a run SPEC is a command line started without waiting for it (copyq toggle). For each of COUNT
-// rounds it prints the milliseconds from the trigger to the MapNotify of a window whose WM_CLASS
-// contains CLASS and, beside them, to its first painted pixels (the first moment three rows
-// across the window differ on the screen from what was there before the trigger; "-" when they
-// never do within two seconds), then closes it and waits for its UnmapNotify. Every program is
-// timed the same way, whatever starts its window.
+// rounds it prints the milliseconds from the trigger to the MapNotify (within ten seconds, else
+// "timeout") of a window whose WM_CLASS contains CLASS and, beside them, to its first painted
+// pixels (the first moment three rows across the window differ on the screen from what was there
+// before the trigger; "-" when they never do within two seconds), and third the moment of the
+// MapNotify on the monotonic clock in nanoseconds (the clock of the X server's time stamps and of
+// ombril's event log), then keeps the window open for $QUORVEL_WATCH_OPEN_MS milliseconds (300
+// unless set), closes it and waits for its UnmapNotify. Every program is timed the same way,
+// whatever starts its window.
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -39,8 +42,9 @@ struct Action {
 
 xcb_keysym_t keysymOf(const std::string& name)
 {
-    static const std::map<std::string, xcb_keysym_t> named = { { "Super_L", 0xffeb }, { "Alt_L", 0xffe9 },
-        { "Shift_L", 0xffe1 }, { "Control_L", 0xffe3 }, { "Escape", 0xff1b }, { "Return", 0xff0d } };
+    static const std::map<std::string, xcb_keysym_t> named
+        = { { "Super_L", 0xffeb }, { "Alt_L", 0xffe9 }, { "Shift_L", 0xffe1 }, { "Control_L", 0xffe3 },
+              { "Escape", 0xff1b }, { "Return", 0xff0d }, { "F4", 0xffc1 } };
     if (const auto found = named.find(name); found != named.end())
         return found->second;
     return name.size() == 1 ? static_cast<xcb_keysym_t>(name[0]) : 0;
@@ -245,24 +249,29 @@ int main(int argc, char** argv)
     const Watcher watcher { connection, root, xcb_key_symbols_alloc(connection), argv[1] };
     const Action open = action(argv[3], argv[4]);
     const Action close = action(argv[5], argv[6]);
+    const char* openMilliseconds = std::getenv("QUORVEL_WATCH_OPEN_MS");
+    const std::chrono::milliseconds openFor(openMilliseconds ? std::atoi(openMilliseconds) : 300);
     for (int round = 0; round < std::atoi(argv[2]); ++round) {
         const std::vector<std::vector<uint8_t>> before = watcher.screen();
         const Clock::time_point start = Clock::now();
         watcher.act(open);
-        const xcb_window_t window = watcher.waitFor(XCB_MAP_NOTIFY, std::chrono::seconds(3));
+        const xcb_window_t window = watcher.waitFor(XCB_MAP_NOTIFY, std::chrono::seconds(10));
         if (window == XCB_NONE) {
             std::printf("timeout\n");
             continue;
         }
-        const double mapped = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const Clock::time_point mappedAt = Clock::now();
+        const double mapped = std::chrono::duration<double, std::milli>(mappedAt - start).count();
+        const long long mappedNanoseconds
+            = std::chrono::duration_cast<std::chrono::nanoseconds>(mappedAt.time_since_epoch()).count();
         if (watcher.waitForPaint(window, before, std::chrono::seconds(2)))
-            std::printf("%.2f %.2f\n", mapped,
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            std::printf("%.2f %.2f %lld\n", mapped,
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count(), mappedNanoseconds);
         else
-            std::printf("%.2f -\n", mapped);
+            std::printf("%.2f - %lld\n", mapped, mappedNanoseconds);
         std::fflush(stdout);
         // Settles between rounds: a tool, not a test.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(openFor);
         watcher.act(close);
         watcher.waitFor(XCB_UNMAP_NOTIFY, std::chrono::seconds(2));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -24,24 +24,6 @@ void KeyboardGuard::take(const KeyboardGuardCommand& command)
     }
 }
 
-void KeyboardGuard::look(const ProcessSample& sample)
-{
-    if (!sample.stopped) {
-        m_letGoThisStop = false;
-        m_lastLook = sample;
-        return;
-    }
-    // A tracer such as strace stops the process for a moment at every system call; a process
-    // that ran between two looks is not held up.
-    const bool stayedStopped
-        = m_lastLook && m_lastLook->stopped && m_lastLook->runNanoseconds == sample.runNanoseconds;
-    m_lastLook = sample;
-    if (stayedStopped && !m_letGoThisStop) {
-        m_letGoThisStop = true;
-        letGo();
-    }
-}
-
 void KeyboardGuard::letGo()
 {
     // An active grab ends when its window stops being viewable. A window unmapped without need

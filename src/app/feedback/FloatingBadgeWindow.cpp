@@ -1,6 +1,7 @@
 #include "app/feedback/FloatingBadgeWindow.h"
 
 #include "app/views/SolidSurfaceView.h"
+#include "core/recording/ScreenRecordingService.h"
 
 #include <QCursor>
 #include <QGraphicsOpacityEffect>
@@ -73,7 +74,8 @@ QString FloatingBadgeWindow::styledLines(const QStringList& lines)
     return QStringLiteral("<span style=\"color:white; white-space:pre\">") + html + QStringLiteral("</span>");
 }
 
-QStringList FloatingBadgeWindow::fittedLines(const QString& message, const QFont& font, qreal textWidth)
+QStringList FloatingBadgeWindow::fittedLines(
+    const QString& message, const QFont& font, qreal textWidth, int mostLines)
 {
     const QFontMetricsF metrics(font);
     if (metrics.horizontalAdvance(message) <= textWidth)
@@ -84,15 +86,28 @@ QStringList FloatingBadgeWindow::fittedLines(const QString& message, const QFont
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(textWidth);
-    const int firstLength = std::max(1, line.textLength());
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < message.size() && lines.size() < mostLines - 1) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(textWidth);
+        const qsizetype length = std::max(1, line.textLength());
+        lines.append(message.mid(start, length).trimmed());
+        start += length;
+    }
     layout.endLayout();
-    const QString first = message.left(firstLength).trimmed();
-    const QString rest = message.mid(firstLength).trimmed();
-    if (rest.isEmpty())
-        return { first };
-    return { first, metrics.elidedText(rest, Qt::ElideRight, textWidth) };
+    const QString rest = message.mid(start).trimmed();
+    if (!rest.isEmpty())
+        lines.append(metrics.elidedText(rest, Qt::ElideRight, textWidth));
+    return lines;
+}
+
+int FloatingBadgeWindow::mostLinesFor(const QString& message)
+{
+    // Each line holds at least one character.
+    return ScreenRecordingService::carriesStartWarning(message) ? int(message.size()) : 2;
 }
 
 QSize FloatingBadgeWindow::badgeSize(const QSizeF& textSize, int widthLimit)
@@ -132,9 +147,11 @@ void FloatingBadgeWindow::place(const QString& message, int widthLimit, int yOff
     m_label->setText(styledMessage(message));
     QSize badge = badgeSize(m_label->sizeHint(), widthLimit);
     if (m_label->sizeHint().width() + horizontalMargin > badge.width()) {
-        // A text too long for one line takes a second one; only what two lines cannot hold is cut.
+        // A text too long for one line takes a second one (a start warning all it needs); only
+        // what those cannot hold is cut.
         const qreal textWidth = widthLimit - horizontalMargin;
-        m_label->setText(styledLines(fittedLines(message, m_label->font(), textWidth)));
+        m_label->setText(
+            styledLines(fittedLines(message, m_label->font(), textWidth, mostLinesFor(message))));
         badge = badgeSize(m_label->sizeHint(), widthLimit);
     }
     setMinimumSize(0, 0);

@@ -39,9 +39,13 @@ public:
     // stacked in the order given.
     static QString styledMessage(const QString& message);
     static QString styledLines(const QStringList& lines);
-    // The message broken to fit textWidth: one line when it fits, else two, the second cut at
-    // its end only when even two lines cannot hold the whole text.
-    static QStringList fittedLines(const QString& message, const QFont& font, qreal textWidth);
+    // The message broken to fit textWidth: one line when it fits, else as many as it needs up to
+    // `mostLines`, the last cut at its end only when even those cannot hold the whole text.
+    static QStringList fittedLines(
+        const QString& message, const QFont& font, qreal textWidth, int mostLines = 2);
+    // How many lines a message may take: two, or all it needs for a recording's start warning,
+    // which says what the movie will lack.
+    static int mostLinesFor(const QString& message);
 
 private:
     void place(const QString& message, int widthLimit, int yOffset);

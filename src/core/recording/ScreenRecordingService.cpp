@@ -78,6 +78,13 @@ QString ScreenRecordingService::startedText(const ScreenRecorderStart& started)
     return text;
 }
 
+bool ScreenRecordingService::carriesStartWarning(const QString& text)
+{
+    const QString started = L10n::tr(
+        L10nKey::recordingStartedWithWarningFormat, L10n::tr(L10nKey::recordingStartedStatus), QString());
+    return text.size() > started.size() && text.startsWith(started);
+}
+
 std::optional<QString> ScreenRecordingService::pause()
 {
     if (m_state != ScreenRecordingState::recording)

@@ -82,6 +82,8 @@ public:
     // A sound source delivered nothing for a second; the recording goes on with silence for it.
     void soundSourceQuiet(RecordingSoundSource source);
     static QString soundSourceQuietText(RecordingSoundSource source);
+    // Whether `text` is a started text that carries a warning: what the movie will lack.
+    static bool carriesStartWarning(const QString& text);
     // The recorder cannot keep up and the movie loses frames; the recording goes on.
     void framesDropping();
 

@@ -13,6 +13,7 @@ std::optional<ProcessSample> ProcessSample::parse(std::string_view stat, std::st
     ProcessSample sample;
     // T: stopped by a signal; t: stopped by a tracer (a debugger).
     sample.stopped = state == 'T' || state == 't';
+    sample.traced = state == 't';
     const auto [end, error]
         = std::from_chars(schedstat.data(), schedstat.data() + schedstat.size(), sample.runNanoseconds);
     if (error != std::errc() || end == schedstat.data())

@@ -10,6 +10,8 @@ namespace quorvel {
 // tracer) and how long it has run on a processor so far.
 struct ProcessSample {
     bool stopped = false;
+    // Stopped by a tracer: a debugger, or a tracer such as strace for a moment at each system call.
+    bool traced = false;
     std::uint64_t runNanoseconds = 0;
 
     // From the text of /proc/<pid>/stat and /proc/<pid>/schedstat; nothing when either is not

@@ -456,8 +456,9 @@ TEST(ScreenRecordingService, AStartWithoutTheAskedSoundSaysSoAndRecordsOn)
         EXPECT_TRUE(f.events[0].startsWith(QStringLiteral("Recording — ")));
         EXPECT_EQ(f.events[0].contains(QStringLiteral(" Warning: ")), !c.warning.isEmpty());
         EXPECT_TRUE(c.warning.isEmpty() || f.events[0].contains(c.warning)) << f.events[0].toStdString();
-        // The start's receipt carries the same text.
+        // The start's receipt carries the same text, known for a warning by its badge.
         EXPECT_EQ(f.started, f.events);
+        EXPECT_EQ(ScreenRecordingService::carriesStartWarning(f.events[0]), !c.warning.isEmpty());
     }
 }
 

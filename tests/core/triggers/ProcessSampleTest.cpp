@@ -9,14 +9,16 @@ TEST(ProcessSample, ReadsTheStateAfterTheNameAndTheTimeRun)
     struct Case {
         std::string_view stat;
         bool stopped;
+        bool traced;
     };
     // A name may hold spaces and parentheses of its own.
-    for (const Case& c : { Case { "4242 (ombril) S 1 4242", false }, Case { "4242 (ombril) T 1 4242", true },
-             Case { "4242 (ombril) t 1 4242", true }, Case { "4242 (a) T (b)) R 1", false },
-             Case { "4242 (x) R 1", false } }) {
+    for (const Case& c : { Case { "4242 (ombril) S 1 4242", false, false },
+             Case { "4242 (ombril) T 1 4242", true, false }, Case { "4242 (ombril) t 1 4242", true, true },
+             Case { "4242 (a) T (b)) R 1", false, false }, Case { "4242 (x) R 1", false, false } }) {
         const std::optional<ProcessSample> sample = ProcessSample::parse(c.stat, "123456789 55 7\n");
         ASSERT_TRUE(sample) << c.stat;
         EXPECT_EQ(sample->stopped, c.stopped) << c.stat;
+        EXPECT_EQ(sample->traced, c.traced) << c.stat;
         EXPECT_EQ(sample->runNanoseconds, 123456789u);
     }
 }

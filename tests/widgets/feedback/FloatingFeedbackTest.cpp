@@ -3,6 +3,7 @@
 #include "core/execution/ActionFeedbackPolicy.h"
 #include "core/l10n/DataFileTranslation.h"
 #include "core/l10n/SaveFailureText.h"
+#include "core/recording/ScreenRecordingService.h"
 #include "support/EventWait.h"
 #include "support/RenderLanguages.h"
 
@@ -262,5 +263,28 @@ TEST(FloatingBadge, ASaveFailureReceiptAtItsLongestKeepsItsReasonAndFileName)
             badge.grab().save(screenshotPath(
                 QStringLiteral("receipt-save-failure-%1-%2").arg(index++).arg(QLatin1String(languageName))));
         }
+    }
+}
+
+TEST(FloatingBadge, ARecordingStartWarningIsShownWholeOnAsManyLinesAsItNeeds)
+{
+    for (const auto& [language, name] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        const QString message
+            = L10n::tr(L10nKey::recordingStartedWithWarningFormat, L10n::tr(L10nKey::recordingStartedStatus),
+                L10n::tr(L10nKey::recordingMicrophoneUnavailableAtStart));
+        FloatingBadgeWindow badge;
+        badge.showMessage(message, 460, 26);
+        const QString shown = shownText(badge);
+        EXPECT_GT(shown.count(u'\n'), 1) << name;
+        EXPECT_FALSE(shown.contains(QStringLiteral("…"))) << shown.toStdString();
+        QString joined = shown;
+        joined.remove(u'\n').remove(u' ');
+        EXPECT_EQ(joined, QString(message).remove(u' ')) << name;
+        EXPECT_LE(badge.width(), 460);
+        QLabel* label = badge.findChild<QLabel*>();
+        EXPECT_GE(badge.height(), label->sizeHint().height() + FloatingBadgeWindow::verticalMargin) << name;
+        badge.grab().save(
+            screenshotPath(QStringLiteral("receipt-start-warning-%1").arg(QLatin1String(name))));
     }
 }

@@ -4,6 +4,7 @@
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <xcb/xcb.h>
 
 // The launcher panel of the real ombril process on an X11 desktop (Xvfb + openbox), driven by
 // xdotool: opening on the chord and on a tap, running, Escape and focus, and keys typed at once
@@ -64,24 +67,53 @@ public:
     }
 };
 
-// Another application in front, as the user's work.
-struct Xterm {
+// Another application in front, titled `title`, started with `arguments` and activated.
+struct FrontApplication {
     QProcess process;
     quint32 window = 0;
-    Xterm()
+    FrontApplication(const QString& program, const QStringList& arguments, const QString& title)
     {
-        process.start(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("previous-work") });
+        process.start(program, arguments);
         waitFor([&] {
-            window = windowTitled(QStringLiteral("previous-work"));
+            window = windowTitled(title);
             return window != 0;
         });
         EXPECT_TRUE(activate(window));
     }
-    ~Xterm()
+    ~FrontApplication()
     {
         process.kill();
         process.waitForFinished(5000);
     }
+};
+
+// The user's work.
+struct Xterm : FrontApplication {
+    Xterm()
+        : FrontApplication(QStringLiteral("xterm"), { QStringLiteral("-T"), QStringLiteral("previous-work") },
+            QStringLiteral("previous-work"))
+    {
+    }
+};
+
+// An application that shows what it gets: xev, printing each key event.
+struct KeyPrinter : FrontApplication {
+    KeyPrinter()
+        : FrontApplication(QStringLiteral("xev"),
+            { QStringLiteral("-event"), QStringLiteral("keyboard"), QStringLiteral("-name"),
+                QStringLiteral("front-work") },
+            QStringLiteral("front-work"))
+    {
+    }
+    // Whether xev has printed `text` in a key event so far.
+    bool printed(const QByteArray& text)
+    {
+        m_output += process.readAllStandardOutput();
+        return m_output.contains(text);
+    }
+
+private:
+    QByteArray m_output;
 };
 
 const QString panelChord = QStringLiteral("super+alt+shift+l");
@@ -268,6 +300,65 @@ QList<qint64> keyboardGuards(qint64 ombril)
     return guards;
 }
 
+// The wake-ups so far of every thread of a process: the context switches it made.
+qint64 wakeUps(qint64 pid)
+{
+    qint64 switches = 0;
+    for (const QString& task :
+        QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.contains("ctxt_switches:"))
+                switches += line.split(':').last().trimmed().toLongLong();
+        }
+    }
+    return switches;
+}
+
+// Whether another client may take the panel chord: ombril no longer holds it.
+bool panelChordIsFree()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const uint16_t modifiers = XCB_MOD_MASK_4 | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT;
+    xcb_generic_error_t* error = xcb_request_check(connection,
+        xcb_grab_key_checked(connection, 1, root, modifiers, 46, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    const bool isFree = error == nullptr;
+    std::free(error);
+    xcb_ungrab_key(connection, 46, root, modifiers);
+    xcb_disconnect(connection);
+    return isFree;
+}
+
+// The guard sleeps while nobody types; stopped, ombril gives its chords up at the first key
+// pressed, so that the chord's own key, pressed after its modifiers, reaches the application
+// in front.
+TEST(PanelWindow, WhileStoppedItsChordReachesTheApplicationInFrontAndItsGuardSleepsBefore)
+{
+    KeyPrinter front;
+    Panel panel;
+    const pid_t pid = static_cast<pid_t>(panel.process().processId());
+    const QList<qint64> guards = keyboardGuards(pid);
+    ASSERT_EQ(guards.size(), 1);
+    const auto guardSleeps = [&] {
+        const qint64 before = wakeUps(guards.first());
+        return holdsFor([&] { return wakeUps(guards.first()) == before; }, 1000);
+    };
+    EXPECT_TRUE(waitFor(guardSleeps, 5000)) << "the guard keeps waking up";
+
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("super+alt+shift") });
+    EXPECT_TRUE(waitFor(panelChordIsFree, 2000));
+    key(QStringLiteral("l"));
+    xdotool({ QStringLiteral("keyup"), QStringLiteral("super+alt+shift") });
+    // Super, Alt and Shift held: the state of Mod4, Mod1 and Shift.
+    EXPECT_TRUE(waitFor([&] { return front.printed("state 0x49, keycode 46 "); }));
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_TRUE(theChordTogglesThePanel(panel)) << panel.log().toStdString();
+}
+
 TEST(PanelWindow, StoppedRightAfterTheChordItLetsTheKeyboardGoAndItsChordsWorkOnceItRunsAgain)
 {
     Xterm previous;
@@ -278,7 +369,7 @@ TEST(PanelWindow, StoppedRightAfterTheChordItLetsTheKeyboardGoAndItsChordsWorkOn
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     const qint64 heldFor = millisecondsUntilTheKeyboardIsFree();
     std::cout << "keyboard free " << heldFor << " ms after the stop" << std::endl;
-    // About 100 ms: two looks of the guard, 50 ms apart; the rest is room for a busy machine.
+    // At once: the guard watches the panel's hold; the rest is room for a busy machine.
     EXPECT_GE(heldFor, 0);
     EXPECT_LT(heldFor, 600);
     // A chord pressed while it is still stopped freezes nothing either.
