@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* logPrefix = "Quorvel Markdown editor: ";
 constexpr const char* socketVariable = "QUORVEL_MARKDOWN_SOCKET";
+// How long an editor asked to end gets before it is killed.
+constexpr int endWaitMilliseconds = 1000;
 
 } // namespace
 
