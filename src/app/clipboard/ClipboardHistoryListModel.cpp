@@ -4,12 +4,19 @@
 #include "core/l10n/L10n.h"
 #include "core/triggers/ModifierDisplay.h"
 
+#include <QSet>
+
 namespace quorvel {
 
 void ClipboardHistoryListModel::setRows(const ClipboardEntryList& rows)
 {
-    beginResetModel();
-    m_rows = rows;
+    // A reset on every copy would let the view and its accessibility objects start over each time;
+    // rows inserted and removed keep what still stands.
+    if (!updateInPlace(rows)) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
     // Thumbnails of entries no longer listed are dropped; the loader's cache keeps them warm.
     QHash<QString, QImage> kept;
     for (const ClipboardEntry& entry : m_rows) {
@@ -17,7 +24,55 @@ void ClipboardHistoryListModel::setRows(const ClipboardEntryList& rows)
             kept.insert(entry.id, m_thumbnails.value(entry.id));
     }
     m_thumbnails = std::move(kept);
-    endResetModel();
+}
+
+bool ClipboardHistoryListModel::updateInPlace(const ClipboardEntryList& rows)
+{
+    QSet<QString> oldIDs;
+    for (const ClipboardEntry& entry : m_rows)
+        oldIDs.insert(entry.id);
+    QSet<QString> newIDs;
+    for (const ClipboardEntry& entry : rows)
+        newIDs.insert(entry.id);
+    // Only insertions and removals are told row by row; entries that changed places take a reset.
+    QStringList staying;
+    for (const ClipboardEntry& entry : m_rows) {
+        if (newIDs.contains(entry.id))
+            staying.append(entry.id);
+    }
+    qsizetype next = 0;
+    for (const ClipboardEntry& entry : rows) {
+        if (oldIDs.contains(entry.id) && (next >= staying.size() || staying.at(next++) != entry.id))
+            return false;
+    }
+    for (qsizetype last = m_rows.size() - 1; last >= 0; --last) {
+        qsizetype first = last;
+        while (first >= 0 && !newIDs.contains(m_rows.at(first).id))
+            --first;
+        if (first == last)
+            continue;
+        beginRemoveRows({}, int(first + 1), int(last));
+        m_rows.remove(first + 1, last - first);
+        endRemoveRows();
+        last = first + 1;
+    }
+    for (qsizetype first = 0; first < rows.size(); ++first) {
+        qsizetype end = first;
+        while (end < rows.size() && !oldIDs.contains(rows.at(end).id))
+            ++end;
+        if (end == first)
+            continue;
+        beginInsertRows({}, int(first), int(end - 1));
+        for (qsizetype at = first; at < end; ++at)
+            m_rows.insert(at, rows.at(at));
+        endInsertRows();
+        first = end - 1;
+    }
+    // Kept rows may have new texts (a pin) and new shortcuts (their place moved).
+    m_rows = rows;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size() - 1)));
+    return true;
 }
 
 int ClipboardHistoryListModel::rowOf(const QString& entryID) const

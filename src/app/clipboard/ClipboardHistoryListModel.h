@@ -49,6 +49,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    // Tells the view the rows inserted and removed; false (nothing changed) when kept entries moved.
+    bool updateInPlace(const ClipboardEntryList& rows);
+
     ClipboardEntryList m_rows;
     QStringList m_orderedIDs;
     QHash<QString, QImage> m_thumbnails;

@@ -42,6 +42,14 @@ QIcon ClipboardHistoryRowDelegate::kindSymbol(int kind)
     return themed("text-x-generic", QStyle::SP_FileIcon);
 }
 
+const QIcon& ClipboardHistoryRowDelegate::symbol(int kind) const
+{
+    auto found = m_symbols.find(kind);
+    if (found == m_symbols.end())
+        found = m_symbols.insert(kind, kindSymbol(kind));
+    return *found;
+}
+
 int ClipboardHistoryRowDelegate::badgeWidth(const QFont& font, int ordinal)
 {
     const QFontMetrics metrics(withPointSize(font, 10, QFont::DemiBold));
@@ -86,7 +94,7 @@ void ClipboardHistoryRowDelegate::paint(
         painter->drawImage(target, thumbnail);
         painter->setClipping(false);
     } else {
-        kindSymbol(index.data(ClipboardHistoryListModel::KindRole).toInt())
+        symbol(index.data(ClipboardHistoryListModel::KindRole).toInt())
             .paint(painter, imageRect.adjusted(6, 6, -6, -6), Qt::AlignCenter,
                 selected ? QIcon::Selected : QIcon::Normal);
     }

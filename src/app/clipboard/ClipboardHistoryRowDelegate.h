@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QStyledItemDelegate>
 
 namespace quorvel {
@@ -23,6 +25,13 @@ public:
     // At least 20 wide; wider only when the number and its padding need it.
     static int badgeWidth(const QFont& font, int ordinal);
     static QIcon kindSymbol(int kind);
+
+private:
+    // A style's fallback icon is a new one on every call, and each new icon leaves its drawn
+    // pixmaps in the global pixmap cache: one icon per kind, kept, draws every row.
+    const QIcon& symbol(int kind) const;
+
+    mutable QHash<int, QIcon> m_symbols;
 };
 
 } // namespace quorvel

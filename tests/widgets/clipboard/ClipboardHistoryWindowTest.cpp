@@ -14,6 +14,7 @@
 #include "core/settings/SettingsModel.h"
 #include "widgets/editor/PickerEvents.h"
 
+#include <QAbstractItemModelTester>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
@@ -154,6 +155,52 @@ TEST_F(HistoryWindowFixture, RowsShowTheirTextPinAndTheCtrlShortcutOfTheFirstNin
     typeInto(&window->searchField(), QStringLiteral("zz"));
     EXPECT_EQ(model().rowCount(), 0);
     EXPECT_TRUE(window->isEmptyStateShown());
+}
+
+// Each letter is an entry. A copy while the window shows must not reset the view: a reset makes
+// it (and its accessibility objects) start over on every copy.
+TEST(ClipboardHistoryListModel, NewRowsAreInsertedAndRemovedUnlessKeptEntriesMoved)
+{
+    struct Case {
+        QString before;
+        QString after;
+        int insertions;
+        int removals;
+        bool reset;
+    };
+    const QList<Case> cases = {
+        { "abcd", "xabc", 1, 1, false }, // a copy: newest on top, the oldest dropped
+        { "abcd", "axbyd", 2, 1, false }, // a removal and insertions between kept rows
+        { "abcd", "", 0, 1, false }, // the history cleared
+        { "", "ab", 1, 0, false }, // the first copies
+        { "abcd", "bacd", 0, 0, true }, // a copy of an older entry brings it to the top
+    };
+    const auto entries = [](const QString& letters) {
+        ClipboardEntryList list;
+        for (const QChar letter : letters) {
+            ClipboardEntry entry;
+            entry.id = entry.content = entry.preview = letter;
+            list.append(entry);
+        }
+        return list;
+    };
+    for (const Case& c : cases) {
+        ClipboardHistoryListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setRows(entries(c.before));
+        int insertions = 0, removals = 0, resets = 0;
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&] { ++removals; });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+        ClipboardEntryList after = entries(c.after);
+        if (!after.isEmpty())
+            after.first().pinned = true; // a kept row's new text arrives too
+        model.setRows(after);
+        EXPECT_EQ(model.rows(), after) << c.before.toStdString() << " -> " << c.after.toStdString();
+        EXPECT_EQ(insertions, c.insertions) << c.after.toStdString();
+        EXPECT_EQ(removals, c.removals) << c.after.toStdString();
+        EXPECT_EQ(resets, c.reset ? 1 : 0) << c.after.toStdString();
+    }
 }
 
 TEST_F(HistoryWindowFixture, RemoveActsOnTheClickedRowOrOnTheSelectionHoldingIt)
