@@ -41,9 +41,10 @@ public:
     PanelWindow& panel() const { return *m_panel; }
     // Nothing where bindings cannot run (no clipboard: the bootstrap and process tests).
     ActionExecutor* executor() const { return m_executor; }
-    // The folder of the bindings file; the temporary folder without a bindings store.
+    // The folder of the bindings file; without a bindings store, the user's private temporary
+    // folder, or empty when the data stays in memory.
     const QString& dataFolder() const { return m_dataFolder; }
-    // False when the data files stay in memory or in the temporary folder.
+    // False when the data files stay in memory or in the private temporary folder.
     bool hasDataFolder() const { return m_hasDataFolder; }
 
     // Nothing: back to the kept status line.

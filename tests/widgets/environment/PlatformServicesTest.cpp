@@ -18,6 +18,8 @@
 #include "core/windows/FocusReturnTarget.h"
 #include "core/windows/PanelWindow.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -70,7 +72,8 @@ TEST(PlatformServices, ForcedUnavailableEveryServiceGivesItsUnavailableResult)
 TEST(PlatformServices, SharedServicesAreMadeOnceAndTheOpenLogStillServesTests)
 {
     QProcessEnvironment environment = forcedUnavailable();
-    environment.insert(QStringLiteral("QUORVEL_OPEN_LOG"), QStringLiteral("/dev/null"));
+    QTemporaryDir folder;
+    environment.insert(QStringLiteral("QUORVEL_OPEN_LOG"), folder.filePath(QStringLiteral("open.log")));
     PlatformServices platform(environment);
     EXPECT_EQ(platform.urlOpener(), platform.urlOpener());
     EXPECT_TRUE(platform.urlOpener()->open(QUrl(QStringLiteral("https://example.org"))));

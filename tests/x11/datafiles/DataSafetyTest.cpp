@@ -187,7 +187,10 @@ TEST(DataSafety, ADamagedDataFileIsNamedOnceAtStartWithItsCopy)
             = QDir(bindings.path())
                   .entryList({ QLatin1String(row.copyPrefix) + QLatin1Char('*') }, QDir::Files);
         ASSERT_EQ(copies.size(), 1) << row.file;
-        EXPECT_TRUE(message.contains(copies.constFirst())) << message.toStdString();
+        // The receipt keeps a long name's two ends.
+        const QString& copy = copies.constFirst();
+        EXPECT_TRUE(message.contains(copy.left(7)) && message.contains(copy.right(10)))
+            << message.toStdString();
         // The damaged file stays where it was for the user to mend.
         EXPECT_TRUE(QFileInfo::exists(path)) << row.file;
     }

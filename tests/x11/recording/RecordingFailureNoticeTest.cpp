@@ -6,6 +6,7 @@
 #include "app/recording/RecordingConfirmPanel.h"
 #include "app/recording/RecordingSavedChip.h"
 #include "app/recording/RecordingWiring.h"
+#include "core/l10n/SaveFailureText.h"
 #include "core/settings/SettingsModel.h"
 #include "core/windows/PanelWindow.h"
 #include "support/FileContents.h"
@@ -70,9 +71,12 @@ TEST(RecordingFailureNotice, ARecordingThatFillsTheDiskSaysSoAndOffersWhatItWrot
               .arg(QDir::toNativeSeparators(movie));
     const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
     // The start receipt may still be showing when the recording stops; the failure replaces it.
-    EXPECT_TRUE(
-        waitFor([&] { return receipt.isVisible() && receipt.message() == QStringLiteral("⚠ ") + expected; }));
-    EXPECT_EQ(receipt.message(), QStringLiteral("⚠ ") + expected);
+    // The receipt puts the reason first and names the file; the status line keeps the whole text.
+    const QString shortened = QStringLiteral("⚠ ") + SaveFailureText::forReceipt(expected);
+    EXPECT_TRUE(waitFor([&] { return receipt.isVisible() && receipt.message() == shortened; }));
+    EXPECT_EQ(receipt.message(), shortened);
+    EXPECT_TRUE(app.services().panel().statusMessage().contains(expected))
+        << app.services().panel().statusMessage().toStdString();
     const RecordingSavedChip* chip = shownChip();
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->filePath(), movie);
