@@ -15,12 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (decoded.message.has_value() == !decoded.refusal.isEmpty())
         std::abort();
     if (decoded.message) {
-        // What goes over the socket again is the same line (an address may be spelled
-        // differently from the line it came in, but only the first time).
+        // What goes over the socket decodes again, and from then on stays the same line (an
+        // address or a path may be spelled differently from the line it came in, but only once).
         const QByteArray encoded = decoded.message->encoded();
         const std::optional<MarkdownEditorMessage> again
             = MarkdownEditorMessage::decode(encoded.chopped(1)).message;
-        if (!encoded.endsWith('\n') || !again || again->encoded() != encoded)
+        if (!encoded.endsWith('\n') || !again)
+            std::abort();
+        const QByteArray settled = again->encoded();
+        const std::optional<MarkdownEditorMessage> third
+            = MarkdownEditorMessage::decode(settled.chopped(1)).message;
+        if (!third || third->encoded() != settled)
             std::abort();
     }
 

@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MarkdownEditorMessageDecoding,
         DecodeCase {
             R"({"kind":"setup","version":1.5,"language":"en"})", {}, "\"version\" is not a whole number" },
         DecodeCase { R"({"kind":"setup","version":1,"language":"fr"})", {}, "names no language" },
+        DecodeCase { R"({"kind":"setup","version":1,"language":""})", {}, "names no language" },
         DecodeCase {
             R"({"kind":"setup","version":1,"language":"en","files":["a.md"]})", {}, "absolute path" },
         DecodeCase { R"({"kind":"present"})", Kind::present },

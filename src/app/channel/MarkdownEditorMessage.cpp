@@ -158,7 +158,10 @@ MarkdownEditorMessage::Decoded MarkdownEditorMessage::decode(const QByteArray& l
         "version", *kind == Kind::setup || *kind == Kind::mismatch, 1, std::numeric_limits<int>::max()));
     if (!read.fault().isEmpty())
         return refused(storedName(*kind) + QLatin1Char(' ') + read.fault());
-    if (!message.language.isEmpty() && !fromStoredName<ResolvedAppLanguage>(message.language))
+    // An empty language where one is needed would not survive its own encoding: refused too.
+    const bool needsLanguage = *kind == Kind::setup || *kind == Kind::language;
+    if ((needsLanguage || !message.language.isEmpty())
+        && !fromStoredName<ResolvedAppLanguage>(message.language))
         return refused(storedName(*kind) + QStringLiteral(" names no language"));
     if (!url.isEmpty() || *kind == Kind::openLink) {
         message.url = QUrl(url, QUrl::StrictMode);
