@@ -52,9 +52,15 @@ void clickAt(QPoint global, int button)
 
 QList<quint32> windows(const QStringList& criteria)
 {
-    // xdotool's search exits 1 when it finds nothing.
-    const ToolRun run
-        = runTool(QStringLiteral("xdotool"), QStringList { QStringLiteral("search") } + criteria);
+    // xdotool's search exits 1 when it finds nothing, and also when any window on the display,
+    // matching or not, is destroyed while it walks the tree (Debian's xdotool ends on that
+    // BadWindow): such a walk tells nothing and is made again.
+    const auto search = [&] {
+        return runTool(QStringLiteral("xdotool"), QStringList { QStringLiteral("search") } + criteria);
+    };
+    ToolRun run = search();
+    for (int attempt = 1; attempt < 20 && run.exitCode == 1 && run.errors.contains("X Error"); ++attempt)
+        run = search();
     EXPECT_TRUE(run.exitCode == 0 || (run.exitCode == 1 && run.output.trimmed().isEmpty()))
         << "xdotool search " << criteria.join(QLatin1Char(' ')).toStdString() << ": "
         << run.errors.toStdString();

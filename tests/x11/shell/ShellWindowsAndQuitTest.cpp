@@ -1,5 +1,6 @@
 #include "app/editor/URLListEntrySheet.h"
 #include "support/FileContents.h"
+#include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
 
@@ -29,16 +30,6 @@ QString output(const QString& program, const QStringList& arguments)
     process.start(program, arguments);
     process.waitForFinished(10000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The visible window of that title, 0 when none.
-quint32 visibleWindowNamed(const QString& title)
-{
-    const QStringList found = output(QStringLiteral("xdotool"),
-        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QLatin1Char('^') + title + QLatin1Char('$') })
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return found.isEmpty() ? 0 : found.constFirst().toUInt();
 }
 
 QString property(quint32 window, const char* name)
@@ -74,11 +65,11 @@ TEST(ShellWindows, ThePanelIsTitledOmbrilAndStaysOutOfTaskbarsPagersAndAltTab)
     QProcess& app = ombril.process();
     openPanel();
     quint32 panel = 0;
-    ASSERT_TRUE(waitFor([&] { return (panel = visibleWindowNamed(QStringLiteral("Ombril"))) != 0; }));
+    ASSERT_TRUE(waitFor([&] { return (panel = windowTitled(QStringLiteral("Ombril"))) != 0; }));
     const QString state = property(panel, "_NET_WM_STATE");
     EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << state.toStdString();
     EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << state.toStdString();
-    EXPECT_EQ(visibleWindowNamed(QStringLiteral("Quorvel")), 0u);
+    EXPECT_EQ(windowTitled(QStringLiteral("Quorvel")), 0u);
     app.terminate();
     EXPECT_EQ(OmbrilLauncher::exitCodeOf(app), 0);
 }
@@ -125,7 +116,7 @@ TEST(ShellWindows, AWindowKeyPressedWithThePanelOpenArrangesTheWindowThePanelCam
             QStringLiteral("snap-me") });
     ASSERT_TRUE(xterm.waitForStarted());
     quint32 window = 0;
-    ASSERT_TRUE(waitFor([&] { return (window = visibleWindowNamed(QStringLiteral("snap-me"))) != 0; }));
+    ASSERT_TRUE(waitFor([&] { return (window = windowTitled(QStringLiteral("snap-me"))) != 0; }));
     output(QStringLiteral("xdotool"),
         { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window) });
     const QRect before = geometryOf(window);
@@ -133,7 +124,7 @@ TEST(ShellWindows, AWindowKeyPressedWithThePanelOpenArrangesTheWindowThePanelCam
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     QProcess& app = ombril.process();
     openPanel();
-    ASSERT_TRUE(waitFor([&] { return visibleWindowNamed(QStringLiteral("Ombril")) != 0; }));
+    ASSERT_TRUE(waitFor([&] { return windowTitled(QStringLiteral("Ombril")) != 0; }));
     output(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("super+h") });
     QRect after;
     EXPECT_TRUE(waitFor([&] {
