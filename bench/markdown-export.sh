@@ -77,6 +77,12 @@ export_once() {
   [ -z "$result" ] && result="$format export: no result"
   if [ "$format" = pdf ] && [ -s "$output" ]; then
     result="$result, $(pdfinfo "$output" | awk '/^Pages:/ {print $2}') pages"
+    # Every section and formula printed: each heading's text, and the formula's italic x with its
+    # subscript, are found in the PDF's text (a part that starts a new sheet begins with a form feed).
+    local text
+    text=$(pdftotext "$output" - | tr -d '\f')
+    result="$result, $(grep -c '^Section [0-9]' <<<"$text") of $(grep -c '^## Section' "$document") sections"
+    result="$result, $(grep -o '𝑥𝑛 holds' <<<"$text" | wc -l) formulas"
   fi
   printf '%-9s %s; peak memory %d MB resident, %d MB PSS (whole run: window, preview and export)\n' \
     "$(basename "$document" .md)" "$result" $(( peak_rss / 1024 )) $(( peak_pss / 1024 ))
