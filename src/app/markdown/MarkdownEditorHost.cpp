@@ -187,13 +187,10 @@ void MarkdownEditorHost::changeLanguage(const QString& language)
     L10n::setCurrent(resolved);
     // Qt's own texts too: the file dialogs and the text field's context menu.
     m_qtTranslations.apply(resolved);
-    if (!m_window)
+    // Dropping an editor with unsaved text would lose it without a word: it stays as it was
+    // built, and the next window after it speaks the new language.
+    if (!m_window || m_window->isDirty())
         return;
-    // Dropping an editor with unsaved text would lose it without a word.
-    if (m_window->isDirty()) {
-        m_window->retranslate();
-        return;
-    }
     // A clean one is rebuilt in the new language on the next request.
     m_window->hide();
     m_window->deleteLater();

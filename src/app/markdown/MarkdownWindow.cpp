@@ -145,7 +145,7 @@ void MarkdownWindow::buildContent()
         { L10nKey::mdSplit, Mode::split }, { L10nKey::mdRead, Mode::read } } };
     for (const auto& [key, mode] : modeKeys) {
         auto* button = new QToolButton(modeRow);
-        localize(button, key);
+        button->setText(L10n::tr(key));
         button->setCheckable(true);
         m_modeButtons->addButton(button, static_cast<int>(mode));
         modes->addWidget(button);
@@ -157,26 +157,26 @@ void MarkdownWindow::buildContent()
 
     auto* newButton = makeToolbarButton(QKeySequence::New, this);
     auto* openButton = makeToolbarButton(QKeySequence::Open, this);
-    localize(newButton, L10nKey::mdNew);
-    localize(openButton, L10nKey::mdOpen);
+    newButton->setText(L10n::tr(L10nKey::mdNew));
+    openButton->setText(L10n::tr(L10nKey::mdOpen));
     connect(newButton, &QPushButton::clicked, this, &MarkdownWindow::newDocument);
     connect(openButton, &QPushButton::clicked, this, &MarkdownWindow::openDocument);
     m_recentsButton = new QToolButton(this);
-    localize(m_recentsButton, L10nKey::mdRecent);
+    m_recentsButton->setText(L10n::tr(L10nKey::mdRecent));
     m_recentsButton->setPopupMode(QToolButton::InstantPopup);
     m_recentsButton->setMenu(new QMenu(m_recentsButton));
     auto* saveButton = makeToolbarButton(QKeySequence::Save, this);
     auto* saveAsButton = makeToolbarButton(QKeySequence(QStringLiteral("Ctrl+Shift+S")), this);
-    localize(saveButton, L10nKey::mdSave);
-    localize(saveAsButton, L10nKey::mdSaveAs);
+    saveButton->setText(L10n::tr(L10nKey::mdSave));
+    saveAsButton->setText(L10n::tr(L10nKey::mdSaveAs));
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(saveAsButton, &QPushButton::clicked, this, [this] { saveAs(); });
     auto* exportButton = new QToolButton(this);
-    localize(exportButton, L10nKey::mdExport);
+    exportButton->setText(L10n::tr(L10nKey::mdExport));
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* exportMenu = new QMenu(exportButton);
-    localize(exportMenu->addAction(QString(), this, &MarkdownWindow::exportHTML), L10nKey::mdExportHTML);
-    localize(exportMenu->addAction(QString(), this, &MarkdownWindow::exportPDF), L10nKey::mdExportPDF);
+    exportMenu->addAction(L10n::tr(L10nKey::mdExportHTML), this, &MarkdownWindow::exportHTML);
+    exportMenu->addAction(L10n::tr(L10nKey::mdExportPDF), this, &MarkdownWindow::exportPDF);
     exportButton->setMenu(exportMenu);
     m_exportButton = exportButton;
     // A long document takes a while to print: the bar moves for as long as it does.
@@ -203,19 +203,6 @@ void MarkdownWindow::buildContent()
     connect(m_editor, &QPlainTextEdit::textChanged, this, &MarkdownWindow::textEdited);
     m_splitter->addWidget(m_editor);
     root->addWidget(m_splitter, 1);
-    rebuildRecentsMenu();
-}
-
-template <typename Labelled> void MarkdownWindow::localize(Labelled* labelled, L10nKey key)
-{
-    labelled->setText(L10n::tr(key));
-    m_retranslations.push_back([labelled, key] { labelled->setText(L10n::tr(key)); });
-}
-
-void MarkdownWindow::retranslate()
-{
-    for (const std::function<void()>& retranslation : m_retranslations)
-        retranslation();
     rebuildRecentsMenu();
 }
 

@@ -29,7 +29,8 @@ class PreferenceStore;
 // A single-document Markdown editor: plain text beside a live preview with formulas, recent
 // files, save, and HTML and PDF export. The preview follows the text a quarter second after the
 // last keystroke; pages are rendered on a worker and only the newest is shown. A file is bound to
-// the document only when it could be read as text. Main thread.
+// the document only when it could be read as text. Its controls keep the language in effect when
+// it was built; the recent menu takes the current one at each rebuild. Main thread.
 class MarkdownWindow : public QWidget {
     Q_OBJECT
 
@@ -66,8 +67,6 @@ public:
     void setMode(Mode mode);
     // The size and time limits of the next PDF exports (tests lower them).
     void setPdfExportLimits(MarkdownPdfExport::Limits limits) { m_pdfExportLimits = limits; }
-    // Puts the controls' texts in the current language; the document and its state stay.
-    void retranslate();
     // Ombril is quitting: with unsaved edits, asks "Save changes before closing?" with Save and
     // Discard and keeps the text until the user answers. Save writes the file, through Save As
     // for an untitled document; a Save As cancelled or a write that failed asks again. Emits
@@ -103,8 +102,6 @@ private:
     // The browser engine starts with the first preview, a third of a second on the main thread:
     // a window being shown makes it once it has painted, so the user sees the window first.
     void makePreviewAfterFirstPaint();
-    // Sets the text of a button or action now and again on each retranslate().
-    template <typename Labelled> void localize(Labelled* labelled, L10nKey key);
     void textEdited();
     void showRendered(const QString& markdown);
     void setDocument(const QString& markdown, const QString& filePath);
@@ -142,7 +139,6 @@ private:
     QTimer m_debounce;
     SerialQueue m_renderQueue;
     quint64 m_renderGeneration = 0;
-    std::vector<std::function<void()>> m_retranslations;
 };
 
 } // namespace quorvel

@@ -378,25 +378,24 @@ TEST_F(MarkdownWindowTest, EditingMarksTheTitleAndSaveAsBindsTheFile)
     EXPECT_EQ(window->editor().toPlainText(), "draft");
 }
 
-TEST_F(MarkdownWindowTest, ALanguageChangeRelabelsTheControlsAndKeepsTheUnsavedText)
+TEST_F(MarkdownWindowTest, AnOpenWindowKeepsTheLanguageItWasBuiltInAndItsRecentMenuFollowsAtARebuild)
 {
     window->editor().insertPlainText("draft");
     const auto labels = [this] {
         QStringList texts;
         for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
             texts.append(button->text());
-        for (const QAction* action : window->recentsMenu().actions())
-            texts.append(action->text());
         return texts;
     };
+    const QStringList english = labels();
     L10n::setCurrent(ResolvedAppLanguage::simplifiedChinese);
-    window->retranslate();
-    const QStringList chinese = labels();
+    window->clearRecents();
+    const QStringList after = labels();
+    const QString emptyRecents = window->recentsMenu().actions().value(0)->text();
     L10n::setCurrent(ResolvedAppLanguage::english);
-    for (const L10nKey key : { L10nKey::mdSave, L10nKey::mdExport, L10nKey::mdSplit, L10nKey::mdRecentEmpty })
-        EXPECT_TRUE(chinese.contains(L10n::string(key, ResolvedAppLanguage::simplifiedChinese)))
-            << chinese.join(u'|').toStdString();
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(after, english);
+    EXPECT_TRUE(after.contains(L10n::string(L10nKey::mdSave, ResolvedAppLanguage::english)));
+    EXPECT_EQ(emptyRecents, L10n::string(L10nKey::mdRecentEmpty, ResolvedAppLanguage::simplifiedChinese));
     EXPECT_TRUE(window->isDirty());
     EXPECT_EQ(window->editor().toPlainText(), "draft");
 }
@@ -408,7 +407,6 @@ TEST_F(MarkdownWindowTest, TheToolbarKeysWorkAfterALanguageChange)
     for (const ResolvedAppLanguage language :
         { ResolvedAppLanguage::simplifiedChinese, ResolvedAppLanguage::english }) {
         L10n::setCurrent(language);
-        window->retranslate();
         window->editor().insertPlainText("draft");
         nextSavePath = folder.filePath("keys.md");
         QTest::keyClick(&window->editor(), Qt::Key_S, Qt::ControlModifier);
@@ -539,7 +537,9 @@ TEST_F(MarkdownWindowTest, RendersInBothLanguagesWithThePreviewPainted)
     for (const auto& [language, tag] : { std::pair { ResolvedAppLanguage::english, "en" },
              std::pair { ResolvedAppLanguage::simplifiedChinese, "zh" } }) {
         L10n::setCurrent(language);
-        window->retranslate();
+        window = std::make_unique<MarkdownWindow>(
+            defaults, [](const QUrl&) {}, prompts);
+        window->present();
         loadAndWait(QStringLiteral(
             "# Notes 笔记\n\nHalf is $\\frac{1}{2}$, and $\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}$.\n\n"
             "- **bold** and *italic*\n- `code`\n\n> A quote\n\n[a link](https://example.org)\n"));
