@@ -20,6 +20,7 @@
 #include "core/l10n/L10n.h"
 #include "core/recording/ScreenRecordingService.h"
 #include "core/settings/SettingsModel.h"
+#include "core/shell/WideTrayItem.h"
 #include "core/windows/PanelWindow.h"
 
 #include <QMenu>
@@ -58,11 +59,12 @@ bool isWaylandSession(const QProcessEnvironment& environment)
 
 } // namespace
 
-TrayController::TrayController(
-    SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock, Hooks hooks)
+TrayController::TrayController(SettingsModel& settings, const QProcessEnvironment& environment,
+    ClockWatching& clock, WideTrayItemFactory makeWideTrayItem, Hooks hooks)
     : m_settings(settings)
     , m_environment(environment)
     , m_clock(clock)
+    , m_makeWideTrayItem(std::move(makeWideTrayItem))
     , m_hooks(std::move(hooks))
 {
     connect(&settings, &SettingsModel::didChange, this, &TrayController::handleSettingsChanged);
@@ -100,7 +102,7 @@ void TrayController::setEnvironment(AppEnvironment* environment)
 StatsTilePresenter::Surface TrayController::presentStatsTile()
 {
     if (!m_statsTile) {
-        m_statsTile = std::make_unique<StatsTrayTile>(m_statusTray->backdrop());
+        m_statsTile = std::make_unique<StatsTrayTile>(m_statusTray->backdrop(), m_makeWideTrayItem());
         connect(m_statsTile.get(), &StatsTrayTile::detailLineChanged, this, [this](const QString& line) {
             if (m_statusMenu)
                 m_statusMenu->setStatsDetailLine(line);
@@ -108,6 +110,10 @@ StatsTilePresenter::Surface TrayController::presentStatsTile()
         connect(m_statsTile.get(), &StatsTrayTile::appearanceChanged, this, [this] {
             if (m_app)
                 m_app->status().renderTileIfPaletteChanged();
+        });
+        connect(m_statsTile.get(), &StatsTrayTile::surfaceChanged, this, [this] {
+            if (m_app)
+                m_app->status().renderTile();
         });
     }
     m_statusTray->setVisible(false);

@@ -24,6 +24,7 @@ class DateTrayIcon;
 class SettingsModel;
 class StatsTrayTile;
 class StatusTrayIcon;
+class WideTrayItem;
 
 // The tray: the status icon and how competing states share it (working, failure tint, expiry
 // badge), its menu with the favourites and the switches, and the optional date icon. The menu
@@ -41,8 +42,11 @@ public:
         std::function<void()> quit;
     };
 
-    TrayController(
-        SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock, Hooks hooks);
+    // `makeWideTrayItem` gives the statistics tile its wide item each time it is shown.
+    using WideTrayItemFactory = std::function<std::unique_ptr<WideTrayItem>()>;
+
+    TrayController(SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock,
+        WideTrayItemFactory makeWideTrayItem, Hooks hooks);
     ~TrayController() override;
 
     // The icon and the date icon show; the menu items that need the subsystems wait for them.
@@ -87,6 +91,7 @@ private:
     SettingsModel& m_settings;
     const QProcessEnvironment m_environment;
     ClockWatching& m_clock;
+    WideTrayItemFactory m_makeWideTrayItem;
     Hooks m_hooks;
     AppEnvironment* m_app = nullptr;
     ScreenRecordingState m_recordingState = ScreenRecordingState::idle;

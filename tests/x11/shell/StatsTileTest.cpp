@@ -11,8 +11,9 @@
 
 #include <algorithm>
 
-// The statistics tile on an XEmbed tray (trayer): one square icon of ours in place of the plain
-// status icon, beside the date icon, and nothing of ours over another application's icon.
+// The statistics tile on an XEmbed tray that gives an icon the width it asks for (trayer with
+// `--widthtype request`): one item of ours as wide as its figures in place of the plain status
+// icon, beside the date icon, and nothing of ours over another application's icon.
 namespace {
 using namespace x11kit;
 using namespace traywindows;
@@ -29,7 +30,7 @@ QList<QRect> ombrilWindowPlaces()
 
 } // namespace
 
-TEST(StatsTile, IsOneSquareIconBesideTheDateAndCoversNoOtherApplicationsIcon)
+TEST(StatsTile, IsOneWideItemBesideTheDateAndCoversNoOtherApplicationsIcon)
 {
     QProcess tray;
     tray.start(QStringLiteral("trayer"),
@@ -51,14 +52,24 @@ TEST(StatsTile, IsOneSquareIconBesideTheDateAndCoversNoOtherApplicationsIcon)
         "QuorvelStatsMenuBarMetrics": ["cpu", "memory"], "QuorvelShowMenuBarDate": true})");
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
 
-    // The tile's icon and the date's, both in the tray: the plain status icon stands aside.
-    EXPECT_TRUE(waitFor([] { return trayIconWindows().size() == 2; })) << trayIconWindows().size();
-    for (const QString& icon : trayIconWindows()) {
-        const QRect place = placeOf(icon).first;
-        EXPECT_LE(place.width(), place.height()) << "a tray cell, not a strip of figures";
-    }
-    // Samples arrive every second: long enough for figures to be drawn, none of ours lands on the
-    // other icon, and the only windows of ours on screen are the two icons.
+    // The tile's item and the date's, both in the tray: the plain status icon stands aside. The
+    // tile is one item as wide as two figures with their labels; the date keeps its square cell.
+    auto shapes = [] {
+        QList<QRect> places;
+        for (const QString& icon : trayIconWindows())
+            places.append(placeOf(icon).first);
+        std::sort(places.begin(), places.end(),
+            [](const QRect& a, const QRect& b) { return a.width() > b.width(); });
+        return places;
+    };
+    EXPECT_TRUE(waitFor([&] {
+        const QList<QRect> places = shapes();
+        return places.size() == 2 && places[0].width() > 2 * places[0].height()
+            && places[1].width() <= places[1].height();
+    })) << shapes().size()
+        << " items, the widest " << shapes().value(0).width() << "×" << shapes().value(0).height();
+    // Samples arrive every second: long enough for figures to be drawn again, none of ours lands
+    // on the other icon, and the only windows of ours on screen are the two items.
     EXPECT_TRUE(holdsFor(
         [&] {
             const QRect covered = other.geometry();
