@@ -28,15 +28,37 @@ QList<QRect> ombrilWindowPlaces()
     return places;
 }
 
+// trayer at the top right, giving each icon the width it asks for.
+void startTray(QProcess& tray)
+{
+    tray.start(QStringLiteral("trayer"),
+        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+            QStringLiteral("--widthtype"), QStringLiteral("request") });
+    ASSERT_TRUE(tray.waitForStarted());
+}
+
+// Ombril's items in the tray, widest first.
+QList<QRect> ombrilTrayItems()
+{
+    QList<QRect> places;
+    for (const QString& icon : trayIconWindows())
+        places.append(placeOf(icon).first);
+    std::sort(
+        places.begin(), places.end(), [](const QRect& a, const QRect& b) { return a.width() > b.width(); });
+    return places;
+}
+
+bool isWide(const QRect& item)
+{
+    return item.width() > 2 * item.height();
+}
+
 } // namespace
 
 TEST(StatsTile, IsOneWideItemBesideTheDateAndCoversNoOtherApplicationsIcon)
 {
     QProcess tray;
-    tray.start(QStringLiteral("trayer"),
-        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-            QStringLiteral("--widthtype"), QStringLiteral("request") });
-    ASSERT_TRUE(tray.waitForStarted());
+    startTray(tray);
 
     // Another application's icon, in the tray before ombril's.
     QPixmap picture(22, 22);
@@ -54,20 +76,12 @@ TEST(StatsTile, IsOneWideItemBesideTheDateAndCoversNoOtherApplicationsIcon)
 
     // The tile's item and the date's, both in the tray: the plain status icon stands aside. The
     // tile is one item as wide as two figures with their labels; the date keeps its square cell.
-    auto shapes = [] {
-        QList<QRect> places;
-        for (const QString& icon : trayIconWindows())
-            places.append(placeOf(icon).first);
-        std::sort(places.begin(), places.end(),
-            [](const QRect& a, const QRect& b) { return a.width() > b.width(); });
-        return places;
-    };
     EXPECT_TRUE(waitFor([&] {
-        const QList<QRect> places = shapes();
-        return places.size() == 2 && places[0].width() > 2 * places[0].height()
-            && places[1].width() <= places[1].height();
-    })) << shapes().size()
-        << " items, the widest " << shapes().value(0).width() << "×" << shapes().value(0).height();
+        const QList<QRect> places = ombrilTrayItems();
+        return places.size() == 2 && isWide(places[0]) && places[1].width() <= places[1].height();
+    })) << ombrilTrayItems().size()
+        << " items, the widest " << ombrilTrayItems().value(0).width() << "×"
+        << ombrilTrayItems().value(0).height();
     // Samples arrive every second: long enough for figures to be drawn again, none of ours lands
     // on the other icon, and the only windows of ours on screen are the two items.
     EXPECT_TRUE(holdsFor(
@@ -80,6 +94,36 @@ TEST(StatsTile, IsOneWideItemBesideTheDateAndCoversNoOtherApplicationsIcon)
         },
         2500))
         << ombrilWindowPlaces().size();
+
+    ombril.stop();
+    tray.terminate();
+    tray.waitForFinished(5000);
+}
+
+TEST(StatsTile, OffersItsWideItemAgainWhenTheTrayRestarts)
+{
+    QProcess tray;
+    startTray(tray);
+    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
+    OmbrilLauncher ombril;
+    ombril.writePreferences(R"({"QuorvelStatsMenuBarTile": true, "QuorvelStatsTileDensity": "compact",
+        "QuorvelStatsMenuBarMetrics": ["cpu", "memory"]})");
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    auto oneWideItem = [] {
+        const QList<QRect> items = ombrilTrayItems();
+        return items.size() == 1 && isWide(items[0]);
+    };
+    ASSERT_TRUE(waitFor(oneWideItem)) << ombrilTrayItems().size();
+
+    // The tray goes: nothing of ours is left on the screen (the item handed back to the root
+    // would show as a window of its own).
+    tray.terminate();
+    ASSERT_TRUE(tray.waitForFinished(5000));
+    EXPECT_TRUE(waitFor([] { return ombrilWindowPlaces().isEmpty(); })) << ombrilWindowPlaces().size();
+
+    // A tray starts again: the wide item is offered to it.
+    startTray(tray);
+    EXPECT_TRUE(waitFor(oneWideItem)) << ombrilTrayItems().size();
 
     ombril.stop();
     tray.terminate();
