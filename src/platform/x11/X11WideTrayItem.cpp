@@ -295,6 +295,9 @@ void X11WideTrayItem::askForSize()
     hints[16] = height;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
         32, uint32_t(hints.size()), hints.data());
+    // Once embedded, the tray alone sizes the item, following the hints.
+    if (m_embedded)
+        return;
     const std::array<uint32_t, 2> size { width, height };
     xcb_configure_window(c, m_window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size.data());
 }

@@ -1,6 +1,7 @@
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
+#include "x11/shell/SquaringTray.h"
 #include "x11/shell/TrayWindows.h"
 
 #include <QIcon>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 // The statistics tile on an XEmbed tray that gives an icon the width it asks for (trayer with
 // `--widthtype request`): one item of ours as wide as its figures in place of the plain status
@@ -51,6 +53,18 @@ QList<QRect> ombrilTrayItems()
 bool isWide(const QRect& item)
 {
     return item.width() > 2 * item.height();
+}
+
+// The width a window asks of its tray (its minimum size hint): 0 without one, and more than any
+// tray gives for a window that is gone.
+int askedWidth(const QString& window)
+{
+    static const QRegularExpression minimum(QStringLiteral("minimum size: (\\d+) by (\\d+)"));
+    const QString hints = QString::fromUtf8(
+        run(QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS") }));
+    if (hints.isEmpty())
+        return std::numeric_limits<int>::max();
+    return minimum.match(hints).captured(1).toInt();
 }
 
 } // namespace
@@ -128,4 +142,34 @@ TEST(StatsTile, OffersItsWideItemAgainWhenTheTrayRestarts)
     ombril.stop();
     tray.terminate();
     tray.waitForFinished(5000);
+}
+
+TEST(StatsTile, IsOneSquareIconOnATrayThatSquaresItsIcons)
+{
+    SquaringTray tray;
+    OmbrilLauncher ombril;
+    ombril.writePreferences(R"({"QuorvelStatsMenuBarTile": true, "QuorvelStatsTileDensity": "full",
+        "QuorvelStatsMenuBarMetrics": ["cpu", "memory"]})");
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+
+    // The wide item, squeezed into a square cell, gives way to the square icon: one item of
+    // ours, which asks for no more width than it gets, and no window of ours wider than tall.
+    auto oneSquareIcon = [] {
+        const QStringList icons = trayIconWindows();
+        if (icons.size() != 1)
+            return false;
+        const QRect place = placeOf(icons[0]).first;
+        return place.width() <= place.height() && askedWidth(icons[0]) <= place.width();
+    };
+    // Ombril's plain icon comes first, then the tile's wide item, then the tile's square icon.
+    ASSERT_TRUE(waitFor([&] { return tray.embeddedIcons() == 3; })) << tray.embeddedIcons();
+    EXPECT_TRUE(waitFor(oneSquareIcon)) << trayIconWindows().size();
+    EXPECT_TRUE(holdsFor(
+        [&] {
+            const QList<QRect> places = ombrilWindowPlaces();
+            return oneSquareIcon() && places.size() == 1 && places[0].width() <= places[0].height();
+        },
+        1500))
+        << ombrilWindowPlaces().size();
+    ombril.stop();
 }
