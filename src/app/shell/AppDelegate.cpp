@@ -40,7 +40,6 @@
 #include "core/shell/RuntimeLaunchPolicy.h"
 #include "core/shell/StaleSiblingPolicy.h"
 #include "core/shell/SupportDiagnostics.h"
-#include "core/shell/WideTrayItem.h"
 #include "core/triggers/DirectTriggerResolver.h"
 #include "core/windows/PanelWindow.h"
 
@@ -111,9 +110,7 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     applyAppearance();
     // The tray icon and its menu come up first, so that the user sees Ombril running while the
     // subsystems are still being made; the hooks reach the triggers only once they exist.
-    m_tray = std::make_unique<TrayController>(
-        *m_settings, m_processEnvironment, m_platform->clockWatcher(),
-        [this] { return m_platform->makeWideTrayItem(); },
+    m_tray = std::make_unique<TrayController>(*m_settings, m_processEnvironment, m_platform->clockWatcher(),
         TrayController::Hooks { [this] {
                                    if (m_triggers)
                                        m_triggers->togglePanel();

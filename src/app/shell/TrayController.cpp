@@ -59,12 +59,11 @@ bool isWaylandSession(const QProcessEnvironment& environment)
 
 } // namespace
 
-TrayController::TrayController(SettingsModel& settings, const QProcessEnvironment& environment,
-    ClockWatching& clock, WideTrayItemFactory makeWideTrayItem, Hooks hooks)
+TrayController::TrayController(
+    SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock, Hooks hooks)
     : m_settings(settings)
     , m_environment(environment)
     , m_clock(clock)
-    , m_makeWideTrayItem(std::move(makeWideTrayItem))
     , m_hooks(std::move(hooks))
 {
     connect(&settings, &SettingsModel::didChange, this, &TrayController::handleSettingsChanged);
@@ -102,7 +101,9 @@ void TrayController::setEnvironment(AppEnvironment* environment)
 StatsTilePresenter::Surface TrayController::presentStatsTile()
 {
     if (!m_statsTile) {
-        m_statsTile = std::make_unique<StatsTrayTile>(m_statusTray->backdrop(), m_makeWideTrayItem());
+        // Shown only once the environment is set: its platform makes the tile's wide item.
+        m_statsTile = std::make_unique<StatsTrayTile>(
+            m_statusTray->backdrop(), m_app->services().platform().makeWideTrayItem());
         connect(m_statsTile.get(), &StatsTrayTile::detailLineChanged, this, [this](const QString& line) {
             if (m_statusMenu)
                 m_statusMenu->setStatsDetailLine(line);

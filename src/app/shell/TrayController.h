@@ -24,7 +24,6 @@ class DateTrayIcon;
 class SettingsModel;
 class StatsTrayTile;
 class StatusTrayIcon;
-class WideTrayItem;
 
 // The tray: the status icon and how competing states share it (working, failure tint, expiry
 // badge), its menu with the favourites and the switches, and the optional date icon. The menu
@@ -42,11 +41,8 @@ public:
         std::function<void()> quit;
     };
 
-    // `makeWideTrayItem` gives the statistics tile its wide item each time it is shown.
-    using WideTrayItemFactory = std::function<std::unique_ptr<WideTrayItem>()>;
-
-    TrayController(SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock,
-        WideTrayItemFactory makeWideTrayItem, Hooks hooks);
+    TrayController(
+        SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock, Hooks hooks);
     ~TrayController() override;
 
     // The icon and the date icon show; the menu items that need the subsystems wait for them.
@@ -91,7 +87,6 @@ private:
     SettingsModel& m_settings;
     const QProcessEnvironment m_environment;
     ClockWatching& m_clock;
-    WideTrayItemFactory m_makeWideTrayItem;
     Hooks m_hooks;
     AppEnvironment* m_app = nullptr;
     ScreenRecordingState m_recordingState = ScreenRecordingState::idle;
