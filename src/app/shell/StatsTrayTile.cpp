@@ -27,6 +27,15 @@ StatsTrayTile::StatsTrayTile(TrayBackdrop& backdrop, std::unique_ptr<WideTrayIte
     connect(m_wide.get(), &WideTrayItem::hovered, this,
         [this](QPoint where) { QToolTip::showText(where, m_icon.toolTip()); });
     connect(m_wide.get(), &WideTrayItem::left, this, [] { QToolTip::hideText(); });
+    // The item paints over the tray's own background: its ink follows that, not a guess from
+    // the other icons (none may be shown). Queued: the item reports from inside a drawing.
+    connect(
+        m_wide.get(), &WideTrayItem::backgroundSeen, this,
+        [this](const QImage& background) {
+            if (const std::optional<TrayBackdrop::Tone> tone = TrayBackdrop::toneOf(background))
+                m_backdrop.setTone(*tone);
+        },
+        Qt::QueuedConnection);
     connect(&m_backdrop, &TrayBackdrop::toneChanged, this, &StatsTrayTile::appearanceChanged);
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)

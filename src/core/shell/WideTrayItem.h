@@ -33,6 +33,8 @@ signals:
     void heightChanged(int height);
     // A button was released over the item, at this place on screen.
     void clicked(QPoint globalPosition);
+    // The tray's background behind the item, as first painted over at each place and size.
+    void backgroundSeen(const QImage& background);
     // The pointer came onto the item, or left it.
     void hovered(QPoint globalPosition);
     void left();

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -179,6 +180,7 @@ void X11WideTrayItem::handleOwnWindow(xcb_generic_event_t* event, uint8_t type)
     case XCB_MAP_NOTIFY:
         if (reinterpret_cast<xcb_map_notify_event_t*>(event)->window == m_window) {
             m_mapped = true;
+            m_backgroundSeen = false;
             judge();
         }
         return;
@@ -195,6 +197,7 @@ void X11WideTrayItem::handleOwnWindow(xcb_generic_event_t* event, uint8_t type)
             return;
         const bool newHeight = size.height() != m_size.height();
         m_size = size;
+        m_backgroundSeen = false;
         judge();
         paint();
         if (newHeight && m_state == State::shown)
@@ -337,6 +340,7 @@ void X11WideTrayItem::withdraw()
     m_gc = 0;
     m_embedded = false;
     m_mapped = false;
+    m_backgroundSeen = false;
     m_size = {};
 }
 
@@ -361,10 +365,13 @@ void X11WideTrayItem::paint()
         xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, 0, 0, width, height, ~0U));
     QImage canvas(m_size, QImage::Format_RGB32);
     const qsizetype bytes = qsizetype(width) * height * 4;
-    if (shown && xcb_get_image_data_length(shown.get()) >= bytes)
+    if (shown && xcb_get_image_data_length(shown.get()) >= bytes) {
         std::memcpy(canvas.bits(), xcb_get_image_data(shown.get()), size_t(bytes));
-    else
+        if (!std::exchange(m_backgroundSeen, true))
+            emit backgroundSeen(canvas.copy());
+    } else {
         canvas.fill(Qt::black);
+    }
     QImage picture = m_image;
     picture.setDevicePixelRatio(1);
     {

@@ -63,6 +63,7 @@ private:
     QSize m_size;
     bool m_embedded = false;
     bool m_mapped = false;
+    bool m_backgroundSeen = false; // told since the item was last placed or sized
     // The tray squared the item or never took it: no new offer until another tray starts.
     bool m_refused = false;
     State m_state = State::unavailable;

@@ -1,6 +1,7 @@
 #include "app/shell/StatsTrayTile.h"
 
 #include "core/l10n/L10n.h"
+#include "support/EventWait.h"
 #include "support/ScreenshotPath.h"
 
 #include <QMenu>
@@ -44,6 +45,8 @@ struct WideTile {
         menu.addAction(QStringLiteral("Open Panel"));
         QObject::connect(tile.get(), &StatsTrayTile::surfaceChanged, tile.get(),
             [this] { presenter.renderCurrentPresentation(); });
+        QObject::connect(tile.get(), &StatsTrayTile::appearanceChanged, tile.get(),
+            [this] { presenter.renderIfPaletteChanged(); });
         presenter.latestMetrics
             = { StatsMetric::cpu, StatsMetric::memory, StatsMetric::network, StatsMetric::codex };
         SystemStatsSnapshot snapshot;
@@ -61,6 +64,19 @@ struct WideTile {
         L10n::setCurrent(ResolvedAppLanguage::english);
     }
 };
+
+// Whether the picture has strokes darker than mid grey.
+bool hasDarkInk(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.alpha() > 200 && pixel.lightness() < 100)
+                return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -83,6 +99,12 @@ TEST(StatsTrayTileWideItem, ShowsTheFiguresInOneWideItemAndFallsBackToTheSquareI
     EXPECT_LT(f.item->image.width(), fullWidth);
     EXPECT_GT(f.item->image.width(), f.item->image.height());
     f.item->image.save(screenshotPath(QStringLiteral("stats-tile-wide-compact")));
+
+    // Over a light tray background it reports, the figures turn dark.
+    QImage lightTray(40, 24, QImage::Format_RGB32);
+    lightTray.fill(QColor(220, 218, 213));
+    emit f.item->backgroundSeen(lightTray);
+    EXPECT_TRUE(processEventsUntil([&] { return hasDarkInk(f.item->image); }, 2000));
 
     // A click anywhere on it opens the status menu.
     emit f.item->clicked(QPoint(40, 10));
