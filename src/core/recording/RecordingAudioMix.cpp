@@ -42,6 +42,13 @@ std::int64_t RecordingAudioMix::reached(int source) const
     return source >= 0 && static_cast<std::size_t>(source) < m_reached.size() ? m_reached[source] : 0;
 }
 
+std::int64_t RecordingAudioMix::missing(int source) const
+{
+    if (source < 0 || static_cast<std::size_t>(source) >= m_reached.size() || !m_active[source])
+        return 0;
+    return std::max<std::int64_t>(0, m_handedOn - m_reached[source]);
+}
+
 std::optional<RecordingAudioMix::Chunk> RecordingAudioMix::take(std::int64_t present)
 {
     std::int64_t everyone = present;

@@ -39,6 +39,9 @@ public:
     std::optional<Chunk> flush(std::int64_t end);
     // How far a source has delivered, in output frames.
     std::int64_t reached(int source) const;
+    // How much of the track was handed on beyond what an active source delivered: sound it lost
+    // for good, whether it sent nothing or sent it too late.
+    std::int64_t missing(int source) const;
     // The first frame not handed on yet.
     std::int64_t handedOn() const { return m_handedOn; }
 

@@ -36,6 +36,12 @@ void RecordingSoundWatch::delivered(int source, std::int64_t nanoseconds, std::i
     entry.longestBlock = std::max(entry.longestBlock, entry.block);
 }
 
+void RecordingSoundWatch::missing(int source, std::int64_t nanoseconds)
+{
+    if (source >= 0 && static_cast<std::size_t>(source) < m_sources.size())
+        m_sources[source].missing = nanoseconds;
+}
+
 bool RecordingSoundWatch::everyoneDelivered() const
 {
     return std::all_of(m_sources.begin(), m_sources.end(),
@@ -60,7 +66,8 @@ std::vector<int> RecordingSoundWatch::newlyQuiet(std::int64_t nanoseconds)
         if (!entry.active || entry.told)
             continue;
         const std::int64_t since = entry.delivered ? std::max(m_from, entry.lastDelivery) : m_from;
-        if (nanoseconds - since > allowedSilenceNanoseconds + entry.longestBlock) {
+        if (nanoseconds - since > allowedSilenceNanoseconds + entry.longestBlock
+            || entry.missing > allowedSilenceNanoseconds) {
             entry.told = true;
             quiet.push_back(static_cast<int>(source));
         }

@@ -8,7 +8,8 @@ namespace quorvel {
 // Watches the sound sources of a recording on the monotonic clock: whether every active one has
 // delivered yet, and which one has gone quiet, delivering nothing for a second longer than its
 // longest block took (a source that hands over two seconds at a time is not quiet between its
-// blocks). Each quiet source is told once a recording. One thread.
+// blocks), or missing from more than a second of the track although it delivers (its sound
+// came too late to be used). Each quiet source is told once a recording. One thread.
 class RecordingSoundWatch {
 public:
     static constexpr std::int64_t allowedSilenceNanoseconds = 1'000'000'000;
@@ -20,6 +21,8 @@ public:
     void watchFrom(std::int64_t nanoseconds);
     // `source` delivered `blockNanoseconds` of sound at `nanoseconds`.
     void delivered(int source, std::int64_t nanoseconds, std::int64_t blockNanoseconds);
+    // The track went on without `source` for `nanoseconds` up to now.
+    void missing(int source, std::int64_t nanoseconds);
     // Every active source has delivered at least once.
     bool everyoneDelivered() const;
     // A source whose sound is still expected: active, delivering, and not quiet.
@@ -37,6 +40,7 @@ private:
         // The block being handed over, and its last piece.
         std::int64_t block = 0;
         std::int64_t lastPiece = 0;
+        std::int64_t missing = 0;
     };
 
     std::vector<Source> m_sources;

@@ -131,6 +131,9 @@ void FfmpegScreenRecorder::soundArrived(
         m_sound.push_back(std::move(*ready));
         m_wake.notify_one();
     }
+    // Sound that keeps coming but lands nowhere is as lost as sound that stopped.
+    for (int each : { PulseAudioCapture::systemAudio, PulseAudioCapture::microphone })
+        m_soundWatch->missing(each, m_mix->missing(each) * 1'000'000'000LL / PulseAudioCapture::sampleRate);
 }
 
 std::int64_t FfmpegScreenRecorder::pictureEnd() const

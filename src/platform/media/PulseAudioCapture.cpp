@@ -4,6 +4,8 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <utility>
+
 namespace quorvel {
 
 namespace {
@@ -11,8 +13,6 @@ namespace {
 constexpr std::size_t frameBytes = sizeof(float) * PulseAudioCapture::channelCount;
 // About 21 ms a buffer: what an AAC frame holds.
 constexpr std::uint32_t fragmentFrames = 1024;
-// How far a stream's count may run ahead of its timing before its samples are placed anew.
-constexpr std::int64_t countAheadNanoseconds = 500'000'000;
 
 } // namespace
 
@@ -32,10 +32,14 @@ std::optional<QString> PulseAudioCapture::start(bool systemAudio, bool microphon
     m_callbacks = std::move(callbacks);
     m_microphoneLost = false;
     m_microphoneMissing = false;
-    m_streams[PulseAudioCapture::systemAudio]
-        = { this, PulseAudioCapture::systemAudio, nullptr, systemAudio, {}, 0 };
-    m_streams[PulseAudioCapture::microphone]
-        = { this, PulseAudioCapture::microphone, nullptr, microphone, {}, 0 };
+    for (Stream& entry : m_streams) {
+        entry.owner = this;
+        entry.stream = nullptr;
+    }
+    m_streams[PulseAudioCapture::systemAudio].source = PulseAudioCapture::systemAudio;
+    m_streams[PulseAudioCapture::systemAudio].wanted = systemAudio;
+    m_streams[PulseAudioCapture::microphone].source = PulseAudioCapture::microphone;
+    m_streams[PulseAudioCapture::microphone].wanted = microphone;
     m_loop = pa_threaded_mainloop_new();
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Ombril");
     pa_context_set_state_callback(
@@ -113,8 +117,9 @@ std::optional<QString> PulseAudioCapture::open(Stream& entry)
     entry.stream = pa_stream_new(m_context, system ? "System audio" : "Microphone", &spec, nullptr);
     if (!entry.stream)
         return errorText();
-    entry.anchor.reset();
-    entry.frames = 0;
+    entry.clock.reset();
+    entry.answered = false;
+    entry.held.clear();
     pa_stream_set_state_callback(
         entry.stream,
         [](pa_stream* stream, void* data) {
@@ -136,12 +141,10 @@ std::optional<QString> PulseAudioCapture::open(Stream& entry)
         entry.stream,
         [](pa_stream*, void* data) {
             auto& stored = *static_cast<Stream*>(data);
+            stored.answered = true;
             stored.owner->read(stored);
         },
         &entry);
-    // Samples the server had to throw away break the count: the next ones are placed anew.
-    pa_stream_set_overflow_callback(
-        entry.stream, [](pa_stream*, void* data) { static_cast<Stream*>(data)->anchor.reset(); }, &entry);
     pa_buffer_attr buffering {};
     buffering.maxlength = static_cast<std::uint32_t>(-1);
     buffering.fragsize = fragmentFrames * frameBytes;
@@ -164,7 +167,6 @@ void PulseAudioCapture::close(Stream& entry)
     pa_stream_set_state_callback(entry.stream, nullptr, nullptr);
     pa_stream_set_read_callback(entry.stream, nullptr, nullptr);
     pa_stream_set_latency_update_callback(entry.stream, nullptr, nullptr);
-    pa_stream_set_overflow_callback(entry.stream, nullptr, nullptr);
     pa_stream_disconnect(entry.stream);
     pa_stream_unref(entry.stream);
     entry.stream = nullptr;
@@ -184,11 +186,6 @@ void PulseAudioCapture::streamFailed(Stream& entry)
     }
 }
 
-std::int64_t PulseAudioCapture::countedTime(const Stream& entry)
-{
-    return entry.anchor.value_or(0) + entry.frames * 1'000'000'000LL / sampleRate;
-}
-
 void PulseAudioCapture::read(Stream& entry)
 {
     const void* data = nullptr;
@@ -196,31 +193,50 @@ void PulseAudioCapture::read(Stream& entry)
     while (entry.stream && pa_stream_readable_size(entry.stream) > 0) {
         // The first sample waiting here was recorded one stream latency ago (ahead of now for a
         // monitor, whose sink plays what it hears later). Until the server has told the stream's
-        // timing the samples stay where they are; its answer reads them. Later samples follow
-        // by their count: the timing is stale for a while after a stream opens and jitters
-        // always, while the samples are contiguous (holes included). Only a count far ahead of
-        // the timing (a source that hands over seconds it recorded before) is placed anew.
+        // timing the samples stay where they are; its answer reads them. The server drops what
+        // a starved reader left too long without telling a record stream, so only the timing
+        // shows the break.
         pa_usec_t latency = 0;
         int negative = 0;
         const bool timed = pa_stream_get_latency(entry.stream, &latency, &negative) >= 0;
-        if (!entry.anchor && !timed)
+        if (!entry.clock.isAnchored() && !timed)
             return;
         if (timed) {
-            const std::int64_t recorded
-                = monotonicNanoseconds() - (negative ? -1 : 1) * static_cast<std::int64_t>(latency) * 1000;
-            if (!entry.anchor || countedTime(entry) - recorded > countAheadNanoseconds) {
-                entry.anchor = recorded;
-                entry.frames = 0;
+            const bool anchoring = !entry.clock.isAnchored();
+            entry.clock.observe(
+                monotonicNanoseconds() - (negative ? -1 : 1) * static_cast<std::int64_t>(latency) * 1000,
+                std::exchange(entry.answered, false));
+            // The first answer is often late; the one that settles it is asked for at once rather
+            // than at the next timing update, which come further and further apart.
+            if (anchoring) {
+                if (pa_operation* asking = pa_stream_update_timing_info(entry.stream, nullptr, nullptr))
+                    pa_operation_unref(asking);
             }
         }
         if (pa_stream_peek(entry.stream, &data, &bytes) < 0 || bytes == 0)
             return;
         const auto frames = static_cast<std::int64_t>(bytes / frameBytes);
-        const std::int64_t at = countedTime(entry);
-        // A hole (no data) still takes its time.
-        if (data && m_callbacks.samples)
-            m_callbacks.samples(entry.source, at, static_cast<const float*>(data), frames);
-        entry.frames += frames;
+        const auto* samples = static_cast<const float*>(data);
+        if (!entry.clock.isSettled()) {
+            // A hole (no data) still takes its time.
+            const std::size_t count = static_cast<std::size_t>(frames) * channelCount;
+            if (samples)
+                entry.held.insert(entry.held.end(), samples, samples + count);
+            else
+                entry.held.resize(entry.held.size() + count, 0.0f);
+        } else if (m_callbacks.samples) {
+            // The held samples lie just before the next one, wherever the settling answer put it.
+            if (!entry.held.empty()) {
+                const auto heldFrames = static_cast<std::int64_t>(entry.held.size()) / channelCount;
+                m_callbacks.samples(entry.source,
+                    entry.clock.next() - heldFrames * 1'000'000'000LL / sampleRate, entry.held.data(),
+                    heldFrames);
+                entry.held = {};
+            }
+            if (samples)
+                m_callbacks.samples(entry.source, entry.clock.next(), samples, frames);
+        }
+        entry.clock.advance(frames);
         pa_stream_drop(entry.stream);
     }
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/recording/RecordingSampleClock.h"
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct pa_context;
 struct pa_stream;
@@ -49,8 +52,11 @@ private:
         Source source = systemAudio;
         pa_stream* stream = nullptr;
         bool wanted = false;
-        std::optional<std::int64_t> anchor;
-        std::int64_t frames = 0;
+        RecordingSampleClock clock { sampleRate };
+        // The server answered since the stream's timing was last read.
+        bool answered = false;
+        // Samples read before the first anchor was settled, interleaved.
+        std::vector<float> held;
     };
 
     bool waitForContext();
@@ -58,8 +64,6 @@ private:
     void streamFailed(Stream& entry);
     void close(Stream& entry);
     void read(Stream& entry);
-    // When the next sample of `entry` was recorded, by its count from the anchor.
-    static std::int64_t countedTime(const Stream& entry);
     void rebuild();
     QString errorText() const;
 

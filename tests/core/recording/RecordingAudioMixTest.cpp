@@ -79,7 +79,10 @@ TEST(RecordingAudioMix, TwoSourcesAreSummedAndALateOneIsWaitedForUpToItsLimit)
     const auto first = mix.take(6);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->frames(), 2);
+    EXPECT_EQ(mix.missing(0), 0);
+    EXPECT_EQ(mix.missing(1), 2);
     mix.add(1, 0, tone(6, 0.5f).data(), 6);
+    EXPECT_EQ(mix.missing(1), 0);
     const auto second = mix.take(6);
     ASSERT_TRUE(second);
     // Frames 0 and 1 went on without the microphone; from 2 on both are heard.
@@ -121,4 +124,21 @@ TEST(RecordingAudioMix, AGoneSourceIsNotWaitedForAndFlushEndsWithThePicture)
     EXPECT_FALSE(mix.flush(4));
     // It ends after the sound: silence up to its end.
     EXPECT_EQ(left(*mix.flush(6)), (std::vector<float> { 0, 0 }));
+}
+
+TEST(RecordingAudioMix, SoundStampedBeforeWhatWasHandedOnCountsAsMissing)
+{
+    RecordingAudioMix mix(2, 0);
+    // The microphone delivers all along, but every block is stamped ten frames in the past.
+    for (std::int64_t present = 2; present <= 20; present += 2) {
+        mix.add(0, present - 2, tone(2, 0.25f).data(), 2);
+        mix.add(1, present - 12, tone(2, 0.5f).data(), 2);
+        mix.take(present);
+    }
+    EXPECT_EQ(mix.handedOn(), 20);
+    EXPECT_EQ(mix.missing(0), 0);
+    EXPECT_EQ(mix.missing(1), 10);
+    // A source that went away misses nothing.
+    mix.setActive(1, false);
+    EXPECT_EQ(mix.missing(1), 0);
 }

@@ -60,3 +60,33 @@ TEST(RecordingSoundWatch, AQuietSourceIsToldOnceASecondBeyondItsLongestBlock)
         }
     }
 }
+
+TEST(RecordingSoundWatch, ASourceWhoseSoundLandsNowhereIsToldAlthoughItDelivers)
+{
+    struct Case {
+        const char* name;
+        std::int64_t missing; // of the track handed on without the source
+        bool quiet;
+    };
+    const Case cases[] = {
+        { "all of it used", 0, false },
+        { "a second missing", 1000 * millis, false },
+        { "more than a second missing", 1100 * millis, true },
+    };
+    for (const Case& c : cases) {
+        RecordingSoundWatch watch(2);
+        watch.watchFrom(0);
+        // Both deliver all along; the microphone's sound is stamped too far in the past to be used.
+        for (std::int64_t at = 0; at <= 3000 * millis; at += 21 * millis) {
+            watch.delivered(0, at, 21 * millis);
+            watch.delivered(1, at, 21 * millis);
+        }
+        watch.missing(1, c.missing);
+        EXPECT_EQ(watch.newlyQuiet(3000 * millis), c.quiet ? std::vector<int> { 1 } : std::vector<int> {})
+            << c.name;
+        // A source that went away is not told about.
+        watch.setActive(0, false);
+        watch.missing(0, 5000 * millis);
+        EXPECT_TRUE(watch.newlyQuiet(3100 * millis).empty()) << c.name;
+    }
+}

@@ -1,4 +1,5 @@
 #include "platform/media/FfmpegScreenRecorder.h"
+#include "platform/media/MonotonicClock.h"
 #include "platform/media/PulseAudioCapture.h"
 #include "x11/kit/Wait.h"
 
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 // The recorder with sound from a private PulseAudio server: a null sink playing a sine tone
@@ -386,6 +388,36 @@ TEST_P(ScreenRecorderBothSources, BothAreHeardFromTheFirstHalfSecondInStepWithTh
 
 INSTANTIATE_TEST_SUITE_P(Sources, ScreenRecorderBothSources, ::testing::Values("voice.monitor", "blocks"),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param).substr(0, 5); });
+
+// A reader starved for longer than the server keeps sound for (about 10.9 s of stereo floats):
+// the server drops about two seconds without a word to a record stream, and the samples after
+// the break must be placed when they were recorded, not where the count from before it would put
+// them.
+TEST_F(PrivateSoundServer, SoundDroppedForAStarvedReaderLeavesNoLastingOffset)
+{
+    PulseAudioCapture capture;
+    std::atomic<bool> starved { false };
+    std::atomic<std::int64_t> framesAfter { 0 };
+    std::atomic<std::int64_t> lastOffset { 0 };
+    PulseAudioCapture::Callbacks callbacks;
+    callbacks.samples = [&](PulseAudioCapture::Source, std::int64_t at, const float*, std::int64_t frames) {
+        // The first block holds up the sound server's thread: that is the starving.
+        if (!starved.exchange(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(13000));
+        framesAfter += frames;
+        // How long before it arrived the block's last sample is said to have been recorded.
+        lastOffset = monotonicNanoseconds() - (at + frames * 1'000'000'000LL / PulseAudioCapture::sampleRate);
+    };
+    ASSERT_FALSE(capture.start(false, true, std::move(callbacks)));
+    // What the server kept, then two seconds read as they come.
+    EXPECT_TRUE(waitFor([&] { return framesAfter > 13 * PulseAudioCapture::sampleRate; }, 30000));
+    capture.stop();
+    const double offset = double(lastOffset) / 1e9;
+    EXPECT_LT(std::abs(offset), 1.0) << offset;
+    std::printf(
+        "[ figures ] after a 13 s starved reader: the last block was recorded %.3f s before it arrived\n",
+        offset);
+}
 
 TEST_F(ScreenRecorderSound, AMicrophoneThatFallsQuietIsReportedAndTheRecordingGoesOn)
 {
