@@ -90,9 +90,10 @@ void ClipboardWiring::makeHistoryWindow()
     m_window = std::make_unique<ClipboardHistoryWindow>(
         *m_monitor, *m_coordinator, AutoPasteSequenceScheduler::live());
     HiddenWindowRelease::watch(m_window.get());
-    m_window->onPinEntry = [this](const ClipboardEntry& entry) {
-        m_annotation.pinsAndLibrary().pinClipboardEntry(entry, *m_monitor);
-    };
+    connect(m_window.get(), &ClipboardHistoryWindow::pinEntryRequested, this,
+        [this](const ClipboardEntry& entry) {
+            m_annotation.pinsAndLibrary().pinClipboardEntry(entry, *m_monitor);
+        });
     // Escape and Close give the focus back to where the history was opened; a pick does it itself.
     connect(m_window.get(), &ClipboardHistoryWindow::dismissed, this,
         [this] { m_services.router().restoreFocus(m_openedOver); });
