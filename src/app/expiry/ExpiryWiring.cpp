@@ -107,15 +107,15 @@ void ExpiryWiring::showDashboardWindow()
                   return clipboard->text();
               });
         HiddenWindowRelease::watch(m_dashboard.get());
+        connect(m_dashboard.get(), &ExpiryDashboardWindow::changed, this, [this] {
+            refreshBadge();
+            reconcileNotifications();
+        });
+        connect(
+            m_dashboard.get(), &ExpiryDashboardWindow::itemAdded, this, [this](const TrackedExpiry& added) {
+                m_notifications->requestAuthorizationThenReconcile(store().load(), added);
+            });
     }
-    // Attached anew on every show, so that they always reach this wiring's current services.
-    m_dashboard->onChange = [this] {
-        refreshBadge();
-        reconcileNotifications();
-    };
-    m_dashboard->onItemAdded = [this](const TrackedExpiry& added) {
-        m_notifications->requestAuthorizationThenReconcile(store().load(), added);
-    };
     m_dashboard->showDashboard();
 }
 

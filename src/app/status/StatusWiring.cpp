@@ -75,7 +75,7 @@ StatusWiring::~StatusWiring()
 {
     detachTileHost();
     if (m_resourceWindow)
-        m_resourceWindow->onResourceVisibilityChanged = nullptr;
+        disconnect(m_resourceWindow.get(), nullptr, this, nullptr);
 }
 
 bool StatusWiring::hardwareMonitorEnabled() const
@@ -107,28 +107,32 @@ void StatusWiring::showResourceManagement(StatsMetric metric)
         const QString self = QCoreApplication::applicationName();
         RunningApplicationsAccess access = m_services.platform().runningApplications(self);
         MemoryManagementWindowController::Dependencies dependencies {
-            std::make_unique<ApplicationMemoryService>(3.0, access.readers, self),
-            access.requestNormalQuit,
-            [iconName = access.iconName, windowIcon = access.windowIcon](const QString& bundlePath) {
-                const QString name = iconName(bundlePath);
-                const QIcon named = name.isEmpty() ? QIcon()
-                    : QFileInfo(name).isAbsolute() ? QIcon(name)
-                                                   : QIcon::fromTheme(name);
-                if (!named.isNull())
-                    return named;
-                const QImage carried = windowIcon(bundlePath);
-                return carried.isNull() ? QIcon() : QIcon(QPixmap::fromImage(carried));
-            },
-            [this](ResourceManagementTab tab) {
-                if (tab == ResourceManagementTab::gpu)
-                    openFirstInstalled(systemMonitorDesktopIds(), L10nKey::memoryManagementNoSystemMonitor);
-                else
-                    openFirstInstalled(diskUsageDesktopIds(), L10nKey::memoryManagementNoDiskUsageAnalyzer);
-            },
+            .service = std::make_unique<ApplicationMemoryService>(3.0, access.readers, self),
+            .requestNormalQuit = access.requestNormalQuit,
+            .iconFor =
+                [iconName = access.iconName, windowIcon = access.windowIcon](const QString& bundlePath) {
+                    const QString name = iconName(bundlePath);
+                    const QIcon named = name.isEmpty() ? QIcon()
+                        : QFileInfo(name).isAbsolute() ? QIcon(name)
+                                                       : QIcon::fromTheme(name);
+                    if (!named.isNull())
+                        return named;
+                    const QImage carried = windowIcon(bundlePath);
+                    return carried.isNull() ? QIcon() : QIcon(QPixmap::fromImage(carried));
+                },
+            .openOverviewTool =
+                [this](ResourceManagementTab tab) {
+                    if (tab == ResourceManagementTab::gpu)
+                        openFirstInstalled(
+                            systemMonitorDesktopIds(), L10nKey::memoryManagementNoSystemMonitor);
+                    else
+                        openFirstInstalled(
+                            diskUsageDesktopIds(), L10nKey::memoryManagementNoDiskUsageAnalyzer);
+                },
         };
         m_resourceWindow = std::make_unique<MemoryManagementWindowController>(std::move(dependencies));
-        m_resourceWindow->onResourceVisibilityChanged
-            = [this](bool visible) { setResourceWindowVisible(visible); };
+        connect(m_resourceWindow.get(), &MemoryManagementWindowController::resourceVisibilityChanged, this,
+            [this](bool visible) { setResourceWindowVisible(visible); });
     }
     m_resourceWindow->show(m_latestSnapshot, metric);
 }
