@@ -59,11 +59,10 @@ bool isWaylandSession(const QProcessEnvironment& environment)
 } // namespace
 
 TrayController::TrayController(
-    SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock, Hooks hooks)
+    SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock)
     : m_settings(settings)
     , m_environment(environment)
     , m_clock(clock)
-    , m_hooks(std::move(hooks))
 {
     connect(&settings, &SettingsModel::didChange, this, &TrayController::handleSettingsChanged);
 }
@@ -77,7 +76,7 @@ TrayController::~TrayController()
 void TrayController::show()
 {
     m_statusTray = std::make_unique<StatusTrayIcon>();
-    connect(m_statusTray.get(), &StatusTrayIcon::leftClicked, this, [this] { m_hooks.togglePanel(); });
+    connect(m_statusTray.get(), &StatusTrayIcon::leftClicked, this, &TrayController::panelToggleRequested);
     rebuildMenu();
     applyPresentation();
     m_statusTray->show();
@@ -125,9 +124,8 @@ void TrayController::withdrawStatsTile()
 
 void TrayController::runFavorite(const QString& builtInActionID)
 {
-    if (const std::optional<ActionBinding> binding = SeedBindings::favoriteBinding(builtInActionID);
-        binding && m_hooks.runBinding)
-        m_hooks.runBinding(*binding);
+    if (const std::optional<ActionBinding> binding = SeedBindings::favoriteBinding(builtInActionID); binding)
+        emit bindingRunRequested(*binding);
 }
 
 void TrayController::runAppWindowAction(const QString& builtInActionID)
@@ -159,7 +157,7 @@ bool TrayController::recordingPaused() const
 
 void TrayController::connectMenu(const StatusMenu& menu)
 {
-    connect(&menu, &StatusMenu::panelRequested, this, [this] { m_hooks.togglePanel(); });
+    connect(&menu, &StatusMenu::panelRequested, this, &TrayController::panelToggleRequested);
     connect(&menu, &StatusMenu::recordingPauseToggleRequested, this, [this] {
         if (m_app)
             m_app->recording().router().togglePause();
@@ -181,11 +179,11 @@ void TrayController::connectMenu(const StatusMenu& menu)
     });
     connect(&menu, &StatusMenu::settingsRequested, this,
         [this] { runAppWindowAction(QStringLiteral("openSettings")); });
-    connect(&menu, &StatusMenu::updateCheckRequested, this, [this] { m_hooks.checkForUpdates(); });
+    connect(&menu, &StatusMenu::updateCheckRequested, this, &TrayController::updateCheckRequested);
     connect(
         &menu, &StatusMenu::changelogRequested, this, [this] { openWebPage(ProductWebPages::changelog); });
     connect(&menu, &StatusMenu::supportRequested, this, [this] { openWebPage(ProductWebPages::support); });
-    connect(&menu, &StatusMenu::quitRequested, this, [this] { m_hooks.quit(); });
+    connect(&menu, &StatusMenu::quitRequested, this, &TrayController::quitRequested);
     connect(&menu, &StatusMenu::resourceManagementRequested, this, [this] {
         if (m_app)
             m_app->status().showResourceManagement();
