@@ -90,27 +90,30 @@ CaptureWiring::CaptureWiring(AppServices& services)
     m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };
     m_postProcessor = std::make_shared<AppScreenCapturePostProcessor>(this, m_handlers);
     m_saver = std::make_unique<ScreenshotSaver>(ScreenshotSaver::Hooks {
-        [&services](const QString& text) { services.panel().setStatus(text, false); }, {},
-        [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); } });
+        .setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); },
+        .alert = {}, // a modal box
+        .done = [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); } });
 
     m_captureModeRunner = std::make_unique<BindingRunner>(BindingRunner::outsidePanel(services));
     services.router().registerAction(
         QLatin1StringView(openCaptureModeID), [this](const std::optional<FocusReturnTarget>& target) {
             runCaptureModeAction(QLatin1StringView(captureModeActionID), target);
         });
-    m_colorPicks
-        = std::make_unique<ColorPickRequests>(ColorPickRequests::Hooks { services.platform().displayFreeze(),
-            [&services](const QString& text) { services.panel().setStatus(text, false); },
+    m_colorPicks = std::make_unique<ColorPickRequests>(ColorPickRequests::Hooks {
+        .freeze = services.platform().displayFreeze(),
+        .setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); },
+        .copyText =
             [&services](const QString& text) {
                 if (const std::shared_ptr<ClipboardPasteboard> pasteboard = services.platform().pasteboard())
                     (void)pasteboard->writeText(text);
             },
+        .showReceipt =
             [](const QString& text, double seconds) {
                 FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);
             },
-            [&services](const std::optional<FocusReturnTarget>& target) {
-                services.router().restoreFocus(target);
-            } });
+        .restoreFocus
+        = [&services](
+              const std::optional<FocusReturnTarget>& target) { services.router().restoreFocus(target); } });
     services.router().registerAction(QLatin1StringView(pickColorID),
         [this](const std::optional<FocusReturnTarget>& target) { pickColor(target); });
 }
