@@ -17,6 +17,7 @@
 #include "core/shell/DesktopIconsSwitching.h"
 #include "core/shell/KeepAwakeSwitching.h"
 #include "core/shell/PathRevealing.h"
+#include "core/shell/WideTrayItem.h"
 #include "core/shell/WindowArranging.h"
 #include "core/triggers/HotkeyService.h"
 #include "core/triggers/InjectedKeyLedger.h"
@@ -66,12 +67,14 @@
 #include "platform/x11/X11RunningApplications.h"
 #include "platform/x11/X11StickyWindows.h"
 #include "platform/x11/X11TransientCaptureInput.h"
+#include "platform/x11/X11WideTrayItem.h"
 #include "platform/x11/X11WindowArranger.h"
 #include "platform/x11/X11WindowImageProvider.h"
 #include "platform/x11/X11WindowList.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QGuiApplication>
 #include <QThreadPool>
 
@@ -128,6 +131,19 @@ std::unique_ptr<HotkeyService> PlatformServices::makeHotkeyService()
             return hotkeys;
     }
     return std::make_unique<UnavailableHotkeyService>();
+}
+
+std::unique_ptr<WideTrayItem> PlatformServices::makeWideTrayItem()
+{
+    // The toolkit hands its tray icons to such a host whenever one is registered.
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const bool notifierHost
+        = bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+    if (m_x11 && !notifierHost) {
+        if (std::unique_ptr<X11WideTrayItem> item = X11WideTrayItem::open())
+            return item;
+    }
+    return std::make_unique<UnavailableWideTrayItem>();
 }
 
 std::shared_ptr<X11ModifierInputSource> PlatformServices::modifierInputSource()

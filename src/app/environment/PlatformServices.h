@@ -51,6 +51,7 @@ class TextRecognizing;
 class TransientCaptureInput;
 class URLOpening;
 class WarmTextRecognition;
+class WideTrayItem;
 class WindowArranging;
 class X11AutoPasteTargetWindows;
 class X11DisplayFreezer;
@@ -77,6 +78,9 @@ public:
     bool usesX11() const { return m_x11; }
 
     std::unique_ptr<HotkeyService> makeHotkeyService();
+    // The statistics tile's wide tray item: the XEmbed one on X11 unless a StatusNotifierItem
+    // host draws the tray icons, which cannot hold an item wider than tall.
+    std::unique_ptr<WideTrayItem> makeWideTrayItem();
     std::unique_ptr<ModifierTapMonitoring> makeModifierTapMonitor();
     // `excludedModifiers`: the modifiers whose single tap already does something.
     std::unique_ptr<ModifierDoubleTapMonitoring> makeDoubleTapMonitor(

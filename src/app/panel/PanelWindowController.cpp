@@ -143,6 +143,10 @@ void PanelWindowController::buildView()
         if (window)
             m_lastFocusWindow = window;
     });
+    m_services.activation->setFocusGainedHandler([self] {
+        if (self)
+            self->catchUpOnFocus();
+    });
     m_reclaimBound.setSingleShot(true);
     m_reclaimBound.setInterval(reclaimBoundMilliseconds);
     connect(&m_reclaimBound, &QTimer::timeout, this, [this] {
@@ -159,6 +163,17 @@ void PanelWindowController::handleActivation()
     m_hadFocus = true;
     m_reclaimBound.stop();
     m_services.activation->finish();
+}
+
+void PanelWindowController::catchUpOnFocus()
+{
+    // The toolkit lets a focus-out wait for a focus-in that may follow it, and hiding the panel
+    // meanwhile leaves the panel's window as its focus window but no window active. Shown again
+    // and focused before that wait ran out, the panel would hear of no change and never become
+    // active; it is made so here, as the toolkit would have done.
+    if (m_shown && QGuiApplication::focusWindow() == m_view->windowHandle()
+        && QApplication::activeWindow() != m_view.get())
+        QApplication::setActiveWindow(m_view.get());
 }
 
 void PanelWindowController::handleDeactivation()

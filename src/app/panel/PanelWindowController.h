@@ -162,6 +162,8 @@ private:
     void hideOnDeactivation();
     void handleDeactivation();
     void handleActivation();
+    // The window system gave the panel the focus: the widgets follow it.
+    void catchUpOnFocus();
     // A window of this application that had the keys over the shown panel closed: the panel, or
     // a modal prompt still open over it, asks for the keyboard again, and the panel hides as on a
     // focus loss when the window manager refuses it. Nothing while the panel is hidden.

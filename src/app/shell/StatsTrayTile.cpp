@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QToolTip>
 
 namespace quorvel {
 namespace {
@@ -15,9 +16,26 @@ constexpr double defaultBarHeight = 22;
 
 } // namespace
 
-StatsTrayTile::StatsTrayTile(TrayBackdrop& backdrop)
-    : m_backdrop(backdrop)
+StatsTrayTile::StatsTrayTile(TrayBackdrop& backdrop, std::unique_ptr<WideTrayItem> wideItem)
+    : m_wide(std::move(wideItem))
+    , m_backdrop(backdrop)
 {
+    connect(m_wide.get(), &WideTrayItem::stateChanged, this, &StatsTrayTile::followWideItem);
+    connect(m_wide.get(), &WideTrayItem::heightChanged, this, &StatsTrayTile::surfaceChanged);
+    connect(m_wide.get(), &WideTrayItem::clicked, this, &StatsTrayTile::popUpMenu);
+    // An item outside the toolkit's windows: its tooltip is shown for it.
+    connect(m_wide.get(), &WideTrayItem::hovered, this,
+        [this](QPoint where) { QToolTip::showText(where, m_icon.toolTip()); });
+    connect(m_wide.get(), &WideTrayItem::left, this, [] { QToolTip::hideText(); });
+    // The item paints over the tray's own background: its ink follows that, not a guess from
+    // the other icons (none may be shown). Queued: the item reports from inside a drawing.
+    connect(
+        m_wide.get(), &WideTrayItem::backgroundSeen, this,
+        [this](const QImage& background) {
+            if (const std::optional<TrayBackdrop::Tone> tone = TrayBackdrop::toneOf(background))
+                m_backdrop.setTone(*tone);
+        },
+        Qt::QueuedConnection);
     connect(&m_backdrop, &TrayBackdrop::toneChanged, this, &StatsTrayTile::appearanceChanged);
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
@@ -47,6 +65,7 @@ StatsTilePresenter::Surface StatsTrayTile::surface()
     surface.paletteName = [this] { return paletteName(); };
     surface.barHeight = [this] { return barHeight(); };
     surface.backingScale = [] { return qGuiApp->devicePixelRatio(); };
+    surface.detailLineHoldsQuota = [this] { return !usesWideItem(); };
     return surface;
 }
 
@@ -90,6 +109,16 @@ QImage StatsTrayTile::finished(const StatsTileImage& tile, const QColor& ink) co
 void StatsTrayTile::draw(StatsTilePresenter::Content content, const StatsTilePresentationKey& key)
 {
     ++m_drawings;
+    m_lastDrawing.emplace(content, key);
+    m_drawnWide = usesWideItem();
+    if (m_drawnWide)
+        drawWide(content, key);
+    else
+        drawSquare(content, key);
+}
+
+void StatsTrayTile::drawSquare(StatsTilePresenter::Content content, const StatsTilePresentationKey& key)
+{
     StatsTileRenderer& tiles = renderer(key);
     const QColor trayInk = TrayBackdrop::foreground(m_backdrop.tone());
     // The square icon is all there is on screen: a recording shows its time there in every
@@ -103,6 +132,44 @@ void StatsTrayTile::draw(StatsTilePresenter::Content content, const StatsTilePre
     } else {
         setTrayImage(finished(tiles.renderMinimalTile(), trayInk), QStringLiteral("gauge ") + trayInk.name());
     }
+    // Shown with its first picture: a tray would embed an empty icon.
+    if (!m_icon.isVisible()) {
+        m_icon.show();
+        m_backdrop.refresh();
+    }
+}
+
+void StatsTrayTile::drawWide(StatsTilePresenter::Content content, const StatsTilePresentationKey& key)
+{
+    StatsTileRenderer& tiles = renderer(key);
+    StatsTileAppearance look;
+    look.label = TrayBackdrop::foreground(m_backdrop.tone());
+    look.secondaryLabel = look.label;
+    look.secondaryLabel.setAlphaF(0.5);
+    switch (content) {
+    case StatsTilePresenter::Content::image:
+        m_wideImage
+            = finished(tiles.renderTile(key.segments, key.density, key.recordingOverlay, look), look.label);
+        break;
+    case StatsTilePresenter::Content::recordingTitle:
+        // The dot and the time, as the title reads in the minimal density.
+        m_wideImage
+            = finished(tiles.renderTile({}, StatsTileDensity::full, key.recordingOverlay, look), look.label);
+        break;
+    case StatsTilePresenter::Content::placeholder:
+        // Until the first figures: the gauge, as the square icon shows it.
+        m_wideImage = finished(tiles.renderMinimalTile(), look.label);
+        break;
+    }
+    m_icon.hide();
+    showWideImage();
+}
+
+void StatsTrayTile::followWideItem()
+{
+    if (m_lastDrawing && usesWideItem() != m_drawnWide)
+        draw(m_lastDrawing->first, m_lastDrawing->second);
+    emit surfaceChanged();
 }
 
 void StatsTrayTile::setFailure(const std::optional<QString>& failure)
@@ -113,6 +180,8 @@ void StatsTrayTile::setFailure(const std::optional<QString>& failure)
     showToolTip();
     if (!m_trayImage.isNull())
         showTrayImage();
+    if (m_drawnWide && !m_wideImage.isNull())
+        showWideImage();
 }
 
 void StatsTrayTile::showToolTip()
@@ -122,9 +191,9 @@ void StatsTrayTile::showToolTip()
         m_icon.setToolTip(toolTip);
 }
 
-void StatsTrayTile::showTrayImage()
+QImage StatsTrayTile::tinted(const QImage& drawn) const
 {
-    QImage image = m_trayImage;
+    QImage image = drawn;
     if (m_failure) {
         // The status icon's attention colour over whatever the tile drew.
         QPainter painter(&image);
@@ -132,7 +201,17 @@ void StatsTrayTile::showTrayImage()
         painter.fillRect(
             QRectF(QPointF(0, 0), image.deviceIndependentSize()), StatusTrayIcon::attentionColour);
     }
-    m_icon.setIcon(QIcon(QPixmap::fromImage(image)));
+    return image;
+}
+
+void StatsTrayTile::showTrayImage()
+{
+    m_icon.setIcon(QIcon(QPixmap::fromImage(tinted(m_trayImage))));
+}
+
+void StatsTrayTile::showWideImage()
+{
+    m_wide->setImage(tinted(m_wideImage));
 }
 
 void StatsTrayTile::setTrayImage(const QImage& image, const QString& identity)
@@ -142,11 +221,6 @@ void StatsTrayTile::setTrayImage(const QImage& image, const QString& identity)
     m_trayImageIdentity = identity;
     m_trayImage = image;
     showTrayImage();
-    // Shown with its first picture: a tray would embed an empty icon.
-    if (!m_icon.isVisible()) {
-        m_icon.show();
-        m_backdrop.refresh();
-    }
 }
 
 void StatsTrayTile::popUpMenu(QPoint where)
@@ -157,6 +231,8 @@ void StatsTrayTile::popUpMenu(QPoint where)
 
 double StatsTrayTile::barHeight() const
 {
+    if (const int wideHeight = m_wide->height(); wideHeight > 0)
+        return wideHeight / qGuiApp->devicePixelRatio();
     const QRect icon = TrayBackdrop::embeddedPlace();
     return icon.isEmpty() ? defaultBarHeight : icon.height();
 }

@@ -20,6 +20,7 @@
 #include "core/l10n/L10n.h"
 #include "core/recording/ScreenRecordingService.h"
 #include "core/settings/SettingsModel.h"
+#include "core/shell/WideTrayItem.h"
 #include "core/windows/PanelWindow.h"
 
 #include <QMenu>
@@ -99,7 +100,9 @@ void TrayController::setEnvironment(AppEnvironment* environment)
 StatsTilePresenter::Surface TrayController::presentStatsTile()
 {
     if (!m_statsTile) {
-        m_statsTile = std::make_unique<StatsTrayTile>(m_statusTray->backdrop());
+        // Shown only once the environment is set: its platform makes the tile's wide item.
+        m_statsTile = std::make_unique<StatsTrayTile>(
+            m_statusTray->backdrop(), m_app->services().platform().makeWideTrayItem());
         connect(m_statsTile.get(), &StatsTrayTile::detailLineChanged, this, [this](const QString& line) {
             if (m_statusMenu)
                 m_statusMenu->setStatsDetailLine(line);
@@ -107,6 +110,10 @@ StatsTilePresenter::Surface TrayController::presentStatsTile()
         connect(m_statsTile.get(), &StatsTrayTile::appearanceChanged, this, [this] {
             if (m_app)
                 m_app->status().renderTileIfPaletteChanged();
+        });
+        connect(m_statsTile.get(), &StatsTrayTile::surfaceChanged, this, [this] {
+            if (m_app)
+                m_app->status().renderTile();
         });
     }
     m_statusTray->setVisible(false);

@@ -68,6 +68,8 @@ public:
     void setTileRecordingOverlay(const std::optional<RecordingOverlay>& overlay);
     // The host's colours changed.
     void renderTileIfPaletteChanged() { m_tile.renderIfPaletteChanged(); }
+    // The tile's surface changed: its tooltip is set again, and it redraws if its key changed.
+    void renderTile() { m_tile.renderCurrentPresentation(); }
 
 signals:
     // A sample taken while the panel shows.

@@ -26,8 +26,13 @@ QString StatsTilePresenter::detailLine() const
 {
     if (!latestSnapshot)
         return placeholder.toString();
-    return SystemStatsFormatter::detailLine(*latestSnapshot, L10n::tr(L10nKey::statsMemoryLabel),
+    QString line = SystemStatsFormatter::detailLine(*latestSnapshot, L10n::tr(L10nKey::statsMemoryLabel),
         L10n::tr(L10nKey::statsMetricDisk), L10n::tr(L10nKey::statsMetricBattery));
+    if (latestSnapshot->codexWeekPercent && m_surface && m_surface->detailLineHoldsQuota
+        && m_surface->detailLineHoldsQuota())
+        line += QStringLiteral(" \u00B7 ") + L10n::tr(L10nKey::statsMetricCodex) + u' '
+            + SystemStatsFormatter::percentLabel(*latestSnapshot->codexWeekPercent);
+    return line;
 }
 
 bool StatsTilePresenter::renderCurrentPresentation()

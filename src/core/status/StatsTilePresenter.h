@@ -27,6 +27,9 @@ public:
         std::function<QString()> paletteName;
         std::function<double()> barHeight;
         std::function<double()> backingScale;
+        // True while the tile's picture shows no figures (a square icon): the detail line then
+        // carries the coding-agent quota too, which is shown nowhere else.
+        std::function<bool()> detailLineHoldsQuota;
     };
 
     std::optional<SystemStatsSnapshot> latestSnapshot;
@@ -44,7 +47,8 @@ public:
     // The palette of the tray changed: draws when its name differs from the last drawing's.
     bool renderIfPaletteChanged();
 
-    // The detail line of the latest sample, or "…" without one.
+    // The detail line of the latest sample, or "…" without one; with the quota while the
+    // surface asks for it.
     QString detailLine() const;
     // The overlay for a recording: only while it records or is paused with an elapsed time.
     enum class RecordingState { idle, recording, paused, finalizing };

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quorvel {
@@ -85,6 +86,9 @@ public:
         (void)window;
         return false;
     }
+    // `handler` runs on the main thread, after the toolkit has seen it, each time the window
+    // system gives the focus to the window last prepared.
+    virtual void setFocusGainedHandler(std::function<void()> handler) { (void)handler; }
 };
 
 // Without a window system that routes keys by focus (offscreen): the toolkit's own activation.

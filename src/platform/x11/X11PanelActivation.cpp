@@ -161,14 +161,21 @@ void X11PanelActivation::release()
     m_handoff->end();
 }
 
+void X11PanelActivation::setFocusGainedHandler(std::function<void()> handler)
+{
+    m_focusGained = std::move(handler);
+}
+
 bool X11PanelActivation::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (!m_redirecting || eventType != "xcb_generic_event_t")
+    if (eventType != "xcb_generic_event_t")
         return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
     switch (event->response_type & ~0x80) {
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
+        if (!m_redirecting)
+            return false;
         // During the grab the keys meant for the application in front arrive as the grab window's;
         // the toolkit then delivers them to the panel like keys typed into it.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
@@ -189,9 +196,14 @@ bool X11PanelActivation::nativeEventFilter(const QByteArray& eventType, void* me
         // this application opened over it (the first-run guide): from here that window gets its
         // keys by focus, and ungrabbing keeps the focus where it is. The grab's own focus changes
         // say nothing of the window manager.
-        if (focus->event != m_grabWindow && focus->detail != XCB_NOTIFY_DETAIL_POINTER
-            && focus->mode != XCB_NOTIFY_MODE_GRAB && focus->mode != XCB_NOTIFY_MODE_UNGRAB)
+        if (focus->event == m_grabWindow || focus->detail == XCB_NOTIFY_DETAIL_POINTER
+            || focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
+            return false;
+        if (m_redirecting)
             release();
+        // Queued: the toolkit handles this event after this filter returns.
+        if (focus->event == m_window && m_focusGained)
+            QMetaObject::invokeMethod(this, m_focusGained, Qt::QueuedConnection);
         return false;
     }
     default:

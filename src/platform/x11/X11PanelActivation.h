@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace quorvel {
@@ -32,6 +33,7 @@ public:
     void activate(quint64 window) override;
     void finish() override;
     bool holdsFocus(quint64 window) const override;
+    void setFocusGainedHandler(std::function<void()> handler) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -54,6 +56,7 @@ private:
     xcb_window_t m_grabWindow = XCB_WINDOW_NONE;
     bool m_redirecting = false;
     bool m_grabbed = false;
+    std::function<void()> m_focusGained;
     QTimer m_retry;
     QTimer m_limit;
     int m_retriesLeft = 0;

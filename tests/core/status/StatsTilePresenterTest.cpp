@@ -11,6 +11,7 @@ struct RecordingSurface {
     QString toolTip;
     QList<StatsTilePresenter::Content> drawings;
     QString palette = QStringLiteral("light");
+    bool holdsQuota = false;
 
     StatsTilePresenter::Surface surface()
     {
@@ -18,7 +19,8 @@ struct RecordingSurface {
             [this](StatsTilePresenter::Content content, const StatsTilePresentationKey&) {
                 drawings.append(content);
             },
-            [this] { return palette; }, [] { return 22.0; }, [] { return 1.0; } };
+            [this] { return palette; }, [] { return 22.0; }, [] { return 1.0; },
+            [this] { return holdsQuota; } };
     }
 };
 
@@ -109,4 +111,23 @@ TEST(StatsTilePresenter, ARecordingShowsOnlyWhileItRunsWithATime)
     EXPECT_FALSE(StatsTilePresenter::overlayFor(State::finalizing, QStringLiteral("1:02")));
     EXPECT_FALSE(StatsTilePresenter::overlayFor(State::recording, std::nullopt));
     EXPECT_FALSE(StatsTilePresenter::overlayFor(State::idle, QStringLiteral("0:00")));
+}
+
+TEST(StatsTilePresenter, TheDetailLineCarriesTheQuotaOnlyWhileThePictureShowsNoFigures)
+{
+    StatsTilePresenter tile;
+    RecordingSurface tray;
+    SystemStatsSnapshot snapshot = cpuAt(0.42);
+    tile.latestSnapshot = snapshot;
+    tile.show(tray.surface());
+    EXPECT_EQ(tray.toolTip, QStringLiteral("CPU 42% · RAM 50% · ↓0K ↑0K")) << "no quota known";
+
+    snapshot.codexWeekPercent = 0.58;
+    tile.latestSnapshot = snapshot;
+    tile.renderCurrentPresentation();
+    EXPECT_EQ(tray.toolTip, QStringLiteral("CPU 42% · RAM 50% · ↓0K ↑0K")) << "the picture shows it";
+    tray.holdsQuota = true;
+    tile.renderCurrentPresentation();
+    EXPECT_EQ(tray.toolTip, QStringLiteral("CPU 42% · RAM 50% · ↓0K ↑0K · Codex quota 58%"));
+    EXPECT_EQ(tile.detailLine(), tray.toolTip);
 }

@@ -121,6 +121,10 @@ TEST(StatsTrayTile, ShowsTheCodingAgentsWeekWhileItsMetricIsChosen)
     f.deliver(sampleWithCpu(0.42));
     ASSERT_TRUE(f.status.tile().latestSnapshot);
     EXPECT_NEAR(f.status.tile().latestSnapshot->codexWeekPercent.value_or(-1), 0.58, 1e-9);
+    // The square icon shows no figures: the detail line carries the week, in the menu as well.
+    const QString detail = f.status.tile().detailLine();
+    EXPECT_TRUE(detail.endsWith(QStringLiteral(" · Codex quota 58%"))) << detail.toStdString();
+    EXPECT_TRUE(f.launched.titles().contains(detail));
 
     // Without the metric the figure is forgotten at the next sample.
     f.settings.setStatsMenuBarMetrics({ QStringLiteral("cpu") });

@@ -131,10 +131,7 @@ const QList<Route>& routes()
 
 } // namespace
 
-// Disabled: on an idle machine the show after the first route does not get the focus (the panel
-// is on screen, the other application keeps the keys); the reclaim after a sheet leaves something
-// behind that the next show trips on. To be found and mended before this runs again.
-TEST(PanelKeepsTheKeys, DISABLED_AfterEveryPickerSheetAndPromptTheNextKeyReachesThePanel)
+TEST(PanelKeepsTheKeys, AfterEveryPickerSheetAndPromptTheNextKeyReachesThePanel)
 {
     OtherApplication editor(QStringLiteral("user-document"));
     ASSERT_NE(editor.window, 0u);
@@ -153,6 +150,30 @@ TEST(PanelKeepsTheKeys, DISABLED_AfterEveryPickerSheetAndPromptTheNextKeyReaches
         // The key bound by this route is free again for the next one.
         f.panel().applyBindings(unbound, false);
     }
+}
+
+// Summoned again while the toolkit still waits to hear where the focus of the dismissed panel
+// went: the panel becomes active, takes the keys, and a later focus loss hides it.
+TEST(PanelKeepsTheKeys, APanelSummonedAgainTheMomentItLeftBecomesActive)
+{
+    OtherApplication editor(QStringLiteral("user-document"));
+    ASSERT_NE(editor.window, 0u);
+    ComposedPanel f;
+    ASSERT_TRUE(f.showActive());
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        f.panel().dismissPanel();
+        // Straight back, and after the user's application had the focus.
+        if (round % 2 == 1) {
+            ASSERT_TRUE(activate(editor.window));
+        }
+        f.panel().showPanel();
+        ASSERT_TRUE(panelHasTheKeys(f)) << "active window " << activeWindow();
+        key(QStringLiteral("space"));
+        EXPECT_TRUE(waitFor([&] { return f.panel().isSearchMode(); })) << "Space did not reach the panel";
+    }
+    ASSERT_TRUE(activate(editor.window));
+    EXPECT_TRUE(waitFor([&] { return !f.panel().isVisible(); })) << "the panel stayed over the editor";
 }
 
 TEST(PanelKeepsTheKeys, APanelRefusedTheFocusBackHidesAsOnAFocusLoss)
