@@ -5,7 +5,7 @@
 #include "app/clipboard/ClipboardWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/InputPlatform.h"
 #include "app/panel/PanelWindowController.h"
 #include "app/status/StatusWiring.h"
 #include "core/quota/QuotaMonitorService.h"
@@ -18,8 +18,8 @@
 
 namespace quorvel {
 
-PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, ActionWiring& actions,
-    ClipboardWiring& clipboard, StatusWiring& status)
+PanelWiring::PanelWiring(AppServices& services, InputPlatform& inputPlatform, BindingsWiring& bindings,
+    ActionWiring& actions, ClipboardWiring& clipboard, StatusWiring& status)
     : m_services(services)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -29,8 +29,8 @@ PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, Action
     panelServices.executor = services.executor();
     panelServices.eventLog = &services.eventLog();
     panelServices.settings = &services.settings();
-    panelServices.inputSources = services.platform().inputSources();
-    panelServices.activation = services.platform().panelActivation();
+    panelServices.inputSources = inputPlatform.inputSources();
+    panelServices.activation = inputPlatform.panelActivation();
     panelServices.focusReturner = &services.focusReturner();
     panelServices.activeFocusReturnTargetChanged
         = [&services](const std::optional<FocusReturnTarget>& target) {

@@ -110,7 +110,7 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     applyAppearance();
     // The tray icon and its menu come up first, so that the user sees Ombril running while the
     // subsystems are still being made; its panel and favourites reach the triggers once they exist.
-    m_tray = std::make_unique<TrayController>(*m_settings, m_processEnvironment, m_platform->clockWatcher());
+    m_tray = std::make_unique<TrayController>(*m_settings, m_processEnvironment, *m_platform);
     connect(m_tray.get(), &TrayController::updateCheckRequested, this, [this] { checkForUpdates(); });
     connect(m_tray.get(), &TrayController::quitRequested, this, [this] { quit(); });
     m_tray->show();

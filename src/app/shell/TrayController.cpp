@@ -4,7 +4,7 @@
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/DesktopPlatform.h"
 #include "app/environment/ProductWebPages.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/recording/RecordingWiring.h"
@@ -60,10 +60,11 @@ bool isWaylandSession(const QProcessEnvironment& environment)
 } // namespace
 
 TrayController::TrayController(
-    SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock)
+    SettingsModel& settings, const QProcessEnvironment& environment, DesktopPlatform& desktop)
     : m_settings(settings)
     , m_environment(environment)
-    , m_clock(clock)
+    , m_desktop(desktop)
+    , m_clock(desktop.clockWatcher())
 {
     connect(&settings, &SettingsModel::didChange, this, &TrayController::handleSettingsChanged);
 }
@@ -100,9 +101,8 @@ void TrayController::setEnvironment(AppEnvironment* environment)
 StatsTilePresenter::Surface TrayController::presentStatsTile()
 {
     if (!m_statsTile) {
-        // Shown only once the environment is set: its platform makes the tile's wide item.
-        m_statsTile = std::make_unique<StatsTrayTile>(
-            m_statusTray->backdrop(), m_app->services().platform().makeWideTrayItem());
+        // Shown only once the environment is set, whose status wiring presents it.
+        m_statsTile = std::make_unique<StatsTrayTile>(m_statusTray->backdrop(), m_desktop.makeWideTrayItem());
         connect(m_statsTile.get(), &StatsTrayTile::detailLineChanged, this, [this](const QString& line) {
             if (m_statusMenu)
                 m_statusMenu->setStatsDetailLine(line);
@@ -144,7 +144,7 @@ void TrayController::runAppWindowAction(const QString& builtInActionID)
 void TrayController::openWebPage(QLatin1StringView address)
 {
     if (m_app)
-        ProductWebPages::open(m_app->services(), address);
+        ProductWebPages::open(m_desktop, address);
 }
 
 bool TrayController::keepAwakeIsOn() const

@@ -21,6 +21,7 @@ namespace quorvel {
 class AppEnvironment;
 class ClockWatching;
 class DateTrayIcon;
+class DesktopPlatform;
 class SettingsModel;
 class StatsTrayTile;
 class StatusTrayIcon;
@@ -33,7 +34,7 @@ class TrayController : public QObject, private StatusMenu::Switches {
     Q_OBJECT
 
 public:
-    TrayController(SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock);
+    TrayController(SettingsModel& settings, const QProcessEnvironment& environment, DesktopPlatform& desktop);
     ~TrayController() override;
 
     // The icon and the date icon show; the menu items that need the subsystems wait for them.
@@ -84,6 +85,7 @@ private:
 
     SettingsModel& m_settings;
     const QProcessEnvironment m_environment;
+    DesktopPlatform& m_desktop;
     ClockWatching& m_clock;
     AppEnvironment* m_app = nullptr;
     ScreenRecordingState m_recordingState = ScreenRecordingState::idle;

@@ -1,7 +1,7 @@
 #include "app/status/StatusWiring.h"
 
 #include "app/environment/AppServices.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/DesktopPlatform.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/status/MemoryManagementWindowController.h"
 #include "core/actions/FeatureModuleID.h"
@@ -26,9 +26,10 @@
 
 namespace quorvel {
 
-StatusWiring::StatusWiring(AppServices& services)
+StatusWiring::StatusWiring(AppServices& services, DesktopPlatform& desktopPlatform)
     : m_services(services)
-    , m_systemStats(std::make_unique<SystemStatsService>(1.0, services.platform().systemStatsReaders()))
+    , m_desktopPlatform(desktopPlatform)
+    , m_systemStats(std::make_unique<SystemStatsService>(1.0, m_desktopPlatform.systemStatsReaders()))
 {
     m_systemStats->onSnapshot = [self = QPointer(this)](SystemStatsSnapshot snapshot) {
         if (!self)
@@ -105,7 +106,7 @@ void StatusWiring::showResourceManagement(StatsMetric metric)
     m_services.panel().dismissPanel();
     if (!m_resourceWindow) {
         const QString self = QCoreApplication::applicationName();
-        RunningApplicationsAccess access = m_services.platform().runningApplications(self);
+        RunningApplicationsAccess access = m_desktopPlatform.runningApplications(self);
         MemoryManagementWindowController::Dependencies dependencies {
             .service = std::make_unique<ApplicationMemoryService>(3.0, access.readers, self),
             .requestNormalQuit = access.requestNormalQuit,
@@ -186,7 +187,7 @@ void StatusWiring::openFirstInstalled(const QStringList& desktopIds, L10nKey mis
     for (const QString& id : desktopIds) {
         const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
         if (!path.isEmpty()) {
-            m_services.platform().urlOpener()->open(QUrl::fromLocalFile(path));
+            m_desktopPlatform.urlOpener()->open(QUrl::fromLocalFile(path));
             return;
         }
     }
