@@ -3,7 +3,9 @@
 #include "app/capture/CaptureWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/ClipboardPlatform.h"
+#include "app/environment/DesktopPlatform.h"
+#include "app/environment/EnginePlatform.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/translation/TranslatorLauncher.h"
 #include "core/actions/AppGroupSession.h"
@@ -35,25 +37,28 @@ void showReceipt(const QString& message)
 
 } // namespace
 
-ActionWiring::ActionWiring(AppServices& services, CaptureWiring& capture)
+ActionWiring::ActionWiring(AppServices& services, DesktopPlatform& desktopPlatform,
+    ClipboardPlatform& clipboardPlatform, EnginePlatform& enginePlatform, CaptureWiring& capture)
     : m_services(services)
+    , m_desktopPlatform(desktopPlatform)
+    , m_clipboardPlatform(clipboardPlatform)
+    , m_enginePlatform(enginePlatform)
     // No on-device translator exists here: clipboard translation and the translator window say so.
     , m_translator(std::make_shared<UnavailableTextTranslator>())
-    , m_runningApps(services.platform().runningApps())
+    , m_runningApps(m_desktopPlatform.runningApps())
     , m_appGroupSession(std::make_shared<AppGroupSession>())
 {
     registerAppWindowActions();
-    PlatformServices& platform = services.platform();
     // Without a GUI application (the bootstrap and process tests) there is no clipboard to act
     // on, and nothing runs bindings.
-    if (!platform.applicationClipboard())
+    if (!m_clipboardPlatform.applicationClipboard())
         return;
-    ActionRegistry registry(platform.urlOpener(), platform.clipboardAccess());
-    registry.recognizer = platform.textRecognizer();
-    registry.barcodeRecognizer = platform.barcodeRecognizer();
+    ActionRegistry registry(m_desktopPlatform.urlOpener(), m_clipboardPlatform.clipboardAccess());
+    registry.recognizer = m_enginePlatform.textRecognizer();
+    registry.barcodeRecognizer = m_enginePlatform.barcodeRecognizer();
     registry.translator = m_translator;
     registry.runningApps = m_runningApps;
-    registry.shellRunner = platform.makeScriptRunner(showReceipt);
+    registry.shellRunner = m_desktopPlatform.makeScriptRunner(showReceipt);
     registry.appGroupSession = m_appGroupSession;
     // The store outlives the executor: its owner is built before this and destroyed after.
     registry.recentScreenCaptureStore = std::shared_ptr<RecentScreenCaptureRecording>(
@@ -102,7 +107,7 @@ void ActionWiring::registerAppWindowActions()
 
 void ActionWiring::prewarmTextRecognition()
 {
-    m_services.platform().warmUpTextRecognition();
+    m_enginePlatform.warmUpTextRecognition();
 }
 
 void ActionWiring::arrangeWindow(
@@ -110,14 +115,14 @@ void ActionWiring::arrangeWindow(
 {
     // Without a target the active window is moved; the arranger refuses our own windows.
     const quint32 window = focusReturnTarget ? focusReturnTarget->window : 0;
-    if (!m_services.platform().windowArranger().arrange(arrangement, window))
+    if (!m_desktopPlatform.windowArranger().arrange(arrangement, window))
         showReceipt(L10n::tr(L10nKey::actionErrorWindowArrangeNoWindow));
     m_services.router().restoreFocus(focusReturnTarget);
 }
 
 void ActionWiring::showTranslator()
 {
-    QClipboard* clipboard = m_services.platform().applicationClipboard();
+    QClipboard* clipboard = m_clipboardPlatform.applicationClipboard();
     if (!clipboard)
         return;
     if (!m_translatorLauncher)
@@ -127,12 +132,12 @@ void ActionWiring::showTranslator()
 
 bool ActionWiring::keepAwakeIsActive() const
 {
-    return m_services.platform().keepAwake().isActive();
+    return m_desktopPlatform.keepAwake().isActive();
 }
 
 bool ActionWiring::toggleKeepAwake()
 {
-    KeepAwakeSwitching& keepAwake = m_services.platform().keepAwake();
+    KeepAwakeSwitching& keepAwake = m_desktopPlatform.keepAwake();
     const bool active = keepAwake.toggle();
     // Nothing held reads as off, as the switch then shows; why goes to the log only.
     if (const QString failure = keepAwake.lastFailure(); !failure.isEmpty())
@@ -144,13 +149,13 @@ bool ActionWiring::toggleKeepAwake()
 
 bool ActionWiring::desktopIconsAreHidden() const
 {
-    return m_services.platform().desktopIcons().isHidden();
+    return m_desktopPlatform.desktopIcons().isHidden();
 }
 
 // Where the desktop offers no switch for its files, the toggle changes nothing and says so.
 bool ActionWiring::toggleDesktopIcons()
 {
-    const std::optional<bool> hidden = m_services.platform().desktopIcons().toggle();
+    const std::optional<bool> hidden = m_desktopPlatform.desktopIcons().toggle();
     if (!hidden)
         showReceipt(L10n::tr(L10nKey::receiptDesktopToggleFailed));
     else

@@ -11,6 +11,9 @@
 
 namespace quorvel {
 
+class DesktopPlatform;
+class ClipboardPlatform;
+class EnginePlatform;
 class ActionExecutor;
 class AppGroupSession;
 class AppServices;
@@ -27,7 +30,8 @@ class ActionWiring : public QObject {
     Q_OBJECT
 
 public:
-    ActionWiring(AppServices& services, CaptureWiring& capture);
+    ActionWiring(AppServices& services, DesktopPlatform& desktopPlatform,
+        ClipboardPlatform& clipboardPlatform, EnginePlatform& enginePlatform, CaptureWiring& capture);
     ~ActionWiring() override;
 
     // Nothing where bindings cannot run (no clipboard to act on).
@@ -51,6 +55,9 @@ private:
     void showTranslator();
 
     AppServices& m_services;
+    DesktopPlatform& m_desktopPlatform;
+    ClipboardPlatform& m_clipboardPlatform;
+    EnginePlatform& m_enginePlatform;
     std::shared_ptr<TextTranslating> m_translator;
     std::shared_ptr<RunningAppControlling> m_runningApps;
     std::shared_ptr<AppGroupSession> m_appGroupSession;

@@ -7,7 +7,7 @@
 #include "app/capture/CaptureWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/DesktopPlatform.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/feedback/WarningAlert.h"
 #include "app/views/HiddenWindowRelease.h"
@@ -28,12 +28,12 @@ namespace {
 constexpr double toggleReceiptSeconds = 2.0;
 } // namespace
 
-AnnotationPinsAndLibrary::AnnotationPinsAndLibrary(
-    AppServices& services, AnnotationLibrary& library, CaptureWiring& capture)
+AnnotationPinsAndLibrary::AnnotationPinsAndLibrary(AppServices& services, DesktopPlatform& desktopPlatform,
+    AnnotationLibrary& library, CaptureWiring& capture)
     : m_services(services)
     , m_library(library)
     , m_capture(capture)
-    , m_pins(std::make_unique<PinBoard>(services.platform().stickyWindows()))
+    , m_pins(std::make_unique<PinBoard>(desktopPlatform.stickyWindows()))
 {
     alert = &WarningAlert::show;
     AppWindowRouter& router = services.router();

@@ -13,6 +13,7 @@
 
 namespace quorvel {
 
+class DesktopPlatform;
 class AnnotationLibrary;
 class AnnotationLibraryWindow;
 class AppServices;
@@ -33,7 +34,8 @@ class AnnotationPinsAndLibrary final : public QObject {
 public:
     using Alert = std::function<void(const QString& message, const QString& informative)>;
 
-    AnnotationPinsAndLibrary(AppServices& services, AnnotationLibrary& library, CaptureWiring& capture);
+    AnnotationPinsAndLibrary(AppServices& services, DesktopPlatform& desktopPlatform,
+        AnnotationLibrary& library, CaptureWiring& capture);
     ~AnnotationPinsAndLibrary() override;
 
     // An editor on a pin's picture, whose annotations never reach the library; the focus goes

@@ -5,7 +5,8 @@
 #include "app/capture/CaptureWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/ClipboardPlatform.h"
+#include "app/environment/DesktopPlatform.h"
 #include "app/feedback/SaveFailureNotice.h"
 #include "app/feedback/WarningAlert.h"
 #include "core/actions/BuiltInActionID.h"
@@ -48,13 +49,16 @@ QString plainText(const AnnotationLibraryError& error)
 
 } // namespace
 
-AnnotationWiring::AnnotationWiring(AppServices& services, CaptureWiring& capture)
+AnnotationWiring::AnnotationWiring(AppServices& services, ClipboardPlatform& clipboardPlatform,
+    DesktopPlatform& desktopPlatform, CaptureWiring& capture)
     : m_services(services)
+    , m_clipboardPlatform(clipboardPlatform)
     , m_capture(capture)
     , m_library(std::make_unique<AnnotationLibrary>(services.dataFolder().isEmpty()
               ? QString()
               : QDir(services.dataFolder()).filePath(QStringLiteral("annotation-library"))))
-    , m_pinsAndLibrary(std::make_unique<AnnotationPinsAndLibrary>(services, *m_library, capture))
+    , m_pinsAndLibrary(
+          std::make_unique<AnnotationPinsAndLibrary>(services, desktopPlatform, *m_library, capture))
 {
     m_pinsAndLibrary->annotatePinnedImage
         = [this](const QImage& image, const std::optional<FocusReturnTarget>& target) {
@@ -93,7 +97,7 @@ AnnotationWindow* AnnotationWiring::openEditor(const QImage& image,
 {
     AnnotationWindow::Collaborators collaborators;
     collaborators.preferences = &m_services.settings().preferenceStore();
-    const std::shared_ptr<ClipboardPasteboard> pasteboard = m_services.platform().pasteboard();
+    const std::shared_ptr<ClipboardPasteboard> pasteboard = m_clipboardPlatform.pasteboard();
     collaborators.copyPng = [pasteboard](const QByteArray& png) {
         if (pasteboard)
             pasteboard->writeData({ { pngType, png } });

@@ -15,6 +15,8 @@
 
 namespace quorvel {
 
+class ClipboardPlatform;
+class DesktopPlatform;
 class AnnotationLibrary;
 class AnnotationPinsAndLibrary;
 class AnnotationWindow;
@@ -35,7 +37,8 @@ public:
     // How an alert is shown: a modal box, or what a test records.
     using Alert = std::function<void(const QString& message, const QString& informative)>;
 
-    AnnotationWiring(AppServices& services, CaptureWiring& capture);
+    AnnotationWiring(AppServices& services, ClipboardPlatform& clipboardPlatform,
+        DesktopPlatform& desktopPlatform, CaptureWiring& capture);
     ~AnnotationWiring() override;
 
     AnnotationLibrary& library() { return *m_library; }
@@ -74,6 +77,7 @@ private:
     void alert(const QString& message, const QString& informative);
 
     AppServices& m_services;
+    ClipboardPlatform& m_clipboardPlatform;
     CaptureWiring& m_capture;
     std::unique_ptr<AnnotationLibrary> m_library;
     std::unique_ptr<AnnotationPinsAndLibrary> m_pinsAndLibrary;

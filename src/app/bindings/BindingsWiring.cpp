@@ -1,7 +1,7 @@
 #include "app/bindings/BindingsWiring.h"
 
 #include "app/environment/AppServices.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/DesktopPlatform.h"
 #include "core/foundation/SystemLog.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
@@ -31,8 +31,9 @@ std::optional<BindingStore> makeBindingStore(const QProcessEnvironment& environm
 
 } // namespace
 
-BindingsWiring::BindingsWiring(AppServices& services)
+BindingsWiring::BindingsWiring(AppServices& services, DesktopPlatform& desktopPlatform)
     : m_services(services)
+    , m_desktopPlatform(desktopPlatform)
 {
     loadBindings();
     buildTriggerResolver();
@@ -210,7 +211,7 @@ bool BindingsWiring::revealBindingsFile()
     const std::optional<QString> path = bindingsFilePath();
     if (!path)
         return false;
-    (void)m_services.platform().pathRevealer().reveal(*path);
+    (void)m_desktopPlatform.pathRevealer().reveal(*path);
     return true;
 }
 

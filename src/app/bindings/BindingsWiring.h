@@ -13,6 +13,7 @@
 
 namespace quorvel {
 
+class DesktopPlatform;
 class AppServices;
 
 // The bindings file, the bindings in effect and the trigger index built from them. Every edit
@@ -21,7 +22,7 @@ class BindingsWiring : public QObject {
     Q_OBJECT
 
 public:
-    explicit BindingsWiring(AppServices& services);
+    BindingsWiring(AppServices& services, DesktopPlatform& desktopPlatform);
     ~BindingsWiring() override;
 
     // How the bindings were obtained: "Bindings: <path>" or a seed fallback, last one shown.
@@ -83,6 +84,7 @@ private:
     void handleSettingsChanged(const QString& changedKey);
 
     AppServices& m_services;
+    DesktopPlatform& m_desktopPlatform;
     std::optional<BindingStore> m_store;
     QList<ActionBinding> m_bindings;
     QStringList m_startupMessages;

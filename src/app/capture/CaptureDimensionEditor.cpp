@@ -37,9 +37,8 @@ QLineEdit* makeField(QWidget* parent)
 
 } // namespace
 
-CaptureDimensionEditor::CaptureDimensionEditor(Callbacks callbacks, QWidget* parent)
+CaptureDimensionEditor::CaptureDimensionEditor(QWidget* parent)
     : QWidget(parent)
-    , m_callbacks(std::move(callbacks))
     , m_width(makeField(this))
     , m_height(makeField(this))
     , m_recall(new QLabel(this))
@@ -71,10 +70,8 @@ CaptureDimensionEditor::CaptureDimensionEditor(Callbacks callbacks, QWidget* par
         button->setStyleSheet(QStringLiteral(
             "QPushButton { color: white; background: rgba(255,255,255,28); border: 1px solid rgba(255,255,255,40);"
             " padding: 0 7px; font-size: 11px; } QPushButton:pressed { background: rgba(255,255,255,70); }"));
-        connect(button, &QPushButton::clicked, this, [this, w = ratioWidth, h = ratioHeight] {
-            if (m_callbacks.applyAspect)
-                m_callbacks.applyAspect(w, h);
-        });
+        connect(button, &QPushButton::clicked, this,
+            [this, w = ratioWidth, h = ratioHeight] { emit aspectApplied(w, h); });
         segments->addWidget(button);
     }
     layout->addLayout(segments);
@@ -84,8 +81,8 @@ CaptureDimensionEditor::CaptureDimensionEditor(Callbacks callbacks, QWidget* par
 
     for (QLineEdit* field : { m_width, m_height }) {
         connect(field, &QLineEdit::returnPressed, this, [this] {
-            if (applySize() && m_callbacks.typingDone)
-                m_callbacks.typingDone();
+            if (applySize())
+                emit typingDone();
         });
         // Tab or a click elsewhere: Return has had its own turn above.
         connect(field, &QLineEdit::editingFinished, this, [this, field] {
@@ -132,12 +129,10 @@ bool CaptureDimensionEditor::applySize()
 {
     const std::optional<QSize> size = CaptureDimensionParser::size(m_width->text(), m_height->text());
     if (!size) {
-        if (m_callbacks.beep)
-            m_callbacks.beep();
+        emit beepRequested();
         return false;
     }
-    if (m_callbacks.applySize)
-        m_callbacks.applySize(*size);
+    emit sizeApplied(*size);
     return true;
 }
 
@@ -153,8 +148,8 @@ void CaptureDimensionEditor::paintEvent(QPaintEvent*)
 void CaptureDimensionEditor::keyPressEvent(QKeyEvent* event)
 {
     // Escape in a field ends the whole capture, not only the typing.
-    if (event->key() == Qt::Key_Escape && m_callbacks.cancel) {
-        m_callbacks.cancel();
+    if (event->key() == Qt::Key_Escape) {
+        emit cancelRequested();
         return;
     }
     // Return in a field only applies the size (the field has done that, or beeped): a line edit

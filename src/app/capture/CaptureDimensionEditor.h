@@ -13,21 +13,12 @@ namespace quorvel {
 
 // The small dark bar at the top of a display under review: the selection's size in pixels in
 // two fields, the 1:1, 16:9 and 4:3 presets and, when regions can be recalled, where the recall
-// stands ("Ctrl ←→ 2/3"). It knows nothing of the selection and speaks through its callbacks.
+// stands ("Ctrl ←→ 2/3"). It knows nothing of the selection and speaks through its signals.
 class CaptureDimensionEditor final : public QWidget {
     Q_OBJECT
 
 public:
-    struct Callbacks {
-        std::function<void(QSize)> applySize;
-        std::function<void(int ratioWidth, int ratioHeight)> applyAspect;
-        std::function<void()> cancel;
-        std::function<void()> beep;
-        // Return applied a size: the overlay takes the keys back.
-        std::function<void()> typingDone;
-    };
-
-    explicit CaptureDimensionEditor(Callbacks callbacks, QWidget* parent = nullptr);
+    explicit CaptureDimensionEditor(QWidget* parent = nullptr);
 
     // Leaves a field alone while it is being typed in.
     void update(int width, int height);
@@ -43,12 +34,19 @@ public:
     // Both fields read; beeps otherwise. Whether a size was applied.
     bool applySize();
 
+signals:
+    void sizeApplied(QSize size);
+    void aspectApplied(int ratioWidth, int ratioHeight);
+    void cancelRequested();
+    void beepRequested();
+    // Return applied a size: the overlay takes the keys back.
+    void typingDone();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    Callbacks m_callbacks;
     QLineEdit* m_width;
     QLineEdit* m_height;
     QLabel* m_recall;

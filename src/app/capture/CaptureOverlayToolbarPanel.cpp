@@ -26,9 +26,8 @@ QColor whiteAt(double alpha)
 
 } // namespace
 
-CaptureOverlayToolbarPanel::CaptureOverlayToolbarPanel(Callbacks callbacks, QWidget* parent)
+CaptureOverlayToolbarPanel::CaptureOverlayToolbarPanel(QWidget* parent)
     : SolidSurfaceView(Style::hud, 8, parent)
-    , m_callbacks(std::move(callbacks))
     , m_layout(new QHBoxLayout(this))
 {
     setObjectName(QStringLiteral("captureOverlayToolbar"));
@@ -40,10 +39,7 @@ CaptureOverlayToolbarPanel::CaptureOverlayToolbarPanel(Callbacks callbacks, QWid
             addSeparator();
         CaptureToolbarHoverButton* button = addIconButton(
             CaptureOverlayActions::symbolName(action), CaptureOverlayTexts::actionLabel(action), 15);
-        connect(button, &QToolButton::clicked, this, [this, action] {
-            if (m_callbacks.action)
-                m_callbacks.action(action);
-        });
+        connect(button, &QToolButton::clicked, this, [this, action] { emit actionChosen(action); });
         m_actionButtons.append(button);
     }
     addSeparator();
@@ -58,10 +54,7 @@ CaptureOverlayToolbarPanel::CaptureOverlayToolbarPanel(Callbacks callbacks, QWid
                 name, 14);
         button->setCheckable(true);
         // The model flips, not the button: its state follows syncToggles.
-        connect(button, &QToolButton::clicked, this, [this, toggle] {
-            if (m_callbacks.toggle)
-                m_callbacks.toggle(toggle);
-        });
+        connect(button, &QToolButton::clicked, this, [this, toggle] { emit toggleChosen(toggle); });
         m_toggleButtons.append(button);
     }
     syncToggles({});
@@ -72,26 +65,17 @@ void CaptureOverlayToolbarPanel::buildAnnotationSegment()
 {
     for (const AnnotationTool tool : allCases<AnnotationTool>()) {
         CaptureToolbarHoverButton* button = addIconButton(toolSymbol(tool), AnnotationTools::title(tool), 15);
-        connect(button, &QToolButton::clicked, this, [this, tool] {
-            if (m_callbacks.tool)
-                m_callbacks.tool(tool);
-        });
+        connect(button, &QToolButton::clicked, this, [this, tool] { emit toolChosen(tool); });
         m_toolButtons.append(button);
     }
     for (const AnnotationColor color : allCases<AnnotationColor>())
         addSwatch(color);
     m_dashedButton = addIconButton(QStringLiteral("square.dashed"), L10n::tr(L10nKey::toolDashedStroke), 14);
     m_dashedButton->setCheckable(true);
-    connect(m_dashedButton, &QToolButton::clicked, this, [this](bool checked) {
-        if (m_callbacks.dashed)
-            m_callbacks.dashed(checked);
-    });
+    connect(m_dashedButton, &QToolButton::clicked, this, &CaptureOverlayToolbarPanel::dashedChanged);
     QToolButton* undo
         = addIconButton(QStringLiteral("arrow.uturn.backward"), L10n::tr(L10nKey::annotateUndo), 14);
-    connect(undo, &QToolButton::clicked, this, [this] {
-        if (m_callbacks.undo)
-            m_callbacks.undo();
-    });
+    connect(undo, &QToolButton::clicked, this, &CaptureOverlayToolbarPanel::undoRequested);
     addSeparator();
     m_annotationSegment = m_items;
 }
@@ -104,14 +88,8 @@ void CaptureOverlayToolbarPanel::addSwatch(AnnotationColor color)
     swatch->setFixedSize(16, 16);
     swatch->setAccessibleName(name);
     swatch->setProperty("swatchColor", AnnotationColors::color(color));
-    swatch->onHoverChanged = [this, swatch, name](bool hovered) {
-        if (m_callbacks.hover)
-            m_callbacks.hover(hovered ? swatch : nullptr, hovered ? name : QString());
-    };
-    connect(swatch, &QToolButton::clicked, this, [this, color] {
-        if (m_callbacks.color)
-            m_callbacks.color(color);
-    });
+    reportHover(swatch, name);
+    connect(swatch, &QToolButton::clicked, this, [this, color] { emit colorChosen(color); });
     m_layout->addWidget(swatch);
     m_items.append(swatch);
     m_colorButtons.append(swatch);
@@ -163,7 +141,7 @@ CaptureOverlayToolbarPanel::~CaptureOverlayToolbarPanel()
 {
     // The buttons outlive this body and say they are no longer hovered as they go.
     for (CaptureToolbarHoverButton* button : findChildren<CaptureToolbarHoverButton*>())
-        button->onHoverChanged = nullptr;
+        disconnect(button, &CaptureToolbarHoverButton::hoverChanged, this, nullptr);
 }
 
 QIcon CaptureOverlayToolbarPanel::tintedIcon(const QString& symbol, int pointSize, const QColor& tint)
@@ -173,6 +151,13 @@ QIcon CaptureOverlayToolbarPanel::tintedIcon(const QString& symbol, int pointSiz
     for (const qreal ratio : { 1.0, 2.0 })
         icon.addPixmap(ActionIcon::tintedPixmap(source, QSize(pointSize, pointSize), ratio, tint));
     return icon;
+}
+
+void CaptureOverlayToolbarPanel::reportHover(CaptureToolbarHoverButton* button, const QString& name)
+{
+    connect(button, &CaptureToolbarHoverButton::hoverChanged, this, [this, button, name](bool hovered) {
+        emit hoverChanged(hovered ? button : nullptr, hovered ? name : QString());
+    });
 }
 
 CaptureToolbarHoverButton* CaptureOverlayToolbarPanel::addIconButton(
@@ -190,11 +175,7 @@ CaptureToolbarHoverButton* CaptureOverlayToolbarPanel::addIconButton(
     button->setAccessibleName(name);
     button->setStyleSheet(QStringLiteral(
         "QToolButton { border: none; border-radius: 5px; } QToolButton:hover { background: rgba(255,255,255,26); }"));
-    // The callback lives in the button: it is never called without it.
-    button->onHoverChanged = [this, button, name](bool hovered) {
-        if (m_callbacks.hover)
-            m_callbacks.hover(hovered ? button : nullptr, hovered ? name : QString());
-    };
+    reportHover(button, name);
     m_layout->addWidget(button);
     m_items.append(button);
     return button;

@@ -9,8 +9,6 @@
 
 #include <QList>
 
-#include <functional>
-
 class QHBoxLayout;
 class QToolButton;
 
@@ -26,18 +24,7 @@ class CaptureOverlayToolbarPanel final : public SolidSurfaceView {
     Q_OBJECT
 
 public:
-    struct Callbacks {
-        std::function<void(CaptureOverlayAction)> action;
-        std::function<void(CaptureExportOptionToggle)> toggle;
-        // The button under the pointer and its name, or none.
-        std::function<void(QToolButton* button, const QString& name)> hover;
-        std::function<void(AnnotationTool)> tool;
-        std::function<void(AnnotationColor)> color;
-        std::function<void(bool dashed)> dashed;
-        std::function<void()> undo;
-    };
-
-    explicit CaptureOverlayToolbarPanel(Callbacks callbacks, QWidget* parent = nullptr);
+    explicit CaptureOverlayToolbarPanel(QWidget* parent = nullptr);
     ~CaptureOverlayToolbarPanel() override;
 
     void syncToggles(const ScreenshotExportOptions& options);
@@ -56,13 +43,23 @@ public:
     // A bundled icon painted in one colour.
     static QIcon tintedIcon(const QString& symbol, int pointSize, const QColor& tint);
 
+signals:
+    void actionChosen(CaptureOverlayAction action);
+    void toggleChosen(CaptureExportOptionToggle toggle);
+    // The button under the pointer and its name, or none.
+    void hoverChanged(QToolButton* button, const QString& name);
+    void toolChosen(AnnotationTool tool);
+    void colorChosen(AnnotationColor color);
+    void dashedChanged(bool dashed);
+    void undoRequested();
+
 private:
     CaptureToolbarHoverButton* addIconButton(const QString& symbol, const QString& name, int pointSize);
+    void reportHover(CaptureToolbarHoverButton* button, const QString& name);
     void addSeparator();
     void buildAnnotationSegment();
     void addSwatch(AnnotationColor color);
 
-    Callbacks m_callbacks;
     QHBoxLayout* m_layout;
     QList<QWidget*> m_items;
     QList<QToolButton*> m_actionButtons;

@@ -109,20 +109,29 @@ CaptureOverlayView::CaptureOverlayView(Setup setup, Hooks hooks)
     }
     setGeometry(m_setup.geometry);
 
-    m_editor = new CaptureDimensionEditor(
-        { [this](QSize size) { applyExactPixelSize(size); },
-            [this](int w, int h) { applyAspectPreset(w, h); }, [this] { finishWith(std::nullopt); },
-            [this] { beep(); }, [this] { setFocus(); } },
-        this);
+    m_editor = new CaptureDimensionEditor(this);
+    connect(m_editor, &CaptureDimensionEditor::sizeApplied, this,
+        [this](QSize size) { applyExactPixelSize(size); });
+    connect(m_editor, &CaptureDimensionEditor::aspectApplied, this,
+        [this](int w, int h) { applyAspectPreset(w, h); });
+    connect(m_editor, &CaptureDimensionEditor::cancelRequested, this, [this] { finishWith(std::nullopt); });
+    connect(m_editor, &CaptureDimensionEditor::beepRequested, this, [this] { beep(); });
+    connect(m_editor, &CaptureDimensionEditor::typingDone, this, [this] { setFocus(); });
     m_editor->hide();
-    m_toolbar = new CaptureOverlayToolbarPanel(
-        { [this](CaptureOverlayAction action) { finishReview(action); },
-            [this](CaptureExportOptionToggle toggle) { toggleExport(toggle); },
-            [this](QToolButton* button, const QString& name) { setHoveredButton(button, name); },
-            [this](AnnotationTool tool) { beginOrRetargetAnnotation(tool); },
-            [this](AnnotationColor color) { setAnnotationColor(color); },
-            [this](bool dashed) { setAnnotationDashed(dashed); }, [this] { undoAnnotation(); } },
-        this);
+    m_toolbar = new CaptureOverlayToolbarPanel(this);
+    connect(m_toolbar, &CaptureOverlayToolbarPanel::actionChosen, this,
+        [this](CaptureOverlayAction action) { finishReview(action); });
+    connect(m_toolbar, &CaptureOverlayToolbarPanel::toggleChosen, this,
+        [this](CaptureExportOptionToggle toggle) { toggleExport(toggle); });
+    connect(m_toolbar, &CaptureOverlayToolbarPanel::hoverChanged, this,
+        [this](QToolButton* button, const QString& name) { setHoveredButton(button, name); });
+    connect(m_toolbar, &CaptureOverlayToolbarPanel::toolChosen, this,
+        [this](AnnotationTool tool) { beginOrRetargetAnnotation(tool); });
+    connect(m_toolbar, &CaptureOverlayToolbarPanel::colorChosen, this,
+        [this](AnnotationColor color) { setAnnotationColor(color); });
+    connect(m_toolbar, &CaptureOverlayToolbarPanel::dashedChanged, this,
+        [this](bool dashed) { setAnnotationDashed(dashed); });
+    connect(m_toolbar, &CaptureOverlayToolbarPanel::undoRequested, this, [this] { undoAnnotation(); });
     m_toolbar->syncToggles(m_exportOptions);
     m_toolbar->hide();
     m_hintBar = new CaptureOverlayHintBarPanel(this);

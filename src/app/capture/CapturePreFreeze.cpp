@@ -2,7 +2,7 @@
 
 #include "app/capture/TimerWorkScheduler.h"
 #include "app/environment/AppServices.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/CapturePlatform.h"
 #include "core/actions/FeatureModuleID.h"
 #include "core/capture/CaptureDiagnostics.h"
 #include "core/capture/TransientCaptureSnapshotCache.h"
@@ -32,7 +32,7 @@ double preFreezeClockSeconds()
 
 } // namespace
 
-CapturePreFreeze::CapturePreFreeze(AppServices& services)
+CapturePreFreeze::CapturePreFreeze(AppServices& services, CapturePlatform& capturePlatform)
     : m_services(services)
     , m_scheduler(std::make_shared<TimerWorkScheduler>())
     , m_cache(std::make_unique<TransientCaptureSnapshotCache>(
@@ -41,8 +41,8 @@ CapturePreFreeze::CapturePreFreeze(AppServices& services)
     SettingsModel* settings = &services.settings();
     TransientCaptureSnapshotMonitor::Collaborators collaborators;
     collaborators.expectedModifiers = [settings] { return settings->globalTriggerModifier(); };
-    collaborators.captureSnapshots = services.platform().displayFreeze();
-    collaborators.enumerateWindowCandidates = services.platform().windowCandidates();
+    collaborators.captureSnapshots = capturePlatform.displayFreeze();
+    collaborators.enumerateWindowCandidates = capturePlatform.windowCandidates();
     collaborators.ownMenuOpen = [] { return QApplication::activePopupWidget() != nullptr; };
     collaborators.keyWhileMenuHoldsKeyboard = [this](quint32 keyCode) {
         const std::optional<QString> key
@@ -51,7 +51,7 @@ CapturePreFreeze::CapturePreFreeze(AppServices& services)
             m_menuHeldDirectKey(*key);
     };
     m_monitor = std::make_unique<TransientCaptureSnapshotMonitor>(
-        *m_cache, services.platform().transientCaptureInput(), m_scheduler, std::move(collaborators));
+        *m_cache, capturePlatform.transientCaptureInput(), m_scheduler, std::move(collaborators));
 
     if (qGuiApp) {
         for (QScreen* screen : QGuiApplication::screens())

@@ -13,6 +13,7 @@ class QScreen;
 
 namespace quorvel {
 
+class CapturePlatform;
 class AppServices;
 class TimerWorkScheduler;
 class TransientCaptureSnapshotCache;
@@ -25,7 +26,7 @@ class TransientCaptureSnapshotMonitor;
 // handler the trigger controller sets. Main thread.
 class CapturePreFreeze : public QObject {
 public:
-    explicit CapturePreFreeze(AppServices& services);
+    CapturePreFreeze(AppServices& services, CapturePlatform& capturePlatform);
     ~CapturePreFreeze() override;
 
     bool isRunning() const;

@@ -29,8 +29,7 @@ void CaptureToolbarHoverButton::hideEvent(QHideEvent* event)
 
 void CaptureToolbarHoverButton::tell(bool hovered)
 {
-    if (onHoverChanged)
-        onHoverChanged(hovered);
+    emit hoverChanged(hovered);
 }
 
 } // namespace quorvel

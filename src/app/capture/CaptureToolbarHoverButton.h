@@ -2,8 +2,6 @@
 
 #include <QToolButton>
 
-#include <functional>
-
 namespace quorvel {
 
 // A toolbar button that says when the pointer enters and leaves it, and that it is no longer
@@ -14,7 +12,8 @@ class CaptureToolbarHoverButton : public QToolButton {
 public:
     explicit CaptureToolbarHoverButton(QWidget* parent = nullptr);
 
-    std::function<void(bool hovered)> onHoverChanged;
+signals:
+    void hoverChanged(bool hovered);
 
 protected:
     void enterEvent(QEnterEvent* event) override;

@@ -8,7 +8,8 @@
 #include "app/capture/StandInCaptureOverlay.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/CapturePlatform.h"
+#include "app/environment/ClipboardPlatform.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/shell/BindingRunner.h"
 #include "core/actions/BuiltInActions.h"
@@ -34,8 +35,11 @@ constexpr const char* pickColorID = "pickColor";
 
 } // namespace
 
-CaptureWiring::CaptureWiring(AppServices& services)
+CaptureWiring::CaptureWiring(
+    AppServices& services, CapturePlatform& capturePlatform, ClipboardPlatform& clipboardPlatform)
     : m_services(services)
+    , m_capturePlatform(capturePlatform)
+    , m_clipboardPlatform(clipboardPlatform)
     , m_overlayFactory(std::make_shared<OverlayFactory>())
     , m_handlers(std::make_shared<AppScreenCapturePostProcessor::Handlers>())
 {
@@ -51,7 +55,7 @@ CaptureWiring::CaptureWiring(AppServices& services)
 
     SettingsModel* settings = &services.settings();
     m_feedback = std::make_unique<CaptureSuccessFeedbackController>(
-        services.platform().captureSound(), [settings] { return settings->captureSoundEnabled(); });
+        m_capturePlatform.captureSound(), [settings] { return settings->captureSoundEnabled(); });
     const QPointer<CaptureWiring> self(this);
     m_recentScreenCaptureStore->onRecorded
         = [self](const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) {
@@ -69,7 +73,7 @@ CaptureWiring::CaptureWiring(AppServices& services)
         *m_overlayFactory = [] { return std::make_unique<StandInCaptureOverlay>(); };
     } else {
         PreferenceStore* store = &preferences;
-        PlatformServices* platform = &services.platform();
+        CapturePlatform* platform = &capturePlatform;
         *m_overlayFactory = [store, platform] {
             CaptureOverlayController::Environment environment;
             environment.loadExportOptions = [store] { return ScreenshotExportOptionsDefaults::load(*store); };
@@ -84,33 +88,36 @@ CaptureWiring::CaptureWiring(AppServices& services)
             return std::make_unique<CaptureOverlayController>(std::move(environment));
         };
     }
-    m_preFreeze = std::make_unique<CapturePreFreeze>(services);
-    m_screenCapturer = services.platform().makeScreenCapturer(std::make_shared<AppScreenCaptureContext>(
+    m_preFreeze = std::make_unique<CapturePreFreeze>(services, capturePlatform);
+    m_screenCapturer = m_capturePlatform.makeScreenCapturer(std::make_shared<AppScreenCaptureContext>(
         *m_recentScreenCaptureStore, services.settings(), *m_preFreeze, m_overlayFactory));
     m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };
     m_postProcessor = std::make_shared<AppScreenCapturePostProcessor>(this, m_handlers);
     m_saver = std::make_unique<ScreenshotSaver>(ScreenshotSaver::Hooks {
-        [&services](const QString& text) { services.panel().setStatus(text, false); }, {},
-        [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); } });
+        .setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); },
+        .alert = {}, // a modal box
+        .done = [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); } });
 
     m_captureModeRunner = std::make_unique<BindingRunner>(BindingRunner::outsidePanel(services));
     services.router().registerAction(
         QLatin1StringView(openCaptureModeID), [this](const std::optional<FocusReturnTarget>& target) {
             runCaptureModeAction(QLatin1StringView(captureModeActionID), target);
         });
-    m_colorPicks
-        = std::make_unique<ColorPickRequests>(ColorPickRequests::Hooks { services.platform().displayFreeze(),
-            [&services](const QString& text) { services.panel().setStatus(text, false); },
-            [&services](const QString& text) {
-                if (const std::shared_ptr<ClipboardPasteboard> pasteboard = services.platform().pasteboard())
+    m_colorPicks = std::make_unique<ColorPickRequests>(ColorPickRequests::Hooks {
+        .freeze = m_capturePlatform.displayFreeze(),
+        .setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); },
+        .copyText =
+            [&clipboard = m_clipboardPlatform](const QString& text) {
+                if (const std::shared_ptr<ClipboardPasteboard> pasteboard = clipboard.pasteboard())
                     (void)pasteboard->writeText(text);
             },
+        .showReceipt =
             [](const QString& text, double seconds) {
                 FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);
             },
-            [&services](const std::optional<FocusReturnTarget>& target) {
-                services.router().restoreFocus(target);
-            } });
+        .restoreFocus
+        = [&services](
+              const std::optional<FocusReturnTarget>& target) { services.router().restoreFocus(target); } });
     services.router().registerAction(QLatin1StringView(pickColorID),
         [this](const std::optional<FocusReturnTarget>& target) { pickColor(target); });
 }

@@ -13,6 +13,8 @@
 
 namespace quorvel {
 
+class CapturePlatform;
+class ClipboardPlatform;
 class AppServices;
 class BindingRunner;
 class CapturePreFreeze;
@@ -39,7 +41,8 @@ class CaptureWiring : public QObject {
 public:
     using OverlayFactory = AppScreenCaptureContext::OverlayFactory;
 
-    explicit CaptureWiring(AppServices& services);
+    CaptureWiring(
+        AppServices& services, CapturePlatform& capturePlatform, ClipboardPlatform& clipboardPlatform);
     ~CaptureWiring() override;
 
     RecentScreenCaptureStore& recentScreenCaptureStore() { return *m_recentScreenCaptureStore; }
@@ -77,6 +80,8 @@ private:
     void saveCapturedScreenshot(const QByteArray& imageData);
 
     AppServices& m_services;
+    CapturePlatform& m_capturePlatform;
+    ClipboardPlatform& m_clipboardPlatform;
     std::unique_ptr<RecentScreenCaptureStore> m_recentScreenCaptureStore;
     std::unique_ptr<CaptureSuccessFeedbackController> m_feedback;
     std::unique_ptr<CapturePreFreeze> m_preFreeze;

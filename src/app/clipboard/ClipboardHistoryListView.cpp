@@ -1,5 +1,6 @@
 #include "app/clipboard/ClipboardHistoryListView.h"
 
+#include "app/clipboard/ClipboardHistoryListKeys.h"
 #include "app/clipboard/ClipboardHistoryListModel.h"
 
 #include <QKeyEvent>
@@ -10,15 +11,11 @@ namespace {
 constexpr Qt::KeyboardModifiers chordModifiers
     = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-bool called(const std::function<bool()>& hook)
-{
-    return hook && hook();
-}
-
 } // namespace
 
-ClipboardHistoryListView::ClipboardHistoryListView(QWidget* parent)
+ClipboardHistoryListView::ClipboardHistoryListView(ClipboardHistoryListKeys& keys, QWidget* parent)
     : QListView(parent)
+    , m_keys(keys)
 {
     setMouseTracking(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -61,15 +58,15 @@ void ClipboardHistoryListView::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & chordModifiers;
     const int key = event->key();
-    if (key == Qt::Key_Escape && called(onCancelOrderedSelection))
+    if (key == Qt::Key_Escape && m_keys.cancelOrderedSelection())
         return;
     if (modifiers == Qt::NoModifier) {
-        if (key == Qt::Key_Space && called(onTogglePreview))
+        if (key == Qt::Key_Space && m_keys.togglePreview())
             return;
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && called(onPasteSelection))
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_keys.pasteSelection())
             return;
     }
-    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && called(onDeleteSelection))
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && m_keys.deleteSelection())
         return;
     QListView::keyPressEvent(event);
 }
@@ -92,8 +89,7 @@ void ClipboardHistoryListView::mousePressEvent(QMouseEvent* event)
     if (modifiers != Qt::NoModifier) {
         if (modifiers == Qt::ControlModifier && row >= 0) {
             m_commandClickRow = row;
-            if (onCommandClickTrackingChanged)
-                onCommandClickTrackingChanged(true);
+            emit commandClickTrackingChanged(true);
             setFocus(Qt::MouseFocusReason);
             return;
         }
@@ -113,8 +109,7 @@ void ClipboardHistoryListView::mouseMoveEvent(QMouseEvent* event)
     if (m_commandClickRow >= 0)
         return; // a drag during a Ctrl-click picks nothing and selects nothing
     QListView::mouseMoveEvent(event);
-    if (onHoverRow)
-        onHoverRow(rowAt(event->position().toPoint()));
+    emit rowHovered(rowAt(event->position().toPoint()));
 }
 
 void ClipboardHistoryListView::mouseReleaseEvent(QMouseEvent* event)
@@ -123,24 +118,23 @@ void ClipboardHistoryListView::mouseReleaseEvent(QMouseEvent* event)
     if (m_commandClickRow >= 0) {
         const int startRow = m_commandClickRow;
         m_commandClickRow = -1;
-        if (row == startRow && onCommandClickRow)
-            onCommandClickRow(row);
-        if (onCommandClickTrackingChanged)
-            onCommandClickTrackingChanged(false);
+        if (row == startRow)
+            m_keys.commandClickRow(row);
+        emit commandClickTrackingChanged(false);
         return;
     }
     QListView::mouseReleaseEvent(event);
     const int pressRow = m_plainPressRow;
     m_plainPressRow = -1;
-    if (pressRow >= 0 && pressRow == row && event->button() == Qt::LeftButton && onRowClicked)
-        onRowClicked(row);
+    if (pressRow >= 0 && pressRow == row && event->button() == Qt::LeftButton)
+        emit rowClicked(row);
 }
 
 void ClipboardHistoryListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const int row = rowAt(event->position().toPoint());
     if ((event->modifiers() & chordModifiers) == Qt::NoModifier && clickIsInsideMultipleSelection(row)) {
-        called(onPasteSelection);
+        m_keys.pasteSelection();
         return;
     }
     QListView::mouseDoubleClickEvent(event);
@@ -149,8 +143,7 @@ void ClipboardHistoryListView::mouseDoubleClickEvent(QMouseEvent* event)
 void ClipboardHistoryListView::leaveEvent(QEvent* event)
 {
     QListView::leaveEvent(event);
-    if (onHoverRow)
-        onHoverRow(-1);
+    emit rowHovered(-1);
 }
 
 } // namespace quorvel

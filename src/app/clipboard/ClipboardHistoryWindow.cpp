@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -44,7 +45,7 @@ ClipboardHistoryWindow::ClipboardHistoryWindow(ClipboardMonitor& monitor, AutoPa
     , m_monitor(monitor)
     , m_model(new ClipboardHistoryListModel(this))
     , m_search(new QLineEdit(this))
-    , m_list(new ClipboardHistoryListView(this))
+    , m_list(new ClipboardHistoryListView(*this, this))
     , m_hint(new QLabel(this))
     , m_clear(new QPushButton(this))
     , m_close(new QPushButton(this))
@@ -151,31 +152,48 @@ bool ClipboardHistoryWindow::isEmptyStateShown() const
 
 void ClipboardHistoryWindow::connectListHooks()
 {
-    // The window outlives its list: the hooks need no guard of their own.
-    m_list->onDeleteSelection = [this] {
-        const QList<int> rows = selectedRows();
-        if (rows.isEmpty())
-            return false;
-        removeRows(rows);
-        return true;
-    };
-    m_list->onTogglePreview = [this] { return handlePreviewToggle(); };
-    m_list->onPasteSelection = [this] { return pasteSelectedRows(); };
-    m_list->onCommandClickRow = [this](int row) {
-        if (m_chord->isWindowReady())
-            return m_chord->toggle(row);
-        m_chord->reset(true);
-        return true;
-    };
-    m_list->onCommandClickTrackingChanged = [this](bool active) {
+    connect(m_list, &ClipboardHistoryListView::commandClickTrackingChanged, this, [this](bool active) {
         if (active)
             m_chord->beginClickTracking();
         else
             m_chord->endClickTracking(std::nullopt, false);
-    };
-    m_list->onCancelOrderedSelection = [this] { return cancelOrderedSelection(); };
-    m_list->onHoverRow = [this](int row) { m_previews->hoveredRowChanged(row); };
-    m_list->onRowClicked = [this](int row) { rowClicked(row, QGuiApplication::keyboardModifiers()); };
+    });
+    connect(m_list, &ClipboardHistoryListView::rowHovered, this,
+        [this](int row) { m_previews->hoveredRowChanged(row); });
+    connect(m_list, &ClipboardHistoryListView::rowClicked, this,
+        [this](int row) { rowClicked(row, QGuiApplication::keyboardModifiers()); });
+}
+
+bool ClipboardHistoryWindow::deleteSelection()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return false;
+    removeRows(rows);
+    return true;
+}
+
+bool ClipboardHistoryWindow::togglePreview()
+{
+    return handlePreviewToggle();
+}
+
+bool ClipboardHistoryWindow::pasteSelection()
+{
+    return pasteSelectedRows();
+}
+
+bool ClipboardHistoryWindow::commandClickRow(int row)
+{
+    if (m_chord->isWindowReady())
+        return m_chord->toggle(row);
+    m_chord->reset(true);
+    return true;
+}
+
+bool ClipboardHistoryWindow::pinsToScreen() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&ClipboardHistoryWindow::pinEntryRequested));
 }
 
 void ClipboardHistoryWindow::showForPick(const std::optional<FocusReturnTarget>& source)
@@ -310,9 +328,9 @@ QMenu* ClipboardHistoryWindow::makeContextMenu(int clickedRow)
             m_monitor.togglePin(m_model->entry(clickedRow).id);
     });
     add(L10nKey::clipboardPinToScreen, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
-        canPinToScreen(clickedRow) && onPinEntry, [this, clickedRow] {
-            if (m_model->hasRow(clickedRow) && onPinEntry)
-                onPinEntry(m_model->entry(clickedRow));
+        canPinToScreen(clickedRow) && pinsToScreen(), [this, clickedRow] {
+            if (m_model->hasRow(clickedRow))
+                emit pinEntryRequested(m_model->entry(clickedRow));
         });
     const QList<int> removal = contextMenuRemovalRows(clickedRow);
     QAction* remove = add(L10nKey::settingsRemove, QKeySequence(Qt::CTRL | Qt::Key_Backspace),
@@ -342,8 +360,7 @@ bool ClipboardHistoryWindow::pinSelectedRowToScreen()
     const int row = targetRow();
     if (row < 0 || !canPinToScreen(row))
         return false;
-    if (onPinEntry)
-        onPinEntry(m_model->entry(row));
+    emit pinEntryRequested(m_model->entry(row));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/clipboard/ClipboardHistoryListKeys.h"
 #include "app/clipboard/ClipboardHistoryPaster.h"
 #include "core/clipboard/ClipboardEntry.h"
 #include "core/windows/FocusReturnTarget.h"
@@ -34,7 +35,7 @@ struct AutoPasteSequenceScheduler;
 // copies one entry, or an ordered series picked with Ctrl held, back to the clipboard, then
 // hands over to the auto-paste coordinator to paste into the window it was opened over. Its keys
 // work from the search field and the list alike. Main thread.
-class ClipboardHistoryWindow : public QWidget {
+class ClipboardHistoryWindow : public QWidget, private ClipboardHistoryListKeys {
     Q_OBJECT
 
 public:
@@ -47,8 +48,9 @@ public:
     void refresh();
     void retranslate();
 
-    // The application's pin-to-screen service; the menu item stays disabled without one.
-    std::function<void(const ClipboardEntry&)> onPinEntry;
+    // Whether the application's pin-to-screen service listens to `pinEntryRequested`; the menu
+    // item stays disabled without one.
+    bool pinsToScreen() const;
 
     // Hooks that stand in for the platform effect they name (the paster holds those of the copies).
     ClipboardHistoryPaster& paster() const { return *m_paster; }
@@ -79,11 +81,12 @@ public:
     bool togglePinForSelectedRow();
     bool pinSelectedRowToScreen();
     bool handlePreviewToggle(std::optional<bool> searchFieldFocused = std::nullopt);
-    bool cancelOrderedSelection();
+    bool cancelOrderedSelection() override;
 
 signals:
     // Closed by Close or Escape, not by a pick.
     void dismissed();
+    void pinEntryRequested(const ClipboardEntry& entry);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +97,10 @@ protected:
 private:
     void buildLayout();
     void connectListHooks();
+    bool deleteSelection() override;
+    bool togglePreview() override;
+    bool pasteSelection() override;
+    bool commandClickRow(int row) override;
     bool handlePanelKey(QKeyEvent* event);
     bool handleSearchKey(QKeyEvent* event);
     QList<int> selectedRows() const;

@@ -6,7 +6,8 @@
 #include "app/clipboard/ClipboardHistoryWindow.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/ClipboardPlatform.h"
+#include "app/environment/EnginePlatform.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/feedback/SaveFailureNotice.h"
 #include "app/views/HiddenWindowRelease.h"
@@ -31,10 +32,13 @@ constexpr qint64 clipboardHistoryCapacity = 200;
 constexpr qint64 clipboardImageByteLimit = 52428800; // 50 MiB
 } // namespace
 
-ClipboardWiring::ClipboardWiring(AppServices& services, AnnotationWiring& annotation)
+ClipboardWiring::ClipboardWiring(AppServices& services, ClipboardPlatform& clipboardPlatform,
+    EnginePlatform& enginePlatform, AnnotationWiring& annotation)
     : m_services(services)
+    , m_clipboardPlatform(clipboardPlatform)
+    , m_enginePlatform(enginePlatform)
     , m_annotation(annotation)
-    , m_pasteboard(services.platform().pasteboard())
+    , m_pasteboard(m_clipboardPlatform.pasteboard())
     , m_monitoringAllowed(services.launchPolicy().allowsClipboardMonitoring)
 {
     ClipboardMonitor::Configuration configuration;
@@ -55,7 +59,7 @@ ClipboardWiring::ClipboardWiring(AppServices& services, AnnotationWiring& annota
     connect(m_monitor.get(), &ClipboardMonitor::historyChanged, this, [this] {
         const ClipboardEntryList& entries = m_monitor->store().entries();
         if (!entries.isEmpty() && entries.first().kind == ClipboardItemKind::image)
-            m_services.platform().warmUpTextRecognition();
+            m_enginePlatform.warmUpTextRecognition();
     });
     connect(&services.settings(), &SettingsModel::didChange, this, [this](const QString& changedKey) {
         if (SettingsModel::defaultsKey(changedKey) == SettingsDefaultsKey::disabledFeatureModules)
@@ -90,9 +94,10 @@ void ClipboardWiring::makeHistoryWindow()
     m_window = std::make_unique<ClipboardHistoryWindow>(
         *m_monitor, *m_coordinator, AutoPasteSequenceScheduler::live());
     HiddenWindowRelease::watch(m_window.get());
-    m_window->onPinEntry = [this](const ClipboardEntry& entry) {
-        m_annotation.pinsAndLibrary().pinClipboardEntry(entry, *m_monitor);
-    };
+    connect(m_window.get(), &ClipboardHistoryWindow::pinEntryRequested, this,
+        [this](const ClipboardEntry& entry) {
+            m_annotation.pinsAndLibrary().pinClipboardEntry(entry, *m_monitor);
+        });
     // Escape and Close give the focus back to where the history was opened; a pick does it itself.
     connect(m_window.get(), &ClipboardHistoryWindow::dismissed, this,
         [this] { m_services.router().restoreFocus(m_openedOver); });
@@ -100,7 +105,7 @@ void ClipboardWiring::makeHistoryWindow()
 
 void ClipboardWiring::makeAutoPasteCoordinator()
 {
-    PlatformServices& platform = m_services.platform();
+    ClipboardPlatform& platform = m_clipboardPlatform;
     AutoPasteCoordinator::Presentation presentation;
     presentation.status = [this](const QString& text) { m_services.panel().setStatus(text, false); };
     presentation.receipt = [](const QString& text, double seconds) {

@@ -10,6 +10,8 @@
 
 namespace quorvel {
 
+class ClipboardPlatform;
+class EnginePlatform;
 class AnnotationWiring;
 class AppServices;
 class AutoPasteCoordinator;
@@ -25,7 +27,8 @@ class ClipboardWiring : public QObject {
     Q_OBJECT
 
 public:
-    ClipboardWiring(AppServices& services, AnnotationWiring& annotation);
+    ClipboardWiring(AppServices& services, ClipboardPlatform& clipboardPlatform,
+        EnginePlatform& enginePlatform, AnnotationWiring& annotation);
     ~ClipboardWiring() override;
 
     ClipboardMonitor& monitor() { return *m_monitor; }
@@ -42,6 +45,8 @@ private:
     void makeAutoPasteCoordinator();
 
     AppServices& m_services;
+    ClipboardPlatform& m_clipboardPlatform;
+    EnginePlatform& m_enginePlatform;
     AnnotationWiring& m_annotation;
     std::shared_ptr<ClipboardPasteboard> m_pasteboard;
     std::unique_ptr<ClipboardMonitor> m_monitor;

@@ -99,8 +99,8 @@ void CalendarDayCell::paintEvent(QPaintEvent*)
 
 void CalendarDayCell::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && onSelect)
-        onSelect(m_date);
+    if (event->button() == Qt::LeftButton)
+        emit selected(m_date);
     QWidget::mousePressEvent(event);
 }
 

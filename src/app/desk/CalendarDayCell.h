@@ -27,7 +27,8 @@ public:
     bool isSelectedLook() const { return m_selected && !m_today; }
     bool isTodayLook() const { return m_today; }
 
-    std::function<void(const QDateTime&)> onSelect;
+signals:
+    void selected(const QDateTime& day);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -80,10 +80,7 @@ void CalendarWindow::buildContent()
     }
     for (int i = 0; i < CalendarGrid::cellCount; ++i) {
         auto* cell = new CalendarDayCell(this);
-        cell->onSelect = [window = QPointer<CalendarWindow>(this)](const QDateTime& day) {
-            if (window)
-                window->select(day);
-        };
+        connect(cell, &CalendarDayCell::selected, this, [this](const QDateTime& day) { select(day); });
         grid->addWidget(cell, 1 + i / 7, i % 7);
         m_cells.append(cell);
     }

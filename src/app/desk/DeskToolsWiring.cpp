@@ -13,10 +13,11 @@
 
 namespace quorvel {
 
-DeskToolsWiring::DeskToolsWiring(AppServices& services, ClipboardWiring& clipboard)
+DeskToolsWiring::DeskToolsWiring(
+    AppServices& services, DesktopPlatform& desktopPlatform, ClipboardWiring& clipboard)
     : m_services(services)
     , m_clipboard(clipboard)
-    , m_markdown(std::make_unique<MarkdownEditorClient>(services))
+    , m_markdown(std::make_unique<MarkdownEditorClient>(services, desktopPlatform))
 {
     AppWindowRouter& router = services.router();
     router.registerWindow(

@@ -6,6 +6,7 @@
 
 namespace quorvel {
 
+class DesktopPlatform;
 class AppServices;
 class CalculatorWindow;
 class CalendarWindow;
@@ -18,7 +19,7 @@ class MarkdownEditorClient;
 // calendar, to be rebuilt in the new language on its next request.
 class DeskToolsWiring {
 public:
-    DeskToolsWiring(AppServices& services, ClipboardWiring& clipboard);
+    DeskToolsWiring(AppServices& services, DesktopPlatform& desktopPlatform, ClipboardWiring& clipboard);
     ~DeskToolsWiring();
 
     void showCalculator();

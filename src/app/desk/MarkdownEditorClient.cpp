@@ -2,8 +2,8 @@
 
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
+#include "app/environment/DesktopPlatform.h"
 #include "app/environment/MarkdownEditorLink.h"
-#include "app/environment/PlatformServices.h"
 #include "core/execution/URLOpening.h"
 #include "core/foundation/DataFolder.h"
 #include "core/foundation/SystemLog.h"
@@ -28,8 +28,9 @@ constexpr int quitAnswerMilliseconds = 2000;
 
 } // namespace
 
-MarkdownEditorClient::MarkdownEditorClient(AppServices& services)
+MarkdownEditorClient::MarkdownEditorClient(AppServices& services, DesktopPlatform& desktopPlatform)
     : m_services(services)
+    , m_desktopPlatform(desktopPlatform)
 {
     m_quitAnswerDeadline.setSingleShot(true);
     connect(&m_quitAnswerDeadline, &QTimer::timeout, this, &MarkdownEditorClient::quitAnswerLate);
@@ -137,7 +138,7 @@ void MarkdownEditorClient::received(const MarkdownEditorMessage& message)
                 MarkdownRecents::defaultsKey(), message.files);
         return;
     case Kind::openLink:
-        m_services.platform().urlOpener()->open(message.url);
+        m_desktopPlatform.urlOpener()->open(message.url);
         return;
     default:
         return;

@@ -17,6 +17,7 @@ class QMessageBox;
 
 namespace quorvel {
 
+class DesktopPlatform;
 class AppServices;
 class MarkdownEditorLink;
 struct MarkdownEditorMessage;
@@ -31,7 +32,7 @@ class MarkdownEditorClient : public QObject {
     Q_OBJECT
 
 public:
-    explicit MarkdownEditorClient(AppServices& services);
+    MarkdownEditorClient(AppServices& services, DesktopPlatform& desktopPlatform);
     ~MarkdownEditorClient() override;
 
     // The editor's key: shows the window, or hides it when it is in front.
@@ -63,6 +64,7 @@ private:
     void quitAnswerLate();
 
     AppServices& m_services;
+    DesktopPlatform& m_desktopPlatform;
     std::unique_ptr<MarkdownEditorLink> m_link;
     // The target of the latest toggle, kept once its window came forward; given the focus back
     // when the window hides again.

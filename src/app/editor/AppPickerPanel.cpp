@@ -1,5 +1,6 @@
 #include "app/editor/AppPickerPanel.h"
 
+#include "app/editor/AppCatalogScans.h"
 #include "app/editor/PickerList.h"
 #include "app/views/DarkAppearanceColours.h"
 #include "app/views/MenuText.h"
@@ -24,7 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -44,21 +44,12 @@ QIcon appIcon(const InstalledApp& app)
     return QIcon::fromTheme(app.icon, QIcon::fromTheme(QStringLiteral("application-x-executable")));
 }
 
-std::shared_ptr<const AppSearchIndex> searchIndexOf(const InstalledAppList& apps)
-{
-    QList<AppSearchIndex::Entry> entries;
-    entries.reserve(apps.size());
-    for (const InstalledApp& app : apps)
-        entries.append({ app.name, app.path });
-    return std::make_shared<const AppSearchIndex>(entries);
-}
-
 } // namespace
 
-AppPickerPanel::AppPickerPanel(InstalledAppCatalogCache& appCache, AppLoader appLoader)
+AppPickerPanel::AppPickerPanel(AppCatalogScans& scans, AppLoader appLoader)
     : PickerSheetWindow(QStringLiteral("AppPicker"), L10n::tr(L10nKey::appPickerTitle), QSize(380, 520),
         L10n::tr(L10nKey::appPickerSearchPlaceholder))
-    , m_appCache(appCache)
+    , m_scans(&scans)
     , m_appLoader(appLoader ? std::move(appLoader) : defaultAppLoader())
     , m_lifetime(std::make_shared<int>(0))
     , m_loadingIndicator(new QProgressBar(list()))
@@ -196,8 +187,8 @@ void AppPickerPanel::loadApps(bool bypassCache)
 {
     const quint64 generation = ++m_loadGeneration;
     std::optional<InstalledAppList> cached;
-    if (!bypassCache)
-        cached = m_appCache.snapshot();
+    if (!bypassCache && m_scans)
+        cached = m_scans->cache().snapshot();
     if (cached)
         applyLoadedApps(*cached, nullptr);
     else
@@ -205,24 +196,13 @@ void AppPickerPanel::loadApps(bool bypassCache)
 
     // The scan (on a cold cache) and the search index are built off the main thread; a result
     // for an older request is dropped.
-    const std::weak_ptr<int> alive = m_lifetime;
-    const QPointer<AppPickerPanel> picker(this);
-    InstalledAppCatalogCache* cache = &m_appCache;
-    QThreadPool::globalInstance()->start([alive, picker, cache, generation, cached, loader = m_appLoader] {
-        if (alive.expired())
-            return;
-        InstalledAppList apps = cached ? *cached : loader();
-        if (!cached)
-            cache->store(apps);
-        std::shared_ptr<const AppSearchIndex> index = searchIndexOf(apps);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [picker, generation, apps = std::move(apps), index = std::move(index)]() mutable {
-                if (picker && picker->m_loadGeneration == generation)
-                    picker->applyLoadedApps(std::move(apps), std::move(index));
-            },
-            Qt::QueuedConnection);
-    });
+    if (!m_scans)
+        return;
+    m_scans->load(
+        m_appLoader, std::move(cached), m_lifetime, this, [this, generation](AppCatalogScans::Loaded loaded) {
+            if (m_loadGeneration == generation)
+                applyLoadedApps(std::move(loaded.apps), std::move(loaded.index));
+        });
 }
 
 void AppPickerPanel::applyLoadedApps(InstalledAppList apps, std::shared_ptr<const AppSearchIndex> index)

@@ -4,6 +4,7 @@
 #include "core/panel/AppSearchIndex.h"
 #include "core/panel/InstalledApp.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -18,13 +19,13 @@ class QPushButton;
 
 namespace quorvel {
 
-class InstalledAppCatalogCache;
+class AppCatalogScans;
 class PickerList;
 
 // The sheet in which the user chooses what an application key opens: one or more installed
 // applications plus any number of web links, or a wish to pick an application file by hand. The
-// installed applications come from the shared catalogue cache, scanned off the main thread only
-// when the cache is cold. It answers exactly once and never edits bindings itself.
+// installed applications come from the catalogue cache of its owner's scans, scanned off the
+// main thread only when the cache is cold. It answers exactly once and never edits bindings itself.
 class AppPickerPanel : public PickerSheetWindow {
     Q_OBJECT
 
@@ -56,7 +57,7 @@ public:
 
     // An empty loader stands for the catalogue of this process's XDG application folders, named
     // in the interface language.
-    explicit AppPickerPanel(InstalledAppCatalogCache& appCache, AppLoader appLoader = {});
+    explicit AppPickerPanel(AppCatalogScans& scans, AppLoader appLoader = {});
     ~AppPickerPanel() override;
 
     static AppLoader defaultAppLoader();
@@ -104,7 +105,7 @@ private:
     void showHint(const QString& text, const QColor& colour);
     void finish(Result result);
 
-    InstalledAppCatalogCache& m_appCache;
+    QPointer<AppCatalogScans> m_scans;
     const AppLoader m_appLoader;
     Completion m_completion;
     InstalledAppList m_allApps;

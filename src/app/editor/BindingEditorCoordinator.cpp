@@ -27,6 +27,7 @@ void release(QObject* picker)
 
 BindingEditorCoordinator::BindingEditorCoordinator(QObject* parent)
     : QObject(parent)
+    , m_appScans(InstalledAppCatalogCache::shared())
 {
 }
 
@@ -271,7 +272,7 @@ void BindingEditorCoordinator::presentAppPicker(QWidget* over, AppPickerPanel::C
         appPickerForTesting(over, std::move(answer));
         return;
     }
-    auto* picker = new AppPickerPanel(InstalledAppCatalogCache::shared());
+    auto* picker = new AppPickerPanel(m_appScans);
     m_appPicker = picker;
     picker->present(
         over, [self = Self(this), picker, answer = std::move(answer)](AppPickerPanel::Result result) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editor/AppCatalogScans.h"
 #include "app/editor/AppPickerPanel.h"
 #include "app/editor/BindingEditorChoice.h"
 #include "app/editor/BuiltInActionPickerPanel.h"
@@ -80,6 +81,8 @@ private:
         const QStringList& paths, const QStringList& names, QWidget* over, Completion completion);
     void makeURLDraft(const QString& text, QWidget* over, Completion completion);
 
+    // The application pickers' scans; a picker still open at the end is deleted before them.
+    AppCatalogScans m_appScans;
     // The two catalogue pickers are top-level sheets owned here, never by the covered window.
     QPointer<AppPickerPanel> m_appPicker;
     QPointer<BuiltInActionPickerPanel> m_builtInActionPicker;

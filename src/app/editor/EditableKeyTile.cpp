@@ -191,11 +191,8 @@ void EditableKeyTile::paintEvent(QPaintEvent*)
 void EditableKeyTile::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    // A copy: the callback may rebuild the grid that holds this tile.
-    if (std::function<void()> callback = onClick)
-        callback();
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
 }
 
 } // namespace quorvel

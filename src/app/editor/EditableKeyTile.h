@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace quorvel {
@@ -20,8 +19,6 @@ class EditableKeyTile : public QWidget {
 
 public:
     explicit EditableKeyTile(QSize size, QWidget* parent = nullptr);
-
-    std::function<void()> onClick; // left button pressed
 
     void configure(const KeyGridCell& cell, bool selected);
 
@@ -48,6 +45,9 @@ public:
     QRectF statusDotRect() const;
 
     QSize sizeHint() const override { return m_size; }
+
+signals:
+    void clicked(); // left button pressed
 
 protected:
     bool event(QEvent* event) override;

@@ -4,8 +4,6 @@
 #include "app/editor/KeyboardRowLayout.h"
 #include "core/editor/KeyGridEditor.h"
 
-#include <QPointer>
-
 namespace quorvel {
 KeyGridEditorView::KeyGridEditorView(QWidget* parent)
     : QWidget(parent)
@@ -13,17 +11,13 @@ KeyGridEditorView::KeyGridEditorView(QWidget* parent)
     setObjectName(QStringLiteral("QuorvelKeyGridEditor"));
     setAccessibleName(objectName());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const QPointer<KeyGridEditorView> grid(this);
     const auto& rows = KeyGridEditor::keyboardRows();
     for (qsizetype row = 0; row < rows.size(); ++row) {
         for (qsizetype column = 0; column < rows[row].size(); ++column) {
             const QString& key = rows[row][column];
             auto* keyTile = new EditableKeyTile(tileSize, this);
             keyTile->setObjectName(QStringLiteral("QuorvelEditableKeyTile.") + key);
-            keyTile->onClick = [grid, key] {
-                if (grid && grid->onSelectKey)
-                    grid->onSelectKey(key);
-            };
+            connect(keyTile, &EditableKeyTile::clicked, this, [this, key] { emit keySelected(key); });
             // Frames never change, so they are set once here rather than at every layout pass.
             keyTile->move(KeyboardRowLayout::tileOrigin(row, column, tileSize, gap));
             m_tiles.insert(key, keyTile);

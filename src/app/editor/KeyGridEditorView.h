@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace quorvel {
@@ -23,8 +22,6 @@ class KeyGridEditorView : public QWidget {
 public:
     explicit KeyGridEditorView(QWidget* parent = nullptr);
 
-    std::function<void(const QString& key)> onSelectKey; // a tile was clicked
-
     // Reconfigures the tiles the cells name (other tiles keep their look); the tile whose key equals
     // `selectedKey` exactly is drawn selected.
     void update(const QList<QList<KeyGridCell>>& rows, const std::optional<QString>& selectedKey);
@@ -38,6 +35,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    void keySelected(const QString& key); // a tile was clicked
 
 private:
     QHash<QString, EditableKeyTile*> m_tiles;

@@ -187,14 +187,10 @@ void KeyTile::paintEvent(QPaintEvent*)
 void KeyTile::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    // A copy: the callback may replace the tile's callbacks or close the window holding it.
-    std::function<void()> callback;
     if (event->button() == Qt::LeftButton)
-        callback = onClick;
+        emit clicked();
     else if (event->button() == Qt::RightButton)
-        callback = onRightClick;
-    if (callback)
-        callback();
+        emit rightClicked();
 }
 
 } // namespace quorvel

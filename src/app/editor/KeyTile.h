@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace quorvel {
@@ -21,9 +20,6 @@ class KeyTile : public QWidget {
 
 public:
     explicit KeyTile(qreal side, QWidget* parent = nullptr);
-
-    std::function<void()> onClick; // left button pressed
-    std::function<void()> onRightClick; // right button pressed
 
     void configure(const QString& key, const std::optional<ActionBinding>& binding, bool showsActionName);
     // Tints the tile with the accent colour; each call brings the resting colour back 0.3 s later.
@@ -57,6 +53,10 @@ public:
     std::optional<QColor> quotaDotColour() const { return m_quotaDot; }
 
     QSize sizeHint() const override;
+
+signals:
+    void clicked(); // left button pressed
+    void rightClicked(); // right button pressed
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,8 +6,6 @@
 #include "core/editor/KeyGridEditor.h"
 #include "core/triggers/DirectTriggerResolver.h"
 
-#include <QPointer>
-
 namespace quorvel {
 
 KeyboardGridView::KeyboardGridView(QWidget* parent)
@@ -16,7 +14,6 @@ KeyboardGridView::KeyboardGridView(QWidget* parent)
     setObjectName(QStringLiteral("QuorvelKeyGrid"));
     setAccessibleName(objectName());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const QPointer<KeyboardGridView> grid(this);
     const QList<QStringList>& rows = KeyGridEditor::keyboardRows();
     for (qsizetype row = 0; row < rows.size(); ++row) {
         for (qsizetype column = 0; column < rows[row].size(); ++column) {
@@ -24,14 +21,8 @@ KeyboardGridView::KeyboardGridView(QWidget* parent)
             auto* keyTile = new KeyTile(tileSize.width(), this);
             keyTile->setObjectName(QStringLiteral("QuorvelKeyTile.") + key);
             keyTile->configure(key, std::nullopt, false);
-            keyTile->onClick = [grid, key] {
-                if (grid && grid->onActivateKey)
-                    grid->onActivateKey(key);
-            };
-            keyTile->onRightClick = [grid, key] {
-                if (grid && grid->onManageKey)
-                    grid->onManageKey(key);
-            };
+            connect(keyTile, &KeyTile::clicked, this, [this, key] { emit keyActivated(key); });
+            connect(keyTile, &KeyTile::rightClicked, this, [this, key] { emit manageKeyRequested(key); });
             // Frames never change, so they are set once here rather than at every layout pass.
             keyTile->move(KeyboardRowLayout::tileOrigin(row, column, tileSize, gap));
             m_tiles.insert(key, keyTile);

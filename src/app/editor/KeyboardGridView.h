@@ -23,8 +23,6 @@ class KeyboardGridView : public QWidget {
 public:
     explicit KeyboardGridView(QWidget* parent = nullptr);
 
-    std::function<void(const QString& key)> onActivateKey; // left click on a tile
-    std::function<void(const QString& key)> onManageKey; // right click on a tile
     // Asked at every update whether the tiles show their action's short name.
     std::function<bool()> showsActionNames = [] { return false; };
 
@@ -46,6 +44,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    void keyActivated(const QString& key); // left click on a tile
+    void manageKeyRequested(const QString& key); // right click on a tile
 
 private:
     QHash<QString, KeyTile*> m_tiles;

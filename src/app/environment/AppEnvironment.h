@@ -24,7 +24,7 @@ class StatusWiring;
 // The composition root: the subsystems of the running application, built in this order and
 // destroyed in the reverse one. Each owns its services and windows, registers its built-in
 // actions with the router and follows language and settings changes itself; a later subsystem
-// may use an earlier one.
+// may use an earlier one. Each receives only the parts of the platform it uses.
 class AppEnvironment {
 public:
     AppEnvironment(

@@ -15,9 +15,9 @@ namespace quorvel {
 class ActionExecutor;
 class AppWindowRouter;
 class EventLog;
+class DesktopPlatform;
 class FocusReturning;
 class PanelWindow;
-class PlatformServices;
 class SettingsModel;
 
 // What every subsystem's wiring may use. The environment makes it before the first subsystem;
@@ -27,15 +27,14 @@ class AppServices : public QObject {
     Q_OBJECT
 
 public:
-    AppServices(SettingsModel& settings, const QProcessEnvironment& environment, PlatformServices& platform);
+    AppServices(SettingsModel& settings, const QProcessEnvironment& environment, DesktopPlatform& desktop);
     ~AppServices() override;
 
     SettingsModel& settings() const { return m_settings; }
     const QProcessEnvironment& environment() const { return m_environment; }
     const RuntimeLaunchPolicy& launchPolicy() const { return m_launchPolicy; }
-    PlatformServices& platform() const { return m_platform; }
     EventLog& eventLog() const { return *m_eventLog; }
-    FocusReturning& focusReturner() const;
+    FocusReturning& focusReturner() const { return m_focusReturner; }
     AppWindowRouter& router() const { return *m_router; }
     // The status line every subsystem reports to: the panel's, or a kept line before it exists.
     PanelWindow& panel() const { return *m_panel; }
@@ -73,7 +72,7 @@ private:
     SettingsModel& m_settings;
     const QProcessEnvironment m_environment;
     const RuntimeLaunchPolicy m_launchPolicy;
-    PlatformServices& m_platform;
+    FocusReturning& m_focusReturner;
     std::unique_ptr<EventLog> m_eventLog;
     std::unique_ptr<PanelWindow> m_statusKeeper;
     PanelWindow* m_panel = nullptr;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/appmemory/RunningApplicationsAccess.h"
-#include "core/execution/ScreenCaptureTool.h"
-#include "core/shell/StaleSiblingPolicy.h"
-#include "core/status/SystemStatsReaders.h"
-#include "core/triggers/GlobalTriggerModifierSet.h"
+#include "app/environment/CapturePlatform.h"
+#include "app/environment/ClipboardPlatform.h"
+#include "app/environment/DesktopPlatform.h"
+#include "app/environment/EnginePlatform.h"
+#include "app/environment/InputPlatform.h"
+#include "app/environment/NotificationPlatform.h"
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -62,125 +63,83 @@ class X11ModifierInputSource;
 class X11PasteKeyPoster;
 
 // The one place that picks, for every platform service the application uses, the Linux adapter
-// or the unavailable one. The X11 adapters serve on an X11 display; the desktop's own services
-// (D-Bus, its handlers, text recognition) serve anywhere. QUORVEL_PLATFORM=unavailable forces
-// every unavailable service (tests, and desktops this build cannot serve). Services that hold
-// state are made once and shared; the monitors and the hotkey service are made for their single
-// owner. The recording and recognition engines come from modules loaded on their first use
-// (EngineModule says where they are looked for). Main thread.
-class PlatformServices {
+// or the unavailable one, and the maker of the narrow platform parts the wirings receive. The X11
+// adapters serve on an X11 display; the desktop's own services (D-Bus, its handlers, text
+// recognition) serve anywhere. QUORVEL_PLATFORM=unavailable forces every unavailable service
+// (tests, and desktops this build cannot serve). Services that hold state are made once and
+// shared; the monitors and the hotkey service are made for their single owner. The recording and
+// recognition engines come from modules loaded on their first use (EngineModule says where they
+// are looked for). Main thread.
+class PlatformServices final : public InputPlatform,
+                               public CapturePlatform,
+                               public ClipboardPlatform,
+                               public EnginePlatform,
+                               public NotificationPlatform,
+                               public DesktopPlatform {
 public:
     explicit PlatformServices(const QProcessEnvironment& environment);
-    ~PlatformServices();
+    ~PlatformServices() override;
     PlatformServices(const PlatformServices&) = delete;
     PlatformServices& operator=(const PlatformServices&) = delete;
 
     bool usesX11() const { return m_x11; }
 
-    std::unique_ptr<HotkeyService> makeHotkeyService();
-    // The statistics tile's wide tray item: the XEmbed one on X11 unless a StatusNotifierItem
-    // host draws the tray icons, which cannot hold an item wider than tall.
-    std::unique_ptr<WideTrayItem> makeWideTrayItem();
-    std::unique_ptr<ModifierTapMonitoring> makeModifierTapMonitor();
-    // `excludedModifiers`: the modifiers whose single tap already does something.
+    std::unique_ptr<HotkeyService> makeHotkeyService() override;
+    std::unique_ptr<ModifierTapMonitoring> makeModifierTapMonitor() override;
     std::unique_ptr<ModifierDoubleTapMonitoring> makeDoubleTapMonitor(
-        std::function<GlobalTriggerModifierSet()> excludedModifiers);
-    std::shared_ptr<PanelActivation> panelActivation();
-    // Floating windows that stay on every virtual desktop.
-    std::shared_ptr<StickyWindows> stickyWindows();
-    std::shared_ptr<KeyboardInputSources> inputSources();
-    FocusReturning& focusReturner();
-    WindowArranging& windowArranger();
-    KeepAwakeSwitching& keepAwake();
-    DesktopIconsSwitching& desktopIcons();
-    PathRevealing& pathRevealer();
-    // What the session offers in place of privacy permissions; nothing offered off X11.
-    DesktopCapabilityProbing& desktopCapabilities();
-    // Whether the key is held right now, for badges that never take the focus; an empty
-    // function when that cannot be known.
-    std::function<bool()> escapeKeyProbe();
+        std::function<GlobalTriggerModifierSet()> excludedModifiers) override;
+    std::shared_ptr<PanelActivation> panelActivation() override;
+    std::shared_ptr<KeyboardInputSources> inputSources() override;
+    std::function<bool()> escapeKeyProbe() override;
+    std::shared_ptr<InjectedKeyLedger> injectedKeyLedger() override;
 
-    // The system clipboard as the history, the actions and the executor see it: one adapter,
-    // one change count. Without a clipboard (no GUI application) nothing is offered.
-    QClipboard* applicationClipboard() const;
-    std::shared_ptr<ClipboardPasteboard> pasteboard();
-    std::shared_ptr<ClipboardAccessing> clipboardAccess();
+    std::shared_ptr<ScreenCapturing> makeScreenCapturer(
+        std::shared_ptr<ScreenCaptureContext> context) override;
+    std::function<CaptureDisplaySnapshotSet()> displayFreeze() override;
+    std::function<QList<CaptureOverlayWindowCandidate>()> windowCandidates() override;
+    std::shared_ptr<TransientCaptureInput> transientCaptureInput() override;
+    CaptureDisplaySnapshotSet selectionBackdrop() override;
+    std::function<void()> ownEscapeTap() override;
+    std::function<void()> captureSound() override;
 
-    // Screenshots: on X11 the capture service over the display freeze, the window list and the
-    // window pictures, with the application's side from `context`; elsewhere the unavailable one.
-    std::shared_ptr<ScreenCapturing> makeScreenCapturer(std::shared_ptr<ScreenCaptureContext> context);
-    // Freezes every display now, from the main thread (throws CaptureDisplaySnapshotError; always
-    // refuses off X11), and lists the windows the overlay offers.
-    std::function<CaptureDisplaySnapshotSet()> displayFreeze();
-    std::function<QList<CaptureOverlayWindowCandidate>()> windowCandidates();
-    // The menu pre-freeze's desktop events and transient windows; the unavailable one off X11.
-    std::shared_ptr<TransientCaptureInput> transientCaptureInput();
-    // What a region selection shows under the overlay: the live screen (an empty set) where a
-    // compositor blends the overlay over it, else every display frozen now, since an unblended
-    // overlay would hide the screen. Empty off X11. Throws CaptureDisplaySnapshotError.
-    CaptureDisplaySnapshotSet selectionBackdrop();
-    // Sends one Escape press and release as our own input (noted in the injected key ledger), to
-    // close a menu of another application that keeps the keyboard grab the overlay needs. Does
-    // nothing off X11.
-    std::function<void()> ownEscapeTap();
-    // Plays the capture sound; empty where the desktop has no sound.
-    std::function<void()> captureSound();
+    QClipboard* applicationClipboard() const override;
+    std::shared_ptr<ClipboardPasteboard> pasteboard() override;
+    std::shared_ptr<ClipboardAccessing> clipboardAccess() override;
+    AutoPasteKeyPosting& autoPasteKeyPoster() override;
+    const AutoPasteAccessibilityTrustChecking& autoPasteTrustChecker() override;
+    AutoPasteTargetWindows& autoPasteTargetWindows() override;
 
-    std::shared_ptr<RunningAppControlling> runningApps();
-    // The paste keystroke (Ctrl+V through XTEST), whether it can be sent (XTEST present), and
-    // the target's windows (EWMH active window). Made on first use; unavailable off X11.
-    AutoPasteKeyPosting& autoPasteKeyPoster();
-    const AutoPasteAccessibilityTrustChecking& autoPasteTrustChecker();
-    AutoPasteTargetWindows& autoPasteTargetWindows();
-    // The screen grabber and movie writer, from the media module loaded by the first start;
-    // refuses every start off X11 or without the module.
-    std::shared_ptr<ScreenRecorder> screenRecorder();
-    // Movies to looping GIFs, from the media module; needs no display.
-    std::shared_ptr<GifExporting> gifExporter();
-    // The running applications as the resource window lists them; `selfBundlePath` is never
-    // asked to quit. Nothing runs off X11.
-    RunningApplicationsAccess runningApplications(const QString& selfBundlePath);
-    // Text and QR code recognition from the recognition module, which the first warm-up or
-    // recognition loads; without it, recognition is unavailable.
-    std::shared_ptr<TextRecognizing> textRecognizer();
-    // Loads the recognition engine on a background thread, when recognition becomes likely; it is
-    // unloaded again after `textRecognitionIdleRelease` without use.
-    void warmUpTextRecognition();
+    std::shared_ptr<ScreenRecorder> screenRecorder() override;
+    std::shared_ptr<GifExporting> gifExporter() override;
+    std::shared_ptr<TextRecognizing> textRecognizer() override;
+    void warmUpTextRecognition() override;
     static constexpr std::chrono::minutes textRecognitionIdleRelease { 3 };
-    std::shared_ptr<BarcodeRecognizing> barcodeRecognizer();
-    // With QUORVEL_OPEN_LOG set, URLs are written there instead of opened.
-    std::shared_ptr<URLOpening> urlOpener();
-    // `showFailure` tells the user about a background script that failed.
-    std::shared_ptr<ShellScriptRunning> makeScriptRunner(std::function<void(const QString&)> showFailure);
+    std::shared_ptr<BarcodeRecognizing> barcodeRecognizer() override;
 
-    // The desktop's notification server with our own pending reminders; an unavailable centre
-    // where there is no session bus.
-    std::shared_ptr<ExpiryNotificationCenter> notificationCenter();
-    // Checked clicks on our notifications (identifier, action key), delivered to `context`'s thread.
+    std::shared_ptr<ExpiryNotificationCenter> notificationCenter() override;
     void connectNotificationActivations(
-        QObject* context, std::function<void(const QString&, const QString&)> activated);
-    // A resume from suspend or a change of time zone; never where nothing can tell.
-    void connectClockChanges(QObject* context, std::function<void()> changed);
-    // Sends the reminders that came due while timers could not see the clock, and re-arms.
-    void rearmNotifications();
+        QObject* context, std::function<void(const QString&, const QString&)> activated) override;
+    void connectClockChanges(QObject* context, std::function<void()> changed) override;
+    void rearmNotifications() override;
 
-    // Resume from sleep, a set clock, a new time zone: one watcher for every wall-clock deadline.
-    ClockWatching& clockWatcher();
-    // The kernel's counters; the same on every desktop.
-    SystemStatsReaders systemStatsReaders();
-    // Other copies of this program on the same data folder, and asking them to quit.
+    std::unique_ptr<WideTrayItem> makeWideTrayItem() override;
+    std::shared_ptr<StickyWindows> stickyWindows() override;
+    FocusReturning& focusReturner() override;
+    WindowArranging& windowArranger() override;
+    KeepAwakeSwitching& keepAwake() override;
+    DesktopIconsSwitching& desktopIcons() override;
+    PathRevealing& pathRevealer() override;
+    DesktopCapabilityProbing& desktopCapabilities() override;
+    std::shared_ptr<RunningAppControlling> runningApps() override;
+    RunningApplicationsAccess runningApplications(const QString& selfBundlePath) override;
+    std::shared_ptr<URLOpening> urlOpener() override;
+    std::shared_ptr<ShellScriptRunning> makeScriptRunner(
+        std::function<void(const QString&)> showFailure) override;
+    ClockWatching& clockWatcher() override;
+    SystemStatsReaders systemStatsReaders() override;
     QList<StaleSiblingPolicy::RunningCopy> runningCopies(
-        const QString& programName, const QString& dataFolder);
-    void terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds);
-    // Before anything else runs: ends the copy of ours that holds the instance but does not
-    // answer, and waits for it (at most about `forceAfterSeconds` + 1 s).
-    static bool endUnresponsiveCopy(qint64 processId, double forceAfterSeconds);
-    // A desktop notification for a start that failed before any window exists.
-    static bool notifyStartFailure(const QString& summary, const QString& body);
-
-    // Keys this application types itself: whatever injects keys notes them here, and the
-    // modifier gestures leave them out.
-    std::shared_ptr<InjectedKeyLedger> injectedKeyLedger();
+        const QString& programName, const QString& dataFolder) override;
+    void terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds) override;
 
 private:
     std::shared_ptr<X11ModifierInputSource> modifierInputSource();

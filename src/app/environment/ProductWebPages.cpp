@@ -1,7 +1,6 @@
 #include "app/environment/ProductWebPages.h"
 
-#include "app/environment/AppServices.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/DesktopPlatform.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "core/execution/FeedbackTiming.h"
 #include "core/execution/URLOpening.h"
@@ -11,9 +10,9 @@
 
 namespace quorvel::ProductWebPages {
 
-void open(AppServices& services, QLatin1StringView address)
+void open(DesktopPlatform& desktop, QLatin1StringView address)
 {
-    if (services.platform().urlOpener()->open(QUrl(address)))
+    if (desktop.urlOpener()->open(QUrl(address)))
         return;
     FloatingFeedbackPresenter::shared().showReceipt(
         ActionReceipt {

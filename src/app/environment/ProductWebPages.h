@@ -4,7 +4,7 @@
 
 namespace quorvel {
 
-class AppServices;
+class DesktopPlatform;
 
 // Ombril's own pages on the web, opened in the default browser from the tray menu and Settings.
 namespace ProductWebPages {
@@ -13,7 +13,7 @@ inline constexpr QLatin1StringView changelog { "https://ombril.app/changelog" };
 inline constexpr QLatin1StringView support { "https://ombril.app/support" };
 
 // Opens the page; a browser that cannot be started is reported in a receipt.
-void open(AppServices& services, QLatin1StringView address);
+void open(DesktopPlatform& desktop, QLatin1StringView address);
 
 } // namespace ProductWebPages
 } // namespace quorvel

@@ -140,8 +140,7 @@ void ExpiryDashboardWindow::reload()
     m_emptyState->parentWidget()->setVisible(prepared.isEmpty());
     m_scrollArea->setVisible(!prepared.isEmpty());
     updateSpendSummary();
-    if (onChange)
-        onChange();
+    emit changed();
 }
 
 void ExpiryDashboardWindow::showUnreadableState(const std::optional<QString>& notice)
@@ -219,8 +218,8 @@ void ExpiryDashboardWindow::addTapped()
             items.append(added);
             return std::optional(items);
         });
-        if (saved && onItemAdded)
-            onItemAdded(added);
+        if (saved)
+            emit itemAdded(added);
         return saved;
     });
 }

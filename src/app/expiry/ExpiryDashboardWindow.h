@@ -32,10 +32,6 @@ public:
         ExpiryStore& store, ExpiryAddForm::ClipboardText clipboardText, QWidget* parent = nullptr);
     ~ExpiryDashboardWindow() override;
 
-    // Set by the owner on every show: after every reload, and after an added item was saved.
-    std::function<void()> onChange;
-    std::function<void(const TrackedExpiry&)> onItemAdded;
-
     // Centres a hidden window, reloads, shows it in front with the focus.
     void showDashboard();
     void reload();
@@ -52,6 +48,11 @@ public:
     ExpiryCard* card(const QString& itemID) const;
     QList<ExpiryCard*> cards() const;
     QScrollArea* cardArea() const { return m_scrollArea; }
+
+signals:
+    // After every reload, and after an added item was saved.
+    void changed();
+    void itemAdded(const TrackedExpiry& item);
 
 private:
     using ListChange = std::function<std::optional<QList<TrackedExpiry>>(QList<TrackedExpiry> items)>;

@@ -2,7 +2,8 @@
 
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/ClipboardPlatform.h"
+#include "app/environment/NotificationPlatform.h"
 #include "app/expiry/ExpiryDashboardWindow.h"
 #include "app/views/HiddenWindowRelease.h"
 #include "core/actions/BuiltInActionID.h"
@@ -25,8 +26,11 @@ constexpr std::chrono::seconds expiryBadgeInterval { 1800 };
 constexpr qint64 expiryAttentionDays = 7;
 } // namespace
 
-ExpiryWiring::ExpiryWiring(AppServices& services)
+ExpiryWiring::ExpiryWiring(
+    AppServices& services, NotificationPlatform& notificationPlatform, ClipboardPlatform& clipboardPlatform)
     : m_services(services)
+    , m_notificationPlatform(notificationPlatform)
+    , m_clipboardPlatform(clipboardPlatform)
     , m_clickRouter(new ExpiryNotificationClickRouter(this))
 {
     m_badgeTimer.setInterval(expiryBadgeInterval);
@@ -35,20 +39,20 @@ ExpiryWiring::ExpiryWiring(AppServices& services)
         reconcileNotifications();
     });
 
-    PlatformServices& platform = services.platform();
     const RuntimeLaunchPolicy& policy = services.launchPolicy();
     // A smoke run without network shows no reminders at all.
     m_notifications = ExpiryNotificationScheduler::make(
-        policy.isNoNetworkSmoke ? nullptr : platform.notificationCenter());
+        policy.isNoNetworkSmoke ? nullptr : m_notificationPlatform.notificationCenter());
     if (policy.allowsNotificationRouting) {
         m_clickRouter->setOnOpenExpiryItem(
             [this](const std::optional<QString>& itemID) { showExpiryDashboard(itemID); });
-        platform.connectNotificationActivations(
+        m_notificationPlatform.connectNotificationActivations(
             this, [this](const QString& identifier, const QString& actionKey) {
                 m_clickRouter->handleResponse(identifier, actionKey);
             });
     }
-    platform.connectClockChanges(this, [&platform] { platform.rearmNotifications(); });
+    m_notificationPlatform.connectClockChanges(
+        this, [&platform = m_notificationPlatform] { platform.rearmNotifications(); });
 
     services.router().registerWindow(
         BuiltInActionID::openExpiryDashboard, [this]() -> QWidget* { return m_dashboard.get(); },
@@ -99,7 +103,7 @@ void ExpiryWiring::showExpiryDashboard(const std::optional<QString>& highlighted
 void ExpiryWiring::showDashboardWindow()
 {
     if (!m_dashboard) {
-        QClipboard* clipboard = m_services.platform().applicationClipboard();
+        QClipboard* clipboard = m_clipboardPlatform.applicationClipboard();
         m_dashboard
             = std::make_unique<ExpiryDashboardWindow>(store(), [clipboard]() -> std::optional<QString> {
                   if (!clipboard || !clipboard->mimeData() || !clipboard->mimeData()->hasText())
@@ -107,15 +111,15 @@ void ExpiryWiring::showDashboardWindow()
                   return clipboard->text();
               });
         HiddenWindowRelease::watch(m_dashboard.get());
+        connect(m_dashboard.get(), &ExpiryDashboardWindow::changed, this, [this] {
+            refreshBadge();
+            reconcileNotifications();
+        });
+        connect(
+            m_dashboard.get(), &ExpiryDashboardWindow::itemAdded, this, [this](const TrackedExpiry& added) {
+                m_notifications->requestAuthorizationThenReconcile(store().load(), added);
+            });
     }
-    // Attached anew on every show, so that they always reach this wiring's current services.
-    m_dashboard->onChange = [this] {
-        refreshBadge();
-        reconcileNotifications();
-    };
-    m_dashboard->onItemAdded = [this](const TrackedExpiry& added) {
-        m_notifications->requestAuthorizationThenReconcile(store().load(), added);
-    };
     m_dashboard->showDashboard();
 }
 

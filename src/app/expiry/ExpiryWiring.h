@@ -9,6 +9,8 @@
 
 namespace quorvel {
 
+class NotificationPlatform;
+class ClipboardPlatform;
 class AppServices;
 class ExpiryDashboardWindow;
 class ExpiryNotificationClickRouter;
@@ -23,7 +25,8 @@ class ExpiryWiring : public QObject {
     Q_OBJECT
 
 public:
-    explicit ExpiryWiring(AppServices& services);
+    ExpiryWiring(AppServices& services, NotificationPlatform& notificationPlatform,
+        ClipboardPlatform& clipboardPlatform);
     ~ExpiryWiring() override;
 
     // Made on first use.
@@ -45,6 +48,8 @@ private:
     void showDashboardWindow();
 
     AppServices& m_services;
+    NotificationPlatform& m_notificationPlatform;
+    ClipboardPlatform& m_clipboardPlatform;
     std::unique_ptr<ExpiryStore> m_store;
     QTimer m_badgeTimer;
     std::shared_ptr<ExpiryNotificationScheduler> m_notifications;

@@ -137,7 +137,7 @@ MarkdownWindow& MarkdownEditorHost::ensureWindow()
         },
         m_prompts);
     // A clean close ends this window: the next request builds a fresh one.
-    window->onCleanClose = [window] { window->deleteLater(); };
+    connect(window, &MarkdownWindow::closedClean, window, &QObject::deleteLater);
     connect(window, &QObject::destroyed, this, &MarkdownEditorHost::windowGone);
     // How long a window takes to show its first page, for the benches.
     if (m_eventLog.filePath())

@@ -531,8 +531,8 @@ void MarkdownWindow::closeEvent(QCloseEvent* event)
         }
     }
     event->accept();
-    if (!m_dirty && onCleanClose)
-        onCleanClose();
+    if (!m_dirty)
+        emit closedClean();
 }
 
 } // namespace quorvel

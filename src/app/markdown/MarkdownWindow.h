@@ -82,10 +82,9 @@ public:
     bool isDirty() const { return m_dirty; }
     Mode mode() const { return m_mode; }
 
-    // Called once the window closed without unsaved changes.
-    std::function<void()> onCleanClose;
-
 signals:
+    // The window closed without unsaved changes.
+    void closedClean();
     // A newly rendered page finished loading in the preview.
     void previewShown(bool ok);
     // A PDF export ended; ok is false when it failed (the alert has been shown).

@@ -64,8 +64,7 @@ void NetworkWaveformView::setSystemReducesMotion(bool reduces)
 {
     m_systemReducesMotion = reduces;
     syncScrollTimer();
-    if (onRedrawNeeded)
-        onRedrawNeeded();
+    emit redrawNeeded();
 }
 
 bool NetworkWaveformView::reducesMotion() const
@@ -122,8 +121,7 @@ void NetworkWaveformView::tick()
         return;
     }
     m_history.tick(clock(), reducesMotion());
-    if (onRedrawNeeded)
-        onRedrawNeeded();
+    emit redrawNeeded();
 }
 
 void NetworkWaveformView::draw(

@@ -40,7 +40,6 @@ public:
     std::function<double()> clock;
     // Whether the owner's window is shown, not minimised and exposed.
     std::function<bool()> isOnScreen;
-    std::function<void()> onRedrawNeeded;
 
     // When set, replaces the desktop's reduce-motion setting.
     std::optional<bool> reduceMotionOverride;
@@ -64,6 +63,9 @@ public:
     void draw(QPainter& painter, const SystemStatsSnapshot& snapshot, double x, double height);
     // The placeholder block shown while the first sample is awaited.
     void drawLoading(QPainter& painter, double x, double height);
+
+signals:
+    void redrawNeeded();
 
 private:
     void stopTimer();

@@ -1,5 +1,6 @@
 #include "app/panel/PanelDataFooterView.h"
 
+#include "app/panel/FooterMetricButton.h"
 #include "app/panel/NetworkWaveformView.h"
 #include "app/panel/PanelDataFooterPainting.h"
 #include "app/views/DarkAppearanceColours.h"
@@ -24,11 +25,6 @@ namespace Layout = PanelDataFooterLayout;
 
 constexpr int preferredWidth = 672; // the panel's width less its side margins
 
-QString identifierOf(StatsMetric metric)
-{
-    return QStringLiteral("OmbrilResourceMetricButton.") + storedName(metric);
-}
-
 void fillDot(QPainter& painter, double x, double yUp, const QColor& colour, double height)
 {
     constexpr double size = 4;
@@ -38,30 +34,6 @@ void fillDot(QPainter& painter, double x, double yUp, const QColor& colour, doub
 }
 
 } // namespace
-
-PanelDataFooterView::MetricActionButton::MetricActionButton(StatsMetric metric, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_metric(metric)
-{
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    setObjectName(identifierOf(metric));
-    setAccessibleDescription(identifierOf(metric));
-}
-
-void PanelDataFooterView::MetricActionButton::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    if (onHoverChanged)
-        onHoverChanged(m_metric, true);
-}
-
-void PanelDataFooterView::MetricActionButton::leaveEvent(QEvent* event)
-{
-    QAbstractButton::leaveEvent(event);
-    if (onHoverChanged)
-        onHoverChanged(m_metric, false);
-}
 
 PanelDataFooterView::PanelDataFooterView(QWidget* parent)
     : QWidget(parent)
@@ -74,22 +46,14 @@ PanelDataFooterView::PanelDataFooterView(QWidget* parent)
     QPointer<PanelDataFooterView> self(this);
     m_waveform->isOnScreen = [self] { return self && self->isOnScreen(); };
     // The scroll repaints only the graph, 30 times a second; the rest changes with the samples.
-    m_waveform->onRedrawNeeded = [self] {
-        if (self)
-            self->update(self->waveformRect());
-    };
+    connect(m_waveform, &NetworkWaveformView::redrawNeeded, this, [this] { update(waveformRect()); });
 
     for (const StatsMetric metric : Layout::resourceMetrics) {
         auto* button = new MetricActionButton(metric, this);
         button->hide();
-        button->onHoverChanged = [self](StatsMetric hovered, bool isHovering) {
-            if (self)
-                self->metricHoverChanged(hovered, isHovering);
-        };
-        connect(button, &QAbstractButton::clicked, this, [this, metric] {
-            if (onMetricRequested)
-                onMetricRequested(metric);
-        });
+        connect(button, &FooterMetricButton::hoverChanged, this,
+            [this](StatsMetric hovered, bool isHovering) { metricHoverChanged(hovered, isHovering); });
+        connect(button, &QAbstractButton::clicked, this, [this, metric] { emit metricRequested(metric); });
         m_buttons.append(button);
     }
     refreshLocalizedChrome();
@@ -355,8 +319,7 @@ void PanelDataFooterView::mouseReleaseEvent(QMouseEvent* event)
     const QPointF at = event->position();
     for (const FooterMetricHitRect& hit : m_hitRects) {
         if (hit.rect.contains(at)) {
-            if (onMetricRequested)
-                onMetricRequested(hit.metric);
+            emit metricRequested(hit.metric);
             event->accept();
             return;
         }

@@ -14,6 +14,7 @@
 
 namespace quorvel {
 
+class FooterMetricButton;
 class NetworkWaveformView;
 
 // The live statistics strip along the bottom of the launcher panel: optional quota rings with
@@ -28,21 +29,7 @@ public:
     using Ring = QuotaRing;
     static constexpr int footerHeight = 48;
 
-    // The invisible button over one dot metric.
-    class MetricActionButton : public QAbstractButton {
-    public:
-        MetricActionButton(StatsMetric metric, QWidget* parent);
-        StatsMetric metric() const { return m_metric; }
-        std::function<void(StatsMetric, bool isHovering)> onHoverChanged;
-
-    protected:
-        void paintEvent(QPaintEvent*) override { }
-        void enterEvent(QEnterEvent* event) override;
-        void leaveEvent(QEvent* event) override;
-
-    private:
-        const StatsMetric m_metric;
-    };
+    using MetricActionButton = FooterMetricButton;
 
     enum class State { empty, awaiting, live };
 
@@ -58,8 +45,6 @@ public:
     void applyQuotaSignals(const QList<QuotaSignal>& signalList);
     // Re-applies the buttons' accessible names; the drawn texts follow the language by themselves.
     void refreshLocalizedChrome();
-
-    std::function<void(StatsMetric)> onMetricRequested;
 
     State state() const;
     const std::optional<SystemStatsSnapshot>& snapshot() const { return m_snapshot; }
@@ -78,6 +63,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+signals:
+    void metricRequested(StatsMetric metric);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -76,8 +76,8 @@ void PanelManageMenu::perform(PanelManageMenuCommand command, const QString& key
         return;
     case PanelManageMenuCommand::closeAppGroup: {
         const std::optional<ActionBinding> binding = bindingForKey ? bindingForKey(key) : std::nullopt;
-        if (binding && binding->kind == ActionBindingKind::appGroup && onAppGroupClose)
-            onAppGroupClose(*binding);
+        if (binding && binding->kind == ActionBindingKind::appGroup)
+            emit appGroupCloseRequested(*binding);
         return;
     }
     case PanelManageMenuCommand::toggleGlobalTrigger: {

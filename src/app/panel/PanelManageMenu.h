@@ -40,7 +40,6 @@ public:
     std::function<QWidget*()> window;
     // Flashes and runs the key.
     std::function<void(const QString& key)> activateKey;
-    std::function<void(const ActionBinding& binding)> onAppGroupClose;
     // Adopts the list in the panel and, with persist, hands it on to be validated and saved.
     std::function<void(const QList<ActionBinding>& bindings, bool persist)> applyBindings;
     // Writes the panel's status line (and tints the settings button as for any status).
@@ -59,6 +58,9 @@ public:
     void bindDraft(const KeyGridBindingDraft& draft, const QString& key);
     void setGlobalTrigger(bool on, const QString& key);
     void removeBinding(const QString& key);
+
+signals:
+    void appGroupCloseRequested(const ActionBinding& binding);
 
 private:
     void perform(PanelManageMenuCommand command, const QString& key);

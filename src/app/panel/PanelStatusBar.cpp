@@ -196,15 +196,10 @@ void PanelStatusBar::refreshToolbarToolTips()
     for (qsizetype i = 0; i < all.size(); ++i) {
         PanelToolbarButton* button = all[i];
         button->setHoverTitle(titles[i]);
-        QPointer<PanelStatusBar> self(this);
-        button->onHoverChanged = [self](PanelToolbarButton* hovered, bool isHovering) {
-            if (self)
-                self->toolbarHoverChanged(hovered, isHovering);
-        };
-        button->onInteractionBegan = [self] {
-            if (self)
-                self->clearToolbarHoverState();
-        };
+        connect(button, &PanelToolbarButton::hoverChanged, this,
+            [this](
+                PanelToolbarButton* hovered, bool isHovering) { toolbarHoverChanged(hovered, isHovering); });
+        connect(button, &PanelToolbarButton::interactionBegan, this, [this] { clearToolbarHoverState(); });
     }
 }
 

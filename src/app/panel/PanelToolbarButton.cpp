@@ -57,22 +57,19 @@ void PanelToolbarButton::enterEvent(QEnterEvent* event)
     QAbstractButton::enterEvent(event);
     // The floating tip takes over while the pointer is here; two tips at once would overlap.
     setToolTip(QString());
-    if (onHoverChanged)
-        onHoverChanged(this, true);
+    emit hoverChanged(this, true);
 }
 
 void PanelToolbarButton::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
     setToolTip(m_hoverTitle);
-    if (onHoverChanged)
-        onHoverChanged(this, false);
+    emit hoverChanged(this, false);
 }
 
 void PanelToolbarButton::mousePressEvent(QMouseEvent* event)
 {
-    if (onInteractionBegan)
-        onInteractionBegan();
+    emit interactionBegan();
     QAbstractButton::mousePressEvent(event);
 }
 

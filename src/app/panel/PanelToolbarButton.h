@@ -26,10 +26,11 @@ public:
     // The image's own description for assistive technology.
     void setImageDescription(const QString& description) { setAccessibleDescription(description); }
 
-    std::function<void(PanelToolbarButton*, bool isHovering)> onHoverChanged;
-    std::function<void()> onInteractionBegan;
-
     QSize sizeHint() const override;
+
+signals:
+    void hoverChanged(PanelToolbarButton* button, bool isHovering);
+    void interactionBegan();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

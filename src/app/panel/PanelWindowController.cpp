@@ -84,10 +84,8 @@ void PanelWindowController::buildManageMenu()
         if (self)
             self->activateKey(key);
     };
-    m_manageMenu->onAppGroupClose = [self](const ActionBinding& binding) {
-        if (self)
-            emit self->appGroupCloseRequested(binding);
-    };
+    connect(m_manageMenu.get(), &PanelManageMenu::appGroupCloseRequested, this,
+        &PanelWindowController::appGroupCloseRequested);
     m_manageMenu->applyBindings = [self](const QList<ActionBinding>& bindings, bool persist) {
         if (self)
             self->applyBindings(bindings, persist);
@@ -106,14 +104,10 @@ void PanelWindowController::buildView()
         return settings ? settings->showTileActionNames() : false;
     };
     buildManageMenu();
-    grid->onActivateKey = [self](const QString& key) {
-        if (self)
-            self->m_manageMenu->handleTileClick(key, QCursor::pos());
-    };
-    grid->onManageKey = [self](const QString& key) {
-        if (self)
-            self->m_manageMenu->popUp(key, QCursor::pos());
-    };
+    connect(grid, &KeyboardGridView::keyActivated, this,
+        [this](const QString& key) { m_manageMenu->handleTileClick(key, QCursor::pos()); });
+    connect(grid, &KeyboardGridView::manageKeyRequested, this,
+        [this](const QString& key) { m_manageMenu->popUp(key, QCursor::pos()); });
 
     PanelSearchPane* search = m_view->searchPane();
     search->setSources(this);
@@ -133,28 +127,18 @@ void PanelWindowController::buildView()
     connect(bar, &PanelStatusBar::expiryRequested, this, &PanelWindowController::expiryRequested);
     connect(bar, &PanelStatusBar::settingsRequested, this, &PanelWindowController::settingsRequested);
     connect(bar, &PanelStatusBar::keepAwakeToggleRequested, this, [this] {
-        if (onToggleKeepAwake)
-            (void)onToggleKeepAwake();
+        emit keepAwakeToggleRequested();
         refreshInlineToggleStates();
     });
     connect(bar, &PanelStatusBar::desktopIconsToggleRequested, this, [this] {
-        if (onToggleDesktopIcons)
-            (void)onToggleDesktopIcons();
+        emit desktopIconsToggleRequested();
         refreshInlineToggleStates();
     });
-    m_view->dataFooter()->onMetricRequested = [self](StatsMetric metric) {
-        if (self)
-            emit self->statsMetricRequested(metric);
-    };
+    connect(m_view->dataFooter(), &PanelDataFooterView::metricRequested, this,
+        &PanelWindowController::statsMetricRequested);
 
-    m_view->onDeactivated = [self] {
-        if (self)
-            self->handleDeactivation();
-    };
-    m_view->onActivated = [self] {
-        if (self)
-            self->handleActivation();
-    };
+    connect(m_view.get(), &PanelWindowView::deactivated, this, [this] { handleDeactivation(); });
+    connect(m_view.get(), &PanelWindowView::activated, this, [this] { handleActivation(); });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (window)
             m_lastFocusWindow = window;
@@ -370,9 +354,9 @@ void PanelWindowController::showPanel()
         showGridMode();
     }
 
-    if (onQuotaRefreshRequested) {
+    if (isSignalConnected(QMetaMethod::fromSignal(&PanelWindowController::quotaRefreshRequested))) {
         QPointer<PanelWindowController> self(this);
-        onQuotaRefreshRequested(m_state.allBindings,
+        emit quotaRefreshRequested(m_state.allBindings,
             [self](QHash<QString, QuotaLevel> levels, std::optional<QString>, QList<QuotaSignal> signalList) {
                 if (self)
                     self->applyQuotaSnapshot(levels, signalList);

@@ -91,9 +91,6 @@ public:
     // Providers and the requests that answer, set by the panel's wiring.
     using QuotaCompletion
         = std::function<void(QHash<QString, QuotaLevel>, std::optional<QString>, QList<QuotaSignal>)>;
-    std::function<void(const QList<ActionBinding>&, QuotaCompletion)> onQuotaRefreshRequested;
-    std::function<bool()> onToggleKeepAwake;
-    std::function<std::optional<bool>()> onToggleDesktopIcons;
     std::function<bool()> keepAwakeStateProvider;
     std::function<bool()> desktopHiddenStateProvider;
     std::function<QSet<QString>()> unavailableGlobalKeysProvider;
@@ -120,6 +117,11 @@ public:
     void runSelection();
 
 signals:
+    // Asked at every show; without a receiver the grid shows no quota dots.
+    void quotaRefreshRequested(const QList<ActionBinding>& bindings, const QuotaCompletion& done);
+    // The inline toggles; the panel reads the new states back through the state providers.
+    void keepAwakeToggleRequested();
+    void desktopIconsToggleRequested();
     // An in-panel edit to validate and save.
     void bindingsEdited(const QList<ActionBinding>& bindings);
     // An application-window built-in for the router; `sourceWindow` was active when the panel opened.

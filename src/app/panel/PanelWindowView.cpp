@@ -90,15 +90,14 @@ void PanelWindowView::showSearchMode()
 
 bool PanelWindowView::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && onActivated)
-        onActivated();
+    if (event->type() == QEvent::WindowActivate)
+        emit activated();
     if (event->type() == QEvent::WindowDeactivate) {
         // Only another application's window counts: a menu or a picker of this application
         // opened over the panel keeps it.
         QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !QApplication::activeWindow() && !QApplication::activePopupWidget()
-                && onDeactivated)
-                onDeactivated();
+            if (isVisible() && !QApplication::activeWindow() && !QApplication::activePopupWidget())
+                emit deactivated();
         });
     }
     return QWidget::event(event);

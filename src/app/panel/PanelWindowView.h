@@ -42,10 +42,11 @@ public:
     // After the hints or the status changed their texts.
     void layOut();
 
+signals:
     // The window lost the focus to another application.
-    std::function<void()> onDeactivated;
+    void deactivated();
     // The window manager gave the window the focus.
-    std::function<void()> onActivated;
+    void activated();
 
 protected:
     bool event(QEvent* event) override;

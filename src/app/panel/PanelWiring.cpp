@@ -5,7 +5,7 @@
 #include "app/clipboard/ClipboardWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/InputPlatform.h"
 #include "app/panel/PanelWindowController.h"
 #include "app/status/StatusWiring.h"
 #include "core/quota/QuotaMonitorService.h"
@@ -18,8 +18,8 @@
 
 namespace quorvel {
 
-PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, ActionWiring& actions,
-    ClipboardWiring& clipboard, StatusWiring& status)
+PanelWiring::PanelWiring(AppServices& services, InputPlatform& inputPlatform, BindingsWiring& bindings,
+    ActionWiring& actions, ClipboardWiring& clipboard, StatusWiring& status)
     : m_services(services)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -29,8 +29,8 @@ PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, Action
     panelServices.executor = services.executor();
     panelServices.eventLog = &services.eventLog();
     panelServices.settings = &services.settings();
-    panelServices.inputSources = services.platform().inputSources();
-    panelServices.activation = services.platform().panelActivation();
+    panelServices.inputSources = inputPlatform.inputSources();
+    panelServices.activation = inputPlatform.panelActivation();
     panelServices.focusReturner = &services.focusReturner();
     panelServices.activeFocusReturnTargetChanged
         = [&services](const std::optional<FocusReturnTarget>& target) {
@@ -47,12 +47,12 @@ PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, Action
         });
     connect(&panel, &PanelWindowController::appGroupCloseRequested, &actions, &ActionWiring::closeAppGroup);
     connect(&panel, &PanelWindowController::statsMetricRequested, &status, &StatusWiring::openStatsMetric);
-    panel.onQuotaRefreshRequested
-        = [&status](const QList<ActionBinding>& list, PanelWindowController::QuotaCompletion done) {
-              status.quotaMonitor().refresh(list, true,
-                  [done](const QHash<QString, QuotaLevel>& levels, const std::optional<QString>& text,
-                      const QList<QuotaSignal>& signalList) { done(levels, text, signalList); });
-          };
+    connect(&panel, &PanelWindowController::quotaRefreshRequested, &status,
+        [&status](const QList<ActionBinding>& list, const PanelWindowController::QuotaCompletion& done) {
+            status.quotaMonitor().refresh(list, true,
+                [done](const QHash<QString, QuotaLevel>& levels, const std::optional<QString>& text,
+                    const QList<QuotaSignal>& signalList) { done(levels, text, signalList); });
+        });
     // Readings pushed while the panel is open reach its dots and rings at once; a closed panel
     // ignores them and asks again when it opens.
     connect(
@@ -71,8 +71,10 @@ PanelWiring::PanelWiring(AppServices& services, BindingsWiring& bindings, Action
     requestsBuiltIn(&PanelWindowController::settingsRequested, QStringLiteral("openSettings"));
     requestsBuiltIn(&PanelWindowController::calculatorRequested, QStringLiteral("openCalculator"));
     requestsBuiltIn(&PanelWindowController::expiryRequested, QStringLiteral("openExpiryDashboard"));
-    panel.onToggleKeepAwake = [&actions] { return actions.toggleKeepAwake(); };
-    panel.onToggleDesktopIcons = [&actions]() -> std::optional<bool> { return actions.toggleDesktopIcons(); };
+    connect(&panel, &PanelWindowController::keepAwakeToggleRequested, &actions,
+        [&actions] { (void)actions.toggleKeepAwake(); });
+    connect(&panel, &PanelWindowController::desktopIconsToggleRequested, &actions,
+        [&actions] { (void)actions.toggleDesktopIcons(); });
     panel.keepAwakeStateProvider = [&actions] { return actions.keepAwakeIsActive(); };
     panel.desktopHiddenStateProvider = [&actions] { return actions.desktopIconsAreHidden(); };
     panel.calculatorClipboardNumberProvider = [&clipboard] { return clipboard.freshlyCopiedNumber(); };

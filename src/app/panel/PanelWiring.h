@@ -8,6 +8,7 @@ class QWidget;
 
 namespace quorvel {
 
+class InputPlatform;
 class ActionWiring;
 class AppServices;
 class BindingsWiring;
@@ -23,8 +24,8 @@ class PanelWiring : public QObject {
     Q_OBJECT
 
 public:
-    PanelWiring(AppServices& services, BindingsWiring& bindings, ActionWiring& actions,
-        ClipboardWiring& clipboard, StatusWiring& status);
+    PanelWiring(AppServices& services, InputPlatform& inputPlatform, BindingsWiring& bindings,
+        ActionWiring& actions, ClipboardWiring& clipboard, StatusWiring& status);
     ~PanelWiring() override;
 
     PanelWindow& panel() const;

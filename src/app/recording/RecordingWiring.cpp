@@ -3,7 +3,9 @@
 #include "app/capture/CaptureWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/CapturePlatform.h"
+#include "app/environment/DesktopPlatform.h"
+#include "app/environment/EnginePlatform.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/recording/RecordingConfirmPanel.h"
 #include "app/recording/RecordingHud.h"
@@ -93,11 +95,15 @@ QScreen* screenOfRegion(const ScreenCaptureRegion& region)
 
 } // namespace
 
-RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
+RecordingWiring::RecordingWiring(AppServices& services, EnginePlatform& enginePlatform,
+    DesktopPlatform& desktopPlatform, CapturePlatform& capturePlatform, CaptureWiring& capture)
     : m_services(services)
+    , m_enginePlatform(enginePlatform)
+    , m_desktopPlatform(desktopPlatform)
+    , m_capturePlatform(capturePlatform)
     , m_capture(capture)
     , m_service(std::make_unique<ScreenRecordingService>(
-          services.platform().screenRecorder(), [] { return QDateTime::currentDateTime(); }))
+          m_enginePlatform.screenRecorder(), [] { return QDateTime::currentDateTime(); }))
 {
     const auto setStatus = [this](const QString& text) { this->setStatus(text); };
     m_service->setCallbacks({
@@ -109,13 +115,13 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
         [this](const QString& text) { reportFailure(text); },
     });
     m_service->setAfterSave([this](const QString& path) { return deliver(path); });
-    m_service->setGifExporter(services.platform().gifExporter());
+    m_service->setGifExporter(m_enginePlatform.gifExporter());
     // The recorder's thread hands the failure to the main thread; gone with this wiring.
-    services.platform().screenRecorder()->setFailureHandler([this] {
+    m_enginePlatform.screenRecorder()->setFailureHandler([this] {
         QMetaObject::invokeMethod(
             this, [this] { m_service->recorderFailed(); }, Qt::QueuedConnection);
     });
-    services.platform().screenRecorder()->setMicrophoneLostHandler([this] {
+    m_enginePlatform.screenRecorder()->setMicrophoneLostHandler([this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -124,7 +130,7 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             },
             Qt::QueuedConnection);
     });
-    services.platform().screenRecorder()->setSoundQuietHandler([this](RecordingSoundSource source) {
+    m_enginePlatform.screenRecorder()->setSoundQuietHandler([this](RecordingSoundSource source) {
         QMetaObject::invokeMethod(
             this,
             [this, source] {
@@ -133,7 +139,7 @@ RecordingWiring::RecordingWiring(AppServices& services, CaptureWiring& capture)
             },
             Qt::QueuedConnection);
     });
-    services.platform().screenRecorder()->setFramesDroppingHandler([this] {
+    m_enginePlatform.screenRecorder()->setFramesDroppingHandler([this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -164,17 +170,17 @@ RecordingWiring::~RecordingWiring()
     // A recording still running when the application goes keeps what it wrote. Its threads have
     // ended before the failure handler is let go.
     m_service->finishBeforeExit();
-    m_services.platform().screenRecorder()->setFailureHandler({});
-    m_services.platform().screenRecorder()->setMicrophoneLostHandler({});
-    m_services.platform().screenRecorder()->setSoundQuietHandler({});
-    m_services.platform().screenRecorder()->setFramesDroppingHandler({});
+    m_enginePlatform.screenRecorder()->setFailureHandler({});
+    m_enginePlatform.screenRecorder()->setMicrophoneLostHandler({});
+    m_enginePlatform.screenRecorder()->setSoundQuietHandler({});
+    m_enginePlatform.screenRecorder()->setFramesDroppingHandler({});
     delete m_confirm;
 }
 
 void RecordingWiring::reportWorkProgressTo(const std::shared_ptr<RecordingWorkProgress>& progress)
 {
-    m_services.platform().screenRecorder()->setProgress(progress);
-    m_services.platform().gifExporter()->setProgress(progress);
+    m_enginePlatform.screenRecorder()->setProgress(progress);
+    m_enginePlatform.gifExporter()->setProgress(progress);
 }
 
 RecordingConfirmPanel* RecordingWiring::confirmPanel() const
@@ -202,12 +208,11 @@ RecordingDelivery RecordingWiring::deliver(const QString& path)
     // The setting as it is now: a change made while recording counts.
     switch (m_services.settings().recordingAfterAction()) {
     case RecordingAfterAction::revealInFinder:
-        return m_services.platform().pathRevealer().reveal(path) ? RecordingDelivery::shown
-                                                                 : RecordingDelivery::notified;
+        return m_desktopPlatform.pathRevealer().reveal(path) ? RecordingDelivery::shown
+                                                             : RecordingDelivery::notified;
     case RecordingAfterAction::openFile:
-        return m_services.platform().urlOpener()->open(QUrl::fromLocalFile(path))
-            ? RecordingDelivery::opened
-            : RecordingDelivery::notified;
+        return m_desktopPlatform.urlOpener()->open(QUrl::fromLocalFile(path)) ? RecordingDelivery::opened
+                                                                              : RecordingDelivery::notified;
     case RecordingAfterAction::notifyOnly:
         break;
     }
@@ -243,11 +248,10 @@ void RecordingWiring::showSaved(const QString& path)
         return;
     if (!m_chip) {
         m_chip = std::make_unique<RecordingSavedChip>();
-        connect(m_chip.get(), &RecordingSavedChip::openRequested, this, [this](const QString& file) {
-            m_services.platform().urlOpener()->open(QUrl::fromLocalFile(file));
-        });
+        connect(m_chip.get(), &RecordingSavedChip::openRequested, this,
+            [this](const QString& file) { m_desktopPlatform.urlOpener()->open(QUrl::fromLocalFile(file)); });
         connect(m_chip.get(), &RecordingSavedChip::revealRequested, this,
-            [this](const QString& file) { m_services.platform().pathRevealer().reveal(file); });
+            [this](const QString& file) { m_desktopPlatform.pathRevealer().reveal(file); });
     }
     m_chip->showFor(path, QGuiApplication::primaryScreen()->availableGeometry());
 }
@@ -305,12 +309,12 @@ void RecordingWiring::selectRegion()
     CaptureOverlayRequest request;
     request.options = ScreenCaptureSelectionOptions::rectangle();
     try {
-        request.displaySnapshots = m_services.platform().selectionBackdrop();
+        request.displaySnapshots = m_capturePlatform.selectionBackdrop();
     } catch (const CaptureDisplaySnapshotError& error) {
         reportFailure(L10n::tr(L10nKey::recordingFailedFormat, error.description()));
         return;
     }
-    request.windowCandidates = m_services.platform().windowCandidates()();
+    request.windowCandidates = m_capturePlatform.windowCandidates()();
     request.lastRegion = m_capture.recentScreenCaptureStore().lastRegion();
     request.instantCapture = true;
     request.defaultAction = CaptureOverlayAction::copy;

@@ -14,6 +14,9 @@ class QScreen;
 
 namespace quorvel {
 
+class EnginePlatform;
+class DesktopPlatform;
+class CapturePlatform;
 class AppServices;
 class CaptureWiring;
 class RecordingConfirmPanel;
@@ -32,7 +35,8 @@ class RecordingWiring : public QObject {
     Q_OBJECT
 
 public:
-    RecordingWiring(AppServices& services, CaptureWiring& capture);
+    RecordingWiring(AppServices& services, EnginePlatform& enginePlatform, DesktopPlatform& desktopPlatform,
+        CapturePlatform& capturePlatform, CaptureWiring& capture);
     ~RecordingWiring() override;
 
     ScreenRecordingService& service() { return *m_service; }
@@ -75,6 +79,9 @@ private:
     void showSaved(const QString& path);
 
     AppServices& m_services;
+    EnginePlatform& m_enginePlatform;
+    DesktopPlatform& m_desktopPlatform;
+    CapturePlatform& m_capturePlatform;
     CaptureWiring& m_capture;
     std::unique_ptr<ScreenRecordingService> m_service;
     ScreenRecordingActionRouter m_router;

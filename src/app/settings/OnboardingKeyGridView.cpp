@@ -25,10 +25,7 @@ OnboardingKeyGridView::OnboardingKeyGridView(QWidget* parent)
             tile->move(static_cast<int>((rowIndentTiles[static_cast<std::size_t>(row)] + column)
                            * (tileSize.width() + gap)),
                 static_cast<int>(row * (tileSize.height() + gap)));
-            connect(tile, &OnboardingKeyTile::clicked, this, [this, key] {
-                if (onSelectKey)
-                    onSelectKey(key);
-            });
+            connect(tile, &OnboardingKeyTile::clicked, this, [this, key] { emit keySelected(key); });
             m_tiles.insert(key, tile);
         }
     }

@@ -5,8 +5,6 @@
 #include <QHash>
 #include <QWidget>
 
-#include <functional>
-
 namespace quorvel {
 
 class OnboardingKeyTile;
@@ -19,14 +17,15 @@ class OnboardingKeyGridView : public QWidget {
 public:
     explicit OnboardingKeyGridView(QWidget* parent = nullptr);
 
-    std::function<void(const QString& key)> onSelectKey;
-
     // A later binding on the same key wins.
     void update(const QList<ActionBinding>& bindings);
     using QWidget::update;
     OnboardingKeyTile* tile(const QString& key) const { return m_tiles.value(key); }
 
     QSize sizeHint() const override;
+
+signals:
+    void keySelected(const QString& key);
 
 private:
     QHash<QString, OnboardingKeyTile*> m_tiles;

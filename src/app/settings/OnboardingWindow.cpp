@@ -303,7 +303,7 @@ QWidget* OnboardingWindow::makeKeys()
     grid->setObjectName(QStringLiteral("onboardingKeyGrid"));
     grid->setFixedSize(grid->sizeHint());
     grid->update(m_context.bindings ? m_context.bindings() : QList<ActionBinding>());
-    grid->onSelectKey = [this](const QString& key) { editKey(key); };
+    connect(grid, &OnboardingKeyGridView::keySelected, this, [this](const QString& key) { editKey(key); });
     layout->addWidget(grid, 0, Qt::AlignHCenter);
     layout->addWidget(hint(L10nKey::onboardingKeysDefaultHint));
     m_keyStatus = SettingsRows::note(m_keyStatusText, 11, pageWidth);

@@ -59,7 +59,7 @@ SettingsKeysPage::SettingsKeysPage(
         = [this](const QList<ActionBinding>& bindings) { applyBindingList(bindings, QString(), QString()); };
     page->addWidget(m_board, 0, Qt::AlignHCenter);
     m_grid = new KeyGridEditorView;
-    m_grid->onSelectKey = [this](const QString& key) { selectKey(key); };
+    connect(m_grid, &KeyGridEditorView::keySelected, this, [this](const QString& key) { selectKey(key); });
     page->addWidget(m_grid, 0, Qt::AlignHCenter);
     m_detail = new QWidget;
     m_detail->setMinimumWidth(detailWidth);

@@ -42,23 +42,20 @@ SettingsSidebar::SettingsSidebar(QWidget* parent)
         m_pages->addItem(L10n::tr(SettingsPages::titleKey(page)));
     connect(m_pages, &QListWidget::currentRowChanged, this, [this](int row) {
         constexpr auto pages = allCases<SettingsPage>();
-        if (m_synchronizingSelection || row < 0 || row >= static_cast<int>(pages.size()) || !onSelectPage)
+        if (m_synchronizingSelection || row < 0 || row >= static_cast<int>(pages.size()))
             return;
-        onSelectPage(pages[static_cast<std::size_t>(row)]);
+        emit pageSelected(pages[static_cast<std::size_t>(row)]);
     });
     layout->addWidget(m_pages);
     layout->addStretch(1);
-    for (const auto& [title, hook] :
-        { std::pair { L10nKey::settingsSidebarAbout, &SettingsSidebar::onShowAbout },
-            std::pair { L10nKey::settingsSidebarFeedbackHelp, &SettingsSidebar::onOpenSupport } }) {
+    for (const auto& [title, signal] :
+        { std::pair { L10nKey::settingsSidebarAbout, &SettingsSidebar::aboutRequested },
+            std::pair { L10nKey::settingsSidebarFeedbackHelp, &SettingsSidebar::supportRequested } }) {
         // A push button reads "&" as a mnemonic mark.
         auto* button = new QPushButton(L10n::tr(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 8px;"));
-        connect(button, &QPushButton::clicked, this, [this, hook = hook] {
-            if (this->*hook)
-                (this->*hook)();
-        });
+        connect(button, &QPushButton::clicked, this, signal);
         layout->addWidget(button);
     }
 }

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QListWidget;
 
 namespace quorvel {
@@ -18,12 +16,13 @@ class SettingsSidebar : public QWidget {
 public:
     explicit SettingsSidebar(QWidget* parent = nullptr);
 
-    std::function<void(SettingsPage)> onSelectPage;
-    std::function<void()> onShowAbout;
-    std::function<void()> onOpenSupport;
-
     void select(SettingsPage page);
     QListWidget* pageList() const { return m_pages; }
+
+signals:
+    void pageSelected(SettingsPage page);
+    void aboutRequested();
+    void supportRequested();
 
 private:
     QListWidget* m_pages = nullptr;

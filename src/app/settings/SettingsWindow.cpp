@@ -55,15 +55,15 @@ SettingsWindow::SettingsWindow(const SettingsPageContext& context, QWidget* pare
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     layout->addWidget(m_scroll, 1);
-    m_sidebar->onSelectPage = [this](SettingsPage page) { selectPage(page); };
-    m_sidebar->onShowAbout = [this] {
+    connect(m_sidebar, &SettingsSidebar::pageSelected, this, [this](SettingsPage page) { selectPage(page); });
+    connect(m_sidebar, &SettingsSidebar::aboutRequested, this, [this] {
         if (m_context.showAbout)
             m_context.showAbout();
-    };
-    m_sidebar->onOpenSupport = [this] {
+    });
+    connect(m_sidebar, &SettingsSidebar::supportRequested, this, [this] {
         if (m_context.openSupport)
             m_context.openSupport();
-    };
+    });
 
     for (int digit = 1; digit <= static_cast<int>(allCases<SettingsPage>().size()); ++digit) {
         auto* shortcut

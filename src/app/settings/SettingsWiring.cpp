@@ -3,7 +3,7 @@
 #include "app/bindings/BindingsWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/DesktopPlatform.h"
 #include "app/environment/ProductWebPages.h"
 #include "app/settings/BindingsTransfer.h"
 #include "app/settings/OnboardingWindow.h"
@@ -44,15 +44,17 @@ SettingsBindingUpdate updateFrom(
 
 } // namespace
 
-SettingsWiring::SettingsWiring(AppServices& services, BindingsWiring& bindings)
+SettingsWiring::SettingsWiring(
+    AppServices& services, DesktopPlatform& desktopPlatform, BindingsWiring& bindings)
     : m_services(services)
+    , m_desktopPlatform(desktopPlatform)
     , m_bindings(bindings)
     , m_transfer(std::make_unique<BindingsTransfer>(services, bindings))
 {
     const QProcessEnvironment& environment = services.environment();
     const QString home = environment.value(QStringLiteral("HOME"), QDir::homePath());
     const QString executable = QCoreApplication::applicationFilePath();
-    std::shared_ptr<URLOpening> opener = services.platform().urlOpener();
+    std::shared_ptr<URLOpening> opener = m_desktopPlatform.urlOpener();
     if (LaunchAtLoginRuntime::contextIsValid(executable, home)) {
         m_launchAtLoginService = std::make_unique<XdgAutostartService>(
             AutostartEntry::Folders::fromEnvironment(home,
@@ -100,7 +102,7 @@ SettingsPageContext SettingsWiring::makeContext()
     context.hasUpdater = false;
     context.showOnboarding = [this] { showOnboarding(); };
     context.showAbout = [this] { showAbout(); };
-    context.openSupport = [this] { ProductWebPages::open(m_services, ProductWebPages::support); };
+    context.openSupport = [this] { ProductWebPages::open(m_desktopPlatform, ProductWebPages::support); };
     context.revealBindings = [this] { (void)m_bindings.revealBindingsFile(); };
     context.exportBindings = [this] { m_transfer->exportBindings(m_window); };
     context.importBindings = [this] { m_transfer->importBindings(m_window); };
@@ -114,7 +116,7 @@ SettingsPageContext SettingsWiring::makeContext()
         const BindingsWiring::ReplacedBindingsOutcome outcome = m_bindings.restoreSeedBindings();
         return updateFrom(m_bindings, outcome.error, outcome.backupPath);
     };
-    PlatformServices& platform = m_services.platform();
+    DesktopPlatform& platform = m_desktopPlatform;
     context.desktopCapabilities = [&platform] { return platform.desktopCapabilities().probe(); };
     context.recordingDefaultPlace = [] {
         return RecordingSaveFolder::defaultPlace(

@@ -11,6 +11,7 @@
 
 namespace quorvel {
 
+class DesktopPlatform;
 class AppServices;
 class BindingsTransfer;
 class BindingsWiring;
@@ -27,7 +28,7 @@ class SettingsWiring : public QObject {
     Q_OBJECT
 
 public:
-    SettingsWiring(AppServices& services, BindingsWiring& bindings);
+    SettingsWiring(AppServices& services, DesktopPlatform& desktopPlatform, BindingsWiring& bindings);
     ~SettingsWiring() override;
 
     void showSettings();
@@ -45,6 +46,7 @@ private:
     void showAbout();
 
     AppServices& m_services;
+    DesktopPlatform& m_desktopPlatform;
     BindingsWiring& m_bindings;
     std::unique_ptr<LaunchAtLoginServicing> m_launchAtLoginService;
     std::unique_ptr<LaunchAtLoginToggle> m_launchAtLogin;

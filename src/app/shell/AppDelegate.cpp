@@ -109,17 +109,10 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     applyAppLanguage();
     applyAppearance();
     // The tray icon and its menu come up first, so that the user sees Ombril running while the
-    // subsystems are still being made; the hooks reach the triggers only once they exist.
-    m_tray = std::make_unique<TrayController>(*m_settings, m_processEnvironment, m_platform->clockWatcher(),
-        TrayController::Hooks { [this] {
-                                   if (m_triggers)
-                                       m_triggers->togglePanel();
-                               },
-            [this](const ActionBinding& binding) {
-                if (m_triggers)
-                    m_triggers->runBinding(binding);
-            },
-            [this] { checkForUpdates(); }, [this] { quit(); } });
+    // subsystems are still being made; its panel and favourites reach the triggers once they exist.
+    m_tray = std::make_unique<TrayController>(*m_settings, m_processEnvironment, *m_platform);
+    connect(m_tray.get(), &TrayController::updateCheckRequested, this, [this] { checkForUpdates(); });
+    connect(m_tray.get(), &TrayController::quitRequested, this, [this] { quit(); });
     m_tray->show();
     m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment, *m_platform);
     connectEnvironment();
@@ -134,6 +127,10 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     // Global keys last among the subsystems: a chord pressed now finds every subsystem it may
     // open made.
     m_triggers = std::make_unique<TriggerController>(*m_settings, *m_platform, *m_environment, *m_tray);
+    connect(m_tray.get(), &TrayController::panelToggleRequested, m_triggers.get(),
+        &TriggerController::togglePanel);
+    connect(
+        m_tray.get(), &TrayController::bindingRunRequested, m_triggers.get(), &TriggerController::runBinding);
     m_triggers->registerAtLaunch();
     // Automation waits on these files: by now the tray icon, the panel and the global keys are in
     // place, and every subsystem it may drive is made.

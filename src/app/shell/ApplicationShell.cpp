@@ -1,6 +1,6 @@
 #include "app/shell/ApplicationShell.h"
 
-#include "app/environment/PlatformServices.h"
+#include "app/environment/StartupPlatform.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/ExitDeadline.h"
 #include "app/shell/QuitSignalHandoff.h"
@@ -60,7 +60,7 @@ template <typename... Arguments> void reportStartFailure(L10nKey key, const Argu
     L10n::setCurrent(AppLanguages::resolved(AppLanguage::system, QLocale::system().uiLanguages()));
     const QString body = L10n::tr(key, arguments...);
     std::fprintf(stderr, "%s\n", body.toLocal8Bit().constData());
-    PlatformServices::notifyStartFailure(L10n::tr(L10nKey::startFailedTitle), body);
+    StartupPlatform::notifyStartFailure(L10n::tr(L10nKey::startFailedTitle), body);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
         const std::optional<qint64> holder = instance.lockHolder();
         printLine(
             "Ombril is already running but does not answer; it is asked to quit and this launch takes over.");
-        if (holder && PlatformServices::endUnresponsiveCopy(*holder, StaleSiblingPolicy::forceAfterSeconds))
+        if (holder && StartupPlatform::endUnresponsiveCopy(*holder, StaleSiblingPolicy::forceAfterSeconds))
             outcome = instance.claimOrHandOff(request);
     }
     switch (outcome) {

@@ -4,7 +4,7 @@
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/DesktopPlatform.h"
 #include "app/environment/ProductWebPages.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/recording/RecordingWiring.h"
@@ -60,11 +60,11 @@ bool isWaylandSession(const QProcessEnvironment& environment)
 } // namespace
 
 TrayController::TrayController(
-    SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock, Hooks hooks)
+    SettingsModel& settings, const QProcessEnvironment& environment, DesktopPlatform& desktop)
     : m_settings(settings)
     , m_environment(environment)
-    , m_clock(clock)
-    , m_hooks(std::move(hooks))
+    , m_desktop(desktop)
+    , m_clock(desktop.clockWatcher())
 {
     connect(&settings, &SettingsModel::didChange, this, &TrayController::handleSettingsChanged);
 }
@@ -78,7 +78,7 @@ TrayController::~TrayController()
 void TrayController::show()
 {
     m_statusTray = std::make_unique<StatusTrayIcon>();
-    connect(m_statusTray.get(), &StatusTrayIcon::leftClicked, this, [this] { m_hooks.togglePanel(); });
+    connect(m_statusTray.get(), &StatusTrayIcon::leftClicked, this, &TrayController::panelToggleRequested);
     rebuildMenu();
     applyPresentation();
     m_statusTray->show();
@@ -101,9 +101,8 @@ void TrayController::setEnvironment(AppEnvironment* environment)
 StatsTilePresenter::Surface TrayController::presentStatsTile()
 {
     if (!m_statsTile) {
-        // Shown only once the environment is set: its platform makes the tile's wide item.
-        m_statsTile = std::make_unique<StatsTrayTile>(
-            m_statusTray->backdrop(), m_app->services().platform().makeWideTrayItem());
+        // Shown only once the environment is set, whose status wiring presents it.
+        m_statsTile = std::make_unique<StatsTrayTile>(m_statusTray->backdrop(), m_desktop.makeWideTrayItem());
         connect(m_statsTile.get(), &StatsTrayTile::detailLineChanged, this, [this](const QString& line) {
             if (m_statusMenu)
                 m_statusMenu->setStatsDetailLine(line);
@@ -132,9 +131,8 @@ void TrayController::withdrawStatsTile()
 
 void TrayController::runFavorite(const QString& builtInActionID)
 {
-    if (const std::optional<ActionBinding> binding = SeedBindings::favoriteBinding(builtInActionID);
-        binding && m_hooks.runBinding)
-        m_hooks.runBinding(*binding);
+    if (const std::optional<ActionBinding> binding = SeedBindings::favoriteBinding(builtInActionID); binding)
+        emit bindingRunRequested(*binding);
 }
 
 void TrayController::runAppWindowAction(const QString& builtInActionID)
@@ -146,7 +144,7 @@ void TrayController::runAppWindowAction(const QString& builtInActionID)
 void TrayController::openWebPage(QLatin1StringView address)
 {
     if (m_app)
-        ProductWebPages::open(m_app->services(), address);
+        ProductWebPages::open(m_desktop, address);
 }
 
 bool TrayController::keepAwakeIsOn() const
@@ -166,7 +164,7 @@ bool TrayController::recordingPaused() const
 
 void TrayController::connectMenu(const StatusMenu& menu)
 {
-    connect(&menu, &StatusMenu::panelRequested, this, [this] { m_hooks.togglePanel(); });
+    connect(&menu, &StatusMenu::panelRequested, this, &TrayController::panelToggleRequested);
     connect(&menu, &StatusMenu::recordingPauseToggleRequested, this, [this] {
         if (m_app)
             m_app->recording().router().togglePause();
@@ -188,11 +186,11 @@ void TrayController::connectMenu(const StatusMenu& menu)
     });
     connect(&menu, &StatusMenu::settingsRequested, this,
         [this] { runAppWindowAction(QStringLiteral("openSettings")); });
-    connect(&menu, &StatusMenu::updateCheckRequested, this, [this] { m_hooks.checkForUpdates(); });
+    connect(&menu, &StatusMenu::updateCheckRequested, this, &TrayController::updateCheckRequested);
     connect(
         &menu, &StatusMenu::changelogRequested, this, [this] { openWebPage(ProductWebPages::changelog); });
     connect(&menu, &StatusMenu::supportRequested, this, [this] { openWebPage(ProductWebPages::support); });
-    connect(&menu, &StatusMenu::quitRequested, this, [this] { m_hooks.quit(); });
+    connect(&menu, &StatusMenu::quitRequested, this, &TrayController::quitRequested);
     connect(&menu, &StatusMenu::resourceManagementRequested, this, [this] {
         if (m_app)
             m_app->status().showResourceManagement();

@@ -21,6 +21,7 @@ namespace quorvel {
 class AppEnvironment;
 class ClockWatching;
 class DateTrayIcon;
+class DesktopPlatform;
 class SettingsModel;
 class StatsTrayTile;
 class StatusTrayIcon;
@@ -33,16 +34,7 @@ class TrayController : public QObject, private StatusMenu::Switches {
     Q_OBJECT
 
 public:
-    struct Hooks {
-        std::function<void()> togglePanel;
-        // A favourite runs its binding as its key would, from outside the panel.
-        std::function<void(const ActionBinding& binding)> runBinding;
-        std::function<void()> checkForUpdates;
-        std::function<void()> quit;
-    };
-
-    TrayController(
-        SettingsModel& settings, const QProcessEnvironment& environment, ClockWatching& clock, Hooks hooks);
+    TrayController(SettingsModel& settings, const QProcessEnvironment& environment, DesktopPlatform& desktop);
     ~TrayController() override;
 
     // The icon and the date icon show; the menu items that need the subsystems wait for them.
@@ -67,6 +59,13 @@ public:
     StatusMenu* statusMenu() const { return m_statusMenu.get(); }
     StatsTrayTile* statsTile() const { return m_statsTile.get(); }
 
+signals:
+    void panelToggleRequested();
+    // A favourite runs its binding as its key would, from outside the panel.
+    void bindingRunRequested(const ActionBinding& binding);
+    void updateCheckRequested();
+    void quitRequested();
+
 private:
     // StatusMenu::Switches
     bool keepAwakeIsOn() const override;
@@ -86,8 +85,8 @@ private:
 
     SettingsModel& m_settings;
     const QProcessEnvironment m_environment;
+    DesktopPlatform& m_desktop;
     ClockWatching& m_clock;
-    Hooks m_hooks;
     AppEnvironment* m_app = nullptr;
     ScreenRecordingState m_recordingState = ScreenRecordingState::idle;
     QTimer* m_recordingClock = nullptr;

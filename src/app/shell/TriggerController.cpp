@@ -6,7 +6,7 @@
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/InputPlatform.h"
 #include "app/shell/BindingRunner.h"
 #include "app/shell/TrayController.h"
 #include "core/actions/BuiltInActionID.h"
@@ -99,7 +99,7 @@ BindingRunner::Dependencies runnerDependencies(AppEnvironment& environment, Tray
 } // namespace
 
 TriggerController::TriggerController(
-    SettingsModel& settings, PlatformServices& platform, AppEnvironment& environment, TrayController& tray)
+    SettingsModel& settings, InputPlatform& platform, AppEnvironment& environment, TrayController& tray)
     : m_settings(settings)
     , m_environment(environment)
     , m_tray(tray)

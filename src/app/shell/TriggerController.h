@@ -19,7 +19,7 @@ namespace quorvel {
 
 class AppEnvironment;
 class BindingRunner;
-class PlatformServices;
+class InputPlatform;
 class SettingsModel;
 class TrayController;
 
@@ -32,8 +32,8 @@ class TriggerController : public QObject {
     Q_OBJECT
 
 public:
-    TriggerController(SettingsModel& settings, PlatformServices& platform, AppEnvironment& environment,
-        TrayController& tray);
+    TriggerController(
+        SettingsModel& settings, InputPlatform& platform, AppEnvironment& environment, TrayController& tray);
     ~TriggerController() override;
 
     // The launch registration: every chord, the taps and the double taps, one status line.

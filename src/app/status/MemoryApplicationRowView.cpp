@@ -19,6 +19,11 @@ MemoryApplicationRowView::MemoryApplicationRowView(QWidget* parent)
     , m_quitButton(new MemoryInteractionButton(this))
 {
     setObjectName(QStringLiteral("MemoryApplicationRow"));
+    connect(m_quitButton, &MemoryInteractionButton::trackingChanged, this, [this](bool tracking) {
+        // A copy: the call may reconfigure this row.
+        if (const std::function<void(bool)> callback = m_onInteractionChanged)
+            callback(tracking);
+    });
     setFixedHeight(rowHeight);
     m_iconView->setFixedSize(30, 30);
     m_nameLabel->setFont(systemFont(13, QFont::DemiBold));
@@ -58,7 +63,7 @@ void MemoryApplicationRowView::configure(const ApplicationMemoryRecord& record, 
     std::function<void()> onQuit)
 {
     m_onQuit = std::move(onQuit);
-    m_quitButton->onTrackingChanged = std::move(onInteractionChanged);
+    m_onInteractionChanged = std::move(onInteractionChanged);
     m_iconView->setPixmap(icon.pixmap(30, 30));
     m_nameLabel->setText(record.name);
     m_memoryLabel->setText(metricText);

@@ -42,6 +42,7 @@ private:
     QLabel* m_memoryLabel;
     MemoryInteractionButton* m_quitButton;
     std::function<void()> m_onQuit;
+    std::function<void(bool)> m_onInteractionChanged;
 };
 
 } // namespace quorvel

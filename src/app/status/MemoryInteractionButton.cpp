@@ -9,10 +9,7 @@ void MemoryInteractionButton::report(bool tracking)
     if (m_tracking == tracking)
         return;
     m_tracking = tracking;
-    // The callback may reconfigure this button; keep it alive for the call.
-    const std::function<void(bool)> callback = onTrackingChanged;
-    if (callback)
-        callback(tracking);
+    emit trackingChanged(tracking);
 }
 
 void MemoryInteractionButton::mousePressEvent(QMouseEvent* event)

@@ -2,8 +2,6 @@
 
 #include <QPushButton>
 
-#include <functional>
-
 namespace quorvel {
 
 // A push button that tells when the user starts and stops pressing it, so that the list it sits
@@ -13,7 +11,8 @@ class MemoryInteractionButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
-    std::function<void(bool tracking)> onTrackingChanged;
+signals:
+    void trackingChanged(bool tracking);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

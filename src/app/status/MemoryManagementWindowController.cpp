@@ -301,8 +301,7 @@ void MemoryManagementWindowController::reportVisibility(bool visible)
     if (visible == m_resourceWindowVisible)
         return;
     m_resourceWindowVisible = visible;
-    if (onResourceVisibilityChanged)
-        onResourceVisibilityChanged(visible);
+    emit resourceVisibilityChanged(visible);
 }
 
 void MemoryManagementWindowController::closeEvent(QCloseEvent* event)
@@ -314,8 +313,7 @@ void MemoryManagementWindowController::closeEvent(QCloseEvent* event)
         m_confirmation->reject();
     stopSampling();
     reportVisibility(false);
-    if (onClosed)
-        onClosed();
+    emit closed();
 }
 
 void MemoryManagementWindowController::changeEvent(QEvent* event)

@@ -47,8 +47,6 @@ public:
     explicit MemoryManagementWindowController(Dependencies dependencies, QWidget* parent = nullptr);
     ~MemoryManagementWindowController() override;
 
-    std::function<void()> onClosed;
-    std::function<void(bool)> onResourceVisibilityChanged;
     std::optional<SystemStatsSnapshot> latestSystemSnapshot;
 
     void show(const std::optional<SystemStatsSnapshot>& systemSnapshot, StatsMetric metric);
@@ -69,6 +67,10 @@ signals:
     // deciding about a quit, when the decision is made.
     void sampleReceived();
     void sampleApplied();
+
+signals:
+    void closed();
+    void resourceVisibilityChanged(bool visible);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

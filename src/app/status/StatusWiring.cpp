@@ -1,7 +1,7 @@
 #include "app/status/StatusWiring.h"
 
 #include "app/environment/AppServices.h"
-#include "app/environment/PlatformServices.h"
+#include "app/environment/DesktopPlatform.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/status/MemoryManagementWindowController.h"
 #include "core/actions/FeatureModuleID.h"
@@ -26,9 +26,10 @@
 
 namespace quorvel {
 
-StatusWiring::StatusWiring(AppServices& services)
+StatusWiring::StatusWiring(AppServices& services, DesktopPlatform& desktopPlatform)
     : m_services(services)
-    , m_systemStats(std::make_unique<SystemStatsService>(1.0, services.platform().systemStatsReaders()))
+    , m_desktopPlatform(desktopPlatform)
+    , m_systemStats(std::make_unique<SystemStatsService>(1.0, m_desktopPlatform.systemStatsReaders()))
 {
     m_systemStats->onSnapshot = [self = QPointer(this)](SystemStatsSnapshot snapshot) {
         if (!self)
@@ -75,7 +76,7 @@ StatusWiring::~StatusWiring()
 {
     detachTileHost();
     if (m_resourceWindow)
-        m_resourceWindow->onResourceVisibilityChanged = nullptr;
+        disconnect(m_resourceWindow.get(), nullptr, this, nullptr);
 }
 
 bool StatusWiring::hardwareMonitorEnabled() const
@@ -105,30 +106,34 @@ void StatusWiring::showResourceManagement(StatsMetric metric)
     m_services.panel().dismissPanel();
     if (!m_resourceWindow) {
         const QString self = QCoreApplication::applicationName();
-        RunningApplicationsAccess access = m_services.platform().runningApplications(self);
+        RunningApplicationsAccess access = m_desktopPlatform.runningApplications(self);
         MemoryManagementWindowController::Dependencies dependencies {
-            std::make_unique<ApplicationMemoryService>(3.0, access.readers, self),
-            access.requestNormalQuit,
-            [iconName = access.iconName, windowIcon = access.windowIcon](const QString& bundlePath) {
-                const QString name = iconName(bundlePath);
-                const QIcon named = name.isEmpty() ? QIcon()
-                    : QFileInfo(name).isAbsolute() ? QIcon(name)
-                                                   : QIcon::fromTheme(name);
-                if (!named.isNull())
-                    return named;
-                const QImage carried = windowIcon(bundlePath);
-                return carried.isNull() ? QIcon() : QIcon(QPixmap::fromImage(carried));
-            },
-            [this](ResourceManagementTab tab) {
-                if (tab == ResourceManagementTab::gpu)
-                    openFirstInstalled(systemMonitorDesktopIds(), L10nKey::memoryManagementNoSystemMonitor);
-                else
-                    openFirstInstalled(diskUsageDesktopIds(), L10nKey::memoryManagementNoDiskUsageAnalyzer);
-            },
+            .service = std::make_unique<ApplicationMemoryService>(3.0, access.readers, self),
+            .requestNormalQuit = access.requestNormalQuit,
+            .iconFor =
+                [iconName = access.iconName, windowIcon = access.windowIcon](const QString& bundlePath) {
+                    const QString name = iconName(bundlePath);
+                    const QIcon named = name.isEmpty() ? QIcon()
+                        : QFileInfo(name).isAbsolute() ? QIcon(name)
+                                                       : QIcon::fromTheme(name);
+                    if (!named.isNull())
+                        return named;
+                    const QImage carried = windowIcon(bundlePath);
+                    return carried.isNull() ? QIcon() : QIcon(QPixmap::fromImage(carried));
+                },
+            .openOverviewTool =
+                [this](ResourceManagementTab tab) {
+                    if (tab == ResourceManagementTab::gpu)
+                        openFirstInstalled(
+                            systemMonitorDesktopIds(), L10nKey::memoryManagementNoSystemMonitor);
+                    else
+                        openFirstInstalled(
+                            diskUsageDesktopIds(), L10nKey::memoryManagementNoDiskUsageAnalyzer);
+                },
         };
         m_resourceWindow = std::make_unique<MemoryManagementWindowController>(std::move(dependencies));
-        m_resourceWindow->onResourceVisibilityChanged
-            = [this](bool visible) { setResourceWindowVisible(visible); };
+        connect(m_resourceWindow.get(), &MemoryManagementWindowController::resourceVisibilityChanged, this,
+            [this](bool visible) { setResourceWindowVisible(visible); });
     }
     m_resourceWindow->show(m_latestSnapshot, metric);
 }
@@ -182,7 +187,7 @@ void StatusWiring::openFirstInstalled(const QStringList& desktopIds, L10nKey mis
     for (const QString& id : desktopIds) {
         const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
         if (!path.isEmpty()) {
-            m_services.platform().urlOpener()->open(QUrl::fromLocalFile(path));
+            m_desktopPlatform.urlOpener()->open(QUrl::fromLocalFile(path));
             return;
         }
     }

@@ -15,6 +15,7 @@
 
 namespace quorvel {
 
+class DesktopPlatform;
 class AppServices;
 class MemoryManagementWindowController;
 class QuotaMonitorService;
@@ -35,7 +36,7 @@ public:
         std::function<void()> withdraw;
     };
 
-    explicit StatusWiring(AppServices& services);
+    StatusWiring(AppServices& services, DesktopPlatform& desktopPlatform);
     ~StatusWiring() override;
 
     SystemStatsService& systemStats() { return *m_systemStats; }
@@ -91,6 +92,7 @@ private:
     void handleSettingsChanged(const QString& changedKey);
 
     AppServices& m_services;
+    DesktopPlatform& m_desktopPlatform;
     std::unique_ptr<SystemStatsService> m_systemStats;
     std::unique_ptr<QuotaMonitorService> m_quotaMonitor;
     // The quota service reads the module switch on its own queue: a copy kept current here.

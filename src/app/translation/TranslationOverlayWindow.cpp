@@ -179,9 +179,9 @@ void TranslationOverlayWindow::mouseMoveEvent(QMouseEvent* event)
 void TranslationOverlayWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (!m_closedReported && onClosed) {
+    if (!m_closedReported) {
         m_closedReported = true;
-        onClosed();
+        emit closed();
     }
 }
 

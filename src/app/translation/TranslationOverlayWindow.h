@@ -18,8 +18,10 @@ namespace quorvel {
 // A borderless floating window over a captured screen region: the captured image, each
 // translated text as a small selectable label over the block it came from, and a close button
 // in the top-right corner. It can be dragged by its background and closes with the button or
-// Escape; `onClosed` runs once, however it was closed.
+// Escape; `closed` is emitted once, however it was closed.
 class TranslationOverlayWindow : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int minimumGrabSize = 48;
 
@@ -28,8 +30,6 @@ public:
     // are ignored.
     TranslationOverlayWindow(const QImage& image, const QList<RecognizedTextBlock>& blocks,
         const QStringList& translations, const std::optional<QRect>& screenRect);
-
-    std::function<void()> onClosed;
 
     // A rectangle of `size` (at least 48 x 48) centred in `visibleArea`, no larger than it.
     static QRect centeredRect(QSize size, const std::optional<QRect>& visibleArea);
@@ -41,6 +41,9 @@ public:
     static int labelPointSize(double frameHeight);
 
     const QList<QLabel*>& translationLabels() const { return m_labels; }
+
+signals:
+    void closed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,6 +3,7 @@
 #include "core/execution/FeedbackTiming.h"
 
 #include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/translation/TranslationJobs.h"
 #include "app/translation/TranslatorWindow.h"
 #include "app/views/HiddenWindowRelease.h"
 #include "core/l10n/L10n.h"
@@ -26,7 +27,8 @@ bool TranslatorLauncher::show()
         return false;
     }
     if (!m_window) {
-        m_window = std::make_unique<TranslatorWindow>(m_translator, m_clipboard);
+        m_jobs = std::make_unique<TranslationJobs>(m_translator);
+        m_window = std::make_unique<TranslatorWindow>(*m_jobs, m_clipboard);
         HiddenWindowRelease::watch(m_window.get());
     }
     m_window->present();

@@ -8,6 +8,7 @@ class QClipboard;
 
 namespace quorvel {
 
+class TranslationJobs;
 class TranslatorWindow;
 
 // The one translator window of the process, made on first use and shown again on every
@@ -26,6 +27,7 @@ public:
 private:
     std::shared_ptr<TextTranslating> m_translator;
     QClipboard& m_clipboard;
+    std::unique_ptr<TranslationJobs> m_jobs;
     std::unique_ptr<TranslatorWindow> m_window;
 };
 

@@ -1,7 +1,7 @@
 #include "app/translation/TranslatorWindow.h"
 
+#include "app/translation/TranslationJobs.h"
 #include "app/views/WindowPlacement.h"
-#include "core/execution/ActionRegistryError.h"
 #include "core/execution/TranslationTargetResolver.h"
 #include "core/l10n/L10n.h"
 
@@ -11,16 +11,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace quorvel {
 
-TranslatorWindow::TranslatorWindow(
-    std::shared_ptr<TextTranslating> translator, QClipboard& clipboard, QWidget* parent)
+TranslatorWindow::TranslatorWindow(TranslationJobs& jobs, QClipboard& clipboard, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_translator(std::move(translator))
+    , m_jobs(jobs)
     , m_clipboard(clipboard)
 {
     setObjectName(QStringLiteral("translatorWindow"));
@@ -50,6 +47,7 @@ TranslatorWindow::TranslatorWindow(
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(debounceMilliseconds);
     connect(&m_debounce, &QTimer::timeout, this, [this] { requestTranslation(m_pendingPane); });
+    connect(&jobs, &TranslationJobs::finished, this, &TranslatorWindow::finish);
 }
 
 QPlainTextEdit* TranslatorWindow::makePane(TranslatorPane which, const QString& placeholder)
@@ -98,25 +96,7 @@ void TranslatorWindow::requestTranslation(TranslatorPane pane)
         return;
     }
     setStatus(L10n::tr(L10nKey::panelWorkingTranslating), false);
-    QPointer<TranslatorWindow> window(this);
-    QThreadPool::globalInstance()->start([window, translator = m_translator, request = *request] {
-        QString translated;
-        QString error;
-        try {
-            translated = translator->translate(
-                request.sourceText, request.sourceLanguageIdentifier, request.targetLanguageIdentifier);
-        } catch (const ActionRegistryError& failure) {
-            error = failure.errorDescription();
-        } catch (const std::exception& failure) {
-            error = ActionRegistryError(
-                ActionRegistryError::Case::textTranslationFailed, QString::fromUtf8(failure.what()))
-                        .errorDescription();
-        }
-        QMetaObject::invokeMethod(qApp, [window, request, translated, error] {
-            if (window)
-                window->finish(request, translated, error);
-        });
-    });
+    m_jobs.translate(*request);
 }
 
 void TranslatorWindow::finish(

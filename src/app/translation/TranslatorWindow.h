@@ -14,9 +14,11 @@ class QPlainTextEdit;
 
 namespace quorvel {
 
+class TranslationJobs;
+
 // Two editable panes: whatever the user types into one is translated, 0.35 s after the last
-// keystroke, into the other (Chinese to English, anything else to Chinese). Translation runs on
-// a worker thread; a result that arrives after another edit, or after the window closed, is
+// keystroke, into the other (Chinese to English, anything else to Chinese). Its owner's jobs
+// translate on a worker thread; a result that arrives after another edit, or after the window closed, is
 // dropped. On opening with both panes empty, the clipboard's text (up to 4000 characters) is put
 // in the left pane and translated at once. Works with any translator, the unavailable one
 // included: its error shows in the status line.
@@ -25,8 +27,7 @@ public:
     static constexpr int debounceMilliseconds = 350;
     static constexpr int clipboardPrefillLimit = 4000;
 
-    TranslatorWindow(
-        std::shared_ptr<TextTranslating> translator, QClipboard& clipboard, QWidget* parent = nullptr);
+    TranslatorWindow(TranslationJobs& jobs, QClipboard& clipboard, QWidget* parent = nullptr);
 
     // Centres and raises the window; prefills from the clipboard when both panes are empty.
     void present();
@@ -50,7 +51,7 @@ private:
     void writeProgrammatically(TranslatorPane pane, const QString& text);
     void setStatus(const QString& text, std::optional<bool> isError = std::nullopt);
 
-    std::shared_ptr<TextTranslating> m_translator;
+    TranslationJobs& m_jobs;
     QClipboard& m_clipboard;
     TranslatorPaneModel m_model;
     QPlainTextEdit* m_left = nullptr;

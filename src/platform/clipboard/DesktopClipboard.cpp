@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <utility>
+
 namespace quorvel {
 
 namespace {
@@ -24,6 +26,7 @@ const QString plainTextType = QStringLiteral("text/plain");
 // comes back already decoded, malformed sequences replaced.
 const QString utf8TextTypes[] = { QStringLiteral("text/plain;charset=utf-8") };
 constexpr int claimRetryMilliseconds = 500;
+constexpr int claimRetryStepMilliseconds = 1;
 
 QList<std::pair<QString, QByteArray>> representationsOf(const QMimeData& content)
 {
@@ -45,6 +48,9 @@ DesktopClipboard::DesktopClipboard(QClipboard* clipboard, QObject* parent)
     : QObject(parent)
     , m_clipboard(clipboard)
 {
+    m_claimRetry.setSingleShot(true);
+    m_claimRetry.setInterval(claimRetryStepMilliseconds);
+    connect(&m_claimRetry, &QTimer::timeout, this, &DesktopClipboard::retryClaim);
     if (!m_clipboard)
         return;
     connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
@@ -140,6 +146,7 @@ bool DesktopClipboard::write(QMimeData* content)
         delete content;
         return false;
     }
+    m_claimRetry.stop(); // a newer write supersedes the one still being claimed
     const qint64 before = m_changeCount;
     const QList<std::pair<QString, QByteArray>> representations = representationsOf(*content);
     m_writing = true;
@@ -147,17 +154,12 @@ bool DesktopClipboard::write(QMimeData* content)
     // Off X11 the platform keeps the content in-process, which is the write.
     bool claimed = X11ClipboardClaim::applicationOwnsClipboard().value_or(true);
     // A claim stamped with a stale server time is ignored by the X server; once Qt has seen a
-    // fresh time the same claim goes through.
+    // fresh time the same claim goes through, so it is made again from the event loop.
     if (!claimed && X11ClipboardClaim::requestFreshServerTime()) {
-        QDeadlineTimer deadline(claimRetryMilliseconds);
-        while (!claimed && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-            auto* again = new QMimeData;
-            for (const auto& [mimeType, bytes] : representations)
-                again->setData(mimeType, bytes);
-            m_clipboard->setMimeData(again, QClipboard::Clipboard);
-            claimed = X11ClipboardClaim::applicationOwnsClipboard().value_or(true);
-        }
+        m_unclaimed = representations;
+        m_claimDeadline = QDeadlineTimer(claimRetryMilliseconds);
+        m_claimRetry.start();
+        claimed = true;
     }
     m_writing = false;
     if (m_changeCount == before) {
@@ -166,6 +168,21 @@ bool DesktopClipboard::write(QMimeData* content)
         m_ownWriteUnreported = true;
     }
     return claimed;
+}
+
+void DesktopClipboard::retryClaim()
+{
+    auto* again = new QMimeData;
+    for (const auto& [mimeType, bytes] : std::as_const(m_unclaimed))
+        again->setData(mimeType, bytes);
+    m_writing = true;
+    m_clipboard->setMimeData(again, QClipboard::Clipboard);
+    m_writing = false;
+    if (X11ClipboardClaim::applicationOwnsClipboard().value_or(true) || m_claimDeadline.hasExpired()) {
+        m_unclaimed.clear();
+        return;
+    }
+    m_claimRetry.start();
 }
 
 int DesktopClipboard::changeCount()

@@ -3,7 +3,9 @@
 #include "core/clipboard/ClipboardPasteboard.h"
 #include "core/execution/ClipboardAccessing.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
+#include <QTimer>
 
 #include <optional>
 
@@ -15,8 +17,9 @@ namespace quorvel {
 // The X11 CLIPBOARD selection through QClipboard, for both the clipboard history and the
 // actions, with one change count. X11 keeps none, so every change Qt reports is counted (our own
 // writes included), and a write is counted at once so that the count is current right after it
-// returns. Which copies the history keeps (the concealed and transient markers) is decided by
-// the history from the offered types.
+// returns. A claim the X server ignored is made again from the event loop for a short while;
+// the write counts as made meanwhile. Which copies the history keeps (the concealed and transient markers) is
+// decided by the history from the offered types.
 //
 // Main thread only: a long action reads and writes it there, around its worker.
 //
@@ -61,6 +64,7 @@ private:
 
     const QMimeData* offered() const;
     bool write(QMimeData* content);
+    void retryClaim();
     void selectionChanged();
     void countChange();
 
@@ -74,6 +78,10 @@ private:
     bool m_ownWriteUnreported = false;
     bool m_writing = false;
     std::function<void()> m_notice;
+    // A write the X server has not granted yet, made again in steps until it is or time is up.
+    QList<std::pair<QString, QByteArray>> m_unclaimed;
+    QDeadlineTimer m_claimDeadline;
+    QTimer m_claimRetry;
 };
 
 } // namespace quorvel

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace quorvel {
 
@@ -12,6 +11,7 @@ WarmTextRecognition::WarmTextRecognition(
     std::shared_ptr<TextRecognitionEngine> recognizer, std::chrono::milliseconds idle)
     : m_recognizer(std::move(recognizer))
 {
+    m_warmUps.setMaxThreadCount(1);
     m_idle.setSingleShot(true);
     m_idle.setInterval(idle);
     connect(&m_idle, &QTimer::timeout, this, &WarmTextRecognition::releaseIfIdle);
@@ -29,12 +29,14 @@ WarmTextRecognition::WarmTextRecognition(
 
 WarmTextRecognition::~WarmTextRecognition()
 {
+    m_warmUps.clear();
+    m_warmUps.waitForDone();
     m_recognizer->setOnUse({});
 }
 
 void WarmTextRecognition::warmUp()
 {
-    QThreadPool::globalInstance()->start([recognizer = m_recognizer] { recognizer->warmUp(); });
+    m_warmUps.start([recognizer = m_recognizer] { recognizer->warmUp(); });
 }
 
 void WarmTextRecognition::releaseIfIdle()

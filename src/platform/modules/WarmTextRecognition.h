@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
@@ -31,6 +32,9 @@ private:
 
     std::shared_ptr<TextRecognitionEngine> m_recognizer;
     QTimer m_idle;
+    // One warm-up at a time; a quit waits for the one that runs, as the engine cannot be
+    // unloaded halfway.
+    QThreadPool m_warmUps;
 };
 
 } // namespace quorvel

@@ -25,13 +25,14 @@ bool X11ModifierTapMonitor::start(
     m_onTap = std::move(onTap);
     m_recognizer.emplace(modifiers, maximumTapSeconds,
         ModifierTapRecognizer::Hooks {
-            [this] { m_resolution.start(); },
-            [this] { m_resolution.stop(); },
-            [this] {
-                // A menu or a screen locker holding the keyboard keeps the tap.
-                if (m_onTap && !m_source->keyboardGrabbedElsewhere())
-                    m_onTap();
-            },
+            .scheduleResolution = [this] { m_resolution.start(); },
+            .cancelResolution = [this] { m_resolution.stop(); },
+            .onTap =
+                [this] {
+                    // A menu or a screen locker holding the keyboard keeps the tap.
+                    if (m_onTap && !m_source->keyboardGrabbedElsewhere())
+                        m_onTap();
+                },
         });
     m_source->addObserver(this);
     return true;

@@ -144,7 +144,7 @@ TEST_F(PinsAndLibraryWiringTest, TheClipboardHistoryOffersPinToScreen)
     router().run(BuiltInActionID::openClipboardHistory);
     ClipboardHistoryWindow* history = environment->clipboard().historyWindow();
     ASSERT_NE(history, nullptr);
-    EXPECT_TRUE(history->onPinEntry != nullptr);
+    EXPECT_TRUE(history->pinsToScreen());
     history->close();
 }
 

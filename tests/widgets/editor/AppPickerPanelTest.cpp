@@ -1,4 +1,5 @@
 #include "app/editor/AppPickerPanel.h"
+#include "app/editor/AppCatalogScans.h"
 
 #include "PickerEvents.h"
 #include "app/editor/PickerList.h"
@@ -13,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -53,7 +54,7 @@ protected:
     void TearDown() override
     {
         // Background loads write into the cache, which lives as long as the fixture.
-        QThreadPool::globalInstance()->waitForDone();
+        scans.waitForDone();
         QCoreApplication::processEvents();
     }
 
@@ -66,7 +67,7 @@ protected:
     // A picker whose list is the one given, already shown.
     std::unique_ptr<AppPickerPanel> loadedPicker(const InstalledAppList& apps = threeApps)
     {
-        auto picker = std::make_unique<AppPickerPanel>(cache, [apps] { return apps; });
+        auto picker = std::make_unique<AppPickerPanel>(scans, [apps] { return apps; });
         present(*picker);
         EXPECT_TRUE(processEventsUntil([&] { return !picker->isLoading() && picker->shownApps() == apps; }));
         return picker;
@@ -80,6 +81,7 @@ protected:
 
     QDateTime now = QDateTime::fromSecsSinceEpoch(1800000000, Qt::UTC);
     InstalledAppCatalogCache cache { 300, [this] { return now; } };
+    AppCatalogScans scans { cache };
     QWidget owner;
     QList<Result> answers;
 };
@@ -132,7 +134,7 @@ TEST_F(AppPickerPanelTest, InstalledAppsAppearAfterTheBackgroundScanAndFillTheCa
     DesktopFolder desktop;
     const QString safari = desktop.add("safari.desktop", "Safari");
     const QString mail = desktop.add("mail.desktop", "Mail");
-    AppPickerPanel picker(cache, AppPickerPanel::defaultAppLoader());
+    AppPickerPanel picker(scans, AppPickerPanel::defaultAppLoader());
     present(picker);
     EXPECT_TRUE(picker.isLoading());
     EXPECT_TRUE(picker.shownApps().isEmpty());
@@ -151,15 +153,15 @@ TEST_F(AppPickerPanelTest, AFreshCacheShowsTheListAtOnceWithoutScanning)
     cache.store(threeApps);
     HeldLoader loader;
     loader.release.set_value();
-    AppPickerPanel picker(cache, loader.hold({}));
+    AppPickerPanel picker(scans, loader.hold({}));
     present(picker);
     EXPECT_FALSE(picker.isLoading());
     EXPECT_EQ(picker.shownApps(), threeApps);
-    QThreadPool::globalInstance()->waitForDone();
+    scans.waitForDone();
     EXPECT_EQ(loader.calls, 0);
 
     now = now.addSecs(301); // too old now
-    AppPickerPanel later(cache, loader.hold(threeApps));
+    AppPickerPanel later(scans, loader.hold(threeApps));
     present(later);
     EXPECT_TRUE(later.isLoading());
     EXPECT_TRUE(processEventsUntil([&] { return !later.isLoading(); }));
@@ -169,7 +171,7 @@ TEST_F(AppPickerPanelTest, AFreshCacheShowsTheListAtOnceWithoutScanning)
 TEST_F(AppPickerPanelTest, TextTypedWhileLoadingFiltersTheArrivingList)
 {
     HeldLoader loader;
-    AppPickerPanel picker(cache, loader.hold({ app("Mail"), app("Safari"), app("Notes") }));
+    AppPickerPanel picker(scans, loader.hold({ app("Mail"), app("Safari"), app("Notes") }));
     present(picker);
     picker.searchField()->setText(QStringLiteral("  SAF \n"));
     loader.release.set_value();
@@ -203,15 +205,15 @@ TEST_F(AppPickerPanelTest, FindsChineseNamesByPinyinAndInitials)
 TEST_F(AppPickerPanelTest, OnlyTheNewestLoadIsShownButEveryLoadFillsTheCache)
 {
     HeldLoader first;
-    AppPickerPanel picker(cache, first.hold({ app("Old") }));
+    AppPickerPanel picker(scans, first.hold({ app("Old") }));
     present(picker);
     // A second presentation before the first scan returns; its own scan answers at once.
-    AppPickerPanel newer(cache, [] { return InstalledAppList { app("New") }; });
+    AppPickerPanel newer(scans, [] { return InstalledAppList { app("New") }; });
     present(newer);
     ASSERT_TRUE(processEventsUntil([&] { return !newer.isLoading(); }));
     present(picker); // the same picker again: its first scan is stale now
     first.release.set_value();
-    QThreadPool::globalInstance()->waitForDone();
+    scans.waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(picker.shownApps(), InstalledAppList({ app("New") })) << "from the cache the second time";
     EXPECT_EQ(cache.snapshot(), InstalledAppList({ app("Old") })) << "the late scan still fills the cache";
@@ -328,7 +330,7 @@ TEST_F(AppPickerPanelTest, AnAppRemovedAfterListingIsReportedAndDroppedInsteadOf
     DesktopFolder desktop;
     const QString safari = desktop.add("safari.desktop", "Safari");
     desktop.add("mail.desktop", "Mail");
-    AppPickerPanel picker(cache, AppPickerPanel::defaultAppLoader());
+    AppPickerPanel picker(scans, AppPickerPanel::defaultAppLoader());
     present(picker);
     ASSERT_TRUE(processEventsUntil([&] { return !picker.isLoading(); }));
     clickRow(picker.list(), 1);
@@ -356,12 +358,12 @@ TEST_F(AppPickerPanelTest, AClosedPickerIgnoresItsLateScan)
 {
     HeldLoader loader;
     {
-        AppPickerPanel picker(cache, loader.hold(threeApps));
+        AppPickerPanel picker(scans, loader.hold(threeApps));
         present(picker);
         ASSERT_TRUE(processEventsUntil([&] { return loader.calls == 1; }));
     }
     loader.release.set_value();
-    QThreadPool::globalInstance()->waitForDone();
+    scans.waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(cache.snapshot(), threeApps);
 }

@@ -174,7 +174,7 @@ TEST(KeyGridEditorView, ALeftClickAnywhereOnATileSelectsItsKey)
     KeyGridEditorView grid;
     grid.update(KeyGridEditor({}).rows(), std::nullopt);
     QStringList selected;
-    grid.onSelectKey = [&](const QString& key) { selected << key; };
+    QObject::connect(&grid, &KeyGridEditorView::keySelected, [&](const QString& key) { selected << key; });
     EditableKeyTile* w = grid.tile(QStringLiteral("w"));
     ASSERT_EQ(grid.childAt(w->geometry().topLeft() + w->statusDotRect().center().toPoint()), w);
     press(w, w->statusDotRect().center(), Qt::LeftButton);

@@ -220,8 +220,10 @@ TEST(KeyboardGridView, ClicksAnywhereOnATileReportItsKey)
     grid.update({ builtInBinding(QStringLiteral("q"), BuiltInActionID::captureScreenRegion) });
     QStringList activated;
     QStringList managed;
-    grid.onActivateKey = [&](const QString& key) { activated << key; };
-    grid.onManageKey = [&](const QString& key) { managed << key; };
+    const QMetaObject::Connection activation = QObject::connect(
+        &grid, &KeyboardGridView::keyActivated, [&](const QString& key) { activated << key; });
+    QObject::connect(
+        &grid, &KeyboardGridView::manageKeyRequested, [&](const QString& key) { managed << key; });
 
     KeyTile* q = grid.tile(QStringLiteral("q"));
     // Over the icon: the grid's hit test still finds the tile itself.
@@ -235,7 +237,7 @@ TEST(KeyboardGridView, ClicksAnywhereOnATileReportItsKey)
     EXPECT_EQ(managed, QStringList { QStringLiteral("m") });
     EXPECT_EQ(activated.size(), 1);
 
-    grid.onActivateKey = nullptr;
+    QObject::disconnect(activation);
     press(q, { 2, 2 }, Qt::LeftButton); // no owner listening: nothing happens
     EXPECT_EQ(activated.size(), 1);
 }

@@ -1,3 +1,4 @@
+#include "app/editor/AppCatalogScans.h"
 #include "app/editor/AppPickerPanel.h"
 #include "app/editor/BuiltInActionPickerPanel.h"
 #include "app/editor/PickerList.h"
@@ -93,7 +94,8 @@ TEST_P(PickerLayoutTest, ApplicationPickerTextsFitWhileLoadingAndWithLinks)
         { QStringLiteral("A very long application name that cannot fit in one row of the picker"),
             QStringLiteral("/a/long.desktop"), {}, {} },
     };
-    AppPickerPanel picker(cache, [released, apps] {
+    AppCatalogScans scans(cache);
+    AppPickerPanel picker(scans, [released, apps] {
         released.wait();
         return apps;
     });

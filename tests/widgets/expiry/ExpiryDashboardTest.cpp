@@ -62,8 +62,9 @@ struct DashboardFixture : ::testing::Test {
     {
         L10n::setCurrent(ResolvedAppLanguage::english);
         dashboard = std::make_unique<ExpiryDashboardWindow>(*store, [this] { return clipboard; });
-        dashboard->onChange = [this] { ++changes; };
-        dashboard->onItemAdded = [this](const TrackedExpiry& item) { added.append(item); };
+        QObject::connect(dashboard.get(), &ExpiryDashboardWindow::changed, [this] { ++changes; });
+        QObject::connect(dashboard.get(), &ExpiryDashboardWindow::itemAdded,
+            [this](const TrackedExpiry& item) { added.append(item); });
         dashboard->showDashboard();
     }
     void TearDown() override

@@ -1,4 +1,5 @@
 #include "app/panel/PanelDataFooterView.h"
+#include "app/panel/FooterMetricButton.h"
 #include "app/panel/NetworkWaveformView.h"
 #include "core/l10n/L10n.h"
 
@@ -32,11 +33,13 @@ SystemStatsSnapshot fullSnapshot()
 struct Footer {
     PanelDataFooterView view;
     QList<StatsMetric> requested;
+    QMetaObject::Connection connection;
 
     Footer()
     {
         view.resize(672, 48);
-        view.onMetricRequested = [this](StatsMetric metric) { requested.append(metric); };
+        connection = QObject::connect(&view, &PanelDataFooterView::metricRequested,
+            [this](StatsMetric metric) { requested.append(metric); });
     }
 };
 
@@ -123,8 +126,8 @@ TEST(PanelDataFooterView, ClickingAMetricRequestsItAndTheGapBetweenColumnsReques
     release(60);
     EXPECT_EQ(footer.requested.last(), StatsMetric::memory);
 
-    // Without a callback a click does nothing.
-    footer.view.onMetricRequested = nullptr;
+    // With nobody listening a click does nothing.
+    QObject::disconnect(footer.connection);
     footer.view.metricButton(StatsMetric::cpu)->click();
 }
 

@@ -69,7 +69,8 @@ struct PanelFixture {
         };
         menu.window = [this] { return &window; };
         menu.activateKey = [this](const QString& key) { activated.append(key); };
-        menu.onAppGroupClose = [this](const ActionBinding& group) { closedGroups.append(group); };
+        QObject::connect(&menu, &PanelManageMenu::appGroupCloseRequested,
+            [this](const ActionBinding& group) { closedGroups.append(group); });
         menu.applyBindings = [this](const QList<ActionBinding>& list, bool persist) {
             bindings = list;
             events.append(QStringLiteral("apply"));

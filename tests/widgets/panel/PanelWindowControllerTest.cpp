@@ -250,10 +250,10 @@ TEST_F(PanelWindowControllerTest, AQuotaAnswerArrivingAfterThePanelClosedChanges
 {
     PanelWindowController& controller = make({ site });
     PanelWindowController::QuotaCompletion pending;
-    controller.onQuotaRefreshRequested
-        = [&pending](const QList<ActionBinding>&, PanelWindowController::QuotaCompletion done) {
-              pending = std::move(done);
-          };
+    QObject::connect(&controller, &PanelWindowController::quotaRefreshRequested,
+        [&pending](const QList<ActionBinding>&, const PanelWindowController::QuotaCompletion& done) {
+            pending = done;
+        });
     QuotaSignal codex;
     codex.provider = QuotaProvider::codexCLI;
     codex.weeklyUsedPercent = 37.5;

@@ -201,7 +201,8 @@ TEST_F(MemoryManagementWindowTest, ListsApplicationsSortsByTabAndSamplesOnlyOnLi
     system.memory = 0.42;
     system.gpu = 0.07;
     bool visible = false;
-    window->onResourceVisibilityChanged = [&visible](bool now) { visible = now; };
+    QObject::connect(window.get(), &MemoryManagementWindowController::resourceVisibilityChanged,
+        [&visible](bool now) { visible = now; });
     open(StatsMetric::battery, system);
     EXPECT_TRUE(visible);
     EXPECT_EQ(window->selectedTab(), ResourceManagementTab::memory);

@@ -64,7 +64,7 @@ TEST(TranslationOverlay, EscapeClosesItAndReportsOnce)
 {
     TranslationOverlayWindow overlay(capture(300, 150), {}, {}, std::nullopt);
     int closed = 0;
-    overlay.onClosed = [&] { ++closed; };
+    QObject::connect(&overlay, &TranslationOverlayWindow::closed, [&] { ++closed; });
     overlay.show();
     // Accessibility tools find the close button by its identifier and read its label.
     const auto* closeButton

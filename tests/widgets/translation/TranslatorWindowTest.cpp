@@ -1,6 +1,7 @@
 #include "app/translation/TranslatorWindow.h"
 #include "app/feedback/FloatingBadgeWindow.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/translation/TranslationJobs.h"
 #include "app/translation/TranslatorLauncher.h"
 #include "core/execution/ActionRegistryError.h"
 #include "core/execution/UnavailableTextTranslator.h"
@@ -12,7 +13,7 @@
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QSemaphore>
-#include <QThreadPool>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace quorvel {
@@ -50,7 +51,8 @@ private:
 
 struct TranslatorFixture : ::testing::Test {
     std::shared_ptr<FakeTranslator> translator = std::make_shared<FakeTranslator>();
-    TranslatorWindow window { translator, *QApplication::clipboard() };
+    TranslationJobs jobs { translator };
+    TranslatorWindow window { jobs, *QApplication::clipboard() };
     QPlainTextEdit& left = window.pane(TranslatorPane::left);
     QPlainTextEdit& right = window.pane(TranslatorPane::right);
 };
@@ -100,8 +102,9 @@ TEST_F(TranslatorFixture, AResultArrivingAfterTheWindowClosedChangesNothing)
     left.setPlainText(QStringLiteral("late"));
     ASSERT_TRUE(processEventsUntil([&] { return !translator->requests().isEmpty(); }));
     window.close();
+    QSignalSpy delivered(&jobs, &TranslationJobs::finished);
     translator->release();
-    QThreadPool::globalInstance()->waitForDone(); // the result is on its way to the window
+    ASSERT_TRUE(delivered.wait()); // the result reached the window
     QCoreApplication::processEvents();
     EXPECT_EQ(translator->finished, 1);
     EXPECT_TRUE(right.toPlainText().isEmpty());
@@ -110,7 +113,8 @@ TEST_F(TranslatorFixture, AResultArrivingAfterTheWindowClosedChangesNothing)
 
 TEST(TranslatorWindow, WithoutATranslatorTheStatusShowsWhy)
 {
-    TranslatorWindow window(std::make_shared<UnavailableTextTranslator>(), *QApplication::clipboard());
+    TranslationJobs jobs(std::make_shared<UnavailableTextTranslator>());
+    TranslatorWindow window(jobs, *QApplication::clipboard());
     window.pane(TranslatorPane::left).setPlainText(QStringLiteral("hello"));
     ASSERT_TRUE(processEventsUntil([&] { return window.statusShowsError(); }));
     EXPECT_EQ(window.statusLabel().text(),

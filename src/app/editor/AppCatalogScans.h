@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/panel/AppSearchIndex.h"
+#include "core/panel/InstalledApp.h"
+
+#include <QObject>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+class InstalledAppCatalogCache;
+
+// The application pickers' scans of the installed applications and their search index, off the
+// main thread on a pool of this object's own. A scan fills the catalogue cache even when the
+// picker that asked has gone by then. Its end waits for a scan that runs (the local application
+// folders: short). Main thread.
+class AppCatalogScans : public QObject {
+    Q_OBJECT
+
+public:
+    // Produces the installed applications; runs on a worker thread.
+    using AppLoader = std::function<InstalledAppList()>;
+    struct Loaded {
+        InstalledAppList apps;
+        std::shared_ptr<const AppSearchIndex> index;
+    };
+
+    explicit AppCatalogScans(InstalledAppCatalogCache& cache, QObject* parent = nullptr);
+    ~AppCatalogScans() override;
+
+    InstalledAppCatalogCache& cache() const { return m_cache; }
+
+    // Scans with `loader` when `cached` is empty, storing what it found in the cache, and indexes
+    // the list. `deliver` gets the outcome on the main thread unless `context` is gone by then; a
+    // job that starts once `requester` has expired does nothing.
+    void load(AppLoader loader, std::optional<InstalledAppList> cached, std::weak_ptr<int> requester,
+        QObject* context, std::function<void(Loaded)> deliver);
+    // Blocks until every scan has ended.
+    void waitForDone();
+
+private:
+    InstalledAppCatalogCache& m_cache;
+    QThreadPool m_pool;
+};
+
+} // namespace quorvel

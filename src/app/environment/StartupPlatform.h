@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace quorvel {
+
+// What the process entry asks of the desktop before any window or service exists.
+class StartupPlatform {
+public:
+    StartupPlatform() = delete;
+
+    // Ends the copy of ours that holds the instance but does not answer, and waits for it (at
+    // most about `forceAfterSeconds` + 1 s).
+    static bool endUnresponsiveCopy(qint64 processId, double forceAfterSeconds);
+    // A desktop notification for a start that failed before any window exists.
+    static bool notifyStartFailure(const QString& summary, const QString& body);
+};
+
+} // namespace quorvel
