@@ -3,12 +3,21 @@
 #include "core/actions/EnumCases.h"
 
 namespace quorvel {
+namespace {
+
+// The name automation and accessibility tools find the button by, the same in every language.
+QString identifierOf(StatsMetric metric)
+{
+    return QStringLiteral("OmbrilResourceMetricButton.") + storedName(metric);
+}
+
+} // namespace
 
 FooterMetricButton::FooterMetricButton(StatsMetric metric, QWidget* parent)
     : QAbstractButton(parent)
     , m_metric(metric)
 {
-    const QString identifier = QStringLiteral("OmbrilResourceMetricButton.") + storedName(metric);
+    const QString identifier = identifierOf(metric);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setObjectName(identifier);
