@@ -28,6 +28,7 @@
 #include "core/windows/StickyWindows.h"
 #include "platform/clipboard/DesktopClipboard.h"
 #include "platform/dbus/DesktopInputSources.h"
+#include "platform/dbus/DesktopNotice.h"
 #include "platform/dbus/FreedesktopNotificationCenter.h"
 #include "platform/dbus/KeepAwakeService.h"
 #include "platform/dbus/SystemClockWatcher.h"
@@ -552,6 +553,16 @@ QList<StaleSiblingPolicy::RunningCopy> PlatformServices::runningCopies(
     const QString& programName, const QString& dataFolder)
 {
     return SameUserProcesses::runningCopies(programName, dataFolder);
+}
+
+bool PlatformServices::endUnresponsiveCopy(qint64 processId, double forceAfterSeconds)
+{
+    return SameUserProcesses::endAndWait(processId, QStringLiteral("ombril"), forceAfterSeconds);
+}
+
+bool PlatformServices::notifyStartFailure(const QString& summary, const QString& body)
+{
+    return DesktopNotice::send(summary, body);
 }
 
 void PlatformServices::terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds)

@@ -84,6 +84,10 @@ public:
 
     bool usesX11() const { return m_x11; }
 
+    // Before any service is made: what the process entry asks of the desktop (StartupPlatform).
+    static bool endUnresponsiveCopy(qint64 processId, double forceAfterSeconds);
+    static bool notifyStartFailure(const QString& summary, const QString& body);
+
     std::unique_ptr<HotkeyService> makeHotkeyService() override;
     std::unique_ptr<ModifierTapMonitoring> makeModifierTapMonitor() override;
     std::unique_ptr<ModifierDoubleTapMonitoring> makeDoubleTapMonitor(

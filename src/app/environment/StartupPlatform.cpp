@@ -1,18 +1,17 @@
 #include "app/environment/StartupPlatform.h"
 
-#include "platform/dbus/DesktopNotice.h"
-#include "platform/proc/SameUserProcesses.h"
+#include "app/environment/PlatformServices.h"
 
 namespace quorvel {
 
 bool StartupPlatform::endUnresponsiveCopy(qint64 processId, double forceAfterSeconds)
 {
-    return SameUserProcesses::endAndWait(processId, QStringLiteral("ombril"), forceAfterSeconds);
+    return PlatformServices::endUnresponsiveCopy(processId, forceAfterSeconds);
 }
 
 bool StartupPlatform::notifyStartFailure(const QString& summary, const QString& body)
 {
-    return DesktopNotice::send(summary, body);
+    return PlatformServices::notifyStartFailure(summary, body);
 }
 
 } // namespace quorvel
