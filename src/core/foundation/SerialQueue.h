@@ -3,27 +3,24 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace quorvel {
 
-// A labelled background queue that runs its tasks one at a time, in order, on a thread of its
-// own. The thread is started by the first task and ends once the queue has stayed empty for
-// `linger`, so a queue without work holds no thread and wakes nobody. Results come back on the
-// thread of a context object (normally the main thread); a context that has been destroyed
-// meanwhile receives nothing.
+// A labelled background queue that runs its tasks one at a time, in order, on a pool of one
+// thread that it holds. The thread is started by the first task and ends once the queue has
+// stayed empty for `linger`, so a queue without work holds no thread and wakes nobody. Results
+// come back on the thread of a context object (normally the main thread); a context that has
+// been destroyed meanwhile receives nothing.
 class SerialQueue {
 public:
     static constexpr std::chrono::milliseconds defaultLinger { 2000 };
 
     explicit SerialQueue(QString label, std::chrono::milliseconds linger = defaultLinger);
-    ~SerialQueue(); // runs what is queued, then joins
+    ~SerialQueue(); // runs what is queued, then returns
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 
@@ -61,16 +58,8 @@ public:
     void drain();
 
 private:
-    void run();
-
     QString m_label;
-    std::chrono::milliseconds m_linger;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_tasks;
-    bool m_stopping = false;
-    bool m_running = false; // a worker takes the tasks; false once it has left run()
-    std::thread m_thread; // the current or last worker, joined by whoever replaces it
+    QThreadPool m_pool; // one thread: tasks of equal priority leave it in the order they came
 };
 
 } // namespace quorvel

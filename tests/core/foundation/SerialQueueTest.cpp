@@ -107,6 +107,18 @@ TEST(SerialQueue, AQueueWithoutWorkHoldsNoThread)
     EXPECT_EQ(threadsOfThisProcess(), before);
 }
 
+TEST(SerialQueue, AQueueGivesItsThreadBackOnceItHasStayedEmptyForItsLinger)
+{
+    const int before = threadsOfThisProcess();
+    SerialQueue queue(QStringLiteral("com.quorvel.test"), std::chrono::milliseconds(50));
+    queue.drain();
+    EXPECT_EQ(threadsOfThisProcess(), before + 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (threadsOfThisProcess() > before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(threadsOfThisProcess(), before);
+}
+
 TEST(SerialQueue, TasksPostedWhileItsWorkerEndsStillRunInOrder)
 {
     // No linger: the worker ends whenever the queue is empty, so posts race with its end.
