@@ -19,6 +19,8 @@
 #include "core/execution/UnavailableTextTranslator.h"
 #include "core/l10n/L10n.h"
 
+#include <QThreadPool>
+
 namespace quorvel {
 namespace {
 
@@ -32,6 +34,14 @@ ActionResult opened(bool accepted, const ActionBinding& binding)
     if (!accepted)
         throw ActionRegistryError::openFailed(binding.target);
     return titled(L10nKey::actionTitleOpened, binding);
+}
+
+std::shared_ptr<QThreadPool> makeBackgroundQueue()
+{
+    auto queue = std::make_shared<QThreadPool>();
+    queue->setObjectName(QStringLiteral("com.quorvel.actions"));
+    queue->setMaxThreadCount(1);
+    return queue;
 }
 
 } // namespace
@@ -50,6 +60,7 @@ ActionRegistry::ActionRegistry(
     , appGroupRetrigger([] { return AppGroupRetriggerBehavior::toggleHide; })
     , appRetriggerHides([] { return true; })
     , shellRunner(std::make_shared<UnavailableShellScriptRunner>())
+    , backgroundQueue(makeBackgroundQueue())
 {
 }
 

@@ -21,6 +21,8 @@
 #include <optional>
 #include <variant>
 
+class QThreadPool;
+
 namespace quorvel {
 
 class ActionJob;
@@ -48,6 +50,8 @@ struct ActionRegistry {
     std::function<AppGroupRetriggerBehavior()> appGroupRetrigger;
     std::function<bool()> appRetriggerHides;
     std::shared_ptr<ShellScriptRunning> shellRunner;
+    // Where the heavy part of a long-running built-in runs: one at a time, in the order they came.
+    std::shared_ptr<QThreadPool> backgroundQueue;
 
     // The outcome of a binding run at once, or the job of a long-running built-in, not started.
     std::variant<ActionOutcome, std::unique_ptr<ActionJob>> run(const ActionBinding& binding) const;

@@ -3,6 +3,7 @@
 #include "core/execution/ActionRegistryError.h"
 #include "core/execution/BuiltInActionRunner.h"
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace quorvel {
@@ -50,9 +51,11 @@ void BuiltInActionJob::work(std::optional<ScreenCaptureSelected> selected)
     // The worker shares the services, never the desktop's clipboard.
     ActionRegistry registry = m_registry;
     registry.clipboard = m_clipboard;
-    m_worker.setFuture(QtConcurrent::run([registry = std::move(registry), id = m_id,
-                                             selected
-                                             = std::move(selected)]() -> std::optional<ActionOutcome> {
+    // The job's own copy keeps the queue alive; the worker's must not, or the last reference
+    // could end on the queue's own thread, which would wait for itself.
+    registry.backgroundQueue.reset();
+    auto task = [registry = std::move(registry), id = m_id,
+                    selected = std::move(selected)]() -> std::optional<ActionOutcome> {
         try {
             const BuiltInActionRunner runner(registry);
             if (selected)
@@ -61,7 +64,8 @@ void BuiltInActionJob::work(std::optional<ScreenCaptureSelected> selected)
         } catch (...) {
             return ActionOutcome(ActionFailure::fromCurrentException());
         }
-    }));
+    };
+    m_worker.setFuture(QtConcurrent::run(m_registry.backgroundQueue.get(), std::move(task)));
 }
 
 void BuiltInActionJob::deliver(ActionOutcome outcome)

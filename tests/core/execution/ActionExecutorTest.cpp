@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 using namespace quorvel;
 using namespace quorvel::fakes;
 using Case = ActionRegistryError::Case;
@@ -140,6 +143,46 @@ TEST_F(ActionExecutorTest, ACancelledJobEndsAtOnceAndItsWorkersLateResultIsDropp
     waitForOutcomes(after, 1);
     EXPECT_EQ(recorder.outcomes.size(), 1);
     EXPECT_EQ(world.clipboard->writes, 1);
+}
+
+// Each recognition waits a while for another to join it, so that two run side by side whenever
+// a queue lets them.
+class OverlapRecognizer final : public TextRecognizing {
+public:
+    int mostAtOnce = 0;
+    QString recognizeText(const QByteArray&) override
+    {
+        std::unique_lock lock(m_mutex);
+        mostAtOnce = std::max(mostAtOnce, ++m_running);
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_running > 1; });
+        --m_running;
+        return QStringLiteral("recognized");
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_running = 0;
+};
+
+TEST_F(ActionExecutorTest, ALongRunAcceptedAfterACancelWaitsForTheCancelledWorker)
+{
+    auto overlap = std::make_shared<OverlapRecognizer>();
+    ActionRegistry registry = world.registry();
+    registry.recognizer = overlap;
+    ActionExecutor executor(registry);
+    Recorder cancelled;
+    ASSERT_TRUE(executor.execute(builtIn("ocrClipboardImage"), cancelled.start(), cancelled.completion()));
+    executor.cancelRunningJob();
+    waitForOutcomes(cancelled, 1);
+
+    Recorder next;
+    ASSERT_TRUE(executor.execute(builtIn("ocrClipboardImage"), next.start(), next.completion()));
+    waitForOutcomes(next, 1);
+    ASSERT_EQ(next.outcomes.size(), 1);
+    EXPECT_TRUE(next.outcomes[0].succeeded());
+    EXPECT_EQ(overlap->mostAtOnce, 1);
 }
 
 TEST_F(ActionExecutorTest, ACancelClosesASelectionStillWaitingForTheUser)
