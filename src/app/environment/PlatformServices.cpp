@@ -257,9 +257,9 @@ PathRevealing& PlatformServices::pathRevealer()
     if (!m_pathRevealer) {
         // Revealing is no binding's opening: it never goes to the open log.
         if (m_desktop) {
-            static WorkspaceOpener folderOpener;
+            m_folderOpener = std::make_unique<WorkspaceOpener>();
             m_pathRevealer = std::make_unique<PathRevealer>(
-                folderOpener, m_environment.value(QStringLiteral("QUORVEL_REVEAL_LOG")));
+                *m_folderOpener, m_environment.value(QStringLiteral("QUORVEL_REVEAL_LOG")));
         } else {
             m_pathRevealer = std::make_unique<UnavailablePathRevealer>();
         }

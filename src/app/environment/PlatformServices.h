@@ -54,6 +54,7 @@ class URLOpening;
 class WarmTextRecognition;
 class WideTrayItem;
 class WindowArranging;
+class WorkspaceOpener;
 class X11AutoPasteTargetWindows;
 class X11DisplayFreezer;
 class X11EscapeKeyTap;
@@ -166,6 +167,7 @@ private:
     std::unique_ptr<KeepAwakeSwitching> m_keepAwake;
     std::unique_ptr<DesktopIconsSwitching> m_desktopIcons;
     std::shared_ptr<URLOpening> m_urlOpener;
+    std::unique_ptr<WorkspaceOpener> m_folderOpener; // the revealer's; outlives it
     std::unique_ptr<PathRevealing> m_pathRevealer;
     std::unique_ptr<DesktopCapabilityProbing> m_desktopCapabilities;
     std::shared_ptr<DesktopClipboard> m_clipboard;

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 #undef signals
 #include <gio/gdesktopappinfo.h>
@@ -13,24 +12,6 @@
 #define signals Q_SIGNALS
 
 namespace quorvel {
-
-namespace {
-
-// Forking and starting the program takes tens of milliseconds; it happens off the caller's
-// thread, and only a failure is worth a log line.
-void launchInBackground(GDesktopAppInfo* info)
-{
-    QThreadPool::globalInstance()->start([info] {
-        GError* error = nullptr;
-        if (!g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error) && error) {
-            SystemLog::write("Quorvel: application launch failed: ", QString::fromUtf8(error->message));
-            g_error_free(error);
-        }
-        g_object_unref(info);
-    });
-}
-
-} // namespace
 
 bool WorkspaceOpener::isDesktopEntry(const QUrl& url)
 {
@@ -83,7 +64,16 @@ bool WorkspaceOpener::launchDesktopEntry(const QString& path)
         g_object_unref(info);
         return false;
     }
-    launchInBackground(info); // takes over the reference
+    // Forking and starting the program takes tens of milliseconds; it happens off the caller's
+    // thread, and only a failure is worth a log line.
+    m_launches.start([info] {
+        GError* error = nullptr;
+        if (!g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error) && error) {
+            SystemLog::write("Quorvel: application launch failed: ", QString::fromUtf8(error->message));
+            g_error_free(error);
+        }
+        g_object_unref(info);
+    });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/execution/URLOpening.h"
 
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -12,7 +13,7 @@ namespace quorvel {
 // application it describes: when it already runs, `activateRunning` brings it to the front;
 // otherwise it is launched without waiting for it to start. Every other URL (folders,
 // documents, web links) goes to the default handler of its type. Nothing is ever handed to a
-// shell.
+// shell. Launches run on a pool the opener holds; its end waits for a launch under way.
 class WorkspaceOpener final : public URLOpening {
 public:
     // Given the entry's path, true when a running instance was brought to the front.
@@ -33,10 +34,11 @@ public:
     static bool isTrustedDesktopEntry(const QString& path);
 
 private:
-    static bool launchDesktopEntry(const QString& path);
+    bool launchDesktopEntry(const QString& path);
     static bool openWithDefaultHandler(const QUrl& url);
 
     RunningActivation m_activateRunning;
+    QThreadPool m_launches;
 };
 
 } // namespace quorvel
