@@ -75,17 +75,24 @@ CaptureWiring::CaptureWiring(
         PreferenceStore* store = &preferences;
         CapturePlatform* platform = &capturePlatform;
         *m_overlayFactory = [store, platform] {
-            CaptureOverlayController::Environment environment;
-            environment.loadExportOptions = [store] { return ScreenshotExportOptionsDefaults::load(*store); };
+            auto controller
+                = std::make_unique<CaptureOverlayController>(CaptureOverlayController::Environment {
+                    .loadExportOptions = [store] { return ScreenshotExportOptionsDefaults::load(*store); },
+                    .grabInput = {}, // X11 grabs through Qt
+                });
             // At once, so the next capture and this one's export read the same switches.
-            environment.saveExportOptions = [store](const ScreenshotExportOptions& options) {
-                ScreenshotExportOptionsDefaults::save(options, *store);
-            };
-            environment.beep = [] { QApplication::beep(); };
+            QObject::connect(controller.get(), &CaptureOverlayController::exportOptionsChanged,
+                controller.get(), [store](const ScreenshotExportOptions& options) {
+                    ScreenshotExportOptionsDefaults::save(options, *store);
+                });
+            QObject::connect(controller.get(), &CaptureOverlayController::beepRequested, controller.get(),
+                [] { QApplication::beep(); });
             // The displays are frozen by now: a menu still keeping the grab may close, its picture
-            // is taken. The controller calls this once per overlay.
-            environment.grabRefused = platform->ownEscapeTap();
-            return std::make_unique<CaptureOverlayController>(std::move(environment));
+            // is taken. The controller tells this once per overlay.
+            if (std::function<void()> escapeTap = platform->ownEscapeTap())
+                QObject::connect(controller.get(), &CaptureOverlayController::grabRefused, controller.get(),
+                    std::move(escapeTap));
+            return controller;
         };
     }
     m_preFreeze = std::make_unique<CapturePreFreeze>(services, capturePlatform);
