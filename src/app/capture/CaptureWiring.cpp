@@ -110,21 +110,21 @@ CaptureWiring::CaptureWiring(
         QLatin1StringView(openCaptureModeID), [this](const std::optional<FocusReturnTarget>& target) {
             runCaptureModeAction(QLatin1StringView(captureModeActionID), target);
         });
-    m_colorPicks = std::make_unique<ColorPickRequests>(ColorPickRequests::Hooks {
-        .freeze = m_capturePlatform.displayFreeze(),
-        .setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); },
-        .copyText =
-            [&clipboard = m_clipboardPlatform](const QString& text) {
-                if (const std::shared_ptr<ClipboardPasteboard> pasteboard = clipboard.pasteboard())
-                    (void)pasteboard->writeText(text);
-            },
-        .showReceipt =
-            [](const QString& text, double seconds) {
-                FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);
-            },
-        .restoreFocus
-        = [&services](
-              const std::optional<FocusReturnTarget>& target) { services.router().restoreFocus(target); } });
+    m_colorPicks = std::make_unique<ColorPickRequests>(m_capturePlatform.displayFreeze());
+    connect(m_colorPicks.get(), &ColorPickRequests::statusChanged, this,
+        [&services](const QString& text) { services.panel().setStatus(text, false); });
+    connect(m_colorPicks.get(), &ColorPickRequests::textCopyRequested, this,
+        [&clipboard = m_clipboardPlatform](const QString& text) {
+            if (const std::shared_ptr<ClipboardPasteboard> pasteboard = clipboard.pasteboard())
+                (void)pasteboard->writeText(text);
+        });
+    connect(m_colorPicks.get(), &ColorPickRequests::receiptRequested, this,
+        [](const QString& text, double seconds) {
+            FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);
+        });
+    connect(m_colorPicks.get(), &ColorPickRequests::focusRestoreRequested, this,
+        [&services](
+            const std::optional<FocusReturnTarget>& target) { services.router().restoreFocus(target); });
     services.router().registerAction(QLatin1StringView(pickColorID),
         [this](const std::optional<FocusReturnTarget>& target) { pickColor(target); });
 }
