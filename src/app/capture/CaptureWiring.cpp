@@ -100,10 +100,11 @@ CaptureWiring::CaptureWiring(
         *m_recentScreenCaptureStore, services.settings(), *m_preFreeze, m_overlayFactory));
     m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };
     m_postProcessor = std::make_shared<AppScreenCapturePostProcessor>(this, m_handlers);
-    m_saver = std::make_unique<ScreenshotSaver>(ScreenshotSaver::Hooks {
-        .setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); },
-        .alert = {}, // a modal box
-        .done = [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); } });
+    m_saver = std::make_unique<ScreenshotSaver>(); // failures in a modal box
+    connect(m_saver.get(), &ScreenshotSaver::statusChanged, this,
+        [&services](const QString& text) { services.panel().setStatus(text, false); });
+    connect(m_saver.get(), &ScreenshotSaver::finished, this,
+        [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); });
 
     m_captureModeRunner = std::make_unique<BindingRunner>(BindingRunner::outsidePanel(services));
     services.router().registerAction(
