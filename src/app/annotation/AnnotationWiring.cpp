@@ -60,11 +60,10 @@ AnnotationWiring::AnnotationWiring(AppServices& services, ClipboardPlatform& cli
     , m_pinsAndLibrary(
           std::make_unique<AnnotationPinsAndLibrary>(services, desktopPlatform, *m_library, capture))
 {
-    m_pinsAndLibrary->annotatePinnedImage
-        = [this](const QImage& image, const std::optional<FocusReturnTarget>& target) {
-              annotatePinnedImage(image, target);
-          };
-    m_pinsAndLibrary->resumeLibraryEntry = [this](const QString& id) { resumeAnnotationLibraryEntry(id); };
+    connect(m_pinsAndLibrary.get(), &AnnotationPinsAndLibrary::pinnedImageAnnotationRequested, this,
+        &AnnotationWiring::annotatePinnedImage);
+    connect(m_pinsAndLibrary.get(), &AnnotationPinsAndLibrary::libraryEntryResumeRequested, this,
+        &AnnotationWiring::resumeAnnotationLibraryEntry);
     connect(this, &AnnotationWiring::libraryChanged, m_pinsAndLibrary.get(),
         &AnnotationPinsAndLibrary::reloadLibraryWindow);
     capture.setAnnotateHandler(
