@@ -67,9 +67,9 @@ QRect AnnotationLibraryRowView::thumbnailRect() const
 void AnnotationLibraryRowView::paintEvent(QPaintEvent*)
 {
     if (m_thumbnail.isNull()) {
-        if (!m_askedForThumbnail && wantsThumbnail) {
+        if (!m_askedForThumbnail) {
             m_askedForThumbnail = true;
-            wantsThumbnail();
+            emit thumbnailWanted();
         }
         return;
     }

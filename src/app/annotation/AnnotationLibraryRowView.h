@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 
 namespace quorvel {
@@ -14,6 +12,8 @@ namespace quorvel {
 // One row of the library window: the entry's picture in a rounded 84 × 52 frame (shrunk to fit,
 // never enlarged), its source and size as the title, and when it was last saved below.
 class AnnotationLibraryRowView final : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr QSize thumbnailSize { 84, 52 };
     static constexpr int rowHeight = 64;
@@ -28,9 +28,10 @@ public:
     QString detail() const;
     bool hasThumbnail() const { return !m_thumbnail.isNull(); }
 
-    // Asked once, the first time the row is painted without a thumbnail: rows scrolled out of
-    // sight never cost a decode.
-    std::function<void()> wantsThumbnail;
+signals:
+    // Once, the first time the row is painted without a thumbnail: rows scrolled out of sight
+    // never cost a decode.
+    void thumbnailWanted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

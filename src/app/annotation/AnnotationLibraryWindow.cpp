@@ -95,7 +95,8 @@ void AnnotationLibraryWindow::reload()
         item->setSizeHint(QSize(0, AnnotationLibraryRowView::rowHeight));
         auto* row = new AnnotationLibraryRowView;
         row->configure(entry, thumbnail(entry.id));
-        row->wantsThumbnail = [this, id = entry.id] { requestThumbnail(id); };
+        connect(row, &AnnotationLibraryRowView::thumbnailWanted, this,
+            [this, id = entry.id] { requestThumbnail(id); });
         m_list->setItemWidget(item, row);
     }
 }

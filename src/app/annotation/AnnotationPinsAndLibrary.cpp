@@ -33,9 +33,9 @@ AnnotationPinsAndLibrary::AnnotationPinsAndLibrary(AppServices& services, Deskto
     : m_services(services)
     , m_library(library)
     , m_capture(capture)
+    , m_alert(&WarningAlert::show)
     , m_pins(std::make_unique<PinBoard>(desktopPlatform.stickyWindows()))
 {
-    alert = &WarningAlert::show;
     AppWindowRouter& router = services.router();
     router.registerAction(BuiltInActionID::pinLastScreenshot,
         [this](const std::optional<FocusReturnTarget>& target) { pinLastScreenshot(target); });
@@ -63,10 +63,8 @@ PinnedScreenshotWindow& AnnotationPinsAndLibrary::makeScreenshotPin(
 {
     PinnedScreenshotWindow& pin = m_pins->makeScreenshotPin();
     connect(&pin, &PinnedScreenshotWindow::annotateRequested, this,
-        [this, focusReturnTarget](const QImage& image) {
-            if (annotatePinnedImage)
-                annotatePinnedImage(image, focusReturnTarget);
-        });
+        [this, focusReturnTarget](
+            const QImage& image) { emit pinnedImageAnnotationRequested(image, focusReturnTarget); });
     return pin;
 }
 
@@ -76,7 +74,7 @@ void AnnotationPinsAndLibrary::pinLastScreenshot(const std::optional<FocusReturn
     try {
         bytes = PinnedScreenshotService(m_capture.recentScreenCaptureStore()).imageDataForPinning();
     } catch (const PinnedScreenshotServiceError& error) {
-        alert(QStringLiteral("No screenshot to pin."), error.description());
+        m_alert(QStringLiteral("No screenshot to pin."), error.description());
         return;
     }
     pinScreenshotData(
@@ -94,7 +92,7 @@ void AnnotationPinsAndLibrary::pinScreenshotData(const QByteArray& imageData, co
 {
     const QImage image = QImage::fromData(imageData);
     if (image.isNull()) {
-        alert(QStringLiteral("Could not pin screenshot."), undecodable);
+        m_alert(QStringLiteral("Could not pin screenshot."), undecodable);
         return;
     }
     makeScreenshotPin(focusReturnTarget).showImage(image);
@@ -135,10 +133,7 @@ void AnnotationPinsAndLibrary::showAnnotationLibrary()
         m_libraryWindow = std::make_unique<AnnotationLibraryWindow>(m_library);
         HiddenWindowRelease::watch(m_libraryWindow.get());
         connect(m_libraryWindow.get(), &AnnotationLibraryWindow::resumeRequested, this,
-            [this](const QString& entryID) {
-                if (resumeLibraryEntry)
-                    resumeLibraryEntry(entryID);
-            });
+            &AnnotationPinsAndLibrary::libraryEntryResumeRequested);
     }
     m_libraryWindow->reload();
     WindowPlacement::centreOnPrimaryScreen(*m_libraryWindow);

@@ -25,9 +25,8 @@ struct ClipboardEntry;
 
 // The commands of pins and of the library window: pinning the latest screenshot, a fresh
 // capture (the capture's Pin) or a clipboard entry; hiding and recalling every pin; showing the
-// library. A pin's Annotate and the library's Open go to the editor through
-// `annotatePinnedImage` and `resumeLibraryEntry`, which the editor sets; while they are empty
-// both do nothing. Main thread.
+// library. A pin's Annotate and the library's Open are told to the editor's owner, which
+// connects them; while nothing is connected both do nothing. Main thread.
 class AnnotationPinsAndLibrary final : public QObject {
     Q_OBJECT
 
@@ -38,14 +37,8 @@ public:
         AnnotationLibrary& library, CaptureWiring& capture);
     ~AnnotationPinsAndLibrary() override;
 
-    // An editor on a pin's picture, whose annotations never reach the library; the focus goes
-    // back to `focusReturnTarget` after its copy or save.
-    std::function<void(const QImage& image, const std::optional<FocusReturnTarget>& focusReturnTarget)>
-        annotatePinnedImage;
-    // An editor on a library entry with its annotations, saving back into that entry.
-    std::function<void(const QString& entryID)> resumeLibraryEntry;
     // Fixed English alerts; a modal box with one OK button unless replaced.
-    Alert alert;
+    void setAlert(Alert alert) { m_alert = std::move(alert); }
 
     void pinLastScreenshot(const std::optional<FocusReturnTarget>& focusReturnTarget);
     // The capture overlay's Pin: the capture's PNG bytes.
@@ -63,6 +56,14 @@ public:
     // Nothing until the library was first shown.
     AnnotationLibraryWindow* libraryWindow() const { return m_libraryWindow.get(); }
 
+signals:
+    // Wants an editor on a pin's picture, whose annotations never reach the library; the focus
+    // goes back to `focusReturnTarget` after its copy or save.
+    void pinnedImageAnnotationRequested(
+        const QImage& image, const std::optional<FocusReturnTarget>& focusReturnTarget);
+    // Wants an editor on a library entry with its annotations, saving back into that entry.
+    void libraryEntryResumeRequested(const QString& entryID);
+
 private:
     // `undecodable`: why, when the bytes are no picture.
     void pinScreenshotData(const QByteArray& imageData, const QString& undecodable,
@@ -72,6 +73,7 @@ private:
     AppServices& m_services;
     AnnotationLibrary& m_library;
     CaptureWiring& m_capture;
+    Alert m_alert;
     std::unique_ptr<PinBoard> m_pins;
     std::unique_ptr<AnnotationLibraryWindow> m_libraryWindow;
 };

@@ -173,8 +173,7 @@ void AnnotationWindow::copyAnnotatedImage()
     const std::optional<QByteArray> png = renderedPng(L10n::tr(L10nKey::annotateCopyFailed));
     if (!png)
         return;
-    if (m_collaborators.copyPng)
-        m_collaborators.copyPng(*png);
+    emit pngCopyRequested(*png);
     m_toolbar->setStatus(L10n::tr(L10nKey::annotateCopied));
     emit annotationsCommitted(m_canvas->document());
     restoreFocus();
@@ -236,8 +235,7 @@ void AnnotationWindow::alert(const QString& message, const QString& informative)
 
 void AnnotationWindow::restoreFocus()
 {
-    if (m_collaborators.restoreFocus)
-        m_collaborators.restoreFocus();
+    emit focusRestoreRequested();
 }
 
 } // namespace quorvel

@@ -25,12 +25,9 @@ class AnnotationWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // Filled by name.
     struct Collaborators {
         PreferenceStore* preferences = nullptr; // colour and export switches
-        // Puts PNG bytes on the clipboard as "image/png" and nothing else.
-        std::function<void(const QByteArray& png)> copyPng;
-        // Gives the keyboard back to the application the editor was opened over; may be empty.
-        std::function<void()> restoreFocus;
         // Empty: a message box over the window.
         std::function<void(const QString& message, const QString& informative)> alert;
     };
@@ -56,6 +53,10 @@ public:
     bool writeAnnotatedImage(const QString& path);
 
 signals:
+    // The owner puts PNG bytes on the clipboard as "image/png" and nothing else.
+    void pngCopyRequested(const QByteArray& png);
+    // The owner gives the keyboard back to the application the editor was opened over.
+    void focusRestoreRequested();
     // After every successful Copy and Save, with the whole document.
     void annotationsCommitted(const ScreenshotAnnotationDocument& document);
     void closed();

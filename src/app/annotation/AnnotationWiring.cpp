@@ -60,11 +60,10 @@ AnnotationWiring::AnnotationWiring(AppServices& services, ClipboardPlatform& cli
     , m_pinsAndLibrary(
           std::make_unique<AnnotationPinsAndLibrary>(services, desktopPlatform, *m_library, capture))
 {
-    m_pinsAndLibrary->annotatePinnedImage
-        = [this](const QImage& image, const std::optional<FocusReturnTarget>& target) {
-              annotatePinnedImage(image, target);
-          };
-    m_pinsAndLibrary->resumeLibraryEntry = [this](const QString& id) { resumeAnnotationLibraryEntry(id); };
+    connect(m_pinsAndLibrary.get(), &AnnotationPinsAndLibrary::pinnedImageAnnotationRequested, this,
+        &AnnotationWiring::annotatePinnedImage);
+    connect(m_pinsAndLibrary.get(), &AnnotationPinsAndLibrary::libraryEntryResumeRequested, this,
+        &AnnotationWiring::resumeAnnotationLibraryEntry);
     connect(this, &AnnotationWiring::libraryChanged, m_pinsAndLibrary.get(),
         &AnnotationPinsAndLibrary::reloadLibraryWindow);
     capture.setAnnotateHandler(
@@ -95,18 +94,19 @@ AnnotationWindow* AnnotationWiring::openEditor(const QImage& image,
     const std::optional<ScreenshotAnnotationDocument>& document,
     const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
-    AnnotationWindow::Collaborators collaborators;
-    collaborators.preferences = &m_services.settings().preferenceStore();
+    // Failures in a box over the editor.
+    auto* editor = new AnnotationWindow(
+        image, document, { .preferences = &m_services.settings().preferenceStore(), .alert = {} });
     const std::shared_ptr<ClipboardPasteboard> pasteboard = m_clipboardPlatform.pasteboard();
-    collaborators.copyPng = [pasteboard](const QByteArray& png) {
+    connect(editor, &AnnotationWindow::pngCopyRequested, this, [pasteboard](const QByteArray& png) {
         if (pasteboard)
             pasteboard->writeData({ { pngType, png } });
-    };
+    });
     if (focusReturnTarget) {
         AppWindowRouter* router = &m_services.router();
-        collaborators.restoreFocus = [router, focusReturnTarget] { router->restoreFocus(focusReturnTarget); };
+        connect(editor, &AnnotationWindow::focusRestoreRequested, this,
+            [router, focusReturnTarget] { router->restoreFocus(focusReturnTarget); });
     }
-    auto* editor = new AnnotationWindow(image, document, std::move(collaborators));
     editor->setAttribute(Qt::WA_DeleteOnClose);
     m_editor = editor;
     m_editors.removeAll(nullptr);

@@ -113,30 +113,27 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
         setup.instantCapture = request.instantCapture;
         setup.defaultAction = request.defaultAction;
         setup.exportOptions = exportOptions;
-        CaptureOverlayView::Hooks hooks;
-        hooks.reviewActivated = [self](CaptureOverlayView* view) {
-            if (self)
-                self->syncReviewOwner(view, true);
-        };
-        hooks.replacementSelectionStarted = [self](CaptureOverlayView* view) {
-            if (self)
-                self->syncReviewOwner(view, false);
-        };
-        hooks.finish = [self](std::optional<CaptureOverlaySelection> selection) {
-            if (self)
-                self->finish(std::move(selection));
-        };
-        hooks.beep = m_environment.beep;
-        hooks.exportOptionsChanged = m_environment.saveExportOptions;
-        hooks.viewAt = [self](QPoint global) { return self ? self->viewAt(global) : nullptr; };
-        hooks.annotationTakesInputAnywhere = [self] {
-            if (!self)
-                return false;
-            const QList<CaptureOverlayView*> views = self->views();
-            return std::any_of(views.cbegin(), views.cend(),
-                [](const CaptureOverlayView* view) { return view->annotationTakesInput(); });
-        };
-        auto* view = new CaptureOverlayView(std::move(setup), std::move(hooks));
+        auto* view = new CaptureOverlayView(std::move(setup),
+            {
+                .viewAt = [self](QPoint global) { return self ? self->viewAt(global) : nullptr; },
+                .annotationTakesInputAnywhere =
+                    [self] {
+                        if (!self)
+                            return false;
+                        const QList<CaptureOverlayView*> views = self->views();
+                        return std::any_of(views.cbegin(), views.cend(),
+                            [](const CaptureOverlayView* view) { return view->annotationTakesInput(); });
+                    },
+            });
+        connect(view, &CaptureOverlayView::reviewActivated, this,
+            [this](CaptureOverlayView* owner) { syncReviewOwner(owner, true); });
+        connect(view, &CaptureOverlayView::replacementSelectionStarted, this,
+            [this](CaptureOverlayView* owner) { syncReviewOwner(owner, false); });
+        connect(view, &CaptureOverlayView::finished, this,
+            [this](std::optional<CaptureOverlaySelection> selection) { finish(std::move(selection)); });
+        connect(view, &CaptureOverlayView::beepRequested, this, &CaptureOverlayController::beepRequested);
+        connect(view, &CaptureOverlayView::exportOptionsChanged, this,
+            &CaptureOverlayController::exportOptionsChanged);
         m_views.append(view);
     }
     CaptureDiagnostics::shared().log(
@@ -194,9 +191,9 @@ void CaptureOverlayController::tryGrab()
         m_grabRetry.stop();
         return;
     }
-    if (!m_toldRefusal && m_environment.grabRefused) {
+    if (!m_toldRefusal) {
         m_toldRefusal = true;
-        m_environment.grabRefused();
+        emit grabRefused();
     }
     if (m_grabClock.elapsed() >= m_environment.grabTimeoutMs) {
         m_grabRetry.stop();

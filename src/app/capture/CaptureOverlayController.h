@@ -28,15 +28,12 @@ class CaptureOverlayController final : public QObject, public CaptureOverlayPres
     Q_OBJECT
 
 public:
+    // What the overlay asks of its owner; filled by name.
     struct Environment {
         std::function<ScreenshotExportOptions()> loadExportOptions; // none: all off
-        std::function<void(const ScreenshotExportOptions&)> saveExportOptions;
-        std::function<void()> beep;
         // Takes the keyboard and the pointer for the window; whether both are held. Empty: X11
         // grabs through Qt.
         std::function<bool(QWindow*)> grabInput;
-        // Once, when the first grab is refused: whoever holds it (an open menu) may let go.
-        std::function<void()> grabRefused;
         int grabTimeoutMs = 1000;
     };
 
@@ -52,6 +49,13 @@ public:
 
     QList<CaptureOverlayView*> views() const;
     bool isGrabbing() const { return m_grabbed; }
+
+signals:
+    // A display's export switches changed; the owner keeps them for the next capture.
+    void exportOptionsChanged(const ScreenshotExportOptions& options);
+    void beepRequested();
+    // Once, when the first grab is refused: whoever holds it (an open menu) may let go.
+    void grabRefused();
 
 private:
     void closeOwnMenus();

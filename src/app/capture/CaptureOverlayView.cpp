@@ -86,10 +86,10 @@ QCursor cursorFor(CaptureOverlayPointerCursor cursor)
 
 } // namespace
 
-CaptureOverlayView::CaptureOverlayView(Setup setup, Hooks hooks)
+CaptureOverlayView::CaptureOverlayView(Setup setup, Peers peers)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint)
     , m_setup(std::move(setup))
-    , m_hooks(std::move(hooks))
+    , m_peers(std::move(peers))
     , m_state(m_setup.options.shape, m_setup.lastRegion.has_value(), m_setup.instantCapture)
     , m_options(m_setup.options)
     , m_exportOptions(m_setup.exportOptions)
@@ -256,8 +256,8 @@ void CaptureOverlayView::forwardMouse(QMouseEvent* event, CaptureOverlayPointerE
     const QPointF global = event->globalPosition();
     CaptureOverlayView* target = this;
     // The pointer grab sends every display's events here.
-    if (!m_setup.geometry.contains(global.toPoint()) && m_hooks.viewAt) {
-        if (CaptureOverlayView* other = m_hooks.viewAt(global.toPoint()))
+    if (!m_setup.geometry.contains(global.toPoint()) && m_peers.viewAt) {
+        if (CaptureOverlayView* other = m_peers.viewAt(global.toPoint()))
             target = other;
     }
     target->pointer(
@@ -293,7 +293,7 @@ void CaptureOverlayView::pointer(
     const ScreenSelectionPoint local = viewPoint(globalPosition);
     if (kind == PointerKind::press
         && (m_annotationTakesInput
-            || (m_hooks.annotationTakesInputAnywhere && m_hooks.annotationTakesInputAnywhere()))) {
+            || (m_peers.annotationTakesInputAnywhere && m_peers.annotationTakesInputAnywhere()))) {
         beep();
         return;
     }
@@ -327,8 +327,8 @@ void CaptureOverlayView::applyIntent(const CaptureOverlayPointerIntent& intent)
     case Kind::updateRegionDraft:
     case Kind::beginReplacementSelection:
         discardIdleAnnotation();
-        if (intent.kind == Kind::beginReplacementSelection && m_hooks.replacementSelectionStarted)
-            m_hooks.replacementSelectionStarted(this);
+        if (intent.kind == Kind::beginReplacementSelection)
+            emit replacementSelectionStarted(this);
         m_adjustmentRect.reset();
         m_reviewTarget.reset();
         m_peerReviewActive = false;
@@ -393,8 +393,7 @@ void CaptureOverlayView::carryOut(
 void CaptureOverlayView::enterReview()
 {
     m_peerReviewActive = false;
-    if (m_hooks.reviewActivated)
-        m_hooks.reviewActivated(this);
+    emit reviewActivated(this);
     refresh();
 }
 
@@ -479,8 +478,7 @@ void CaptureOverlayView::performReviewed(CaptureOverlayAction action)
 
 void CaptureOverlayView::finishWith(std::optional<CaptureOverlaySelection> selection)
 {
-    if (m_hooks.finish)
-        m_hooks.finish(std::move(selection));
+    emit finished(std::move(selection));
 }
 
 void CaptureOverlayView::applyExactPixelSize(QSize size)
@@ -666,8 +664,7 @@ void CaptureOverlayView::toggleExport(CaptureExportOptionToggle toggle)
     bool& field = toggle == CaptureExportOptionToggle::roundedCorners ? m_exportOptions.roundedCorners
                                                                       : m_exportOptions.shadow;
     field = !field;
-    if (m_hooks.exportOptionsChanged)
-        m_hooks.exportOptionsChanged(m_exportOptions);
+    emit exportOptionsChanged(m_exportOptions);
     m_toolbar->syncToggles(m_exportOptions);
     refresh();
 }
@@ -850,8 +847,7 @@ QImage CaptureOverlayView::croppedImage(const ScreenSelectionRect& rect) const
 
 void CaptureOverlayView::beep()
 {
-    if (m_hooks.beep)
-        m_hooks.beep();
+    emit beepRequested();
 }
 
 // Showing ------------------------------------------------------------------------------------

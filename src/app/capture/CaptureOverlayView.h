@@ -33,7 +33,7 @@ struct CaptureOverlayKeyPress;
 // One display's part of the capture overlay: a borderless window over the screen showing its
 // frozen picture, dimmed outside the selection. It runs the display's CaptureOverlayState,
 // turns mouse and keys into its decisions, shows the toolbar, the hint bar and the dimension
-// editor, and reports every outcome through `finish`; it never closes itself.
+// editor, and reports every outcome through `finished`; it never closes itself.
 //
 // Its geometry is y up ("view points", origin at the display's lower-left corner) as the
 // capture core's; Qt's widget pixels are converted at the edges.
@@ -53,19 +53,15 @@ public:
         CaptureOverlayAction defaultAction = CaptureOverlayAction::copy;
         ScreenshotExportOptions exportOptions;
     };
-    struct Hooks {
-        std::function<void(CaptureOverlayView*)> reviewActivated;
-        std::function<void(CaptureOverlayView*)> replacementSelectionStarted;
-        std::function<void(std::optional<CaptureOverlaySelection>)> finish;
-        std::function<void()> beep;
-        std::function<void(const ScreenshotExportOptions&)> exportOptionsChanged;
+    // What the view asks of the other displays' views.
+    struct Peers {
         // The view of another display under a global point, for the pointer held by this one.
         std::function<CaptureOverlayView*(QPoint globalPosition)> viewAt;
         // Whether a drawing on any display takes input: presses elsewhere are refused then.
         std::function<bool()> annotationTakesInputAnywhere;
     };
 
-    CaptureOverlayView(Setup setup, Hooks hooks);
+    CaptureOverlayView(Setup setup, Peers peers);
     ~CaptureOverlayView() override;
 
     // Another display entered review (`peerActive`) or began a new selection: drop this one's.
@@ -92,6 +88,14 @@ public:
 
     // The colour of the frozen picture at a view point.
     std::optional<ScreenColor> colorAt(ScreenSelectionPoint point) const;
+
+signals:
+    void reviewActivated(CaptureOverlayView* view);
+    void replacementSelectionStarted(CaptureOverlayView* view);
+    // The one outcome; nothing when the capture was cancelled.
+    void finished(std::optional<CaptureOverlaySelection> selection);
+    void beepRequested();
+    void exportOptionsChanged(const ScreenshotExportOptions& options);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -162,7 +166,7 @@ private:
     void syncCursor(ScreenSelectionPoint point);
 
     Setup m_setup;
-    Hooks m_hooks;
+    Peers m_peers;
     QImage m_frozen;
     QImage m_dimmed;
     CaptureOverlayState m_state;

@@ -47,8 +47,8 @@ CapturePreFreeze::CapturePreFreeze(AppServices& services, CapturePlatform& captu
     collaborators.keyWhileMenuHoldsKeyboard = [this](quint32 keyCode) {
         const std::optional<QString> key
             = keyCode <= 0xff ? PhysicalKeyCodes::directKey(quint8(keyCode)) : std::nullopt;
-        if (key && m_menuHeldDirectKey)
-            m_menuHeldDirectKey(*key);
+        if (key)
+            emit menuHeldDirectKeyPressed(*key);
     };
     m_monitor = std::make_unique<TransientCaptureSnapshotMonitor>(
         *m_cache, capturePlatform.transientCaptureInput(), m_scheduler, std::move(collaborators));

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,9 +21,11 @@ class TransientCaptureSnapshotMonitor;
 // The menu pre-freeze of the running application: one cache (candidates armed up to 2 s old,
 // armed sets handed out up to 1 s after the capture key) and its monitor, running while the
 // screenshot module is on. Displays attached, removed or moved make older sets stale. While an
-// open menu holds the keyboard, a direct key pressed with the armed modifier goes to the
-// handler the trigger controller sets. Main thread.
+// open menu holds the keyboard, a direct key pressed with the armed modifier is told to the
+// trigger controller. Main thread.
 class CapturePreFreeze : public QObject {
+    Q_OBJECT
+
 public:
     CapturePreFreeze(AppServices& services, CapturePlatform& capturePlatform);
     ~CapturePreFreeze() override;
@@ -33,11 +34,9 @@ public:
     void preserveArmedSnapshotForCaptureHotkey();
     void discardArmedSnapshot();
     std::optional<ArmedTransientCapture> consumeArmedSnapshot();
-    // Told the direct key ("a" to "z", "0" to "9") pressed while a menu holds the keyboard.
-    void setMenuHeldDirectKeyHandler(std::function<void(const QString& key)> handler)
-    {
-        m_menuHeldDirectKey = std::move(handler);
-    }
+signals:
+    // The direct key ("a" to "z", "0" to "9") pressed while a menu holds the keyboard.
+    void menuHeldDirectKeyPressed(const QString& key);
 
 private:
     void applyStartRule();
@@ -48,7 +47,6 @@ private:
     std::shared_ptr<TimerWorkScheduler> m_scheduler;
     std::unique_ptr<TransientCaptureSnapshotCache> m_cache;
     std::unique_ptr<TransientCaptureSnapshotMonitor> m_monitor;
-    std::function<void(const QString&)> m_menuHeldDirectKey;
 };
 
 } // namespace quorvel

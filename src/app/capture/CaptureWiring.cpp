@@ -75,17 +75,24 @@ CaptureWiring::CaptureWiring(
         PreferenceStore* store = &preferences;
         CapturePlatform* platform = &capturePlatform;
         *m_overlayFactory = [store, platform] {
-            CaptureOverlayController::Environment environment;
-            environment.loadExportOptions = [store] { return ScreenshotExportOptionsDefaults::load(*store); };
+            auto controller
+                = std::make_unique<CaptureOverlayController>(CaptureOverlayController::Environment {
+                    .loadExportOptions = [store] { return ScreenshotExportOptionsDefaults::load(*store); },
+                    .grabInput = {}, // X11 grabs through Qt
+                });
             // At once, so the next capture and this one's export read the same switches.
-            environment.saveExportOptions = [store](const ScreenshotExportOptions& options) {
-                ScreenshotExportOptionsDefaults::save(options, *store);
-            };
-            environment.beep = [] { QApplication::beep(); };
+            QObject::connect(controller.get(), &CaptureOverlayController::exportOptionsChanged,
+                controller.get(), [store](const ScreenshotExportOptions& options) {
+                    ScreenshotExportOptionsDefaults::save(options, *store);
+                });
+            QObject::connect(controller.get(), &CaptureOverlayController::beepRequested, controller.get(),
+                [] { QApplication::beep(); });
             // The displays are frozen by now: a menu still keeping the grab may close, its picture
-            // is taken. The controller calls this once per overlay.
-            environment.grabRefused = platform->ownEscapeTap();
-            return std::make_unique<CaptureOverlayController>(std::move(environment));
+            // is taken. The controller tells this once per overlay.
+            if (std::function<void()> escapeTap = platform->ownEscapeTap())
+                QObject::connect(controller.get(), &CaptureOverlayController::grabRefused, controller.get(),
+                    std::move(escapeTap));
+            return controller;
         };
     }
     m_preFreeze = std::make_unique<CapturePreFreeze>(services, capturePlatform);
@@ -93,31 +100,32 @@ CaptureWiring::CaptureWiring(
         *m_recentScreenCaptureStore, services.settings(), *m_preFreeze, m_overlayFactory));
     m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };
     m_postProcessor = std::make_shared<AppScreenCapturePostProcessor>(this, m_handlers);
-    m_saver = std::make_unique<ScreenshotSaver>(ScreenshotSaver::Hooks {
-        .setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); },
-        .alert = {}, // a modal box
-        .done = [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); } });
+    m_saver = std::make_unique<ScreenshotSaver>(); // failures in a modal box
+    connect(m_saver.get(), &ScreenshotSaver::statusChanged, this,
+        [&services](const QString& text) { services.panel().setStatus(text, false); });
+    connect(m_saver.get(), &ScreenshotSaver::finished, this,
+        [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); });
 
     m_captureModeRunner = std::make_unique<BindingRunner>(BindingRunner::outsidePanel(services));
     services.router().registerAction(
         QLatin1StringView(openCaptureModeID), [this](const std::optional<FocusReturnTarget>& target) {
             runCaptureModeAction(QLatin1StringView(captureModeActionID), target);
         });
-    m_colorPicks = std::make_unique<ColorPickRequests>(ColorPickRequests::Hooks {
-        .freeze = m_capturePlatform.displayFreeze(),
-        .setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); },
-        .copyText =
-            [&clipboard = m_clipboardPlatform](const QString& text) {
-                if (const std::shared_ptr<ClipboardPasteboard> pasteboard = clipboard.pasteboard())
-                    (void)pasteboard->writeText(text);
-            },
-        .showReceipt =
-            [](const QString& text, double seconds) {
-                FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);
-            },
-        .restoreFocus
-        = [&services](
-              const std::optional<FocusReturnTarget>& target) { services.router().restoreFocus(target); } });
+    m_colorPicks = std::make_unique<ColorPickRequests>(m_capturePlatform.displayFreeze());
+    connect(m_colorPicks.get(), &ColorPickRequests::statusChanged, this,
+        [&services](const QString& text) { services.panel().setStatus(text, false); });
+    connect(m_colorPicks.get(), &ColorPickRequests::textCopyRequested, this,
+        [&clipboard = m_clipboardPlatform](const QString& text) {
+            if (const std::shared_ptr<ClipboardPasteboard> pasteboard = clipboard.pasteboard())
+                (void)pasteboard->writeText(text);
+        });
+    connect(m_colorPicks.get(), &ColorPickRequests::receiptRequested, this,
+        [](const QString& text, double seconds) {
+            FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);
+        });
+    connect(m_colorPicks.get(), &ColorPickRequests::focusRestoreRequested, this,
+        [&services](
+            const std::optional<FocusReturnTarget>& target) { services.router().restoreFocus(target); });
     services.router().registerAction(QLatin1StringView(pickColorID),
         [this](const std::optional<FocusReturnTarget>& target) { pickColor(target); });
 }

@@ -4,20 +4,20 @@
 
 namespace quorvel {
 
-ColorPickRequests::ColorPickRequests(Hooks hooks, QObject* parent)
+ColorPickRequests::ColorPickRequests(ColorPickerController::Freeze freeze, QObject* parent)
     : QObject(parent)
-    , m_hooks(std::move(hooks))
+    , m_freeze(std::move(freeze))
 {
 }
 
 void ColorPickRequests::pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
     if (m_picker) {
-        m_hooks.setStatus(L10n::tr(L10nKey::statusColorPickerActive));
-        m_hooks.restoreFocus(focusReturnTarget);
+        emit statusChanged(L10n::tr(L10nKey::statusColorPickerActive));
+        emit focusRestoreRequested(focusReturnTarget);
         return;
     }
-    auto* picker = new ColorPickerController(m_hooks.freeze, this);
+    auto* picker = new ColorPickerController(m_freeze, this);
     m_picker = picker;
     picker->begin([this, picker, focusReturnTarget](const ColorPickerController::Outcome& outcome) {
         finish(picker, outcome, focusReturnTarget);
@@ -33,13 +33,13 @@ void ColorPickRequests::finish(const ColorPickerController* picker,
         m_picker = nullptr;
     }
     if (outcome.error) {
-        m_hooks.setStatus(outcome.error->description());
+        emit statusChanged(outcome.error->description());
     } else if (outcome.hexText) {
-        m_hooks.copyText(*outcome.hexText);
-        m_hooks.setStatus(QStringLiteral("Copied: ") + *outcome.hexText);
-        m_hooks.showReceipt(outcome.hexText->trimmed(), receiptSeconds);
+        emit textCopyRequested(*outcome.hexText);
+        emit statusChanged(QStringLiteral("Copied: ") + *outcome.hexText);
+        emit receiptRequested(outcome.hexText->trimmed(), receiptSeconds);
     }
-    m_hooks.restoreFocus(focusReturnTarget);
+    emit focusRestoreRequested(focusReturnTarget);
 }
 
 } // namespace quorvel

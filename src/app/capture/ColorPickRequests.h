@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <optional>
 
 namespace quorvel {
@@ -16,28 +15,28 @@ namespace quorvel {
 // and in a short receipt; a failure is said on the status line; a cancel says nothing. Every
 // request ends by handing the focus back. Main thread.
 class ColorPickRequests : public QObject {
-public:
-    struct Hooks {
-        ColorPickerController::Freeze freeze;
-        std::function<void(const QString&)> setStatus;
-        std::function<void(const QString&)> copyText;
-        std::function<void(const QString&, double seconds)> showReceipt;
-        std::function<void(const std::optional<FocusReturnTarget>&)> restoreFocus;
-    };
+    Q_OBJECT
 
+public:
     static constexpr double receiptSeconds = 2.4;
 
-    explicit ColorPickRequests(Hooks hooks, QObject* parent = nullptr);
+    explicit ColorPickRequests(ColorPickerController::Freeze freeze, QObject* parent = nullptr);
 
     void pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget);
     // The open picker, or nothing.
     ColorPickerController* activePicker() const { return m_picker; }
 
+signals:
+    void statusChanged(const QString& text);
+    void textCopyRequested(const QString& text);
+    void receiptRequested(const QString& text, double seconds);
+    void focusRestoreRequested(const std::optional<FocusReturnTarget>& target);
+
 private:
     void finish(const ColorPickerController* picker, const ColorPickerController::Outcome& outcome,
         const std::optional<FocusReturnTarget>& focusReturnTarget);
 
-    Hooks m_hooks;
+    ColorPickerController::Freeze m_freeze;
     QPointer<ColorPickerController> m_picker;
 };
 

@@ -11,12 +11,12 @@
 
 namespace quorvel {
 
-ScreenshotSaver::ScreenshotSaver(Hooks hooks)
-    : m_hooks(std::move(hooks))
+ScreenshotSaver::ScreenshotSaver(Alert alert, QObject* parent)
+    : QObject(parent)
+    , m_alert(std::move(alert))
 {
-    if (!m_hooks.alert) {
-        m_hooks.alert = &WarningAlert::show;
-    }
+    if (!m_alert)
+        m_alert = &WarningAlert::show;
 }
 
 void ScreenshotSaver::save(const QByteArray& imageData)
@@ -30,13 +30,12 @@ void ScreenshotSaver::save(const QByteArray& imageData)
     FileDialogFolder::place(*dialog, FileDialogFolder::Kind::pictures);
     dialog->selectFile(QStringLiteral("Screenshot.png"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    const Hooks hooks = m_hooks;
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [this, dialog, imageData, hooks](int result) {
+    connect(dialog, &QFileDialog::finished, this, [this, dialog, imageData](int result) {
         const QStringList chosen = dialog->selectedFiles();
         if (result == QDialog::Accepted && !chosen.isEmpty())
             (void)write(chosen.first(), imageData);
-        else if (hooks.done)
-            hooks.done();
+        else
+            emit finished();
     });
     dialog->open();
 }
@@ -51,12 +50,11 @@ bool ScreenshotSaver::write(const QString& path, const QByteArray& imageData)
         failure = outcome.error;
     }
     if (!failure.isEmpty())
-        m_hooks.alert(QStringLiteral("Could not save screenshot."), failure);
-    else if (m_hooks.setStatus)
-        m_hooks.setStatus(
+        m_alert(QStringLiteral("Could not save screenshot."), failure);
+    else
+        emit statusChanged(
             QStringLiteral("Saved screenshot to ") + QFileInfo(path).fileName() + QLatin1Char('.'));
-    if (m_hooks.done)
-        m_hooks.done();
+    emit finished();
     return failure.isEmpty();
 }
 

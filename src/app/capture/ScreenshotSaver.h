@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -10,23 +11,27 @@ namespace quorvel {
 // Saving a capture: a save dialog that blocks nothing, then the picture written as PNG in one
 // atomic step. PNG bytes are written as they are, other pictures re-encoded; a failure shows
 // "Could not save screenshot." with why. Main thread.
-class ScreenshotSaver {
-public:
-    struct Hooks {
-        std::function<void(const QString& text)> setStatus;
-        std::function<void(const QString& message, const QString& informative)> alert; // empty: a modal box
-        std::function<void()> done; // after a save, a failure or a cancel: focus goes back
-    };
+class ScreenshotSaver : public QObject {
+    Q_OBJECT
 
-    explicit ScreenshotSaver(Hooks hooks);
+public:
+    using Alert = std::function<void(const QString& message, const QString& informative)>;
+
+    // An empty alert is a modal box.
+    explicit ScreenshotSaver(Alert alert = {}, QObject* parent = nullptr);
 
     // Opens the dialog and returns at once.
     void save(const QByteArray& imageData);
     // What follows the user's choice of `path`; true when the file was written.
     bool write(const QString& path, const QByteArray& imageData);
 
+signals:
+    void statusChanged(const QString& text);
+    // After a save, a failure or a cancel: the focus goes back.
+    void finished();
+
 private:
-    Hooks m_hooks;
+    Alert m_alert;
 };
 
 } // namespace quorvel

@@ -132,8 +132,8 @@ TriggerController::TriggerController(
         }
     });
     m_clock.start();
-    environment.capture().preFreeze().setMenuHeldDirectKeyHandler(
-        [this](const QString& key) { runMenuHeldDirectKey(key); });
+    connect(&environment.capture().preFreeze(), &CapturePreFreeze::menuHeldDirectKeyPressed, this,
+        &TriggerController::runMenuHeldDirectKey);
     environment.bindings().setGlobalTriggerRegistrar(
         [this](const QStringList& keys) { return globalTriggersChanged(keys); });
     connect(&settings, &SettingsModel::didChange, this, &TriggerController::handleSettingsChanged);
@@ -143,7 +143,8 @@ TriggerController::TriggerController(
 TriggerController::~TriggerController()
 {
     QCoreApplication::instance()->removeEventFilter(this);
-    m_environment.capture().preFreeze().setMenuHeldDirectKeyHandler({});
+    disconnect(
+        &m_environment.capture().preFreeze(), &CapturePreFreeze::menuHeldDirectKeyPressed, this, nullptr);
     m_environment.bindings().setGlobalTriggerRegistrar({});
 }
 

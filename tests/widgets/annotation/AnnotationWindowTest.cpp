@@ -86,14 +86,16 @@ struct Editor {
 
     void open(std::optional<ScreenshotAnnotationDocument> document = std::nullopt, QImage image = photo())
     {
-        AnnotationWindow::Collaborators collaborators;
-        collaborators.preferences = &preferences;
-        collaborators.copyPng = [this](const QByteArray& png) { copied.append(png); };
-        collaborators.restoreFocus = [this] { ++focusReturns; };
-        collaborators.alert = [this](const QString& message, const QString& informative) {
-            alerts.append(message + " / " + informative);
-        };
-        window = std::make_unique<AnnotationWindow>(std::move(image), std::move(document), collaborators);
+        window = std::make_unique<AnnotationWindow>(std::move(image), std::move(document),
+            AnnotationWindow::Collaborators {
+                .preferences = &preferences,
+                .alert = [this](const QString& message,
+                             const QString& informative) { alerts.append(message + " / " + informative); },
+            });
+        QObject::connect(window.get(), &AnnotationWindow::pngCopyRequested, window.get(),
+            [this](const QByteArray& png) { copied.append(png); });
+        QObject::connect(
+            window.get(), &AnnotationWindow::focusRestoreRequested, window.get(), [this] { ++focusReturns; });
         committed = std::make_unique<QSignalSpy>(window.get(), &AnnotationWindow::annotationsCommitted);
         window->present();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -43,14 +43,20 @@ protected:
     {
         variables.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), root.path());
         environment = std::make_unique<AppEnvironment>(settings, variables, platform);
-        commands().alert = [this](const QString& message, const QString& informative) {
+        commands().setAlert([this](const QString& message, const QString& informative) {
             alerts.append({ message, informative });
-        };
-        commands().annotatePinnedImage
-            = [this](const QImage& image, const std::optional<FocusReturnTarget>& target) {
-                  annotated.append({ image, target });
-              };
-        commands().resumeLibraryEntry = [this](const QString& entryID) { resumed.append(entryID); };
+        });
+        // In place of the editor's own connections.
+        QObject::disconnect(
+            &commands(), &AnnotationPinsAndLibrary::pinnedImageAnnotationRequested, nullptr, nullptr);
+        QObject::disconnect(
+            &commands(), &AnnotationPinsAndLibrary::libraryEntryResumeRequested, nullptr, nullptr);
+        QObject::connect(&commands(), &AnnotationPinsAndLibrary::pinnedImageAnnotationRequested, &commands(),
+            [this](const QImage& image, const std::optional<FocusReturnTarget>& target) {
+                annotated.append({ image, target });
+            });
+        QObject::connect(&commands(), &AnnotationPinsAndLibrary::libraryEntryResumeRequested, &commands(),
+            [this](const QString& entryID) { resumed.append(entryID); });
     }
     ~PinsAndLibraryWiringTest() override { environment.reset(); }
 

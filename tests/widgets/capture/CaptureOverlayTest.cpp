@@ -66,17 +66,22 @@ struct Overlay {
 
     explicit Overlay(CaptureOverlayRequest request = {}, bool grabbable = true)
     {
-        CaptureOverlayController::Environment environment;
-        environment.grabInput = [this, grabbable](QWindow*) {
-            ++grabs;
-            return grabbable;
-        };
-        environment.grabRefused = [this] { ++refusals; };
-        environment.grabTimeoutMs = 60;
+        controller = std::make_unique<CaptureOverlayController>(CaptureOverlayController::Environment {
+            .loadExportOptions = {}, // all off
+            .grabInput =
+                [this, grabbable](QWindow*) {
+                    ++grabs;
+                    return grabbable;
+                },
+            .grabTimeoutMs = 60,
+        });
+        QObject::connect(controller.get(), &CaptureOverlayController::grabRefused, controller.get(),
+            [this] { ++refusals; });
         request.reportFailure = [this](const QString& reason) { failure = reason; };
-        environment.saveExportOptions = [this](const ScreenshotExportOptions& options) { saved = options; };
-        environment.beep = [this] { ++beeps; };
-        controller = std::make_unique<CaptureOverlayController>(std::move(environment));
+        QObject::connect(controller.get(), &CaptureOverlayController::exportOptionsChanged, controller.get(),
+            [this](const ScreenshotExportOptions& options) { saved = options; });
+        QObject::connect(controller.get(), &CaptureOverlayController::beepRequested, controller.get(),
+            [this] { ++beeps; });
         if (request.displaySnapshots.snapshots.isEmpty())
             request.displaySnapshots = frozenScreen();
         controller->beginOverlay(request,

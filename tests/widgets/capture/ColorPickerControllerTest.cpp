@@ -124,10 +124,15 @@ TEST(ColorPickRequests, OnePickerAtATimeAndAPickIsCopiedSaidAndReceipted)
 {
     QStringList said, copied, receipts;
     QList<std::optional<FocusReturnTarget>> focusReturns;
-    ColorPickRequests requests({ gradientDisplays, [&](const QString& text) { said.append(text); },
-        [&](const QString& text) { copied.append(text); },
-        [&](const QString& text, double seconds) { receipts.append(text + " " + QString::number(seconds)); },
-        [&](const std::optional<FocusReturnTarget>& target) { focusReturns.append(target); } });
+    ColorPickRequests requests(gradientDisplays);
+    QObject::connect(&requests, &ColorPickRequests::statusChanged, &requests,
+        [&](const QString& text) { said.append(text); });
+    QObject::connect(&requests, &ColorPickRequests::textCopyRequested, &requests,
+        [&](const QString& text) { copied.append(text); });
+    QObject::connect(&requests, &ColorPickRequests::receiptRequested, &requests,
+        [&](const QString& text, double seconds) { receipts.append(text + " " + QString::number(seconds)); });
+    QObject::connect(&requests, &ColorPickRequests::focusRestoreRequested, &requests,
+        [&](const std::optional<FocusReturnTarget>& target) { focusReturns.append(target); });
     const FocusReturnTarget editor { 42, 7 };
 
     requests.pickColor(editor);
@@ -163,10 +168,13 @@ TEST(ColorPickRequests, AFailureIsSaidOnTheStatusLine)
 {
     QStringList said;
     int focusReturns = 0;
-    ColorPickRequests requests(
-        { [] { return CaptureDisplaySnapshotSet(); }, [&](const QString& text) { said.append(text); },
-            [](const QString&) { ADD_FAILURE() << "nothing to copy"; }, [](const QString&, double) {},
-            [&](const std::optional<FocusReturnTarget>&) { ++focusReturns; } });
+    ColorPickRequests requests([] { return CaptureDisplaySnapshotSet(); });
+    QObject::connect(&requests, &ColorPickRequests::statusChanged, &requests,
+        [&](const QString& text) { said.append(text); });
+    QObject::connect(&requests, &ColorPickRequests::textCopyRequested, &requests,
+        [](const QString&) { ADD_FAILURE() << "nothing to copy"; });
+    QObject::connect(&requests, &ColorPickRequests::focusRestoreRequested, &requests,
+        [&](const std::optional<FocusReturnTarget>&) { ++focusReturns; });
     requests.pickColor(std::nullopt);
     EXPECT_FALSE(requests.activePicker());
     EXPECT_EQ(said, QStringList { "Could not identify the display for color picking." });

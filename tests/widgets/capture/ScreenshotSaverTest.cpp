@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace quorvel;
 
 namespace {
@@ -24,13 +26,16 @@ struct Recorded {
     int done = 0;
 };
 
-ScreenshotSaver saver(Recorded& recorded)
+std::unique_ptr<ScreenshotSaver> saver(Recorded& recorded)
 {
-    return ScreenshotSaver({ [&recorded](const QString& text) { recorded.statuses.append(text); },
-        [&recorded](const QString& message, const QString& informative) {
-            recorded.alerts.append(message + " / " + informative);
-        },
-        [&recorded] { ++recorded.done; } });
+    auto saver
+        = std::make_unique<ScreenshotSaver>([&recorded](const QString& message, const QString& informative) {
+              recorded.alerts.append(message + " / " + informative);
+          });
+    QObject::connect(saver.get(), &ScreenshotSaver::statusChanged, saver.get(),
+        [&recorded](const QString& text) { recorded.statuses.append(text); });
+    QObject::connect(saver.get(), &ScreenshotSaver::finished, saver.get(), [&recorded] { ++recorded.done; });
+    return saver;
 }
 
 } // namespace
@@ -39,11 +44,11 @@ TEST(ScreenshotSaver, WritesPNGAsItIsAndReencodesOtherPictures)
 {
     QTemporaryDir folder;
     Recorded recorded;
-    ScreenshotSaver save = saver(recorded);
+    const std::unique_ptr<ScreenshotSaver> save = saver(recorded);
     const QByteArray png = encoded("png");
-    ASSERT_TRUE(save.write(folder.filePath(QStringLiteral("a.png")), png));
+    ASSERT_TRUE(save->write(folder.filePath(QStringLiteral("a.png")), png));
     EXPECT_EQ(fileContents(folder.filePath(QStringLiteral("a.png"))), png);
-    ASSERT_TRUE(save.write(folder.filePath(QStringLiteral("b.png")), encoded("tiff")));
+    ASSERT_TRUE(save->write(folder.filePath(QStringLiteral("b.png")), encoded("tiff")));
     const QByteArray reencoded = fileContents(folder.filePath(QStringLiteral("b.png")));
     EXPECT_TRUE(reencoded.startsWith("\x89PNG"));
     EXPECT_EQ(QImage::fromData(reencoded, "PNG").pixelColor(3, 3), QColor(200, 100, 50));
@@ -57,10 +62,10 @@ TEST(ScreenshotSaver, AlertsWithoutLeavingAFileForGarbageOrAnUnwritablePlace)
 {
     QTemporaryDir folder;
     Recorded recorded;
-    ScreenshotSaver save = saver(recorded);
-    EXPECT_FALSE(save.write(folder.filePath(QStringLiteral("c.png")), "garbage bytes"));
+    const std::unique_ptr<ScreenshotSaver> save = saver(recorded);
+    EXPECT_FALSE(save->write(folder.filePath(QStringLiteral("c.png")), "garbage bytes"));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("c.png"))));
-    EXPECT_FALSE(save.write(folder.filePath(QStringLiteral("missing/d.png")), encoded("png")));
+    EXPECT_FALSE(save->write(folder.filePath(QStringLiteral("missing/d.png")), encoded("png")));
     ASSERT_EQ(recorded.alerts.size(), 2);
     EXPECT_EQ(recorded.alerts[0],
         QStringLiteral("Could not save screenshot. / The screenshot could not be encoded as PNG."));
