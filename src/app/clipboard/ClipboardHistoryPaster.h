@@ -19,7 +19,8 @@ class ClipboardMonitor;
 // and says so, and nothing is pasted. Main thread.
 class ClipboardHistoryPaster {
 public:
-    // One showing of the history window.
+    // One showing of the history window; filled with designated initialisers. Both functions
+    // travel with the copy into the auto-paste coordinator, which calls them when it gets there.
     struct Showing {
         std::optional<FocusReturnTarget> target;
         // False once the window was hidden or shown afresh: the write is then abandoned.

@@ -506,19 +506,21 @@ void ClipboardHistoryWindow::moveSelection(int delta)
 ClipboardHistoryPaster::Showing ClipboardHistoryWindow::showing()
 {
     QPointer<ClipboardHistoryWindow> self(this);
-    ClipboardHistoryPaster::Showing current;
-    current.target = m_source;
-    current.isCurrent = [self, presentation = m_presentationID, source = m_source] {
-        return self && self->m_presentationID == presentation && self->isVisible()
-            && self->m_source == source;
+    return ClipboardHistoryPaster::Showing {
+        .target = m_source,
+        .isCurrent =
+            [self, presentation = m_presentationID, source = m_source] {
+                return self && self->m_presentationID == presentation && self->isVisible()
+                    && self->m_source == source;
+            },
+        .beforeFocusReturn =
+            [self] {
+                if (!self)
+                    return;
+                self->m_previews->closePreview();
+                self->hide();
+            },
     };
-    current.beforeFocusReturn = [self] {
-        if (!self)
-            return;
-        self->m_previews->closePreview();
-        self->hide();
-    };
-    return current;
 }
 
 // --- Keys, focus and closing ---

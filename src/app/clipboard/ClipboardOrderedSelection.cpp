@@ -16,8 +16,10 @@ ClipboardOrderedSelection::ClipboardOrderedSelection(
     , m_model(model)
     , m_list(list)
     , m_window(window)
-    , m_controlWatch(new ControlKeyWatch([this](bool down) { controlKeyChanged(down); }, this))
+    , m_controlWatch(new ControlKeyWatch(this))
 {
+    connect(m_controlWatch, &ControlKeyWatch::controlChanged, this,
+        &ClipboardOrderedSelection::controlKeyChanged);
     m_releasePoll.setInterval(commandReleasePollMilliseconds);
     m_releasePoll.setTimerType(Qt::PreciseTimer);
     connect(&m_releasePoll, &QTimer::timeout, this, [this] {

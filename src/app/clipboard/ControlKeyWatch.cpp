@@ -5,9 +5,8 @@
 
 namespace quorvel {
 
-ControlKeyWatch::ControlKeyWatch(std::function<void(bool)> changed, QObject* parent)
+ControlKeyWatch::ControlKeyWatch(QObject* parent)
     : QObject(parent)
-    , m_changed(std::move(changed))
 {
 }
 
@@ -39,7 +38,7 @@ bool ControlKeyWatch::eventFilter(QObject* watched, QEvent* event)
         // The Ctrl key's own event carries the state from before it.
         const bool down = key->key() == Qt::Key_Control ? type == QEvent::KeyPress
                                                         : key->modifiers().testFlag(Qt::ControlModifier);
-        m_changed(down);
+        emit controlChanged(down);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 namespace quorvel {
 
 // Watches every key event of the application while installed and reports whether Ctrl is down
@@ -13,18 +11,21 @@ class ControlKeyWatch : public QObject {
     Q_OBJECT
 
 public:
-    explicit ControlKeyWatch(std::function<void(bool controlDown)> changed, QObject* parent = nullptr);
+    explicit ControlKeyWatch(QObject* parent = nullptr);
     ~ControlKeyWatch() override;
 
     void install();
     void remove();
     bool isInstalled() const { return m_installed; }
 
+signals:
+    // After every key event while installed, auto-repeats aside.
+    void controlChanged(bool controlDown);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<void(bool)> m_changed;
     bool m_installed = false;
 };
 

@@ -128,7 +128,7 @@ QWidget* DoubleTapBoardView::makeCell(const QString& value)
 
 QList<ActionBinding> DoubleTapBoardView::currentBindings() const
 {
-    return m_context.bindings ? m_context.bindings() : QList<ActionBinding>();
+    return m_context.host.bindings();
 }
 
 bool DoubleTapBoardView::isReserved(const QString& value) const
@@ -176,8 +176,8 @@ void DoubleTapBoardView::pickTarget(const QString& value)
                 return;
             const std::optional<QList<ActionBinding>> edited
                 = draft ? DoubleTapAssignment::assign(*draft, value, board->currentBindings()) : std::nullopt;
-            if (edited && board->applyBindings)
-                board->applyBindings(*edited);
+            if (edited)
+                emit board->applyBindingsRequested(*edited);
             else
                 board->refresh();
         });
@@ -185,9 +185,9 @@ void DoubleTapBoardView::pickTarget(const QString& value)
 
 void DoubleTapBoardView::clearTarget(const QString& value)
 {
-    if (isReserved(value) || !applyBindings)
+    if (isReserved(value))
         return;
-    applyBindings(DoubleTapAssignment::clear(value, currentBindings()));
+    emit applyBindingsRequested(DoubleTapAssignment::clear(value, currentBindings()));
 }
 
 } // namespace quorvel

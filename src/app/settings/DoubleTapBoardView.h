@@ -6,8 +6,6 @@
 #include <QMap>
 #include <QWidget>
 
-#include <functional>
-
 class QPushButton;
 class QToolButton;
 
@@ -19,7 +17,7 @@ class BindingEditorCoordinator;
 // its right key, each naming the binding a double tap of that key runs. A cell's button picks
 // an action the way a grid key does; its clear button takes the key away. A key that summons
 // the panel is reserved and neither button acts on it. The board holds no bindings: it reads
-// the application's list and hands every edited list to `applyBindings`. Main thread.
+// the application's list and hands every edited list on by `applyBindingsRequested`. Main thread.
 class DoubleTapBoardView : public QWidget {
     Q_OBJECT
 
@@ -38,8 +36,9 @@ public:
     QPushButton* targetButton(const QString& value) const { return m_targets.value(value); }
     QToolButton* clearButton(const QString& value) const { return m_clears.value(value); }
 
-    // Given every edited list; the page applies it and refreshes the board.
-    std::function<void(const QList<ActionBinding>&)> applyBindings;
+signals:
+    // Every edited list; the page applies it and refreshes the board.
+    void applyBindingsRequested(const QList<ActionBinding>& bindings);
 
 private:
     QWidget* makeRow(GlobalTriggerModifier family);

@@ -302,7 +302,7 @@ QWidget* OnboardingWindow::makeKeys()
     auto* grid = new OnboardingKeyGridView;
     grid->setObjectName(QStringLiteral("onboardingKeyGrid"));
     grid->setFixedSize(grid->sizeHint());
-    grid->update(m_context.bindings ? m_context.bindings() : QList<ActionBinding>());
+    grid->update(m_context.host.bindings());
     connect(grid, &OnboardingKeyGridView::keySelected, this, [this](const QString& key) { editKey(key); });
     layout->addWidget(grid, 0, Qt::AlignHCenter);
     layout->addWidget(hint(L10nKey::onboardingKeysDefaultHint));
@@ -318,15 +318,15 @@ void OnboardingWindow::editKey(const QString& key)
     QPointer<OnboardingWindow> guide(this);
     m_coordinator->presentTypeChoice(this, key, m_context.settings->featureModuleState(),
         [guide, key](std::optional<KeyGridBindingDraft> draft) {
-            if (!guide || !draft || !guide->m_context.applyBindings || !guide->m_context.bindings)
+            if (!guide || !draft)
                 return;
             const SettingsModel& settings = *guide->m_context.settings;
-            const KeyGridEditor editor(guide->m_context.bindings(), settings.globalTriggerModifier(), {},
+            const KeyGridEditor editor(guide->m_context.host.bindings(), settings.globalTriggerModifier(), {},
                 settings.featureModuleState());
             const std::optional<KeyGridEditorChange> change = editor.bind(*draft, key);
             if (!change)
                 return;
-            const SettingsBindingUpdate outcome = guide->m_context.applyBindings(change->bindings);
+            const SettingsBindingUpdate outcome = guide->m_context.host.applyBindings(change->bindings);
             guide->m_keyStatusFailed = !outcome;
             guide->m_keyStatusText = outcome
                 ? L10n::tr(L10nKey::settingsBoundKeyFormat, key.toUpper(), draft->title)
@@ -399,8 +399,7 @@ QWidget* OnboardingWindow::makePermissions()
     QVBoxLayout* layout = titledPage(L10nKey::onboardingPermissionsTitle);
     QWidget* page = layout->parentWidget();
     layout->addWidget(SettingsRows::note(L10n::tr(L10nKey::onboardingPermissionsTier0), 12, pageWidth));
-    const DesktopCapabilities found
-        = m_context.desktopCapabilities ? m_context.desktopCapabilities() : DesktopCapabilities {};
+    const DesktopCapabilities found = m_context.host.desktopCapabilities();
     const auto status = [layout](bool granted, L10nKey yes, L10nKey no) {
         QLabel* text = SettingsRows::label(
             (granted ? QStringLiteral("● ") : QStringLiteral("▲ ")) + L10n::tr(granted ? yes : no), 13,

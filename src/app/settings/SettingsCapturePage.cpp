@@ -92,7 +92,7 @@ void SettingsCapturePage::microphoneChanged(bool on)
         return;
     }
     // No desktop asks for consent: the tick is the consent, given a sound server to record from.
-    const bool granted = m_context.desktopCapabilities && m_context.desktopCapabilities().audioSource;
+    const bool granted = m_context.host.desktopCapabilities().audioSource;
     m_context.settings->setRecordingCapturesMicrophone(granted);
     m_microphone->setChecked(granted);
     if (!granted)
@@ -106,9 +106,7 @@ void SettingsCapturePage::rebuildSaveFolder()
     const QSignalBlocker quiet(m_saveFolder);
     m_saveFolder->clear();
     // The default item names where recordings really go, checked each time the list is built.
-    const RecordingSaveFolder::DefaultPlace place = m_context.recordingDefaultPlace
-        ? m_context.recordingDefaultPlace()
-        : RecordingSaveFolder::DefaultPlace::desktop;
+    const RecordingSaveFolder::DefaultPlace place = m_context.host.recordingDefaultPlace();
     m_saveFolder->addItem(L10n::tr(defaultItemKey(place)));
     if (const std::optional<QString> folder = m_context.settings->recordingSaveDirectory()) {
         m_saveFolder->addItem(abbreviatedHome(*folder), *folder);

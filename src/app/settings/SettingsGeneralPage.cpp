@@ -88,10 +88,7 @@ SettingsGeneralPage::SettingsGeneralPage(const SettingsPageContext& context, QWi
     // Without an updater the row would show a checkbox that can never change anything.
     if (m_context.hasUpdater) {
         m_autoUpdate = checkbox(L10nKey::settingsAutoUpdateToggle);
-        connect(m_autoUpdate, &QCheckBox::clicked, this, [this](bool on) {
-            if (m_context.setUpdaterAutoCheck)
-                m_context.setUpdaterAutoCheck(on);
-        });
+        connect(m_autoUpdate, &QCheckBox::clicked, this, &SettingsGeneralPage::updaterAutoCheckChanged);
         page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsAutoUpdateTitle),
             L10n::tr(L10nKey::settingsAutoUpdateDescription), m_autoUpdate));
     }
@@ -99,10 +96,7 @@ SettingsGeneralPage::SettingsGeneralPage(const SettingsPageContext& context, QWi
         L10n::tr(L10nKey::settingsLaunchAtLoginDescription), makeLaunchAtLoginControl()));
     auto* onboarding = new QPushButton(L10n::tr(L10nKey::settingsOnboardingOpen));
     onboarding->setObjectName(QStringLiteral("onboardingButton"));
-    connect(onboarding, &QPushButton::clicked, this, [this] {
-        if (m_context.showOnboarding)
-            m_context.showOnboarding();
-    });
+    connect(onboarding, &QPushButton::clicked, this, &SettingsGeneralPage::onboardingRequested);
     page->addWidget(SettingsRows::row(L10n::tr(L10nKey::settingsOnboardingTitle),
         L10n::tr(L10nKey::settingsOnboardingDescription), onboarding));
 
@@ -285,7 +279,7 @@ void SettingsGeneralPage::refresh(std::optional<SettingsDefaultsKey> changedKey)
     const SettingsModel& settings = *m_context.settings;
     m_language->setSelectedIndex(indexIn(languageOrder, settings.appLanguage()));
     if (m_autoUpdate)
-        m_autoUpdate->setChecked(!m_context.updaterAutoCheck || m_context.updaterAutoCheck());
+        m_autoUpdate->setChecked(m_context.host.updaterAutoCheck());
     if (!changedKey && m_context.launchAtLogin)
         m_context.launchAtLogin->refresh();
     showLaunchAtLogin();

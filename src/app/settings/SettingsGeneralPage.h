@@ -26,6 +26,11 @@ public:
     QCheckBox* launchAtLoginCheckbox() const { return m_launchAtLogin; }
     QLabel* launchAtLoginStatusLabel() const { return m_launchAtLoginStatus; }
 
+signals:
+    void onboardingRequested();
+    // Only while there is an updater.
+    void updaterAutoCheckChanged(bool on);
+
 private:
     QWidget* makeLaunchAtLoginControl();
     QWidget* makeFavoritesControl();

@@ -113,7 +113,7 @@ void SettingsInvocationPage::refreshPriorityState()
 {
     const bool on = m_context.settings->priorityHotkeyResponse();
     m_priority->setChecked(on);
-    const bool trusted = m_context.desktopCapabilities && m_context.desktopCapabilities().accessibility();
+    const bool trusted = m_context.host.desktopCapabilities().accessibility();
     L10nKey text = L10nKey::settingsPriorityHotkeyStateOff;
     QColor colour(255, 255, 255, 140);
     if (on && trusted) {

@@ -34,14 +34,6 @@ QPushButton* button(L10nKey title, QObject* context, std::function<void()> actio
     return button;
 }
 
-// A page made without a bindings file to save to (some tests) answers every change with this.
-SettingsBindingUpdate noBindingsFile()
-{
-    SettingsBindingUpdate outcome;
-    outcome.error = QStringLiteral("Bindings file is not available in this run context.");
-    return outcome;
-}
-
 } // namespace
 
 SettingsKeysPage::SettingsKeysPage(
@@ -55,8 +47,8 @@ SettingsKeysPage::SettingsKeysPage(
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(14);
     m_board = new DoubleTapBoardView(m_context, m_coordinator);
-    m_board->applyBindings
-        = [this](const QList<ActionBinding>& bindings) { applyBindingList(bindings, QString(), QString()); };
+    connect(m_board, &DoubleTapBoardView::applyBindingsRequested, this,
+        [this](const QList<ActionBinding>& bindings) { applyBindingList(bindings, QString(), QString()); });
     page->addWidget(m_board, 0, Qt::AlignHCenter);
     m_grid = new KeyGridEditorView;
     connect(m_grid, &KeyGridEditorView::keySelected, this, [this](const QString& key) { selectKey(key); });
@@ -91,11 +83,13 @@ SettingsKeysPage::SettingsKeysPage(
     page->addWidget(SettingsRows::heading(L10n::tr(L10nKey::settingsKeysConfigFileTitle)));
     auto* files = new QHBoxLayout;
     files->setSpacing(10);
-    files->addWidget(button(L10nKey::menuRevealBindings, this, m_context.revealBindings));
-    QPushButton* exporting = button(L10nKey::menuExportBindings, this, m_context.exportBindings);
+    files->addWidget(button(L10nKey::menuRevealBindings, this, [this] { emit revealBindingsRequested(); }));
+    QPushButton* exporting
+        = button(L10nKey::menuExportBindings, this, [this] { emit exportBindingsRequested(); });
     exporting->setObjectName(QStringLiteral("exportBindingsButton"));
     files->addWidget(exporting);
-    QPushButton* importing = button(L10nKey::menuImportBindings, this, m_context.importBindings);
+    QPushButton* importing
+        = button(L10nKey::menuImportBindings, this, [this] { emit importBindingsRequested(); });
     importing->setObjectName(QStringLiteral("importBindingsButton"));
     files->addWidget(importing);
     files->addStretch(1);
@@ -120,8 +114,7 @@ KeyGridEditor SettingsKeysPage::makeEditor(
 void SettingsKeysPage::reloadFromSource()
 {
     const std::optional<QString> selected = m_editor.selectedKey();
-    m_editor = makeEditor(m_context.bindings ? m_context.bindings() : QList<ActionBinding>(),
-        m_context.unavailableGlobalKeys ? m_context.unavailableGlobalKeys() : QSet<QString>());
+    m_editor = makeEditor(m_context.host.bindings(), m_context.host.unavailableGlobalKeys());
     if (selected)
         (void)m_editor.selectKey(*selected);
     m_grid->update(m_editor.rows(), m_editor.selectedKey());
@@ -190,8 +183,7 @@ void SettingsKeysPage::applyChange(
 void SettingsKeysPage::applyBindingList(
     const QList<ActionBinding>& bindings, const QString& affectedKey, const QString& successMessage)
 {
-    const SettingsBindingUpdate outcome
-        = m_context.applyBindings ? m_context.applyBindings(bindings) : noBindingsFile();
+    const SettingsBindingUpdate outcome = m_context.host.applyBindings(bindings);
     if (!outcome) {
         reloadFromSource();
         showStatus(outcome.error, true);
@@ -208,8 +200,7 @@ void SettingsKeysPage::applyBindingList(
 
 void SettingsKeysPage::resetToSeedBindings()
 {
-    const SettingsBindingUpdate outcome
-        = m_context.resetBindings ? m_context.resetBindings() : noBindingsFile();
+    const SettingsBindingUpdate outcome = m_context.host.resetBindings();
     if (!outcome) {
         reloadFromSource();
         showStatus(outcome.error, true);

@@ -42,6 +42,12 @@ public:
     // What an import made of the bindings, told where the user started it.
     void showImported(const QString& text) { showStatus(text, false); }
 
+signals:
+    // The bindings file's buttons.
+    void revealBindingsRequested();
+    void exportBindingsRequested();
+    void importBindingsRequested();
+
 private:
     KeyGridEditor makeEditor(const QList<ActionBinding>& bindings, const QSet<QString>& unavailable) const;
     void applyChange(const std::optional<KeyGridEditorChange>& change, const QString& successMessage);

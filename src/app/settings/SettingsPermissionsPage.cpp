@@ -67,8 +67,7 @@ void SettingsPermissionsPage::show(StatusRow& row, bool granted, L10nKey granted
 
 void SettingsPermissionsPage::refreshStatus()
 {
-    const DesktopCapabilities found
-        = m_context.desktopCapabilities ? m_context.desktopCapabilities() : DesktopCapabilities {};
+    const DesktopCapabilities found = m_context.host.desktopCapabilities();
     show(m_screen, found.screenRecording(), L10nKey::settingsPermissionsScreenGranted,
         L10nKey::settingsPermissionsScreenNotGranted, L10nKey::settingsPermissionsScreenGrantedBody,
         L10nKey::settingsPermissionsScreenNotGrantedBody);

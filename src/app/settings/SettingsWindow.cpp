@@ -56,14 +56,8 @@ SettingsWindow::SettingsWindow(const SettingsPageContext& context, QWidget* pare
     m_scroll->setWidgetResizable(true);
     layout->addWidget(m_scroll, 1);
     connect(m_sidebar, &SettingsSidebar::pageSelected, this, [this](SettingsPage page) { selectPage(page); });
-    connect(m_sidebar, &SettingsSidebar::aboutRequested, this, [this] {
-        if (m_context.showAbout)
-            m_context.showAbout();
-    });
-    connect(m_sidebar, &SettingsSidebar::supportRequested, this, [this] {
-        if (m_context.openSupport)
-            m_context.openSupport();
-    });
+    connect(m_sidebar, &SettingsSidebar::aboutRequested, this, &SettingsWindow::aboutRequested);
+    connect(m_sidebar, &SettingsSidebar::supportRequested, this, &SettingsWindow::supportRequested);
 
     for (int digit = 1; digit <= static_cast<int>(allCases<SettingsPage>().size()); ++digit) {
         auto* shortcut
@@ -110,16 +104,30 @@ void SettingsWindow::show(std::optional<SettingsPage> page)
 SettingsPageView* SettingsWindow::makePage(SettingsPage page)
 {
     switch (page) {
-    case SettingsPage::general:
-        return new SettingsGeneralPage(m_context);
+    case SettingsPage::general: {
+        auto* general = new SettingsGeneralPage(m_context);
+        connect(
+            general, &SettingsGeneralPage::onboardingRequested, this, &SettingsWindow::onboardingRequested);
+        connect(general, &SettingsGeneralPage::updaterAutoCheckChanged, this,
+            &SettingsWindow::updaterAutoCheckChanged);
+        return general;
+    }
     case SettingsPage::invocation:
         return new SettingsInvocationPage(m_context);
     case SettingsPage::panel:
         return new SettingsPanelPage(m_context);
     case SettingsPage::capture:
         return new SettingsCapturePage(m_context);
-    case SettingsPage::keys:
-        return new SettingsKeysPage(m_context, *m_coordinator);
+    case SettingsPage::keys: {
+        auto* keys = new SettingsKeysPage(m_context, *m_coordinator);
+        connect(
+            keys, &SettingsKeysPage::revealBindingsRequested, this, &SettingsWindow::revealBindingsRequested);
+        connect(
+            keys, &SettingsKeysPage::exportBindingsRequested, this, &SettingsWindow::exportBindingsRequested);
+        connect(
+            keys, &SettingsKeysPage::importBindingsRequested, this, &SettingsWindow::importBindingsRequested);
+        return keys;
+    }
     case SettingsPage::modules:
         return new SettingsModulesPage(m_context);
     case SettingsPage::permissions:

@@ -44,6 +44,16 @@ public:
     SettingsPageView* currentPage() const { return m_page; }
     SettingsSidebar* sidebar() const { return m_sidebar; }
 
+signals:
+    // What the sidebar and the pages ask the application to do.
+    void aboutRequested();
+    void supportRequested();
+    void onboardingRequested();
+    void updaterAutoCheckChanged(bool on);
+    void revealBindingsRequested();
+    void exportBindingsRequested();
+    void importBindingsRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

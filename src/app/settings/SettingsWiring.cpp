@@ -94,42 +94,70 @@ SettingsWiring::~SettingsWiring()
     delete m_onboarding;
 }
 
+QList<ActionBinding> SettingsWiring::bindings() const
+{
+    return m_bindings.bindings();
+}
+
+QSet<QString> SettingsWiring::unavailableGlobalKeys() const
+{
+    return m_bindings.unavailableGlobalTriggerKeys();
+}
+
+SettingsBindingUpdate SettingsWiring::applyBindings(const QList<ActionBinding>& bindings)
+{
+    const BindingsWiring::EditedBindingsOutcome outcome = m_bindings.applyEditedBindings(bindings);
+    return updateFrom(m_bindings, outcome.error, std::nullopt);
+}
+
+SettingsBindingUpdate SettingsWiring::resetBindings()
+{
+    const BindingsWiring::ReplacedBindingsOutcome outcome = m_bindings.restoreSeedBindings();
+    return updateFrom(m_bindings, outcome.error, outcome.backupPath);
+}
+
+DesktopCapabilities SettingsWiring::desktopCapabilities() const
+{
+    return m_desktopPlatform.desktopCapabilities().probe();
+}
+
+RecordingSaveFolder::DefaultPlace SettingsWiring::recordingDefaultPlace() const
+{
+    return RecordingSaveFolder::defaultPlace(
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+}
+
+bool SettingsWiring::updaterAutoCheck() const
+{
+    // There is no updater, so its row is never shown to ask.
+    return true;
+}
+
 SettingsPageContext SettingsWiring::makeContext()
 {
-    SettingsPageContext context;
-    context.settings = &m_services.settings();
-    context.launchAtLogin = m_launchAtLogin.get();
-    context.hasUpdater = false;
-    context.showOnboarding = [this] { showOnboarding(); };
-    context.showAbout = [this] { showAbout(); };
-    context.openSupport = [this] { ProductWebPages::open(m_desktopPlatform, ProductWebPages::support); };
-    context.revealBindings = [this] { (void)m_bindings.revealBindingsFile(); };
-    context.exportBindings = [this] { m_transfer->exportBindings(m_window); };
-    context.importBindings = [this] { m_transfer->importBindings(m_window); };
-    context.bindings = [this] { return m_bindings.bindings(); };
-    context.unavailableGlobalKeys = [this] { return m_bindings.unavailableGlobalTriggerKeys(); };
-    context.applyBindings = [this](const QList<ActionBinding>& list) {
-        const BindingsWiring::EditedBindingsOutcome outcome = m_bindings.applyEditedBindings(list);
-        return updateFrom(m_bindings, outcome.error, std::nullopt);
+    return SettingsPageContext {
+        .settings = &m_services.settings(),
+        .host = *this,
+        .launchAtLogin = m_launchAtLogin.get(),
+        .hasUpdater = false,
     };
-    context.resetBindings = [this] {
-        const BindingsWiring::ReplacedBindingsOutcome outcome = m_bindings.restoreSeedBindings();
-        return updateFrom(m_bindings, outcome.error, outcome.backupPath);
-    };
-    DesktopPlatform& platform = m_desktopPlatform;
-    context.desktopCapabilities = [&platform] { return platform.desktopCapabilities().probe(); };
-    context.recordingDefaultPlace = [] {
-        return RecordingSaveFolder::defaultPlace(
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-            QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
-    };
-    return context;
 }
 
 SettingsWindow& SettingsWiring::window()
 {
     if (!m_window) {
         m_window = new SettingsWindow(makeContext());
+        connect(m_window, &SettingsWindow::aboutRequested, this, &SettingsWiring::showAbout);
+        connect(m_window, &SettingsWindow::supportRequested, this,
+            [this] { ProductWebPages::open(m_desktopPlatform, ProductWebPages::support); });
+        connect(m_window, &SettingsWindow::onboardingRequested, this, [this] { showOnboarding(); });
+        connect(m_window, &SettingsWindow::revealBindingsRequested, this,
+            [this] { (void)m_bindings.revealBindingsFile(); });
+        connect(m_window, &SettingsWindow::exportBindingsRequested, this,
+            [this] { m_transfer->exportBindings(m_window); });
+        connect(m_window, &SettingsWindow::importBindingsRequested, this,
+            [this] { m_transfer->importBindings(m_window); });
         HiddenWindowRelease::watch(m_window);
     }
     return *m_window;

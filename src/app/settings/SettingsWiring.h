@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "app/settings/OnboardingWindow.h"
+#include "app/settings/SettingsHost.h"
 #include "app/settings/SettingsWindow.h"
 
 #include <memory>
@@ -23,8 +24,8 @@ struct SettingsPageContext;
 // for the "openSettings" built-in, launch at login through the autostart folder, the bindings
 // file's export and import, and the rebuild in the new language. A replaced binding list (an
 // import, an edit in the panel) reaches the open window at once, so its next edit never undoes
-// it. Main thread.
-class SettingsWiring : public QObject {
+// it. It answers the pages' questions itself. Main thread.
+class SettingsWiring : public QObject, private SettingsHost {
     Q_OBJECT
 
 public:
@@ -40,6 +41,14 @@ public:
     BindingsTransfer& transfer() const { return *m_transfer; }
 
 private:
+    QList<ActionBinding> bindings() const override;
+    QSet<QString> unavailableGlobalKeys() const override;
+    SettingsBindingUpdate applyBindings(const QList<ActionBinding>& bindings) override;
+    SettingsBindingUpdate resetBindings() override;
+    DesktopCapabilities desktopCapabilities() const override;
+    RecordingSaveFolder::DefaultPlace recordingDefaultPlace() const override;
+    bool updaterAutoCheck() const override;
+
     SettingsPageContext makeContext();
     SettingsWindow& window();
     void rebuildForLanguageChange();

@@ -2,6 +2,7 @@
 #include "app/editor/BindingEditorCoordinator.h"
 #include "core/l10n/LocalizedTitles.h"
 #include "core/settings/SettingsModel.h"
+#include "support/FakeSettingsHost.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -25,22 +26,22 @@ ActionBinding builtIn(const QString& id, const QString& target, const std::optio
 // The board over a list it edits as the application would: every applied list becomes the list.
 struct Board {
     SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
-    QList<ActionBinding> bindings;
+    FakeSettingsHost host;
+    QList<ActionBinding>& bindings = host.bindingList;
     QList<QList<ActionBinding>> applied;
     BindingEditorCoordinator coordinator;
     std::unique_ptr<DoubleTapBoardView> view;
 
     void build()
     {
-        SettingsPageContext context;
-        context.settings = &settings;
-        context.bindings = [this] { return bindings; };
-        view = std::make_unique<DoubleTapBoardView>(context, coordinator);
-        view->applyBindings = [this](const QList<ActionBinding>& list) {
-            applied.append(list);
-            bindings = list;
-            view->refresh();
-        };
+        view = std::make_unique<DoubleTapBoardView>(
+            SettingsPageContext { .settings = &settings, .host = host }, coordinator);
+        QObject::connect(view.get(), &DoubleTapBoardView::applyBindingsRequested,
+            [this](const QList<ActionBinding>& list) {
+                applied.append(list);
+                bindings = list;
+                view->refresh();
+            });
     }
 };
 

@@ -18,6 +18,7 @@
 #include "core/settings/LaunchAtLoginToggle.h"
 #include "core/settings/SettingsModel.h"
 #include "core/triggers/DirectTriggerResolver.h"
+#include "support/FakeSettingsHost.h"
 #include "support/RenderLanguages.h"
 
 #include <QApplication>
@@ -42,17 +43,12 @@ namespace {
 struct Fixture {
     std::shared_ptr<PreferenceStore> store = std::make_shared<PreferenceStore>();
     SettingsModel settings { store, QProcessEnvironment() };
-    SettingsPageContext context()
-    {
-        SettingsPageContext c;
-        c.settings = &settings;
-        c.desktopCapabilities = [] {
-            DesktopCapabilities d;
-            d.readableScreen = true;
-            return d;
-        };
-        return c;
-    }
+    FakeSettingsHost host = [] {
+        FakeSettingsHost h;
+        h.capabilities.readableScreen = true;
+        return h;
+    }();
+    SettingsPageContext context() { return SettingsPageContext { .settings = &settings, .host = host }; }
 };
 
 // Every wrapped label shown is as tall as its lines are at its width.
@@ -258,11 +254,10 @@ TEST(SettingsWindowTest, TheWheelOverAPopUpScrollsThePageAndChangesNoSetting)
 TEST(SettingsWindowTest, TheSidebarsAboutAndFeedbackButtonsReachTheirActions)
 {
     Fixture f;
-    SettingsPageContext context = f.context();
     QStringList reached;
-    context.showAbout = [&] { reached.append(u"about"_qs); };
-    context.openSupport = [&] { reached.append(u"support"_qs); };
-    SettingsWindow window(context);
+    SettingsWindow window(f.context());
+    QObject::connect(&window, &SettingsWindow::aboutRequested, [&] { reached.append(u"about"_qs); });
+    QObject::connect(&window, &SettingsWindow::supportRequested, [&] { reached.append(u"support"_qs); });
     for (const L10nKey key : { L10nKey::settingsSidebarAbout, L10nKey::settingsSidebarFeedbackHelp }) {
         const QString text = L10n::tr(key).replace(u'&', u"&&"_qs);
         for (QPushButton* button : window.sidebar()->findChildren<QPushButton*>()) {
@@ -428,10 +423,8 @@ TEST(SettingsWindowTest, TheDefaultSaveFolderItemNamesWhereRecordingsGo)
                 ASSERT_TRUE(QDir().mkpath(*step.made));
             }
             Fixture f;
-            SettingsPageContext context = f.context();
-            context.recordingDefaultPlace
-                = [&] { return RecordingSaveFolder::defaultPlace(desktop, videos); };
-            SettingsWindow window(context);
+            f.host.defaultPlace = RecordingSaveFolder::defaultPlace(desktop, videos);
+            SettingsWindow window(f.context());
             window.selectPage(SettingsPage::capture);
             auto* page = qobject_cast<SettingsCapturePage*>(window.currentPage());
             ASSERT_NE(page, nullptr);
@@ -457,9 +450,8 @@ TEST(SettingsWindowTest, ALongGroupTitleOnTheKeysPageEndsInAnEllipsisWithinThePa
         group.directKey = u"q"_qs;
         group.target = AppGroupTarget::encode(
             { u"/usr/share/applications/a.desktop"_qs, u"/usr/share/applications/b.desktop"_qs });
-        SettingsPageContext context = f.context();
-        context.bindings = [group] { return QList<ActionBinding> { group }; };
-        SettingsWindow window(context);
+        f.host.bindingList = { group };
+        SettingsWindow window(f.context());
         window.show(SettingsPage::keys);
         auto* keys = qobject_cast<SettingsKeysPage*>(window.currentPage());
         ASSERT_NE(keys, nullptr);

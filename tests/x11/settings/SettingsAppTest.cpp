@@ -3,6 +3,7 @@
 #include "core/bindings/BindingDocumentCodec.h"
 #include "core/bindings/BindingStore.h"
 #include "core/settings/SettingsModel.h"
+#include "support/FakeSettingsHost.h"
 #include "support/FileContents.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
@@ -84,10 +85,9 @@ QPoint placeInSettings(
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     quorvel::SettingsModel settings { std::make_shared<quorvel::PreferenceStore>(), QProcessEnvironment() };
-    quorvel::SettingsPageContext context;
-    context.settings = &settings;
-    context.bindings = [] { return quorvel::BindingStore::seedBindings(); };
-    quorvel::SettingsWindow window(context);
+    quorvel::FakeSettingsHost host;
+    host.bindingList = quorvel::BindingStore::seedBindings();
+    quorvel::SettingsWindow window(quorvel::SettingsPageContext { .settings = &settings, .host = host });
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show(page);
     QCoreApplication::processEvents();
