@@ -98,7 +98,7 @@ CaptureWiring::CaptureWiring(
         .alert = {}, // a modal box
         .done = [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); } });
 
-    m_captureModeRunner = std::make_unique<BindingRunner>(BindingRunner::outsidePanel(services));
+    m_captureModeRunner = BindingRunner::outsidePanel(services);
     services.router().registerAction(
         QLatin1StringView(openCaptureModeID), [this](const std::optional<FocusReturnTarget>& target) {
             runCaptureModeAction(QLatin1StringView(captureModeActionID), target);
