@@ -37,7 +37,7 @@ void buildPanelGrid(benchmark::State& state)
 {
     ensureOffscreenApplication<QApplication>();
     for (auto _ : state) {
-        KeyboardGridView grid;
+        KeyboardGridView grid([] { return false; });
         benchmark::DoNotOptimize(grid.tiles().size());
     }
 }
@@ -46,8 +46,7 @@ BENCHMARK(buildPanelGrid)->Unit(benchmark::kMicrosecond);
 void updatePanelGrid(benchmark::State& state)
 {
     ensureOffscreenApplication<QApplication>();
-    KeyboardGridView grid;
-    grid.showsActionNames = [] { return true; };
+    KeyboardGridView grid([] { return true; });
     const QList<ActionBinding> bindings = SeedBindings::seedBindings();
     for (auto _ : state)
         grid.update(bindings);
@@ -57,8 +56,7 @@ BENCHMARK(updatePanelGrid)->Unit(benchmark::kMicrosecond);
 void paintPanelGrid(benchmark::State& state)
 {
     ensureOffscreenApplication<QApplication>();
-    KeyboardGridView grid;
-    grid.showsActionNames = [] { return true; };
+    KeyboardGridView grid([] { return true; });
     grid.update(SeedBindings::seedBindings());
     paintRepeatedly(state, grid);
 }

@@ -27,8 +27,11 @@ struct Window {
             QStringLiteral("ombril"));
         service = owned.get();
         controller = std::make_unique<MemoryManagementWindowController>(
-            MemoryManagementWindowController::Dependencies { std::move(owned),
-                [](const QString&) { return ApplicationQuitRequestOutcome::rejected(); }, {}, {} });
+            MemoryManagementWindowController::Dependencies {
+                .service = std::move(owned),
+                .requestNormalQuit = [](const QString&) { return ApplicationQuitRequestOutcome::rejected(); },
+                .iconFor = {},
+            });
     }
 };
 

@@ -106,7 +106,7 @@ CaptureWiring::CaptureWiring(
     connect(m_saver.get(), &ScreenshotSaver::finished, this,
         [this] { m_services.router().restoreFocus(m_saveFocusReturnTarget); });
 
-    m_captureModeRunner = std::make_unique<BindingRunner>(BindingRunner::outsidePanel(services));
+    m_captureModeRunner = BindingRunner::outsidePanel(services);
     services.router().registerAction(
         QLatin1StringView(openCaptureModeID), [this](const std::optional<FocusReturnTarget>& target) {
             runCaptureModeAction(QLatin1StringView(captureModeActionID), target);

@@ -8,8 +8,9 @@
 
 namespace quorvel {
 
-KeyboardGridView::KeyboardGridView(QWidget* parent)
+KeyboardGridView::KeyboardGridView(std::function<bool()> showsActionNames, QWidget* parent)
     : QWidget(parent)
+    , m_showsActionNames(std::move(showsActionNames))
 {
     setObjectName(QStringLiteral("QuorvelKeyGrid"));
     setAccessibleName(objectName());
@@ -42,7 +43,7 @@ void KeyboardGridView::update(const QList<ActionBinding>& visibleBindings)
         if (const std::optional<QString> key = DirectTriggerResolver::normalizedKey(binding.directKey))
             bindingsByKey.insert(*key, &binding);
     }
-    const bool showsNames = showsActionNames && showsActionNames();
+    const bool showsNames = m_showsActionNames && m_showsActionNames();
     for (auto tile = m_tiles.cbegin(); tile != m_tiles.cend(); ++tile) {
         const ActionBinding* binding = bindingsByKey.value(tile.key());
         tile.value()->configure(tile.key(), binding ? std::optional(*binding) : std::nullopt, showsNames);

@@ -21,10 +21,8 @@ class KeyboardGridView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit KeyboardGridView(QWidget* parent = nullptr);
-
-    // Asked at every update whether the tiles show their action's short name.
-    std::function<bool()> showsActionNames = [] { return false; };
+    // `showsActionNames` is asked at every update whether the tiles show their action's short name.
+    explicit KeyboardGridView(std::function<bool()> showsActionNames, QWidget* parent = nullptr);
 
     // Every tile shows the binding whose direct key normalises to its key (the later of two with
     // one key), or the free-key look.
@@ -50,6 +48,7 @@ signals:
     void manageKeyRequested(const QString& key); // right click on a tile
 
 private:
+    const std::function<bool()> m_showsActionNames;
     QHash<QString, KeyTile*> m_tiles;
 };
 

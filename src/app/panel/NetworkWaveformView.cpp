@@ -52,9 +52,10 @@ void drawTitle(QPainter& painter, double x, double height)
 
 } // namespace
 
-NetworkWaveformView::NetworkWaveformView(QObject* parent)
+NetworkWaveformView::NetworkWaveformView(std::function<bool()> isOnScreen, QObject* parent)
     : QObject(parent)
-    , clock(monotonicSeconds)
+    , m_isOnScreen(std::move(isOnScreen))
+    , m_clock(monotonicSeconds)
 {
 }
 
@@ -76,7 +77,7 @@ void NetworkWaveformView::intake(double downBytesPerSecond, double upBytesPerSec
 {
     const bool reduce = reducesMotion();
     m_history.intake(Motion::throughputFraction(downBytesPerSecond),
-        Motion::throughputFraction(upBytesPerSecond), reduce, clock());
+        Motion::throughputFraction(upBytesPerSecond), reduce, m_clock());
     if (reduce)
         stopTimer();
     else
@@ -91,7 +92,7 @@ void NetworkWaveformView::clear()
 
 bool NetworkWaveformView::shouldRunScroll() const
 {
-    return !reducesMotion() && m_history.hasContent() && isOnScreen && isOnScreen();
+    return !reducesMotion() && m_history.hasContent() && m_isOnScreen && m_isOnScreen();
 }
 
 void NetworkWaveformView::syncScrollTimer()
@@ -120,7 +121,7 @@ void NetworkWaveformView::tick()
         stopTimer();
         return;
     }
-    m_history.tick(clock(), reducesMotion());
+    m_history.tick(m_clock(), reducesMotion());
     emit redrawNeeded();
 }
 

@@ -33,13 +33,12 @@ public:
     static constexpr double smoothing = 0.4;
     static constexpr int scrollIntervalMs = 33; // 30 frames a second
 
-    explicit NetworkWaveformView(QObject* parent = nullptr);
+    // `isOnScreen` answers whether the owner's window is shown, not minimised and exposed.
+    explicit NetworkWaveformView(std::function<bool()> isOnScreen, QObject* parent = nullptr);
     ~NetworkWaveformView() override;
 
-    // Seconds of a monotonic clock; replaceable for tests.
-    std::function<double()> clock;
-    // Whether the owner's window is shown, not minimised and exposed.
-    std::function<bool()> isOnScreen;
+    // Seconds of a monotonic clock in place of the real one.
+    void setClockForTesting(std::function<double()> clock) { m_clock = std::move(clock); }
 
     // When set, replaces the desktop's reduce-motion setting.
     std::optional<bool> reduceMotionOverride;
@@ -73,6 +72,8 @@ private:
         bool mirrored, double height);
     QGradientStops areaGradient(double squaredRecency, bool mirrored);
 
+    const std::function<bool()> m_isOnScreen;
+    std::function<double()> m_clock;
     NetworkWaveformHistory m_history;
     std::unique_ptr<QTimer> m_timer;
     bool m_systemReducesMotion = false;

@@ -31,8 +31,9 @@ QFont fontOf(const QWidget* widget, qreal pointSize, QFont::Weight weight)
 
 } // namespace
 
-PanelCalculatorRow::PanelCalculatorRow(QWidget* parent)
+PanelCalculatorRow::PanelCalculatorRow(std::function<bool()> reduceMotion, QWidget* parent)
     : QFrame(parent)
+    , m_reduceMotion(std::move(reduceMotion))
     , m_expressionLabel(new QLabel(this))
     , m_valueLabel(new QLabel(this))
     , m_hintLabel(new QLabel(this))
@@ -87,7 +88,7 @@ void PanelCalculatorRow::showResult(const std::optional<CalculatorResult>& resul
         return;
     m_showing = true;
     show();
-    if (reduceMotion && reduceMotion())
+    if (m_reduceMotion && m_reduceMotion())
         return;
     m_opacity->setOpacity(0);
     m_opacity->setEnabled(true);

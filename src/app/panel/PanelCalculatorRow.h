@@ -21,10 +21,9 @@ public:
     static constexpr int shownHeight = 40;
     static constexpr int fadeMilliseconds = 150;
 
-    explicit PanelCalculatorRow(QWidget* parent = nullptr);
-
-    // True while the desktop asks for less motion: the row then appears without fading in.
-    std::function<bool()> reduceMotion;
+    // `reduceMotion` answers true while the desktop asks for less motion: the row then appears
+    // without fading in.
+    explicit PanelCalculatorRow(std::function<bool()> reduceMotion, QWidget* parent = nullptr);
 
     // Shows the result (fading in when it was hidden) or collapses the row.
     void showResult(const std::optional<CalculatorResult>& result);
@@ -43,6 +42,7 @@ protected:
 private:
     void fitTexts();
 
+    const std::function<bool()> m_reduceMotion;
     QString m_expression;
     QString m_value;
     QLabel* m_expressionLabel;

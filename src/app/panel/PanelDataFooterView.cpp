@@ -37,14 +37,14 @@ void fillDot(QPainter& painter, double x, double yUp, const QColor& colour, doub
 
 PanelDataFooterView::PanelDataFooterView(QWidget* parent)
     : QWidget(parent)
-    , m_waveform(new NetworkWaveformView(this))
+    // Asked until the graph goes, which may be after the footer began to go.
+    , m_waveform(new NetworkWaveformView(
+          [self = QPointer<PanelDataFooterView>(this)] { return self && self->isOnScreen(); }, this))
 {
     setObjectName(QStringLiteral("QuorvelPanelDataFooter"));
     setAccessibleName(QStringLiteral("QuorvelPanelDataFooter"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    QPointer<PanelDataFooterView> self(this);
-    m_waveform->isOnScreen = [self] { return self && self->isOnScreen(); };
     // The scroll repaints only the graph, 30 times a second; the rest changes with the samples.
     connect(m_waveform, &NetworkWaveformView::redrawNeeded, this, [this] { update(waveformRect()); });
 

@@ -6,13 +6,15 @@
 #include "core/settings/SettingsModel.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 namespace quorvel {
 
-PanelManageMenu::PanelManageMenu(
-    BindingEditorCoordinator& coordinator, SettingsModel& settings, QObject* parent)
+PanelManageMenu::PanelManageMenu(const PanelManageMenuSource& source, BindingEditorCoordinator& coordinator,
+    SettingsModel& settings, QObject* parent)
     : QObject(parent)
+    , m_source(source)
     , m_coordinator(coordinator)
     , m_settings(settings)
 {
@@ -20,9 +22,8 @@ PanelManageMenu::PanelManageMenu(
 
 void PanelManageMenu::handleTileClick(const QString& key, QPoint globalPosition)
 {
-    if (bindingForKey && bindingForKey(key)) {
-        if (activateKey)
-            activateKey(key);
+    if (m_source.bindingForKey(key)) {
+        emit keyActivationRequested(key);
         return;
     }
     popUp(key, globalPosition);
@@ -41,7 +42,7 @@ QMenu* PanelManageMenu::makeManageMenu(const QString& key)
     menu->setObjectName(QStringLiteral("PanelManageMenu"));
     ProductAppearance::applyDark(menu);
     menu->setToolTipsVisible(true);
-    const std::optional<ActionBinding> binding = bindingForKey ? bindingForKey(key) : std::nullopt;
+    const std::optional<ActionBinding> binding = m_source.bindingForKey(key);
     const QList<PanelManageMenuEntry> entries
         = PanelManageMenuModel::entries(key, binding, m_settings.globalTriggerModifier());
     for (const PanelManageMenuEntry& entry : entries) {
@@ -71,17 +72,16 @@ void PanelManageMenu::perform(PanelManageMenuCommand command, const QString& key
     case PanelManageMenuCommand::separator:
         return;
     case PanelManageMenuCommand::run:
-        if (activateKey)
-            activateKey(key);
+        emit keyActivationRequested(key);
         return;
     case PanelManageMenuCommand::closeAppGroup: {
-        const std::optional<ActionBinding> binding = bindingForKey ? bindingForKey(key) : std::nullopt;
+        const std::optional<ActionBinding> binding = m_source.bindingForKey(key);
         if (binding && binding->kind == ActionBindingKind::appGroup)
             emit appGroupCloseRequested(*binding);
         return;
     }
     case PanelManageMenuCommand::toggleGlobalTrigger: {
-        const std::optional<ActionBinding> binding = bindingForKey ? bindingForKey(key) : std::nullopt;
+        const std::optional<ActionBinding> binding = m_source.bindingForKey(key);
         if (binding)
             setGlobalTrigger(!binding->isGlobalTrigger(), key);
         return;
@@ -93,7 +93,7 @@ void PanelManageMenu::perform(PanelManageMenuCommand command, const QString& key
         break;
     }
 
-    QWidget* over = pickerWindow();
+    QWidget* over = pickerTopLevel();
     if (!over)
         return;
     switch (command) {
@@ -132,8 +132,8 @@ std::function<void(std::optional<KeyGridBindingDraft>)> PanelManageMenu::binding
 KeyGridEditor PanelManageMenu::makeEditor() const
 {
     // Every binding, hidden ones included, so that an edit never drops a disabled module's keys.
-    return KeyGridEditor(allBindings ? allBindings() : QList<ActionBinding>(),
-        { GlobalTriggerModifier::control }, {}, FeatureModuleState::allEnabled());
+    return KeyGridEditor(
+        m_source.allBindings(), { GlobalTriggerModifier::control }, {}, FeatureModuleState::allEnabled());
 }
 
 void PanelManageMenu::bindDraft(const KeyGridBindingDraft& draft, const QString& key)
@@ -161,15 +161,13 @@ void PanelManageMenu::publish(const KeyGridEditorChange& change, const QString& 
 {
     // The status goes first: handing the list on validates and saves it, and a refusal reported
     // there must stay on the status line rather than be covered by this success text.
-    if (showStatus)
-        showStatus(status);
-    if (applyBindings)
-        applyBindings(change.bindings, true);
+    emit statusChanged(status);
+    emit bindingsApplyRequested(change.bindings, true);
 }
 
-QWidget* PanelManageMenu::pickerWindow() const
+QWidget* PanelManageMenu::pickerTopLevel() const
 {
-    QWidget* over = window ? window() : nullptr;
+    QWidget* over = m_source.pickerWindow();
     return over ? over->window() : nullptr;
 }
 

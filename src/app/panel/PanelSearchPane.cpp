@@ -86,7 +86,7 @@ PanelSearchPane::PanelSearchPane(PanelState& state, AppIndexLoader::Scan scanApp
     , m_appIndex(std::move(scanApplications), std::move(applicationsStamp))
     , m_recentLaunches(preferences ? RecentAppLaunches::load(*preferences) : RecentAppLaunches())
     , m_searchField(makeSearchField(this))
-    , m_calculatorRow(new PanelCalculatorRow(this))
+    , m_calculatorRow(new PanelCalculatorRow([this] { return m_reduceMotion; }, this))
     , m_table(makeResultsTable(this))
     , m_model(new PanelResultListModel(state, this))
 {
@@ -94,7 +94,6 @@ PanelSearchPane::PanelSearchPane(PanelState& state, AppIndexLoader::Scan scanApp
     auto* rows = new PanelResultRowView(m_table);
     rows->accent = palette().color(QPalette::Highlight);
     m_table->setItemDelegate(rows);
-    m_calculatorRow->reduceMotion = [this] { return m_reduceMotion; };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

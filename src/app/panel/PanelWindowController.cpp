@@ -28,10 +28,11 @@ constexpr int reclaimBoundMilliseconds = 1000;
 
 } // namespace
 
-PanelWindowController::PanelWindowController(
-    const QList<ActionBinding>& bindings, Services services, QObject* parent)
+PanelWindowController::PanelWindowController(const QList<ActionBinding>& bindings, Services services,
+    const PanelStateProviders& states, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_states(states)
     , m_state(bindings, QString(), m_services.settings->featureModuleState())
     , m_searchInputSourceController(m_services.inputSources
               ? m_services.inputSources
@@ -39,14 +40,20 @@ PanelWindowController::PanelWindowController(
           [settings = QPointer<SettingsModel>(m_services.settings)] {
               return settings && settings->searchAutoSwitchesInputSource();
           })
-    , m_view(std::make_unique<PanelWindowView>(m_state, &m_services.settings->preferenceStore()))
+    , m_view(std::make_unique<PanelWindowView>(m_state, &m_services.settings->preferenceStore(),
+          [settings = QPointer<SettingsModel>(m_services.settings)] {
+              return settings ? settings->showTileActionNames() : false;
+          }))
     , m_keyboard(new PanelKeyboardRouter(*this, this))
-    , m_runner(runnerDependencies())
+    , m_runner(
+          PanelActionSource::panel, [executor = m_services.executor] { return executor; },
+          m_services.focusReturner)
 {
     if (!m_services.activation)
         m_services.activation = std::make_shared<UnavailablePanelActivation>();
     buildView();
     connectKeyboard();
+    connectRunner();
     applyCalculatorAvailability();
     // The window exists from the start, polished and laid out, so that the first show only
     // maps it and a key typed the moment it appears already has a window to go to.
@@ -72,37 +79,30 @@ PanelWindowController::~PanelWindowController()
 
 void PanelWindowController::buildManageMenu()
 {
-    QPointer<PanelWindowController> self(this);
     m_bindingEditorCoordinator = std::make_unique<BindingEditorCoordinator>();
     m_bindingEditorCoordinator->builtInActionIcons = &ActionIcon::image;
-    m_manageMenu = std::make_unique<PanelManageMenu>(*m_bindingEditorCoordinator, *m_services.settings);
-    m_manageMenu->allBindings = [self] { return self ? self->m_state.allBindings : QList<ActionBinding>(); };
-    m_manageMenu->bindingForKey
-        = [self](const QString& key) { return self ? self->bindingForKey(key) : std::nullopt; };
-    m_manageMenu->window = [self]() -> QWidget* { return self ? self->m_view.get() : nullptr; };
-    m_manageMenu->activateKey = [self](const QString& key) {
-        if (self)
-            self->activateKey(key);
-    };
+    const PanelManageMenuSource& source = *this;
+    m_manageMenu
+        = std::make_unique<PanelManageMenu>(source, *m_bindingEditorCoordinator, *m_services.settings);
+    connect(m_manageMenu.get(), &PanelManageMenu::keyActivationRequested, this,
+        &PanelWindowController::activateKey);
     connect(m_manageMenu.get(), &PanelManageMenu::appGroupCloseRequested, this,
         &PanelWindowController::appGroupCloseRequested);
-    m_manageMenu->applyBindings = [self](const QList<ActionBinding>& bindings, bool persist) {
-        if (self)
-            self->applyBindings(bindings, persist);
-    };
-    m_manageMenu->showStatus = [self](const QString& text) {
-        if (self)
-            self->setStatus(text, false);
-    };
+    connect(m_manageMenu.get(), &PanelManageMenu::bindingsApplyRequested, this,
+        &PanelWindowController::applyBindings);
+    connect(m_manageMenu.get(), &PanelManageMenu::statusChanged, this,
+        [this](const QString& text) { setStatus(text, false); });
+}
+
+QWidget* PanelWindowController::pickerWindow() const
+{
+    return m_view.get();
 }
 
 void PanelWindowController::buildView()
 {
     QPointer<PanelWindowController> self(this);
     KeyboardGridView* grid = m_view->keyGrid();
-    grid->showsActionNames = [settings = QPointer<SettingsModel>(m_services.settings)] {
-        return settings ? settings->showTileActionNames() : false;
-    };
     buildManageMenu();
     connect(grid, &KeyboardGridView::keyActivated, this,
         [this](const QString& key) { m_manageMenu->handleTileClick(key, QCursor::pos()); });
@@ -261,7 +261,7 @@ QStringList PanelWindowController::candidateTexts() const
 
 QSet<QString> PanelWindowController::unavailableGlobalKeys() const
 {
-    return unavailableGlobalKeysProvider ? unavailableGlobalKeysProvider() : QSet<QString>();
+    return m_states.unavailableGlobalTriggerKeys();
 }
 
 GlobalTriggerModifierSet PanelWindowController::triggerModifiers() const
@@ -540,13 +540,13 @@ void PanelWindowController::setExpiryAttentionSummary(const ExpiryAttentionSumma
 
 void PanelWindowController::refreshInlineToggleStates()
 {
-    m_view->statusBar()->setInlineToggleStates(keepAwakeStateProvider && keepAwakeStateProvider(),
-        desktopHiddenStateProvider && desktopHiddenStateProvider());
+    m_view->statusBar()->setInlineToggleStates(
+        m_states.keepAwakeIsActive(), m_states.desktopIconsAreHidden());
 }
 
 std::optional<double> PanelWindowController::freshlyCopiedNumber() const
 {
-    return calculatorClipboardNumberProvider ? calculatorClipboardNumberProvider() : std::nullopt;
+    return m_states.calculatorClipboardNumber();
 }
 
 void PanelWindowController::updateStatsSnapshot(const std::optional<SystemStatsSnapshot>& snapshot)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/panel/PanelKeyboardRouter.h"
+#include "app/panel/PanelManageMenuSource.h"
 #include "app/panel/PanelSearchPane.h"
+#include "app/panel/PanelStateProviders.h"
 #include "app/shell/BindingRunner.h"
 #include "core/panel/PanelState.h"
 #include "core/quota/QuotaSignal.h"
@@ -41,7 +43,8 @@ class SettingsModel;
 class PanelWindowController final : public QObject,
                                     public PanelWindow,
                                     private PanelSearchPane::Sources,
-                                    private PanelKeyboardRouter::Host {
+                                    private PanelKeyboardRouter::Host,
+                                    private PanelManageMenuSource {
     Q_OBJECT
 
 public:
@@ -52,11 +55,11 @@ public:
         std::shared_ptr<KeyboardInputSources> inputSources;
         std::shared_ptr<PanelActivation> activation;
         FocusReturning* focusReturner = nullptr;
-        // Told the application to re-activate after the run going on, and nothing when it ends.
-        std::function<void(const std::optional<FocusReturnTarget>&)> activeFocusReturnTargetChanged;
     };
 
-    PanelWindowController(const QList<ActionBinding>& bindings, Services services, QObject* parent = nullptr);
+    // `states` outlives the panel.
+    PanelWindowController(const QList<ActionBinding>& bindings, Services services,
+        const PanelStateProviders& states, QObject* parent = nullptr);
     ~PanelWindowController() override;
 
     // PanelWindow
@@ -88,13 +91,9 @@ public:
     // The footer's placeholders, until the first sample of this opening arrives.
     void showAwaitingStatsSnapshot();
 
-    // Providers and the requests that answer, set by the panel's wiring.
+    // How a quota refresh answers.
     using QuotaCompletion
         = std::function<void(QHash<QString, QuotaLevel>, std::optional<QString>, QList<QuotaSignal>)>;
-    std::function<bool()> keepAwakeStateProvider;
-    std::function<bool()> desktopHiddenStateProvider;
-    std::function<QSet<QString>()> unavailableGlobalKeysProvider;
-    std::function<std::optional<double>()> calculatorClipboardNumberProvider;
 
     // For tests and the composition root.
     PanelWindowView& view() const { return *m_view; }
@@ -119,7 +118,7 @@ public:
 signals:
     // Asked at every show; without a receiver the grid shows no quota dots.
     void quotaRefreshRequested(const QList<ActionBinding>& bindings, const QuotaCompletion& done);
-    // The inline toggles; the panel reads the new states back through the state providers.
+    // The inline toggles; the panel reads the new states back from its state providers.
     void keepAwakeToggleRequested();
     void desktopIconsToggleRequested();
     // An in-panel edit to validate and save.
@@ -135,6 +134,8 @@ signals:
     void statsMetricRequested(StatsMetric metric);
     void appGroupCloseRequested(const ActionBinding& binding);
     void visibilityChanged(bool visible);
+    // The application to re-activate after the run going on, and nothing when it ends.
+    void activeFocusReturnTargetChanged(const std::optional<FocusReturnTarget>& target);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -147,11 +148,15 @@ private:
     bool isActive() const override;
     bool isEditing() const override;
     void synchroniseResults() override;
+    // Also PanelManageMenuSource's.
     std::optional<ActionBinding> bindingForKey(const QString& key) const override;
     QString searchText() const override;
     QStringList candidateTexts() const override;
     QSet<QString> unavailableGlobalKeys() const override;
     GlobalTriggerModifierSet triggerModifiers() const override;
+    // PanelManageMenuSource
+    QList<ActionBinding> allBindings() const override { return m_state.allBindings; }
+    QWidget* pickerWindow() const override;
 
     void applyCalculatorAvailability();
     // The window leaves the screen and the input source of a search goes back. While the window
@@ -189,9 +194,10 @@ private:
     // Every text of the chrome in the current language; the status line is left alone.
     void applyLocalizedTexts();
     void recordRecentAppLaunchIfNeeded(const ActionBinding& binding);
-    BindingRunner::Dependencies runnerDependencies();
+    void connectRunner();
 
     Services m_services;
+    const PanelStateProviders& m_states;
     PanelState m_state;
     SearchInputSourceController m_searchInputSourceController;
     std::unique_ptr<PanelWindowView> m_view;

@@ -26,17 +26,14 @@ bool isAppWindowBuiltIn(const ActionBinding& binding)
 
 } // namespace
 
-BindingRunner::Dependencies PanelWindowController::runnerDependencies()
+void PanelWindowController::connectRunner()
 {
-    BindingRunner::Dependencies dependencies;
-    dependencies.source = PanelActionSource::panel;
-    dependencies.executor = [executor = m_services.executor] { return executor; };
-    dependencies.focusReturner = m_services.focusReturner;
-    dependencies.activeFocusReturnTargetChanged = m_services.activeFocusReturnTargetChanged;
-    dependencies.setStatus = [this](const QString& text) { showStatusText(text); };
-    dependencies.dismissPanel = [this] { dismissPanel(); };
-    dependencies.succeeded = [this](const ActionBinding& binding) { recordRecentAppLaunchIfNeeded(binding); };
-    return dependencies;
+    connect(&m_runner, &BindingRunner::statusChanged, this, &PanelWindowController::showStatusText);
+    connect(&m_runner, &BindingRunner::panelDismissRequested, this, &PanelWindowController::dismissPanel);
+    connect(&m_runner, &BindingRunner::activeFocusReturnTargetChanged, this,
+        &PanelWindowController::activeFocusReturnTargetChanged);
+    connect(
+        &m_runner, &BindingRunner::succeeded, this, &PanelWindowController::recordRecentAppLaunchIfNeeded);
 }
 
 void PanelWindowController::run(const ActionBinding& binding)

@@ -27,9 +27,10 @@ QLabel* hintLabel(const char* name, QWidget* parent)
 
 } // namespace
 
-PanelWindowView::PanelWindowView(PanelState& state, PreferenceStore* preferences)
+PanelWindowView::PanelWindowView(
+    PanelState& state, PreferenceStore* preferences, std::function<bool()> showsActionNames)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_keyGrid(new KeyboardGridView(this))
+    , m_keyGrid(new KeyboardGridView(std::move(showsActionNames), this))
     , m_searchPane(new PanelSearchPane(state, PanelSearchPane::desktopApplicationsScan(),
           PanelSearchPane::desktopApplicationsStamp(), preferences, this))
     , m_statusBar(new PanelStatusBar(this))

@@ -24,8 +24,9 @@ class PanelWindowView : public QWidget {
 public:
     static constexpr QSize panelSize { 720, 488 };
 
-    // The search pane works on the panel's state; its recent launches live in `preferences`.
-    PanelWindowView(PanelState& state, PreferenceStore* preferences);
+    // The search pane works on the panel's state; its recent launches live in `preferences`. The
+    // key grid asks `showsActionNames` at every update whether its tiles show their action's name.
+    PanelWindowView(PanelState& state, PreferenceStore* preferences, std::function<bool()> showsActionNames);
 
     KeyboardGridView* keyGrid() const { return m_keyGrid; }
     PanelSearchPane* searchPane() const { return m_searchPane; }

@@ -21,6 +21,9 @@ namespace quorvel {
 PanelWiring::PanelWiring(AppServices& services, InputPlatform& inputPlatform, BindingsWiring& bindings,
     ActionWiring& actions, ClipboardWiring& clipboard, StatusWiring& status)
     : m_services(services)
+    , m_actions(actions)
+    , m_bindings(bindings)
+    , m_clipboard(clipboard)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         return;
@@ -32,13 +35,13 @@ PanelWiring::PanelWiring(AppServices& services, InputPlatform& inputPlatform, Bi
     panelServices.inputSources = inputPlatform.inputSources();
     panelServices.activation = inputPlatform.panelActivation();
     panelServices.focusReturner = &services.focusReturner();
-    panelServices.activeFocusReturnTargetChanged
-        = [&services](const std::optional<FocusReturnTarget>& target) {
-              services.setActiveActionFocusReturnTarget(target);
-          };
-    m_controller = std::make_unique<PanelWindowController>(bindings.bindings(), std::move(panelServices));
+    const PanelStateProviders& states = *this;
+    m_controller
+        = std::make_unique<PanelWindowController>(bindings.bindings(), std::move(panelServices), states);
     PanelWindowController& panel = *m_controller;
     services.setPanel(&panel);
+    connect(&panel, &PanelWindowController::activeFocusReturnTargetChanged, &services,
+        &AppServices::setActiveActionFocusReturnTarget);
 
     AppWindowRouter& router = services.router();
     connect(&panel, &PanelWindowController::appWindowActionRequested, this,
@@ -75,10 +78,6 @@ PanelWiring::PanelWiring(AppServices& services, InputPlatform& inputPlatform, Bi
         [&actions] { (void)actions.toggleKeepAwake(); });
     connect(&panel, &PanelWindowController::desktopIconsToggleRequested, &actions,
         [&actions] { (void)actions.toggleDesktopIcons(); });
-    panel.keepAwakeStateProvider = [&actions] { return actions.keepAwakeIsActive(); };
-    panel.desktopHiddenStateProvider = [&actions] { return actions.desktopIconsAreHidden(); };
-    panel.calculatorClipboardNumberProvider = [&clipboard] { return clipboard.freshlyCopiedNumber(); };
-    panel.unavailableGlobalKeysProvider = [&bindings] { return bindings.unavailableGlobalTriggerKeys(); };
     connect(&panel, &PanelWindowController::statusMenuRequested, this, &PanelWiring::statusMenuRequested);
     connectVisibility(status, actions);
     connect(
@@ -92,6 +91,26 @@ PanelWiring::PanelWiring(AppServices& services, InputPlatform& inputPlatform, Bi
 PanelWiring::~PanelWiring()
 {
     m_services.setPanel(nullptr);
+}
+
+bool PanelWiring::keepAwakeIsActive() const
+{
+    return m_actions.keepAwakeIsActive();
+}
+
+bool PanelWiring::desktopIconsAreHidden() const
+{
+    return m_actions.desktopIconsAreHidden();
+}
+
+QSet<QString> PanelWiring::unavailableGlobalTriggerKeys() const
+{
+    return m_bindings.unavailableGlobalTriggerKeys();
+}
+
+std::optional<double> PanelWiring::calculatorClipboardNumber() const
+{
+    return m_clipboard.freshlyCopiedNumber();
 }
 
 PanelWindow& PanelWiring::panel() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/panel/PanelStateProviders.h"
+
 #include <QObject>
 
 #include <memory>
@@ -20,7 +22,7 @@ class StatusWiring;
 // The launcher panel: one window built at launch and reused for the life of the process, tied
 // to the bindings, the actions, the clipboard's fresh number and the statistics footer. Without a
 // widget application (the bootstrap check, process tests) the status line is kept without a window.
-class PanelWiring : public QObject {
+class PanelWiring : public QObject, private PanelStateProviders {
     Q_OBJECT
 
 public:
@@ -37,9 +39,18 @@ signals:
     void statusMenuRequested(QWidget* anchor);
 
 private:
+    // PanelStateProviders
+    bool keepAwakeIsActive() const override;
+    bool desktopIconsAreHidden() const override;
+    QSet<QString> unavailableGlobalTriggerKeys() const override;
+    std::optional<double> calculatorClipboardNumber() const override;
+
     void connectVisibility(StatusWiring& status, ActionWiring& actions);
 
     AppServices& m_services;
+    ActionWiring& m_actions;
+    BindingsWiring& m_bindings;
+    ClipboardWiring& m_clipboard;
     std::unique_ptr<PanelWindowController> m_controller; // none without a widget application
 };
 

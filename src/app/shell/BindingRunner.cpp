@@ -12,65 +12,67 @@
 #include "core/triggers/PanelActionDismissalPolicy.h"
 #include "core/windows/PanelWindow.h"
 
+#include <QPointer>
+
+#include <utility>
+
 namespace quorvel {
 namespace {
 
-using Dependencies = BindingRunner::Dependencies;
-
 constexpr const char* executionUnavailable = "Quorvel: action execution unavailable: ";
 
-// One run as it was decided when it began.
+// One run as it was decided when it began, with what it needs that is not a report.
 struct Run {
     ActionBinding binding;
     std::optional<FocusReturnTarget> focusReturnTarget;
+    PanelActionSource source = PanelActionSource::panel;
+    FocusReturning* focusReturner = nullptr;
     PanelActionDismissalTiming timing = PanelActionDismissalTiming::onSuccess;
     bool returnsFocus = false;
     std::optional<QString> workingMessage;
 };
 
-void announceFocusReturnTarget(
-    const Dependencies& dependencies, const std::optional<FocusReturnTarget>& target)
+// A receiver may let the runner go while it is told something: the run's other feedback still
+// shows, and what it would have told the runner's receivers goes nowhere, as they went with it.
+template <typename Signal, typename... Arguments>
+void report(const QPointer<BindingRunner>& runner, Signal signal, Arguments&&... arguments)
 {
-    if (dependencies.activeFocusReturnTargetChanged)
-        dependencies.activeFocusReturnTargetChanged(target);
+    if (runner)
+        emit(runner.data()->*signal)(std::forward<Arguments>(arguments)...);
 }
 
-void showStarted(const Dependencies& dependencies, const Run& run)
+void showStarted(const QPointer<BindingRunner>& runner, const Run& run)
 {
     if (run.timing == PanelActionDismissalTiming::onExecutorStart)
-        dependencies.dismissPanel();
-    if (dependencies.tray) {
-        dependencies.tray->setWorking(true);
-        dependencies.tray->setFailure(std::nullopt, false);
-    }
-    dependencies.setStatus(L10n::tr(BindingRunPolicy::statusKey(run.binding, false)));
+        report(runner, &BindingRunner::panelDismissRequested);
+    report(runner, &BindingRunner::workingChanged, true);
+    report(runner, &BindingRunner::failureChanged, std::nullopt, false);
+    report(runner, &BindingRunner::statusChanged, L10n::tr(BindingRunPolicy::statusKey(run.binding, false)));
     if (run.workingMessage)
         FloatingFeedbackPresenter::shared().beginWorking(*run.workingMessage);
 }
 
-void showFailure(const Dependencies& dependencies, const Run& run, const ActionFailure& failure)
+void showFailure(const QPointer<BindingRunner>& runner, const Run& run, const ActionFailure& failure)
 {
     const QString text = failure.localizedDescription();
-    dependencies.setStatus(text);
+    report(runner, &BindingRunner::statusChanged, text);
     FloatingFeedbackPresenter& feedback = FloatingFeedbackPresenter::shared();
     // A cancelled screenshot is the user's choice: from outside it leaves no receipt and no tint.
     const bool cancelled = failure.isRegistryError(ActionRegistryError::Case::screenCaptureCancelled);
     if (run.workingMessage)
         feedback.endWorking(QStringLiteral("⚠ ") + text, FeedbackTiming::receiptSeconds);
-    else if (dependencies.source == PanelActionSource::panel)
+    else if (run.source == PanelActionSource::panel)
         feedback.showReceipt(ActionFeedbackPolicy::failureReceipt(failure), FeedbackTiming::receiptSeconds);
     else if (!cancelled)
         feedback.endWorking(QStringLiteral("⚠ ") + text, FeedbackTiming::receiptSeconds);
-    if (dependencies.tray)
-        dependencies.tray->setFailure(text, !cancelled);
+    report(runner, &BindingRunner::failureChanged, text, !cancelled);
 }
 
-void showSuccess(const Dependencies& dependencies, const Run& run, const ActionResult& result)
+void showSuccess(const QPointer<BindingRunner>& runner, const Run& run, const ActionResult& result)
 {
-    if (dependencies.succeeded)
-        dependencies.succeeded(run.binding);
+    report(runner, &BindingRunner::succeeded, run.binding);
     const QString summary = result.title + QStringLiteral(": ") + result.detail;
-    dependencies.setStatus(summary);
+    report(runner, &BindingRunner::statusChanged, summary);
     FloatingFeedbackPresenter& feedback = FloatingFeedbackPresenter::shared();
     if (run.workingMessage)
         feedback.endWorking(QStringLiteral("✓ ") + (result.receipt ? result.receipt->message : summary),
@@ -78,92 +80,90 @@ void showSuccess(const Dependencies& dependencies, const Run& run, const ActionR
     else
         feedback.showReceipt(
             ActionFeedbackPolicy::successReceipt(run.binding, result), FeedbackTiming::receiptSeconds);
-    if (dependencies.tray)
-        dependencies.tray->setFailure(std::nullopt, false);
+    report(runner, &BindingRunner::failureChanged, std::nullopt, false);
     if (run.timing == PanelActionDismissalTiming::onSuccess)
-        dependencies.dismissPanel();
+        report(runner, &BindingRunner::panelDismissRequested);
 }
 
-void finish(const Dependencies& dependencies, const Run& run, const ActionOutcome& outcome)
+void finish(const QPointer<BindingRunner>& runner, const Run& run, const ActionOutcome& outcome)
 {
-    if (dependencies.tray)
-        dependencies.tray->setWorking(false);
+    report(runner, &BindingRunner::workingChanged, false);
     bool returnFocus = run.returnsFocus;
     if (const ActionFailure* failure = outcome.failure()) {
-        showFailure(dependencies, run, *failure);
+        showFailure(runner, run, *failure);
     } else {
-        showSuccess(dependencies, run, *outcome.result());
+        showSuccess(runner, run, *outcome.result());
         if (BindingRunPolicy::isNonRestoringDetail(outcome.result()->detail))
             returnFocus = false;
     }
-    if (returnFocus && run.focusReturnTarget && dependencies.focusReturner)
-        dependencies.focusReturner->restore(*run.focusReturnTarget, FeedbackTiming::focusReturnDelaySeconds);
+    if (returnFocus && run.focusReturnTarget && run.focusReturner)
+        run.focusReturner->restore(*run.focusReturnTarget, FeedbackTiming::focusReturnDelaySeconds);
     if (run.returnsFocus)
-        announceFocusReturnTarget(dependencies, std::nullopt);
+        report(runner, &BindingRunner::activeFocusReturnTargetChanged, std::nullopt);
 }
 
 } // namespace
 
-BindingRunner::BindingRunner(Dependencies dependencies)
-    : m_dependencies(std::make_shared<const Dependencies>(std::move(dependencies)))
+BindingRunner::BindingRunner(PanelActionSource source, ExecutorProvider executor,
+    FocusReturning* focusReturner, AppWindowActionRunner runAppWindowAction)
+    : m_source(source)
+    , m_executor(std::move(executor))
+    , m_focusReturner(focusReturner)
+    , m_runAppWindowAction(std::move(runAppWindowAction))
 {
 }
 
-BindingRunner::Dependencies BindingRunner::outsidePanel(AppServices& services)
+std::unique_ptr<BindingRunner> BindingRunner::outsidePanel(
+    AppServices& services, AppWindowActionRunner runAppWindowAction)
 {
-    Dependencies runner;
-    runner.source = PanelActionSource::outsidePanel;
-    runner.executor = [&services] { return services.executor(); };
-    runner.focusReturner = &services.focusReturner();
-    runner.setStatus = [&services](const QString& text) { services.panel().setStatus(text, false); };
-    runner.dismissPanel = [&services] {
+    auto runner = std::make_unique<BindingRunner>(
+        PanelActionSource::outsidePanel, [&services] { return services.executor(); },
+        &services.focusReturner(), std::move(runAppWindowAction));
+    connect(runner.get(), &BindingRunner::statusChanged, &services,
+        [&services](const QString& text) { services.panel().setStatus(text, false); });
+    connect(runner.get(), &BindingRunner::panelDismissRequested, &services, [&services] {
         if (services.panel().isVisible())
             services.panel().dismissPanel();
-    };
-    runner.activeFocusReturnTargetChanged = [&services](const std::optional<FocusReturnTarget>& target) {
-        services.setActiveActionFocusReturnTarget(target);
-    };
+    });
+    connect(runner.get(), &BindingRunner::activeFocusReturnTargetChanged, &services,
+        &AppServices::setActiveActionFocusReturnTarget);
     return runner;
 }
 
 void BindingRunner::run(
     const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
-    // Held for the whole call: a run done at once may end in a hook that lets this runner go.
-    const std::shared_ptr<const Dependencies> held = m_dependencies;
-    const Dependencies& dependencies = *held;
-    if (binding.kind == ActionBindingKind::builtInAction && dependencies.runAppWindowAction
-        && dependencies.runAppWindowAction(binding.target, focusReturnTarget))
+    if (binding.kind == ActionBindingKind::builtInAction && m_runAppWindowAction
+        && m_runAppWindowAction(binding.target, focusReturnTarget))
         return;
-    ActionExecutor* executor = dependencies.executor ? dependencies.executor() : nullptr;
+    ActionExecutor* executor = m_executor ? m_executor() : nullptr;
     if (!executor) {
         SystemLog::write(executionUnavailable, binding.id);
-        dependencies.setStatus(L10n::tr(L10nKey::panelToolUnavailableFormat, binding.title));
+        emit statusChanged(L10n::tr(L10nKey::panelToolUnavailableFormat, binding.title));
         return;
     }
 
-    const Run run { binding, focusReturnTarget,
-        PanelActionDismissalPolicy::timing(binding, dependencies.source),
-        BindingRunPolicy::returnsFocus(binding, dependencies.source),
-        ActionStateCapsule::workingMessage(binding) };
+    const QPointer<BindingRunner> self(this);
+    const Run run { binding, focusReturnTarget, m_source, m_focusReturner,
+        PanelActionDismissalPolicy::timing(binding, m_source),
+        BindingRunPolicy::returnsFocus(binding, m_source), ActionStateCapsule::workingMessage(binding) };
     if (run.returnsFocus)
-        announceFocusReturnTarget(dependencies, focusReturnTarget);
+        report(self, &BindingRunner::activeFocusReturnTargetChanged, focusReturnTarget);
     if (run.timing == PanelActionDismissalTiming::beforeExecution)
-        dependencies.dismissPanel();
+        report(self, &BindingRunner::panelDismissRequested);
 
-    const std::weak_ptr<const Dependencies> weak = held;
-    const auto onStart = [weak, run] {
-        if (const std::shared_ptr<const Dependencies> alive = weak.lock())
-            showStarted(*alive, run);
+    const auto onStart = [self, run] {
+        if (self)
+            showStarted(self, run);
     };
-    const auto completion = [weak, run](const ActionOutcome& outcome) {
-        if (const std::shared_ptr<const Dependencies> alive = weak.lock())
-            finish(*alive, run, outcome);
+    const auto completion = [self, run](const ActionOutcome& outcome) {
+        if (self)
+            finish(self, run, outcome);
     };
     if (!executor->execute(binding, onStart, completion)) {
         if (run.returnsFocus)
-            announceFocusReturnTarget(dependencies, std::nullopt);
-        dependencies.setStatus(L10n::tr(BindingRunPolicy::statusKey(binding, true)));
+            report(self, &BindingRunner::activeFocusReturnTargetChanged, std::nullopt);
+        report(self, &BindingRunner::statusChanged, L10n::tr(BindingRunPolicy::statusKey(binding, true)));
     }
 }
 

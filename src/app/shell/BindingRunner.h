@@ -4,6 +4,7 @@
 #include "core/triggers/PanelActionSource.h"
 #include "core/windows/FocusReturnTarget.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -21,43 +22,46 @@ class AppServices;
 // failure look, and focus back to the application the user came from after the runs that show
 // something of their own. Main thread only; closures given to the executor do nothing once the
 // runner is gone.
-class BindingRunner {
+class BindingRunner : public QObject {
+    Q_OBJECT
+
 public:
-    // The tray's look, owned by the delegate.
-    struct TrayIndicators {
-        std::function<void(bool working)> setWorking;
-        // A failure text with the attention tint, or nothing to clear an earlier failure.
-        std::function<void(std::optional<QString> failure, bool needsAttention)> setFailure;
-    };
+    // Answers the executor to run with; nothing: bindings cannot run in this build.
+    using ExecutorProvider = std::function<ActionExecutor*()>;
+    // Takes an application-window built-in and answers true; false for anything else.
+    using AppWindowActionRunner
+        = std::function<bool(const QString& builtInActionID, const std::optional<FocusReturnTarget>&)>;
 
-    // What a run reaches. setStatus and dismissPanel are required (dismissPanel hides the panel
-    // when it shows); the other hooks may be left empty.
-    struct Dependencies {
-        PanelActionSource source = PanelActionSource::panel;
-        std::function<ActionExecutor*()> executor; // nothing: bindings cannot run in this build
-        FocusReturning* focusReturner = nullptr; // outlives the executor's runs; nothing: the focus stays
-        std::function<void(const QString& text)> setStatus;
-        std::function<void()> dismissPanel;
-        // Takes an application-window built-in and answers true; false for anything else.
-        std::function<bool(const QString& builtInActionID, const std::optional<FocusReturnTarget>&)>
-            runAppWindowAction;
-        // The application to give the focus back to after the run going on, and nothing when it ends.
-        std::function<void(const std::optional<FocusReturnTarget>&)> activeFocusReturnTargetChanged;
-        std::function<void(const ActionBinding&)> succeeded;
-        std::optional<TrayIndicators> tray; // runs from outside the panel show in the tray
-    };
-
-    explicit BindingRunner(Dependencies dependencies);
+    // `focusReturner` outlives the executor's runs; nothing: the focus stays. Without
+    // `runAppWindowAction` every built-in goes to the executor.
+    BindingRunner(PanelActionSource source, ExecutorProvider executor, FocusReturning* focusReturner,
+        AppWindowActionRunner runAppWindowAction = {});
 
     // A run from outside the panel (a global key, the capture chord): the application's
     // executor, focus returner, status line and running action's focus target, the panel hidden
-    // when it shows. The hooks for application windows and the tray are left to the caller.
-    static Dependencies outsidePanel(AppServices& services);
+    // when it shows. The tray's look is left to the caller.
+    static std::unique_ptr<BindingRunner> outsidePanel(
+        AppServices& services, AppWindowActionRunner runAppWindowAction = {});
 
     void run(const ActionBinding& binding, const std::optional<FocusReturnTarget>& focusReturnTarget);
 
+signals:
+    void statusChanged(const QString& text);
+    // The panel hides when it shows.
+    void panelDismissRequested();
+    // The application to give the focus back to after the run going on, and nothing when it ends.
+    void activeFocusReturnTargetChanged(const std::optional<FocusReturnTarget>& target);
+    void succeeded(const ActionBinding& binding);
+    // The tray's look, for runs from outside the panel.
+    void workingChanged(bool working);
+    // A failure text with the attention tint, or nothing to clear an earlier failure.
+    void failureChanged(std::optional<QString> failure, bool needsAttention);
+
 private:
-    std::shared_ptr<const Dependencies> m_dependencies; // held weakly by the executor's closures
+    const PanelActionSource m_source;
+    const ExecutorProvider m_executor;
+    FocusReturning* const m_focusReturner;
+    const AppWindowActionRunner m_runAppWindowAction;
 };
 
 } // namespace quorvel

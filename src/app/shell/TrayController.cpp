@@ -94,8 +94,7 @@ void TrayController::setEnvironment(AppEnvironment* environment)
     m_app = environment;
     rebuildMenu();
     if (m_app)
-        m_app->status().setTileHost(
-            { [this] { return presentStatsTile(); }, [this] { withdrawStatsTile(); } });
+        m_app->status().setTileHost(*this);
 }
 
 StatsTilePresenter::Surface TrayController::presentStatsTile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/StatusMenu.h"
+#include "app/status/StatsTileHost.h"
 #include "core/actions/ActionBinding.h"
 #include "core/recording/ScreenRecordingState.h"
 #include "core/shell/StatusItemPresentation.h"
@@ -30,7 +31,7 @@ class StatusTrayIcon;
 // badge), its menu with the favourites and the switches, and the optional date icon. The menu
 // follows the language, the favourites and the modules. While the statistics tile shows, it
 // stands in for the status icon and carries the menu. Main thread.
-class TrayController : public QObject, private StatusMenu::Switches {
+class TrayController : public QObject, private StatusMenu::Switches, private StatsTileHost {
     Q_OBJECT
 
 public:
@@ -80,8 +81,9 @@ private:
     // A failure to open it shows as a receipt: the menu that asked is gone.
     void openWebPage(QLatin1StringView address);
     void handleSettingsChanged(const QString& changedKey);
-    StatsTilePresenter::Surface presentStatsTile();
-    void withdrawStatsTile();
+    // StatsTileHost
+    StatsTilePresenter::Surface presentStatsTile() override;
+    void withdrawStatsTile() override;
 
     SettingsModel& m_settings;
     const QProcessEnvironment m_environment;

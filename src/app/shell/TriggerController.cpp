@@ -79,20 +79,14 @@ QString searchChordNames(const QList<GlobalTriggerModifierSet>& chords)
     return names.join(QStringLiteral(", "));
 }
 
-BindingRunner::Dependencies runnerDependencies(AppEnvironment& environment, TrayController& tray)
+std::unique_ptr<BindingRunner> makeRunner(AppServices& services, TrayController& tray)
 {
-    AppServices& services = environment.services();
-    BindingRunner::Dependencies runner = BindingRunner::outsidePanel(services);
-    runner.runAppWindowAction
-        = [&services](const QString& builtInActionID, const std::optional<FocusReturnTarget>& target) {
-              return services.router().runOrReportUnavailable(builtInActionID, target);
-          };
-    runner.tray = BindingRunner::TrayIndicators {
-        [&tray](bool working) { tray.setWorking(working); },
-        [&tray](std::optional<QString> failure, bool needsAttention) {
-            tray.setFailure(std::move(failure), needsAttention);
-        },
-    };
+    std::unique_ptr<BindingRunner> runner = BindingRunner::outsidePanel(services,
+        [&services](const QString& builtInActionID, const std::optional<FocusReturnTarget>& target) {
+            return services.router().runOrReportUnavailable(builtInActionID, target);
+        });
+    QObject::connect(runner.get(), &BindingRunner::workingChanged, &tray, &TrayController::setWorking);
+    QObject::connect(runner.get(), &BindingRunner::failureChanged, &tray, &TrayController::setFailure);
     return runner;
 }
 
@@ -110,7 +104,7 @@ TriggerController::TriggerController(
         return settings.modifierTapOpensPanel() ? settings.globalTriggerModifier()
                                                 : GlobalTriggerModifierSet {};
     }))
-    , m_bindingRunner(std::make_unique<BindingRunner>(runnerDependencies(environment, tray)))
+    , m_bindingRunner(makeRunner(environment.services(), tray))
 {
     struct Receipt {
         quint64 readAt = 0;

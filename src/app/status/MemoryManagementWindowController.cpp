@@ -513,8 +513,8 @@ void MemoryManagementWindowController::performQuitRequest(const ApplicationMemor
 
 void MemoryManagementWindowController::overviewActionClicked()
 {
-    if (!ResourceManagementTabs::listsApplications(m_selectedTab) && m_dependencies.openOverviewTool)
-        m_dependencies.openOverviewTool(m_selectedTab);
+    if (!ResourceManagementTabs::listsApplications(m_selectedTab))
+        emit overviewToolRequested(m_selectedTab);
 }
 
 } // namespace quorvel

@@ -36,12 +36,11 @@ class MemoryApplicationRowView;
 class MemoryManagementWindowController : public QWidget {
     Q_OBJECT
 public:
+    // Filled by name.
     struct Dependencies {
         std::unique_ptr<ApplicationMemoryService> service;
         std::function<ApplicationQuitRequestOutcome(const QString& bundlePath)> requestNormalQuit;
         std::function<QIcon(const QString& bundlePath)> iconFor;
-        // The GPU or Disk tab's button: opens the desktop's tool for it, when one is installed.
-        std::function<void(ResourceManagementTab)> openOverviewTool;
     };
 
     explicit MemoryManagementWindowController(Dependencies dependencies, QWidget* parent = nullptr);
@@ -71,6 +70,8 @@ signals:
 signals:
     void closed();
     void resourceVisibilityChanged(bool visible);
+    // The GPU or Disk tab's button: the desktop's tool for it opens, when one is installed.
+    void overviewToolRequested(ResourceManagementTab tab);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

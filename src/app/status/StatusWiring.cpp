@@ -4,6 +4,7 @@
 #include "app/environment/DesktopPlatform.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/status/MemoryManagementWindowController.h"
+#include "app/status/StatsTileHost.h"
 #include "core/actions/FeatureModuleID.h"
 #include "core/appmemory/ApplicationMemoryService.h"
 #include "core/execution/FeedbackTiming.h"
@@ -121,17 +122,15 @@ void StatusWiring::showResourceManagement(StatsMetric metric)
                     const QImage carried = windowIcon(bundlePath);
                     return carried.isNull() ? QIcon() : QIcon(QPixmap::fromImage(carried));
                 },
-            .openOverviewTool =
-                [this](ResourceManagementTab tab) {
-                    if (tab == ResourceManagementTab::gpu)
-                        openFirstInstalled(
-                            systemMonitorDesktopIds(), L10nKey::memoryManagementNoSystemMonitor);
-                    else
-                        openFirstInstalled(
-                            diskUsageDesktopIds(), L10nKey::memoryManagementNoDiskUsageAnalyzer);
-                },
         };
         m_resourceWindow = std::make_unique<MemoryManagementWindowController>(std::move(dependencies));
+        connect(m_resourceWindow.get(), &MemoryManagementWindowController::overviewToolRequested, this,
+            [this](ResourceManagementTab tab) {
+                if (tab == ResourceManagementTab::gpu)
+                    openFirstInstalled(systemMonitorDesktopIds(), L10nKey::memoryManagementNoSystemMonitor);
+                else
+                    openFirstInstalled(diskUsageDesktopIds(), L10nKey::memoryManagementNoDiskUsageAnalyzer);
+            });
         connect(m_resourceWindow.get(), &MemoryManagementWindowController::resourceVisibilityChanged, this,
             [this](bool visible) { setResourceWindowVisible(visible); });
     }
@@ -208,10 +207,10 @@ void StatusWiring::setResourceWindowVisible(bool visible)
     applySamplingScope();
 }
 
-void StatusWiring::setTileHost(TileHost host)
+void StatusWiring::setTileHost(StatsTileHost& host)
 {
     detachTileHost();
-    m_tileHost = std::move(host);
+    m_tileHost = &host;
     applyTileVisibility();
     applySamplingScope();
 }
@@ -219,7 +218,7 @@ void StatusWiring::setTileHost(TileHost host)
 void StatusWiring::detachTileHost()
 {
     m_tile.hide();
-    m_tileHost = {};
+    m_tileHost = nullptr;
 }
 
 void StatusWiring::setTileRecordingOverlay(const std::optional<RecordingOverlay>& overlay)
@@ -256,18 +255,17 @@ void StatusWiring::refreshTileQuotaIfNeeded()
 
 void StatusWiring::applyTileVisibility()
 {
-    const bool wanted
-        = m_tileHost.present && hardwareMonitorEnabled() && m_services.settings().statsMenuBarTile();
+    const bool wanted = m_tileHost && hardwareMonitorEnabled() && m_services.settings().statsMenuBarTile();
     if (wanted && !m_tile.isShown()) {
         // The values first, so that showing draws once.
         refreshTileSettings();
         m_tile.latestSnapshot = m_latestSnapshot;
-        m_tile.show(m_tileHost.present());
+        m_tile.show(m_tileHost->presentStatsTile());
     } else if (!wanted && m_tile.isShown()) {
         m_tile.hide();
         m_latestCodexWeek.reset();
-        if (m_tileHost.withdraw)
-            m_tileHost.withdraw();
+        if (m_tileHost)
+            m_tileHost->withdrawStatsTile();
     }
 }
 

@@ -9,7 +9,6 @@
 #include <QObject>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +18,7 @@ class DesktopPlatform;
 class AppServices;
 class MemoryManagementWindowController;
 class QuotaMonitorService;
+class StatsTileHost;
 class SystemStatsService;
 
 // System statistics, the tray's statistics tile, the resource window and the coding-agent quota.
@@ -29,13 +29,6 @@ class StatusWiring : public QObject {
     Q_OBJECT
 
 public:
-    // The tray's side of the tile: it puts the tile on screen, replacing the application's own
-    // icon, and takes it down again.
-    struct TileHost {
-        std::function<StatsTilePresenter::Surface()> present;
-        std::function<void()> withdraw;
-    };
-
     StatusWiring(AppServices& services, DesktopPlatform& desktopPlatform);
     ~StatusWiring() override;
 
@@ -60,8 +53,9 @@ public:
     static const QStringList& diskUsageDesktopIds();
     static const QStringList& powerToolDesktopIds();
 
-    // The tile shows while a host is set, the hardware module is on and its setting is on.
-    void setTileHost(TileHost host);
+    // The tile shows while a host is set, the hardware module is on and its setting is on. The
+    // host stays until it is detached.
+    void setTileHost(StatsTileHost& host);
     // Takes the tile down without calling back: the host is going away.
     void detachTileHost();
     const StatsTilePresenter& tile() const { return m_tile; }
@@ -106,7 +100,7 @@ private:
     std::optional<SystemStatsSnapshot> m_latestPanelSnapshot;
     std::optional<quint64> m_latestPanelSnapshotAt;
     StatsTilePresenter m_tile;
-    TileHost m_tileHost;
+    StatsTileHost* m_tileHost = nullptr;
     // The coding-agent tool's weekly quota still available, for the tile.
     std::optional<double> m_latestCodexWeek;
 };

@@ -80,22 +80,36 @@ TEST(BindAKeyFlowRender, TheURLSheetAndTheNamePromptFitInBothLanguages)
     }
 }
 
+// A panel whose only binding is an application group on G.
+class OneGroupOnG final : public PanelManageMenuSource {
+public:
+    OneGroupOnG()
+    {
+        m_group.id = QStringLiteral("g");
+        m_group.title = QStringLiteral("Writing");
+        m_group.kind = ActionBindingKind::appGroup;
+        m_group.directKey = QStringLiteral("g");
+        m_group.globalTrigger = true;
+    }
+    QList<ActionBinding> allBindings() const override { return { m_group }; }
+    std::optional<ActionBinding> bindingForKey(const QString& key) const override
+    {
+        return key == QStringLiteral("g") ? std::optional(m_group) : std::nullopt;
+    }
+    QWidget* pickerWindow() const override { return nullptr; }
+
+private:
+    ActionBinding m_group;
+};
+
 TEST(BindAKeyFlowRender, TheKeyMenuAndTheTypeMenuRenderInBothLanguages)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
     settings.setGlobalTriggerModifier({ GlobalTriggerModifier::control, GlobalTriggerModifier::command });
     BindingEditorCoordinator coordinator;
-    PanelManageMenu manage(coordinator, settings);
-    ActionBinding group;
-    group.id = QStringLiteral("g");
-    group.title = QStringLiteral("Writing");
-    group.kind = ActionBindingKind::appGroup;
-    group.directKey = QStringLiteral("g");
-    group.globalTrigger = true;
-    manage.bindingForKey = [&](const QString& key) -> std::optional<ActionBinding> {
-        return key == QStringLiteral("g") ? std::optional(group) : std::nullopt;
-    };
+    const OneGroupOnG source;
+    PanelManageMenu manage(source, coordinator, settings);
     for (const auto& [language, tag] : languages) {
         LanguageScope scope(language);
         for (const QString& key : { QStringLiteral("g"), QStringLiteral("q") }) {

@@ -27,11 +27,17 @@ QHash<QString, QString> shownTitles(const KeyboardGridView& grid)
     return titles;
 }
 
+// The grid of a panel whose tiles show no action names.
+bool withoutNames()
+{
+    return false;
+}
+
 } // namespace
 
 TEST(KeyboardGridView, HasThirtySixTilesLaidOutLikeAKeyboard)
 {
-    KeyboardGridView grid;
+    KeyboardGridView grid(withoutNames);
     EXPECT_EQ(grid.sizeHint(), QSize(664, 248));
     ASSERT_EQ(grid.tiles().size(), 36);
     struct Case {
@@ -50,7 +56,7 @@ TEST(KeyboardGridView, HasThirtySixTilesLaidOutLikeAKeyboard)
 
 TEST(KeyboardGridView, IndexesBindingsByNormalisedKeyAndTheLaterOfTwoWins)
 {
-    KeyboardGridView grid;
+    KeyboardGridView grid(withoutNames);
     grid.update({ keyBinding(QStringLiteral(" A\n"), QStringLiteral("Upper A")),
         keyBinding(QStringLiteral("ab"), QStringLiteral("Two letters")),
         keyBinding(QStringLiteral("!"), QStringLiteral("Punctuation")),
@@ -70,7 +76,7 @@ TEST(KeyboardGridView, IndexesBindingsByNormalisedKeyAndTheLaterOfTwoWins)
 
 TEST(KeyboardGridView, AnEmptyListGivesEveryTileTheFreeKeyLook)
 {
-    KeyboardGridView grid;
+    KeyboardGridView grid(withoutNames);
     grid.update({ keyBinding(QStringLiteral("g"), QStringLiteral("Bound first")) });
     grid.update(QList<ActionBinding> {});
     for (auto tile = grid.tiles().cbegin(); tile != grid.tiles().cend(); ++tile) {
@@ -87,13 +93,12 @@ TEST(KeyboardGridView, AnEmptyListGivesEveryTileTheFreeKeyLook)
 
 TEST(KeyboardGridView, AsksForNamesOnceAndMovesTheBadgeUpToMakeRoomForThem)
 {
-    KeyboardGridView grid;
     bool names = true;
     int asked = 0;
-    grid.showsActionNames = [&] {
+    KeyboardGridView grid([&] {
         ++asked;
         return names;
-    };
+    });
     const QList<ActionBinding> bindings { builtInBinding(
         QStringLiteral("a"), BuiltInActionID::captureScreenRegion) };
     grid.update(bindings);
@@ -111,15 +116,15 @@ TEST(KeyboardGridView, AsksForNamesOnceAndMovesTheBadgeUpToMakeRoomForThem)
     EXPECT_EQ(tile.badgeLift(), 0);
     EXPECT_EQ(tile.badgeRect().center(), QPointF(28, 28));
 
-    grid.showsActionNames = nullptr; // an owner that dropped its answer: no names
-    grid.update(bindings);
-    EXPECT_FALSE(tile.isNameVisible());
+    KeyboardGridView unanswered({}); // an owner that gave no answer: no names
+    unanswered.update(bindings);
+    EXPECT_FALSE(unanswered.tile(QStringLiteral("a"))->isNameVisible());
 }
 
 TEST(KeyboardGridView, BadgedSymbolsAreSmallAndWhiteWhileApplicationsFillTheTile)
 {
     const QTemporaryDir folder;
-    KeyboardGridView grid;
+    KeyboardGridView grid(withoutNames);
     grid.update({ builtInBinding(QStringLiteral("a"), BuiltInActionID::captureScreenRegion),
         keyBinding(QStringLiteral("b"), QStringLiteral("Files"), ActionBindingKind::app,
             desktopFileWithOwnIcon(folder, "files")),
@@ -173,7 +178,7 @@ TEST(KeyTile, SizesFollowTheSide)
 
 TEST(KeyboardGridView, QuotaDotsFollowTheirLevelsAndOutliveReconfiguring)
 {
-    KeyboardGridView grid;
+    KeyboardGridView grid(withoutNames);
     grid.updateQuotaLevels({ { QStringLiteral("c"), QuotaLevel::caution },
         { QStringLiteral("C"), QuotaLevel::critical }, { QStringLiteral("?"), QuotaLevel::critical } });
     for (auto tile = grid.tiles().cbegin(); tile != grid.tiles().cend(); ++tile) {
@@ -195,7 +200,7 @@ TEST(KeyboardGridView, QuotaDotsFollowTheirLevelsAndOutliveReconfiguring)
 
 TEST(KeyboardGridView, FlashingATypedKeyTintsItsTileUntilTheRestore)
 {
-    KeyboardGridView grid;
+    KeyboardGridView grid(withoutNames);
     KeyTile& q = *grid.tile(QStringLiteral("q"));
     const QColor base = q.baseColour();
     const QColor flashed = KeyGridStyle::withAlpha(q.palette().color(QPalette::Highlight), 0.55);
@@ -216,7 +221,7 @@ TEST(KeyboardGridView, FlashingATypedKeyTintsItsTileUntilTheRestore)
 
 TEST(KeyboardGridView, ClicksAnywhereOnATileReportItsKey)
 {
-    KeyboardGridView grid;
+    KeyboardGridView grid(withoutNames);
     grid.update({ builtInBinding(QStringLiteral("q"), BuiltInActionID::captureScreenRegion) });
     QStringList activated;
     QStringList managed;
@@ -249,8 +254,7 @@ TEST(KeyboardGridView, RendersTheSeedBindingsInBothLanguages)
         { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
         L10n::setCurrent(language);
         for (const bool names : { false, true }) {
-            KeyboardGridView grid;
-            grid.showsActionNames = [names] { return names; };
+            KeyboardGridView grid([names] { return names; });
             QList<ActionBinding> bindings = SeedBindings::seedBindings();
             bindings << keyBinding(QStringLiteral("g"), QStringLiteral("GitHub"))
                      << keyBinding(QStringLiteral("h"), QStringLiteral("Home"), ActionBindingKind::folder,

@@ -185,7 +185,7 @@ TEST(PanelDataFooterView, UnderReducedMotionSamplesAreCommittedAtOnceAndNoTimerR
     auto* footer = new PanelDataFooterView(&window);
     footer->setGeometry(24, 6, 672, 48);
     double now = 50;
-    footer->waveform()->clock = [&] { return now; };
+    footer->waveform()->setClockForTesting([&] { return now; });
     footer->waveform()->reduceMotionOverride = true;
     window.show();
     QCoreApplication::processEvents(); // the window becomes exposed

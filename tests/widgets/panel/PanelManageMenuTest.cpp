@@ -42,11 +42,12 @@ ActionBinding binding(const QString& key, ActionBindingKind kind, const QString&
 
 // The window controller's side, reduced to what the menu uses: the bindings it shows, the
 // status line and the hand-over of every persisted list.
-struct PanelFixture {
+struct PanelFixture final : PanelManageMenuSource {
     SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
     QWidget window;
+    QWidget* pickersOver = &window;
     BindingEditorCoordinator coordinator;
-    PanelManageMenu menu { coordinator, settings };
+    PanelManageMenu menu { *this, coordinator, settings };
     QList<ActionBinding> bindings;
     QStringList events; // status lines and hand-overs, in order
     QList<QList<ActionBinding>> persisted;
@@ -56,29 +57,34 @@ struct PanelFixture {
     explicit PanelFixture(QList<ActionBinding> initial)
         : bindings(std::move(initial))
     {
-        menu.allBindings = [this] { return bindings; };
-        menu.bindingForKey = [this](const QString& key) -> std::optional<ActionBinding> {
-            // The visible binding, as the panel state sees it.
-            const FeatureModuleState state = settings.featureModuleState();
-            for (const ActionBinding& candidate : FeatureModules::visibleBindings(bindings, state)) {
-                if (DirectTriggerResolver::normalizedKey(candidate.directKey)
-                    == DirectTriggerResolver::normalizedKey(key))
-                    return candidate;
-            }
-            return std::nullopt;
-        };
-        menu.window = [this] { return &window; };
-        menu.activateKey = [this](const QString& key) { activated.append(key); };
+        QObject::connect(&menu, &PanelManageMenu::keyActivationRequested, &menu,
+            [this](const QString& key) { activated.append(key); });
         QObject::connect(&menu, &PanelManageMenu::appGroupCloseRequested,
             [this](const ActionBinding& group) { closedGroups.append(group); });
-        menu.applyBindings = [this](const QList<ActionBinding>& list, bool persist) {
-            bindings = list;
-            events.append(QStringLiteral("apply"));
-            if (persist)
-                persisted.append(list);
-        };
-        menu.showStatus = [this](const QString& text) { events.append(text); };
+        QObject::connect(&menu, &PanelManageMenu::bindingsApplyRequested, &menu,
+            [this](const QList<ActionBinding>& list, bool persist) {
+                bindings = list;
+                events.append(QStringLiteral("apply"));
+                if (persist)
+                    persisted.append(list);
+            });
+        QObject::connect(&menu, &PanelManageMenu::statusChanged, &menu,
+            [this](const QString& text) { events.append(text); });
     }
+
+    QList<ActionBinding> allBindings() const override { return bindings; }
+    std::optional<ActionBinding> bindingForKey(const QString& key) const override
+    {
+        // The visible binding, as the panel state sees it.
+        const FeatureModuleState state = settings.featureModuleState();
+        for (const ActionBinding& candidate : FeatureModules::visibleBindings(bindings, state)) {
+            if (DirectTriggerResolver::normalizedKey(candidate.directKey)
+                == DirectTriggerResolver::normalizedKey(key))
+                return candidate;
+        }
+        return std::nullopt;
+    }
+    QWidget* pickerWindow() const override { return pickersOver; }
 
     std::unique_ptr<QMenu> menuFor(const QString& key)
     {
@@ -95,7 +101,7 @@ struct PanelFixture {
         return nullptr;
     }
 
-    std::optional<ActionBinding> on(const QString& key) const { return menu.bindingForKey(key); }
+    std::optional<ActionBinding> on(const QString& key) const { return bindingForKey(key); }
 };
 
 QStringList titles(const QMenu& shown)
@@ -213,7 +219,7 @@ TEST(PanelManageMenu, CancelledPickersAndAMissingWindowChangeNothing)
     PanelFixture f({});
     f.coordinator.appPickerForTesting = [](QWidget*, std::function<void(Answer)> answer) { answer({}); };
     PanelFixture::item(*f.menuFor(QStringLiteral("q")), QStringLiteral("Bind App…"))->trigger();
-    f.menu.window = [] { return nullptr; };
+    f.pickersOver = nullptr;
     bool opened = false;
     f.coordinator.appPickerForTesting = [&](QWidget*, std::function<void(Answer)>) { opened = true; };
     PanelFixture::item(*f.menuFor(QStringLiteral("q")), QStringLiteral("Bind App…"))->trigger();
@@ -241,13 +247,17 @@ struct SavingFixture {
         platform = std::make_unique<PlatformServices>(variables);
         environment = std::make_unique<AppEnvironment>(panel->settings, variables, *platform);
         panel->bindings = environment->bindings().bindings();
-        panel->menu.showStatus
-            = [this](const QString& text) { environment->services().panel().setStatus(text, false); };
-        panel->menu.applyBindings = [this](const QList<ActionBinding>& list, bool persist) {
-            panel->bindings = list;
-            if (persist && !environment->bindings().applyEditedBindings(list))
-                panel->bindings = environment->bindings().bindings(); // the panel shows what is in effect
-        };
+        PanelManageMenu& menu = panel->menu;
+        QObject::disconnect(&menu, &PanelManageMenu::statusChanged, nullptr, nullptr);
+        QObject::disconnect(&menu, &PanelManageMenu::bindingsApplyRequested, nullptr, nullptr);
+        QObject::connect(&menu, &PanelManageMenu::statusChanged, &menu,
+            [this](const QString& text) { environment->services().panel().setStatus(text, false); });
+        QObject::connect(&menu, &PanelManageMenu::bindingsApplyRequested, &menu,
+            [this](const QList<ActionBinding>& list, bool persist) {
+                panel->bindings = list;
+                if (persist && !environment->bindings().applyEditedBindings(list))
+                    panel->bindings = environment->bindings().bindings(); // the panel shows what is in effect
+            });
     }
     ~SavingFixture() { SystemLog::setSink({}); }
 

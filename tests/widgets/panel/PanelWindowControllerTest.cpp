@@ -54,6 +54,15 @@ private:
     bool m_focused;
 };
 
+// Nothing of the rest of the application: toggles off, every global key held, no copied number.
+class NeutralStates final : public PanelStateProviders {
+public:
+    bool keepAwakeIsActive() const override { return false; }
+    bool desktopIconsAreHidden() const override { return false; }
+    QSet<QString> unavailableGlobalTriggerKeys() const override { return {}; }
+    std::optional<double> calculatorClipboardNumber() const override { return std::nullopt; }
+};
+
 class PanelWindowControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { L10n::setCurrent(ResolvedAppLanguage::english); }
@@ -69,7 +78,7 @@ protected:
         services.eventLog = &eventLog;
         services.settings = &settings;
         services.activation = std::move(activation);
-        panel = std::make_unique<PanelWindowController>(bindings, services);
+        panel = std::make_unique<PanelWindowController>(bindings, services, states);
         QObject::connect(panel.get(), &PanelWindowController::visibilityChanged,
             [this](bool visible) { visibility.append(visible); });
         QObject::connect(panel.get(), &PanelWindowController::appWindowActionRequested,
@@ -91,6 +100,7 @@ protected:
 
     SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
     EventLog eventLog { std::nullopt };
+    NeutralStates states;
     std::shared_ptr<fakes::FakeOpener> opener;
     std::unique_ptr<ActionExecutor> executor;
     std::unique_ptr<PanelWindowController> panel;

@@ -73,33 +73,32 @@ protected:
         if (recognizer)
             registry.recognizer = std::move(recognizer);
         executor = std::make_unique<ActionExecutor>(std::move(registry));
-        BindingRunner::Dependencies dependencies;
-        dependencies.source = source;
-        dependencies.executor = [this] { return executor.get(); };
-        dependencies.focusReturner = &returner;
-        dependencies.setStatus
-            = [this](const QString& text) { log.append(QStringLiteral("status ") + text); };
-        dependencies.dismissPanel = [this] { log.append(QStringLiteral("dismiss")); };
-        dependencies.activeFocusReturnTargetChanged = [this](const std::optional<FocusReturnTarget>& target) {
-            log.append(
-                target ? QStringLiteral("target %1").arg(target->processId) : QStringLiteral("target none"));
-        };
-        dependencies.succeeded
-            = [this](const ActionBinding& binding) { log.append(QStringLiteral("succeeded ") + binding.id); };
+        runner = std::make_unique<BindingRunner>(
+            source, [this] { return executor.get(); }, &returner);
+        BindingRunner* made = runner.get();
+        QObject::connect(made, &BindingRunner::statusChanged, made,
+            [this](const QString& text) { log.append(QStringLiteral("status ") + text); });
+        QObject::connect(made, &BindingRunner::panelDismissRequested, made,
+            [this] { log.append(QStringLiteral("dismiss")); });
+        QObject::connect(made, &BindingRunner::activeFocusReturnTargetChanged, made,
+            [this](const std::optional<FocusReturnTarget>& target) {
+                log.append(target ? QStringLiteral("target %1").arg(target->processId)
+                                  : QStringLiteral("target none"));
+            });
+        QObject::connect(made, &BindingRunner::succeeded, made,
+            [this](const ActionBinding& binding) { log.append(QStringLiteral("succeeded ") + binding.id); });
         if (source == PanelActionSource::outsidePanel) {
-            dependencies.tray = BindingRunner::TrayIndicators {
-                [this](bool working) {
-                    log.append(working ? QStringLiteral("working") : QStringLiteral("idle"));
-                },
+            QObject::connect(made, &BindingRunner::workingChanged, made, [this](bool working) {
+                log.append(working ? QStringLiteral("working") : QStringLiteral("idle"));
+            });
+            QObject::connect(made, &BindingRunner::failureChanged, made,
                 [this](std::optional<QString> failure, bool attention) {
                     log.append(failure
                             ? QStringLiteral("failure%1 ").arg(attention ? QStringLiteral("!") : QString())
                                 + *failure
                             : QStringLiteral("no failure"));
-                },
-            };
+                });
         }
-        runner = std::make_unique<BindingRunner>(std::move(dependencies));
         log.clear();
         return *runner;
     }
@@ -236,10 +235,12 @@ TEST_F(BindingRunnerTest, ARunRefusedWhileAnotherGoesOnSaysWhatStillRuns)
 
 TEST_F(BindingRunnerTest, WithoutAnExecutorTheStatusSaysTheToolIsUnavailable)
 {
-    BindingRunner::Dependencies dependencies;
-    dependencies.setStatus = [this](const QString& text) { log.append(text); };
-    dependencies.dismissPanel = [this] { log.append(QStringLiteral("dismiss")); };
-    BindingRunner(std::move(dependencies)).run(siteLink, previousApp);
+    BindingRunner unavailable(PanelActionSource::panel, {}, nullptr);
+    QObject::connect(&unavailable, &BindingRunner::statusChanged, &unavailable,
+        [this](const QString& text) { log.append(text); });
+    QObject::connect(&unavailable, &BindingRunner::panelDismissRequested, &unavailable,
+        [this] { log.append(QStringLiteral("dismiss")); });
+    unavailable.run(siteLink, previousApp);
     EXPECT_EQ(log, QStringList { L10n::tr(L10nKey::panelToolUnavailableFormat, siteLink.title) });
 }
 

@@ -96,18 +96,27 @@ struct FakeSession {
             },
         };
         return {
-            std::make_unique<ApplicationMemoryService>(3600.0, std::move(readers), QStringLiteral("ombril")),
-            [this](const QString& path) {
-                quitRequests.append(path);
-                for (const App& app : snapshot()) {
-                    if (app.path == path && acceptsQuit)
-                        return ApplicationQuitRequestOutcome { { app.pid }, true };
-                }
-                return ApplicationQuitRequestOutcome::rejected();
-            },
-            {},
-            [this](ResourceManagementTab tab) { openedTools.append(tab); },
+            .service = std::make_unique<ApplicationMemoryService>(
+                3600.0, std::move(readers), QStringLiteral("ombril")),
+            .requestNormalQuit =
+                [this](const QString& path) {
+                    quitRequests.append(path);
+                    for (const App& app : snapshot()) {
+                        if (app.path == path && acceptsQuit)
+                            return ApplicationQuitRequestOutcome { { app.pid }, true };
+                    }
+                    return ApplicationQuitRequestOutcome::rejected();
+                },
+            .iconFor = {},
         };
+    }
+    // The window over this session; the tools its overview tabs ask for go to `openedTools`.
+    std::unique_ptr<MemoryManagementWindowController> makeWindow()
+    {
+        auto window = std::make_unique<MemoryManagementWindowController>(dependencies());
+        QObject::connect(window.get(), &MemoryManagementWindowController::overviewToolRequested, window.get(),
+            [this](ResourceManagementTab tab) { openedTools.append(tab); });
+        return window;
     }
     QList<ResourceManagementTab> openedTools;
 };
@@ -122,7 +131,7 @@ protected:
     {
         L10n::setCurrent(ResolvedAppLanguage::english);
         session.set({ editor, xclockApp, shell });
-        window = std::make_unique<MemoryManagementWindowController>(session.dependencies());
+        window = session.makeWindow();
     }
     void TearDown() override { L10n::setCurrent(ResolvedAppLanguage::english); }
 
@@ -350,7 +359,7 @@ TEST_F(MemoryManagementWindowTest, RendersEveryTabInBothLanguages)
     system.disk = 0.48;
     for (const auto& [language, code] : rendertest::languages) {
         const rendertest::LanguageScope scope(language);
-        window = std::make_unique<MemoryManagementWindowController>(session.dependencies());
+        window = session.makeWindow();
         open(StatsMetric::memory, system);
         ASSERT_TRUE(nextSample()); // a second sample gives CPU rates
         for (const StatsMetric metric :
