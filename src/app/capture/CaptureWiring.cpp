@@ -52,49 +52,13 @@ CaptureWiring::CaptureWiring(
         services.environment().value(QStringLiteral("QUORVEL_CAPTURE_DIAG_LOG")),
         services.environment().value(QStringLiteral("XDG_RUNTIME_DIR")));
     m_recentScreenCaptureStore = std::make_unique<RecentScreenCaptureStore>(preferences, true);
-
-    SettingsModel* settings = &services.settings();
-    m_feedback = std::make_unique<CaptureSuccessFeedbackController>(
-        m_capturePlatform.captureSound(), [settings] { return settings->captureSoundEnabled(); });
-    const QPointer<CaptureWiring> self(this);
-    m_recentScreenCaptureStore->onRecorded
-        = [self](const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) {
-              QMetaObject::invokeMethod(
-                  self.data(),
-                  [self, result, imageData] {
-                      if (self)
-                          self->m_feedback->handle(result, imageData);
-                  },
-                  Qt::QueuedConnection);
-          };
+    makeSuccessFeedback();
 
     if (services.environment().value(QStringLiteral("QUORVEL_CAPTURE_STANDIN_OVERLAY"))
-        == QStringLiteral("1")) {
+        == QStringLiteral("1"))
         *m_overlayFactory = [] { return std::make_unique<StandInCaptureOverlay>(); };
-    } else {
-        PreferenceStore* store = &preferences;
-        CapturePlatform* platform = &capturePlatform;
-        *m_overlayFactory = [store, platform] {
-            auto controller
-                = std::make_unique<CaptureOverlayController>(CaptureOverlayController::Environment {
-                    .loadExportOptions = [store] { return ScreenshotExportOptionsDefaults::load(*store); },
-                    .grabInput = {}, // X11 grabs through Qt
-                });
-            // At once, so the next capture and this one's export read the same switches.
-            QObject::connect(controller.get(), &CaptureOverlayController::exportOptionsChanged,
-                controller.get(), [store](const ScreenshotExportOptions& options) {
-                    ScreenshotExportOptionsDefaults::save(options, *store);
-                });
-            QObject::connect(controller.get(), &CaptureOverlayController::beepRequested, controller.get(),
-                [] { QApplication::beep(); });
-            // The displays are frozen by now: a menu still keeping the grab may close, its picture
-            // is taken. The controller tells this once per overlay.
-            if (std::function<void()> escapeTap = platform->ownEscapeTap())
-                QObject::connect(controller.get(), &CaptureOverlayController::grabRefused, controller.get(),
-                    std::move(escapeTap));
-            return controller;
-        };
-    }
+    else
+        *m_overlayFactory = overlayControllers(preferences, capturePlatform);
     m_preFreeze = std::make_unique<CapturePreFreeze>(services, capturePlatform);
     m_screenCapturer = m_capturePlatform.makeScreenCapturer(std::make_shared<AppScreenCaptureContext>(
         *m_recentScreenCaptureStore, services.settings(), *m_preFreeze, m_overlayFactory));
@@ -111,23 +75,68 @@ CaptureWiring::CaptureWiring(
         QLatin1StringView(openCaptureModeID), [this](const std::optional<FocusReturnTarget>& target) {
             runCaptureModeAction(QLatin1StringView(captureModeActionID), target);
         });
+    makeColorPicks();
+    services.router().registerAction(QLatin1StringView(pickColorID),
+        [this](const std::optional<FocusReturnTarget>& target) { pickColor(target); });
+}
+
+void CaptureWiring::makeSuccessFeedback()
+{
+    SettingsModel* settings = &m_services.settings();
+    m_feedback = std::make_unique<CaptureSuccessFeedbackController>(
+        m_capturePlatform.captureSound(), [settings] { return settings->captureSoundEnabled(); });
+    const QPointer<CaptureWiring> self(this);
+    m_recentScreenCaptureStore->onRecorded
+        = [self](const ScreenCaptureResult& result, const std::optional<QByteArray>& imageData) {
+              QMetaObject::invokeMethod(
+                  self.data(),
+                  [self, result, imageData] {
+                      if (self)
+                          self->m_feedback->handle(result, imageData);
+                  },
+                  Qt::QueuedConnection);
+          };
+}
+
+CaptureWiring::OverlayFactory CaptureWiring::overlayControllers(
+    PreferenceStore& preferences, CapturePlatform& capturePlatform)
+{
+    return [store = &preferences, platform = &capturePlatform] {
+        auto controller = std::make_unique<CaptureOverlayController>(CaptureOverlayController::Environment {
+            .loadExportOptions = [store] { return ScreenshotExportOptionsDefaults::load(*store); },
+            .grabInput = {}, // X11 grabs through Qt
+        });
+        // At once, so the next capture and this one's export read the same switches.
+        QObject::connect(controller.get(), &CaptureOverlayController::exportOptionsChanged, controller.get(),
+            [store](const ScreenshotExportOptions& options) {
+                ScreenshotExportOptionsDefaults::save(options, *store);
+            });
+        QObject::connect(controller.get(), &CaptureOverlayController::beepRequested, controller.get(),
+            [] { QApplication::beep(); });
+        // The displays are frozen by now: a menu still keeping the grab may close, its picture
+        // is taken. The controller tells this once per overlay.
+        if (std::function<void()> escapeTap = platform->ownEscapeTap())
+            QObject::connect(controller.get(), &CaptureOverlayController::grabRefused, controller.get(),
+                std::move(escapeTap));
+        return controller;
+    };
+}
+
+void CaptureWiring::makeColorPicks()
+{
     m_colorPicks = std::make_unique<ColorPickRequests>(m_capturePlatform.displayFreeze());
     connect(m_colorPicks.get(), &ColorPickRequests::statusChanged, this,
-        [&services](const QString& text) { services.panel().setStatus(text, false); });
-    connect(m_colorPicks.get(), &ColorPickRequests::textCopyRequested, this,
-        [&clipboard = m_clipboardPlatform](const QString& text) {
-            if (const std::shared_ptr<ClipboardPasteboard> pasteboard = clipboard.pasteboard())
-                (void)pasteboard->writeText(text);
-        });
+        [this](const QString& text) { m_services.panel().setStatus(text, false); });
+    connect(m_colorPicks.get(), &ColorPickRequests::textCopyRequested, this, [this](const QString& text) {
+        if (const std::shared_ptr<ClipboardPasteboard> pasteboard = m_clipboardPlatform.pasteboard())
+            (void)pasteboard->writeText(text);
+    });
     connect(m_colorPicks.get(), &ColorPickRequests::receiptRequested, this,
         [](const QString& text, double seconds) {
             FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);
         });
     connect(m_colorPicks.get(), &ColorPickRequests::focusRestoreRequested, this,
-        [&services](
-            const std::optional<FocusReturnTarget>& target) { services.router().restoreFocus(target); });
-    services.router().registerAction(QLatin1StringView(pickColorID),
-        [this](const std::optional<FocusReturnTarget>& target) { pickColor(target); });
+        [this](const std::optional<FocusReturnTarget>& target) { m_services.router().restoreFocus(target); });
 }
 
 CaptureWiring::~CaptureWiring() = default;

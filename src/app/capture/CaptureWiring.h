@@ -15,6 +15,7 @@ namespace quorvel {
 
 class CapturePlatform;
 class ClipboardPlatform;
+class PreferenceStore;
 class AppServices;
 class BindingRunner;
 class CapturePreFreeze;
@@ -77,6 +78,11 @@ public:
         const QString& builtInActionID, const std::optional<FocusReturnTarget>& focusReturnTarget);
 
 private:
+    // Plays the sound and shows the thumbnail once a capture has been recorded.
+    void makeSuccessFeedback();
+    // Real overlays: export switches read from and saved to the preferences as they change.
+    static OverlayFactory overlayControllers(PreferenceStore& preferences, CapturePlatform& capturePlatform);
+    void makeColorPicks();
     void saveCapturedScreenshot(const QByteArray& imageData);
 
     AppServices& m_services;
