@@ -12,10 +12,10 @@
 namespace quorvel {
 namespace {
 
-// A grab refused because another client holds the keyboard is asked again this often, for at
-// most this long: the hotkey's grab ends when its key is released, a menu's when it closes.
+// A grab refused because another client holds the keyboard is asked again this often, until
+// the hold's limit below: the hotkey's grab ends when its key is released, a menu's when it
+// closes, and on a busy machine that can take more than half a second.
 constexpr int retryMilliseconds = 2;
-constexpr int retryCount = 250;
 // Should the window manager never focus the panel, the keyboard goes back after this long.
 constexpr int longestHoldMilliseconds = 1000;
 
@@ -49,7 +49,7 @@ X11PanelActivation::X11PanelActivation(X11Properties properties, std::shared_ptr
     connect(&m_limit, &QTimer::timeout, this, [this] { release(); });
     m_retry.setInterval(retryMilliseconds);
     connect(&m_retry, &QTimer::timeout, this, [this] {
-        if (tryGrab() || --m_retriesLeft <= 0)
+        if (tryGrab())
             m_retry.stop();
     });
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -74,10 +74,8 @@ void X11PanelActivation::prepare(quint64 window)
     m_redirecting = true;
     m_handoff->begin(m_window);
     m_limit.start();
-    if (!tryGrab()) {
-        m_retriesLeft = retryCount;
+    if (!tryGrab())
         m_retry.start();
-    }
 }
 
 bool X11PanelActivation::tryGrab()

@@ -59,7 +59,6 @@ private:
     std::function<void()> m_focusGained;
     QTimer m_retry;
     QTimer m_limit;
-    int m_retriesLeft = 0;
 };
 
 } // namespace quorvel
