@@ -34,10 +34,7 @@ ExpiryWiring::ExpiryWiring(
     , m_clickRouter(new ExpiryNotificationClickRouter(this))
 {
     m_badgeTimer.setInterval(expiryBadgeInterval);
-    connect(&m_badgeTimer, &QTimer::timeout, this, [this] {
-        refreshBadge();
-        reconcileNotifications();
-    });
+    connect(&m_badgeTimer, &QTimer::timeout, this, [this] { followStore(); });
 
     const RuntimeLaunchPolicy& policy = services.launchPolicy();
     // A smoke run without network shows no reminders at all.
@@ -70,22 +67,18 @@ ExpiryStore& ExpiryWiring::store()
 
 void ExpiryWiring::startBadgeMonitoring()
 {
-    refreshBadge();
-    reconcileNotifications();
+    followStore();
     m_badgeTimer.start();
 }
 
-void ExpiryWiring::refreshBadge()
+void ExpiryWiring::followStore()
 {
+    const QList<TrackedExpiry> items = store().load();
     const ExpiryAttentionSummary summary = ExpiryList::attentionSummary(
-        store().load(), QDateTime::currentDateTime(), expiryAttentionDays, ExpiryCalendar::current());
+        items, QDateTime::currentDateTime(), expiryAttentionDays, ExpiryCalendar::current());
     m_services.panel().setExpiryAttentionSummary(summary);
     emit badgeCountChanged(static_cast<int>(summary.totalCount()));
-}
-
-void ExpiryWiring::reconcileNotifications()
-{
-    m_notifications->reconcile(store().load());
+    m_notifications->reconcile(items);
 }
 
 void ExpiryWiring::showExpiryDashboard(const std::optional<QString>& highlightedItemID)
@@ -111,10 +104,7 @@ void ExpiryWiring::showDashboardWindow()
                   return clipboard->text();
               });
         HiddenWindowRelease::watch(m_dashboard.get());
-        connect(m_dashboard.get(), &ExpiryDashboardWindow::changed, this, [this] {
-            refreshBadge();
-            reconcileNotifications();
-        });
+        connect(m_dashboard.get(), &ExpiryDashboardWindow::changed, this, [this] { followStore(); });
         connect(
             m_dashboard.get(), &ExpiryDashboardWindow::itemAdded, this, [this](const TrackedExpiry& added) {
                 m_notifications->requestAuthorizationThenReconcile(store().load(), added);

@@ -43,8 +43,8 @@ signals:
     void badgeCountChanged(int count);
 
 private:
-    void refreshBadge();
-    void reconcileNotifications();
+    // One read of the list serves the badge and the pending reminders.
+    void followStore();
     void showDashboardWindow();
 
     AppServices& m_services;
