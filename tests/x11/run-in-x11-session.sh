@@ -46,5 +46,7 @@ done
 # The session's first synthetic key switches the core keyboard over to the XTEST device and
 # never reaches anyone's grabs: spend it here, on a key nothing is bound to.
 command -v xdotool >/dev/null && xdotool key shift
+# A test that loads the processor pins the desktop's own processes beside its busy ones.
+export QUORVEL_X11_SESSION_PIDS="$xvfb_pid $wm_pid"
 
 dbus-run-session -- "$@"

@@ -8,11 +8,13 @@
 namespace quorvel {
 
 AppScreenCaptureContext::AppScreenCaptureContext(RecentScreenCaptureStore& store, SettingsModel& settings,
-    CapturePreFreeze& preFreeze, std::shared_ptr<const OverlayFactory> overlayFactory)
+    CapturePreFreeze& preFreeze, std::shared_ptr<const OverlayFactory> overlayFactory,
+    HiddenWindowsDeparture::ShownWindows shownWindows)
     : m_store(store)
     , m_settings(settings)
     , m_preFreeze(&preFreeze)
     , m_overlayFactory(std::move(overlayFactory))
+    , m_departure(std::move(shownWindows))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/capture/FloatingCaptureCountdown.h"
+#include "app/capture/HiddenWindowsDeparture.h"
 #include "core/execution/ScreenCaptureContext.h"
 
 #include <QPointer>
@@ -15,14 +16,16 @@ class RecentScreenCaptureStore;
 class SettingsModel;
 
 // The capture tool's view of the application: the menu pre-freeze's armed set, the remembered
-// regions, the settings, the overlay of this build and the floating countdown. The store and
+// regions, the settings, the overlay of this build, the floating countdown and the wait for our
+// hidden windows to leave the screen. The store and
 // the settings outlive every capture; the pre-freeze may go first. Main thread.
 class AppScreenCaptureContext final : public ScreenCaptureContext {
 public:
     using OverlayFactory = std::function<std::unique_ptr<CaptureOverlayPresenting>()>;
 
     AppScreenCaptureContext(RecentScreenCaptureStore& store, SettingsModel& settings,
-        CapturePreFreeze& preFreeze, std::shared_ptr<const OverlayFactory> overlayFactory);
+        CapturePreFreeze& preFreeze, std::shared_ptr<const OverlayFactory> overlayFactory,
+        HiddenWindowsDeparture::ShownWindows shownWindows);
 
     std::optional<ArmedTransientCapture> takeArmedCapture() override;
     std::optional<ScreenCaptureRegion> lastRegion() const override;
@@ -31,6 +34,7 @@ public:
     ScreenshotExportOptions exportOptions() const override;
     std::unique_ptr<CaptureOverlayPresenting> makeOverlay() override;
     CaptureCountdown* countdown() override { return &m_countdown; }
+    void whenOwnWindowsLeft(std::function<void()> ready) override { m_departure.whenGone(std::move(ready)); }
 
 private:
     RecentScreenCaptureStore& m_store;
@@ -38,6 +42,7 @@ private:
     QPointer<CapturePreFreeze> m_preFreeze;
     std::shared_ptr<const OverlayFactory> m_overlayFactory;
     FloatingCaptureCountdown m_countdown;
+    HiddenWindowsDeparture m_departure;
 };
 
 } // namespace quorvel

@@ -60,8 +60,9 @@ CaptureWiring::CaptureWiring(
     else
         *m_overlayFactory = overlayControllers(preferences, capturePlatform);
     m_preFreeze = std::make_unique<CapturePreFreeze>(services, capturePlatform);
-    m_screenCapturer = m_capturePlatform.makeScreenCapturer(std::make_shared<AppScreenCaptureContext>(
-        *m_recentScreenCaptureStore, services.settings(), *m_preFreeze, m_overlayFactory));
+    m_screenCapturer = m_capturePlatform.makeScreenCapturer(
+        std::make_shared<AppScreenCaptureContext>(*m_recentScreenCaptureStore, services.settings(),
+            *m_preFreeze, m_overlayFactory, m_capturePlatform.shownWindows()));
     m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };
     m_postProcessor = std::make_shared<AppScreenCapturePostProcessor>(this, m_handlers);
     m_saver = std::make_unique<ScreenshotSaver>(); // failures in a modal box

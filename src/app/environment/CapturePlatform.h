@@ -23,6 +23,9 @@ public:
     // refuses off X11), and lists the windows the overlay offers.
     virtual std::function<CaptureDisplaySnapshotSet()> displayFreeze() = 0;
     virtual std::function<QList<CaptureOverlayWindowCandidate>()> windowCandidates() = 0;
+    // Which of the given native windows of this application the screen still shows (a window
+    // manager's frame counts); none off X11.
+    virtual std::function<QList<quint64>(const QList<quint64>&)> shownWindows() = 0;
     // The menu pre-freeze's desktop events and transient windows; the unavailable one off X11.
     virtual std::shared_ptr<TransientCaptureInput> transientCaptureInput() = 0;
     // What a region selection shows under the overlay: the live screen (an empty set) where a

@@ -65,6 +65,7 @@
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RunningAppController.h"
 #include "platform/x11/X11RunningApplications.h"
+#include "platform/x11/X11ShownWindows.h"
 #include "platform/x11/X11StickyWindows.h"
 #include "platform/x11/X11TransientCaptureInput.h"
 #include "platform/x11/X11WideTrayItem.h"
@@ -359,6 +360,13 @@ std::function<QList<CaptureOverlayWindowCandidate>()> PlatformServices::windowCa
     if (!m_x11)
         return [] { return QList<CaptureOverlayWindowCandidate>(); };
     return [] { return X11WindowList().windowCandidates(); };
+}
+
+std::function<QList<quint64>(const QList<quint64>&)> PlatformServices::shownWindows()
+{
+    if (!m_x11)
+        return {};
+    return [windows = X11ShownWindows()](const QList<quint64>& asked) { return windows.stillShown(asked); };
 }
 
 std::shared_ptr<TransientCaptureInput> PlatformServices::transientCaptureInput()

@@ -102,6 +102,7 @@ public:
         std::shared_ptr<ScreenCaptureContext> context) override;
     std::function<CaptureDisplaySnapshotSet()> displayFreeze() override;
     std::function<QList<CaptureOverlayWindowCandidate>()> windowCandidates() override;
+    std::function<QList<quint64>(const QList<quint64>&)> shownWindows() override;
     std::shared_ptr<TransientCaptureInput> transientCaptureInput() override;
     CaptureDisplaySnapshotSet selectionBackdrop() override;
     std::function<void()> ownEscapeTap() override;

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -31,6 +33,9 @@ public:
     virtual std::unique_ptr<CaptureOverlayPresenting> makeOverlay() { return nullptr; }
     // Delayed captures wait on it; nothing: the delay runs out at once.
     virtual CaptureCountdown* countdown() { return nullptr; }
+    // Calls `ready` once the windows of this application that were hidden, the panel that started
+    // the capture among them, are off the screen the displays are frozen from; at once by default.
+    virtual void whenOwnWindowsLeft(std::function<void()> ready) { ready(); }
 };
 
 } // namespace quorvel

@@ -32,11 +32,21 @@ void ScreenCaptureSession::start()
         return;
     }
     if (m_request.region || m_request.target == ScreenCaptureTarget::fullScreen)
-        freezeOnly();
+        freezeOnceOwnWindowsLeft(&ScreenCaptureSession::freezeOnly);
     else if (m_request.target == ScreenCaptureTarget::delayed)
         countDown(ScreenCaptureTargets::defaultDelaySeconds);
     else
-        openOverlay();
+        freezeOnceOwnWindowsLeft(&ScreenCaptureSession::openOverlay);
+}
+
+void ScreenCaptureSession::freezeOnceOwnWindowsLeft(void (ScreenCaptureSession::*freeze)())
+{
+    const std::weak_ptr<ScreenCaptureSession*> weak = m_self;
+    m_context->whenOwnWindowsLeft([weak, freeze] {
+        const auto self = weak.lock();
+        if (self && !(*self)->m_ended)
+            ((*self)->*freeze)();
+    });
 }
 
 void ScreenCaptureSession::cancel()
@@ -51,7 +61,7 @@ void ScreenCaptureSession::cancel()
 void ScreenCaptureSession::countDown(int seconds)
 {
     if (seconds < 1) {
-        openOverlay();
+        freezeOnceOwnWindowsLeft(&ScreenCaptureSession::openOverlay);
         return;
     }
     CaptureCountdown* countdown = m_context->countdown();
@@ -78,7 +88,7 @@ void ScreenCaptureSession::countdownEnded(bool ranOut)
     // The badge is gone before the displays are frozen.
     QTimer::singleShot(0, this, [this] {
         if (!m_ended)
-            openOverlay();
+            freezeOnceOwnWindowsLeft(&ScreenCaptureSession::openOverlay);
     });
 }
 

@@ -32,6 +32,9 @@ private:
     void openOverlay();
     void overlayClosed(std::optional<CaptureOverlaySelection> selection);
     void freezeOnly();
+    // Runs `freeze` once nothing this application hid is left on the screen, unless the session
+    // ended meanwhile.
+    void freezeOnceOwnWindowsLeft(void (ScreenCaptureSession::*freeze)());
     void select(CaptureOverlaySelection selection);
     // Reported from the event loop, once; nothing after a cancel.
     void report(std::function<void()> emitSignal);

@@ -42,14 +42,6 @@ protected:
     }
 };
 
-QByteArray clipboard(const char* target)
-{
-    return runTool(QStringLiteral("xclip"),
-        { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-            QStringLiteral("-t"), QString::fromLatin1(target) })
-        .output;
-}
-
 // Our windows on screen besides the overlay: after a capture, only a receipt badge can be one.
 bool ombrilWindowShown()
 {
@@ -163,9 +155,9 @@ protected:
     {
         QByteArray png;
         EXPECT_TRUE(waitFor([&] {
-            if (!clipboard("TARGETS").contains("image/png"))
+            if (!clipboardAs("TARGETS").contains("image/png"))
                 return false;
-            png = clipboard("image/png");
+            png = clipboardAs("image/png");
             return !png.isEmpty();
         })) << ombril.log().constData();
         return QImage::fromData(png, "PNG");
@@ -282,7 +274,7 @@ TEST_F(CaptureOverlayX11, EscapeLeavesTheClipboardAndGivesTheFocusBack)
     key(QStringLiteral("Escape"));
     ASSERT_TRUE(waitFor([] { return !overlayShown(); }));
     EXPECT_TRUE(waitFor([this] { return focusedWindow() == window; })) << focusedWindow() << " " << window;
-    EXPECT_FALSE(clipboard("TARGETS").contains("image/png"));
+    EXPECT_FALSE(clipboardAs("TARGETS").contains("image/png"));
     // A cancel leaves no receipt.
     EXPECT_TRUE(holdsFor([] { return !ombrilWindowShown(); }, 800));
 
@@ -321,7 +313,7 @@ TEST_F(CaptureOverlayX11, ReturnInASizeFieldAppliesTheSizeAndLeavesTheOverlayOpe
     type(QStringLiteral("640"));
     key(QStringLiteral("Return"));
     EXPECT_TRUE(holdsFor(overlayShown, 600)) << "the new size is shown first";
-    EXPECT_FALSE(clipboard("TARGETS").contains("image/png"));
+    EXPECT_FALSE(clipboardAs("TARGETS").contains("image/png"));
     key(QStringLiteral("Return"));
     EXPECT_EQ(copiedImage().size(), QSize(640, 200));
 }
@@ -342,8 +334,8 @@ TEST_F(CaptureOverlayX11, RFlipsTheRoundedCornersPreferenceAndCCopiesAColour)
     xdotool({ QStringLiteral("mousemove"), QStringLiteral("500"), QStringLiteral("400") });
     key(QStringLiteral("c"));
     const QString expected = PatternWindow::stripe(500).name().toUpper();
-    EXPECT_TRUE(waitFor([&] { return clipboard("UTF8_STRING").trimmed() == expected.toLatin1(); }))
-        << clipboard("UTF8_STRING").constData() << " " << expected.toStdString();
+    EXPECT_TRUE(waitFor([&] { return clipboardAs("UTF8_STRING").trimmed() == expected.toLatin1(); }))
+        << clipboardAs("UTF8_STRING").constData() << " " << expected.toStdString();
 }
 
 TEST_F(CaptureOverlayX11, ARectangleDrawnInPlaceIsInTheCopiedImage)

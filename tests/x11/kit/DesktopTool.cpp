@@ -25,6 +25,14 @@ ToolRun runTool(const QString& program, const QStringList& arguments, const QByt
     return { code, process.readAllStandardOutput(), process.readAllStandardError() };
 }
 
+QByteArray clipboardAs(const char* target)
+{
+    return runTool(QStringLiteral("xclip"),
+        { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+            QStringLiteral("-t"), QString::fromLatin1(target) })
+        .output;
+}
+
 QString xdotool(const QStringList& arguments)
 {
     const ToolRun run = runTool(QStringLiteral("xdotool"), arguments);

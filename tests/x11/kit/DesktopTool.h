@@ -20,6 +20,9 @@ ToolRun runTool(const QString& program, const QStringList& arguments, const QByt
 // xdotool with `arguments`, a test failure when it exits non-zero; its output, trimmed.
 QString xdotool(const QStringList& arguments);
 
+// What the clipboard holds as `target` ("TARGETS", "image/png", "UTF8_STRING"); empty when nothing.
+QByteArray clipboardAs(const char* target);
+
 // Presses each space-separated key or chord in turn ("super+alt+shift+l", "space m a i l Return").
 void key(const QString& sequence, int delayMs = 12);
 void type(const QString& text, int delayMs = 12);
