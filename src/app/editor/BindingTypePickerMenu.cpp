@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace quorvel {
 namespace {
@@ -53,6 +54,9 @@ std::optional<BindingEditorChoice> BindingTypePickerMenu::choice(int rawValue)
 void BindingTypePickerMenu::present(QWidget* view, QPoint point, Completion completion)
 {
     m_completion = std::move(completion);
+    // Stands on the window it was opened over, which has the keys back when it closes.
+    m_menu->winId();
+    m_menu->windowHandle()->setTransientParent(view->window()->windowHandle());
     m_menu->popup(view->mapToGlobal(point));
 }
 

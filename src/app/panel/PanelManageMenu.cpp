@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace quorvel {
 
@@ -33,6 +34,11 @@ void PanelManageMenu::popUp(const QString& key, QPoint globalPosition)
 {
     QMenu* menu = makeManageMenu(key);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Stands on the panel, which has the keys back when it closes.
+    if (const QWidget* panel = m_source.pickerWindow()) {
+        menu->winId();
+        menu->windowHandle()->setTransientParent(panel->window()->windowHandle());
+    }
     menu->popup(globalPosition);
 }
 

@@ -212,6 +212,20 @@ void PanelWindowController::takeFocusBack()
     m_reclaimBound.start();
 }
 
+bool PanelWindowController::standsOnPanel(const QWindow& window) const
+{
+    const QWindow* panel = m_view->windowHandle();
+    const QWindow* over = window.transientParent();
+    while (over && over != panel) {
+        // A window that stands on its own between them, such as the guide kept above the panel,
+        // has the keys back from what it opened itself.
+        if (over->modality() == Qt::NonModal && over->type() != Qt::Popup)
+            return false;
+        over = over->transientParent();
+    }
+    return over != nullptr;
+}
+
 void PanelWindowController::connectKeyboard()
 {
     PanelKeyboardRouter* keyboard = m_keyboard;
@@ -275,11 +289,12 @@ bool PanelWindowController::eventFilter(QObject* watched, QEvent* event)
     // window first, then its focus widget, so only the window's delivery is looked at.
     const QEvent::Type type = event->type();
     if (type == QEvent::Hide && m_shown && watched != m_view.get() && watched->isWidgetType()) {
-        // A window of this application that had the keys over the shown panel (a picker, a sheet,
-        // a prompt, the guide) closed: the panel is their parent and has them again, as a window
+        // A window on the panel that had the keys closed (a menu, a picker, a sheet or a prompt
+        // of its own, or the guide): the panel is their parent and has them again, as a window
         // has after its sheet. The closing window leaves the screen first.
         const auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() && m_lastFocusWindow && widget->windowHandle() == m_lastFocusWindow)
+        if (widget->isWindow() && m_lastFocusWindow && widget->windowHandle() == m_lastFocusWindow
+            && standsOnPanel(*m_lastFocusWindow))
             QTimer::singleShot(0, this, &PanelWindowController::takeFocusBack);
         return false;
     }

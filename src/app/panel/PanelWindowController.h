@@ -169,7 +169,10 @@ private:
     void handleActivation();
     // The window system gave the panel the focus: the widgets follow it.
     void catchUpOnFocus();
-    // A window of this application that had the keys over the shown panel closed: the panel, or
+    // Whether `window` stands on the panel: directly (the guide, a menu, a picker, a sheet), or
+    // over menus and modal windows that do. What another window of ours opened is not.
+    bool standsOnPanel(const QWindow& window) const;
+    // A window standing on the panel that had the keys closed: the panel, or
     // a modal prompt still open over it, asks for the keyboard again, and the panel hides as on a
     // focus loss when the window manager refuses it. Nothing while the panel is hidden.
     void takeFocusBack();
