@@ -5,7 +5,11 @@ accessible name, alert, status line or receipt. A literal is allowed only when
 scripts/fixed-english-texts.tsv lists it with the reason it stays in English word for word.
 
 A literal counts when it holds a letter and is an argument of such a call, directly or through a
-constant of the same file assigned a literal. Texts built elsewhere and passed in are not seen.
+constant of the same file assigned a literal. Texts made in one place and shown in another (a
+reason a reader or a service hands back, which a window then shows) are not seen that way, so a
+literal also counts wherever it is written when it reads as a sentence for a person: it begins
+with a capital, a quotation mark or a placeholder, holds words and ends as a sentence does. Only
+what goes to the system log or the terminal is left out.
 """
 
 import re
@@ -14,7 +18,9 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 ALLOW_LIST = ROOT / "scripts" / "fixed-english-texts.tsv"
-SCANNED = [ROOT / "src" / "app"]
+# Texts that still wait for a key: passed, but named on every run until they have one.
+WAITING_LIST = ROOT / "scripts" / "untranslated-texts.tsv"
+SCANNED = [ROOT / "src"]
 
 # Calls whose arguments reach the screen or an assistive technology.
 USER_FACING_CALLS = [
@@ -24,7 +30,7 @@ USER_FACING_CALLS = [
     r"setItemText", r"setTabText", r"addTab", r"setLabelText", r"setInformativeText",
     r"setDetailedText", r"setNameFilter", r"setNameFilters", r"setOkButtonText",
     r"setCancelButtonText", r"addButton", r"showMessage", r"showReceipt", r"ActionReceipt",
-    r"alert", r"setStatus", r"reportFailure", r"SaveFailureNotice::show",
+    r"alert", r"setStatus", r"statusChanged", r"reportFailure", r"SaveFailureNotice::show",
     r"QMessageBox::(?:information|warning|critical|question|about)",
     r"QFileDialog::get\w+",
     # Widgets made with their text.
@@ -37,6 +43,12 @@ LETTER = re.compile(r"[^\W\d_]")
 # Names the program reads rather than a person: icon and MIME type names, file patterns, object
 # names. A single character is a key's own name.
 MACHINE_NAME = re.compile(r"^(?:[a-z0-9*][\w.*/+-]*|.)$")
+SENTENCE = re.compile(r"^(?:[A-Z“\"]|%\d|%@)[^\n]*\s[^\n]*[a-z][^\n]*[.?!…](?:\s|\n)?$")
+# Calls whose texts go to the system log or the terminal, not to a window.
+LOG_CALL = re.compile(
+    r"(?:SystemLog::write|q(?:C)?(?:Debug|Info|Warning|Critical|Fatal)|(?:std::)?f?printf|(?:std::)?fputs)\s*\($")
+# Calls that only wrap or fill a literal; the call around them decides.
+WRAPPER_CALL = re.compile(r"(?:QStringLiteral|QLatin1String|QLatin1StringView|QString|fromUtf8|arg|u8)\s*\($")
 CONSTANT = re.compile(
     r"\b(\w+)\s*(?:=|\{)\s*(?:QStringLiteral\(|QLatin1String(?:View)?\(|QString\()?\s*"
     r'(?:u8|u)?"((?:[^"\\\n]|\\.)*)"')
@@ -93,7 +105,13 @@ def call_end(text, start):
 
 
 def unescape(literal):
-    return re.sub(r"\\(.)", lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), literal)
+    def one(match):
+        escaped = match.group(1)
+        if escaped[0] in "uUx":
+            return chr(int(escaped[1:], 16))
+        return {"n": "\n", "t": "\t"}.get(escaped, escaped)
+
+    return re.sub(r"\\(u[0-9a-fA-F]{4}|U[0-9a-fA-F]{8}|x[0-9a-fA-F]{2}|.)", one, literal)
 
 
 def is_text(value):
@@ -119,27 +137,65 @@ def found_texts(path):
                     yield line, value
 
 
-def allowed_texts():
-    allowed = {}
-    for number, line in enumerate(ALLOW_LIST.read_text(encoding="utf-8").splitlines(), 1):
+def goes_to_a_log(text, position):
+    """Whether the literal at `position` is an argument of a call that writes to the log."""
+    depth = 0
+    i = position - 1
+    while i >= 0:
+        c = text[i]
+        if c == '"' or c == "'":
+            j = i - 1
+            while j >= 0 and not (text[j] == c and text[j - 1] != "\\"):
+                j -= 1
+            i = j - 1
+            continue
+        if c in ")]}":
+            depth += 1
+        elif c in "([{":
+            if depth:
+                depth -= 1
+            elif c == "(":
+                head = text[max(0, i - 60):i + 1]
+                if LOG_CALL.search(head):
+                    return True
+            else:
+                return False
+        elif c == ";" and not depth:
+            return False
+        i -= 1
+    return False
+
+
+def found_sentences(path):
+    text = without_comments(path.read_text(encoding="utf-8"))
+    for literal in LITERAL.finditer(text):
+        value = unescape(literal.group(1))
+        if SENTENCE.match(value) and not goes_to_a_log(text, literal.start()):
+            yield text.count("\n", 0, literal.start()) + 1, value
+
+
+def listed_texts(listing):
+    listed = {}
+    for number, line in enumerate(listing.read_text(encoding="utf-8").splitlines(), 1):
         if not line.strip() or line.startswith("#"):
             continue
         text, _, reason = line.partition("\t")
         if not reason.strip():
-            sys.exit(f"{ALLOW_LIST.name}:{number}: no reason given for {text!r}")
-        allowed[unescape(text)] = reason
-    return allowed
+            sys.exit(f"{listing.name}:{number}: no reason given for {text!r}")
+        listed[unescape(text)] = reason
+    return listed
 
 
 def main():
-    allowed = allowed_texts()
+    waiting = listed_texts(WAITING_LIST)
+    allowed = listed_texts(ALLOW_LIST) | waiting
     seen = set()
     failures = []
     for folder in SCANNED:
         for path in sorted(folder.rglob("*")):
             if path.suffix not in (".cpp", ".h"):
                 continue
-            for line, value in found_texts(path):
+            for line, value in sorted(set(found_texts(path)) | set(found_sentences(path))):
                 seen.add(value)
                 if value not in allowed:
                     failures.append(f"{path.relative_to(ROOT)}:{line}: {value!r}")
@@ -150,6 +206,8 @@ def main():
               f"src/core/l10n (both languages), or, for a text that must stay in English word for word, a "
               f"line in {ALLOW_LIST.relative_to(ROOT)} saying why.")
         return 1
+    if waiting:
+        print(f"note: {len(waiting)} text(s) in {WAITING_LIST.name} still wait for a key in src/core/l10n")
     for text in sorted(set(allowed) - seen):
         print(f"note: {ALLOW_LIST.name} lists {text!r}, which no user-facing call hands over any more")
     return 0

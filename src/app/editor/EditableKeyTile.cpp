@@ -2,8 +2,8 @@
 
 #include "app/editor/KeyGridStyle.h"
 #include "app/editor/KeyTileIcon.h"
+#include "app/editor/KeyTileLines.h"
 #include "app/panel/ActionIcon.h"
-#include "app/views/ElidingLabel.h"
 #include "app/views/WrappedToolTip.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
@@ -19,11 +19,6 @@ namespace {
 
 constexpr qreal cornerRadius = 8;
 constexpr qreal statusDotSide = 8;
-constexpr qreal iconSide = 18;
-constexpr qreal iconTop = 19;
-constexpr qreal topMargin = 5;
-constexpr qreal bottomMargin = 2;
-constexpr qreal iconGap = 1;
 
 QColor restingBackground()
 {
@@ -66,6 +61,13 @@ EditableKeyTile::EditableKeyTile(QSize size, QWidget* parent)
     , m_chordFont(KeyGridStyle::monospacedSystemFont(9, QFont::Normal))
 {
     setFixedSize(size);
+    layOutLines();
+}
+
+void EditableKeyTile::layOutLines()
+{
+    m_lines = KeyTileLines(m_size, { m_keyFont, m_keyText, {} }, { m_titleFont, m_titleText, {} },
+        { m_chordFont, m_chordText, {} });
 }
 
 QColor EditableKeyTile::titleColour() const
@@ -74,31 +76,29 @@ QColor EditableKeyTile::titleColour() const
     return m_showsIcon ? KeyGridStyle::label(this) : KeyGridStyle::tertiaryLabel(this);
 }
 
+QFont EditableKeyTile::titleFont() const
+{
+    return m_lines.title().font;
+}
+
 QRectF EditableKeyTile::keyRect() const
 {
-    return { 6, topMargin, m_size.width() - 6 - 6 - statusDotSide - 2,
-        qreal(ElidingLabel::lineHeight(m_keyFont, m_keyText)) };
+    return m_lines.key().rect;
 }
 
 QRectF EditableKeyTile::chordRect() const
 {
-    const qreal height = ElidingLabel::lineHeight(m_chordFont, m_chordText);
-    return { 6, m_size.height() - bottomMargin - height, m_size.width() - 10.0, height };
+    return m_lines.chord().rect;
 }
 
 QRectF EditableKeyTile::titleRect() const
 {
-    const qreal height = ElidingLabel::lineHeight(m_titleFont, m_titleText);
-    return { 5, chordRect().top() - height, m_size.width() - 10.0, height };
+    return m_lines.title().rect;
 }
 
 QRectF EditableKeyTile::iconRect() const
 {
-    // At its place, moved up and then made smaller only as far as a higher title needs.
-    const qreal bottom = std::min(iconTop + iconSide, titleRect().top() - iconGap);
-    const qreal top = std::max(bottom - iconSide, keyRect().bottom() + iconGap);
-    const qreal side = std::max(0.0, bottom - top);
-    return { (m_size.width() - side) / 2, top, side, side };
+    return KeyTileLines::iconRect(m_size);
 }
 
 QRectF EditableKeyTile::statusDotRect() const
@@ -145,6 +145,7 @@ void EditableKeyTile::configure(const KeyGridCell& cell, bool selected)
     m_backgroundColour
         = selected ? KeyGridStyle::withAlpha(KeyGridStyle::accent(this), 0.16) : restingBackground();
 
+    layOutLines();
     setToolTip(toolTip);
     setAccessibleName(cell.keyName + u": " + m_titleText);
     setAccessibleDescription(m_statusDotToolTip);
@@ -173,8 +174,8 @@ void EditableKeyTile::paintEvent(QPaintEvent*)
     KeyGridStyle::drawPlate(
         painter, QRectF(0, 0, width, height), cornerRadius, m_backgroundColour, m_borderColour);
 
-    KeyGridStyle::drawElidedLine(painter, keyRect(), m_keyFont, KeyGridStyle::secondaryLabel(this), m_keyText,
-        Qt::AlignLeft | Qt::AlignTop);
+    KeyGridStyle::drawElidedLine(painter, keyRect(), m_lines.key().font, KeyGridStyle::secondaryLabel(this),
+        m_keyText, Qt::AlignLeft | Qt::AlignTop);
 
     if (m_statusDotColour)
         KeyGridStyle::drawPlate(painter, statusDotRect(), statusDotSide / 2, *m_statusDotColour);
@@ -183,9 +184,9 @@ void EditableKeyTile::paintEvent(QPaintEvent*)
         KeyTileIcon::paint(painter, iconRect(), m_icon, m_iconTint);
 
     KeyGridStyle::drawElidedLine(
-        painter, titleRect(), m_titleFont, titleColour(), m_titleText, Qt::AlignHCenter | Qt::AlignTop);
-    KeyGridStyle::drawElidedLine(painter, chordRect(), m_chordFont, KeyGridStyle::tertiaryLabel(this),
-        m_chordText, Qt::AlignLeft | Qt::AlignBottom);
+        painter, titleRect(), titleFont(), titleColour(), m_titleText, Qt::AlignHCenter | Qt::AlignTop);
+    KeyGridStyle::drawElidedLine(painter, chordRect(), m_lines.chord().font,
+        KeyGridStyle::tertiaryLabel(this), m_chordText, Qt::AlignLeft | Qt::AlignBottom);
 }
 
 void EditableKeyTile::mousePressEvent(QMouseEvent* event)

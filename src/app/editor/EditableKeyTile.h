@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editor/KeyTileLines.h"
 #include "core/editor/KeyGridCell.h"
 
 #include <QColor>
@@ -26,7 +27,7 @@ public:
     QString keyText() const { return m_keyText; }
     QString titleText() const { return m_titleText; }
     QColor titleColour() const;
-    QFont titleFont() const { return m_titleFont; }
+    QFont titleFont() const; // as drawn: smaller than asked when its line needs it
     QString chordText() const { return m_chordText; }
     bool isIconVisible() const { return m_showsIcon; }
     std::optional<QColor> iconTint() const { return m_iconTint; }
@@ -35,9 +36,8 @@ public:
     QColor backgroundColour() const { return m_backgroundColour; }
     QColor borderColour() const { return m_borderColour; }
     // The lines from the top: the key's name, the icon, the binding's title and, at the bottom,
-    // the chord. Each text line is as high as its text needs at the font in use (a Chinese title
-    // falls back to a font that reaches higher and lower than the Latin one); the icon keeps its
-    // place and side unless a higher title needs the room.
+    // the chord. The icon keeps its place and side; each text line is as high as its text needs at
+    // the font it is drawn in (see KeyTileLines).
     QRectF keyRect() const;
     QRectF iconRect() const;
     QRectF titleRect() const;
@@ -55,6 +55,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void layOutLines();
+
     QSize m_size;
     QString m_keyText;
     QString m_titleText;
@@ -69,6 +71,7 @@ private:
     QFont m_keyFont;
     QFont m_titleFont;
     QFont m_chordFont;
+    KeyTileLines m_lines;
 };
 
 } // namespace quorvel

@@ -676,6 +676,9 @@ namespace quorvel {
     KEY(mdPdfExportRendererEnded) \
     KEY(mdPdfExportTimedOut) \
     KEY(mdPdfExportTooLarge) \
+    KEY(mdOpenFailedFolderFormat) \
+    KEY(mdOpenFailedTooLargeFormat) \
+    KEY(mdOpenFailedNotText) \
     KEY(expiryWindowTitle) \
     KEY(expiryAdd) \
     KEY(expiryEdit) \

@@ -1,5 +1,7 @@
 #include "core/markdown/MarkdownFileReader.h"
 
+#include "core/l10n/L10n.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -19,30 +21,33 @@ struct ConverterCloser {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
 
+QString tooLarge()
+{
+    return L10n::tr(
+        L10nKey::mdOpenFailedTooLargeFormat, int(MarkdownFileReader::maximumBytes / (1024 * 1024)));
+}
+
 } // namespace
 
 MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return { std::nullopt, QStringLiteral("“%1” is a folder.").arg(info.fileName()) };
+        return { std::nullopt, L10n::tr(L10nKey::mdOpenFailedFolderFormat, info.fileName()) };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return { std::nullopt, file.errorString() };
     if (file.size() > maximumBytes)
-        return { std::nullopt,
-            QStringLiteral("The file is larger than %1 MB.").arg(maximumBytes / (1024 * 1024)) };
+        return { std::nullopt, tooLarge() };
     // Read one byte past the limit: a file that grows or reports no size is still caught.
     const QByteArray bytes = file.read(maximumBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return { std::nullopt, file.errorString() };
     if (bytes.size() > maximumBytes)
-        return { std::nullopt,
-            QStringLiteral("The file is larger than %1 MB.").arg(maximumBytes / (1024 * 1024)) };
+        return { std::nullopt, tooLarge() };
     if (std::optional<QString> text = decode(bytes))
         return { std::move(text), {} };
-    return { std::nullopt,
-        QStringLiteral("The file does not hold text in an encoding that could be recognised.") };
+    return { std::nullopt, L10n::tr(L10nKey::mdOpenFailedNotText) };
 }
 
 std::optional<QString> MarkdownFileReader::decode(const QByteArray& bytes)

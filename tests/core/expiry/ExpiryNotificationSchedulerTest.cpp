@@ -254,11 +254,29 @@ TEST_F(SchedulerFixture, AnAddedItemWithAPassedReminderTimeGetsItsCatchUpFirst)
 
 TEST_F(SchedulerFixture, WithoutACenterNothingIsAsked)
 {
+    int clockReads = 0;
     const auto none = ExpiryNotificationScheduler::make(
-        nullptr, {}, {}, [this] { return now; }, &berlin);
-    none->reconcile(itemA);
-    none->requestAuthorizationThenReconcile(itemA, itemA.first());
-    SUCCEED();
+        nullptr,
+        [this](const QString& identifier, const QString& error) {
+            errors.append(identifier + u": "_qs + error);
+        },
+        [this](std::function<void()> work) { repairs.append(std::move(work)); },
+        [&] {
+            ++clockReads;
+            return now;
+        },
+        &berlin);
+    // An item whose reminder time has passed would otherwise get a catch-up reminder at once.
+    const TrackedExpiry passed = dueOn(u"n"_qs, { 2026, 6, 12 }, { 7, 3, 1, 0 });
+    none->reconcile({ passed });
+    none->requestAuthorizationThenReconcile({ passed }, passed);
+    // No plan is made, so no reminder is worked out, no repair queued and no failure reported.
+    EXPECT_EQ(clockReads, 0);
+    EXPECT_TRUE(repairs.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+    // The scheduler with a center, given the same, does ask.
+    scheduler->requestAuthorizationThenReconcile({ passed }, passed);
+    EXPECT_EQ(center->authorizationRequests, 1);
 }
 
 TEST(ExpiryReminderRequests, BodiesByDaysAndATriggerAtNineOClock)

@@ -1,3 +1,4 @@
+#include "core/l10n/L10n.h"
 #include "core/markdown/MarkdownFileReader.h"
 #include "core/markdown/MarkdownFileWriter.h"
 #include "support/FileContents.h"
@@ -89,6 +90,34 @@ TEST(MarkdownFileReading, RefusesFoldersMissingFilesAndHugeFiles)
     const MarkdownFileReader::Outcome read = MarkdownFileReader::read(huge);
     EXPECT_FALSE(read.text);
     EXPECT_TRUE(read.error.contains(QStringLiteral("16 MB")));
+}
+
+TEST(MarkdownFileReading, SaysWhyInTheLanguageInUse)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("notes"));
+    const QString huge = writeFile(folder, "huge.md", QByteArray(17 * 1024 * 1024, 'a'));
+    const QString binary = writeFile(folder, "image.md", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    struct Case {
+        ResolvedAppLanguage language;
+        QString path;
+        QString error;
+    };
+    const auto english = ResolvedAppLanguage::english;
+    const auto chinese = ResolvedAppLanguage::simplifiedChinese;
+    const Case cases[] = {
+        { english, folder.filePath("notes"), u"“notes” is a folder."_qs },
+        { chinese, folder.filePath("notes"), u"“notes”是一个文件夹。"_qs },
+        { english, huge, u"The file is larger than 16 MB."_qs },
+        { chinese, huge, u"该文件大于 16 MB。"_qs },
+        { english, binary, u"The file does not hold text in an encoding that could be recognised."_qs },
+        { chinese, binary, u"该文件中没有可识别编码的文本。"_qs },
+    };
+    for (const Case& c : cases) {
+        L10n::setCurrent(c.language);
+        EXPECT_EQ(MarkdownFileReader::read(c.path).error, c.error);
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
 TEST(MarkdownFileReading, RefusesAFileItMayNotRead)

@@ -101,22 +101,73 @@ TEST(ColorPickerController, AFreezeThatFailsClosesAtOnceWithItsReason)
     }
 }
 
-TEST(ColorPickerController, RendersTheCrosshairAndBadgeForAPersonToLookAt)
+namespace {
+
+QRgb gradientAt(QPoint point)
+{
+    return qRgb(point.x() % 256, point.y() % 256, 77);
+}
+
+// Where the picture shows the picked colour although the frozen screen there holds another one:
+// the badge's swatch.
+QRect swatchOf(const QImage& picture, QRgb picked)
+{
+    QRect swatch;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == picked && gradientAt({ x, y }) != picked)
+                swatch |= QRect(x, y, 1, 1);
+        }
+    }
+    return swatch;
+}
+
+} // namespace
+
+TEST(ColorPickerController, DrawsTheCrosshairOnThePointerAndTheColourBesideItAwayFromTheEdges)
 {
     for (const auto& [language, suffix] : rendertest::languages) {
         rendertest::LanguageScope scope(language);
         PickerRun run;
         ColorPickerView* view = run.picker->views().back().get();
-        view->setCurrentPoint(QPointF(120, 90));
-        QImage picture = view->grab().toImage();
-        // Near the bottom-right corner the badge flips to the pointer's left and above it.
-        view->setCurrentPoint(QPointF(view->width() - 8, view->height() - 8));
-        const QImage corner = view->grab().toImage();
-        QPainter(&picture).drawImage(
-            QRect(picture.width() / 2, picture.height() / 2, picture.width() / 2, picture.height() / 2),
-            corner, QRect(corner.width() / 2, corner.height() / 2, corner.width() / 2, corner.height() / 2));
-        EXPECT_TRUE(
-            picture.save(screenshotPath(QStringLiteral("color-picker-") + QLatin1StringView(suffix))));
+        const QPoint corner(view->width() - 8, view->height() - 8);
+        struct Case {
+            QPoint pointer;
+            bool badgeBefore; // left of and above the pointer, where the room is
+        };
+        QImage pictures[2];
+        for (const Case& c : { Case { { 120, 90 }, false }, Case { corner, true } }) {
+            view->setCurrentPoint(c.pointer);
+            const QImage picture = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(picture.size(), view->size());
+            // The crosshair's arms cover the frozen picture beside the pointer; a little further
+            // away it shows as it was.
+            for (const QPoint arm : { QPoint(5, 0), QPoint(-5, 0), QPoint(0, 5), QPoint(0, -5) })
+                EXPECT_NE(picture.pixel(c.pointer + arm), gradientAt(c.pointer + arm)) << suffix;
+            EXPECT_EQ(picture.pixel(c.pointer + QPoint(-14, -14)), gradientAt(c.pointer + QPoint(-14, -14)))
+                << suffix;
+            // The swatch shows the colour under the pointer, whole, on the side with room.
+            const QRect swatch = swatchOf(picture, gradientAt(c.pointer));
+            EXPECT_GE(swatch.width(), 15) << suffix;
+            EXPECT_GE(swatch.height(), 15) << suffix;
+            EXPECT_TRUE(view->rect().contains(swatch)) << suffix;
+            if (c.badgeBefore) {
+                EXPECT_LT(swatch.right(), c.pointer.x()) << suffix;
+                EXPECT_LT(swatch.bottom(), c.pointer.y()) << suffix;
+            } else {
+                EXPECT_GT(swatch.left(), c.pointer.x()) << suffix;
+                EXPECT_GT(swatch.top(), c.pointer.y()) << suffix;
+            }
+            pictures[c.badgeBefore] = picture;
+        }
+        // For a person to look at: the pointer at 120, 90 with the corner case in the lower right.
+        QPainter(&pictures[0])
+            .drawImage(QRect(pictures[0].width() / 2, pictures[0].height() / 2, pictures[0].width() / 2,
+                           pictures[0].height() / 2),
+                pictures[1],
+                QRect(pictures[1].width() / 2, pictures[1].height() / 2, pictures[1].width() / 2,
+                    pictures[1].height() / 2));
+        pictures[0].save(screenshotPath(QStringLiteral("color-picker-") + QLatin1StringView(suffix)));
     }
 }
 

@@ -10,7 +10,9 @@
 #include "core/l10n/L10n.h"
 #include "widgets/editor/KeyGridTestSupport.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -208,33 +210,43 @@ TEST(KeyGridEditorView, RendersTheSeedBindingsInBothLanguages)
 
 TEST(KeyGridEditorView, EveryLineOfATileIsAsHighAsItsTextAndNoneOverlapsInBothLanguages)
 {
-    for (const ResolvedAppLanguage language :
-        { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
-        L10n::setCurrent(language);
-        const KeyGridEditor editor(
-            SeedBindings::seedBindings(), { GlobalTriggerModifier::control }, {}, FeatureModuleState());
-        KeyGridEditorView grid;
-        grid.update(editor.rows(), std::nullopt);
-        for (const QList<QString>& row : KeyGridEditor::keyboardRows()) {
-            for (const QString& key : row) {
-                const EditableKeyTile& tile = *grid.tile(key);
-                const std::string where = QString(tile.titleText() + u" on " + key).toStdString();
-                // A Chinese title falls back to a font higher than the Latin one: nothing is cut.
-                EXPECT_GE(
-                    tile.titleRect().height(), ElidingLabel::lineHeight(tile.titleFont(), tile.titleText()))
-                    << where;
-                const QList<QRectF> lines { tile.keyRect(), tile.iconRect(), tile.titleRect(),
-                    tile.chordRect() };
-                for (qsizetype i = 0; i < lines.size(); ++i) {
-                    EXPECT_TRUE(QRectF(tile.rect()).contains(lines[i])) << where << " line " << i;
-                    for (qsizetype j = i + 1; j < lines.size(); ++j)
-                        EXPECT_FALSE(lines[i].intersects(lines[j])) << where << " lines " << i << ", " << j;
-                }
-                if (tile.isIconVisible()) {
-                    EXPECT_GE(tile.iconRect().height(), 16) << where;
+    // The machine's own default font, and the higher one a Chinese desktop makes the default.
+    const QFont machineDefault = QApplication::font();
+    const QFont chineseDesktopDefault(QStringLiteral("Noto Sans CJK SC"));
+    ASSERT_EQ(QFontInfo(chineseDesktopDefault).family(), chineseDesktopDefault.family());
+    for (const QFont& font : { machineDefault, chineseDesktopDefault }) {
+        QApplication::setFont(font);
+        for (const ResolvedAppLanguage language :
+            { ResolvedAppLanguage::english, ResolvedAppLanguage::simplifiedChinese }) {
+            L10n::setCurrent(language);
+            const KeyGridEditor editor(
+                SeedBindings::seedBindings(), { GlobalTriggerModifier::control }, {}, FeatureModuleState());
+            KeyGridEditorView grid;
+            grid.update(editor.rows(), std::nullopt);
+            for (const QList<QString>& row : KeyGridEditor::keyboardRows()) {
+                for (const QString& key : row) {
+                    const EditableKeyTile& tile = *grid.tile(key);
+                    const std::string where
+                        = QString(tile.titleText() + u" on " + key + u" in " + font.family()).toStdString();
+                    // The icon keeps its place and side whatever the fonts; the text gives way.
+                    EXPECT_EQ(tile.iconRect(), QRectF(23, 19, 18, 18)) << where;
+                    // A Chinese title falls back to a font higher than the Latin one: nothing is cut.
+                    EXPECT_GE(tile.titleRect().height(),
+                        ElidingLabel::lineHeight(tile.titleFont(), tile.titleText()))
+                        << where;
+                    EXPECT_GE(tile.titleFont().pixelSize(), 7) << where;
+                    const QList<QRectF> lines { tile.keyRect(), tile.iconRect(), tile.titleRect(),
+                        tile.chordRect() };
+                    for (qsizetype i = 0; i < lines.size(); ++i) {
+                        EXPECT_TRUE(QRectF(tile.rect()).contains(lines[i])) << where << " line " << i;
+                        for (qsizetype j = i + 1; j < lines.size(); ++j)
+                            EXPECT_FALSE(lines[i].intersects(lines[j]))
+                                << where << " lines " << i << ", " << j;
+                    }
                 }
             }
         }
     }
+    QApplication::setFont(machineDefault);
     L10n::setCurrent(ResolvedAppLanguage::english);
 }

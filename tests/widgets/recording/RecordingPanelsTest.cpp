@@ -199,29 +199,6 @@ TEST(RecordingSavedChip, ASecondChipReplacesTheFirstAndRestartsItsDismissal)
     EXPECT_LE(chip.dismissalRemainingMilliseconds(), RecordingSavedChip::visibleMilliseconds);
 }
 
-TEST(RecordingPanels, Screenshots)
-{
-    using namespace rendertest;
-    for (const auto& [language, tag] : languages) {
-        LanguageScope scope(language);
-        const QString suffix = QString::fromLatin1(tag);
-        SettingsModel settings { std::make_shared<PreferenceStore>(), QProcessEnvironment() };
-        settings.setRecordingCapturesSystemAudio(true);
-        RecordingConfirmPanel confirm(settings);
-        confirm.showNear(QRect(639, 399, 2, 2), screenArea);
-        EXPECT_TRUE(confirm.grab().save(screenshotPath(QStringLiteral("recording-confirm-") + suffix)));
-
-        const QDateTime started = QDateTime::fromSecsSinceEpoch(1'772'719'629);
-        RecordingHud hud([&] { return started.addSecs(75); });
-        hud.showFor(started, QString(), screenArea);
-        EXPECT_TRUE(hud.grab().save(screenshotPath(QStringLiteral("recording-hud-") + suffix)));
-
-        RecordingSavedChip chip;
-        chip.showFor(QStringLiteral("/tmp/Ombril Recording 2026-03-05 14.07.09.mp4"), screenArea);
-        EXPECT_TRUE(chip.grab().save(screenshotPath(QStringLiteral("recording-chip-") + suffix)));
-    }
-}
-
 TEST(RecordingConfirmPanel, UntickedBoxesStandOutOnTheDarkPanelWhateverTheTheme)
 {
     using namespace rendertest;

@@ -96,7 +96,7 @@ void render(ResolvedAppLanguage language, const QString& suffix)
 
 } // namespace
 
-// Leaves pictures of the bottom band beside the test executable, to look at after a change.
+// Leaves pictures of the bottom band beside this program, to look at after a change.
 TEST(PanelChromeRender, TheBandRendersInBothLanguages)
 {
     render(ResolvedAppLanguage::english, QStringLiteral("en"));
