@@ -59,7 +59,7 @@ TEST(TextTables, EveryKeyHasAnEnglishAndAChineseText)
             missing.append(QStringLiteral("zh:") + spell(key));
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " missing: " << missing.join(' ').toStdString();
-    EXPECT_EQ(kL10nKeyCount, 802u);
+    EXPECT_EQ(kL10nKeyCount, 803u);
 }
 
 TEST(TextTables, ChineseCarriesTheEnglishPlaceholdersAndDiffersUnlessLanguageNeutral)
