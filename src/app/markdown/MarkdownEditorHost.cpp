@@ -27,15 +27,16 @@ MarkdownEditorHost::MarkdownEditorHost(int descriptor, MarkdownPrompts prompts, 
     connect(&m_channel, &LineChannel::lineReceived, this,
         static_cast<void (MarkdownEditorHost::*)(const QByteArray&)>(&MarkdownEditorHost::handle));
     // Ombril quit or crashed: nobody will ask again. A window with nothing unsaved goes with
-    // Ombril; one still holding edits stays until the user closes it, and the editor with it.
+    // Ombril, once an export it runs or a panel it shows is done; one still holding edits stays
+    // until the user closes it, and the editor with it.
     connect(&m_channel, &LineChannel::closed, this, [this] {
         if (m_mismatched)
             return;
         m_mayEnd = true;
         if (!m_window)
             emit finished(0);
-        else if (!m_window->isDirty())
-            m_window->close();
+        else
+            m_window->closeOnceIdle();
     });
 }
 
@@ -139,6 +140,7 @@ MarkdownWindow& MarkdownEditorHost::ensureWindow()
     // A clean close ends this window: the next request builds a fresh one.
     connect(window, &MarkdownWindow::closedClean, window, &QObject::deleteLater);
     connect(window, &QObject::destroyed, this, &MarkdownEditorHost::windowGone);
+    connect(window, &MarkdownWindow::quitAnswered, this, &MarkdownEditorHost::replyToQuit);
     // How long a window takes to show its first page, for the benches.
     if (m_eventLog.filePath())
         connect(
@@ -187,9 +189,10 @@ void MarkdownEditorHost::changeLanguage(const QString& language)
     L10n::setCurrent(resolved);
     // Qt's own texts too: the file dialogs and the text field's context menu.
     m_qtTranslations.apply(resolved);
-    // Dropping an editor with unsaved text would lose it without a word: it stays as it was
-    // built, and the next window after it speaks the new language.
-    if (!m_window || m_window->isDirty())
+    // Dropping an editor with unsaved text, or with an export or a panel open, would lose it
+    // without a word: it stays as it was built, and the next window after it speaks the new
+    // language.
+    if (!m_window || m_window->isDirty() || m_window->holdsWork())
         return;
     // A clean one is rebuilt in the new language on the next request.
     m_window->hide();
@@ -198,9 +201,19 @@ void MarkdownEditorHost::changeLanguage(const QString& language)
 
 void MarkdownEditorHost::answerQuit()
 {
-    // The window asks about unsaved changes and holds the answer until they are saved or let go.
+    m_quitAsked = true;
+    // The window asks about unsaved changes and answers once they are saved or let go; then it
+    // closes, after any export it still runs.
     if (m_window)
         m_window->answerQuit();
+    else
+        replyToQuit();
+}
+
+void MarkdownEditorHost::replyToQuit()
+{
+    if (!std::exchange(m_quitAsked, false))
+        return;
     MarkdownEditorMessage answer;
     answer.kind = Kind::quitAnswer;
     answer.approved = true;
@@ -223,6 +236,8 @@ void MarkdownEditorHost::relayRecents(const QJsonObject& preferences)
 
 void MarkdownEditorHost::windowGone()
 {
+    // Gone before it answered: nothing of it holds the quit.
+    replyToQuit();
     if (m_mayEnd) {
         emit finished(0);
         return;

@@ -12,12 +12,10 @@ MarkdownPdfExport::MarkdownPdfExport(QString path, Limits limits, QObject* paren
     : QObject(parent)
     , m_path(std::move(path))
     , m_limits(limits)
+    , m_deadlines(limits.time, MarkdownPdfDeadlines::Clock::now())
 {
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] {
-        const auto seconds = std::chrono::ceil<std::chrono::seconds>(m_limits.timeLimit).count();
-        finish(L10n::tr(L10nKey::mdPdfExportTimedOut, int(seconds)));
-    });
+    connect(&m_deadline, &QTimer::timeout, this, &MarkdownPdfExport::checkDeadlines);
 }
 
 MarkdownPdfExport::~MarkdownPdfExport()
@@ -33,7 +31,8 @@ void MarkdownPdfExport::start(const QString& markdown)
         QTimer::singleShot(0, this, [this, reason = *refusal] { finish(reason); });
         return;
     }
-    m_deadline.start(m_limits.timeLimit);
+    m_deadlines = MarkdownPdfDeadlines(m_limits.time, MarkdownPdfDeadlines::Clock::now());
+    checkDeadlines();
     m_worker.post<QStringList>(
         [markdown] { return MarkdownPdfPlan::parts(MarkdownPage::renderParts(markdown)); }, this,
         [this](QStringList parts) {
@@ -49,6 +48,7 @@ void MarkdownPdfExport::printNext()
         return;
     if (m_partsPrinted == m_parts.size()) {
         writeJoined();
+        checkDeadlines();
         return;
     }
     // Two parts at a time, each in a renderer of its own: what a part's layout took goes with it.
@@ -61,12 +61,29 @@ void MarkdownPdfExport::printNext()
             --m_printing;
             m_printed[part] = pdf;
             ++m_partsPrinted;
+            m_deadlines.partPrinted(part);
             printNext();
         });
         connect(printer, &MarkdownPdfPrinter::failed, this, &MarkdownPdfExport::finish);
+        m_deadlines.partStarted(part, MarkdownPdfDeadlines::Clock::now());
         printer->print(m_parts[part].toUtf8());
         m_parts[part].clear();
     }
+    checkDeadlines();
+}
+
+void MarkdownPdfExport::checkDeadlines()
+{
+    if (m_finished)
+        return;
+    const MarkdownPdfDeadlines::Clock::time_point now = MarkdownPdfDeadlines::Clock::now();
+    const MarkdownPdfDeadlines::Expired expired = m_deadlines.expired(now);
+    if (expired != MarkdownPdfDeadlines::Expired::none) {
+        finish(m_deadlines.failure(expired));
+        return;
+    }
+    // A coarse timer may wake a little early: then this looks again.
+    m_deadline.start(std::chrono::ceil<std::chrono::milliseconds>(m_deadlines.nextDeadline() - now));
 }
 
 void MarkdownPdfExport::writeJoined()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/SerialQueue.h"
+#include "core/markdown/MarkdownPdfDeadlines.h"
 #include "core/markdown/MarkdownPdfPlan.h"
 
 #include <QObject>
@@ -17,16 +18,17 @@ class MarkdownPdfPrinter;
 
 // One PDF export of the editor's page, as a job: the page is printed in parts (MarkdownPdfPlan),
 // two renderers at a time, and the parts joined into the file, written as one step. It always
-// ends, within its time limit: a document over the size limit is refused at once, and a renderer
-// that fails, crashes or is killed ends the export with the reason. Main thread; the page is
-// made, and the parts joined and written, on a worker.
+// ends: a document over the size limit is refused at once, a renderer that fails, crashes or is
+// killed ends the export with the reason, and so does one that stops making progress or a whole
+// that runs past its bound (MarkdownPdfDeadlines). Main thread; the page is made, and the parts
+// joined and written, on a worker.
 class MarkdownPdfExport : public QObject {
     Q_OBJECT
 
 public:
     struct Limits {
         qsizetype maximumDocumentBytes = MarkdownPdfPlan::maximumDocumentBytes;
-        std::chrono::milliseconds timeLimit { 180'000 };
+        MarkdownPdfDeadlines::Limits time;
     };
 
     MarkdownPdfExport(QString path, Limits limits, QObject* parent = nullptr);
@@ -42,6 +44,8 @@ private:
     void printNext();
     void writeJoined();
     void finish(const QString& failure);
+    // Ends the export when a limit ran out, otherwise waits for the next one.
+    void checkDeadlines();
 
     const QString m_path;
     const Limits m_limits;
@@ -53,6 +57,7 @@ private:
     qsizetype m_nextPart = 0;
     qsizetype m_partsPrinted = 0;
     int m_printing = 0;
+    MarkdownPdfDeadlines m_deadlines;
     QTimer m_deadline;
     bool m_finished = false;
     // Seen by the worker: a file is not written for an export that has already ended.

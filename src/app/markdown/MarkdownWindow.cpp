@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolButton>
@@ -57,6 +58,21 @@ QPushButton* makeToolbarButton(const QKeySequence& shortcut, QWidget* window)
 
 } // namespace
 
+template <typename Result, typename... Arguments>
+void MarkdownWindow::countWhileOpen(std::function<Result(Arguments...)>& prompt)
+{
+    if (!prompt)
+        return;
+    prompt = [this, open = std::move(prompt)](Arguments... arguments) -> Result {
+        ++m_openPrompts;
+        const auto closed = qScopeGuard([this] {
+            --m_openPrompts;
+            closeWhenSettledLater();
+        });
+        return open(arguments...);
+    };
+}
+
 MarkdownWindow::MarkdownWindow(
     PreferenceStore& defaults, LinkOpener openLink, MarkdownPrompts prompts, QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -66,6 +82,11 @@ MarkdownWindow::MarkdownWindow(
     , m_renderQueue(QStringLiteral("markdown-preview"))
 {
     setObjectName(QStringLiteral("markdownWindow"));
+    countWhileOpen(m_prompts.chooseOpenPath);
+    countWhileOpen(m_prompts.chooseSavePath);
+    countWhileOpen(m_prompts.askToSave);
+    countWhileOpen(m_prompts.askToSaveBeforeQuit);
+    countWhileOpen(m_prompts.alert);
     resize(820, 560);
     setMinimumSize(700, 400);
     m_debounce.setSingleShot(true);
@@ -342,23 +363,62 @@ void MarkdownWindow::confirmDiscardIfNeeded(const std::function<void()>& continu
 
 void MarkdownWindow::answerQuit()
 {
-    if (m_answeringQuit)
+    m_pendingClose = PendingClose::afterAsking;
+    closeWhenSettled();
+}
+
+void MarkdownWindow::closeOnceIdle()
+{
+    if (m_pendingClose == PendingClose::none)
+        m_pendingClose = PendingClose::whenClean;
+    closeWhenSettled();
+}
+
+void MarkdownWindow::closeWhenSettledLater()
+{
+    // After the step that ended the work has finished, such as writing the file a panel chose.
+    if (m_pendingClose != PendingClose::none)
+        QMetaObject::invokeMethod(this, &MarkdownWindow::closeWhenSettled, Qt::QueuedConnection);
+}
+
+void MarkdownWindow::closeWhenSettled()
+{
+    // A question asked over an open panel would hide it: the panel is answered first.
+    if (m_pendingClose == PendingClose::none || m_openPrompts > 0)
         return;
-    m_answeringQuit = true;
+    if (m_pendingClose == PendingClose::afterAsking) {
+        askUntilEditsSettled();
+        m_pendingClose = PendingClose::whenClean;
+        emit quitAnswered();
+    }
+    if (m_pdfExport)
+        return;
+    m_pendingClose = PendingClose::none;
+    // Edits made after the answer, or never asked about, stay for the user to close.
+    if (!m_dirty)
+        close();
+}
+
+void MarkdownWindow::askUntilEditsSettled()
+{
     if (m_dirty)
         present();
     while (m_dirty) {
         const MarkdownPrompts::Decision decision = m_prompts.askToSaveBeforeQuit(
             this, L10n::tr(L10nKey::mdSaveBeforeCloseTitle), L10n::tr(L10nKey::mdUnsavedChangesBody));
         if (decision == MarkdownPrompts::Decision::discard)
-            break;
-        if (decision == MarkdownPrompts::Decision::save)
+            discardToSavedState();
+        else if (decision == MarkdownPrompts::Decision::save)
             save();
     }
-    // Let go: the text stays on screen, and closing the window on the way out asks nothing more.
-    m_dirty = false;
-    m_answeringQuit = false;
-    emit quitAnswered();
+}
+
+void MarkdownWindow::discardToSavedState()
+{
+    const MarkdownFileReader::Outcome read = m_filePath.isEmpty()
+        ? MarkdownFileReader::Outcome { QString(), {} }
+        : MarkdownFileReader::read(m_filePath);
+    setDocument(read.text.value_or(QString()), m_filePath);
 }
 
 void MarkdownWindow::newDocument()
@@ -457,12 +517,15 @@ void MarkdownWindow::exportPDF()
     showPdfExportRunning(true);
     // Printed on pages of its own: the preview keeps following the text meanwhile.
     auto* job = new MarkdownPdfExport(path, m_pdfExportLimits, this);
+    m_pdfExport = job;
     connect(job, &MarkdownPdfExport::finished, this, [this, job](const QString& failure) {
         job->deleteLater();
+        m_pdfExport = nullptr;
         showPdfExportRunning(false);
         if (!failure.isEmpty())
             alert(couldNotExportPDF, failure);
         emit pdfExportFinished(failure.isEmpty());
+        closeWhenSettledLater();
     });
     job->start(m_markdown);
 }
@@ -517,14 +580,10 @@ void MarkdownWindow::closeEvent(QCloseEvent* event)
                 return;
             }
             break;
-        case MarkdownPrompts::Decision::discard: {
+        case MarkdownPrompts::Decision::discard:
             // Back to the saved text before the window goes.
-            const MarkdownFileReader::Outcome read = m_filePath.isEmpty()
-                ? MarkdownFileReader::Outcome { QString(), {} }
-                : MarkdownFileReader::read(m_filePath);
-            setDocument(read.text.value_or(QString()), m_filePath);
+            discardToSavedState();
             break;
-        }
         case MarkdownPrompts::Decision::cancel:
             event->ignore();
             return;

@@ -6,6 +6,7 @@
 #include "core/l10n/L10nKey.h"
 #include "core/markdown/MarkdownRenderer.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -67,11 +68,17 @@ public:
     void setMode(Mode mode);
     // The size and time limits of the next PDF exports (tests lower them).
     void setPdfExportLimits(MarkdownPdfExport::Limits limits) { m_pdfExportLimits = limits; }
-    // Ombril is quitting: with unsaved edits, asks "Save changes before closing?" with Save and
-    // Discard and keeps the text until the user answers. Save writes the file, through Save As
-    // for an untitled document; a Save As cancelled or a write that failed asks again. Emits
-    // quitAnswered once the document is saved or let go, at once when nothing is unsaved.
+    // Ombril is quitting: once no panel or alert is open, asks about unsaved edits with "Save
+    // changes before closing?", Save and Discard. Save writes the file, through Save As for an
+    // untitled document, and a Save As cancelled or a write that failed asks again; Discard goes
+    // back to the saved text. Emits quitAnswered then (without asking when nothing is unsaved),
+    // and closes once a PDF export in progress has ended.
     void answerQuit();
+    // Ombril has gone without asking: closes once no export runs and no panel or alert is open,
+    // unless the text then holds unsaved edits, which stay until the user closes the window.
+    void closeOnceIdle();
+    // A PDF export runs, or a panel or alert is open: closing now would drop what it is doing.
+    bool holdsWork() const { return m_pdfExport || m_openPrompts > 0; }
 
     QPlainTextEdit& editor() const { return *m_editor; }
     // Made now when the window has not made it yet.
@@ -97,7 +104,17 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // What the window does once it holds no work (see holdsWork).
+    enum class PendingClose { none, whenClean, afterAsking };
+
     void buildContent();
+    // Each prompt counts as work while it is open; its end may let a pending close go ahead.
+    template <typename Result, typename... Arguments>
+    void countWhileOpen(std::function<Result(Arguments...)>& prompt);
+    void closeWhenSettled();
+    void closeWhenSettledLater();
+    void askUntilEditsSettled();
+    void discardToSavedState();
     // The browser engine starts with the first preview, a third of a second on the main thread:
     // a window being shown makes it once it has painted, so the user sees the window first.
     void makePreviewAfterFirstPaint();
@@ -133,7 +150,9 @@ private:
     QString m_filePath;
     bool m_dirty = false;
     bool m_settingText = false;
-    bool m_answeringQuit = false;
+    int m_openPrompts = 0;
+    QPointer<MarkdownPdfExport> m_pdfExport;
+    PendingClose m_pendingClose = PendingClose::none;
     Mode m_mode = Mode::split;
     QTimer m_debounce;
     SerialQueue m_renderQueue;

@@ -675,6 +675,7 @@ namespace quorvel {
     KEY(mdPdfExportPrintFailed) \
     KEY(mdPdfExportRendererEnded) \
     KEY(mdPdfExportTimedOut) \
+    KEY(mdPdfExportPartTimedOut) \
     KEY(mdPdfExportTooLarge) \
     KEY(mdOpenFailedFolderFormat) \
     KEY(mdOpenFailedTooLargeFormat) \

@@ -3,6 +3,7 @@
 #include "app/channel/MarkdownEditorMessage.h"
 #include "app/markdown/MarkdownWindow.h"
 #include "core/l10n/L10n.h"
+#include "support/FileContents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,16 +33,34 @@ class MarkdownEditorHostTest : public ::testing::Test {
 protected:
     MarkdownEditorHostTest()
     {
-        int ends[2];
-        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends);
         prompts.askToSave
             = [](QWidget*, const QString&, const QString&) { return MarkdownPrompts::Decision::cancel; };
         prompts.askToSaveBeforeQuit = [this](QWidget*, const QString&, const QString&) {
             ++quitQuestions;
-            return MarkdownPrompts::Decision::discard;
+            if (whileQuestionOpen)
+                whileQuestionOpen();
+            return quitDecision;
         };
-        prompts.alert = [](QWidget*, const QString&, const QString&) {};
+        prompts.alert = [this](QWidget*, const QString& message, const QString&) { alerts.append(message); };
         prompts.chooseOpenPath = MarkdownPrompts::dialogs().chooseOpenPath;
+        // The panel is answered once what happens while it is open has happened.
+        prompts.chooseSavePath = [this](QWidget*, const QString&) {
+            if (whileSavePanelOpen)
+                whileSavePanelOpen();
+            return nextSavePath;
+        };
+        connectOmbril();
+    }
+    ~MarkdownEditorHostTest() override { L10n::setCurrent(ResolvedAppLanguage::english); }
+
+    // A new editor host and its Ombril, greeted.
+    void connectOmbril()
+    {
+        replies.clear();
+        ombril.reset();
+        host.reset();
+        int ends[2];
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends);
         host = std::make_unique<MarkdownEditorHost>(ends[0], prompts);
         ombril = std::make_unique<LineChannel>(ends[1], MarkdownEditorMessage::maximumEncodedSize);
         QObject::connect(ombril.get(), &LineChannel::lineReceived, [this](const QByteArray& line) {
@@ -51,7 +70,6 @@ protected:
         });
         send(setup({}, MarkdownEditorMessage::protocolVersion));
     }
-    ~MarkdownEditorHostTest() override { L10n::setCurrent(ResolvedAppLanguage::english); }
 
     void send(const MarkdownEditorMessage& message) { ombril->send(message.encoded()); }
 
@@ -91,8 +109,24 @@ protected:
             [&](const QPushButton* button) { return button->text() == text; });
     }
 
+    // Ombril asks before it quits and leaves, without waiting for the answer (its wait for it is
+    // bounded).
+    void quitOmbril()
+    {
+        send({ Kind::askBeforeQuit });
+        ombril.reset();
+    }
+
+    // Events for up to a second, or until the host says the editor may end.
+    void runUnlessFinished() { QSignalSpy(host.get(), &MarkdownEditorHost::finished).wait(1000); }
+
     MarkdownPrompts prompts;
     int quitQuestions = 0;
+    MarkdownPrompts::Decision quitDecision = MarkdownPrompts::Decision::discard;
+    std::function<void()> whileQuestionOpen;
+    QString nextSavePath;
+    std::function<void()> whileSavePanelOpen;
+    QStringList alerts;
     std::unique_ptr<MarkdownEditorHost> host;
     std::unique_ptr<LineChannel> ombril;
     QList<MarkdownEditorMessage> replies;
@@ -170,6 +204,106 @@ TEST_F(MarkdownEditorHostTest, OnceTheQuitQuestionIsAnsweredTheWindowGoesWithOmb
 
     EXPECT_TRUE(finished.wait(5000));
     EXPECT_EQ(host->window(), nullptr);
+}
+
+// The user answers the quit question after Ombril, done waiting for it, has gone: the window
+// takes the answer, closes and the editor ends.
+TEST_F(MarkdownEditorHostTest, AnAnswerToTheQuitQuestionClosesTheWindowAndEndsTheEditor)
+{
+    QTemporaryDir folder;
+    struct Case {
+        const char* name;
+        MarkdownPrompts::Decision decision;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        { "Discard", MarkdownPrompts::Decision::discard, QByteArray() },
+        { "Save", MarkdownPrompts::Decision::save, "Typed before the quit" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connectOmbril();
+        quitQuestions = 0;
+        presentedWindow().editor().insertPlainText(QStringLiteral("Typed before the quit"));
+        nextSavePath = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(".md"));
+        quitDecision = c.decision;
+        QSignalSpy finished(host.get(), &MarkdownEditorHost::finished);
+        whileQuestionOpen = [&] {
+            ombril.reset();
+            runUnlessFinished();
+            EXPECT_TRUE(finished.isEmpty()) << "ended before the answer";
+        };
+
+        send({ Kind::askBeforeQuit });
+
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(10000));
+        EXPECT_EQ(quitQuestions, 1);
+        EXPECT_EQ(host->window(), nullptr);
+        EXPECT_EQ(fileContents(nextSavePath), c.written);
+        whileQuestionOpen = nullptr;
+    }
+}
+
+// Ombril quits while the editor prints a PDF, or while one of its file panels is open: what the
+// user asked for is carried out and its file written before the editor ends, whatever the state
+// of the text. Edited text is asked about once the panel is answered.
+TEST_F(MarkdownEditorHostTest, AnExportOrAFilePanelOpenAtTheQuitIsCarriedOutBeforeTheEditorEnds)
+{
+    QTemporaryDir folder;
+    struct Case {
+        const char* name;
+        bool edited;
+        bool exportsPdf;
+        bool quitsWithThePanelOpen;
+        int questions;
+    };
+    const Case cases[] = {
+        { "an export of clean text", false, true, false, 0 },
+        { "an export of edited text, discarded at the question", true, true, false, 1 },
+        { "an Export PDF panel", false, true, true, 0 },
+        { "a Save As panel of edited text", true, false, true, 0 },
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connectOmbril();
+        quitQuestions = 0;
+        alerts.clear();
+        MarkdownWindow& window = presentedWindow();
+        window.load(QStringLiteral("# Notes\n\nA page written before the quit.\n"), QString());
+        if (c.edited)
+            window.editor().insertPlainText(QStringLiteral("Typed. "));
+        nextSavePath
+            = folder.filePath(QStringLiteral("out%1.%2").arg(++number).arg(c.exportsPdf ? "pdf" : "md"));
+        QSignalSpy finished(host.get(), &MarkdownEditorHost::finished);
+        QByteArray writtenAtTheEnd;
+        QObject::connect(
+            host.get(), &MarkdownEditorHost::finished, [&] { writtenAtTheEnd = fileContents(nextSavePath); });
+        whileSavePanelOpen = [&] {
+            if (!c.quitsWithThePanelOpen)
+                return;
+            quitOmbril();
+            runUnlessFinished();
+            EXPECT_TRUE(finished.isEmpty()) << "ended with the panel open";
+        };
+
+        if (c.exportsPdf)
+            window.exportPDF();
+        else
+            window.saveAs();
+        if (!c.quitsWithThePanelOpen)
+            quitOmbril();
+
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000));
+        EXPECT_EQ(host->window(), nullptr);
+        EXPECT_EQ(quitQuestions, c.questions);
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+        if (c.exportsPdf)
+            EXPECT_TRUE(writtenAtTheEnd.startsWith("%PDF-")) << writtenAtTheEnd.left(16).toStdString();
+        else
+            EXPECT_EQ(writtenAtTheEnd, "Typed. # Notes\n\nA page written before the quit.\n");
+        whileSavePanelOpen = nullptr;
+    }
 }
 
 TEST_F(MarkdownEditorHostTest, OpenedFilesBecomeTheRecentFilesOmbrilKeeps)

@@ -429,7 +429,7 @@ TEST_F(MarkdownWindowTest, TheToolbarKeysWorkAfterALanguageChange)
     }
 }
 
-TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnswered)
+TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnsweredThenClosesTheWindow)
 {
     const QString bound = folder.filePath("bound.md");
     struct Case {
@@ -438,16 +438,17 @@ TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnswered)
         QList<MarkdownPrompts::Decision> answers;
         QStringList savePaths;
         QByteArray written;
+        QString shownAfter;
     };
     using D = MarkdownPrompts::Decision;
     const QList<Case> cases {
-        { "bound, saved", bound, { D::save }, {}, "old edit" },
-        { "bound, discarded", bound, { D::discard }, {}, "old" },
+        { "bound, saved", bound, { D::save }, {}, "old edit", "old edit" },
+        { "bound, discarded", bound, { D::discard }, {}, "old", "old" },
         // Save As cancelled: asked again, then saved under a name.
         { "untitled, saved", QString(), { D::save, D::save }, { QString(), folder.filePath("new.md") },
-            "edit" },
+            "edit", "edit" },
         { "untitled, discarded after a cancelled Save As", QString(), { D::save, D::discard }, { QString() },
-            QByteArray() },
+            QByteArray(), QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,22 +468,32 @@ TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnswered)
             EXPECT_TRUE(window->editor().toPlainText().endsWith("edit"));
             return answers.isEmpty() ? D::discard : answers.takeFirst();
         };
+        // The close question would answer Cancel: the window must go without asking it.
+        quitting.askToSave = [](QWidget*, const QString&, const QString&) {
+            ADD_FAILURE() << "asked again on the way out";
+            return D::cancel;
+        };
         window = std::make_unique<MarkdownWindow>(
             defaults, [](const QUrl&) {}, quitting);
+        window->present();
         if (!c.file.isEmpty()) {
             ASSERT_TRUE(window->openFile(c.file));
         }
         window->editor().moveCursor(QTextCursor::End);
         window->editor().insertPlainText(c.file.isEmpty() ? "edit" : " edit");
         QSignalSpy answered(window.get(), &MarkdownWindow::quitAnswered);
+        QSignalSpy closedClean(window.get(), &MarkdownWindow::closedClean);
         window->answerQuit();
         EXPECT_EQ(answered.size(), 1);
         EXPECT_TRUE(answers.isEmpty());
         EXPECT_TRUE(savePaths.isEmpty());
         EXPECT_EQ(fileContents(c.file.isEmpty() ? folder.filePath("new.md") : bound), c.written);
-        // Answered: the window goes on the way out without asking again (the close question's
-        // answer here would be Cancel).
-        EXPECT_TRUE(window->close());
+        // Answered: the window shows the saved state and goes.
+        EXPECT_EQ(closedClean.size(), 1);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(window->isDirty());
+        EXPECT_FALSE(window->windowTitle().endsWith(QStringLiteral(" — Edited")));
+        EXPECT_EQ(window->editor().toPlainText(), c.shownAfter);
     }
 }
 
@@ -669,19 +680,36 @@ TEST_F(MarkdownWindowTest, ARendererEndedFromOutsideDuringAnExportGivesTheAlertA
     EXPECT_EQ(alerts.size(), 1);
 }
 
-TEST_F(MarkdownWindowTest, AnExportStillRunningAtItsTimeLimitEndsThenWithTheAlert)
+TEST_F(MarkdownWindowTest, AnExportPastAPartsLimitOrItsOuterBoundEndsThenWithTheAlertNamingIt)
 {
     loadAndWait(QStringLiteral("# Notes\n\nA short page.\n"));
-    window->setPdfExportLimits({ MarkdownPdfPlan::maximumDocumentBytes, std::chrono::milliseconds(2) });
-    QElapsedTimer clock;
-    clock.start();
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        MarkdownPdfDeadlines::Limits time;
+        QString detail;
+    };
+    const QList<Case> cases {
+        { "a part", { milliseconds(2), milliseconds(900'000) },
+            QStringLiteral("A part of the page was not printed within 1 seconds.") },
+        { "the whole", { milliseconds(120'000), milliseconds(2) },
+            QStringLiteral("Printing did not finish within 1 minutes.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        alertDetails.clear();
+        window->setPdfExportLimits({ MarkdownPdfPlan::maximumDocumentBytes, c.time });
+        QElapsedTimer clock;
+        clock.start();
 
-    EXPECT_FALSE(exportedPdf("late.pdf"));
+        EXPECT_FALSE(exportedPdf("late.pdf"));
 
-    EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_EQ(alerts, QStringList { "Could not export PDF." });
-    EXPECT_EQ(alertDetails.value(0), QStringLiteral("Printing did not finish within 1 seconds."));
-    EXPECT_FALSE(QFile::exists(nextSavePath));
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(alerts, QStringList { "Could not export PDF." });
+        EXPECT_EQ(alertDetails.value(0), c.detail);
+        EXPECT_FALSE(QFile::exists(nextSavePath));
+    }
     window->setPdfExportLimits({});
     EXPECT_TRUE(exportedPdf("in-time.pdf"));
 }
