@@ -232,9 +232,9 @@ QList<QUrl> DesktopClipboard::readFileURLs()
     return files;
 }
 
-void DesktopClipboard::writeString(const QString& text)
+bool DesktopClipboard::writeString(const QString& text)
 {
-    writeText(text);
+    return writeText(text);
 }
 
 bool DesktopClipboard::writeImageData(const QByteArray& imageData)

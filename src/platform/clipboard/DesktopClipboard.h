@@ -55,7 +55,7 @@ public:
     std::optional<QString> readString() override;
     std::optional<QByteArray> readImageData() override;
     QList<QUrl> readFileURLs() override;
-    void writeString(const QString& text) override;
+    bool writeString(const QString& text) override;
     bool writeImageData(const QByteArray& imageData) override;
 
 private:
