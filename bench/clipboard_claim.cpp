@@ -11,7 +11,7 @@
 
 #include <xcb/xcb.h>
 
-#include <cstring>
+#include <cstdlib>
 
 using namespace quorvel;
 
@@ -39,7 +39,7 @@ public:
             XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         auto* reply
             = xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, 9, "CLIPBOARD"), nullptr);
-        m_clipboard = reply ? reply->atom : XCB_ATOM_NONE;
+        m_clipboard = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
         std::free(reply);
     }
     ~OtherClient() { xcb_disconnect(m_connection); }
