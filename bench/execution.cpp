@@ -88,7 +88,7 @@ public:
 class SilentClipboard final : public ClipboardAccessing {
 public:
     std::optional<QString> readString() override { return QStringLiteral("x"); }
-    void writeString(const QString&) override { }
+    bool writeString(const QString&) override { return true; }
     std::optional<QByteArray> readImageData() override { return QByteArray("img"); }
 };
 

@@ -174,6 +174,10 @@ void AnnotationWindow::copyAnnotatedImage()
     if (!png)
         return;
     emit pngCopyRequested(*png);
+}
+
+void AnnotationWindow::copyTaken()
+{
     m_toolbar->setStatus(L10n::tr(L10nKey::annotateCopied));
     emit annotationsCommitted(m_canvas->document());
     restoreFocus();

@@ -47,13 +47,16 @@ public:
     ScreenshotExportOptions exportOptions() const { return m_exportOptions; }
 
     void copyAnnotatedImage();
+    // The owner calls it once the clipboard took the copy: only then is the copy said and committed.
+    void copyTaken();
     // Opens the save dialog over the window and returns; the file is written when it is accepted.
     void saveAnnotatedImage();
     // What an accepted save dialog does with its path; true when the file was written.
     bool writeAnnotatedImage(const QString& path);
 
 signals:
-    // The owner puts PNG bytes on the clipboard as "image/png" and nothing else.
+    // The owner puts PNG bytes on the clipboard as "image/png" and nothing else, and calls
+    // copyTaken() when the clipboard took them.
     void pngCopyRequested(const QByteArray& png);
     // The owner gives the keyboard back to the application the editor was opened over.
     void focusRestoreRequested();

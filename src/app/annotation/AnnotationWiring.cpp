@@ -98,9 +98,10 @@ AnnotationWindow* AnnotationWiring::openEditor(const QImage& image,
     auto* editor = new AnnotationWindow(
         image, document, { .preferences = &m_services.settings().preferenceStore(), .alert = {} });
     const std::shared_ptr<ClipboardPasteboard> pasteboard = m_clipboardPlatform.pasteboard();
-    connect(editor, &AnnotationWindow::pngCopyRequested, this, [pasteboard](const QByteArray& png) {
-        if (pasteboard)
-            pasteboard->writeData({ { pngType, png } });
+    // A copy the clipboard refused is neither said nor committed (the clipboard logs it).
+    connect(editor, &AnnotationWindow::pngCopyRequested, this, [pasteboard, editor](const QByteArray& png) {
+        if (pasteboard && pasteboard->writeData({ { pngType, png } }))
+            editor->copyTaken();
     });
     if (focusReturnTarget) {
         AppWindowRouter* router = &m_services.router();

@@ -17,7 +17,6 @@
 #include "core/capture/CaptureDiagnostics.h"
 #include "core/capture/CaptureSuccessFeedbackController.h"
 #include "core/capture/RecentScreenCaptureStore.h"
-#include "core/clipboard/ClipboardPasteboard.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/PreferenceStore.h"
 #include "core/settings/SettingsModel.h"
@@ -125,13 +124,10 @@ CaptureWiring::OverlayFactory CaptureWiring::overlayControllers(
 
 void CaptureWiring::makeColorPicks()
 {
-    m_colorPicks = std::make_unique<ColorPickRequests>(m_capturePlatform.displayFreeze());
+    m_colorPicks = std::make_unique<ColorPickRequests>(
+        m_capturePlatform.displayFreeze(), m_clipboardPlatform.pasteboard());
     connect(m_colorPicks.get(), &ColorPickRequests::statusChanged, this,
         [this](const QString& text) { m_services.panel().setStatus(text, false); });
-    connect(m_colorPicks.get(), &ColorPickRequests::textCopyRequested, this, [this](const QString& text) {
-        if (const std::shared_ptr<ClipboardPasteboard> pasteboard = m_clipboardPlatform.pasteboard())
-            (void)pasteboard->writeText(text);
-    });
     connect(m_colorPicks.get(), &ColorPickRequests::receiptRequested, this,
         [](const QString& text, double seconds) {
             FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, seconds);

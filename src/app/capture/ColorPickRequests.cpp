@@ -4,9 +4,11 @@
 
 namespace quorvel {
 
-ColorPickRequests::ColorPickRequests(ColorPickerController::Freeze freeze, QObject* parent)
+ColorPickRequests::ColorPickRequests(
+    ColorPickerController::Freeze freeze, std::shared_ptr<ClipboardPasteboard> pasteboard, QObject* parent)
     : QObject(parent)
     , m_freeze(std::move(freeze))
+    , m_pasteboard(std::move(pasteboard))
 {
 }
 
@@ -34,8 +36,7 @@ void ColorPickRequests::finish(const ColorPickerController* picker,
     }
     if (outcome.error) {
         emit statusChanged(outcome.error->description());
-    } else if (outcome.hexText) {
-        emit textCopyRequested(*outcome.hexText);
+    } else if (outcome.hexText && m_pasteboard && m_pasteboard->writeText(*outcome.hexText)) {
         emit statusChanged(QStringLiteral("Copied: ") + *outcome.hexText);
         emit receiptRequested(outcome.hexText->trimmed(), receiptSeconds);
     }

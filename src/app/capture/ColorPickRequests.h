@@ -1,26 +1,30 @@
 #pragma once
 
 #include "app/capture/ColorPickerController.h"
+#include "core/clipboard/ClipboardPasteboard.h"
 #include "core/windows/FocusReturnTarget.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 namespace quorvel {
 
 // The pickColor action: one picker at a time. A request while one is open says "Color picker
-// is already active."; a pick is copied as text, said on the status line ("Copied: #RRGGBB")
-// and in a short receipt; a failure is said on the status line; a cancel says nothing. Every
-// request ends by handing the focus back. Main thread.
+// is already active."; a pick is copied as text, and once the clipboard took it said on the
+// status line ("Copied: #RRGGBB") and in a short receipt; a failure is said on the status line;
+// a cancel says nothing. Every request ends by handing the focus back. Main thread.
 class ColorPickRequests : public QObject {
     Q_OBJECT
 
 public:
     static constexpr double receiptSeconds = 2.4;
 
-    explicit ColorPickRequests(ColorPickerController::Freeze freeze, QObject* parent = nullptr);
+    // Without a pasteboard a pick is copied nowhere and said nowhere.
+    ColorPickRequests(ColorPickerController::Freeze freeze, std::shared_ptr<ClipboardPasteboard> pasteboard,
+        QObject* parent = nullptr);
 
     void pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget);
     // The open picker, or nothing.
@@ -28,7 +32,6 @@ public:
 
 signals:
     void statusChanged(const QString& text);
-    void textCopyRequested(const QString& text);
     void receiptRequested(const QString& text, double seconds);
     void focusRestoreRequested(const std::optional<FocusReturnTarget>& target);
 
@@ -37,6 +40,7 @@ private:
         const std::optional<FocusReturnTarget>& focusReturnTarget);
 
     ColorPickerController::Freeze m_freeze;
+    std::shared_ptr<ClipboardPasteboard> m_pasteboard;
     QPointer<ColorPickerController> m_picker;
 };
 

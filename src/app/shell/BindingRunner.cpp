@@ -71,10 +71,13 @@ void showFailure(const QPointer<BindingRunner>& runner, const Run& run, const Ac
 void showSuccess(const QPointer<BindingRunner>& runner, const Run& run, const ActionResult& result)
 {
     report(runner, &BindingRunner::succeeded, run.binding);
-    const QString summary = result.title + QStringLiteral(": ") + result.detail;
-    report(runner, &BindingRunner::statusChanged, summary);
     FloatingFeedbackPresenter& feedback = FloatingFeedbackPresenter::shared();
-    if (run.workingMessage)
+    const QString summary = result.title + QStringLiteral(": ") + result.detail;
+    // A text the clipboard refused is nothing to paste: no "copied" anywhere (the log has it).
+    report(runner, &BindingRunner::statusChanged, result.textNotCopied ? QString() : summary);
+    if (run.workingMessage && result.textNotCopied)
+        feedback.endWorking(QString(), 0);
+    else if (run.workingMessage)
         feedback.endWorking(QStringLiteral("✓ ") + (result.receipt ? result.receipt->message : summary),
             FeedbackTiming::receiptSeconds);
     else

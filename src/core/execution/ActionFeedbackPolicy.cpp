@@ -19,6 +19,8 @@ QString titleDetailSeparator()
 
 std::optional<ActionReceipt> successReceipt(const ActionBinding& binding, const ActionResult& result)
 {
+    if (result.textNotCopied)
+        return std::nullopt;
     if (result.receipt)
         return result.receipt;
     if (binding.kind != ActionBindingKind::builtInAction)

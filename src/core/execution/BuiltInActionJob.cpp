@@ -81,6 +81,12 @@ void BuiltInActionJob::deliver(ActionOutcome outcome)
             outcome = ActionFailure(ActionRegistryError::withReason(
                 ActionRegistryError::Case::screenCaptureFailed, L10nKey::actionErrorNoImageCaptured));
             break;
+        case StagedClipboard::Applied::textNotTaken: {
+            ActionResult notCopied = *outcome.result();
+            notCopied.textNotCopied = true;
+            outcome = std::move(notCopied);
+            break;
+        }
         case StagedClipboard::Applied::nothingStaged:
         case StagedClipboard::Applied::written:
             break;

@@ -155,9 +155,9 @@ ActionResult BuiltInActionRunner::finishCapturedScreenshot(
     // A picked colour wins over whatever action the overlay showed.
     if (result.pickedColorHex) {
         const QString& color = *result.pickedColorHex;
-        m_registry.clipboard->writeString(color);
-        return resultOf(L10nKey::actionTitleCopied, L10n::tr(L10nKey::actionDetailPickedColorFormat, color),
-            ActionReceiptFormatter::colorReceipt(color));
+        return copied(color,
+            resultOf(L10nKey::actionTitleCopied, L10n::tr(L10nKey::actionDetailPickedColorFormat, color),
+                ActionReceiptFormatter::colorReceipt(color)));
     }
     if (result.action == CaptureOverlayAction::copy) {
         if (!imageData || !m_registry.clipboard->writeImageData(*imageData))
@@ -200,9 +200,9 @@ ActionResult BuiltInActionRunner::finishCapturedScreenshot(
         if (isBlank(text))
             throw ActionRegistryError::withReason(
                 Case::textRecognitionFailed, L10nKey::actionErrorNoTextInScreenshot);
-        m_registry.clipboard->writeString(text);
-        return resultOf(L10nKey::actionTitleCopied, L10nKey::actionDetailRecognizedTextFromScreenshot,
-            ActionReceiptFormatter::recognizedTextReceipt(text));
+        return copied(text,
+            resultOf(L10nKey::actionTitleCopied, L10nKey::actionDetailRecognizedTextFromScreenshot,
+                ActionReceiptFormatter::recognizedTextReceipt(text)));
     }
     default:
         break;
@@ -218,9 +218,9 @@ ActionResult BuiltInActionRunner::recognizeClipboardImage() const
     const QString text = m_registry.recognizer->recognizeText(*image);
     if (isBlank(text))
         throw ActionRegistryError::withReason(Case::textRecognitionFailed, L10nKey::actionErrorNoTextInImage);
-    m_registry.clipboard->writeString(text);
-    return resultOf(L10nKey::actionTitleCopied, L10nKey::actionDetailRecognizedTextFromImage,
-        ActionReceiptFormatter::recognizedTextReceipt(text));
+    return copied(text,
+        resultOf(L10nKey::actionTitleCopied, L10nKey::actionDetailRecognizedTextFromImage,
+            ActionReceiptFormatter::recognizedTextReceipt(text)));
 }
 
 ActionResult BuiltInActionRunner::translateClipboardText() const
@@ -247,8 +247,7 @@ ActionResult BuiltInActionRunner::finishTranslation(
     const ActionReceipt receipt = ActionReceiptFormatter::recognizedTextReceipt(translation);
     // Newer clipboard content is never overwritten by a translation of older content.
     if (clipboardSnapshot == -1 || clipboardSnapshot == m_registry.clipboard->changeCount()) {
-        m_registry.clipboard->writeString(translation);
-        return resultOf(L10nKey::actionTitleCopied, detailKey, receipt);
+        return copied(translation, resultOf(L10nKey::actionTitleCopied, detailKey, receipt));
     }
     return resultOf(
         L10nKey::actionTitleTranslated, L10nKey::actionDetailClipboardChangedNotOverwritten, receipt);
@@ -298,12 +297,11 @@ ActionResult BuiltInActionRunner::scanQRCodeFromScreenshot() const
             Case::barcodeRecognitionFailed, L10nKey::actionErrorNoQRCodeInImage);
     // Copied only: nothing is opened, not even a URL.
     const QString joined = payloads.join(u'\n');
-    m_registry.clipboard->writeString(joined);
     const QString detail = payloads.size() == 1
         ? L10n::tr(L10nKey::actionDetailScannedQRText)
         : L10n::tr(L10nKey::actionDetailScannedQRValuesFormat, payloads.size());
-    return resultOf(
-        L10nKey::actionTitleCopied, detail, ActionReceiptFormatter::recognizedTextReceipt(joined));
+    return copied(joined,
+        resultOf(L10nKey::actionTitleCopied, detail, ActionReceiptFormatter::recognizedTextReceipt(joined)));
 }
 
 ActionResult BuiltInActionRunner::copyFilesAsMarkdownLinks() const
@@ -311,11 +309,10 @@ ActionResult BuiltInActionRunner::copyFilesAsMarkdownLinks() const
     const QList<QUrl> urls = m_registry.clipboard->readFileURLs();
     if (urls.isEmpty())
         throw ActionRegistryError(Case::clipboardNoFiles);
-    m_registry.clipboard->writeString(MarkdownLinkFormatter::markdown(urls));
     const QString detail = urls.size() == 1
         ? L10n::tr(L10nKey::actionDetailCopiedOneFileMarkdown)
         : L10n::tr(L10nKey::actionDetailCopiedFilesMarkdownFormat, urls.size());
-    return resultOf(L10nKey::actionTitleCopied, detail);
+    return copied(MarkdownLinkFormatter::markdown(urls), resultOf(L10nKey::actionTitleCopied, detail));
 }
 
 ActionResult BuiltInActionRunner::transformClipboardText(const QString& id) const
@@ -329,8 +326,13 @@ ActionResult BuiltInActionRunner::transformClipboardText(const QString& id) cons
     if (!transform)
         throw ActionRegistryError::unsupportedBuiltInAction(id);
     const QString output = transform->run(*text);
-    m_registry.clipboard->writeString(output);
-    return resultOf(L10nKey::actionTitleCopied, transform->detailKey);
+    return copied(output, resultOf(L10nKey::actionTitleCopied, transform->detailKey));
+}
+
+ActionResult BuiltInActionRunner::copied(const QString& text, ActionResult result) const
+{
+    result.textNotCopied = !m_registry.clipboard->writeString(text);
+    return result;
 }
 
 void BuiltInActionRunner::record(const CapturedScreenshot& captured) const

@@ -56,6 +56,8 @@ private:
     ActionResult copyFilesAsMarkdownLinks() const;
     ActionResult transformClipboardText(const QString& id) const;
 
+    // Writes `text` and returns `result`, marked when the clipboard did not take the text.
+    ActionResult copied(const QString& text, ActionResult result) const;
     void record(const CapturedScreenshot& captured) const;
 
     const ActionRegistry& m_registry;

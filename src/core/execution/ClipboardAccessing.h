@@ -17,8 +17,9 @@ public:
 
     // Throws transformFailed (invalid UTF-8) when the offered text is not well-formed UTF-8.
     virtual std::optional<QString> readString() = 0;
-    // Replaces the clipboard's contents with plain text.
-    virtual void writeString(const QString& text) = 0;
+    // Replaces the clipboard's contents with plain text; false when the desktop kept another
+    // owner's content.
+    virtual bool writeString(const QString& text) = 0;
     virtual std::optional<QByteArray> readImageData() { return std::nullopt; }
     // Replaces the clipboard's contents with an image; true on success.
     virtual bool writeImageData(const QByteArray& imageData) { return false; }

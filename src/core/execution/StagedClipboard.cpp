@@ -24,9 +24,10 @@ std::optional<QString> StagedClipboard::readString()
     return m_text;
 }
 
-void StagedClipboard::writeString(const QString& text)
+bool StagedClipboard::writeString(const QString& text)
 {
     m_pending = text;
+    return true;
 }
 
 bool StagedClipboard::writeImageData(const QByteArray& imageData)
@@ -45,8 +46,7 @@ StagedClipboard::Applied StagedClipboard::apply(ClipboardAccessing& clipboard) c
         return clipboard.writeImageData(image->data) ? Applied::written : Applied::failed;
     if (m_protectsWrites && m_changeCount != -1 && clipboard.changeCount() != m_changeCount)
         return Applied::keptForNewerContent;
-    clipboard.writeString(std::get<QString>(m_pending));
-    return Applied::written;
+    return clipboard.writeString(std::get<QString>(m_pending)) ? Applied::written : Applied::textNotTaken;
 }
 
 } // namespace quorvel

@@ -17,19 +17,21 @@ public:
         bool text = false;
         bool image = false;
     };
-    enum class Applied { nothingStaged, written, keptForNewerContent, failed };
+    enum class Applied { nothingStaged, written, keptForNewerContent, failed, textNotTaken };
 
     // Main thread. A read that throws is thrown again when the worker reads.
     StagedClipboard(ClipboardAccessing& clipboard, Reads reads);
 
     std::optional<QString> readString() override;
-    void writeString(const QString& text) override;
+    // Staged: true.
+    bool writeString(const QString& text) override;
     std::optional<QByteArray> readImageData() override { return m_image; }
     bool writeImageData(const QByteArray& imageData) override;
     int changeCount() override { return m_changeCount; }
 
     // Main thread, once the work is done. A text written by an action that read text is not
-    // written over what the user copied meanwhile.
+    // written over what the user copied meanwhile. An image the clipboard refused fails the
+    // run; a refused text only takes its success announcement away.
     Applied apply(ClipboardAccessing& clipboard) const;
 
 private:

@@ -16,6 +16,7 @@ public:
     static constexpr const char* clipboardImageSaveFailed = "Quorvel clipboard image save failed: ";
     static constexpr const char* clipboardOrphanCleanupFailed
         = "Quorvel clipboard orphan image cleanup failed: ";
+    static constexpr const char* clipboardWriteNotTaken = "Quorvel clipboard write not taken: ";
     static constexpr const char* clipboardOrphanScanFailed = "Quorvel clipboard orphan scan failed: ";
     static constexpr const char* bootstrapSmokeFailed = "Quorvel bootstrap smoke failed: ";
     static constexpr const char* moduleUnavailable = "Quorvel module unavailable: ";

@@ -2,13 +2,13 @@
 
 #include "core/execution/ActionRegistryError.h"
 #include "core/execution/UnicodeText.h"
+#include "core/foundation/SystemLog.h"
 #include "core/l10n/L10n.h"
 #include "platform/x11/X11ClipboardClaim.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -25,17 +25,6 @@ const QString plainTextType = QStringLiteral("text/plain");
 // Asked for by this name, Qt's X11 clipboard hands over the owner's bytes undecoded; "text/plain"
 // comes back already decoded, malformed sequences replaced.
 const QString utf8TextTypes[] = { QStringLiteral("text/plain;charset=utf-8") };
-constexpr int claimRetryMilliseconds = 500;
-constexpr int claimRetryStepMilliseconds = 1;
-
-QList<std::pair<QString, QByteArray>> representationsOf(const QMimeData& content)
-{
-    QList<std::pair<QString, QByteArray>> representations;
-    for (const QString& mimeType : content.formats())
-        representations.append({ mimeType, content.data(mimeType) });
-    return representations;
-}
-
 } // namespace
 
 QClipboard* DesktopClipboard::applicationClipboard()
@@ -45,12 +34,16 @@ QClipboard* DesktopClipboard::applicationClipboard()
 }
 
 DesktopClipboard::DesktopClipboard(QClipboard* clipboard, QObject* parent)
+    : DesktopClipboard(clipboard, std::make_unique<X11ClipboardClaim>(), parent)
+{
+}
+
+DesktopClipboard::DesktopClipboard(
+    QClipboard* clipboard, std::unique_ptr<ClipboardClaim> claim, QObject* parent)
     : QObject(parent)
     , m_clipboard(clipboard)
+    , m_claim(std::move(claim))
 {
-    m_claimRetry.setSingleShot(true);
-    m_claimRetry.setInterval(claimRetryStepMilliseconds);
-    connect(&m_claimRetry, &QTimer::timeout, this, &DesktopClipboard::retryClaim);
     if (!m_clipboard)
         return;
     connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
@@ -59,13 +52,24 @@ DesktopClipboard::DesktopClipboard(QClipboard* clipboard, QObject* parent)
     });
 }
 
+DesktopClipboard::~DesktopClipboard() = default;
+
 void DesktopClipboard::selectionChanged()
 {
+    if (m_offering)
+        return;
+    if (m_lastWrite && !m_clipboard->ownsClipboard() && m_claim->holds()) {
+        // Qt dropped what we wrote on late news of an older claim by another owner, which ours
+        // had already overtaken: the clipboard is still ours, so the same content is offered again.
+        offer(m_lastWrite);
+        return;
+    }
     // Qt may report our own write once more after it returned; that change is already counted.
     if (m_ownWriteUnreported && !m_writing && m_clipboard->ownsClipboard()) {
         m_ownWriteUnreported = false;
         return;
     }
+    m_lastWrite = nullptr;
     m_ownWriteUnreported = false;
     countChange();
 }
@@ -125,64 +129,55 @@ QList<QUrl> DesktopClipboard::urls() const
 
 bool DesktopClipboard::writeText(const QString& text)
 {
-    auto* content = new QMimeData;
-    content->setText(text);
-    return write(content);
+    return write([text] {
+        auto* content = new QMimeData;
+        content->setText(text);
+        return content;
+    });
 }
 
 bool DesktopClipboard::writeData(const QList<std::pair<QString, QByteArray>>& representations)
 {
     if (representations.isEmpty())
         return false;
-    auto* content = new QMimeData;
-    for (const auto& [mimeType, bytes] : representations)
-        content->setData(mimeType, bytes);
-    return write(content);
+    return write([representations] {
+        auto* content = new QMimeData;
+        for (const auto& [mimeType, bytes] : representations)
+            content->setData(mimeType, bytes);
+        return content;
+    });
 }
 
-bool DesktopClipboard::write(QMimeData* content)
+bool DesktopClipboard::write(const ContentMaker& make)
 {
-    if (!m_clipboard) {
-        delete content;
+    if (!m_clipboard)
         return false;
-    }
-    m_claimRetry.stop(); // a newer write supersedes the one still being claimed
     const qint64 before = m_changeCount;
-    const QList<std::pair<QString, QByteArray>> representations = representationsOf(*content);
     m_writing = true;
-    m_clipboard->setMimeData(content, QClipboard::Clipboard); // the clipboard owns it now
-    // Off X11 the platform keeps the content in-process, which is the write.
-    bool claimed = X11ClipboardClaim::applicationOwnsClipboard().value_or(true);
-    // A claim stamped with a stale server time is ignored by the X server; once Qt has seen a
-    // fresh time the same claim goes through, so it is made again from the event loop.
-    if (!claimed && X11ClipboardClaim::requestFreshServerTime()) {
-        m_unclaimed = representations;
-        m_claimDeadline = QDeadlineTimer(claimRetryMilliseconds);
-        m_claimRetry.start();
-        claimed = true;
-    }
+    m_lastWrite = nullptr;
+    m_clipboard->setMimeData(make(), QClipboard::Clipboard); // the clipboard owns it now
+    const bool claimed = m_claim->settle();
     m_writing = false;
+    if (claimed)
+        m_lastWrite = make;
     if (m_changeCount == before) {
         // Every change comes with its notice: the history looks at the clipboard then only.
         countChange();
         m_ownWriteUnreported = true;
     }
+    if (!claimed)
+        SystemLog::write(
+            SystemLog::clipboardWriteNotTaken, QStringLiteral("the desktop kept another owner's content"));
     return claimed;
 }
 
-void DesktopClipboard::retryClaim()
+void DesktopClipboard::offer(const ContentMaker& make)
 {
-    auto* again = new QMimeData;
-    for (const auto& [mimeType, bytes] : std::as_const(m_unclaimed))
-        again->setData(mimeType, bytes);
-    m_writing = true;
-    m_clipboard->setMimeData(again, QClipboard::Clipboard);
-    m_writing = false;
-    if (X11ClipboardClaim::applicationOwnsClipboard().value_or(true) || m_claimDeadline.hasExpired()) {
-        m_unclaimed.clear();
-        return;
-    }
-    m_claimRetry.start();
+    m_offering = true;
+    m_clipboard->setMimeData(make(), QClipboard::Clipboard);
+    if (!m_claim->settle())
+        m_lastWrite = nullptr;
+    m_offering = false;
 }
 
 int DesktopClipboard::changeCount()
@@ -237,9 +232,9 @@ QList<QUrl> DesktopClipboard::readFileURLs()
     return files;
 }
 
-void DesktopClipboard::writeString(const QString& text)
+bool DesktopClipboard::writeString(const QString& text)
 {
-    writeText(text);
+    return writeText(text);
 }
 
 bool DesktopClipboard::writeImageData(const QByteArray& imageData)
@@ -276,11 +271,13 @@ bool DesktopClipboard::writeImageDataDirect(const QByteArray& imageData)
     const QImage image = QImage::fromData(imageData);
     if (image.isNull())
         return false;
-    auto* content = new QMimeData;
-    content->setImageData(image);
-    if (imageData.startsWith("\x89PNG"))
-        content->setData(pngType, imageData);
-    return write(content);
+    return write([image, imageData] {
+        auto* content = new QMimeData;
+        content->setImageData(image);
+        if (imageData.startsWith("\x89PNG"))
+            content->setData(pngType, imageData);
+        return content;
+    });
 }
 
 } // namespace quorvel

@@ -2,11 +2,12 @@
 
 #include "core/clipboard/ClipboardPasteboard.h"
 #include "core/execution/ClipboardAccessing.h"
+#include "platform/clipboard/ClipboardClaim.h"
 
-#include <QDeadlineTimer>
 #include <QObject>
-#include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QClipboard;
@@ -17,9 +18,10 @@ namespace quorvel {
 // The X11 CLIPBOARD selection through QClipboard, for both the clipboard history and the
 // actions, with one change count. X11 keeps none, so every change Qt reports is counted (our own
 // writes included), and a write is counted at once so that the count is current right after it
-// returns. A claim the X server ignored is made again from the event loop for a short while;
-// the write counts as made meanwhile. Which copies the history keeps (the concealed and transient markers) is
-// decided by the history from the offered types.
+// returns. A write is made only once the desktop took it as ours (ClipboardClaim), which is
+// settled before the write returns; one it kept refusing is reported as not made, and logged.
+// Which copies the history keeps (the concealed and transient markers) is decided by the
+// history from the offered types.
 //
 // Main thread only: a long action reads and writes it there, around its worker.
 //
@@ -32,8 +34,10 @@ public:
     // The application's clipboard, or none when no GUI application runs.
     static QClipboard* applicationClipboard();
 
-    // Made on the main thread.
+    // Made on the main thread; its writes are settled by the X11 claim.
     explicit DesktopClipboard(QClipboard* clipboard, QObject* parent = nullptr);
+    DesktopClipboard(QClipboard* clipboard, std::unique_ptr<ClipboardClaim> claim, QObject* parent = nullptr);
+    ~DesktopClipboard() override;
 
     // The history's view; main thread only. (`changeCount() const` is the history's count, the
     // non-const one below the same count as actions see it.)
@@ -51,7 +55,7 @@ public:
     std::optional<QString> readString() override;
     std::optional<QByteArray> readImageData() override;
     QList<QUrl> readFileURLs() override;
-    void writeString(const QString& text) override;
+    bool writeString(const QString& text) override;
     bool writeImageData(const QByteArray& imageData) override;
 
 private:
@@ -63,8 +67,10 @@ private:
     };
 
     const QMimeData* offered() const;
-    bool write(QMimeData* content);
-    void retryClaim();
+    // Makes the content anew each time: Qt takes and deletes what it is given.
+    using ContentMaker = std::function<QMimeData*()>;
+    bool write(const ContentMaker& make);
+    void offer(const ContentMaker& make);
     void selectionChanged();
     void countChange();
 
@@ -78,10 +84,10 @@ private:
     bool m_ownWriteUnreported = false;
     bool m_writing = false;
     std::function<void()> m_notice;
-    // A write the X server has not granted yet, made again in steps until it is or time is up.
-    QList<std::pair<QString, QByteArray>> m_unclaimed;
-    QDeadlineTimer m_claimDeadline;
-    QTimer m_claimRetry;
+    std::unique_ptr<ClipboardClaim> m_claim;
+    // What the clipboard holds while it is our own write: the bytes are shared with Qt's copy.
+    ContentMaker m_lastWrite;
+    bool m_offering = false;
 };
 
 } // namespace quorvel

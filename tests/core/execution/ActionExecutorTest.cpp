@@ -1,6 +1,7 @@
 #include "core/execution/ActionExecutor.h"
 #include "FakeServices.h"
 #include "LanguageScope.h"
+#include "core/execution/ActionFeedbackPolicy.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -87,6 +88,31 @@ TEST_F(ActionExecutorTest, OrdinaryBindingsCompleteBeforeExecuteReturns)
     ASSERT_EQ(recorder.outcomes.size(), 2);
     EXPECT_TRUE(recorder.outcomes[1].failure()->isRegistryError(Case::clipboardEmpty));
     EXPECT_EQ(recorder.starts, 0);
+}
+
+TEST_F(ActionExecutorTest, ATextTheClipboardRefusedEndsTheRunWithoutASuccessReceipt)
+{
+    world.clipboard->textWritesSucceed = false;
+    ActionExecutor executor(gatedRegistry());
+    const struct {
+        const char* id;
+        bool waits;
+    } cases[] = { { "cleanClipboardText", false }, { "ocrClipboardImage", true } };
+    for (const auto& testCase : cases) {
+        Recorder recorder;
+        const ActionBinding run = builtIn(testCase.id);
+        ASSERT_TRUE(executor.execute(run, recorder.start(), recorder.completion())) << testCase.id;
+        if (testCase.waits) {
+            recognizer->gate.set_value();
+            waitForOutcomes(recorder, 1);
+        }
+        ASSERT_EQ(recorder.outcomes.size(), 1) << testCase.id;
+        const ActionResult* result = recorder.outcomes[0].result();
+        ASSERT_TRUE(result) << testCase.id;
+        EXPECT_TRUE(result->textNotCopied) << testCase.id;
+        EXPECT_EQ(ActionFeedbackPolicy::successReceipt(run, *result), std::nullopt) << testCase.id;
+    }
+    EXPECT_EQ(world.clipboard->writes, 0);
 }
 
 TEST_F(ActionExecutorTest, OneLongRunAtATimeWhileOrdinaryRunsGoOn)

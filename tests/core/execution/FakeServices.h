@@ -36,16 +36,20 @@ public:
     int count = 0;
     int writes = 0;
     bool imageWritesSucceed = true;
+    bool textWritesSucceed = true;
     bool hasChangeCount = true;
     std::function<void()> onChangeCountRead; // lets a test change the clipboard mid-run
 
     std::optional<QString> readString() override { return text; }
-    void writeString(const QString& value) override
+    bool writeString(const QString& value) override
     {
+        if (!textWritesSucceed)
+            return false;
         text = value;
         image.reset();
         ++count;
         ++writes;
+        return true;
     }
     std::optional<QByteArray> readImageData() override { return image; }
     bool writeImageData(const QByteArray& data) override

@@ -73,6 +73,7 @@ struct RecordingPreferences : PreferenceStore {
 struct Editor {
     RecordingPreferences preferences;
     QList<QByteArray> copied;
+    bool clipboardTakesCopies = true;
     QStringList alerts;
     int focusReturns = 0;
     std::unique_ptr<AnnotationWindow> window;
@@ -92,8 +93,12 @@ struct Editor {
                 .alert = [this](const QString& message,
                              const QString& informative) { alerts.append(message + " / " + informative); },
             });
-        QObject::connect(window.get(), &AnnotationWindow::pngCopyRequested, window.get(),
-            [this](const QByteArray& png) { copied.append(png); });
+        QObject::connect(
+            window.get(), &AnnotationWindow::pngCopyRequested, window.get(), [this](const QByteArray& png) {
+                copied.append(png);
+                if (clipboardTakesCopies)
+                    window->copyTaken();
+            });
         QObject::connect(
             window.get(), &AnnotationWindow::focusRestoreRequested, window.get(), [this] { ++focusReturns; });
         committed = std::make_unique<QSignalSpy>(window.get(), &AnnotationWindow::annotationsCommitted);
@@ -157,6 +162,15 @@ TEST(AnnotationWindow, CopyPutsTheAnnotatedPictureOnTheClipboardAndCommits)
     editor.toolbar().copyButton()->click();
     EXPECT_EQ(pngSize(editor.copied.last()), QSize(356, 256)) << "the shadow's margin";
     EXPECT_EQ(editor.committed->size(), 2);
+
+    // A copy the clipboard refused is neither said nor committed, and keeps the keyboard.
+    editor.clipboardTakesCopies = false;
+    editor.toolbar().setStatus(QString());
+    editor.toolbar().copyButton()->click();
+    EXPECT_EQ(editor.copied.size(), 3);
+    EXPECT_EQ(editor.status(), QString());
+    EXPECT_EQ(editor.committed->size(), 2);
+    EXPECT_EQ(editor.focusReturns, 2);
 }
 
 TEST(AnnotationWindow, CopyWhileTypingIncludesTheTypedText)

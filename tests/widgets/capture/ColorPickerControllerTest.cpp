@@ -1,6 +1,7 @@
 #include "app/capture/ColorPickerController.h"
 #include "app/capture/ColorPickRequests.h"
 #include "core/capture/CaptureDisplaySnapshotError.h"
+#include "core/clipboard/ClipboardTestSupport.h"
 #include "support/RenderLanguages.h"
 #include "widgets/editor/PickerEvents.h"
 
@@ -173,13 +174,12 @@ TEST(ColorPickerController, DrawsTheCrosshairOnThePointerAndTheColourBesideItAwa
 
 TEST(ColorPickRequests, OnePickerAtATimeAndAPickIsCopiedSaidAndReceipted)
 {
-    QStringList said, copied, receipts;
+    QStringList said, receipts;
     QList<std::optional<FocusReturnTarget>> focusReturns;
-    ColorPickRequests requests(gradientDisplays);
+    const auto pasteboard = std::make_shared<quorvel::testing::FakePasteboard>();
+    ColorPickRequests requests(gradientDisplays, pasteboard);
     QObject::connect(&requests, &ColorPickRequests::statusChanged, &requests,
         [&](const QString& text) { said.append(text); });
-    QObject::connect(&requests, &ColorPickRequests::textCopyRequested, &requests,
-        [&](const QString& text) { copied.append(text); });
     QObject::connect(&requests, &ColorPickRequests::receiptRequested, &requests,
         [&](const QString& text, double seconds) { receipts.append(text + " " + QString::number(seconds)); });
     QObject::connect(&requests, &ColorPickRequests::focusRestoreRequested, &requests,
@@ -201,7 +201,8 @@ TEST(ColorPickRequests, OnePickerAtATimeAndAPickIsCopiedSaidAndReceipted)
     }
     pickertest::mouse(picker->views().back().get(), QEvent::MouseButtonPress, QPoint(255, 1));
     EXPECT_FALSE(requests.activePicker());
-    EXPECT_EQ(copied, QStringList { "#FF014D" });
+    EXPECT_EQ(pasteboard->text(), QStringLiteral("#FF014D"));
+    const qint64 copies = pasteboard->changeCount();
     EXPECT_EQ(said.last(), QStringLiteral("Copied: #FF014D"));
     EXPECT_EQ(receipts, QStringList { "#FF014D 2.4" });
     EXPECT_EQ(focusReturns, (QList<std::optional<FocusReturnTarget>> { std::nullopt, editor }));
@@ -210,24 +211,34 @@ TEST(ColorPickRequests, OnePickerAtATimeAndAPickIsCopiedSaidAndReceipted)
     requests.pickColor(editor);
     ASSERT_TRUE(requests.activePicker());
     pickertest::press(requests.activePicker()->views().back().get(), Qt::Key_Escape);
-    EXPECT_EQ(copied.size(), 1);
+    EXPECT_EQ(pasteboard->changeCount(), copies);
     EXPECT_EQ(said.size(), 2);
     EXPECT_EQ(focusReturns.size(), 3);
+
+    // A pick the clipboard refused is not said to be copied; the focus still goes back.
+    pasteboard->refuseWrites = true;
+    requests.pickColor(editor);
+    ASSERT_TRUE(requests.activePicker());
+    pickertest::mouse(requests.activePicker()->views().back().get(), QEvent::MouseButtonPress, QPoint(10, 1));
+    EXPECT_FALSE(requests.activePicker());
+    EXPECT_EQ(said.size(), 2);
+    EXPECT_EQ(receipts.size(), 1);
+    EXPECT_EQ(focusReturns.size(), 4);
 }
 
 TEST(ColorPickRequests, AFailureIsSaidOnTheStatusLine)
 {
     QStringList said;
     int focusReturns = 0;
-    ColorPickRequests requests([] { return CaptureDisplaySnapshotSet(); });
+    const auto pasteboard = std::make_shared<quorvel::testing::FakePasteboard>();
+    ColorPickRequests requests([] { return CaptureDisplaySnapshotSet(); }, pasteboard);
     QObject::connect(&requests, &ColorPickRequests::statusChanged, &requests,
         [&](const QString& text) { said.append(text); });
-    QObject::connect(&requests, &ColorPickRequests::textCopyRequested, &requests,
-        [](const QString&) { ADD_FAILURE() << "nothing to copy"; });
     QObject::connect(&requests, &ColorPickRequests::focusRestoreRequested, &requests,
         [&](const std::optional<FocusReturnTarget>&) { ++focusReturns; });
     requests.pickColor(std::nullopt);
     EXPECT_FALSE(requests.activePicker());
     EXPECT_EQ(said, QStringList { "Could not identify the display for color picking." });
     EXPECT_EQ(focusReturns, 1);
+    EXPECT_EQ(pasteboard->text(), std::nullopt) << "nothing to copy";
 }

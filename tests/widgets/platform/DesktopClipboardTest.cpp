@@ -1,6 +1,7 @@
 #include "platform/clipboard/DesktopClipboard.h"
 #include "core/clipboard/ClipboardCapturePolicy.h"
 #include "core/execution/StagedClipboard.h"
+#include "core/foundation/SystemLog.h"
 #include "support/EventWait.h"
 
 #include <QApplication>
@@ -51,6 +52,31 @@ TEST_F(DesktopClipboardFixture, AnActionsWriteIsAnnouncedToTheHistory)
     clipboard.writeString(QStringLiteral("recognized text"));
     EXPECT_TRUE(processEventsUntil([&] { return notices > 0; }));
     EXPECT_EQ(clipboard.text(), QStringLiteral("recognized text"));
+}
+
+// A desktop that keeps another owner's content whatever is written.
+struct RefusedClaim final : ClipboardClaim {
+    bool settle() override { return false; }
+    bool holds() override { return false; }
+};
+
+TEST(DesktopClipboardRefused, NoWriteIsReportedAsMadeAndEachRefusalIsLogged)
+{
+    QStringList log;
+    SystemLog::setSink([&](const QString& line) { log.append(line); });
+    DesktopClipboard clipboard(QApplication::clipboard(), std::make_unique<RefusedClaim>());
+    const ClipboardPasteboard& history = clipboard;
+    const qint64 count = history.changeCount();
+    EXPECT_FALSE(clipboard.writeText(QStringLiteral("history entry")));
+    EXPECT_FALSE(clipboard.writeData({ { QStringLiteral("text/uri-list"), "file:///tmp/a\r\n" } }));
+    EXPECT_FALSE(clipboard.writeImageData(png(4, 4)));
+    clipboard.writeString(QStringLiteral("recognized text"));
+    SystemLog::setSink({});
+    EXPECT_EQ(log.size(), 4);
+    for (const QString& line : std::as_const(log))
+        EXPECT_TRUE(line.startsWith(QLatin1String(SystemLog::clipboardWriteNotTaken))) << line.toStdString();
+    // What the toolkit was handed still counts as a change, so the history looks again.
+    EXPECT_GT(history.changeCount(), count);
 }
 
 TEST(DesktopClipboardWithoutDisplay, OffersNothingRefusesWritesAndKeepsItsCount)

@@ -4,17 +4,42 @@
 #include "core/execution/ActionRegistryError.h"
 #include "core/execution/ClipboardTextTransforms.h"
 #include "platform/clipboard/DesktopClipboard.h"
+#include "platform/x11/X11Properties.h"
 #include "platform/x11/X11WindowArranger.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
+
+namespace {
+
+// Who owns the clipboard, asked of the server without letting Qt handle a single event, which
+// would bring its idea of the server time up to date.
+enum class ClipboardOwner { none, thisProcess, another };
+
+ClipboardOwner clipboardOwner()
+{
+    const std::optional<X11Properties> x11 = X11Properties::ofApplication();
+    const auto reply = xcbReply(xcb_get_selection_owner_reply, x11->connection(),
+        xcb_get_selection_owner(x11->connection(), x11->atom("CLIPBOARD")));
+    if (!reply || reply->owner == XCB_WINDOW_NONE)
+        return ClipboardOwner::none;
+    const xcb_setup_t* setup = xcb_get_setup(x11->connection());
+    return (reply->owner & ~setup->resource_id_mask) == setup->resource_id_base ? ClipboardOwner::thisProcess
+                                                                                : ClipboardOwner::another;
+}
+
+} // namespace
 
 TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
 {
@@ -35,6 +60,34 @@ TEST(DesktopClipboard, TransformsTheRealClipboardInAnXclipRoundTrip)
                   { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
                   .output,
         "hello world");
+}
+
+TEST(DesktopClipboard, AWriteRightAfterAnotherApplicationsCopyIsOursWhenItReturns)
+{
+    QTemporaryDir folder;
+    QFile theirs(folder.filePath(QStringLiteral("theirs.txt")));
+    ASSERT_TRUE(theirs.open(QIODevice::WriteOnly) && theirs.write("theirs") == 6);
+    theirs.close();
+    DesktopClipboard clipboard(QApplication::clipboard());
+    ASSERT_TRUE(clipboard.writeText(QStringLiteral("ours before")));
+    QProcess xclip; // in the foreground, serving until the selection is taken from it
+    xclip.start(QStringLiteral("xclip"),
+        { QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+            theirs.fileName() });
+    // No event reaches Qt meanwhile: the last server time it saw is older than xclip's claim.
+    const QDeadlineTimer deadline(x11kit::defaultTimeoutMs);
+    while (clipboardOwner() != ClipboardOwner::another && !deadline.hasExpired())
+        QThread::msleep(2);
+    ASSERT_EQ(clipboardOwner(), ClipboardOwner::another);
+
+    EXPECT_TRUE(clipboard.writeText(QStringLiteral("ours after")));
+    EXPECT_EQ(clipboardOwner(), ClipboardOwner::thisProcess);
+    EXPECT_TRUE(xclip.waitForFinished(x11kit::defaultTimeoutMs)) << "xclip kept the selection";
+    // Qt, handling the news of xclip's claim only now, still serves what was written last.
+    EXPECT_EQ(x11kit::runTool(QStringLiteral("xclip"),
+                  { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
+                  .output,
+        "ours after");
 }
 
 TEST(DesktopClipboard, RefusesTextThatIsNotUTF8AndLeavesTheBytesAsTheyWere)
