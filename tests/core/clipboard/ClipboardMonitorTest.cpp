@@ -341,6 +341,36 @@ TEST_F(ClipboardMonitorTest, ClearingDuringAnImageCaptureDropsItAndItsFile)
     EXPECT_TRUE(QDir(assetsPath()).entryList(QDir::Files).isEmpty());
 }
 
+// The quit's flush arrives while copies are still on their way: one being prepared behind a slow
+// image, one whose notice has not been read yet. What it reports is a file holding them all.
+TEST_F(ClipboardMonitorTest, AFlushTakesInEveryCopyNoticedBeforeItEvenOneStillBeingPrepared)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    ClipboardMonitor::Configuration configuration = withFile();
+    const ClipboardImageProcessor live = ClipboardImageProcessor::live();
+    configuration.imageProcessor = { [live, released](const QByteArray& data, ClipboardImageFormat format) {
+        released.wait();
+        return live.process(data, format);
+    } };
+    auto monitor = makeMonitor(configuration);
+    monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
+    copy({ { "image/png", encodedImage(12, 12, "png") } });
+    copyText("being prepared");
+    pasteboard.offerText("noticed, not read yet");
+    std::optional<ClipboardHistoryPersistence::Outcome> flushed;
+    monitor->flush([&flushed](ClipboardHistoryPersistence::Outcome outcome) { flushed = outcome; });
+    release.set_value();
+    ASSERT_TRUE(waitUntil([&] { return flushed.has_value(); }));
+    EXPECT_TRUE(flushed->ok);
+    const std::optional<ClipboardEntryList> saved = ClipboardHistoryCodec::decode(readAll(historyPath()));
+    ASSERT_TRUE(saved);
+    QStringList kinds;
+    for (const ClipboardEntry& entry : *saved)
+        kinds.append(entry.kind == ClipboardItemKind::image ? QStringLiteral("image") : entry.content);
+    EXPECT_EQ(kinds, QStringList({ "noticed, not read yet", "being prepared", "image" }));
+}
+
 TEST_F(ClipboardMonitorTest, SwitchingOffDropsWhatIsInFlightAndWhatWasCopiedMeanwhile)
 {
     auto monitor = makeMonitor(withFile());
