@@ -43,6 +43,15 @@ protected:
             ASSERT_TRUE(waitUntil([&] { return done; }));
         }
     }
+    // The live processor, whose images stay in flight until `released` is set.
+    static ClipboardImageProcessor heldUntil(std::shared_future<void> released)
+    {
+        const ClipboardImageProcessor live = ClipboardImageProcessor::live();
+        return { [live, released](const QByteArray& data, ClipboardImageFormat format) {
+            released.wait();
+            return live.process(data, format);
+        } };
+    }
     void tick() { timer->tick(); }
     // Another application copies; the change notice is delivered before anything else happens.
     void copy(std::map<QString, QByteArray> representations)
@@ -323,13 +332,8 @@ TEST_F(ClipboardMonitorTest, WithoutAFileTextsLiveInMemoryAndImagesAreNotRecorde
 TEST_F(ClipboardMonitorTest, ClearingDuringAnImageCaptureDropsItAndItsFile)
 {
     std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
     ClipboardMonitor::Configuration configuration = withFile();
-    const ClipboardImageProcessor live = ClipboardImageProcessor::live();
-    configuration.imageProcessor = { [live, released](const QByteArray& data, ClipboardImageFormat format) {
-        released.wait(); // the capture is in flight until the test lets it go
-        return live.process(data, format);
-    } };
+    configuration.imageProcessor = heldUntil(release.get_future().share());
     auto monitor = makeMonitor(configuration);
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
     copyText("pinned text");
@@ -346,13 +350,8 @@ TEST_F(ClipboardMonitorTest, ClearingDuringAnImageCaptureDropsItAndItsFile)
 TEST_F(ClipboardMonitorTest, AFlushTakesInEveryCopyNoticedBeforeItEvenOneStillBeingPrepared)
 {
     std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
     ClipboardMonitor::Configuration configuration = withFile();
-    const ClipboardImageProcessor live = ClipboardImageProcessor::live();
-    configuration.imageProcessor = { [live, released](const QByteArray& data, ClipboardImageFormat format) {
-        released.wait();
-        return live.process(data, format);
-    } };
+    configuration.imageProcessor = heldUntil(release.get_future().share());
     auto monitor = makeMonitor(configuration);
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
     copy({ { "image/png", encodedImage(12, 12, "png") } });

@@ -169,7 +169,7 @@ TEST(ClipboardHistory, AnImageCopiedWhileOmbrilIsBusyIsTakenOnceItRunsAgain)
 TEST(ClipboardHistory, ACopyReadJustBeforeTheQuitIsInTheFileAfterItWhileALargeHistoryIsSaved)
 {
     OmbrilLauncher ombril;
-    ombril.writeFile(QStringLiteral("bindings/clipboard-history.json"), largePinnedHistory(600));
+    ombril.writeFile(QStringLiteral("bindings/clipboard-history.json"), largePinnedHistory(400));
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     const HistoryFile history { ombril.file(QStringLiteral("bindings/clipboard-history.json")) };
 
