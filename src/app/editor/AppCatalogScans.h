@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/foundation/SerialQueue.h"
 #include "core/panel/AppSearchIndex.h"
 #include "core/panel/InstalledApp.h"
 
 #include <QObject>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -15,9 +15,9 @@ namespace quorvel {
 class InstalledAppCatalogCache;
 
 // The application pickers' scans of the installed applications and their search index, off the
-// main thread on a pool of this object's own. A scan fills the catalogue cache even when the
-// picker that asked has gone by then. Its end waits for a scan that runs (the local application
-// folders: short). Main thread.
+// main thread, one after another, on a queue of this object's own. A scan fills the catalogue
+// cache even when the picker that asked has gone by then. A scan holds none of the user's data:
+// the end of the process does not wait for one that runs. Main thread.
 class AppCatalogScans : public QObject {
     Q_OBJECT
 
@@ -29,6 +29,8 @@ public:
         std::shared_ptr<const AppSearchIndex> index;
     };
 
+    // A scan left running at the end still stores into `cache`, which must outlive it (the shared
+    // cache does).
     explicit AppCatalogScans(InstalledAppCatalogCache& cache, QObject* parent = nullptr);
     ~AppCatalogScans() override;
 
@@ -44,7 +46,8 @@ public:
 
 private:
     InstalledAppCatalogCache& m_cache;
-    QThreadPool m_pool;
+    SerialQueue m_queue { QStringLiteral("com.quorvel.app-catalog-scans"), SerialQueue::defaultLinger,
+        SerialQueue::AtEnd::abandon };
 };
 
 } // namespace quorvel

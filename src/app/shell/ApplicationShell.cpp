@@ -5,6 +5,7 @@
 #include "app/shell/ExitDeadline.h"
 #include "app/shell/QuitSignalHandoff.h"
 #include "app/shell/SingleInstance.h"
+#include "core/foundation/AbandonedWork.h"
 #include "core/foundation/DataFolder.h"
 #include "core/l10n/AppLanguage.h"
 #include "core/l10n/L10n.h"
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace quorvel {
@@ -63,9 +65,7 @@ template <typename... Arguments> void reportStartFailure(L10nKey key, const Argu
     StartupPlatform::notifyStartFailure(L10n::tr(L10nKey::startFailedTitle), body);
 }
 
-} // namespace
-
-int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& environment)
+int runApplication(int argc, char** argv, const QProcessEnvironment& environment)
 {
     if (!chooseDisplayPlatform(environment))
         return 1;
@@ -135,8 +135,9 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
         });
     QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [&heartbeat] {
         heartbeat.stop();
-        // Tearing down joins the worker threads, among them a cancelled action's, which cannot be
-        // interrupted; none may keep the process past this.
+        // Tearing down joins the worker threads that may hold the user's data (a history save, a
+        // movie) and a cancelled action's, which cannot be interrupted; none may keep the process
+        // past this. Work that holds no such data is left running instead.
         ExitDeadline::arm(teardownSeconds, "the teardown, joining worker threads");
         QApplication::exit(0);
     });
@@ -145,6 +146,20 @@ int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& envi
         &application, &QGuiApplication::commitDataRequest, &delegate, [&delegate] { delegate.quit(); });
     delegate.didFinishLaunching(request);
     return QApplication::exec();
+}
+
+} // namespace
+
+int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& environment)
+{
+    const int exitCode = runApplication(argc, argv, environment);
+    // Work left running (a recognition engine still loading) holds none of the user's data, but
+    // the static objects the process would destroy now may be under its feet.
+    if (AbandonedWork::stillRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }
 
 } // namespace quorvel

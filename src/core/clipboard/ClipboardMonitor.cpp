@@ -338,11 +338,24 @@ std::optional<QString> ClipboardMonitor::combinedTextForBatch(const ClipboardEnt
 
 void ClipboardMonitor::flush(std::function<void(ClipboardHistoryPersistence::Outcome)> completion)
 {
-    m_workQueue.post<ClipboardHistoryPersistence::Outcome>(
-        [persistence = m_persistence] {
-            return persistence ? persistence->flush() : ClipboardHistoryPersistence::Outcome {};
+    // The last save must hold every copy noticed before this call. A notice still queued here is
+    // read first; the captures being prepared on the work queue come back here in order and queue
+    // their saves; only behind those does the retry go. Each step runs after the one before it
+    // in the same queue, so none of them can be overtaken.
+    QMetaObject::invokeMethod(
+        this,
+        [this, completion = std::move(completion)]() mutable {
+            m_workQueue.post<bool>([] { return true; }, this,
+                [this, completion = std::move(completion)](bool) mutable {
+                    m_workQueue.post<ClipboardHistoryPersistence::Outcome>(
+                        [persistence = m_persistence] {
+                            return persistence ? persistence->flush()
+                                               : ClipboardHistoryPersistence::Outcome {};
+                        },
+                        this, std::move(completion));
+                });
         },
-        this, std::move(completion));
+        Qt::QueuedConnection);
 }
 
 void ClipboardMonitor::loadPreviewImage(

@@ -84,8 +84,9 @@ public:
     // line feeds; nothing otherwise.
     static std::optional<QString> combinedTextForBatch(const ClipboardEntryList& entries);
 
-    // Runs after every save queued before it and retries a failed one; the result arrives on
-    // the main thread. The shell calls it at quit.
+    // Runs after the saves of every change made and every copy noticed before it (captures still
+    // being prepared included) and retries a failed one; the result arrives on the main thread.
+    // The shell calls it at quit.
     void flush(std::function<void(ClipboardHistoryPersistence::Outcome)> completion);
 
     // The thumbnail (at most 512 pixels a side) or the full-size image of an image entry;

@@ -1,25 +1,31 @@
 #include "core/foundation/SerialQueue.h"
 
+#include "core/foundation/AbandonedWork.h"
+
 #include <future>
 
 namespace quorvel {
 
-SerialQueue::SerialQueue(QString label, std::chrono::milliseconds linger)
+SerialQueue::SerialQueue(QString label, std::chrono::milliseconds linger, AtEnd atEnd)
     : m_label(std::move(label))
+    , m_atEnd(atEnd)
 {
-    m_pool.setObjectName(m_label);
-    m_pool.setMaxThreadCount(1);
-    m_pool.setExpiryTimeout(int(linger.count()));
+    m_pool->setObjectName(m_label);
+    m_pool->setMaxThreadCount(1);
+    m_pool->setExpiryTimeout(int(linger.count()));
 }
 
 SerialQueue::~SerialQueue()
 {
-    m_pool.waitForDone();
+    if (m_atEnd == AtEnd::abandon)
+        AbandonedWork::adopt(std::move(m_pool));
+    else
+        m_pool->waitForDone();
 }
 
 void SerialQueue::post(std::function<void()> task)
 {
-    m_pool.start(std::move(task));
+    m_pool->start(std::move(task));
 }
 
 void SerialQueue::drain()

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace quorvel {
 
@@ -19,8 +20,17 @@ class SerialQueue {
 public:
     static constexpr std::chrono::milliseconds defaultLinger { 2000 };
 
-    explicit SerialQueue(QString label, std::chrono::milliseconds linger = defaultLinger);
-    ~SerialQueue(); // runs what is queued, then returns
+    // What the queue's end does with its work.
+    enum class AtEnd {
+        finishQueued, // runs what is queued, then returns
+        // Drops what is queued and leaves a running task to finish on its own (AbandonedWork):
+        // for work that holds none of the user's data and must not hold up the end of the process.
+        abandon,
+    };
+
+    explicit SerialQueue(
+        QString label, std::chrono::milliseconds linger = defaultLinger, AtEnd atEnd = AtEnd::finishQueued);
+    ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 
@@ -59,7 +69,9 @@ public:
 
 private:
     QString m_label;
-    QThreadPool m_pool; // one thread: tasks of equal priority leave it in the order they came
+    AtEnd m_atEnd;
+    // One thread: tasks of equal priority leave it in the order they came.
+    std::unique_ptr<QThreadPool> m_pool = std::make_unique<QThreadPool>();
 };
 
 } // namespace quorvel

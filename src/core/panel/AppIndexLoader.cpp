@@ -14,7 +14,7 @@ AppIndexLoader::AppIndexLoader(Scan scan, Stamp stamp, Clock clock, QObject* par
 
 AppIndexLoader::~AppIndexLoader()
 {
-    // Work still queued is stale from now on; the queue's destructor waits for what runs.
+    // Work still queued is stale from now on; a scan that runs finishes on its own.
     m_generation->advance();
 }
 

@@ -71,7 +71,9 @@ private:
     std::shared_ptr<GenerationCounter> m_generation = std::make_shared<GenerationCounter>();
     std::shared_ptr<const AppSearchIndex> m_index;
     InstalledAppList m_apps;
-    SerialQueue m_queue { QStringLiteral("com.quorvel.app-index") };
+    // A scan holds none of the user's data: the end of the process does not wait for it.
+    SerialQueue m_queue { QStringLiteral("com.quorvel.app-index"), SerialQueue::defaultLinger,
+        SerialQueue::AtEnd::abandon };
 };
 
 } // namespace quorvel

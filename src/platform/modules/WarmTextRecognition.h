@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/foundation/SerialQueue.h"
+
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
@@ -28,13 +29,18 @@ signals:
     void released();
 
 private:
+    class UseRelay;
+
     void releaseIfIdle();
 
     std::shared_ptr<TextRecognitionEngine> m_recognizer;
+    // Reports the engine's uses here for as long as this object lives; shared with the engine.
+    std::shared_ptr<UseRelay> m_useRelay;
     QTimer m_idle;
-    // One warm-up at a time; a quit waits for the one that runs, as the engine cannot be
-    // unloaded halfway.
-    QThreadPool m_warmUps;
+    // One warm-up at a time. Loading holds none of the user's data: the end of the process does
+    // not wait for a warm-up that runs, which keeps the engine it loads alive by itself.
+    SerialQueue m_warmUps { QStringLiteral("com.quorvel.text-recognition-warm-up"),
+        SerialQueue::defaultLinger, SerialQueue::AtEnd::abandon };
 };
 
 } // namespace quorvel

@@ -43,6 +43,15 @@ protected:
             ASSERT_TRUE(waitUntil([&] { return done; }));
         }
     }
+    // The live processor, whose images stay in flight until `released` is set.
+    static ClipboardImageProcessor heldUntil(std::shared_future<void> released)
+    {
+        const ClipboardImageProcessor live = ClipboardImageProcessor::live();
+        return { [live, released](const QByteArray& data, ClipboardImageFormat format) {
+            released.wait();
+            return live.process(data, format);
+        } };
+    }
     void tick() { timer->tick(); }
     // Another application copies; the change notice is delivered before anything else happens.
     void copy(std::map<QString, QByteArray> representations)
@@ -323,13 +332,8 @@ TEST_F(ClipboardMonitorTest, WithoutAFileTextsLiveInMemoryAndImagesAreNotRecorde
 TEST_F(ClipboardMonitorTest, ClearingDuringAnImageCaptureDropsItAndItsFile)
 {
     std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
     ClipboardMonitor::Configuration configuration = withFile();
-    const ClipboardImageProcessor live = ClipboardImageProcessor::live();
-    configuration.imageProcessor = { [live, released](const QByteArray& data, ClipboardImageFormat format) {
-        released.wait(); // the capture is in flight until the test lets it go
-        return live.process(data, format);
-    } };
+    configuration.imageProcessor = heldUntil(release.get_future().share());
     auto monitor = makeMonitor(configuration);
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
     copyText("pinned text");
@@ -339,6 +343,31 @@ TEST_F(ClipboardMonitorTest, ClearingDuringAnImageCaptureDropsItAndItsFile)
     settle(*monitor);
     EXPECT_TRUE(monitor->store().entries().isEmpty());
     EXPECT_TRUE(QDir(assetsPath()).entryList(QDir::Files).isEmpty());
+}
+
+// The quit's flush arrives while copies are still on their way: one being prepared behind a slow
+// image, one whose notice has not been read yet. What it reports is a file holding them all.
+TEST_F(ClipboardMonitorTest, AFlushTakesInEveryCopyNoticedBeforeItEvenOneStillBeingPrepared)
+{
+    std::promise<void> release;
+    ClipboardMonitor::Configuration configuration = withFile();
+    configuration.imageProcessor = heldUntil(release.get_future().share());
+    auto monitor = makeMonitor(configuration);
+    monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
+    copy({ { "image/png", encodedImage(12, 12, "png") } });
+    copyText("being prepared");
+    pasteboard.offerText("noticed, not read yet");
+    std::optional<ClipboardHistoryPersistence::Outcome> flushed;
+    monitor->flush([&flushed](ClipboardHistoryPersistence::Outcome outcome) { flushed = outcome; });
+    release.set_value();
+    ASSERT_TRUE(waitUntil([&] { return flushed.has_value(); }));
+    EXPECT_TRUE(flushed->ok);
+    const std::optional<ClipboardEntryList> saved = ClipboardHistoryCodec::decode(readAll(historyPath()));
+    ASSERT_TRUE(saved);
+    QStringList kinds;
+    for (const ClipboardEntry& entry : *saved)
+        kinds.append(entry.kind == ClipboardItemKind::image ? QStringLiteral("image") : entry.content);
+    EXPECT_EQ(kinds, QStringList({ "noticed, not read yet", "being prepared", "image" }));
 }
 
 TEST_F(ClipboardMonitorTest, SwitchingOffDropsWhatIsInFlightAndWhatWasCopiedMeanwhile)

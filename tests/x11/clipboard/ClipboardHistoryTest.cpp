@@ -5,6 +5,9 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -12,6 +15,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <iostream>
 
 // The real ombril process records what other X clients copy into clipboard-history.json in its
 // bindings folder, and saves it at the latest when it quits.
@@ -45,6 +49,39 @@ struct HistoryFile {
     QString path;
     QByteArray contents() const { return fileContents(path); }
     bool contains(const QByteArray& text) const { return contents().contains(text); }
+    // A save is being written.
+    bool beingSaved() const
+    {
+        const QFileInfo file(path);
+        return !file.dir().entryList({ file.fileName() + QStringLiteral(".tmp-*") }, QDir::Files).isEmpty();
+    }
+};
+
+// Pinned texts of 50 kB each: every save of such a history writes them all again.
+QByteArray largePinnedHistory(int entries)
+{
+    const QByteArray text = QByteArray("a pinned text of a large history ").repeated(1515);
+    QByteArray json = "[";
+    for (int i = 0; i < entries; ++i) {
+        json += (i ? "," : "") + QByteArray(R"({"id":"PINNED-)") + QByteArray::number(i)
+            + R"(","kind":"text","content":")" + QByteArray::number(i) + " " + text
+            + R"(","preview":"pinned","pinned":true,"createdAt":700000000.5})";
+    }
+    return json + "]";
+}
+
+// A copy that tells when its text was read.
+class WatchedCopy : public QMimeData {
+public:
+    static inline std::atomic<int> textReads = 0;
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        if (mimeType.startsWith(QLatin1String("text/plain")))
+            ++textReads;
+        return QMimeData::retrieveData(mimeType, type);
+    }
 };
 
 } // namespace
@@ -125,4 +162,33 @@ TEST(ClipboardHistory, AnImageCopiedWhileOmbrilIsBusyIsTakenOnceItRunsAgain)
     ASSERT_EQ(::kill(pid, SIGCONT), 0);
     ASSERT_EQ(copied, 0);
     EXPECT_TRUE(waitFor([&] { return history.contains("\"imageAsset\""); })) << ombril.log().toStdString();
+}
+
+// Ombril reads a copy while it is still writing a large history for the copy before; the quit
+// comes at once. The quit's save takes that copy in, and no time limit cuts the end short.
+TEST(ClipboardHistory, ACopyReadJustBeforeTheQuitIsInTheFileAfterItWhileALargeHistoryIsSaved)
+{
+    OmbrilLauncher ombril;
+    ombril.writeFile(QStringLiteral("bindings/clipboard-history.json"), largePinnedHistory(400));
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    const HistoryFile history { ombril.file(QStringLiteral("bindings/clipboard-history.json")) };
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("the copy being saved"));
+    ASSERT_TRUE(waitFor([&] { return history.beingSaved(); })) << ombril.log().toStdString();
+    auto* last = new WatchedCopy;
+    last->setText(QStringLiteral("the copy read before the quit"));
+    const int readsBefore = WatchedCopy::textReads;
+    QGuiApplication::clipboard()->setMimeData(last, QClipboard::Clipboard);
+    ASSERT_TRUE(waitFor([&] { return WatchedCopy::textReads > readsBefore; }));
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(static_cast<pid_t>(ombril.process().processId()), SIGTERM);
+
+    EXPECT_EQ(ombril.exitCode(), 0);
+    std::cout << "exit " << quitting.elapsed() << " ms after SIGTERM\n";
+    EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
+    EXPECT_TRUE(history.contains("the copy read before the quit"));
+    EXPECT_TRUE(history.contains("the copy being saved"));
+    // The next Ombril would find this copy on the clipboard as it starts.
+    QGuiApplication::clipboard()->clear();
 }

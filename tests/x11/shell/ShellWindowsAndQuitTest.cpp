@@ -205,3 +205,23 @@ TEST(ShellQuit, HangUpGoesThroughTheQuitGateAndExitsZero)
     ::kill(static_cast<pid_t>(app.processId()), SIGHUP);
     EXPECT_EQ(OmbrilLauncher::exitCodeOf(app), 0);
 }
+
+// Opening the panel loads the recognition engine in the background; a quit meanwhile leaves that
+// load unfinished instead of waiting for it, and ends as any quit does.
+TEST(ShellQuit, AQuitWhileTheRecognitionEngineLoadsDoesNotWaitForIt)
+{
+    OmbrilLauncher ombril;
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    QProcess& app = ombril.process();
+    const QString maps = QStringLiteral("/proc/%1/maps").arg(app.processId());
+    openPanel();
+    // The module is mapped as the load begins; its models take much longer.
+    ASSERT_TRUE(waitFor([&] { return fileContents(maps).contains("/ombril-recognition.so"); }))
+        << ombril.log().toStdString();
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    EXPECT_EQ(ombril.exitCode(), 0);
+    EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
+    std::cout << "exit " << quitting.elapsed() << " ms after SIGTERM during the engine's load\n";
+}
