@@ -3,28 +3,24 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 
 namespace quorvel {
 
-// A labelled background queue that runs its tasks one at a time, in order, on one worker
+// A labelled background queue that runs its tasks one at a time, in order, on a pool of one
 // thread that it holds. The thread is started by the first task and ends once the queue has
-// stayed empty for `linger`, so a queue without work holds no thread and wakes nobody. A post
-// never waits for anything but the queue's own lock: not for a thread that is just ending
-// (on a busy machine its last steps can take seconds), which a fresh thread replaces at once.
-// Results come back on the thread of a context object (normally the main thread); a context
-// that has been destroyed meanwhile receives nothing.
+// stayed empty for `linger`, so a queue without work holds no thread and wakes nobody. Results
+// come back on the thread of a context object (normally the main thread); a context that has
+// been destroyed meanwhile receives nothing.
 class SerialQueue {
 public:
     static constexpr std::chrono::milliseconds defaultLinger { 2000 };
 
     explicit SerialQueue(QString label, std::chrono::milliseconds linger = defaultLinger);
-    ~SerialQueue(); // runs what is queued, then returns once its threads are done
+    ~SerialQueue(); // runs what is queued, then returns
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 
@@ -62,16 +58,8 @@ public:
     void drain();
 
 private:
-    void work();
-
     QString m_label;
-    std::chrono::milliseconds m_linger;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::function<void()>> m_tasks;
-    bool m_serving = false; // a worker takes the next task; any other has finished its last one
-    int m_threads = 0; // workers not yet gone, one that ends after its linger included
-    bool m_stopping = false;
+    QThreadPool m_pool; // one thread: tasks of equal priority leave it in the order they came
 };
 
 } // namespace quorvel

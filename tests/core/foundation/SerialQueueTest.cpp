@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <future>
 #include <thread>
 
@@ -133,63 +132,4 @@ TEST(SerialQueue, TasksPostedWhileItsWorkerEndsStillRunInOrder)
     queue.drain();
     ASSERT_EQ(order.size(), 2000u);
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
-}
-
-namespace {
-
-// Deleted late by the thread that made it, as a thread's end deletes what it left for later: its
-// deletion waits until it is let go, as a starved machine can hold a thread's last steps.
-class SlowToDelete : public QObject {
-public:
-    SlowToDelete(std::promise<void>& reached, std::shared_future<void> letGo, std::atomic<bool>& deleted)
-        : m_reached(reached)
-        , m_letGo(std::move(letGo))
-        , m_deleted(deleted)
-    {
-    }
-    ~SlowToDelete() override
-    {
-        m_deleted = true;
-        m_reached.set_value();
-        m_letGo.wait();
-    }
-
-private:
-    std::promise<void>& m_reached;
-    std::shared_future<void> m_letGo;
-    std::atomic<bool>& m_deleted;
-};
-
-} // namespace
-
-TEST(SerialQueue, APostWhileItsIdleThreadIsEndingDoesNotWaitForIt)
-{
-    const int before = threadsOfThisProcess();
-    SerialQueue queue(QStringLiteral("com.quorvel.test"), std::chrono::milliseconds(1));
-    std::promise<void> ending;
-    std::future<void> endingReached = ending.get_future();
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> deleted = false;
-    SlowToDelete* left = nullptr;
-    queue.post([&] {
-        left = new SlowToDelete(ending, released, deleted);
-        left->deleteLater();
-    });
-    // Its linger over, the worker ends: it is held in its last steps, or gone.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (endingReached.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready
-        && threadsOfThisProcess() > before && std::chrono::steady_clock::now() < deadline) { }
-
-    std::promise<void> ran;
-    std::future<void> posted = std::async(std::launch::async, [&] { queue.post([&] { ran.set_value(); }); });
-    const bool postReturned = posted.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    const bool taskRan = ran.get_future().wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    release.set_value();
-    posted.wait();
-    EXPECT_TRUE(postReturned);
-    EXPECT_TRUE(taskRan);
-    queue.drain();
-    if (!deleted)
-        delete left; // its thread ended without deleting it
 }
