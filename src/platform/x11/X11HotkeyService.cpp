@@ -319,12 +319,13 @@ void X11HotkeyService::handleEvent(void* rawEvent)
         }
         m_handlingEvent = true;
         // The press of a panel chord froze the keyboard; a stall from here on must not keep it.
-        if (!isRepeat && !m_forwardTarget)
-            m_watchdog->hold(m_connection->get(), m_connection.get(), [this] { keyboardLetGo(); });
+        const bool held = !isRepeat && !m_forwardTarget;
+        if (held)
+            hold(XCB_WINDOW_NONE);
         if (!isRepeat)
             handleKeyPress(press->detail, press->state, press->time);
         m_handlingEvent = false;
-        holdOrReleaseKeyboard();
+        holdOrReleaseKeyboard(held && !m_watchdog->isHeld(m_connection->get()));
         return;
     }
     case XCB_KEY_RELEASE: {
@@ -388,7 +389,7 @@ bool X11HotkeyService::takeKeyFromPanelGrab(void* rawEvent)
     return true;
 }
 
-void X11HotkeyService::holdOrReleaseKeyboard()
+void X11HotkeyService::holdOrReleaseKeyboard(bool letGo)
 {
     xcb_connection_t* connection = m_connection->get();
     const quint32 waiting = m_handoff->window();
@@ -396,7 +397,12 @@ void X11HotkeyService::holdOrReleaseKeyboard()
     // hold goes on for this wait instead of ending in the next quiet moment.
     if (waiting != 0 && m_forwardTarget != 0)
         holdFor(waiting);
-    if (waiting != 0 && m_forwardTarget == 0) {
+    // The watchdog let the chord's press go while this thread was busy: the keys typed since
+    // went by the focus (to the panel or the window standing in for it), their releases too.
+    // Taking the keyboard now would only hold keys this service saw pressed but never released.
+    if (letGo)
+        forgetHold();
+    else if (waiting != 0 && m_forwardTarget == 0) {
         // Taking the keyboard outright replaces the chord's frozen grab: the keys queued behind
         // the chord, and all that follow, now come here until the panel has the focus.
         const auto reply = xcbReply(xcb_grab_keyboard_reply, connection,
@@ -423,8 +429,20 @@ void X11HotkeyService::holdFor(quint32 window)
     m_stopWhenQuiet = false;
     m_forwardQuiet.stop();
     m_forwardLimit.start();
+    hold(window);
+}
+
+void X11HotkeyService::hold(quint32 waitingWindow)
+{
+    const quint64 serial = ++m_holds;
     m_watchdog->hold(
-        m_connection->get(), m_connection.get(), [this] { keyboardLetGo(); }, window);
+        m_connection->get(), m_connection.get(),
+        [this, serial] {
+            // Posted before this thread held the keyboard again: that newer hold stays.
+            if (serial == m_holds)
+                keyboardLetGo();
+        },
+        waitingWindow);
 }
 
 void X11HotkeyService::forwardKey(void* rawEvent)

@@ -100,10 +100,13 @@ private:
     bool isChord(quint8 keyCode, quint16 state) const { return chordAt(keyCode, state) != nullptr; }
     // A key the panel's grab caught (see X11KeyboardHandoff::offerKey).
     bool takeKeyFromPanelGrab(void* event);
-    // After a press: hold the keyboard for the panel that waits, else let it go on.
-    void holdOrReleaseKeyboard();
+    // After a press: hold the keyboard for the panel that waits, else let it go on. `letGo`: the
+    // watchdog let go of the press's hold meanwhile.
+    void holdOrReleaseKeyboard(bool letGo);
     // The keyboard is this service's: its keys go to `window` until the hold ends.
     void holdFor(quint32 window);
+    // Tells the watchdog the keyboard is held (frozen or grabbed) for `waitingWindow`, if any.
+    void hold(quint32 waitingWindow);
     void forwardKey(void* event);
     void stopForwarding();
     // The grab has ended: the keys it brought here are handed to the panel, then the hold is over.
@@ -117,6 +120,7 @@ private:
     QHash<quint8, KeyState> m_keys;
     Callback m_callback;
     std::function<void(quint32 serverTime)> m_pressObserver;
+    quint64 m_holds = 0; // holds so far: names the one a let-go is about
     quint32 m_forwardTarget = 0; // the panel's window while the keyboard is held for it
     QTimer m_forwardLimit;
     bool m_handlingEvent = false;

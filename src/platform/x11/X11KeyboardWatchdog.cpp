@@ -135,6 +135,13 @@ void X11KeyboardWatchdog::release(xcb_connection_t* connection)
         m_heartbeat.stop();
 }
 
+bool X11KeyboardWatchdog::isHeld(xcb_connection_t* connection)
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_holds.begin(), m_holds.end(),
+        [connection](const Hold& held) { return held.connection == connection; });
+}
+
 void X11KeyboardWatchdog::letKeyboardGo(xcb_connection_t* connection)
 {
     // The grab ends first: thawing while it is still active would hand the keys queued behind
@@ -146,15 +153,23 @@ void X11KeyboardWatchdog::letKeyboardGo(xcb_connection_t* connection)
     xcb_flush(connection);
 }
 
-void X11KeyboardWatchdog::focusIfViewable(xcb_connection_t* connection, xcb_window_t window)
+bool X11KeyboardWatchdog::focusIfViewable(xcb_connection_t* connection, xcb_window_t window)
 {
     if (window == XCB_WINDOW_NONE)
-        return;
+        return false;
     // A window not on the screen cannot take the focus; its keys then go where the focus is.
     const auto attributes = xcbReply(
         xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
-    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return false;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    return true;
+}
+
+void X11KeyboardWatchdog::focusPanel(xcb_connection_t* connection, xcb_window_t waitingWindow) const
+{
+    if (!focusIfViewable(connection, waitingWindow))
+        (void)focusIfViewable(connection, m_standIn.load());
 }
 
 void X11KeyboardWatchdog::waitForInput(std::unique_lock<std::mutex>& lock, int timeout)
@@ -206,6 +221,8 @@ void X11KeyboardWatchdog::run()
                 freeze.unread = true;
                 freeze.unreadSince = now;
             } else if (now - freeze.unreadSince > limit) {
+                // Only the panel's chords freeze: the keys behind the press are the panel's.
+                focusPanel(freeze.connection, XCB_WINDOW_NONE);
                 letKeyboardGo(freeze.connection);
                 freeze.unreadSince = now;
             }
@@ -216,7 +233,7 @@ void X11KeyboardWatchdog::run()
         for (Hold& held : m_holds) {
             // A stall is not a hang: keys typed meanwhile stay the panel's, and reach it by the
             // focus once its thread reads them again, while every window may take the focus back.
-            focusIfViewable(held.connection, held.waitingWindow);
+            focusPanel(held.connection, held.waitingWindow);
             letKeyboardGo(held.connection);
             // The holder learns it once its thread runs again.
             // Posted under the lock: a holder releases, under the same lock, before it goes.

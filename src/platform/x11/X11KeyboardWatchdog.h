@@ -54,6 +54,14 @@ public:
     void hold(xcb_connection_t* connection, QObject* holder, std::function<void()> letGo,
         xcb_window_t waitingWindow = XCB_WINDOW_NONE);
     void release(xcb_connection_t* connection);
+    // False once the watchdog has let go of the hold on `connection` (or there was none); the
+    // holder learns it from `letGo` only when its thread runs again.
+    bool isHeld(xcb_connection_t* connection);
+    // A window of the panel's that takes the keys typed after a let-go while the panel is not on
+    // the screen yet (on a busy machine its show can outlast the limit) and hands them on to
+    // the panel. It takes the focus only while it is viewable: from the panel's trigger until
+    // the panel has the focus.
+    void setStandIn(xcb_window_t window) { m_standIn = window; }
 
 private:
     struct Hold {
@@ -77,7 +85,9 @@ private:
     void wake();
     void beat();
     static void letKeyboardGo(xcb_connection_t* connection);
-    static void focusIfViewable(xcb_connection_t* connection, xcb_window_t window);
+    static bool focusIfViewable(xcb_connection_t* connection, xcb_window_t window);
+    // The panel's window when it is on the screen, else its stand-in when that is.
+    void focusPanel(xcb_connection_t* connection, xcb_window_t waitingWindow) const;
 
     std::unique_ptr<X11KeyboardGuardProcess> m_guard;
     std::mutex m_mutex;
@@ -85,6 +95,7 @@ private:
     std::vector<Hold> m_holds;
     std::vector<Freeze> m_freezes;
     std::atomic<std::chrono::steady_clock::rep> m_lastBeat { 0 };
+    std::atomic<xcb_window_t> m_standIn { XCB_WINDOW_NONE };
     bool m_stopping = false;
     QTimer m_heartbeat; // main thread, while anything is held
     std::thread m_thread;

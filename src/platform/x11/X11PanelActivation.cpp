@@ -40,10 +40,12 @@ X11PanelActivation::X11PanelActivation(X11Properties properties, std::shared_ptr
 {
     xcb_connection_t* connection = m_x11.connection();
     m_grabWindow = xcb_generate_id(connection);
-    const uint32_t overrideRedirect = 1;
+    // Its keys: those the focus brings while it stands in for the panel (see the watchdog).
+    const uint32_t values[] = { 1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE };
     xcb_create_window(connection, 0, m_grabWindow, m_x11.root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-        XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+        XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     m_watchdog->guardGrabWindow(m_grabWindow);
+    m_watchdog->setStandIn(m_grabWindow);
     m_limit.setSingleShot(true);
     m_limit.setInterval(longestHoldMilliseconds);
     connect(&m_limit, &QTimer::timeout, this, [this] { release(); });
@@ -59,6 +61,7 @@ X11PanelActivation::~X11PanelActivation()
 {
     release();
     m_watchdog->release(m_x11.connection());
+    m_watchdog->setStandIn(XCB_WINDOW_NONE);
     m_watchdog->unguardGrabWindow(m_grabWindow);
     xcb_destroy_window(m_x11.connection(), m_grabWindow);
     xcb_flush(m_x11.connection());
@@ -83,8 +86,10 @@ bool X11PanelActivation::tryGrab()
     if (!m_redirecting)
         return true;
     xcb_connection_t* connection = m_x11.connection();
-    // Override-redirect: mapped at once, so viewable by the grab that follows.
+    // Override-redirect: mapped at once, so viewable by the grab that follows, and by the
+    // watchdog, which gives it the focus should it let the keyboard go before the panel shows.
     xcb_map_window(connection, m_grabWindow);
+    m_grabWindowMapped = true;
     // Owner events: keys for the panel's own window arrive as usual, all others as the grab
     // window's.
     const auto reply = xcbReply(xcb_grab_keyboard_reply, connection,
@@ -93,12 +98,16 @@ bool X11PanelActivation::tryGrab()
     const uint8_t status = reply ? reply->status : uint8_t { XCB_GRAB_STATUS_FROZEN };
     if (status == XCB_GRAB_STATUS_SUCCESS) {
         m_grabbed = true;
-        auto letGo = [this] {
-            // Let go while this thread stalled: keys go by focus again.
+        const quint64 serial = ++m_holds;
+        auto letGo = [this, serial] {
+            // Posted before this thread took the keyboard again: that newer grab stays.
+            if (serial != m_holds)
+                return;
+            // Let go while this thread stalled: keys go by focus again, to the panel or, until
+            // it has the focus (or the hold's limit passes), to the grab window standing in.
             m_grabbed = false;
             m_redirecting = false;
             m_retry.stop();
-            m_limit.stop();
         };
         m_watchdog->hold(connection, this, std::move(letGo), m_window);
         return true;
@@ -149,6 +158,7 @@ void X11PanelActivation::release()
     m_limit.stop();
     m_retry.stop();
     m_redirecting = false;
+    m_grabWindowMapped = false;
     if (m_grabbed) {
         xcb_ungrab_keyboard(m_x11.connection(), XCB_CURRENT_TIME);
         m_watchdog->release(m_x11.connection());
@@ -172,15 +182,18 @@ bool X11PanelActivation::nativeEventFilter(const QByteArray& eventType, void* me
     switch (event->response_type & ~0x80) {
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
-        if (!m_redirecting)
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        // Keys the grab window took by the focus, after the watchdog let the keyboard go, are
+        // the panel's too.
+        const bool toStandIn = m_grabWindowMapped && key->event == m_grabWindow;
+        if (!m_redirecting && !toStandIn)
             return false;
         // During the grab the keys meant for the application in front arrive as the grab window's;
         // the toolkit then delivers them to the panel like keys typed into it.
-        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
         // A chord pressed now (to hide the panel again, say) is the hotkeys' to handle.
         if (m_grabbed && m_handoff->offerKey(event))
             return true;
-        if (m_grabbed && key->event != m_window) {
+        if ((m_grabbed || toStandIn) && key->event != m_window) {
             key->event = m_window;
             key->child = XCB_WINDOW_NONE;
             key->event_x = 0;
@@ -197,7 +210,7 @@ bool X11PanelActivation::nativeEventFilter(const QByteArray& eventType, void* me
         if (focus->event == m_grabWindow || focus->detail == XCB_NOTIFY_DETAIL_POINTER
             || focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
             return false;
-        if (m_redirecting)
+        if (m_redirecting || m_grabWindowMapped)
             release();
         // Queued: the toolkit handles this event after this filter returns.
         if (focus->event == m_window && m_focusGained)

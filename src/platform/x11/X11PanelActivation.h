@@ -56,6 +56,8 @@ private:
     xcb_window_t m_grabWindow = XCB_WINDOW_NONE;
     bool m_redirecting = false;
     bool m_grabbed = false;
+    bool m_grabWindowMapped = false;
+    quint64 m_holds = 0; // grabs taken so far: names the one a let-go is about
     std::function<void()> m_focusGained;
     QTimer m_retry;
     QTimer m_limit;
