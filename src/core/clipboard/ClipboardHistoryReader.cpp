@@ -17,17 +17,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::optional<ClipboardEntryList> ClipboardHistoryReader::read(QByteArrayView bytes)
@@ -288,16 +277,15 @@ bool ClipboardHistoryReader::appendEscape(QString& text)
         text += u'\t';
         return true;
     case 'u': {
-        if (m_end - m_at < 4)
+        // Exactly four hexadecimal digits; a sign, which the conversion would not take either,
+        // or fewer digits end the text badly.
+        unsigned unit = 0;
+        const char* digitsEnd = m_at + std::min<qsizetype>(4, m_end - m_at);
+        const std::from_chars_result read = std::from_chars(m_at, digitsEnd, unit, 16);
+        if (read.ec != std::errc() || read.ptr != m_at + 4)
             return false;
-        char16_t unit = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = hexValue(*m_at++);
-            if (digit < 0)
-                return false;
-            unit = char16_t(unit * 16 + digit);
-        }
-        text += QChar(unit);
+        m_at += 4;
+        text += QChar(char16_t(unit));
         return true;
     }
     default:
