@@ -22,27 +22,6 @@ floor=$dir/tray-floor
 c++ -O2 -fPIC "$root/bench/tools/tray_floor.cpp" -o "$floor" $(pkg-config --cflags --libs Qt6Widgets)
 trayer --edge top --align right >/dev/null 2>&1 &
 
-# Starts the program, waits for its ready file and prints "<pid> <microseconds from start to
-# ready> <microseconds on the CPU>".
-start_once() {
-  rm -f "$dir/ready"
-  local started pid ready cpu
-  started=$(date +%s%N)
-  "$1" 2>/dev/null &
-  pid=$!
-  while [ ! -s "$dir/ready" ]; do
-    kill -0 "$pid" 2>/dev/null || { echo "$1 ended before it was ready" >&2; exit 1; }
-    sleep 0.002
-  done
-  # The file's own time stamp says when it was written, independent of this loop's polling.
-  ready=$(stat -c %.9Y "$dir/ready" | tr -d .)
-  # On-CPU time of all its threads so far: what the start costs, whatever the machine's load.
-  cpu=$({ cat /proc/"$pid"/task/*/schedstat 2>/dev/null || true; } | awk '{n += $1} END {print int(n / 1000)}')
-  echo "$pid $(((ready - started) / 1000)) $cpu"
-}
-
-stop() { kill -TERM "$1"; wait "$1" 2>/dev/null || true; }
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 # "<thread id> <switches> <name>" of each thread of the processes given, sorted by id.
 thread_switches() {
   local p task

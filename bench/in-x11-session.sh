@@ -49,3 +49,25 @@ ombril_cpu_ms() {
   kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
   echo $(( after - before ))
 }
+
+# Starts the program, waits for its ready file in $dir and prints "<pid> <microseconds from start to
+# ready> <microseconds on the CPU>".
+start_once() {
+  rm -f "$dir/ready"
+  local started pid ready cpu
+  started=$(date +%s%N)
+  "$1" 2>/dev/null &
+  pid=$!
+  while [ ! -s "$dir/ready" ]; do
+    kill -0 "$pid" 2>/dev/null || { echo "$1 ended before it was ready" >&2; exit 1; }
+    sleep 0.002
+  done
+  # The file's own time stamp says when it was written, independent of this loop's polling.
+  ready=$(stat -c %.9Y "$dir/ready" | tr -d .)
+  # On-CPU time of all its threads so far: what the start costs, whatever the machine's load.
+  cpu=$({ cat /proc/"$pid"/task/*/schedstat 2>/dev/null || true; } | awk '{n += $1} END {print int(n / 1000)}')
+  echo "$pid $(((ready - started) / 1000)) $cpu"
+}
+# Ends a program started in the background and waits for it; the median of the numbers given.
+stop() { kill -TERM "$1"; wait "$1" 2>/dev/null || true; }
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }

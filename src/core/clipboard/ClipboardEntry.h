@@ -4,7 +4,6 @@
 #include "core/clipboard/ClipboardItemKind.h"
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -24,9 +23,6 @@ struct ClipboardEntry {
     QDateTime createdAt; // the latest capture of this content, UTC
     std::optional<ClipboardImageAsset> imageAsset;
 
-    // Every member but "imageAsset" is required with its JSON type; "imageAsset" may be
-    // missing or null. Unknown members are ignored. Nothing when the element is unreadable.
-    static std::optional<ClipboardEntry> fromJson(const QJsonObject& object);
     void write(JsonStreamWriter& writer) const;
 
     bool operator==(const ClipboardEntry&) const = default;

@@ -1,9 +1,7 @@
 #include "core/clipboard/ClipboardHistoryCodec.h"
 
-#include "core/foundation/JsonReader.h"
+#include "core/clipboard/ClipboardHistoryReader.h"
 #include "core/foundation/JsonStreamWriter.h"
-
-#include <QJsonArray>
 
 namespace quorvel::ClipboardHistoryCodec {
 
@@ -22,21 +20,7 @@ QByteArray encode(const ClipboardEntryList& entries)
 
 std::optional<ClipboardEntryList> decode(const QByteArray& bytes)
 {
-    const JsonReader::Result parsed = JsonReader::parse(bytes);
-    if (!parsed.value || !parsed.value->isArray())
-        return std::nullopt;
-    const QJsonArray array = parsed.value->toArray();
-    ClipboardEntryList entries;
-    entries.reserve(array.size());
-    for (const QJsonValue& element : array) {
-        if (!element.isObject())
-            return std::nullopt;
-        std::optional<ClipboardEntry> entry = ClipboardEntry::fromJson(element.toObject());
-        if (!entry)
-            return std::nullopt;
-        entries.append(std::move(*entry));
-    }
-    return entries;
+    return ClipboardHistoryReader::read(bytes);
 }
 
 } // namespace quorvel::ClipboardHistoryCodec

@@ -58,12 +58,9 @@ ClipboardHistoryStore::ClipboardHistoryStore(ClipboardEntryList entries, qint64 
     , m_imageByteLimit(std::max<qint64>(imageByteLimit, 1))
     , m_fileByteLimit(std::max<qint64>(fileByteLimit, 1))
 {
-    m_searchTexts.reserve(m_entries.size());
     m_fileBytes.reserve(m_entries.size());
-    for (const ClipboardEntry& entry : std::as_const(m_entries)) {
-        m_searchTexts.append(searchText(entry));
+    for (const ClipboardEntry& entry : std::as_const(m_entries))
         m_fileBytes.append(fileBytes(entry));
-    }
     evictAll();
 }
 
@@ -137,14 +134,27 @@ ClipboardEntryList ClipboardHistoryStore::filtered(const QString& query) const
     const QString needle = ClipboardText::searchQuery(query);
     if (needle.isEmpty())
         return displayEntries();
+    const QStringList& searchTexts = this->searchTexts();
     ClipboardEntryList shown;
     for (const bool pinned : { true, false }) {
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            if (m_entries[i].pinned == pinned && m_searchTexts[i].contains(needle))
+            if (m_entries[i].pinned == pinned && searchTexts[i].contains(needle))
                 shown.append(m_entries[i]);
         }
     }
     return shown;
+}
+
+const QStringList& ClipboardHistoryStore::searchTexts() const
+{
+    if (!m_searchTexts) {
+        QStringList texts;
+        texts.reserve(m_entries.size());
+        for (const ClipboardEntry& entry : m_entries)
+            texts.append(searchText(entry));
+        m_searchTexts = std::move(texts);
+    }
+    return *m_searchTexts;
 }
 
 QSet<QString> ClipboardHistoryStore::referencedImageRelativePaths() const
@@ -184,7 +194,8 @@ void ClipboardHistoryStore::clearUnpinned()
 
 void ClipboardHistoryStore::prepend(ClipboardEntry entry)
 {
-    m_searchTexts.prepend(searchText(entry));
+    if (m_searchTexts)
+        m_searchTexts->prepend(searchText(entry));
     m_fileBytes.prepend(fileBytes(entry));
     m_entries.prepend(std::move(entry));
 }
@@ -192,7 +203,8 @@ void ClipboardHistoryStore::prepend(ClipboardEntry entry)
 void ClipboardHistoryStore::removeAt(qsizetype index)
 {
     m_entries.removeAt(index);
-    m_searchTexts.removeAt(index);
+    if (m_searchTexts)
+        m_searchTexts->removeAt(index);
     m_fileBytes.removeAt(index);
 }
 

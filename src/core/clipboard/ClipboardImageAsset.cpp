@@ -1,6 +1,5 @@
 #include "core/clipboard/ClipboardImageAsset.h"
 
-#include "core/foundation/JsonFieldReader.h"
 #include "core/foundation/JsonStreamWriter.h"
 
 #include <algorithm>
@@ -12,20 +11,6 @@ ClipboardImageAsset ClipboardImageAsset::make(
 {
     return { std::move(relativePath), std::max<qint64>(width, 1), std::max<qint64>(height, 1),
         std::max<qint64>(byteCount, 0), std::move(sha256), std::move(uniformType) };
-}
-
-std::optional<ClipboardImageAsset> ClipboardImageAsset::fromJson(const QJsonObject& object)
-{
-    JsonFieldReader fields(object);
-    const auto relativePath = fields.wellFormedText("relativePath");
-    const auto width = fields.integer("width");
-    const auto height = fields.integer("height");
-    const auto byteCount = fields.integer("byteCount");
-    const auto sha256 = fields.wellFormedText("sha256");
-    const auto uniformType = fields.wellFormedText("uniformType");
-    if (!relativePath || !width || !height || !byteCount || !sha256 || !uniformType)
-        return std::nullopt;
-    return ClipboardImageAsset { *relativePath, *width, *height, *byteCount, *sha256, *uniformType };
 }
 
 void ClipboardImageAsset::write(JsonStreamWriter& writer) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -23,8 +22,6 @@ struct ClipboardImageAsset {
     static ClipboardImageAsset make(QString relativePath, qint64 width, qint64 height, qint64 byteCount,
         QString sha256, QString uniformType);
 
-    // Every one of the six keys is required, with its JSON type; nothing otherwise.
-    static std::optional<ClipboardImageAsset> fromJson(const QJsonObject& object);
     void write(JsonStreamWriter& writer) const;
 
     bool operator==(const ClipboardImageAsset&) const = default;

@@ -43,6 +43,7 @@ ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard,
           pasteboard, m_imageByteLimit, [this](qint64 changeCount) { m_lastChangeCount = changeCount; })
 {
     ClipboardEntryList entries;
+    bool cleanUpAssets = false;
     if (configuration.historyFilePath) {
         const ClipboardHistoryFolder folder(*configuration.historyFilePath);
         ClipboardHistoryFile::Loaded loaded = ClipboardHistoryFile::load(folder, m_clock());
@@ -55,15 +56,15 @@ ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard,
             m_persistence = std::make_shared<ClipboardHistoryPersistence>(
                 folder, ClipboardHistoryFile::assetNamesInSetAsideFiles(folder));
         }
-        if (loaded.mayWrite && loaded.assetsMatchEntries) {
-            m_workQueue.post([persistence = m_persistence,
-                                 referenced = ClipboardHistoryStore(entries).referencedImageRelativePaths()] {
-                persistence->removeUnreferencedAssets(referenced);
-            });
-        }
+        cleanUpAssets = loaded.mayWrite && loaded.assetsMatchEntries;
     }
     m_store = ClipboardHistoryStore(std::move(entries), configuration.capacity,
         ClipboardHistoryStore::defaultImageCapacity, m_imageByteLimit);
+    if (cleanUpAssets) {
+        m_workQueue.post([persistence = m_persistence, referenced = m_store.referencedImageRelativePaths()] {
+            persistence->removeUnreferencedAssets(referenced);
+        });
+    }
     m_copyBack.setFolder(m_folder);
     // Deferred: our own copy-back raises the notice from inside its write, before it has marked
     // the new change count as seen; polling later finds it seen and records nothing.

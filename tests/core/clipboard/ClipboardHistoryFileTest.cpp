@@ -3,6 +3,7 @@
 #include "core/clipboard/ClipboardHistoryCodec.h"
 #include "core/clipboard/ClipboardHistoryFile.h"
 #include "core/clipboard/ClipboardHistoryFolder.h"
+#include "core/foundation/ReferenceDateCodec.h"
 #include "core/foundation/SystemLog.h"
 #include "support/UnusualFiles.h"
 
@@ -102,11 +103,51 @@ TEST(ClipboardHistoryFile, ReadingIsAllOrNothing)
         { "lone surrogate",
             R"([{"id":"A","kind":"text","content":"a\ud800","preview":"a","pinned":false,"createdAt":0}])",
             -1 },
+        { "white space and unknown members of any shape",
+            "\xEF\xBB\xBF \n[ " + good.chopped(1)
+                + R"(, "more" : {"a":[true,false,null,-1.5e3,{"b":"\u0041\ud800"}]} } ]
+)",
+            1 },
+        { "a repeated member counts with its last value",
+            R"([{"id":"A","kind":"text","content":"a","preview":"a","pinned":"no","pinned":true,"createdAt":0}])",
+            1 },
+        { "a repeated member made null", "[" + good.chopped(1) + R"(,"id":null}])", -1 },
+        { "member without a value",
+            R"([{"id":"A","kind":"text","content":"a","preview":"a","pinned":,"createdAt":0}])", -1 },
+        { "trailing comma", "[" + good + ",]", -1 },
+        { "garbage after the array", "[" + good + "]x", -1 },
+        { "unterminated text", R"([{"id":"A\"}])", -1 },
+        { "broken escape",
+            R"([{"id":"\u12G4","kind":"text","content":"a","preview":"a","pinned":false,"createdAt":0}])",
+            -1 },
+        { "number out of range", "[" + good.chopped(1) + R"(,"n":1e999}])", -1 },
+        { "nesting beyond the limit",
+            "[" + good.chopped(1) + R"(,"n":)" + QByteArray(1030, '[') + QByteArray(1030, ']') + "}]", -1 },
+        { "nesting within the limit",
+            "[" + good.chopped(1) + R"(,"n":)" + QByteArray(1000, '[') + QByteArray(1000, ']') + "}]", 1 },
     };
     for (const Case& c : cases) {
         const std::optional<ClipboardEntryList> decoded = ClipboardHistoryCodec::decode(c.bytes);
         EXPECT_EQ(decoded ? int(decoded->size()) : -1, c.entries) << c.name;
     }
+}
+
+// Texts come back as written whatever their escapes, also split across many of them.
+TEST(ClipboardHistoryFile, EscapedTextsReadBackAsWritten)
+{
+    QString content = QStringLiteral("tab\tquote\" slash/ back\\ é 😀 \u0001");
+    for (int line = 0; line < 2000; ++line)
+        content += QStringLiteral("line %1\n").arg(line);
+    const ClipboardEntryList entries { { "A", ClipboardItemKind::text, content, "p", true,
+        QDateTime::fromMSecsSinceEpoch(1'765'000'000'123, Qt::UTC), std::nullopt } };
+    EXPECT_EQ(ClipboardHistoryCodec::decode(ClipboardHistoryCodec::encode(entries)), entries);
+
+    const std::optional<ClipboardEntryList> read = ClipboardHistoryCodec::decode(
+        R"([{"id":"\u0041","kind":"te\u0078t","content":"\ud83d\ude00\/\b\f\r","preview":"","pinned":false,"createdAt":-0.5e1}])");
+    ASSERT_TRUE(read && read->size() == 1);
+    EXPECT_EQ(read->first().id, "A");
+    EXPECT_EQ(read->first().content, QStringLiteral("😀/\b\f\r"));
+    EXPECT_EQ(read->first().createdAt, ReferenceDateCodec::referenceDate().addMSecs(-5000));
 }
 
 TEST(ClipboardHistoryFile, AnUnreadableFileIsSetAsideAndItsImagesAreKept)
