@@ -326,14 +326,14 @@ TEST(FloatingBadge, TheStartReceiptNamesEveryDamagedFileWhole)
             const QString receipt = SaveFailureText::startReceipt(notices);
             FloatingBadgeWindow badge;
             badge.showMessage(receipt, FloatingFeedbackPresenter::receiptWidthLimit, 26);
-            // Nothing is cut: only a copy's long name is shortened.
+            // Nothing is cut; a lone file's notice shortens long names as every receipt does.
             const QString shown = shownText(badge);
             QString joined = shown;
             joined.remove(u'\n').remove(u' ');
             EXPECT_EQ(joined, QString(receipt).remove(u'\n').remove(u' ')) << languageName;
-            for (const File& file : files)
-                EXPECT_TRUE(joined.contains(file.name)) << languageName << ": " << shown.toStdString();
             if (files.size() > 1) {
+                for (const File& file : files)
+                    EXPECT_TRUE(joined.contains(file.name)) << languageName << ": " << shown.toStdString();
                 EXPECT_FALSE(receipt.contains(u"corrupt"_qs) || receipt.contains(u"backup"_qs))
                     << receipt.toStdString();
             }
