@@ -1,6 +1,7 @@
 #include "app/feedback/FloatingBadgeWindow.h"
 
 #include "app/views/SolidSurfaceView.h"
+#include "core/l10n/SaveFailureText.h"
 #include "core/recording/ScreenRecordingService.h"
 
 #include <QCursor>
@@ -107,7 +108,9 @@ QStringList FloatingBadgeWindow::fittedLines(
 int FloatingBadgeWindow::mostLinesFor(const QString& message)
 {
     // Each line holds at least one character.
-    return ScreenRecordingService::carriesStartWarning(message) ? int(message.size()) : 2;
+    const bool whole
+        = ScreenRecordingService::carriesStartWarning(message) || SaveFailureText::namesDamagedFiles(message);
+    return whole ? int(message.size()) : 2;
 }
 
 QSize FloatingBadgeWindow::badgeSize(const QSizeF& textSize, int widthLimit)

@@ -3,6 +3,7 @@
 #include "app/environment/AppServices.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "core/execution/FeedbackTiming.h"
+#include "core/foundation/SystemLog.h"
 #include "core/l10n/SaveFailureText.h"
 #include "core/windows/PanelWindow.h"
 
@@ -13,6 +14,16 @@ void SaveFailureNotice::show(AppServices& services, const QString& text)
     services.panel().setStatus(text, false);
     FloatingFeedbackPresenter::shared().showReceipt(
         ActionReceipt { SaveFailureText::forReceipt(text) }, FeedbackTiming::receiptSeconds);
+}
+
+void SaveFailureNotice::showAtStart(AppServices& services, const QStringList& notices)
+{
+    for (const QString& notice : notices)
+        SystemLog::write("Quorvel: ", notice);
+    const QString receipt = SaveFailureText::startReceipt(notices);
+    services.panel().setStatus(QString(receipt).replace(u'\n', u' '), false);
+    FloatingFeedbackPresenter::shared().showReceipt(
+        ActionReceipt { receipt }, FeedbackTiming::receiptSeconds);
 }
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace quorvel {
 
@@ -12,6 +13,9 @@ class AppServices;
 class SaveFailureNotice {
 public:
     static void show(AppServices& services, const QString& text);
+    // The data files a start could not read, in one receipt that names each of them; where each
+    // lies and where its copy went are written to the system log.
+    static void showAtStart(AppServices& services, const QStringList& notices);
 };
 
 } // namespace quorvel

@@ -5,7 +5,9 @@
 #include "app/panel/PanelManageMenu.h"
 #include "app/panel/PanelWindowView.h"
 #include "core/actions/FeatureModuleID.h"
+#include "core/foundation/SystemLog.h"
 #include "core/l10n/L10n.h"
+#include "core/l10n/SaveFailureText.h"
 #include "core/panel/PanelHintComposer.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/EventLog.h"
@@ -497,14 +499,24 @@ void PanelWindowController::performCommand(PanelCommand command)
 
 void PanelWindowController::setStatus(const QString& text, bool settingsLink)
 {
-    m_state.setStatus(text);
+    m_state.setStatus(statusLineText(text));
     writeStatusLine(settingsLink);
 }
 
 void PanelWindowController::showStatusText(const QString& text)
 {
-    m_state.setStatus(text);
+    m_state.setStatus(statusLineText(text));
     writeStatusLine();
+}
+
+QString PanelWindowController::statusLineText(const QString& text)
+{
+    // One line holds little: a failure gives its reason and the file's own name there, and the
+    // whole text, where the file lies included, goes to the system log.
+    const QString shown = SaveFailureText::forStatusLine(text);
+    if (shown != text)
+        SystemLog::write("Quorvel: ", text);
+    return shown;
 }
 
 void PanelWindowController::writeStatusLine(bool settingsLink)

@@ -192,6 +192,7 @@ private:
     void activateKey(const QString& key);
     void performCommand(PanelCommand command);
     void showStatusText(const QString& text);
+    static QString statusLineText(const QString& text);
     void writeStatusLine(bool settingsLink = false);
     void refreshHints();
     // Every text of the chrome in the current language; the status line is left alone.

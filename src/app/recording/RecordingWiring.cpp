@@ -35,6 +35,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <utility>
+
 namespace quorvel {
 
 namespace {
@@ -115,6 +117,14 @@ RecordingWiring::RecordingWiring(AppServices& services, EnginePlatform& enginePl
         [this](const QString& text) { reportFailure(text); },
     });
     m_service->setAfterSave([this](const QString& path) { return deliver(path); });
+    m_startWarningShowing.setSingleShot(true);
+    // A coarse timer may end early, while the receipt still shows.
+    m_startWarningShowing.setTimerType(Qt::PreciseTimer);
+    connect(&m_startWarningShowing, &QTimer::timeout, this, [this] {
+        const QList<std::function<void()>> held = std::exchange(m_heldWarnings, {});
+        for (const std::function<void()>& warning : held)
+            warning();
+    });
     m_service->setGifExporter(m_enginePlatform.gifExporter());
     // The recorder's thread hands the failure to the main thread; gone with this wiring.
     m_enginePlatform.screenRecorder()->setFailureHandler([this] {
@@ -125,8 +135,10 @@ RecordingWiring::RecordingWiring(AppServices& services, EnginePlatform& enginePl
         QMetaObject::invokeMethod(
             this,
             [this] {
-                m_service->microphoneLost();
-                showWarning(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
+                afterStartWarning([this] {
+                    m_service->microphoneLost();
+                    showWarning(L10n::tr(L10nKey::recordingMicrophoneDisconnected));
+                });
             },
             Qt::QueuedConnection);
     });
@@ -134,8 +146,10 @@ RecordingWiring::RecordingWiring(AppServices& services, EnginePlatform& enginePl
         QMetaObject::invokeMethod(
             this,
             [this, source] {
-                m_service->soundSourceQuiet(source);
-                showWarning(ScreenRecordingService::soundSourceQuietText(source));
+                afterStartWarning([this, source] {
+                    m_service->soundSourceQuiet(source);
+                    showWarning(ScreenRecordingService::soundSourceQuietText(source));
+                });
             },
             Qt::QueuedConnection);
     });
@@ -143,8 +157,10 @@ RecordingWiring::RecordingWiring(AppServices& services, EnginePlatform& enginePl
         QMetaObject::invokeMethod(
             this,
             [this] {
-                m_service->framesDropping();
-                showWarning(L10n::tr(L10nKey::recordingDroppingFrames));
+                afterStartWarning([this] {
+                    m_service->framesDropping();
+                    showWarning(L10n::tr(L10nKey::recordingDroppingFrames));
+                });
             },
             Qt::QueuedConnection);
     });
@@ -222,6 +238,9 @@ RecordingDelivery RecordingWiring::deliver(const QString& path)
 void RecordingWiring::recordingChanged(bool recording)
 {
     if (!recording) {
+        // What a recording lost is of no use once it has ended.
+        m_startWarningShowing.stop();
+        m_heldWarnings.clear();
         m_hud.reset();
         emit recordingEnded();
         return;
@@ -237,8 +256,21 @@ void RecordingWiring::recordingChanged(bool recording)
 
 void RecordingWiring::showStarted(const QString& text)
 {
-    if (screenUnderMouse())
-        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, startedReceiptSeconds);
+    if (!screenUnderMouse())
+        return;
+    FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, startedReceiptSeconds);
+    // A start warning says what the movie will lack: nothing the recording says next may hide it
+    // before it has been read.
+    if (ScreenRecordingService::carriesStartWarning(text))
+        m_startWarningShowing.start(static_cast<int>(startedReceiptSeconds * 1000));
+}
+
+void RecordingWiring::afterStartWarning(std::function<void()> warning)
+{
+    if (m_startWarningShowing.isActive())
+        m_heldWarnings.append(std::move(warning));
+    else
+        warning();
 }
 
 void RecordingWiring::showSaved(const QString& path)

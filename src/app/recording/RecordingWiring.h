@@ -7,7 +7,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QScreen;
@@ -71,6 +73,8 @@ private:
     void reportFailure(const QString& text);
     // A receipt for something the running recording lost, while it goes on.
     void showWarning(const QString& text);
+    // Runs `warning` now, or once a start receipt that carries a warning has had its time.
+    void afterStartWarning(std::function<void()> warning);
     void begin(const RecordingTarget& target, QScreen* screen);
     // The after-save action on the saved file, and what it did.
     RecordingDelivery deliver(const QString& path);
@@ -89,6 +93,8 @@ private:
     QPointer<RecordingConfirmPanel> m_confirm;
     std::unique_ptr<RecordingHud> m_hud;
     std::unique_ptr<RecordingSavedChip> m_chip;
+    QTimer m_startWarningShowing;
+    QList<std::function<void()>> m_heldWarnings;
 };
 
 } // namespace quorvel

@@ -233,7 +233,7 @@ void AppDelegate::reportDataFiles()
     if (const std::optional<QString>& notice = expiries.unreadableNotice())
         notices.append(*notice);
     if (!notices.isEmpty())
-        SaveFailureNotice::show(services, notices.join(QLatin1Char('\n')));
+        SaveFailureNotice::showAtStart(services, notices);
 
     // Settings change on any thread; the user hears of a failed save on the main one.
     const QPointer<AppDelegate> self(this);

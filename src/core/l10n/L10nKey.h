@@ -746,6 +746,7 @@ namespace quorvel {
     KEY(annotationLibraryIndexUnreadableFormat) \
     KEY(dataFileNotSetAsideFormat) \
     KEY(annotationLibraryIndexDamagedNoticeFormat) \
+    KEY(dataFilesSetAsideSummaryFormat) \
     KEY(startFailedTitle) \
     KEY(startFolderNotPrivateFormat) \
     KEY(startNotAnswering) \

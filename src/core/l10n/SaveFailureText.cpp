@@ -164,6 +164,25 @@ QString shortened(const QString& line)
     return line;
 }
 
+// The files a start notice tells were set aside, or will be copied aside before they are next
+// written: their data is safe, so one sentence may count them.
+constexpr L10nKey keptAsideNotices[] = {
+    L10nKey::dataFileSetAsideNoticeFormat,
+    L10nKey::annotationLibraryIndexDamagedNoticeFormat,
+};
+
+std::optional<QString> fileKeptAside(const QString& notice)
+{
+    for (const ResolvedAppLanguage language : { L10n::current(), ResolvedAppLanguage::english }) {
+        for (const L10nKey key : keptAsideNotices) {
+            const std::optional<QStringList> values = fillings(L10n::string(key, language), notice);
+            if (values && isPath(values->value(0)))
+                return QFileInfo(values->value(0)).fileName();
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString SaveFailureText::reasonOfFile(const QString& reason, const QString& path)
@@ -186,6 +205,41 @@ QString SaveFailureText::forReceipt(const QString& fullText)
         line = made;
     }
     return lines.join(u'\n');
+}
+
+QString SaveFailureText::forStatusLine(const QString& fullText)
+{
+    return forReceipt(fullText).split(u'\n', Qt::SkipEmptyParts).join(u' ');
+}
+
+bool SaveFailureText::namesDamagedFiles(const QString& receipt)
+{
+    const QString first = receipt.section(u'\n', 0, 0);
+    for (const ResolvedAppLanguage language : { L10n::current(), ResolvedAppLanguage::english }) {
+        for (const L10nKey key :
+            { L10nKey::dataFilesSetAsideSummaryFormat, L10nKey::dataFileSetAsideNoticeFormat }) {
+            if (fillings(L10n::string(key, language), first))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString SaveFailureText::startReceipt(const QStringList& notices)
+{
+    QStringList keptAside;
+    QStringList others;
+    for (const QString& notice : notices) {
+        if (const std::optional<QString> name = fileKeptAside(notice))
+            keptAside.append(*name);
+        else
+            others.append(notice);
+    }
+    if (keptAside.size() < 2)
+        return forReceipt(notices.join(u'\n'));
+    others.prepend(L10n::tr(L10nKey::dataFilesSetAsideSummaryFormat, int(keptAside.size()),
+        keptAside.join(QStringLiteral(", "))));
+    return forReceipt(others.join(u'\n'));
 }
 
 } // namespace quorvel

@@ -288,3 +288,62 @@ TEST(FloatingBadge, ARecordingStartWarningIsShownWholeOnAsManyLinesAsItNeeds)
             screenshotPath(QStringLiteral("receipt-start-warning-%1").arg(QLatin1String(name))));
     }
 }
+
+// The start tells every data file it could not read, and each name is read whole on the receipt;
+// where the files lie and where their copies went are left to the system log.
+TEST(FloatingBadge, TheStartReceiptNamesEveryDamagedFileWhole)
+{
+    const QString data = u"/home/someone-with-a-long-name/.local/share/Quorvel/"_qs;
+    const QString config = u"/home/someone-with-a-long-name/.config/Quorvel/"_qs;
+    struct File {
+        QString name;
+        QString notice;
+    };
+    for (const auto& [language, languageName] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        const auto setAside = [&](const QString& folder, const QString& name, const QString& copy) {
+            return File { name,
+                L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, folder + name, folder + copy) };
+        };
+        // In the order the start reads them.
+        const File preferences
+            = setAside(config, u"preferences.json"_qs, u"preferences-corrupt-2026-12-16T05-18-53Z.json"_qs);
+        const File history = setAside(
+            data, u"clipboard-history.json"_qs, u"clipboard-history-corrupt-2026-12-16T05-18-53Z.json"_qs);
+        const File index { u"index.json"_qs,
+            L10n::tr(L10nKey::annotationLibraryIndexDamagedNoticeFormat,
+                data + u"annotation-library/index.json"_qs, u"unexpected end of the list at offset 812"_qs) };
+        const File bindings
+            = setAside(data, u"bindings.json"_qs, u"bindings-backup-2026-12-16T05-18-53Z.json"_qs);
+        const File expiries = setAside(data, u"expiries.json"_qs, u"expiries-corrupt-1765862333.json"_qs);
+        // One file keeps its own sentence, the copy's name shortened; more are counted.
+        const QList<File> cases[] = { { history }, { bindings }, { bindings, expiries },
+            { preferences, history, index, bindings, expiries } };
+        for (const QList<File>& files : cases) {
+            QStringList notices;
+            for (const File& file : files)
+                notices.append(file.notice);
+            const QString receipt = SaveFailureText::startReceipt(notices);
+            FloatingBadgeWindow badge;
+            badge.showMessage(receipt, FloatingFeedbackPresenter::receiptWidthLimit, 26);
+            // Nothing is cut; a lone file's notice shortens long names as every receipt does.
+            const QString shown = shownText(badge);
+            QString joined = shown;
+            joined.remove(u'\n').remove(u' ');
+            EXPECT_EQ(joined, QString(receipt).remove(u'\n').remove(u' ')) << languageName;
+            if (files.size() > 1) {
+                for (const File& file : files)
+                    EXPECT_TRUE(joined.contains(file.name)) << languageName << ": " << shown.toStdString();
+                EXPECT_FALSE(receipt.contains(u"corrupt"_qs) || receipt.contains(u"backup"_qs))
+                    << receipt.toStdString();
+            }
+            badge.grab().save(screenshotPath(QStringLiteral("receipt-start-%1-%2-%3")
+                                                 .arg(files.size())
+                                                 .arg(files.first().name, QLatin1String(languageName))));
+        }
+        if (language == ResolvedAppLanguage::english) {
+            EXPECT_EQ(SaveFailureText::startReceipt({ bindings.notice, expiries.notice }),
+                u"2 data files could not be read and were set aside: bindings.json, expiries.json."_qs);
+        }
+    }
+}

@@ -8,19 +8,23 @@
 #include "core/actions/FeatureModuleID.h"
 #include "core/execution/ActionExecutor.h"
 #include "core/execution/FakeServices.h"
+#include "core/l10n/DataFileTranslation.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/EventLog.h"
 #include "support/ComposedApplication.h"
 #include "support/EventWait.h"
+#include "support/RenderLanguages.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -254,6 +258,48 @@ TEST_F(PanelWindowControllerTest, StartingASearchClearsAStatusThatPointedAtASett
     type(Qt::Key_Space, QStringLiteral(" "));
     EXPECT_EQ(controller.statusMessage(), QString());
     EXPECT_EQ(menu->tint(), controller.view().statusBar()->calculatorButton()->tint());
+}
+
+// A failure in the status line is read at the panel's own width: its reason comes before the
+// file's own name, and the folders the file lies in are left to the system log.
+TEST_F(PanelWindowControllerTest, ASaveFailureInTheStatusLineShowsItsReasonAndTheFilesNameWhole)
+{
+    PanelWindowController& controller = make({ site });
+    const QString folder = QStringLiteral("/tmp/quorvel-small-disk-Xa81Qz/.local/share/Quorvel/");
+    for (const auto& [language, languageName] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        const QString full = DataFileTranslation::reason(ENOSPC);
+        const struct {
+            QString text;
+            QString shown; // what must be read whole
+        } cases[] = {
+            { L10n::tr(L10nKey::clipboardHistoryNotSavedFormat,
+                  L10n::tr(L10nKey::dataFileWriteFailedFormat, folder + u"clipboard-history.json"_qs, full)),
+                L10n::tr(L10nKey::dataFileReasonOfFileFormat, full, u"clipboard-history.json"_qs) },
+            { L10n::tr(L10nKey::preferencesNotSavedFormat,
+                  L10n::tr(L10nKey::dataFileReplaceFailedFormat, folder + u"preferences.json"_qs,
+                      DataFileTranslation::reason(EACCES))),
+                DataFileTranslation::reason(EACCES) },
+            { L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, folder + u"expiries.json"_qs,
+                  folder + u"expiries-corrupt-1765897200.json"_qs),
+                u"expiries.json"_qs },
+        };
+        controller.showPanel();
+        int index = 0;
+        for (const auto& each : cases) {
+            controller.setStatus(each.text, false);
+            QApplication::processEvents();
+            const QLabel* label = controller.view().statusBar()->statusLabel();
+            const QString visible = label->fontMetrics().elidedText(
+                label->text(), Qt::ElideRight, label->contentsRect().width());
+            EXPECT_TRUE(visible.contains(each.shown)) << languageName << ": " << visible.toStdString();
+            EXPECT_FALSE(label->text().contains(folder)) << label->text().toStdString();
+            controller.view().grab().save(screenshotPath(QStringLiteral("panel-status-save-failure-%1-%2")
+                                                             .arg(index++)
+                                                             .arg(QLatin1String(languageName))));
+        }
+        controller.dismissPanel();
+    }
 }
 
 TEST_F(PanelWindowControllerTest, AQuotaAnswerArrivingAfterThePanelClosedChangesNothing)

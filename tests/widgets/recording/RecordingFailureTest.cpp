@@ -18,7 +18,7 @@
 using namespace quorvel;
 
 // A start the save folder refuses is told at once, on a receipt as well as the panel's status
-// line, with the folder and the system's reason in the user's language.
+// line, with the system's reason in the user's language.
 TEST(RecordingFailure, AStartIntoAReadOnlyFolderSaysWhyOnAReceipt)
 {
     SmallDisk disk(64 * 1024, SmallDisk::Access::readOnly);
@@ -49,7 +49,8 @@ TEST(RecordingFailure, AStartIntoAReadOnlyFolderSaysWhyOnAReceipt)
         })) << receipt.message().toStdString();
         receipt.grab().save(screenshotPath(QStringLiteral("recording-failure-receipt-")
             + QLatin1String(language == ResolvedAppLanguage::english ? "en" : "zh")));
-        EXPECT_EQ(app.environment->services().panel().statusMessage(), expected);
+        EXPECT_EQ(
+            app.environment->services().panel().statusMessage(), SaveFailureText::forStatusLine(expected));
         EXPECT_EQ(app.environment->recording().state(), ScreenRecordingState::idle);
         EXPECT_TRUE(QDir(disk.path()).isEmpty());
     }

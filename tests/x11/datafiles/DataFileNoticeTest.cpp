@@ -41,11 +41,12 @@ TEST(DataFileNotice, ASettingThatCannotBeSavedOnAFullDiskIsSaidOnce)
     settings.setShowMenuBarDate(!settings.showMenuBarDate());
     ASSERT_TRUE(waitFor([] { return receiptSays(QStringLiteral("Settings not saved: ")); }))
         << FloatingFeedbackPresenter::shared().receiptWindow().message().toStdString();
-    // The receipt names the file; the status line keeps where it is.
+    // The receipt and the status line give the reason and name the file; where it is goes to the log.
     EXPECT_TRUE(receiptSays(QStringLiteral("(preferences.json)")));
     EXPECT_FALSE(receiptSays(disk.path()));
     EXPECT_TRUE(panel.statusMessage().startsWith(QStringLiteral("Settings not saved: ")));
-    EXPECT_TRUE(panel.statusMessage().contains(disk.path()));
+    EXPECT_TRUE(panel.statusMessage().contains(QStringLiteral("(preferences.json)")));
+    EXPECT_FALSE(panel.statusMessage().contains(disk.path()));
 
     // The same run of failures is not said again; once space is back the next save succeeds.
     panel.setStatus(QStringLiteral("Ready"), false);

@@ -71,11 +71,11 @@ TEST(RecordingFailureNotice, ARecordingThatFillsTheDiskSaysSoAndOffersWhatItWrot
               .arg(QDir::toNativeSeparators(movie));
     const FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
     // The start receipt may still be showing when the recording stops; the failure replaces it.
-    // The receipt puts the reason first and names the file; the status line keeps the whole text.
+    // The receipt and the status line put the reason first and name the file.
     const QString shortened = QStringLiteral("⚠ ") + SaveFailureText::forReceipt(expected);
     EXPECT_TRUE(waitFor([&] { return receipt.isVisible() && receipt.message() == shortened; }));
     EXPECT_EQ(receipt.message(), shortened);
-    EXPECT_TRUE(app.services().panel().statusMessage().contains(expected))
+    EXPECT_TRUE(app.services().panel().statusMessage().contains(SaveFailureText::forStatusLine(expected)))
         << app.services().panel().statusMessage().toStdString();
     const RecordingSavedChip* chip = shownChip();
     ASSERT_NE(chip, nullptr);
