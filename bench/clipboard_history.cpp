@@ -55,7 +55,7 @@ ClipboardEntryList fullHistory()
                 text.append(words[int(random.bounded(words.size()))]);
             entry.kind = ClipboardItemKind::text;
             entry.content = text.join(QLatin1Char(' '));
-            entry.preview = ClipboardPreviewText::text(entry.content);
+            entry.preview = ClipboardPreviewText::text(entry.content.toString());
         }
         entries.append(entry);
     }

@@ -103,7 +103,7 @@ void AnnotationPinsAndLibrary::pinClipboardEntry(const ClipboardEntry& entry, Cl
 {
     switch (entry.kind) {
     case ClipboardItemKind::text:
-        m_pins->makeTextPin().showText(entry.content);
+        m_pins->makeTextPin().showText(entry.content.toString());
         return;
     case ClipboardItemKind::fileURL:
         return;

@@ -31,7 +31,7 @@ bool ClipboardHistoryPreviews::isPreviewable(const ClipboardEntry& entry)
     case ClipboardItemKind::text:
         break;
     }
-    return ClipboardTextPreviewPolicy::shouldPreview(entry.content);
+    return ClipboardTextPreviewPolicy::shouldPreview(entry.content.toString());
 }
 
 bool ClipboardHistoryPreviews::isActive() const
@@ -109,15 +109,15 @@ void ClipboardHistoryPreviews::presentPreview(int row)
         presentImagePreview(row);
         return;
     }
-    if (entry.kind == ClipboardItemKind::fileURL
-        || !ClipboardTextPreviewPolicy::shouldPreview(entry.content)) {
+    const QString text = entry.content.toString();
+    if (entry.kind == ClipboardItemKind::fileURL || !ClipboardTextPreviewPolicy::shouldPreview(text)) {
         closePreview();
         return;
     }
     if (!m_popup)
         m_popup = std::make_unique<ClipboardPreviewPopup>();
     m_popup->showText(
-        ClipboardTextPreviewPolicy::bounded(entry.content, ClipboardTextPreviewPolicy::previewCharacterLimit),
+        ClipboardTextPreviewPolicy::bounded(text, ClipboardTextPreviewPolicy::previewCharacterLimit),
         globalRowRect(row));
 }
 

@@ -83,10 +83,11 @@ void ClipboardCopyBack::copyBack(
     const quint64 requestId = beginRequest();
     switch (entry.kind) {
     case ClipboardItemKind::text:
-        finish(m_pasteboard.writeText(entry.content), requestId, completion);
+        finish(m_pasteboard.writeText(entry.content.toString()), requestId, completion);
         return;
     case ClipboardItemKind::fileURL:
-        finish(m_pasteboard.writeData(fileRepresentations({ entry.content })), requestId, completion);
+        finish(
+            m_pasteboard.writeData(fileRepresentations({ entry.content.toString() })), requestId, completion);
         return;
     case ClipboardItemKind::image:
         copyImage(entry, requestId, shouldCommit, completion);
@@ -122,7 +123,7 @@ void ClipboardCopyBack::copyBack(
                 shouldCommit() ? ClipboardCopyBackResult::failed : ClipboardCopyBackResult::superseded);
             return;
         }
-        paths.append(entry.content);
+        paths.append(entry.content.toString());
     }
     if (!shouldCommit()) {
         completion(ClipboardCopyBackResult::superseded);

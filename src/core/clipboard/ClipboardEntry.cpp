@@ -9,7 +9,7 @@ void ClipboardEntry::write(JsonStreamWriter& writer) const
 {
     writer.beginObject();
     writer.key(u"content");
-    writer.value(content);
+    writer.utf8Value(content.utf8());
     writer.key(u"createdAt");
     writer.value(ReferenceDateCodec::toSeconds(createdAt));
     writer.key(u"id");

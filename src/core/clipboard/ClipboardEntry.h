@@ -2,6 +2,7 @@
 
 #include "core/clipboard/ClipboardImageAsset.h"
 #include "core/clipboard/ClipboardItemKind.h"
+#include "core/clipboard/CompactText.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,7 +18,7 @@ class JsonStreamWriter;
 struct ClipboardEntry {
     QString id;
     ClipboardItemKind kind = ClipboardItemKind::text;
-    QString content; // the text, the file path, or the image asset's relative path
+    CompactText content; // the text, the file path, or the image asset's relative path
     QString preview; // the one-line label shown in lists
     bool pinned = false;
     QDateTime createdAt; // the latest capture of this content, UTC

@@ -9,7 +9,7 @@ QByteArray encode(const ClipboardEntryList& entries)
 {
     qsizetype expected = 2;
     for (const ClipboardEntry& entry : entries)
-        expected += 160 + (entry.content.size() + entry.preview.size()) * 3 / 2;
+        expected += 160 + (entry.content.utf8().size() + entry.preview.size()) * 3 / 2;
     JsonStreamWriter writer(JsonStreamWriter::Form::compact, expected);
     writer.beginArray();
     for (const ClipboardEntry& entry : entries)

@@ -61,36 +61,36 @@ bool ClipboardHistoryReader::entry(std::optional<ClipboardEntry>& entry)
 {
     if (!consume('{'))
         return false;
-    Member<QString> id, kind, content, preview;
+    Member<CompactText> id, kind, content, preview;
     Member<bool> pinned;
     Member<QDateTime> createdAt;
     Member<ClipboardImageAsset> imageAsset;
-    const bool wellFormed = members(2, [&](QStringView name, int depth) {
-        if (name == u"id")
+    const bool wellFormed = members(2, [&](QByteArrayView name, int depth) {
+        if (name == "id")
             return text(id, depth);
-        if (name == u"kind")
+        if (name == "kind")
             return text(kind, depth);
-        if (name == u"content")
+        if (name == "content")
             return text(content, depth);
-        if (name == u"preview")
+        if (name == "preview")
             return text(preview, depth);
-        if (name == u"pinned")
+        if (name == "pinned")
             return flag(pinned, depth);
-        if (name == u"createdAt")
+        if (name == "createdAt")
             return date(createdAt, depth);
-        if (name == u"imageAsset")
+        if (name == "imageAsset")
             return asset(imageAsset, depth);
         return skipValue(depth);
     });
     if (!wellFormed)
         return false;
     const std::optional<ClipboardItemKind> itemKind
-        = kind.readable() ? ClipboardItemKinds::fromStoredName(kind.value) : std::nullopt;
+        = kind.readable() ? ClipboardItemKinds::fromStoredName(kind.value.toString()) : std::nullopt;
     if (!id.readable() || !itemKind || !content.readable() || !preview.readable() || !pinned.readable()
         || !createdAt.readable() || imageAsset.seen == Seen::unreadable)
         return true;
-    entry = ClipboardEntry { std::move(id.value), *itemKind, std::move(content.value),
-        std::move(preview.value), pinned.value, createdAt.value,
+    entry = ClipboardEntry { id.value.toString(), *itemKind, std::move(content.value),
+        preview.value.toString(), pinned.value, createdAt.value,
         imageAsset.readable() ? std::optional(std::move(imageAsset.value)) : std::nullopt };
     return true;
 }
@@ -99,20 +99,20 @@ bool ClipboardHistoryReader::asset(Member<ClipboardImageAsset>& asset, int depth
 {
     if (!consume('{'))
         return nullOrOther(asset, depth);
-    Member<QString> relativePath, sha256, uniformType;
+    Member<CompactText> relativePath, sha256, uniformType;
     Member<qint64> width, height, byteCount;
-    const bool wellFormed = members(depth, [&](QStringView name, int inner) {
-        if (name == u"relativePath")
+    const bool wellFormed = members(depth, [&](QByteArrayView name, int inner) {
+        if (name == "relativePath")
             return text(relativePath, inner);
-        if (name == u"width")
+        if (name == "width")
             return integer(width, inner);
-        if (name == u"height")
+        if (name == "height")
             return integer(height, inner);
-        if (name == u"byteCount")
+        if (name == "byteCount")
             return integer(byteCount, inner);
-        if (name == u"sha256")
+        if (name == "sha256")
             return text(sha256, inner);
-        if (name == u"uniformType")
+        if (name == "uniformType")
             return text(uniformType, inner);
         return skipValue(inner);
     });
@@ -121,8 +121,8 @@ bool ClipboardHistoryReader::asset(Member<ClipboardImageAsset>& asset, int depth
     if (relativePath.readable() && width.readable() && height.readable() && byteCount.readable()
         && sha256.readable() && uniformType.readable())
         asset = { Seen::readable,
-            { std::move(relativePath.value), width.value, height.value, byteCount.value,
-                std::move(sha256.value), std::move(uniformType.value) } };
+            { relativePath.value.toString(), width.value, height.value, byteCount.value,
+                sha256.value.toString(), uniformType.value.toString() } };
     else
         asset = { Seen::unreadable, {} };
     return true;
@@ -139,31 +139,31 @@ template <typename Body> bool ClipboardHistoryReader::members(int depth, Body bo
         skipSpace();
         if (peek() != '"')
             return false;
-        const std::optional<QString> name = string();
+        const std::optional<QByteArray> name = string();
         if (!name)
             return false;
         skipSpace();
         if (!consume(':'))
             return false;
         skipSpace();
-        if (!body(QStringView(*name), depth + 1))
+        if (!body(QByteArrayView(*name), depth + 1))
             return false;
         skipSpace();
     } while (consume(','));
     return consume('}');
 }
 
-bool ClipboardHistoryReader::text(Member<QString>& member, int depth)
+bool ClipboardHistoryReader::text(Member<CompactText>& member, int depth)
 {
     if (peek() != '"')
         return nullOrOther(member, depth);
-    std::optional<QString> value = string();
+    std::optional<QByteArray> value = string();
     if (!value)
         return false;
     // An escape can spell a lone surrogate, which has no UTF-8 form: written out again, the
     // text would come back altered, so it does not count as text.
-    if (value->isValidUtf16())
-        member = { Seen::readable, std::move(*value) };
+    if (!m_loneSurrogate)
+        member = { Seen::readable, CompactText::fromValidUtf8(std::move(*value)) };
     else
         member = { Seen::unreadable, {} };
     return true;
@@ -223,10 +223,11 @@ template <typename T> bool ClipboardHistoryReader::nullOrOther(Member<T>& member
     return skipValue(depth);
 }
 
-std::optional<QString> ClipboardHistoryReader::string()
+std::optional<QByteArray> ClipboardHistoryReader::string()
 {
     ++m_at; // the opening quote
-    QString escapedText;
+    m_loneSurrogate = false;
+    QByteArray escapedText;
     bool escaped = false;
     const char* quote = nullptr;
     for (;;) {
@@ -244,57 +245,81 @@ std::optional<QString> ClipboardHistoryReader::string()
         m_at = runEnd + 1;
         if (!backslash) {
             if (!escaped)
-                return QString::fromUtf8(run);
-            escapedText += QString::fromUtf8(run);
+                return run.toByteArray();
+            escapedText += run;
             return escapedText;
         }
-        escapedText += QString::fromUtf8(run);
+        escapedText += run;
         escaped = true;
         if (!appendEscape(escapedText))
             return std::nullopt;
     }
 }
 
-bool ClipboardHistoryReader::appendEscape(QString& text)
+bool ClipboardHistoryReader::appendEscape(QByteArray& text)
 {
     if (m_at == m_end)
         return false;
     const char c = *m_at++;
     switch (c) {
     case 'b':
-        text += u'\b';
+        text += '\b';
         return true;
     case 'f':
-        text += u'\f';
+        text += '\f';
         return true;
     case 'n':
-        text += u'\n';
+        text += '\n';
         return true;
     case 'r':
-        text += u'\r';
+        text += '\r';
         return true;
     case 't':
-        text += u'\t';
+        text += '\t';
         return true;
     case 'u': {
-        // Exactly four hexadecimal digits; a sign, which the conversion would not take either,
-        // or fewer digits end the text badly.
-        unsigned unit = 0;
-        const char* digitsEnd = m_at + std::min<qsizetype>(4, m_end - m_at);
-        const std::from_chars_result read = std::from_chars(m_at, digitsEnd, unit, 16);
-        if (read.ec != std::errc() || read.ptr != m_at + 4)
+        const std::optional<char16_t> unit = hexUnit();
+        if (!unit)
             return false;
-        m_at += 4;
-        text += QChar(char16_t(unit));
+        // A surrogate pair comes as two escapes, which together make one character.
+        char16_t units[2] = { *unit, 0 };
+        qsizetype count = 1;
+        if (QChar::isHighSurrogate(*unit) && QByteArrayView(m_at, m_end).startsWith("\\u")) {
+            const char* pairStart = m_at;
+            m_at += 2;
+            const std::optional<char16_t> low = hexUnit();
+            if (low && QChar::isLowSurrogate(*low)) {
+                units[1] = *low;
+                count = 2;
+            } else {
+                m_at = pairStart;
+            }
+        }
+        if (QChar::isSurrogate(units[0]) && count == 1)
+            m_loneSurrogate = true;
+        text += QStringView(units, count).toUtf8();
         return true;
     }
     default:
         // Like the general reader: any other ASCII character escaped stands for itself.
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
-        text += QLatin1Char(c);
+        text += c;
         return true;
     }
+}
+
+std::optional<char16_t> ClipboardHistoryReader::hexUnit()
+{
+    // Exactly four hexadecimal digits; a sign, which the conversion would not take either, or
+    // fewer digits end the text badly.
+    unsigned unit = 0;
+    const char* digitsEnd = m_at + std::min<qsizetype>(4, m_end - m_at);
+    const std::from_chars_result read = std::from_chars(m_at, digitsEnd, unit, 16);
+    if (read.ec != std::errc() || read.ptr != m_at + 4)
+        return std::nullopt;
+    m_at += 4;
+    return char16_t(unit);
 }
 
 std::optional<ClipboardHistoryReader::Number> ClipboardHistoryReader::number()
@@ -349,7 +374,7 @@ bool ClipboardHistoryReader::skipValue(int depth)
         return string().has_value();
     case '{':
         ++m_at;
-        return members(depth, [this](QStringView, int inner) { return skipValue(inner); });
+        return members(depth, [this](QByteArrayView, int inner) { return skipValue(inner); });
     case '[':
         ++m_at;
         return skipArray(depth);

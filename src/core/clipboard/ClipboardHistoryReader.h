@@ -42,14 +42,17 @@ private:
     // into its member, moves past it, and is false on bad syntax.
     bool asset(Member<ClipboardImageAsset>& asset, int depth);
     template <typename Body> bool members(int depth, Body body);
-    bool text(Member<QString>& member, int depth);
+    bool text(Member<CompactText>& member, int depth);
     bool flag(Member<bool>& member, int depth);
     bool date(Member<QDateTime>& member, int depth);
     bool integer(Member<qint64>& member, int depth);
     template <typename T> bool nullOrOther(Member<T>& member, int depth);
 
-    std::optional<QString> string();
-    bool appendEscape(QString& text);
+    // The string's text in UTF-8; `m_loneSurrogate` tells whether an escape spelled a surrogate
+    // without its partner, which UTF-8 cannot hold (U+FFFD stands in for it).
+    std::optional<QByteArray> string();
+    bool appendEscape(QByteArray& text);
+    std::optional<char16_t> hexUnit();
     std::optional<Number> number();
     bool skipValue(int depth);
     bool skipArray(int depth);
@@ -60,6 +63,7 @@ private:
 
     const char* m_at;
     const char* m_end;
+    bool m_loneSurrogate = false;
 };
 
 } // namespace quorvel

@@ -8,7 +8,7 @@
 namespace quorvel {
 namespace {
 
-bool isRepeat(const ClipboardEntry& entry, ClipboardItemKind kind, const QString& content,
+bool isRepeat(const ClipboardEntry& entry, ClipboardItemKind kind, const CompactText& content,
     const std::optional<ClipboardImageAsset>& asset)
 {
     if (entry.kind != kind)
@@ -18,19 +18,20 @@ bool isRepeat(const ClipboardEntry& entry, ClipboardItemKind kind, const QString
     return ClipboardText::canonicallyEqual(entry.content, content);
 }
 
-// A character no query holds (queries come from typing), so no match can span the two parts.
-constexpr QChar searchSeparator(0xFFFF);
+// U+FFFF, a character no query holds (queries come from typing), so no match can span the two
+// parts. UTF-8 keeps every character's bytes apart from its neighbours', so a query's bytes
+// match only where its characters do.
+constexpr char searchSeparator[] = "\xEF\xBF\xBF";
 
 // The preview, then the content of texts and files or the digest of images (an image's
 // relative path is not searched).
-QString searchText(const ClipboardEntry& entry)
+QByteArray searchText(const ClipboardEntry& entry)
 {
-    QString searched;
-    if (entry.kind == ClipboardItemKind::image)
-        searched = entry.imageAsset ? entry.imageAsset->sha256 : QString();
-    else
-        searched = entry.content;
-    return ClipboardText::searchForm(entry.preview) + searchSeparator + ClipboardText::searchForm(searched);
+    const CompactText searched = entry.kind != ClipboardItemKind::image ? entry.content
+        : entry.imageAsset ? CompactText(entry.imageAsset->sha256)
+                           : CompactText();
+    return ClipboardText::searchForm(entry.preview).toUtf8() + searchSeparator
+        + ClipboardText::searchForm(searched);
 }
 
 // The entry's bytes in the history file with the comma after it; written unpinned, the longer
@@ -40,7 +41,7 @@ qint64 fileBytes(const ClipboardEntry& entry)
     ClipboardEntry unpinned = entry;
     unpinned.pinned = false;
     JsonStreamWriter writer(
-        JsonStreamWriter::Form::compact, 160 + (entry.content.size() + entry.preview.size()) * 3 / 2);
+        JsonStreamWriter::Form::compact, 160 + (entry.content.utf8().size() + entry.preview.size()) * 3 / 2);
     unpinned.write(writer);
     return writer.bytes().size() + 1;
 }
@@ -92,9 +93,10 @@ bool ClipboardHistoryStore::record(ClipboardItemKind kind, const QString& conten
     if (kind == ClipboardItemKind::image && !imageAsset)
         return false;
 
+    const CompactText compact(content);
     const auto repeat = std::find_if(m_entries.cbegin(), m_entries.cend(),
-        [&](const ClipboardEntry& entry) { return isRepeat(entry, kind, content, imageAsset); });
-    ClipboardEntry recorded { id, kind, content, preview, false, createdAt, imageAsset };
+        [&](const ClipboardEntry& entry) { return isRepeat(entry, kind, compact, imageAsset); });
+    ClipboardEntry recorded { id, kind, compact, preview, false, createdAt, imageAsset };
     if (repeat != m_entries.cend()) {
         recorded.id = repeat->id;
         recorded.pinned = repeat->pinned;
@@ -131,10 +133,10 @@ ClipboardEntryList ClipboardHistoryStore::displayEntries() const
 
 ClipboardEntryList ClipboardHistoryStore::filtered(const QString& query) const
 {
-    const QString needle = ClipboardText::searchQuery(query);
+    const QByteArray needle = ClipboardText::searchQuery(query).toUtf8();
     if (needle.isEmpty())
         return displayEntries();
-    const QStringList& searchTexts = this->searchTexts();
+    const QList<QByteArray>& searchTexts = this->searchTexts();
     ClipboardEntryList shown;
     for (const bool pinned : { true, false }) {
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
@@ -145,10 +147,10 @@ ClipboardEntryList ClipboardHistoryStore::filtered(const QString& query) const
     return shown;
 }
 
-const QStringList& ClipboardHistoryStore::searchTexts() const
+const QList<QByteArray>& ClipboardHistoryStore::searchTexts() const
 {
     if (!m_searchTexts) {
-        QStringList texts;
+        QList<QByteArray> texts;
         texts.reserve(m_entries.size());
         for (const ClipboardEntry& entry : m_entries)
             texts.append(searchText(entry));
@@ -221,7 +223,7 @@ std::optional<QString> ClipboardHistoryStore::combinedText(const ClipboardEntryL
     QStringList texts;
     for (const ClipboardEntry& entry : entries) {
         if (entry.kind == ClipboardItemKind::text)
-            texts.append(entry.content);
+            texts.append(entry.content.toString());
     }
     if (texts.isEmpty())
         return std::nullopt;

@@ -74,7 +74,7 @@ public:
     }
 
 private:
-    const QStringList& searchTexts() const;
+    const QList<QByteArray>& searchTexts() const;
     void evictOverflowingUnpinnedEntries();
     void evictOverflowingImages();
     void evictOverflowingFileBytes();
@@ -85,9 +85,10 @@ private:
 
     ClipboardEntryList m_entries;
     // What search compares against, one per entry in the same order: lower-cased and decomposed
-    // once rather than on every keystroke. Made at the first search, not when the store is
-    // made: a start must not spend a second copy of a large history on a search that may never come.
-    mutable std::optional<QStringList> m_searchTexts;
+    // once rather than on every keystroke, and held as UTF-8 like the entries. Made at the first
+    // search, not when the store is made: a start must not spend a second copy of a large
+    // history on a search that may never come.
+    mutable std::optional<QList<QByteArray>> m_searchTexts;
     // Each entry's share of the history file, in the same order: encoding a long text once
     // when it arrives rather than the whole list at every copy.
     QList<qint64> m_fileBytes;

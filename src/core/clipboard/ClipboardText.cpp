@@ -43,10 +43,27 @@ bool canonicallyEqual(const QString& a, const QString& b)
     return decomposed(a) == decomposed(b);
 }
 
+bool canonicallyEqual(const CompactText& a, const CompactText& b)
+{
+    if (a == b)
+        return true;
+    if (a.isAscii() && b.isAscii())
+        return false;
+    return canonicallyEqual(a.toString(), b.toString());
+}
+
 QString searchForm(const QString& text)
 {
     const QString lower = text.toLower();
     return isAscii(lower) ? lower : decomposed(lower);
+}
+
+QByteArray searchForm(const CompactText& text)
+{
+    // ASCII, most of what is copied, is lowered in place: no detour through UTF-16.
+    if (text.isAscii())
+        return text.utf8().toLower();
+    return searchForm(text.toString()).toUtf8();
 }
 
 QString searchQuery(const QString& query)

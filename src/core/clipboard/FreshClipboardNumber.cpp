@@ -44,7 +44,11 @@ std::optional<double> offered(const std::function<std::optional<QString>()>& rea
     const auto freshText = [&now](const ClipboardEntry& entry) { return isFreshText(entry, now); };
     // Every keystroke of a search asks: a recent copy that is no number costs no round trip.
     const auto freshNumber = [&](const ClipboardEntry& entry) {
-        return freshText(entry) && entry.content.size() <= longestText && parse(entry.content);
+        // A UTF-16 unit takes at most three UTF-8 bytes: a longer text is decoded for nothing.
+        if (!freshText(entry) || entry.content.utf8().size() > 3 * longestText)
+            return false;
+        const QString content = entry.content.toString();
+        return content.size() <= longestText && parse(content);
     };
     if (!copiedBack && std::none_of(history.cbegin(), history.cend(), freshNumber))
         return std::nullopt;

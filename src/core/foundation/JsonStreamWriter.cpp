@@ -153,6 +153,26 @@ void JsonStreamWriter::value(QStringView text)
     appendEscaped(m_out, text);
 }
 
+void JsonStreamWriter::utf8Value(QByteArrayView text)
+{
+    beforeValue();
+    m_out += '"';
+    const qsizetype length = text.size();
+    qsizetype i = 0;
+    while (i < length) {
+        // Bytes from 0x80 up are whole characters' parts and stay as they are.
+        qsizetype end = i;
+        while (end < length
+            && (static_cast<unsigned char>(text[end]) >= 0x80 || isPlainAscii(char16_t(text[end]))))
+            ++end;
+        m_out.append(text.data() + i, end - i);
+        if (end < length)
+            appendEscapedAscii(m_out, char16_t(text[end++]));
+        i = end;
+    }
+    m_out += '"';
+}
+
 void JsonStreamWriter::value(bool flag)
 {
     beforeValue();

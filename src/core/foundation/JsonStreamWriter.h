@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
@@ -25,6 +26,8 @@ public:
     void key(QStringView name);
 
     void value(QStringView text);
+    // A text given as bytes the caller has checked to be valid UTF-8.
+    void utf8Value(QByteArrayView text);
     void value(bool flag);
     void value(double number);
     // Every 64-bit integer exactly, where a double would round those beyond 2^53.

@@ -103,6 +103,9 @@ TEST(ClipboardHistoryFile, ReadingIsAllOrNothing)
         { "lone surrogate",
             R"([{"id":"A","kind":"text","content":"a\ud800","preview":"a","pinned":false,"createdAt":0}])",
             -1 },
+        { "high surrogate before another escape",
+            R"([{"id":"A","kind":"text","content":"\ud83d\u0041","preview":"a","pinned":false,"createdAt":0}])",
+            -1 },
         { "white space and unknown members of any shape",
             "\xEF\xBB\xBF \n[ " + good.chopped(1)
                 + R"(, "more" : {"a":[true,false,null,-1.5e3,{"b":"\u0041\ud800"}]} } ]

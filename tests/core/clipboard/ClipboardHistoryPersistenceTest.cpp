@@ -25,7 +25,7 @@ QStringList savedTexts(const QString& path)
     QStringList texts;
     for (const ClipboardEntry& entry :
         ClipboardHistoryCodec::decode(readAll(path)).value_or(ClipboardEntryList()))
-        texts.append(entry.content);
+        texts.append(entry.content.toString());
     return texts;
 }
 

@@ -69,7 +69,7 @@ protected:
     {
         QStringList list;
         for (const ClipboardEntry& entry : monitor.store().entries())
-            list.append(entry.content);
+            list.append(entry.content.toString());
         return list;
     }
     // What one capture of the offered content records, in a history of its own.
@@ -246,7 +246,7 @@ TEST_F(ClipboardMonitorTest, OtherImageEncodingsAreStoredAsTiff)
     monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
     settle(*monitor);
     ASSERT_EQ(monitor->store().entries().size(), 1);
-    EXPECT_TRUE(monitor->store().entries().first().content.endsWith(".tiff"));
+    EXPECT_TRUE(monitor->store().entries().first().content.toString().endsWith(".tiff"));
     EXPECT_EQ(monitor->store().entries().first().imageAsset->uniformType, "public.tiff");
 }
 
@@ -422,7 +422,7 @@ TEST_F(ClipboardMonitorTest, BadClipboardContentIsNeverACrash)
     copy({ { "image/tiff", "II*\0garbage" } });
     settle(*monitor);
     ASSERT_EQ(monitor->store().entries().size(), 1);
-    EXPECT_TRUE(monitor->store().entries().first().content.startsWith("bad "));
+    EXPECT_TRUE(monitor->store().entries().first().content.toString().startsWith("bad "));
 }
 
 TEST_F(ClipboardMonitorTest, WhatCopyBackWritesIsNotRecordedAgain)

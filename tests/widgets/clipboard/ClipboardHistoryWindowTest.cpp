@@ -179,7 +179,8 @@ TEST(ClipboardHistoryListModel, NewRowsAreInsertedAndRemovedUnlessKeptEntriesMov
         ClipboardEntryList list;
         for (const QChar letter : letters) {
             ClipboardEntry entry;
-            entry.id = entry.content = entry.preview = letter;
+            entry.id = entry.preview = letter;
+            entry.content = entry.id;
             list.append(entry);
         }
         return list;

@@ -136,7 +136,7 @@ TEST_F(PinsOnTheDesktop, ATextPinTakesTheKeyboardOnAClickForSelectionAndEscape)
         copied = runTool(QStringLiteral("xclip"),
             { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
                      .output;
-        return copied == entry.content.toUtf8();
+        return copied == entry.content.utf8();
     })) << copied.toStdString();
     key(QStringLiteral("Escape"));
     EXPECT_TRUE(waitFor([&] { return !isViewable(*pin); }, 5000));
