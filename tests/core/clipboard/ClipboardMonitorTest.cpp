@@ -366,7 +366,8 @@ TEST_F(ClipboardMonitorTest, AFlushTakesInEveryCopyNoticedBeforeItEvenOneStillBe
     ASSERT_TRUE(saved);
     QStringList kinds;
     for (const ClipboardEntry& entry : *saved)
-        kinds.append(entry.kind == ClipboardItemKind::image ? QStringLiteral("image") : entry.content);
+        kinds.append(
+            entry.kind == ClipboardItemKind::image ? QStringLiteral("image") : entry.content.toString());
     EXPECT_EQ(kinds, QStringList({ "noticed, not read yet", "being prepared", "image" }));
 }
 
