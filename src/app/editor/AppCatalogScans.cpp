@@ -1,6 +1,10 @@
 #include "app/editor/AppCatalogScans.h"
 
+#include "core/foundation/AbandonedWork.h"
 #include "core/panel/InstalledAppCatalogCache.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -22,16 +26,27 @@ std::shared_ptr<const AppSearchIndex> searchIndexOf(const InstalledAppList& apps
 AppCatalogScans::AppCatalogScans(InstalledAppCatalogCache& cache, QObject* parent)
     : QObject(parent)
     , m_cache(cache)
+    , m_pool(std::make_unique<QThreadPool>())
 {
 }
 
-AppCatalogScans::~AppCatalogScans() = default;
+AppCatalogScans::~AppCatalogScans()
+{
+    AbandonedWork::adopt(std::move(m_pool));
+}
 
 void AppCatalogScans::load(AppLoader loader, std::optional<InstalledAppList> cached,
     std::weak_ptr<int> requester, QObject* context, std::function<void(Loaded)> deliver)
 {
-    // A picker that is gone receives nothing.
-    m_queue.post<std::optional<Loaded>>(
+    // Owned by the context: a picker that is gone receives nothing.
+    auto* watcher = new QFutureWatcher<std::optional<Loaded>>(context);
+    connect(watcher, &QFutureWatcherBase::finished, context, [watcher, deliver = std::move(deliver)] {
+        std::optional<Loaded> loaded = watcher->result();
+        watcher->deleteLater();
+        if (loaded)
+            deliver(std::move(*loaded));
+    });
+    watcher->setFuture(QtConcurrent::run(m_pool.get(),
         [cache = &m_cache, loader = std::move(loader), cached = std::move(cached),
             requester = std::move(requester)]() -> std::optional<Loaded> {
             if (requester.expired())
@@ -41,17 +56,12 @@ void AppCatalogScans::load(AppLoader loader, std::optional<InstalledAppList> cac
                 cache->store(loaded.apps);
             loaded.index = searchIndexOf(loaded.apps);
             return loaded;
-        },
-        context,
-        [deliver = std::move(deliver)](std::optional<Loaded> loaded) {
-            if (loaded)
-                deliver(std::move(*loaded));
-        });
+        }));
 }
 
 void AppCatalogScans::waitForDone()
 {
-    m_queue.drain();
+    m_pool->waitForDone();
 }
 
 } // namespace quorvel

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/foundation/SerialQueue.h"
 #include "core/panel/AppSearchIndex.h"
 #include "core/panel/InstalledApp.h"
 
 #include <QObject>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -15,9 +15,10 @@ namespace quorvel {
 class InstalledAppCatalogCache;
 
 // The application pickers' scans of the installed applications and their search index, off the
-// main thread, one after another, on a queue of this object's own. A scan fills the catalogue
-// cache even when the picker that asked has gone by then. A scan holds none of the user's data:
-// the end of the process does not wait for one that runs. Main thread.
+// main thread on a pool of this object's own, side by side, so that a slow scan holds up no newer
+// picker. A scan fills the catalogue cache even when the picker that asked has gone by then. A scan
+// holds none of the user's data: the end of the process does not wait for one that runs. Main
+// thread.
 class AppCatalogScans : public QObject {
     Q_OBJECT
 
@@ -46,8 +47,7 @@ public:
 
 private:
     InstalledAppCatalogCache& m_cache;
-    SerialQueue m_queue { QStringLiteral("com.quorvel.app-catalog-scans"), SerialQueue::defaultLinger,
-        SerialQueue::AtEnd::abandon };
+    std::unique_ptr<QThreadPool> m_pool;
 };
 
 } // namespace quorvel
