@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the clipboard history reader: it must never crash, the store built
 // from what it reads must keep its limits, asset paths must stay inside the assets folder, and
-// whatever it reads must survive a write and a second read unchanged.
+// whatever it reads must survive a write and a second read unchanged, also with a U+FEFF put
+// before each of its texts (a character there, not a byte-order mark).
 #include "core/clipboard/ClipboardHistoryCodec.h"
 #include "core/clipboard/ClipboardHistoryFolder.h"
 #include "core/clipboard/ClipboardHistoryStore.h"
@@ -33,6 +34,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<ClipboardEntryList> reread
         = ClipboardHistoryCodec::decode(ClipboardHistoryCodec::encode(*entries));
     if (!reread || *reread != *entries)
+        std::abort();
+
+    const QString mark(QChar(0xFEFF));
+    ClipboardEntryList marked = *entries;
+    for (ClipboardEntry& entry : marked) {
+        // What copy-back writes is the text the file holds.
+        if (CompactText(entry.content.toString()) != entry.content)
+            std::abort();
+        entry.id.prepend(mark);
+        entry.content = CompactText(QString(mark + entry.content.toString()));
+        entry.preview.prepend(mark);
+        if (entry.imageAsset) {
+            entry.imageAsset->relativePath.prepend(mark);
+            entry.imageAsset->sha256.prepend(mark);
+            entry.imageAsset->uniformType.prepend(mark);
+        }
+    }
+    const std::optional<ClipboardEntryList> markedReread
+        = ClipboardHistoryCodec::decode(ClipboardHistoryCodec::encode(marked));
+    if (!markedReread || *markedReread != marked)
         std::abort();
     return 0;
 }

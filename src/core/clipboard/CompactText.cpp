@@ -1,5 +1,7 @@
 #include "core/clipboard/CompactText.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace quorvel {
@@ -9,6 +11,13 @@ CompactText CompactText::fromValidUtf8(QByteArray utf8)
     CompactText text;
     text.m_utf8 = std::move(utf8);
     return text;
+}
+
+QString CompactText::decoded(QByteArrayView utf8)
+{
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
 }
 
 bool CompactText::isAscii() const

@@ -18,13 +18,13 @@ public:
     {
     }
     CompactText(const char* text)
-        : CompactText(QString::fromUtf8(text))
+        : CompactText(decoded(text))
     {
     }
     // Bytes the caller has checked to be valid UTF-8.
     static CompactText fromValidUtf8(QByteArray utf8);
 
-    QString toString() const { return QString::fromUtf8(m_utf8); }
+    QString toString() const { return decoded(m_utf8); }
     const QByteArray& utf8() const { return m_utf8; }
     bool isEmpty() const { return m_utf8.isEmpty(); }
     bool isAscii() const;
@@ -36,6 +36,10 @@ public:
     }
 
 private:
+    // UTF-8 to UTF-16 keeping a leading U+FEFF, which QString::fromUtf8 drops as a byte-order
+    // mark: here it is the first character of the user's text.
+    static QString decoded(QByteArrayView utf8);
+
     QByteArray m_utf8;
 };
 

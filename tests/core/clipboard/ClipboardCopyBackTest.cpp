@@ -72,6 +72,14 @@ TEST_F(ClipboardCopyBackTest, TextGoesBackExactlyAndItsChangeIsMarkedSeen)
     EXPECT_EQ(pasteboard.text(), QString("  x  "));
     EXPECT_EQ(seenChangeCount, pasteboard.changeCount());
     EXPECT_EQ(copyBack.lastCopyBackAt(), t0);
+
+    // A leading U+FEFF is the text's first character, alone and in a list (the bytes written are
+    // compared: reading them back as a QString would drop it again).
+    const QString marked = u"\ufeffx"_qs;
+    EXPECT_EQ(copySync({ text(marked) }), CopyBackResult::success);
+    EXPECT_EQ(pasteboard.data("text/plain"), marked.toUtf8());
+    EXPECT_EQ(copySync({ text(marked), text(marked) }), CopyBackResult::success);
+    EXPECT_EQ(pasteboard.data("text/plain"), (marked + "\n" + marked).toUtf8());
 }
 
 TEST_F(ClipboardCopyBackTest, AWithdrawnCallerLeavesTheClipboardAlone)

@@ -78,6 +78,18 @@ TEST(ClipboardHistoryFile, ReadingIsAllOrNothing)
             "[" + good
                 + R"(,{"id":"B","kind":"bogus","content":"b","preview":"b","pinned":false,"createdAt":0}])",
             -1 },
+        // U+FEFF before a kind's name makes another name, escaped or not.
+        { "kind after an escaped U+FEFF",
+            R"([{"id":"A","kind":"\ufefftext","content":"a","preview":"a","pinned":false,"createdAt":0}])",
+            -1 },
+        { "kind after a U+FEFF",
+            "[{\"id\":\"A\",\"kind\":\"\xEF\xBB\xBFtext\",\"content\":\"a\",\"preview\":\"a\",\"pinned\":false,"
+            "\"createdAt\":0}]",
+            -1 },
+        { "member name after a U+FEFF",
+            "[{\"id\":\"A\",\"\xEF\xBB\xBFkind\":\"text\",\"content\":\"a\",\"preview\":\"a\",\"pinned\":false,"
+            "\"createdAt\":0}]",
+            -1 },
         { "missing key", R"([{"id":"A","kind":"text","content":"a","preview":"a","createdAt":0}])", -1 },
         { "wrong type",
             R"([{"id":"A","kind":"text","content":"a","preview":"a","pinned":"no","createdAt":0}])", -1 },
@@ -151,6 +163,67 @@ TEST(ClipboardHistoryFile, EscapedTextsReadBackAsWritten)
     EXPECT_EQ(read->first().id, "A");
     EXPECT_EQ(read->first().content, QStringLiteral("😀/\b\f\r"));
     EXPECT_EQ(read->first().createdAt, ReferenceDateCodec::referenceDate().addMSecs(-5000));
+}
+
+// A U+FEFF that begins a text is its first character, whether the file holds it escaped or as
+// is: only the one before the array, if any, is a byte-order mark.
+TEST(ClipboardHistoryFile, ALeadingU_FEFFIsPartOfTheText)
+{
+    const QString mark(QChar(0xFEFF));
+    struct Case {
+        const char* name;
+        QByteArray field; // the member's JSON text, standing in for "id", "content" or "preview"
+        QString text;
+    };
+    const Case cases[] = {
+        { "as is",
+            "\"\xEF\xBB\xBF"
+            "abc\"",
+            mark + "abc" },
+        { "escaped", R"("\ufeffabc")", mark + "abc" },
+        { "escaped in capitals", R"("\uFEFFabc")", mark + "abc" },
+        { "twice",
+            "\"\xEF\xBB\xBF\xEF\xBB\xBF"
+            "abc\"",
+            mark + mark + "abc" },
+        { "alone", "\"\xEF\xBB\xBF\"", mark },
+        { "after an escape",
+            R"("\n)"
+            "\xEF\xBB\xBF"
+            "abc\"",
+            "\n" + mark + "abc" },
+        { "inside",
+            "\"a\xEF\xBB\xBF"
+            "bc\"",
+            "a" + mark + "bc" },
+        { "none", R"("abc")", "abc" },
+    };
+    for (const char* member : { "id", "content", "preview" }) {
+        for (const Case& c : cases) {
+            QJsonObject object { { "id", "I" }, { "kind", "text" }, { "content", "C" }, { "preview", "P" },
+                { "pinned", false }, { "createdAt", 0 } };
+            object[member] = "@";
+            const QByteArray bytes = "\xEF\xBB\xBF"
+                + QJsonDocument(QJsonArray { object })
+                      .toJson(QJsonDocument::Compact)
+                      .replace("\"@\"", c.field);
+            const std::optional<ClipboardEntryList> read = ClipboardHistoryCodec::decode(bytes);
+            ASSERT_TRUE(read && read->size() == 1) << member << ": " << c.name;
+            const ClipboardEntry& entry = read->first();
+            const QByteArrayView name(member);
+            const QString value = name == "id" ? entry.id
+                : name == "content"            ? entry.content.toString()
+                                               : entry.preview;
+            EXPECT_EQ(value, c.text) << member << ": " << c.name;
+            EXPECT_EQ(ClipboardHistoryCodec::decode(ClipboardHistoryCodec::encode(*read)), read)
+                << member << ": " << c.name;
+        }
+    }
+    // Image fields too, and all of them survive a write and a second read.
+    const QString path = mark + "clipboard-history-assets/" + digest + ".png";
+    const ClipboardEntryList entries { { mark + "I", ClipboardItemKind::image, path, mark + "Image", false,
+        t0, ClipboardImageAsset::make(path, 1, 1, 1, mark + digest, mark + "public.png") } };
+    EXPECT_EQ(ClipboardHistoryCodec::decode(ClipboardHistoryCodec::encode(entries)), entries);
 }
 
 TEST(ClipboardHistoryFile, AnUnreadableFileIsSetAsideAndItsImagesAreKept)
