@@ -8,16 +8,6 @@
 namespace quorvel {
 namespace {
 
-bool isRepeat(const ClipboardEntry& entry, ClipboardItemKind kind, const CompactText& content,
-    const std::optional<ClipboardImageAsset>& asset)
-{
-    if (entry.kind != kind)
-        return false;
-    if (kind == ClipboardItemKind::image)
-        return entry.imageAsset && asset && entry.imageAsset->sha256 == asset->sha256;
-    return ClipboardText::canonicallyEqual(entry.content, content);
-}
-
 // U+FFFF, a character no query holds (queries come from typing), so no match can span the two
 // parts. UTF-8 keeps every character's bytes apart from its neighbours', so a query's bytes
 // match only where its characters do.
@@ -94,20 +84,41 @@ bool ClipboardHistoryStore::record(ClipboardItemKind kind, const QString& conten
         return false;
 
     const CompactText compact(content);
-    const auto repeat = std::find_if(m_entries.cbegin(), m_entries.cend(),
-        [&](const ClipboardEntry& entry) { return isRepeat(entry, kind, compact, imageAsset); });
+    const quint64 key = ClipboardText::canonicalKey(compact);
+    const qsizetype repeat = repeatOf(kind, compact, key, imageAsset);
     ClipboardEntry recorded { id, kind, compact, preview, false, createdAt, imageAsset };
-    if (repeat != m_entries.cend()) {
-        recorded.id = repeat->id;
-        recorded.pinned = repeat->pinned;
+    if (repeat >= 0) {
+        recorded.id = m_entries[repeat].id;
+        recorded.pinned = m_entries[repeat].pinned;
     }
     if (!fitsInFile(recorded))
         return false;
-    if (repeat != m_entries.cend())
-        removeAt(repeat - m_entries.cbegin());
-    prepend(std::move(recorded));
+    if (repeat >= 0)
+        removeAt(repeat);
+    prepend(std::move(recorded), key);
     evictAll();
     return true;
+}
+
+qsizetype ClipboardHistoryStore::repeatOf(ClipboardItemKind kind, const CompactText& content,
+    quint64 contentKey, const std::optional<ClipboardImageAsset>& imageAsset) const
+{
+    if (kind == ClipboardItemKind::image) {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            const ClipboardEntry& entry = m_entries[i];
+            if (entry.kind == kind && entry.imageAsset && imageAsset
+                && entry.imageAsset->sha256 == imageAsset->sha256)
+                return i;
+        }
+        return -1;
+    }
+    const QList<quint64>& keys = canonicalKeys();
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].kind == kind
+            && ClipboardText::canonicallyEqual(m_entries[i].content, keys[i], content, contentKey))
+            return i;
+    }
+    return -1;
 }
 
 bool ClipboardHistoryStore::recordImage(
@@ -159,6 +170,18 @@ const QList<QByteArray>& ClipboardHistoryStore::searchTexts() const
     return *m_searchTexts;
 }
 
+const QList<quint64>& ClipboardHistoryStore::canonicalKeys() const
+{
+    if (!m_canonicalKeys) {
+        QList<quint64> keys;
+        keys.reserve(m_entries.size());
+        for (const ClipboardEntry& entry : m_entries)
+            keys.append(ClipboardText::canonicalKey(entry.content));
+        m_canonicalKeys = std::move(keys);
+    }
+    return *m_canonicalKeys;
+}
+
 QSet<QString> ClipboardHistoryStore::referencedImageRelativePaths() const
 {
     QSet<QString> paths;
@@ -194,10 +217,12 @@ void ClipboardHistoryStore::clearUnpinned()
     removeWhere([](const ClipboardEntry& entry) { return !entry.pinned; });
 }
 
-void ClipboardHistoryStore::prepend(ClipboardEntry entry)
+void ClipboardHistoryStore::prepend(ClipboardEntry entry, quint64 canonicalKey)
 {
     if (m_searchTexts)
         m_searchTexts->prepend(searchText(entry));
+    if (m_canonicalKeys)
+        m_canonicalKeys->prepend(canonicalKey);
     m_fileBytes.prepend(fileBytes(entry));
     m_entries.prepend(std::move(entry));
 }
@@ -207,6 +232,8 @@ void ClipboardHistoryStore::removeAt(qsizetype index)
     m_entries.removeAt(index);
     if (m_searchTexts)
         m_searchTexts->removeAt(index);
+    if (m_canonicalKeys)
+        m_canonicalKeys->removeAt(index);
     m_fileBytes.removeAt(index);
 }
 

@@ -75,11 +75,15 @@ public:
 
 private:
     const QList<QByteArray>& searchTexts() const;
+    const QList<quint64>& canonicalKeys() const;
+    // The position of the entry a capture repeats, or -1.
+    qsizetype repeatOf(ClipboardItemKind kind, const CompactText& content, quint64 contentKey,
+        const std::optional<ClipboardImageAsset>& imageAsset) const;
     void evictOverflowingUnpinnedEntries();
     void evictOverflowingImages();
     void evictOverflowingFileBytes();
     void evictAll();
-    void prepend(ClipboardEntry entry);
+    void prepend(ClipboardEntry entry, quint64 canonicalKey);
     void removeAt(qsizetype index);
     template <typename Predicate> void removeWhere(Predicate predicate);
 
@@ -89,6 +93,10 @@ private:
     // search, not when the store is made: a start must not spend a second copy of a large
     // history on a search that may never come.
     mutable std::optional<QList<QByteArray>> m_searchTexts;
+    // Each entry's canonical key (`ClipboardText::canonicalKey` of its content), in the same
+    // order: a copy is weighed against these, so that it costs its own text and not every entry
+    // of the history brought to canonical form again. Made at the first copy, not at start.
+    mutable std::optional<QList<quint64>> m_canonicalKeys;
     // Each entry's share of the history file, in the same order: encoding a long text once
     // when it arrives rather than the whole list at every copy.
     QList<qint64> m_fileBytes;

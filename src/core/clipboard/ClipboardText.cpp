@@ -1,10 +1,18 @@
 #include "core/clipboard/ClipboardText.h"
 
+#include <QHash>
+
+#include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <atomic>
+#include <string>
+
 namespace quorvel::ClipboardText {
 namespace {
+
+std::atomic<quint64> normalizations { 0 };
 
 // ICU rather than QString::normalized: Qt 6.4 decomposes in place and takes seconds on a
 // megabyte of accented text, which a copied document easily is.
@@ -16,6 +24,7 @@ QString decomposed(const QString& text)
         return text;
     const icu::UnicodeString source(
         false, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+    normalizations.fetch_add(1, std::memory_order_relaxed);
     const icu::UnicodeString result = nfd->normalize(source, status);
     if (U_FAILURE(status))
         return text;
@@ -50,6 +59,37 @@ bool canonicallyEqual(const CompactText& a, const CompactText& b)
     if (a.isAscii() && b.isAscii())
         return false;
     return canonicallyEqual(a.toString(), b.toString());
+}
+
+quint64 canonicalKey(const CompactText& text)
+{
+    // Keyed on the composed form rather than the decomposed one: copied text nearly always comes
+    // composed, and telling so reads it once without writing anything, where decomposing an
+    // accented text rewrites all of it.
+    const QByteArray& bytes = text.utf8();
+    const size_t seed = QHashSeed::globalSeed();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    const icu::StringPiece piece(bytes.constData(), static_cast<int32_t>(bytes.size()));
+    if (U_FAILURE(status) || nfc->isNormalizedUTF8(piece, status) || U_FAILURE(status))
+        return qHash(QByteArrayView(bytes), seed);
+    normalizations.fetch_add(1, std::memory_order_relaxed);
+    std::string composed;
+    icu::StringByteSink<std::string> sink(&composed, static_cast<int32_t>(bytes.size()));
+    nfc->normalizeUTF8(0, piece, sink, nullptr, status);
+    if (U_FAILURE(status))
+        return qHash(QByteArrayView(bytes), seed);
+    return qHash(QByteArrayView(composed.data(), qsizetype(composed.size())), seed);
+}
+
+bool canonicallyEqual(const CompactText& a, quint64 keyOfA, const CompactText& b, quint64 keyOfB)
+{
+    return keyOfA == keyOfB && canonicallyEqual(a, b);
+}
+
+quint64 normalizationCount()
+{
+    return normalizations.load(std::memory_order_relaxed);
 }
 
 QString searchForm(const QString& text)

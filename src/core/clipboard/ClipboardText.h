@@ -12,6 +12,16 @@ namespace quorvel::ClipboardText {
 bool canonicallyEqual(const QString& a, const QString& b);
 bool canonicallyEqual(const CompactText& a, const CompactText& b);
 
+// A 64-bit digest of the text's canonical form, for this process only: canonically equal texts
+// have equal keys, so texts whose keys differ are not equal, while equal keys prove nothing.
+quint64 canonicalKey(const CompactText& text);
+// Canonical equality of two texts given with their keys: a pair is compared in full only when
+// the keys match, so that a text is checked against many at the cost of itself.
+bool canonicallyEqual(const CompactText& a, quint64 keyOfA, const CompactText& b, quint64 keyOfB);
+
+// For tests: how many texts have been brought to a normal form, composed or decomposed.
+quint64 normalizationCount();
+
 // The form in which search compares: full Unicode lower case, independent of the locale, in
 // canonical decomposition so that equivalent sequences meet as substrings.
 QString searchForm(const QString& text);

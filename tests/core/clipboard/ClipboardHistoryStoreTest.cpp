@@ -2,6 +2,7 @@
 
 #include "core/clipboard/ClipboardHistoryCodec.h"
 #include "core/clipboard/ClipboardHistoryStore.h"
+#include "core/clipboard/ClipboardText.h"
 
 #include <gtest/gtest.h>
 
@@ -87,12 +88,92 @@ TEST(ClipboardHistoryStore, ARepeatMovesToTheFrontKeepingIdAndPin)
 
 TEST(ClipboardHistoryStore, RepeatsAreFoundUnderCanonicalEquivalence)
 {
-    ClipboardHistoryStore store({ text("A", QString::fromUtf8("caf\u00e9")) });
-    ASSERT_TRUE(
-        store.record(ClipboardItemKind::text, QString::fromUtf8("cafe\u0301"), "p", std::nullopt, "N", t0));
-    EXPECT_EQ(ids(store.entries()), QStringList({ "A" }));
-    ASSERT_TRUE(store.record(ClipboardItemKind::text, "Cafe", "p", std::nullopt, "N", t0));
-    EXPECT_EQ(store.entries().size(), 2); // no case folding
+    struct Case {
+        const char* name;
+        QString held;
+        QString copied;
+        bool repeat;
+    };
+    const Case cases[] = {
+        { "precomposed, then decomposed", u"caf\u00e9"_qs, u"cafe\u0301"_qs, true },
+        { "decomposed, then precomposed", u"cafe\u0301"_qs, u"caf\u00e9"_qs, true },
+        { "marks of different classes in either order", u"a\u0323\u0302"_qs, u"a\u0302\u0323"_qs, true },
+        { "one letter for a letter and two marks", u"\u1ead"_qs, u"a\u0302\u0323"_qs, true },
+        { "Angstrom sign and A with ring", u"\u212b"_qs, u"\u00c5"_qs, true },
+        { "Hangul syllable and its jamo", u"\ud55c"_qs, u"\u1112\u1161\u11ab"_qs, true },
+        { "the same CJK and emoji text", u"\u4e2d\u6587 \U0001f600"_qs, u"\u4e2d\u6587 \U0001f600"_qs, true },
+        { "marks of one class in another order", u"a\u0301\u0300"_qs, u"a\u0300\u0301"_qs, false },
+        { "no case folding", u"caf\u00e9"_qs, u"Caf\u00e9"_qs, false },
+        { "a leading U+FEFF is a character", u"\ufeffabc"_qs, u"abc"_qs, false },
+        { "and so is an inner one", u"a\ufeffbc"_qs, u"abc"_qs, false },
+    };
+    for (const Case& c : cases) {
+        ClipboardHistoryStore store({ text("A", c.held), text("B", u"other \u00e9"_qs) });
+        // A copy before the one weighed, so that the entries' keys exist and have moved along.
+        ASSERT_TRUE(store.record(ClipboardItemKind::text, u"first \u00e9"_qs, "p", std::nullopt, "F", t0));
+        ASSERT_TRUE(store.record(ClipboardItemKind::text, c.copied, "p", std::nullopt, "N", t0));
+        EXPECT_EQ(ids(store.entries()),
+            c.repeat ? QStringList({ "A", "F", "B" }) : QStringList({ "N", "F", "A", "B" }))
+            << c.name;
+        EXPECT_EQ(store.entries().first().content, c.copied) << c.name;
+        // The key moved with its entry: the held text repeats it again.
+        ASSERT_TRUE(store.record(ClipboardItemKind::text, c.held, "p", std::nullopt, "M", t0));
+        EXPECT_EQ(store.entries().first().id, "A") << c.name;
+    }
+}
+
+// A copy is weighed against the history by keys made once per entry: only its own text and a
+// text whose key it shares are brought to canonical form, however large the history.
+TEST(ClipboardHistoryStore, ACopyDoesNotNormalizeTheHistoryAgain)
+{
+    const QString composed
+        = u"Le caf\u00e9 r\u00e9sum\u00e9 \u4e2d\u6587\u8bb0\u5f55 \U0001f600 "_qs.repeated(200);
+    const QString decomposed
+        = u"Le cafe\u0301 re\u0301sume\u0301 \u4e2d\u6587\u8bb0\u5f55 \U0001f600 "_qs.repeated(200);
+    ClipboardEntryList entries;
+    qsizetype decomposedEntries = 0;
+    for (int i = 0; i < 300; ++i) {
+        const bool plain = i % 10 != 0;
+        decomposedEntries += plain ? 0 : 1;
+        entries.append(text(QString::number(i), (plain ? composed : decomposed) + QString::number(i), true));
+    }
+    ClipboardHistoryStore store(entries, 1000);
+
+    const auto normalizationsToRecord = [&store](const QString& text, const QString& suffix) {
+        const quint64 before = ClipboardText::normalizationCount();
+        EXPECT_TRUE(
+            store.record(ClipboardItemKind::text, text + suffix, "p", std::nullopt, "N" + suffix, t0));
+        return ClipboardText::normalizationCount() - before;
+    };
+    // The first copy makes the keys: the composed entries, most of what is copied, are only read.
+    EXPECT_LE(normalizationsToRecord(composed, "a"), decomposedEntries);
+    EXPECT_EQ(normalizationsToRecord(composed, "b"), 0u);
+    EXPECT_EQ(normalizationsToRecord(decomposed, "c"), 1u);
+    // A repeat: the one entry whose key matches is compared in full.
+    EXPECT_LE(normalizationsToRecord(composed, "10"), 3u);
+    EXPECT_EQ(store.entries().first().id, "10");
+    EXPECT_EQ(store.entries().size(), 303);
+}
+
+// Equal keys prove nothing: texts that share one are still compared in full.
+TEST(ClipboardText, TextsSharingAKeyAreComparedInFull)
+{
+    struct Case {
+        CompactText a;
+        CompactText b;
+        bool equal;
+    };
+    const Case cases[] = {
+        { "abc", "abd", false },
+        { u"caf\u00e9"_qs, u"cafe\u0300"_qs, false },
+        { u"\ufeffabc"_qs, "abc", false },
+        { u"caf\u00e9"_qs, u"cafe\u0301"_qs, true },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClipboardText::canonicallyEqual(c.a, 7, c.b, 7), c.equal) << c.a.toString().toStdString();
+        EXPECT_EQ(ClipboardText::canonicalKey(c.a) == ClipboardText::canonicalKey(c.b), c.equal)
+            << c.a.toString().toStdString();
+    }
 }
 
 TEST(ClipboardHistoryStore, ImagesRepeatByDigest)
