@@ -3,7 +3,8 @@
 #   bench/quit-time.sh <path to ombril> [seconds of the GIF recording, 60 by default; 0 skips it]
 # One line per situation: idle; during a delayed capture's countdown (SIGTERM a second after the
 # key); with the capture overlay open; with a Markdown window open whose editor process is stopped
-# (SIGSTOP); during a recording (three seconds in); during the GIF export of a recording of the
+# (SIGSTOP); with a Markdown window holding unsaved text, five times and their median (the editor
+# asks about it, past Ombril's end; the bench answers Save afterwards); during a recording (three seconds in); during the GIF export of a recording of the
 # given length (SIGTERM as soon as the GIF file appears). Each line
 # gives the exit code and, when the process had to be cut short, the exit deadline's line; the GIF line
 # adds what `identify` makes of the file left behind and which files stay in the folder.
@@ -51,7 +52,8 @@ quit() {
   local note=""
   # The exit deadline's line says what was still running.
   grep -q "took too long" "$dir/ombril.log" && note=", $(grep "took too long" "$dir/ombril.log" | head -n 1)"
-  echo "$1: $(( (ended - started) / 1000000 )) ms, exit $code$note"
+  took=$(( (ended - started) / 1000000 ))
+  echo "$1: $took ms, exit $code$note"
 }
 record() {
   xdotool key super+r
@@ -78,6 +80,26 @@ kill -STOP "$editor"
 quit "with the Markdown editor stopped" 30
 kill -CONT "$editor"
 for _ in $(seq 1 500); do kill -0 "$editor" 2>/dev/null || break; sleep 0.01; done
+
+# The editor's question outlives Ombril: answered (Save, its default) once Ombril has ended, it
+# closes the window and the editor ends.
+edited=()
+for trial in 1 2 3 4 5; do
+  start
+  printf '# Notes\n' >"$dir/notes.md"
+  "$ombril" "$dir/notes.md" 2>/dev/null
+  wait_for mapped '^notes\.md$'
+  window=$(xdotool search --onlyvisible --name '^notes\.md$' | head -n 1)
+  editor=$(xdotool getwindowpid "$window")
+  xdotool windowactivate --sync "$window" key ctrl+End type 'typed'
+  wait_for mapped '^notes\.md — Edited$'
+  quit "with an edited Markdown window, trial $trial" 30
+  edited+=("$took")
+  wait_for mapped '^Save changes before closing'
+  xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Save changes before closing' | head -n 1)" key Return
+  for _ in $(seq 1 500); do kill -0 "$editor" 2>/dev/null || break; sleep 0.01; done
+done
+echo "with an edited Markdown window: median $(median "${edited[@]}") ms of ${#edited[@]}"
 
 start; record; sleep 3; quit "during a recording"
 movie=$(compgen -G "$videos/*.mp4" | head -n 1 || true)

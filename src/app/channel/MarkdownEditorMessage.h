@@ -16,11 +16,12 @@ namespace quorvel {
 // files), `present` (the window
 // in front, a new document when there is none), `toggle` (the window's key: show it, or hide it
 // when it is in front; `window` is the window that was active when the key came), `open` (files,
-// each asking about unsaved changes first), `language`, `askBeforeQuit` (each edited document
-// asks whether to save; answered by `quitAnswer`), `end` (nothing is left to do: exit).
+// each asking about unsaved changes first), `language`, `askBeforeQuit` (Ombril quits: answered
+// by `quitAnswer` at once, before each edited document asks whether to save in the editor's own
+// window, which outlives Ombril until the user answers), `end` (nothing is left to do: exit).
 // From the editor: `shown` (its window came forward at a request; `window` is its id), `hidden`
 // (its window hid at a toggle), `idle` (its last window closed after `handled` requests), `quitAnswer`
-// (`approved` false when the user cancelled), `recents` (the recent files changed), `openLink`
+// (Ombril may end; `approved` is always true), `recents` (the recent files changed), `openLink`
 // (a web or mail link the user followed in the preview), `mismatch` (the setup's version is not the
 // editor's, given as `version`: the editor ends without doing anything else).
 // Each kind carries only what it needs; a line holding a field of the wrong type or out of its

@@ -40,9 +40,10 @@ public:
     // Each file asks about unsaved changes first; one that cannot be read as text is refused
     // with an alert.
     void openFiles(const QStringList& files);
-    // Asks each edited document whether to save it before Ombril quits; `answer(false)` when the
-    // user kept one open. At once, approving, while no editor runs; approving after two seconds
-    // when the editor does not answer, which then keeps its windows and outlives Ombril.
+    // Tells the editor that Ombril quits: it answers at once and asks about each edited document
+    // in its own window, which outlives Ombril until the user answers. `answer` at once while no
+    // editor runs, and after two seconds when the editor does not answer (stopped, hung), which
+    // then keeps its windows and outlives Ombril too.
     void askBeforeQuit(std::function<void(bool approved)> answer);
 
     // Nothing until the editor was first asked for.

@@ -140,7 +140,6 @@ MarkdownWindow& MarkdownEditorHost::ensureWindow()
     // A clean close ends this window: the next request builds a fresh one.
     connect(window, &MarkdownWindow::closedClean, window, &QObject::deleteLater);
     connect(window, &QObject::destroyed, this, &MarkdownEditorHost::windowGone);
-    connect(window, &MarkdownWindow::quitAnswered, this, &MarkdownEditorHost::replyToQuit);
     // How long a window takes to show its first page, for the benches.
     if (m_eventLog.filePath())
         connect(
@@ -201,23 +200,17 @@ void MarkdownEditorHost::changeLanguage(const QString& language)
 
 void MarkdownEditorHost::answerQuit()
 {
-    m_quitAsked = true;
-    // The window asks about unsaved changes and answers once they are saved or let go; then it
-    // closes, after any export it still runs.
-    if (m_window)
-        m_window->answerQuit();
-    else
-        replyToQuit();
-}
-
-void MarkdownEditorHost::replyToQuit()
-{
-    if (!std::exchange(m_quitAsked, false))
-        return;
+    // Nothing here needs Ombril any more: the window's question, its panels and its export go on
+    // past Ombril's end, so Ombril is told at once instead of waiting for the user. Told first,
+    // as the question holds this turn until the user answers.
     MarkdownEditorMessage answer;
     answer.kind = Kind::quitAnswer;
     answer.approved = true;
     reply(answer);
+    // The window asks about unsaved changes until they are saved or let go; then it closes,
+    // after any export it still runs.
+    if (m_window)
+        m_window->answerQuit();
 }
 
 void MarkdownEditorHost::relayRecents(const QJsonObject& preferences)
@@ -236,8 +229,6 @@ void MarkdownEditorHost::relayRecents(const QJsonObject& preferences)
 
 void MarkdownEditorHost::windowGone()
 {
-    // Gone before it answered: nothing of it holds the quit.
-    replyToQuit();
     if (m_mayEnd) {
         emit finished(0);
         return;

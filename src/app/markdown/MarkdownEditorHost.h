@@ -43,8 +43,6 @@ private:
     void openFiles(const QStringList& files);
     void changeLanguage(const QString& language);
     void answerQuit();
-    // Once for each quit question.
-    void replyToQuit();
     void relayRecents(const QJsonObject& preferences);
     void windowGone();
     void reply(const MarkdownEditorMessage& message);
@@ -59,7 +57,6 @@ private:
     QPointer<MarkdownWindow> m_window;
     qint64 m_handled = 0;
     bool m_mayEnd = false;
-    bool m_quitAsked = false;
     bool m_mismatched = false;
 };
 

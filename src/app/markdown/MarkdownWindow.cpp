@@ -389,7 +389,6 @@ void MarkdownWindow::closeWhenSettled()
     if (m_pendingClose == PendingClose::afterAsking) {
         askUntilEditsSettled();
         m_pendingClose = PendingClose::whenClean;
-        emit quitAnswered();
     }
     if (m_pdfExport)
         return;

@@ -71,8 +71,8 @@ public:
     // Ombril is quitting: once no panel or alert is open, asks about unsaved edits with "Save
     // changes before closing?", Save and Discard. Save writes the file, through Save As for an
     // untitled document, and a Save As cancelled or a write that failed asks again; Discard goes
-    // back to the saved text. Emits quitAnswered then (without asking when nothing is unsaved),
-    // and closes once a PDF export in progress has ended.
+    // back to the saved text. Closes then (without asking when nothing is unsaved), once a PDF
+    // export in progress has ended.
     void answerQuit();
     // Ombril has gone without asking: closes once no export runs and no panel or alert is open,
     // unless the text then holds unsaved edits, which stay until the user closes the window.
@@ -96,8 +96,6 @@ signals:
     void previewShown(bool ok);
     // A PDF export ended; ok is false when it failed (the alert has been shown).
     void pdfExportFinished(bool ok);
-    // The quit question is answered: nothing unsaved holds the quit any more.
-    void quitAnswered();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -109,7 +109,9 @@ TEST_F(DeskOmbril, AnEditorThatDiesLeavesOmbrilRunningSaysSoOnceAndANewOneServes
     EXPECT_EQ(windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"), stopped }).size(), 1);
 }
 
-TEST_F(DeskOmbril, AQuitWithAnEditedDocumentAsksAndSaveKeepsTheText)
+// The editor takes the question over at once: Ombril ends without waiting for the user, whose
+// question stays on screen with the text until answered.
+TEST_F(DeskOmbril, AQuitWithAnEditedDocumentEndsOmbrilAtOnceAndTheQuestionKeepsTheTextUntilSaved)
 {
     const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
     ASSERT_NE(window, 0u);
@@ -119,19 +121,25 @@ TEST_F(DeskOmbril, AQuitWithAnEditedDocumentAsksAndSaveKeepsTheText)
     ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }));
 
     QProcess& app = ombril.process();
+    QElapsedTimer quitting;
+    quitting.start();
     ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; })) << ombril.log().toStdString();
+    const qint64 took = quitting.elapsed();
+    std::cout << "Ombril ended " << took << " ms after SIGTERM with an edited document\n";
+    EXPECT_LT(took, 1500);
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_FALSE(ombril.log().contains("no answer to the quit")) << ombril.log().toStdString();
+    EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
+
     quint32 question = 0;
-    ASSERT_TRUE(waitFor([&] {
-        return (question = windowTitled(QStringLiteral("Save changes before closing\\?"))) != 0;
-    })) << ombril.log().toStdString();
-    // The question holds the quit while the editor has not replied, for up to two seconds; past
-    // them the question stays in the editor, which outlives Ombril.
-    EXPECT_TRUE(holdsFor([&] { return app.state() == QProcess::Running; }, 1000));
+    ASSERT_TRUE(waitFor(
+        [&] { return (question = windowTitled(QStringLiteral("Save changes before closing\\?"))) != 0; }));
+    EXPECT_TRUE(holdsFor([] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }, 500));
+    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("work/notes.md"))), "# Notes\n");
     ASSERT_TRUE(activate(question));
     key(QStringLiteral("Return")); // Save, the default answer
-    ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; })) << ombril.log().toStdString();
-    EXPECT_EQ(app.exitCode(), 0);
-    EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
+    EXPECT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md")) == 0; }));
     EXPECT_EQ(fileContents(ombril.file(QStringLiteral("work/notes.md"))), "# Notes\ntyped before quitting");
 }
 
@@ -152,6 +160,9 @@ qint64 quitWithTheEditorStopped(OmbrilLauncher& ombril, qint64 editor)
     std::cout << "Ombril ended " << took << " ms after SIGTERM with its editor stopped\n";
     EXPECT_EQ(app.exitCode(), 0);
     EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
+    EXPECT_TRUE(
+        ombril.log().contains("Quorvel Markdown editor: no answer to the quit; the editor is left running"))
+        << ombril.log().toStdString();
     return took;
 }
 

@@ -3,6 +3,7 @@
 #include "app/channel/MarkdownEditorMessage.h"
 #include "app/markdown/MarkdownWindow.h"
 #include "core/l10n/L10n.h"
+#include "support/EventWait.h"
 #include "support/FileContents.h"
 
 #include <QApplication>
@@ -180,17 +181,68 @@ TEST_F(MarkdownEditorHostTest, TheKeyHidesTheWindowInFrontAndBringsItBack)
     EXPECT_TRUE(host->window()->isVisible());
 }
 
-TEST_F(MarkdownEditorHostTest, TheQuitQuestionIsAnsweredOnceTheEditedDocumentIsLetGo)
+// Ombril's quit is answered before the user is asked anything, so that Ombril need not wait for
+// the user: with nothing to keep at once, and with edited text or an open file panel while they
+// are still on screen.
+TEST_F(MarkdownEditorHostTest, TheQuitIsAnsweredWhileTheUserIsStillAsked)
 {
-    MarkdownWindow& window = presentedWindow();
-    window.editor().insertPlainText(QStringLiteral("draft"));
+    QTemporaryDir folder;
+    enum class Open { nothing, question, savePanel };
+    struct Case {
+        const char* name;
+        bool presented;
+        bool edited;
+        Open openAtTheAnswer;
+        int questions;
+    };
+    const Case cases[] = {
+        { "no window", false, false, Open::nothing, 0 },
+        { "nothing unsaved", true, false, Open::nothing, 0 },
+        { "edited text", true, true, Open::question, 1 },
+        { "a Save As panel of edited text", true, true, Open::savePanel, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connectOmbril();
+        quitQuestions = 0;
+        nextSavePath = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(".md"));
+        std::optional<MarkdownEditorMessage> answer;
+        Open openAtTheAnswer = Open::nothing;
+        // Taken where it is first seen: inside the prompt that is open then, or after the quit.
+        const auto takeAnswer = [&](Open open) {
+            processEventsUntil([&] {
+                for (qsizetype i = 0; !answer && i < replies.size(); ++i) {
+                    if (replies[i].kind == Kind::quitAnswer) {
+                        answer = replies.takeAt(i);
+                        openAtTheAnswer = open;
+                    }
+                }
+                return answer.has_value();
+            });
+        };
+        whileQuestionOpen = [&] { takeAnswer(Open::question); };
+        whileSavePanelOpen = [&] {
+            send({ Kind::askBeforeQuit });
+            takeAnswer(Open::savePanel);
+        };
+        if (c.presented)
+            presentedWindow();
+        if (c.edited)
+            host->window()->editor().insertPlainText(QStringLiteral("draft"));
 
-    send({ Kind::askBeforeQuit });
-    const std::optional<MarkdownEditorMessage> answer = reply(Kind::quitAnswer);
+        if (c.openAtTheAnswer == Open::savePanel)
+            host->window()->saveAs();
+        else
+            send({ Kind::askBeforeQuit });
+        takeAnswer(Open::nothing);
 
-    ASSERT_TRUE(answer);
-    EXPECT_TRUE(answer->approved);
-    EXPECT_EQ(quitQuestions, 1);
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(answer->approved);
+        EXPECT_EQ(openAtTheAnswer, c.openAtTheAnswer);
+        EXPECT_EQ(quitQuestions, c.questions);
+        whileQuestionOpen = nullptr;
+        whileSavePanelOpen = nullptr;
+    }
 }
 
 TEST_F(MarkdownEditorHostTest, OnceTheQuitQuestionIsAnsweredTheWindowGoesWithOmbril)

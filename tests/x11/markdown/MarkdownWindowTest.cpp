@@ -481,10 +481,8 @@ TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnsweredThenCl
         }
         window->editor().moveCursor(QTextCursor::End);
         window->editor().insertPlainText(c.file.isEmpty() ? "edit" : " edit");
-        QSignalSpy answered(window.get(), &MarkdownWindow::quitAnswered);
         QSignalSpy closedClean(window.get(), &MarkdownWindow::closedClean);
         window->answerQuit();
-        EXPECT_EQ(answered.size(), 1);
         EXPECT_TRUE(answers.isEmpty());
         EXPECT_TRUE(savePaths.isEmpty());
         EXPECT_EQ(fileContents(c.file.isEmpty() ? folder.filePath("new.md") : bound), c.written);
