@@ -72,9 +72,10 @@ QList<FeatureModuleDescriptor> makeCatalogue()
             actionIDList({ ID::ocrClipboardImage, ID::captureScreenRegionAndRecognize,
                 ID::captureScreenRegionAndTranslate })),
         toggleable(FeatureModuleID::translation, QStringLiteral("Translation"),
-            QStringLiteral("On-device clipboard translation via a local translation engine, when one is "
-                           "installed. Chinese text goes to English, everything else to Chinese. Translation "
-                           "content is never uploaded; language packs come with the engine."),
+            QStringLiteral(
+                "On-device clipboard translation: Chinese text goes to English, everything else to "
+                "Chinese. This system has no offline translation engine for it, so its actions "
+                "report translation as unavailable. Translation content is never uploaded."),
             actionIDList(
                 { ID::translateClipboardText, ID::captureScreenRegionAndTranslate, ID::openTranslator })),
         toggleable(FeatureModuleID::windowTools, QStringLiteral("Window Arrangement"),

@@ -747,6 +747,7 @@ namespace quorvel {
     KEY(dataFileNotSetAsideFormat) \
     KEY(annotationLibraryIndexDamagedNoticeFormat) \
     KEY(dataFilesSetAsideSummaryFormat) \
+    KEY(dataFilesSetAsideAndCopiedLaterSummaryFormat) \
     KEY(startFailedTitle) \
     KEY(startFolderNotPrivateFormat) \
     KEY(startNotAnswering) \

@@ -170,7 +170,7 @@ const QHash<FeatureModuleID, QString>& moduleSummariesZH()
         {FeatureModuleID::textTools, "剪贴板文本清理、脱敏、大小写转换、排序、URL 与 JSON 转换。"},
         {FeatureModuleID::ocr, "剪贴板图片 OCR 与截图取字。"},
         {FeatureModuleID::translation,
-         "剪贴板文本离线翻译（需系统提供离线翻译引擎）：中文译英文，其他语言译中文。翻译内容不上传，语言包随翻译引擎提供。"},
+         "剪贴板文本离线翻译：中文译英文，其他语言译中文。此系统没有可用的离线翻译引擎，因此翻译操作会提示翻译不可用。翻译内容不上传。"},
         {FeatureModuleID::windowTools, "把刚才操作的窗口一键放到左半屏、右半屏、最大化或居中——与自动粘贴共用同一套窗口管理器请求。"},
         {FeatureModuleID::systemToggles, "一键开关：保持屏幕常亮；隐藏桌面文件,录屏截图前清场。"},
         {FeatureModuleID::expiryTracker, "一眼看到所有订阅、会员、域名、服务器还剩几天到期。全本地、无账号、无联网。"},

@@ -95,16 +95,34 @@ constexpr qsizetype tightEnd = 10;
 thread_local qsizetype nameBudget = longestName;
 thread_local qsizetype endBudget = keptEnd;
 
+// An index names nothing by itself: its folder says whose index it is ("annotation-library/").
+QString folderOf(const QFileInfo& file)
+{
+    if (file.fileName() != QStringLiteral("index.json"))
+        return QString();
+    const QString folder = QFileInfo(file.path()).fileName();
+    return folder.isEmpty() ? QString() : folder + u'/';
+}
+
+// The name a user finds the file by: its own name, with its folder where the name alone says
+// nothing.
+QString placedName(const QString& path)
+{
+    const QFileInfo file(path);
+    return folderOf(file) + file.fileName();
+}
+
 QString ownName(const QString& path)
 {
     QString trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
         trimmed.chop(1);
-    const QString name = QFileInfo(trimmed).fileName();
+    const QFileInfo file(trimmed);
+    const QString name = file.fileName();
     if (name.isEmpty())
         return trimmed;
     if (name.size() <= nameBudget)
-        return name;
+        return folderOf(file) + name;
     return name.left(nameBudget - endBudget - 1) + u'…' + name.right(endBudget);
 }
 
@@ -164,20 +182,32 @@ QString shortened(const QString& line)
     return line;
 }
 
-// The files a start notice tells were set aside, or will be copied aside before they are next
-// written: their data is safe, so one sentence may count them.
-constexpr L10nKey keptAsideNotices[] = {
-    L10nKey::dataFileSetAsideNoticeFormat,
-    L10nKey::annotationLibraryIndexDamagedNoticeFormat,
+// What a start notice tells became of an unreadable file: it was set aside, or it is copied aside
+// before it is next written. Either way its data is safe, so one sentence may count the files.
+enum class KeptAside { already, beforeNextSave };
+
+struct KeptAsideNotice {
+    L10nKey key;
+    KeptAside kept;
 };
 
-std::optional<QString> fileKeptAside(const QString& notice)
+constexpr KeptAsideNotice keptAsideNotices[] = {
+    { L10nKey::dataFileSetAsideNoticeFormat, KeptAside::already },
+    { L10nKey::annotationLibraryIndexDamagedNoticeFormat, KeptAside::beforeNextSave },
+};
+
+struct FileKeptAside {
+    QString name;
+    KeptAside kept;
+};
+
+std::optional<FileKeptAside> fileKeptAside(const QString& notice)
 {
     for (const ResolvedAppLanguage language : { L10n::current(), ResolvedAppLanguage::english }) {
-        for (const L10nKey key : keptAsideNotices) {
-            const std::optional<QStringList> values = fillings(L10n::string(key, language), notice);
+        for (const KeptAsideNotice& kind : keptAsideNotices) {
+            const std::optional<QStringList> values = fillings(L10n::string(kind.key, language), notice);
             if (values && isPath(values->value(0)))
-                return QFileInfo(values->value(0)).fileName();
+                return FileKeptAside { placedName(values->value(0)), kind.kept };
         }
     }
     return std::nullopt;
@@ -217,7 +247,8 @@ bool SaveFailureText::namesDamagedFiles(const QString& receipt)
     const QString first = receipt.section(u'\n', 0, 0);
     for (const ResolvedAppLanguage language : { L10n::current(), ResolvedAppLanguage::english }) {
         for (const L10nKey key :
-            { L10nKey::dataFilesSetAsideSummaryFormat, L10nKey::dataFileSetAsideNoticeFormat }) {
+            { L10nKey::dataFilesSetAsideSummaryFormat, L10nKey::dataFilesSetAsideAndCopiedLaterSummaryFormat,
+                L10nKey::dataFileSetAsideNoticeFormat }) {
             if (fillings(L10n::string(key, language), first))
                 return true;
         }
@@ -227,18 +258,22 @@ bool SaveFailureText::namesDamagedFiles(const QString& receipt)
 
 QString SaveFailureText::startReceipt(const QStringList& notices)
 {
-    QStringList keptAside;
+    QStringList setAside;
+    QStringList copiedLater;
     QStringList others;
     for (const QString& notice : notices) {
-        if (const std::optional<QString> name = fileKeptAside(notice))
-            keptAside.append(*name);
+        if (const std::optional<FileKeptAside> file = fileKeptAside(notice))
+            (file->kept == KeptAside::already ? setAside : copiedLater).append(file->name);
         else
             others.append(notice);
     }
-    if (keptAside.size() < 2)
+    const int count = int(setAside.size() + copiedLater.size());
+    if (count < 2 || setAside.isEmpty())
         return forReceipt(notices.join(u'\n'));
-    others.prepend(L10n::tr(L10nKey::dataFilesSetAsideSummaryFormat, int(keptAside.size()),
-        keptAside.join(QStringLiteral(", "))));
+    const QString names = setAside.join(QStringLiteral(", "));
+    others.prepend(copiedLater.isEmpty() ? L10n::tr(L10nKey::dataFilesSetAsideSummaryFormat, count, names)
+                                         : L10n::tr(L10nKey::dataFilesSetAsideAndCopiedLaterSummaryFormat,
+                                             count, names, copiedLater.join(QStringLiteral(", "))));
     return forReceipt(others.join(u'\n'));
 }
 

@@ -264,17 +264,9 @@ TesseractTextRecognizer::Reading TesseractTextRecognizer::read(
 
 QString TesseractTextRecognizer::recognizeText(const QByteArray& imageData)
 {
-    const Recognition recognition = recognizeLines(imageData);
     QStringList texts;
-    const Line* previous = nullptr;
-    for (const Line& line : recognition.lines) {
-        // A gap well taller than the line above parts two paragraphs: one empty line stands for it.
-        // Double-spaced lines leave a gap of about one line, and stay one paragraph.
-        if (previous && 4 * (line.box.top() - previous->box.bottom()) > 5 * previous->box.height())
-            texts.append(QString());
+    for (const Line& line : recognizeLines(imageData).lines)
         texts.append(line.text);
-        previous = &line;
-    }
     return texts.join(QLatin1Char('\n'));
 }
 

@@ -32,9 +32,8 @@ public:
     explicit TesseractTextRecognizer(QString languages = QStringLiteral("chi_sim+eng"));
     ~TesseractTextRecognizer() override;
 
-    // The lines, joined by "\n", an empty line between paragraphs; lines of only spaces are left
-    // out. Throws textRecognitionFailed ("Unsupported image data." for
-    // bytes that are no image).
+    // The lines, joined by "\n" and nothing added between them; lines of only spaces are left out.
+    // Throws textRecognitionFailed ("Unsupported image data." for bytes that are no image).
     QString recognizeText(const QByteArray& imageData) override;
     // One block per line, boxes normalised to the image with the origin at the bottom left;
     // blank lines are left out and texts keep their spaces.

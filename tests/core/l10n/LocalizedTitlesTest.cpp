@@ -3,6 +3,7 @@
 #include "core/actions/BuiltInActionID.h"
 #include "core/actions/BuiltInActions.h"
 #include "core/actions/FeatureModules.h"
+#include "core/l10n/L10n.h"
 #include "core/l10n/L10nTitleTables.h"
 
 #include <gtest/gtest.h>
@@ -136,4 +137,30 @@ TEST(LocalizedTitles, ModuleTitlesAndSummaries)
     EXPECT_EQ(L10n::moduleSummariesZH().size(), 15);
     EXPECT_EQ(L10n::moduleSummary(FeatureModuleID::systemToggles, zh),
         QStringLiteral("一键开关：保持屏幕常亮；隐藏桌面文件,录屏截图前清场。"));
+}
+
+// No translation engine can be had on this system: the module's summary and the actions' error
+// say so, and keep the promise that nothing is uploaded.
+TEST(LocalizedTitles, TranslationTextsSayItIsUnavailableHereAndNothingIsUploaded)
+{
+    const struct {
+        ResolvedAppLanguage language;
+        QString text;
+        const char* expected;
+    } cases[] = {
+        { en, L10n::moduleSummary(FeatureModuleID::translation, en),
+            "On-device clipboard translation: Chinese text goes to English, everything else to Chinese. This "
+            "system has no offline translation engine for it, so its actions report translation as "
+            "unavailable. Translation content is never uploaded." },
+        { zh, L10n::moduleSummary(FeatureModuleID::translation, zh),
+            "剪贴板文本离线翻译：中文译英文，其他语言译中文。此系统没有可用的离线翻译引擎，因此翻译操作会提示翻译不可用。"
+            "翻译内容不上传。" },
+        { en, L10n::string(L10nKey::actionErrorTextTranslationUnavailable, en),
+            "Translation is not available on this system (there is no offline translation engine, and text is "
+            "never uploaded)." },
+        { zh, L10n::string(L10nKey::actionErrorTextTranslationUnavailable, zh),
+            "此系统无法使用翻译（没有离线翻译引擎，文本也不会上传）。" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, QString::fromUtf8(c.expected)) << int(c.language);
 }

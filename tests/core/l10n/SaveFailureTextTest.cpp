@@ -34,7 +34,7 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
             u"剪贴板历史未保存：磁盘已满（clipboard-history.json）"_qs },
         // A path holding the separator of the format: the reason is what follows the last one.
         { english, u"Not saved: Could not replace /tmp/a: b/index.json: permission denied"_qs,
-            u"Not saved: permission denied (index.json)"_qs },
+            u"Not saved: permission denied (a: b/index.json)"_qs },
         { english,
             u"Not saved: Could not create the folder /home/me/.local/share/Quorvel/annotation-library/."_qs,
             u"Not saved: Could not create the folder annotation-library."_qs },
@@ -70,5 +70,63 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
     for (const Case& row : cases) {
         L10n::setCurrent(row.language);
         EXPECT_EQ(SaveFailureText::forReceipt(row.full), row.receipt) << row.full.toStdString();
+    }
+}
+
+// The start's receipt counts the damaged files it names, and says of each what became of it: most
+// were set aside at once, the annotation library's index is copied aside only before its next
+// save. An index is named with its folder, so that the user can find it.
+TEST_F(SaveFailureTextTest, TheStartReceiptSaysWhatBecameOfEachDamagedFile)
+{
+    const QString data = u"/home/me/.local/share/Quorvel/"_qs;
+    // The notices in the current language: b and h were set aside, i is the damaged index, o is
+    // no data file's notice.
+    const auto notice = [&](char file) {
+        if (file == 'i') {
+            return L10n::tr(L10nKey::annotationLibraryIndexDamagedNoticeFormat,
+                data + u"annotation-library/index.json"_qs, u"bad element 3"_qs);
+        }
+        if (file == 'o')
+            return u"Something else happened."_qs;
+        const QString name = file == 'b' ? u"bindings.json"_qs : u"clipboard-history.json"_qs;
+        return L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, data + name, data + name + u".damaged-1"_qs);
+    };
+    struct Case {
+        ResolvedAppLanguage language;
+        const char* files;
+        QString receipt;
+    };
+    const auto english = ResolvedAppLanguage::english;
+    const auto chinese = ResolvedAppLanguage::simplifiedChinese;
+    const Case cases[] = {
+        { english, "bh",
+            u"2 data files could not be read and were set aside: bindings.json, clipboard-history.json."_qs },
+        { english, "biho",
+            u"3 data files could not be fully read. Set aside: bindings.json, clipboard-history.json. Will be "
+            u"copied aside before its next save: annotation-library/index.json.\nSomething else happened."_qs },
+        { english, "ib",
+            u"2 data files could not be fully read. Set aside: bindings.json. Will be copied aside before its "
+            u"next save: annotation-library/index.json."_qs },
+        { english, "i",
+            u"Some entries of annotation-library/index.json could not be read (bad element 3). The file will "
+            u"be copied aside before it is next saved."_qs },
+        { chinese, "bh", u"2 个数据文件无法读取，已另存：bindings.json, clipboard-history.json。"_qs },
+        { chinese, "biho",
+            u"3 个数据文件无法完整读取。已另存：bindings.json, clipboard-history.json。下次保存前会先另存一份："
+            u"annotation-library/index.json。\nSomething else happened."_qs },
+        { chinese, "ib",
+            u"2 个数据文件无法完整读取。已另存：bindings.json。下次保存前会先另存一份：annotation-library/index.json。"_qs },
+        { chinese, "i",
+            u"无法读取 annotation-library/index.json 中的部分条目（bad element 3）。在下次保存之前，会先将该文件另存一份。"_qs },
+    };
+    for (const Case& row : cases) {
+        L10n::setCurrent(row.language);
+        QStringList notices;
+        for (const char* file = row.files; *file; ++file)
+            notices.append(notice(*file));
+        const QString receipt = SaveFailureText::startReceipt(notices);
+        EXPECT_EQ(receipt.toStdString(), row.receipt.toStdString()) << row.files;
+        // Every name a summary counts must be read: the receipt shows it whole.
+        EXPECT_EQ(SaveFailureText::namesDamagedFiles(receipt), notices.size() > 1) << row.files;
     }
 }

@@ -310,7 +310,7 @@ TEST(FloatingBadge, TheStartReceiptNamesEveryDamagedFileWhole)
             = setAside(config, u"preferences.json"_qs, u"preferences-corrupt-2026-12-16T05-18-53Z.json"_qs);
         const File history = setAside(
             data, u"clipboard-history.json"_qs, u"clipboard-history-corrupt-2026-12-16T05-18-53Z.json"_qs);
-        const File index { u"index.json"_qs,
+        const File index { u"annotation-library/index.json"_qs,
             L10n::tr(L10nKey::annotationLibraryIndexDamagedNoticeFormat,
                 data + u"annotation-library/index.json"_qs, u"unexpected end of the list at offset 812"_qs) };
         const File bindings

@@ -130,7 +130,8 @@ TEST(TesseractTextRecognizer, JoinsFileNamesTheEngineSplitAtTheirDot)
     }
 }
 
-TEST(TesseractTextRecognizer, LeavesOutLinesOfSpacesAndKeepsOneEmptyLineBetweenParagraphs)
+// Lines far apart are still one line break apart: the text is the lines read, nothing added.
+TEST(TesseractTextRecognizer, LeavesOutLinesOfSpacesAndAddsNoEmptyLineBetweenParagraphs)
 {
     QImage page = renderedText({ QStringLiteral("First paragraph here") }, QSize(1400, 900), 32);
     {
@@ -143,12 +144,8 @@ TEST(TesseractTextRecognizer, LeavesOutLinesOfSpacesAndKeepsOneEmptyLineBetweenP
         painter.setFont(font);
         painter.drawText(16, 520, QStringLiteral("Second paragraph far below"));
     }
-    const QString text = recognizer().recognizeText(encoded(page));
-    EXPECT_FALSE(text.contains(QStringLiteral("\n\n\n"))) << text.toStdString();
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        EXPECT_TRUE(line.isEmpty() || !line.trimmed().isEmpty()) << text.toStdString();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("First paragraph here\n"))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\nSecond paragraph far below"))) << text.toStdString();
+    EXPECT_EQ(recognizer().recognizeText(encoded(page)).toStdString(),
+        "First paragraph here\nSecond paragraph far below");
 }
 
 TEST(TesseractTextRecognizer, JoinsCjkCharactersTheEngineSpacedApart)

@@ -67,7 +67,7 @@ TEST(DataFileNotice, AnAnnotationIndexThatCannotBeReadIsNamedAtStart)
     environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindings.path());
     LaunchedDelegate launched(environment);
 
-    ASSERT_TRUE(waitFor([&] { return receiptSays(QStringLiteral("index.json")); }))
+    ASSERT_TRUE(waitFor([&] { return receiptSays(QStringLiteral("annotation-library/index.json")); }))
         << FloatingFeedbackPresenter::shared().receiptWindow().message().toStdString();
     EXPECT_TRUE(receiptSays(QStringLiteral("nothing will be saved over it")));
     EXPECT_TRUE(QFileInfo(index).isDir());
