@@ -14,8 +14,6 @@ constexpr QChar titleDetailSeparator(u'\uFF1A');
 
 std::optional<ActionReceipt> successReceipt(const ActionBinding& binding, const ActionResult& result)
 {
-    if (result.textNotCopied)
-        return std::nullopt;
     if (result.receipt)
         return result.receipt;
     if (binding.kind != ActionBindingKind::builtInAction)
