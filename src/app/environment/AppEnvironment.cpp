@@ -29,7 +29,7 @@ AppEnvironment::AppEnvironment(
           *m_services, platform, *m_bindings, *m_actions, *m_clipboard, *m_status))
     , m_expiry(std::make_unique<ExpiryWiring>(*m_services, platform, platform))
     , m_deskTools(std::make_unique<DeskToolsWiring>(*m_services, platform, *m_clipboard))
-    , m_settings(std::make_unique<SettingsWiring>(*m_services, platform, *m_bindings))
+    , m_settings(std::make_unique<SettingsWiring>(*m_services, platform, *m_bindings, *m_panel))
     , m_recording(std::make_unique<RecordingWiring>(*m_services, platform, platform, platform, *m_capture))
 {
 }

@@ -71,7 +71,6 @@ PanelWiring::PanelWiring(AppServices& services, InputPlatform& inputPlatform, Bi
         connect(&panel, signal, this,
             [&router, builtInActionID] { (void)router.runOrReportUnavailable(builtInActionID); });
     };
-    requestsBuiltIn(&PanelWindowController::settingsRequested, QStringLiteral("openSettings"));
     requestsBuiltIn(&PanelWindowController::calculatorRequested, QStringLiteral("openCalculator"));
     requestsBuiltIn(&PanelWindowController::expiryRequested, QStringLiteral("openExpiryDashboard"));
     connect(&panel, &PanelWindowController::keepAwakeToggleRequested, &actions,
@@ -79,6 +78,7 @@ PanelWiring::PanelWiring(AppServices& services, InputPlatform& inputPlatform, Bi
     connect(&panel, &PanelWindowController::desktopIconsToggleRequested, &actions,
         [&actions] { (void)actions.toggleDesktopIcons(); });
     connect(&panel, &PanelWindowController::statusMenuRequested, this, &PanelWiring::statusMenuRequested);
+    connect(&panel, &PanelWindowController::settingsRequested, this, &PanelWiring::settingsRequested);
     connectVisibility(status, actions);
     connect(
         &services, &AppServices::languageChanged, this, [this] { m_controller->refreshLocalizedChrome(); });

@@ -37,6 +37,8 @@ public:
 signals:
     // The panel's menu button or Ctrl+M: the tray menu pops up under `anchor`.
     void statusMenuRequested(QWidget* anchor);
+    // Ctrl+, or the settings button where it opens settings itself; the panel is hidden already.
+    void settingsRequested();
 
 private:
     // PanelStateProviders

@@ -5,6 +5,7 @@
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/DesktopPlatform.h"
 #include "app/environment/ProductWebPages.h"
+#include "app/panel/PanelWiring.h"
 #include "app/settings/BindingsTransfer.h"
 #include "app/settings/OnboardingWindow.h"
 #include "app/settings/SettingsPageContext.h"
@@ -45,7 +46,7 @@ SettingsBindingUpdate updateFrom(
 } // namespace
 
 SettingsWiring::SettingsWiring(
-    AppServices& services, DesktopPlatform& desktopPlatform, BindingsWiring& bindings)
+    AppServices& services, DesktopPlatform& desktopPlatform, BindingsWiring& bindings, PanelWiring& panel)
     : m_services(services)
     , m_desktopPlatform(desktopPlatform)
     , m_bindings(bindings)
@@ -75,6 +76,9 @@ SettingsWiring::SettingsWiring(
     services.router().registerWindow(
         QStringLiteral("openSettings"), [this]() -> QWidget* { return m_window; },
         [this](const auto&) { showSettings(); });
+    // From the panel, settings open on the page that sets how the panel is summoned.
+    connect(
+        &panel, &PanelWiring::settingsRequested, this, [this] { showSettings(SettingsPage::invocation); });
     connect(&services, &AppServices::languageChanged, this, &SettingsWiring::rebuildForLanguageChange);
     // An import or an edit in the panel replaced the list the open Keys page edits.
     connect(&bindings, &BindingsWiring::bindingsChanged, this, [this] {
@@ -163,9 +167,9 @@ SettingsWindow& SettingsWiring::window()
     return *m_window;
 }
 
-void SettingsWiring::showSettings()
+void SettingsWiring::showSettings(std::optional<SettingsPage> page)
 {
-    window().show();
+    window().show(page);
 }
 
 void SettingsWiring::rebuildForLanguageChange()

@@ -18,21 +18,25 @@ class BindingsTransfer;
 class BindingsWiring;
 class LaunchAtLoginServicing;
 class LaunchAtLoginToggle;
+class PanelWiring;
 struct SettingsPageContext;
 
 // The settings window and the first-run guide: made on first request, the window registered
-// for the "openSettings" built-in, launch at login through the autostart folder, the bindings
-// file's export and import, and the rebuild in the new language. A replaced binding list (an
-// import, an edit in the panel) reaches the open window at once, so its next edit never undoes
-// it. It answers the pages' questions itself. Main thread.
+// for the "openSettings" built-in and opened by the panel on its Invocation page, launch at
+// login through the autostart folder, the bindings file's export and import, and the rebuild in
+// the new language. A replaced binding list (an import, an edit in the panel) reaches the open
+// window at once, so its next edit never undoes it. It answers the pages' questions itself.
+// Main thread.
 class SettingsWiring : public QObject, private SettingsHost {
     Q_OBJECT
 
 public:
-    SettingsWiring(AppServices& services, DesktopPlatform& desktopPlatform, BindingsWiring& bindings);
+    SettingsWiring(AppServices& services, DesktopPlatform& desktopPlatform, BindingsWiring& bindings,
+        PanelWiring& panel);
     ~SettingsWiring() override;
 
-    void showSettings();
+    // Without a page, on the one shown last.
+    void showSettings(std::optional<SettingsPage> page = std::nullopt);
     // The guide, unless it is open already; over `panel` when it opens with the panel at launch.
     void showOnboarding(QWidget* panel = nullptr);
 

@@ -73,11 +73,8 @@ void showSuccess(const QPointer<BindingRunner>& runner, const Run& run, const Ac
     report(runner, &BindingRunner::succeeded, run.binding);
     FloatingFeedbackPresenter& feedback = FloatingFeedbackPresenter::shared();
     const QString summary = result.title + QStringLiteral(": ") + result.detail;
-    // A text the clipboard refused is nothing to paste: no "copied" anywhere (the log has it).
-    report(runner, &BindingRunner::statusChanged, result.textNotCopied ? QString() : summary);
-    if (run.workingMessage && result.textNotCopied)
-        feedback.endWorking(QString(), 0);
-    else if (run.workingMessage)
+    report(runner, &BindingRunner::statusChanged, summary);
+    if (run.workingMessage)
         feedback.endWorking(QStringLiteral("✓ ") + (result.receipt ? result.receipt->message : summary),
             FeedbackTiming::receiptSeconds);
     else

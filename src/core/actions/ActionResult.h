@@ -13,8 +13,6 @@ struct ActionResult {
     QString title; // short localized outcome, such as "Opened"
     QString detail; // what it concerns: usually the binding's title or a preview of the text made
     std::optional<ActionReceipt> receipt;
-    // The text the run made never reached the clipboard: no success is announced for it.
-    bool textNotCopied = false;
 
     friend bool operator==(const ActionResult&, const ActionResult&) = default;
 };

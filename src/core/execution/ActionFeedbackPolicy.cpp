@@ -1,26 +1,19 @@
 #include "core/execution/ActionFeedbackPolicy.h"
 
 #include "core/actions/BuiltInActions.h"
-#include "core/l10n/L10n.h"
 
 namespace quorvel::ActionFeedbackPolicy {
 
 namespace {
 
-// Chinese takes the full-width colon with no space; in a Latin font that glyph carries its own
-// wide spacing and reads as " : ", so English takes the plain colon and a space.
-QString titleDetailSeparator()
-{
-    return L10n::current() == ResolvedAppLanguage::simplifiedChinese ? QStringLiteral("\uFF1A")
-                                                                     : QStringLiteral(": ");
-}
+// A receipt joins title and detail with the full-width colon in every language; the status line
+// keeps ": ".
+constexpr QChar titleDetailSeparator(u'\uFF1A');
 
 } // namespace
 
 std::optional<ActionReceipt> successReceipt(const ActionBinding& binding, const ActionResult& result)
 {
-    if (result.textNotCopied)
-        return std::nullopt;
     if (result.receipt)
         return result.receipt;
     if (binding.kind != ActionBindingKind::builtInAction)
@@ -36,7 +29,7 @@ std::optional<ActionReceipt> successReceipt(const ActionBinding& binding, const 
     else if (detail.isEmpty() || title == detail)
         text = title;
     else
-        text = title + titleDetailSeparator() + detail;
+        text = title + titleDetailSeparator + detail;
     if (text.isEmpty())
         return std::nullopt;
     return ActionReceipt { QStringLiteral("\u2713 ") + text };

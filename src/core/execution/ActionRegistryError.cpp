@@ -59,6 +59,8 @@ L10nKey ActionRegistryError::descriptionKey(Case errorCase)
         return L10nKey::actionErrorScreenCaptureCancelled;
     case Case::screenCaptureRegionUnavailable:
         return L10nKey::actionErrorScreenCaptureRegionUnavailable;
+    case Case::clipboardNotUpdated:
+        return L10nKey::actionErrorClipboardNotUpdated;
     }
     return L10nKey::actionErrorMissingTarget;
 }

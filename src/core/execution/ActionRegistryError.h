@@ -38,6 +38,8 @@ public:
         screenCaptureUnavailable,
         screenCaptureCancelled,
         screenCaptureRegionUnavailable,
+        // The desktop kept another owner's content instead of the text the run made.
+        clipboardNotUpdated,
     };
 
     // A payload given to a case without one is dropped.

@@ -81,12 +81,9 @@ void BuiltInActionJob::deliver(ActionOutcome outcome)
             outcome = ActionFailure(ActionRegistryError::withReason(
                 ActionRegistryError::Case::screenCaptureFailed, L10nKey::actionErrorNoImageCaptured));
             break;
-        case StagedClipboard::Applied::textNotTaken: {
-            ActionResult notCopied = *outcome.result();
-            notCopied.textNotCopied = true;
-            outcome = std::move(notCopied);
+        case StagedClipboard::Applied::textNotTaken:
+            outcome = ActionFailure(ActionRegistryError(ActionRegistryError::Case::clipboardNotUpdated));
             break;
-        }
         case StagedClipboard::Applied::nothingStaged:
         case StagedClipboard::Applied::written:
             break;

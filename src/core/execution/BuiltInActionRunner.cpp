@@ -331,7 +331,8 @@ ActionResult BuiltInActionRunner::transformClipboardText(const QString& id) cons
 
 ActionResult BuiltInActionRunner::copied(const QString& text, ActionResult result) const
 {
-    result.textNotCopied = !m_registry.clipboard->writeString(text);
+    if (!m_registry.clipboard->writeString(text))
+        throw ActionRegistryError(Case::clipboardNotUpdated);
     return result;
 }
 

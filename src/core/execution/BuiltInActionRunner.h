@@ -56,7 +56,8 @@ private:
     ActionResult copyFilesAsMarkdownLinks() const;
     ActionResult transformClipboardText(const QString& id) const;
 
-    // Writes `text` and returns `result`, marked when the clipboard did not take the text.
+    // Writes `text` and returns `result`; throws clipboardNotUpdated when the clipboard did not
+    // take the text, since a run whose text cannot be pasted has not done its work.
     ActionResult copied(const QString& text, ActionResult result) const;
     void record(const CapturedScreenshot& captured) const;
 

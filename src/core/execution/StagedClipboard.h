@@ -30,8 +30,8 @@ public:
     int changeCount() override { return m_changeCount; }
 
     // Main thread, once the work is done. A text written by an action that read text is not
-    // written over what the user copied meanwhile. An image the clipboard refused fails the
-    // run; a refused text only takes its success announcement away.
+    // written over what the user copied meanwhile. An image or a text the clipboard refused
+    // fails the run.
     Applied apply(ClipboardAccessing& clipboard) const;
 
 private:

@@ -466,6 +466,7 @@ namespace quorvel {
     KEY(actionErrorClipboardEmpty) \
     KEY(actionErrorClipboardImageEmpty) \
     KEY(actionErrorClipboardNoFiles) \
+    KEY(actionErrorClipboardNotUpdated) \
     KEY(actionErrorTextRecognitionUnavailable) \
     KEY(actionErrorTextRecognitionFailedFormat) \
     KEY(actionErrorTextTranslationUnavailable) \

@@ -90,27 +90,35 @@ TEST_F(ActionExecutorTest, OrdinaryBindingsCompleteBeforeExecuteReturns)
     EXPECT_EQ(recorder.starts, 0);
 }
 
-TEST_F(ActionExecutorTest, ATextTheClipboardRefusedEndsTheRunWithoutASuccessReceipt)
+TEST_F(ActionExecutorTest, ATextTheClipboardRefusedEndsTheRunAsAFailureSaidInBothLanguages)
 {
     world.clipboard->textWritesSucceed = false;
-    ActionExecutor executor(gatedRegistry());
+    world.recognizer->text = QStringLiteral("recognized");
+    world.barcodes->payloads = { QStringLiteral("https://example.org/") };
+    ActionExecutor executor(world.registry());
     const struct {
-        const char* id;
-        bool waits;
-    } cases[] = { { "cleanClipboardText", false }, { "ocrClipboardImage", true } };
-    for (const auto& testCase : cases) {
-        Recorder recorder;
-        const ActionBinding run = builtIn(testCase.id);
-        ASSERT_TRUE(executor.execute(run, recorder.start(), recorder.completion())) << testCase.id;
-        if (testCase.waits) {
-            recognizer->gate.set_value();
+        ResolvedAppLanguage language;
+        const char* said;
+    } languages[] = {
+        { ResolvedAppLanguage::english, "Could not update the clipboard. The result was not copied." },
+        { ResolvedAppLanguage::simplifiedChinese, "无法更新剪贴板。结果未复制。" },
+    };
+    // A transform writes at once; recognition and QR scanning write when their worker is done.
+    const char* ids[] = { "cleanClipboardText", "ocrClipboardImage", "scanQRCodeFromScreenshot" };
+    for (const auto& [language, said] : languages) {
+        LanguageScope scope(language);
+        for (const char* id : ids) {
+            Recorder recorder;
+            ASSERT_TRUE(executor.execute(builtIn(id), recorder.start(), recorder.completion())) << id;
             waitForOutcomes(recorder, 1);
+            ASSERT_EQ(recorder.outcomes.size(), 1) << id;
+            const ActionFailure* failure = recorder.outcomes[0].failure();
+            ASSERT_TRUE(failure) << id;
+            EXPECT_TRUE(failure->isRegistryError(Case::clipboardNotUpdated)) << id;
+            EXPECT_EQ(ActionFeedbackPolicy::failureReceipt(*failure)->message,
+                QStringLiteral("⚠ ") + QString::fromUtf8(said))
+                << id;
         }
-        ASSERT_EQ(recorder.outcomes.size(), 1) << testCase.id;
-        const ActionResult* result = recorder.outcomes[0].result();
-        ASSERT_TRUE(result) << testCase.id;
-        EXPECT_TRUE(result->textNotCopied) << testCase.id;
-        EXPECT_EQ(ActionFeedbackPolicy::successReceipt(run, *result), std::nullopt) << testCase.id;
     }
     EXPECT_EQ(world.clipboard->writes, 0);
 }

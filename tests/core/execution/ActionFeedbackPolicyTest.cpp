@@ -19,7 +19,7 @@ TEST(ActionFeedbackPolicyTest, SuccessReceiptsJoinTitleAndDetailForRegistryBuilt
         std::optional<QString> expected;
     } rows[] = {
         { transform, { "Copied", "Cleaned clipboard text", {} },
-            QStringLiteral("✓ Copied: Cleaned clipboard text") },
+            QStringLiteral("✓ Copied：Cleaned clipboard text") },
         { transform, { " Same\n", "Same", {} }, QStringLiteral("✓ Same") },
         { transform, { "", " only detail ", {} }, QStringLiteral("✓ only detail") },
         { transform, { "only title", "\t", {} }, QStringLiteral("✓ only title") },

@@ -71,7 +71,7 @@ TEST(ActionRegistryErrorTest, EqualityComparesCaseAndPayload)
 
 TEST(ActionRegistryErrorTest, EveryCaseHasTextsInBothLanguages)
 {
-    for (int index = 0; index <= int(Case::screenCaptureRegionUnavailable); ++index) {
+    for (int index = 0; index <= int(Case::clipboardNotUpdated); ++index) {
         const ActionRegistryError error(Case(index), QStringLiteral("P"));
         const QString english = error.description(ResolvedAppLanguage::english);
         const QString chinese = error.description(ResolvedAppLanguage::simplifiedChinese);

@@ -1,6 +1,8 @@
 #include "app/panel/PanelWindowController.h"
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/PlatformServices.h"
+#include "app/feedback/FloatingBadgeWindow.h"
+#include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/panel/PanelWindowView.h"
 #include "app/panel/PanelWiring.h"
 #include "app/status/MemoryManagementWindowController.h"
@@ -12,12 +14,15 @@
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/EventLog.h"
+#include "platform/clipboard/DesktopClipboard.h"
 #include "support/ComposedApplication.h"
 #include "support/EventWait.h"
+#include "support/RefusedClipboardClaim.h"
 #include "support/RenderLanguages.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,8 +80,10 @@ protected:
         const QList<ActionBinding>& bindings, std::shared_ptr<PanelActivation> activation = {})
     {
         opener = std::make_shared<fakes::FakeOpener>();
-        executor = std::make_unique<ActionExecutor>(
-            ActionRegistry(opener, std::make_shared<fakes::FakeClipboard>()));
+        ActionRegistry registry(opener, clipboard);
+        if (recognizer)
+            registry.recognizer = recognizer;
+        executor = std::make_unique<ActionExecutor>(std::move(registry));
         PanelWindowController::Services services;
         services.executor = executor.get();
         services.eventLog = &eventLog;
@@ -106,6 +113,9 @@ protected:
     EventLog eventLog { std::nullopt };
     NeutralStates states;
     std::shared_ptr<fakes::FakeOpener> opener;
+    // What make() runs on; set before it.
+    std::shared_ptr<ClipboardAccessing> clipboard = std::make_shared<fakes::FakeClipboard>();
+    std::shared_ptr<TextRecognizing> recognizer;
     std::unique_ptr<ActionExecutor> executor;
     std::unique_ptr<PanelWindowController> panel;
     QList<bool> visibility;
@@ -152,6 +162,53 @@ TEST_F(PanelWindowControllerTest, ABoundKeyRunsItsBindingAndTheSuccessHidesThePa
     EXPECT_FALSE(controller.isVisible());
     EXPECT_EQ(controller.statusMessage().endsWith(QStringLiteral(": Site")), true)
         << controller.statusMessage().toStdString();
+}
+
+TEST_F(PanelWindowControllerTest, AResultTheClipboardRefusedIsAFailureTheUserSees)
+{
+    clipboard = std::make_shared<DesktopClipboard>(
+        QApplication::clipboard(), std::make_unique<RefusedClipboardClaim>());
+    auto recognizing = std::make_shared<fakes::FakeRecognizer>();
+    recognizing->text = QStringLiteral("recognized");
+    recognizer = recognizing;
+    const ActionBinding clean = binding(QStringLiteral("Clean"), QStringLiteral("c"),
+        ActionBindingKind::builtInAction, QStringLiteral("cleanClipboardText"));
+    const ActionBinding recognize = binding(QStringLiteral("OCR"), QStringLiteral("o"),
+        ActionBindingKind::builtInAction, QStringLiteral("ocrClipboardImage"));
+    FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
+    // A marker first, so that the receipt looked for is known to be a new one.
+    const auto receiptShows = [&](const QString& message) {
+        return processEventsUntil([&] { return receipt.isVisible() && receipt.message() == message; });
+    };
+    const auto markReceipt = [&] {
+        FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { QStringLiteral("-") }, 1);
+        ASSERT_TRUE(receiptShows(QStringLiteral("-")));
+    };
+    for (const auto& [language, name] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        const QString said = L10n::tr(L10nKey::actionErrorClipboardNotUpdated);
+        PanelWindowController& controller = make({ clean, recognize });
+        controller.showPanel();
+
+        // A transform: the panel stays open on the failure, as after any other.
+        QApplication::clipboard()->setText(QStringLiteral("  a  b "));
+        markReceipt();
+        type(Qt::Key_C, QStringLiteral("c"));
+        EXPECT_TRUE(controller.isVisible()) << name;
+        EXPECT_EQ(controller.statusMessage(), said) << name;
+        EXPECT_TRUE(receiptShows(QStringLiteral("⚠ ") + said)) << receipt.message().toStdString();
+
+        // Recognition: its working badge ends on the failure.
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QApplication::clipboard()->setImage(image);
+        markReceipt();
+        type(Qt::Key_O, QStringLiteral("o"));
+        ASSERT_TRUE(processEventsUntil([&] { return !executor->isRunningLongAction(); })) << name;
+        EXPECT_EQ(controller.statusMessage(), said) << name;
+        EXPECT_TRUE(receiptShows(QStringLiteral("⚠ ") + said)) << receipt.message().toStdString();
+        controller.dismissPanel();
+    }
 }
 
 TEST_F(PanelWindowControllerTest, ReturnRunsTheSelectedRowAndSearchFindsIt)

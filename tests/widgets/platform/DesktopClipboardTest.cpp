@@ -3,6 +3,7 @@
 #include "core/execution/StagedClipboard.h"
 #include "core/foundation/SystemLog.h"
 #include "support/EventWait.h"
+#include "support/RefusedClipboardClaim.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -54,17 +55,11 @@ TEST_F(DesktopClipboardFixture, AnActionsWriteIsAnnouncedToTheHistory)
     EXPECT_EQ(clipboard.text(), QStringLiteral("recognized text"));
 }
 
-// A desktop that keeps another owner's content whatever is written.
-struct RefusedClaim final : ClipboardClaim {
-    bool settle() override { return false; }
-    bool holds() override { return false; }
-};
-
 TEST(DesktopClipboardRefused, NoWriteIsReportedAsMadeAndEachRefusalIsLogged)
 {
     QStringList log;
     SystemLog::setSink([&](const QString& line) { log.append(line); });
-    DesktopClipboard clipboard(QApplication::clipboard(), std::make_unique<RefusedClaim>());
+    DesktopClipboard clipboard(QApplication::clipboard(), std::make_unique<RefusedClipboardClaim>());
     const ClipboardPasteboard& history = clipboard;
     const qint64 count = history.changeCount();
     EXPECT_FALSE(clipboard.writeText(QStringLiteral("history entry")));
