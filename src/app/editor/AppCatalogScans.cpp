@@ -1,10 +1,6 @@
 #include "app/editor/AppCatalogScans.h"
 
-#include "core/foundation/AbandonedWork.h"
 #include "core/panel/InstalledAppCatalogCache.h"
-
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -26,27 +22,16 @@ std::shared_ptr<const AppSearchIndex> searchIndexOf(const InstalledAppList& apps
 AppCatalogScans::AppCatalogScans(InstalledAppCatalogCache& cache, QObject* parent)
     : QObject(parent)
     , m_cache(cache)
-    , m_pool(std::make_unique<QThreadPool>())
 {
 }
 
-AppCatalogScans::~AppCatalogScans()
-{
-    AbandonedWork::adopt(std::move(m_pool));
-}
+AppCatalogScans::~AppCatalogScans() = default;
 
 void AppCatalogScans::load(AppLoader loader, std::optional<InstalledAppList> cached,
     std::weak_ptr<int> requester, QObject* context, std::function<void(Loaded)> deliver)
 {
-    // Owned by the context: a picker that is gone receives nothing.
-    auto* watcher = new QFutureWatcher<std::optional<Loaded>>(context);
-    connect(watcher, &QFutureWatcherBase::finished, context, [watcher, deliver = std::move(deliver)] {
-        std::optional<Loaded> loaded = watcher->result();
-        watcher->deleteLater();
-        if (loaded)
-            deliver(std::move(*loaded));
-    });
-    watcher->setFuture(QtConcurrent::run(m_pool.get(),
+    // A picker that is gone receives nothing.
+    m_scans.post<std::optional<Loaded>>(
         [cache = &m_cache, loader = std::move(loader), cached = std::move(cached),
             requester = std::move(requester)]() -> std::optional<Loaded> {
             if (requester.expired())
@@ -56,12 +41,17 @@ void AppCatalogScans::load(AppLoader loader, std::optional<InstalledAppList> cac
                 cache->store(loaded.apps);
             loaded.index = searchIndexOf(loaded.apps);
             return loaded;
-        }));
+        },
+        context,
+        [deliver = std::move(deliver)](std::optional<Loaded> loaded) {
+            if (loaded)
+                deliver(std::move(*loaded));
+        });
 }
 
 void AppCatalogScans::waitForDone()
 {
-    m_pool->waitForDone();
+    m_scans.drain();
 }
 
 } // namespace quorvel

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/foundation/WorkQueue.h"
 #include "core/panel/AppSearchIndex.h"
 #include "core/panel/InstalledApp.h"
 
 #include <QObject>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@ namespace quorvel {
 class InstalledAppCatalogCache;
 
 // The application pickers' scans of the installed applications and their search index, off the
-// main thread on a pool of this object's own, side by side, so that a slow scan holds up no newer
+// main thread on a queue of this object's own, side by side, so that a slow scan holds up no newer
 // picker. A scan fills the catalogue cache even when the picker that asked has gone by then. A scan
 // holds none of the user's data: the end of the process does not wait for one that runs. Main
 // thread.
@@ -47,7 +47,8 @@ public:
 
 private:
     InstalledAppCatalogCache& m_cache;
-    std::unique_ptr<QThreadPool> m_pool;
+    WorkQueue m_scans { QStringLiteral("com.quorvel.app-catalog-scans"), WorkQueue::sideBySide(),
+        WorkQueue::defaultLinger, WorkQueue::AtEnd::abandon };
 };
 
 } // namespace quorvel

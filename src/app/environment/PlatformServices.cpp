@@ -77,7 +77,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
-#include <QThreadPool>
 
 namespace quorvel {
 namespace {

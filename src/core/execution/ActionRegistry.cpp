@@ -17,9 +17,8 @@
 #include "core/execution/UnavailableShellScriptRunner.h"
 #include "core/execution/UnavailableTextRecognizer.h"
 #include "core/execution/UnavailableTextTranslator.h"
+#include "core/foundation/SerialQueue.h"
 #include "core/l10n/L10n.h"
-
-#include <QThreadPool>
 
 namespace quorvel {
 namespace {
@@ -36,12 +35,9 @@ ActionResult opened(bool accepted, const ActionBinding& binding)
     return titled(L10nKey::actionTitleOpened, binding);
 }
 
-std::shared_ptr<QThreadPool> makeBackgroundQueue()
+std::shared_ptr<SerialQueue> makeBackgroundQueue()
 {
-    auto queue = std::make_shared<QThreadPool>();
-    queue->setObjectName(QStringLiteral("com.quorvel.actions"));
-    queue->setMaxThreadCount(1);
-    return queue;
+    return std::make_shared<SerialQueue>(QStringLiteral("com.quorvel.actions"));
 }
 
 } // namespace

@@ -21,12 +21,11 @@
 #include <optional>
 #include <variant>
 
-class QThreadPool;
-
 namespace quorvel {
 
 class ActionJob;
 class ActionOutcome;
+class SerialQueue;
 
 // Runs one binding: opens applications, folders, URLs and groups, starts scripts, and carries out
 // the built-in actions through the services. A value: copies share the services, the capture
@@ -51,7 +50,7 @@ struct ActionRegistry {
     std::function<bool()> appRetriggerHides;
     std::shared_ptr<ShellScriptRunning> shellRunner;
     // Where the heavy part of a long-running built-in runs: one at a time, in the order they came.
-    std::shared_ptr<QThreadPool> backgroundQueue;
+    std::shared_ptr<SerialQueue> backgroundQueue;
 
     // The outcome of a binding run at once, or the job of a long-running built-in, not started.
     std::variant<ActionOutcome, std::unique_ptr<ActionJob>> run(const ActionBinding& binding) const;

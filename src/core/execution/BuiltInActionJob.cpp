@@ -2,9 +2,7 @@
 
 #include "core/execution/ActionRegistryError.h"
 #include "core/execution/BuiltInActionRunner.h"
-
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include "core/foundation/SerialQueue.h"
 
 namespace quorvel {
 
@@ -12,10 +10,6 @@ BuiltInActionJob::BuiltInActionJob(ActionRegistry registry, QString builtInID)
     : m_registry(std::move(registry))
     , m_id(std::move(builtInID))
 {
-    connect(&m_worker, &QFutureWatcher<std::optional<ActionOutcome>>::finished, this, [this] {
-        if (std::optional<ActionOutcome> outcome = m_worker.result())
-            deliver(std::move(*outcome));
-    });
 }
 
 BuiltInActionJob::~BuiltInActionJob() = default;
@@ -42,8 +36,8 @@ void BuiltInActionJob::stop()
 {
     if (m_selection)
         m_selection->cancel();
-    // A worker cannot be interrupted; what it still delivers is dropped.
-    m_worker.disconnect(this);
+    // A worker cannot be interrupted; what it still delivers comes to a finished job, which drops
+    // it.
 }
 
 void BuiltInActionJob::work(std::optional<ScreenCaptureSelected> selected)
@@ -54,8 +48,8 @@ void BuiltInActionJob::work(std::optional<ScreenCaptureSelected> selected)
     // The job's own copy keeps the queue alive; the worker's must not, or the last reference
     // could end on the queue's own thread, which would wait for itself.
     registry.backgroundQueue.reset();
-    auto task = [registry = std::move(registry), id = m_id,
-                    selected = std::move(selected)]() -> std::optional<ActionOutcome> {
+    auto task
+        = [registry = std::move(registry), id = m_id, selected = std::move(selected)]() -> ActionOutcome {
         try {
             const BuiltInActionRunner runner(registry);
             if (selected)
@@ -65,7 +59,8 @@ void BuiltInActionJob::work(std::optional<ScreenCaptureSelected> selected)
             return ActionOutcome(ActionFailure::fromCurrentException());
         }
     };
-    m_worker.setFuture(QtConcurrent::run(m_registry.backgroundQueue.get(), std::move(task)));
+    m_registry.backgroundQueue->post<ActionOutcome>(
+        std::move(task), this, [this](ActionOutcome outcome) { deliver(std::move(outcome)); });
 }
 
 void BuiltInActionJob::deliver(ActionOutcome outcome)

@@ -5,8 +5,6 @@
 #include "core/execution/ScreenCaptureSelection.h"
 #include "core/execution/StagedClipboard.h"
 
-#include <QFutureWatcher>
-
 #include <memory>
 #include <optional>
 
@@ -31,7 +29,6 @@ private:
     const QString m_id;
     std::shared_ptr<StagedClipboard> m_clipboard;
     std::unique_ptr<ScreenCaptureSelection> m_selection;
-    QFutureWatcher<std::optional<ActionOutcome>> m_worker;
 };
 
 } // namespace quorvel

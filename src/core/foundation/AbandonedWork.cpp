@@ -1,46 +1,46 @@
 #include "core/foundation/AbandonedWork.h"
 
-#include <QThreadPool>
-
-#include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace quorvel::AbandonedWork {
 namespace {
 
-// Never destroyed: a pool in it may still run when static objects go.
-std::vector<std::unique_ptr<QThreadPool>>& adopted()
-{
-    static auto* const pools = new std::vector<std::unique_ptr<QThreadPool>>;
-    return *pools;
-}
+struct Adopted {
+    std::mutex lock;
+    std::vector<std::function<bool()>> running;
 
-bool isIdle(QThreadPool& pool)
+    // Under the lock.
+    void forgetEnded()
+    {
+        std::erase_if(running, [](const std::function<bool()>& ended) { return ended(); });
+    }
+};
+
+// Never destroyed: work in it may still run when static objects go.
+Adopted& adopted()
 {
-    // With its queue cleared, a pool that runs nothing is done; this also ends its idle threads.
-    return pool.waitForDone(0);
+    static auto* const work = new Adopted;
+    return *work;
 }
 
 } // namespace
 
-void adopt(std::unique_ptr<QThreadPool> pool)
+void adopt(std::function<bool()> ended)
 {
-    if (!pool)
-        return;
-    pool->clear();
-    std::vector<std::unique_ptr<QThreadPool>>& pools = adopted();
-    std::erase_if(pools, [](const auto& earlier) { return isIdle(*earlier); });
-    if (!isIdle(*pool))
-        pools.push_back(std::move(pool));
+    Adopted& work = adopted();
+    const std::lock_guard guard(work.lock);
+    work.forgetEnded();
+    if (!ended())
+        work.running.push_back(std::move(ended));
 }
 
 bool stillRunning()
 {
-    std::vector<std::unique_ptr<QThreadPool>>& pools = adopted();
-    if (std::any_of(pools.begin(), pools.end(), [](const auto& pool) { return !isIdle(*pool); }))
-        return true;
-    pools.clear();
-    return false;
+    Adopted& work = adopted();
+    const std::lock_guard guard(work.lock);
+    work.forgetEnded();
+    return !work.running.empty();
 }
 
 } // namespace quorvel::AbandonedWork

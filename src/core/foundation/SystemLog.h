@@ -20,6 +20,7 @@ public:
     static constexpr const char* clipboardOrphanScanFailed = "Quorvel clipboard orphan scan failed: ";
     static constexpr const char* bootstrapSmokeFailed = "Quorvel bootstrap smoke failed: ";
     static constexpr const char* moduleUnavailable = "Quorvel module unavailable: ";
+    static constexpr const char* threadUnavailable = "Quorvel thread unavailable: ";
 
     static void write(const char* prefix, const QString& detail);
 

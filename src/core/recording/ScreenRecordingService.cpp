@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace quorvel {
 
@@ -16,21 +15,6 @@ ScreenRecordingService::ScreenRecordingService(
     : m_recorder(std::move(recorder))
     , m_now(std::move(now))
 {
-    m_finishingPool.setMaxThreadCount(1);
-    QObject::connect(
-        &m_movieFinish, &QFutureWatcher<ScreenRecorderOutcome>::finished, &m_movieFinish, [this] {
-            m_finishingMovie = false;
-            complete(m_movieFinish.result());
-        });
-    QObject::connect(&m_gifExport, &QFutureWatcher<GifExportResult>::finished, &m_gifExport, [this] {
-        const GifExportResult result = m_gifExport.result();
-        m_exportingGif = false;
-        if (result.error)
-            save(m_outputPath, result.error);
-        else
-            save(result.path, std::nullopt);
-        end();
-    });
 }
 
 std::optional<double> ScreenRecordingService::elapsedRecordingTime() const
@@ -111,8 +95,12 @@ std::optional<QString> ScreenRecordingService::stopRecording()
         return L10n::tr(L10nKey::recordingNoneInProgress);
     setState(ScreenRecordingState::finalizing);
     m_finishingMovie = true;
-    m_movieFinish.setFuture(
-        QtConcurrent::run(&m_finishingPool, [recorder = m_recorder] { return recorder->stop(); }));
+    m_finishing.post<ScreenRecorderOutcome>([recorder = m_recorder] { return recorder->stop(); },
+        &m_finishedHere,
+        [this](const ScreenRecorderOutcome& outcome) {
+            m_finishingMovie = false;
+            complete(outcome);
+        });
     return std::nullopt;
 }
 
@@ -122,7 +110,7 @@ void ScreenRecordingService::finishBeforeExit()
         setState(ScreenRecordingState::finalizing);
         complete(m_recorder->stop());
     }
-    m_finishingPool.waitForDone();
+    m_finishing.drain();
 }
 
 void ScreenRecordingService::microphoneLost()
@@ -195,8 +183,8 @@ void ScreenRecordingService::exportGif()
 {
     m_exportingGif = true;
     event(L10n::tr(L10nKey::recordingExportingGIF));
-    m_gifExport.setFuture(
-        QtConcurrent::run(&m_finishingPool, [exporter = m_gifExporter, movie = m_outputPath] {
+    m_finishing.post<GifExportResult>(
+        [exporter = m_gifExporter, movie = m_outputPath] {
             GifExportResult result = exporter->exportGif(movie,
                 RecordingOutputNaming::withExtension(movie, QStringLiteral("gif")), gifMaxWidth,
                 gifFramesPerSecond);
@@ -204,7 +192,16 @@ void ScreenRecordingService::exportGif()
             if (!result.error)
                 QFile::remove(movie);
             return result;
-        }));
+        },
+        &m_finishedHere,
+        [this](const GifExportResult& result) {
+            m_exportingGif = false;
+            if (result.error)
+                save(m_outputPath, result.error);
+            else
+                save(result.path, std::nullopt);
+            end();
+        });
 }
 
 void ScreenRecordingService::save(const QString& path, const std::optional<QString>& gifError)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/foundation/SerialQueue.h"
 #include "core/recording/GifExporting.h"
 #include "core/recording/RecordingDelivery.h"
 #include "core/recording/RecordingPauseLedger.h"
@@ -9,9 +10,8 @@
 #include "core/settings/RecordingOutputFormat.h"
 
 #include <QDateTime>
-#include <QFutureWatcher>
+#include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -114,14 +114,13 @@ private:
     bool m_finishingMovie = false;
     bool m_exportingGif = false;
     // Finishing a movie (the encoder drained, the file closed: seconds on a busy machine or a slow
-    // disk) and converting it to a GIF run one at a time on a thread of their own: the main thread
+    // disk) and converting it to a GIF run one at a time on a queue of their own: the main thread
     // keeps serving the user and the quit gate's heartbeat, and a long conversion never holds up
-    // the shared pool's short work (a screenshot's encoding). The pool is declared first so that
-    // it outlives the watchers: going away, it waits for the work under way, which thus never
-    // leaves half a GIF; the watchers, gone first, deliver nothing more.
-    QThreadPool m_finishingPool;
-    QFutureWatcher<ScreenRecorderOutcome> m_movieFinish;
-    QFutureWatcher<GifExportResult> m_gifExport;
+    // the shared queue's short work (a screenshot's encoding). The queue is declared first so that
+    // it outlives the receiver of their results: going away, it waits for the work under way,
+    // which thus never leaves half a GIF; the receiver, gone first, is given nothing more.
+    SerialQueue m_finishing { QStringLiteral("com.quorvel.recording-finish") };
+    QObject m_finishedHere;
 };
 
 } // namespace quorvel

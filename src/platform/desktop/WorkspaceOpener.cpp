@@ -66,7 +66,7 @@ bool WorkspaceOpener::launchDesktopEntry(const QString& path)
     }
     // Forking and starting the program takes tens of milliseconds; it happens off the caller's
     // thread, and only a failure is worth a log line.
-    m_launches.start([info] {
+    m_launches.post([info] {
         GError* error = nullptr;
         if (!g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error) && error) {
             SystemLog::write("Quorvel: application launch failed: ", QString::fromUtf8(error->message));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/execution/URLOpening.h"
+#include "core/foundation/WorkQueue.h"
 
 #include <QString>
-#include <QThreadPool>
 
 #include <functional>
 
@@ -13,7 +13,8 @@ namespace quorvel {
 // application it describes: when it already runs, `activateRunning` brings it to the front;
 // otherwise it is launched without waiting for it to start. Every other URL (folders,
 // documents, web links) goes to the default handler of its type. Nothing is ever handed to a
-// shell. Launches run on a pool the opener holds; its end waits for a launch under way.
+// shell. Launches run side by side on a queue the opener holds; its end waits for the launches
+// under way.
 class WorkspaceOpener final : public URLOpening {
 public:
     // Given the entry's path, true when a running instance was brought to the front.
@@ -38,7 +39,7 @@ private:
     static bool openWithDefaultHandler(const QUrl& url);
 
     RunningActivation m_activateRunning;
-    QThreadPool m_launches;
+    WorkQueue m_launches { QStringLiteral("com.quorvel.launches"), WorkQueue::sideBySide() };
 };
 
 } // namespace quorvel

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,7 @@ TEST(SerialQueue, AQueueGivesItsThreadBackOnceItHasStayedEmptyForItsLinger)
 {
     const int before = threadsOfThisProcess();
     SerialQueue queue(QStringLiteral("com.quorvel.test"), std::chrono::milliseconds(50));
+    queue.post([] {});
     queue.drain();
     EXPECT_EQ(threadsOfThisProcess(), before + 1);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -132,4 +134,57 @@ TEST(SerialQueue, TasksPostedWhileItsWorkerEndsStillRunInOrder)
     queue.drain();
     ASSERT_EQ(order.size(), 2000u);
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+}
+
+namespace {
+
+// Holds the end of a thread until it is let go, as a starved machine holds the last steps of a
+// thread that is ending: the thread's finished signal, among those last steps, waits here.
+class ThreadEndHold {
+public:
+    // Called on the thread to hold.
+    void holdThisThreadsEnd()
+    {
+        QThread* thread = QThread::currentThread();
+        QObject::connect(
+            thread, &QThread::finished, thread,
+            [this] {
+                m_reached.set_value();
+                m_letGo.wait();
+            },
+            Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+    }
+    bool reachedWithin(std::chrono::seconds limit)
+    {
+        return m_reachedFuture.wait_for(limit) == std::future_status::ready;
+    }
+    void letGo() { m_release.set_value(); }
+
+private:
+    std::promise<void> m_reached;
+    std::future<void> m_reachedFuture = m_reached.get_future();
+    std::promise<void> m_release;
+    std::shared_future<void> m_letGo = m_release.get_future().share();
+};
+
+} // namespace
+
+TEST(SerialQueue, APostWhileItsThreadIsEndingDoesNotWaitForIt)
+{
+    ThreadEndHold hold;
+    SerialQueue queue(QStringLiteral("com.quorvel.test"), std::chrono::milliseconds(10));
+    queue.post([&hold] { hold.holdThisThreadsEnd(); });
+    // Its linger over, the worker ends, and is held in its last steps.
+    ASSERT_TRUE(hold.reachedWithin(std::chrono::seconds(10)));
+
+    std::promise<void> ran;
+    std::future<void> posted
+        = std::async(std::launch::async, [&queue, &ran] { queue.post([&ran] { ran.set_value(); }); });
+    const bool postReturned = posted.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    const bool taskRan
+        = postReturned && ran.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    hold.letGo();
+    posted.wait();
+    EXPECT_TRUE(postReturned);
+    EXPECT_TRUE(taskRan);
 }
