@@ -56,13 +56,24 @@ int writeAnnotation(const QString& folder)
     }
 }
 
+// The setters never wait for the disk: changes keep coming while the writer writes, and a save
+// counts as acknowledged once the writer says that it, and everything before it, is on disk.
 int writePreferences(const QString& folder)
 {
     PreferenceFileStore store(QDir(folder).filePath(QStringLiteral("preferences.json")));
+    QObject context;
+    bool flushing = false;
     for (qint64 n = 1;; ++n) {
         store.setInteger(QStringLiteral("n"), n);
-        if (!store.saveFailing())
-            acknowledge(n);
+        if (!flushing) {
+            flushing = true;
+            store.flush(&context, [&flushing, n](const std::optional<QString>& failure) {
+                flushing = false;
+                if (!failure)
+                    acknowledge(n);
+            });
+        }
+        QCoreApplication::processEvents();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/annotation/ScreenshotAnnotationRendererError.h"
 #include "core/annotation/ScreenshotExportOptionsDefaults.h"
 #include "core/foundation/AtomicFile.h"
+#include "core/foundation/SerialQueue.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/PreferenceStore.h"
 
@@ -207,22 +208,32 @@ void AnnotationWindow::saveAnnotatedImage()
     dialog->open();
 }
 
-bool AnnotationWindow::writeAnnotatedImage(const QString& path)
+void AnnotationWindow::writeAnnotatedImage(const QString& path)
 {
     const std::optional<QByteArray> png = renderedPng(L10n::tr(L10nKey::annotateSaveFailed));
     if (!png) {
         restoreFocus();
-        return false;
+        return;
     }
-    if (const AtomicFile::Outcome outcome = AtomicFile::write(path, *png); !outcome.ok) {
-        alert(L10n::tr(L10nKey::annotateSaveFailed), outcome.error);
+    if (!m_collaborators.saves) {
+        m_ownSaves = std::make_unique<SerialQueue>(QStringLiteral("com.quorvel.annotation-save"));
+        m_collaborators.saves = m_ownSaves.get();
+    }
+    m_collaborators.saves->post<QString>(
+        [path, bytes = *png] { return AtomicFile::write(path, bytes).error; }, this,
+        [this, path](const QString& failure) { savedTo(path, failure); });
+}
+
+void AnnotationWindow::savedTo(const QString& path, const QString& failure)
+{
+    if (!failure.isEmpty()) {
+        alert(L10n::tr(L10nKey::annotateSaveFailed), failure);
         restoreFocus();
-        return false;
+        return;
     }
     m_toolbar->setStatus(QStringLiteral("Saved ") + QFileInfo(path).fileName());
     emit annotationsCommitted(m_canvas->document());
     restoreFocus();
-    return true;
 }
 
 void AnnotationWindow::alert(const QString& message, const QString& informative)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorvel {
@@ -14,6 +15,7 @@ namespace quorvel {
 class AnnotationCanvasView;
 class AnnotationToolbar;
 class PreferenceStore;
+class SerialQueue;
 struct AnnotationKeyboardShortcut;
 
 // The stand-alone annotation editor: a toolbar over a canvas. Copy puts the annotated picture
@@ -30,6 +32,9 @@ public:
         PreferenceStore* preferences = nullptr; // colour and export switches
         // Empty: a message box over the window.
         std::function<void(const QString& message, const QString& informative)> alert;
+        // Where Save writes its file, off the main thread; one of the window's own when empty.
+        // The owner's outlives the window, so that closing it never waits for the disk.
+        SerialQueue* saves = nullptr;
     };
 
     // Without a document the canvas starts empty at the image's size.
@@ -51,8 +56,9 @@ public:
     void copyTaken();
     // Opens the save dialog over the window and returns; the file is written when it is accepted.
     void saveAnnotatedImage();
-    // What an accepted save dialog does with its path; true when the file was written.
-    bool writeAnnotatedImage(const QString& path);
+    // What an accepted save dialog does with its path: renders now and returns; the status (or
+    // the alert), the commit and the keyboard's return come once the file is written or failed.
+    void writeAnnotatedImage(const QString& path);
 
 signals:
     // The owner puts PNG bytes on the clipboard as "image/png" and nothing else, and calls
@@ -77,7 +83,10 @@ private:
     void alert(const QString& message, const QString& informative);
     void restoreFocus();
 
+    void savedTo(const QString& path, const QString& failure);
+
     Collaborators m_collaborators;
+    std::unique_ptr<SerialQueue> m_ownSaves; // only without the owner's
     AnnotationToolbar* m_toolbar;
     AnnotationCanvasView* m_canvas;
     ScreenshotExportOptions m_exportOptions;

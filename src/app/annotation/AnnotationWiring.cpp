@@ -95,8 +95,8 @@ AnnotationWindow* AnnotationWiring::openEditor(const QImage& image,
     const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
     // Failures in a box over the editor.
-    auto* editor = new AnnotationWindow(
-        image, document, { .preferences = &m_services.settings().preferenceStore(), .alert = {} });
+    auto* editor = new AnnotationWindow(image, document,
+        { .preferences = &m_services.settings().preferenceStore(), .alert = {}, .saves = &m_saves });
     const std::shared_ptr<ClipboardPasteboard> pasteboard = m_clipboardPlatform.pasteboard();
     // A copy the clipboard refused is neither said nor committed (the clipboard logs it).
     connect(editor, &AnnotationWindow::pngCopyRequested, this, [pasteboard, editor](const QByteArray& png) {

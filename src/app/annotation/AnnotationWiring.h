@@ -2,6 +2,7 @@
 
 #include "core/annotation/AnnotationLibraryEntry.h"
 #include "core/annotation/ScreenshotAnnotationDocument.h"
+#include "core/foundation/SerialQueue.h"
 #include "core/windows/FocusReturnTarget.h"
 
 #include <QImage>
@@ -84,6 +85,8 @@ private:
     QPointer<AnnotationWindow> m_editor; // the tracked one
     QList<QPointer<AnnotationWindow>> m_editors; // every one still open
     Alert m_alert;
+    // The editors' saved files are written here: an editor closed meanwhile waits for nothing.
+    SerialQueue m_saves { QStringLiteral("com.quorvel.annotation-save") };
 };
 
 } // namespace quorvel

@@ -33,29 +33,37 @@ void ScreenshotSaver::save(const QByteArray& imageData)
     connect(dialog, &QFileDialog::finished, this, [this, dialog, imageData](int result) {
         const QStringList chosen = dialog->selectedFiles();
         if (result == QDialog::Accepted && !chosen.isEmpty())
-            (void)write(chosen.first(), imageData);
+            write(chosen.first(), imageData);
         else
             emit finished();
     });
     dialog->open();
 }
 
-bool ScreenshotSaver::write(const QString& path, const QByteArray& imageData)
+void ScreenshotSaver::write(const QString& path, const QByteArray& imageData)
 {
-    const std::optional<QByteArray> png = ScreenshotPngNormalization::pngData(imageData);
-    QString failure;
-    if (!png) {
-        failure = L10n::tr(L10nKey::screenshotPNGEncodeFailed);
-    } else if (const AtomicFile::Outcome outcome = AtomicFile::write(path, *png); !outcome.ok) {
-        failure = outcome.error;
-    }
+    // The encoding failure's text is looked up back on the main thread, in the language of the moment.
+    m_writes.post<std::optional<QString>>(
+        [path, imageData]() -> std::optional<QString> {
+            const std::optional<QByteArray> png = ScreenshotPngNormalization::pngData(imageData);
+            if (!png)
+                return std::nullopt;
+            return AtomicFile::write(path, *png).error;
+        },
+        this,
+        [this, path](const std::optional<QString>& writeError) {
+            report(path, writeError ? *writeError : L10n::tr(L10nKey::screenshotPNGEncodeFailed));
+        });
+}
+
+void ScreenshotSaver::report(const QString& path, const QString& failure)
+{
     if (!failure.isEmpty())
         m_alert(QStringLiteral("Could not save screenshot."), failure);
     else
         emit statusChanged(
             QStringLiteral("Saved screenshot to ") + QFileInfo(path).fileName() + QLatin1Char('.'));
     emit finished();
-    return failure.isEmpty();
 }
 
 } // namespace quorvel

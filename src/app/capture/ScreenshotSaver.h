@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/foundation/SerialQueue.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -9,8 +11,9 @@
 namespace quorvel {
 
 // Saving a capture: a save dialog that blocks nothing, then the picture written as PNG in one
-// atomic step. PNG bytes are written as they are, other pictures re-encoded; a failure shows
-// "Could not save screenshot." with why. Main thread.
+// atomic step on a queue of its own, so that a slow disk holds up no key. PNG bytes are written
+// as they are, other pictures re-encoded; a failure shows "Could not save screenshot." with why.
+// Main thread.
 class ScreenshotSaver : public QObject {
     Q_OBJECT
 
@@ -22,8 +25,9 @@ public:
 
     // Opens the dialog and returns at once.
     void save(const QByteArray& imageData);
-    // What follows the user's choice of `path`; true when the file was written.
-    bool write(const QString& path, const QByteArray& imageData);
+    // What follows the user's choice of `path`: returns at once; the status or the alert, then
+    // finished(), come once the file is written or failed.
+    void write(const QString& path, const QByteArray& imageData);
 
 signals:
     void statusChanged(const QString& text);
@@ -31,7 +35,10 @@ signals:
     void finished();
 
 private:
+    void report(const QString& path, const QString& failure);
+
     Alert m_alert;
+    SerialQueue m_writes { QStringLiteral("com.quorvel.screenshot-save") };
 };
 
 } // namespace quorvel

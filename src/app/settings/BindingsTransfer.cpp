@@ -44,13 +44,19 @@ void BindingsTransfer::exportBindings(QWidget* over)
 
 void BindingsTransfer::exportTo(const QString& path, QWidget* over)
 {
-    const AtomicFile::Outcome written
-        = DataFile::write(path, BindingDocumentCodec::encode(m_bindings.bindings()), 0644);
-    if (!written.ok) {
-        alert(over, L10n::tr(L10nKey::exportConfigFailed), written.error);
-        return;
-    }
-    reportOnPanel(L10n::tr(L10nKey::exportConfigDoneFormat, QFileInfo(path).fileName()));
+    // The bindings as they are now; the disk may take its time.
+    m_exports.post<AtomicFile::Outcome>(
+        [path, bytes = BindingDocumentCodec::encode(m_bindings.bindings())] {
+            return DataFile::write(path, bytes, 0644);
+        },
+        this,
+        [this, path, over = QPointer<QWidget>(over)](const AtomicFile::Outcome& written) {
+            if (!written.ok) {
+                alert(over, L10n::tr(L10nKey::exportConfigFailed), written.error);
+                return;
+            }
+            reportOnPanel(L10n::tr(L10nKey::exportConfigDoneFormat, QFileInfo(path).fileName()));
+        });
 }
 
 void BindingsTransfer::importBindings(QWidget* over)

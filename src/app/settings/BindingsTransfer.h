@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bindings/BindingImportPlan.h"
+#include "core/foundation/SerialQueue.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -17,7 +18,8 @@ class BindingsWiring;
 
 // Exporting the bindings as a configuration document and importing one after the user has
 // reviewed every binding in it. The file dialogs are not modal; the review and the alerts are
-// window-modal sheets over the settings window. Main thread.
+// window-modal sheets over the settings window. An export is written on a queue of its own, so
+// that a slow disk holds up no key; what it says comes once the file is written. Main thread.
 class BindingsTransfer : public QObject {
     Q_OBJECT
 
@@ -49,6 +51,7 @@ private:
     BindingsWiring& m_bindings;
     QPointer<QFileDialog> m_dialog;
     QPointer<QMessageBox> m_review;
+    SerialQueue m_exports { QStringLiteral("com.quorvel.bindings-export") };
 };
 
 } // namespace quorvel

@@ -217,10 +217,8 @@ void AppDelegate::reportDataFiles()
 
     // A file the user keeps data in that could not be read is told once per start, by name.
     QStringList notices;
-    if (const auto* file = dynamic_cast<const PreferenceFileStore*>(m_defaults.get())) {
-        if (const std::optional<QString> notice = file->loadNotice())
-            notices.append(*notice);
-    }
+    if (const std::optional<QString> notice = m_defaults->loadNotice())
+        notices.append(*notice);
     if (const QString& notice = m_environment->clipboard().monitor().loadNotice(); !notice.isEmpty())
         notices.append(notice);
     if (const std::optional<QString> notice = library.openNotice())
@@ -359,12 +357,31 @@ AppTerminationGate& AppDelegate::terminationGate()
             if (ActionExecutor* executor = m_environment ? m_environment->services().executor() : nullptr)
                 executor->cancelRunningJob();
         };
+        // The preferences' pending write goes out beside the history, within the history's
+        // time: the flush is done once both are. A failed preferences write was logged and told
+        // when it failed; the flush's outcome is the history's. (Without an environment the
+        // store's own end writes what is pending.)
         callbacks.startClipboardFlush = [this](AppTerminationGate::FlushCompletion completion) {
             if (!m_environment) {
                 completion(std::nullopt);
                 return;
             }
-            m_environment->clipboard().flushHistory(std::move(completion));
+            struct Waiting {
+                int left = 2;
+                std::optional<QString> historyError;
+                AppTerminationGate::FlushCompletion completion;
+            };
+            const auto waiting
+                = std::make_shared<Waiting>(Waiting { 2, std::nullopt, std::move(completion) });
+            const auto oneDone = [waiting] {
+                if (--waiting->left == 0)
+                    waiting->completion(waiting->historyError);
+            };
+            m_defaults->flush(this, [oneDone](const std::optional<QString>&) { oneDone(); });
+            m_environment->clipboard().flushHistory([waiting, oneDone](std::optional<QString> error) {
+                waiting->historyError = std::move(error);
+                oneDone();
+            });
         };
         callbacks.stopRecording = [this] {
             if (m_environment)

@@ -16,7 +16,7 @@ namespace quorvel {
 
 class AppEnvironment;
 class PlatformServices;
-class PreferenceStore;
+class PreferenceFileStore;
 class QtTranslations;
 class SettingsModel;
 class StatsTrayTile;
@@ -86,7 +86,7 @@ private:
     AppTerminationGate::RecordingPhase recordingPhase() const;
 
     const QProcessEnvironment m_processEnvironment;
-    std::shared_ptr<PreferenceStore> m_defaults;
+    std::shared_ptr<PreferenceFileStore> m_defaults;
     std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<SoftwareUpdater> m_updater;
     // Destroyed in reverse: the triggers and the tray use the environment, which uses the platform.

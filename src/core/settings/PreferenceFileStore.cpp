@@ -20,11 +20,20 @@ constexpr const char* setAsideLog = "Quorvel preferences set aside: ";
 
 } // namespace
 
-PreferenceFileStore::PreferenceFileStore(QString path, Clock clock)
+PreferenceFileStore::PreferenceFileStore(QString path, Clock clock, FileWriter writer)
     : m_path(std::move(path))
     , m_clock(clock ? std::move(clock) : Clock(&QDateTime::currentDateTimeUtc))
+    , m_writer(writer ? std::move(writer) : FileWriter([](const QString& target, const QByteArray& bytes) {
+        return DataFile::write(target, bytes, DataFolder::privateFilePermissions);
+    }))
 {
     load();
+}
+
+PreferenceFileStore::~PreferenceFileStore()
+{
+    // The end of the process: the user's latest choices reach the disk before the store goes.
+    m_writeQueue.drain();
 }
 
 QString PreferenceFileStore::defaultPath(const QProcessEnvironment& environment)
@@ -90,6 +99,33 @@ bool PreferenceFileStore::keepCopyIfNeeded()
 
 void PreferenceFileStore::persist(const QJsonObject& values)
 {
+    bool queued = false;
+    {
+        std::lock_guard lock(m_pendingMutex);
+        // Values already waiting have a write queued for them: it takes these instead.
+        queued = m_pending.has_value();
+        m_pending = values;
+    }
+    if (!queued)
+        m_writeQueue.post([this] { writePending(); });
+}
+
+void PreferenceFileStore::writePending()
+{
+    std::optional<QJsonObject> values;
+    {
+        std::lock_guard lock(m_pendingMutex);
+        values = std::exchange(m_pending, std::nullopt);
+    }
+    if (!values)
+        return;
+    m_lastFailure = write(*values);
+    m_saveFailing = m_lastFailure.has_value();
+    noteSaveOutcome(m_lastFailure);
+}
+
+std::optional<QString> PreferenceFileStore::write(const QJsonObject& values)
+{
     std::optional<QString> failure;
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!DataFolder::ensureExists(folder)) {
@@ -99,15 +135,24 @@ void PreferenceFileStore::persist(const QJsonObject& values)
             ? L10n::tr(L10nKey::dataFileNotSetAsideFormat, m_path)
             : L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, m_path, m_loadProblem);
     } else {
-        const AtomicFile::Outcome outcome
-            = DataFile::write(m_path, JsonWriter::pretty(values) + '\n', DataFolder::privateFilePermissions);
+        const AtomicFile::Outcome outcome = m_writer(m_path, JsonWriter::pretty(values) + '\n');
         if (!outcome.ok)
             failure = outcome.error;
     }
     if (failure)
         SystemLog::write(saveFailed, *failure);
-    m_saveFailing = failure.has_value();
-    noteSaveOutcome(failure);
+    return failure;
+}
+
+void PreferenceFileStore::flush(QObject* context, FlushCompletion done)
+{
+    // Behind every write queued so far; what is still pending is written now.
+    m_writeQueue.post<std::optional<QString>>(
+        [this] {
+            writePending();
+            return m_lastFailure;
+        },
+        context, std::move(done));
 }
 
 std::optional<QString> PreferenceFileStore::loadNotice() const

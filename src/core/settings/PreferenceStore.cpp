@@ -104,6 +104,11 @@ void PreferenceStore::setValue(const QString& key, const QJsonValue& value)
     QJsonObject snapshot;
     {
         std::lock_guard lock(m_mutex);
+        const auto held = m_values.constFind(key);
+        const bool present = held != m_values.constEnd();
+        // The same value again changes nothing, so nothing is persisted.
+        if (value.isUndefined() ? !present : present && held.value() == value)
+            return;
         if (value.isUndefined())
             m_values.remove(key);
         else

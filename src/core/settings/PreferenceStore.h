@@ -39,16 +39,16 @@ public:
     void setStringList(const QString& key, const QStringList& value);
     void removeValue(const QString& key);
 
-    // Told, on the thread of the change, the first of a run of saves that failed, with the reason
-    // in the user's language; a save that succeeds ends the run. The values in memory stay as
-    // set, and the next save that succeeds writes them all.
+    // Told, on the thread that saves (not necessarily the thread of the change), the first of a
+    // run of saves that failed, with the reason in the user's language; a save that succeeds ends
+    // the run. The values in memory stay as set, and the next save that succeeds writes them all.
     void setSaveFailureHandler(std::function<void(const QString&)> handler);
 
 protected:
     // Replaces everything held without persisting it; for loading.
     void replaceAll(const QJsonObject& values);
-    // Called after every change with everything held. Calls come one at a time, in the order
-    // of the changes.
+    // Called after every change with everything held; setting a key to the value it holds is
+    // no change. Calls come one at a time, in the order of the changes.
     virtual void persist(const QJsonObject& values) { }
     // Persisting reports each save's outcome here: the reason of a failure, or nothing.
     void noteSaveOutcome(const std::optional<QString>& failure);

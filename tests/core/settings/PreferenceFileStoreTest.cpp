@@ -1,6 +1,7 @@
 #include "core/settings/PreferenceFileStore.h"
 
 #include "core/foundation/SystemLog.h"
+#include "support/PreferenceWrites.h"
 #include "support/SmallDisk.h"
 #include "support/UnusualFiles.h"
 
@@ -132,6 +133,7 @@ TEST_F(PreferenceFileStoreTest, UnreadableFilesAreSetAsideAndReadAsEmpty)
     // The store still works, and writing leaves the set-aside copies alone.
     const auto store = openStore();
     store->setBool(QStringLiteral("QuorvelShowMenuBarDate"), true);
+    ASSERT_TRUE(waitForPreferenceWrites(*store));
     EXPECT_EQ(openStore()->boolValue(QStringLiteral("QuorvelShowMenuBarDate")), true);
     EXPECT_EQ(setAsideFiles().size(), 4);
     EXPECT_FALSE(openStore()->loadNotice());
@@ -156,6 +158,7 @@ TEST_F(PreferenceFileStoreTest, AFileWithAValueOfTheWrongKindIsCopiedBeforeItIsO
     EXPECT_TRUE(setAsideFiles().isEmpty()) << "reading alone must not touch the disk";
     store->setBool(QStringLiteral("QuorvelShowMenuBarDate"), true);
     store->setBool(QStringLiteral("other"), true);
+    ASSERT_TRUE(waitForPreferenceWrites(*store));
 
     ASSERT_EQ(
         setAsideFiles(), QStringList { QStringLiteral("preferences-corrupt-2025-01-31T08-05-09Z.json") });
@@ -173,6 +176,7 @@ TEST_F(PreferenceFileStoreTest, AValueOfTheWrongKindThatStaysIsCopiedOnlyOnce)
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(store->boolValue(QStringLiteral("QuorvelShowMenuBarDate")), std::nullopt);
         store->setBool(QStringLiteral("other"), round % 2 == 0);
+        ASSERT_TRUE(waitForPreferenceWrites(*store));
     }
     EXPECT_EQ(setAsideFiles().size(), 1) << setAsideFiles().join(u' ').toStdString();
 }
@@ -189,6 +193,7 @@ TEST_F(PreferenceFileStoreTest, AFileThatCannotBeKeptIsNeverOverwritten)
 
     const auto store = openStore();
     store->setBool(QStringLiteral("x"), true);
+    ASSERT_TRUE(waitForPreferenceWrites(*store));
     EXPECT_EQ(contents(path()), QByteArray("not json"));
     EXPECT_EQ(store->boolValue(QStringLiteral("x")), true);
     EXPECT_TRUE(m_log.last().startsWith(QStringLiteral("Quorvel preferences save failed: ")))
@@ -229,6 +234,7 @@ TEST_F(PreferenceFileStoreTest, ReadsFromAnotherThreadWhileTheMainThreadWrites)
     for (int i = 0; i < 50; ++i)
         store->setStringList(QStringLiteral("list"), QStringList(i + 1, QStringLiteral("x")));
     reader.join();
+    ASSERT_TRUE(waitForPreferenceWrites(*store));
     EXPECT_EQ(openStore()->stringListValue(QStringLiteral("list"))->size(), 50);
 }
 
@@ -243,6 +249,7 @@ TEST_F(PreferenceFileStoreTest, APipeOrAHugeFileReadsAsEmptyAndIsNeverReplaced)
         const auto store = openStore();
         EXPECT_FALSE(store->contains(QStringLiteral("flag")));
         store->setBool(QStringLiteral("flag"), true);
+        ASSERT_TRUE(waitForPreferenceWrites(*store));
         EXPECT_EQ(unusualfiles::isPipe(path()), pipe);
         if (!pipe) {
             EXPECT_EQ(unusualfiles::sizeOf(path()), 200LL * 1024 * 1024);
@@ -260,17 +267,21 @@ TEST(PreferenceFileStoreDisk, AFullDiskIsReportedOncePerRunAndTheNextSaveWritesE
     QStringList reports;
     store.setSaveFailureHandler([&reports](const QString& reason) { reports.append(reason); });
     store.setBool(QStringLiteral("first"), true);
+    ASSERT_TRUE(waitForPreferenceWrites(store));
     EXPECT_TRUE(reports.isEmpty());
 
     disk.fill();
-    for (int value = 0; value < 3; ++value)
+    for (int value = 0; value < 3; ++value) {
         store.setInteger(QStringLiteral("counter"), value);
+        ASSERT_TRUE(waitForPreferenceWrites(store));
+    }
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports.constFirst().contains(store.path())) << reports.constFirst().toStdString();
     EXPECT_EQ(store.integerValue(QStringLiteral("counter")), 2);
 
     disk.release();
     store.setBool(QStringLiteral("last"), true);
+    ASSERT_TRUE(waitForPreferenceWrites(store));
     EXPECT_EQ(reports.size(), 1);
     const PreferenceFileStore reopened(store.path());
     EXPECT_EQ(reopened.integerValue(QStringLiteral("counter")), 2);

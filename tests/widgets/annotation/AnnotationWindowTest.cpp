@@ -360,7 +360,9 @@ TEST(AnnotationWindow, SaveWritesThePNGAtomicallyOrAlerts)
     QTemporaryDir folder;
     Editor editor;
     const QString path = folder.filePath("shot.png");
-    EXPECT_TRUE(editor.window->writeAnnotatedImage(path));
+    // The file is written off the main thread; the rest follows it.
+    editor.window->writeAnnotatedImage(path);
+    ASSERT_TRUE(processEventsUntil([&editor] { return editor.focusReturns == 1; }));
     EXPECT_EQ(editor.status(), QStringLiteral("Saved shot.png"));
     EXPECT_EQ(QImage(path).size(), QSize(300, 200));
     EXPECT_EQ(editor.committed->size(), 1);
@@ -369,7 +371,8 @@ TEST(AnnotationWindow, SaveWritesThePNGAtomicallyOrAlerts)
     // A folder in the file's place cannot be replaced, whoever runs the test.
     const QString blocked = folder.filePath("blocked");
     ASSERT_TRUE(QDir().mkpath(blocked + "/shot.png"));
-    EXPECT_FALSE(editor.window->writeAnnotatedImage(blocked + "/shot.png"));
+    editor.window->writeAnnotatedImage(blocked + "/shot.png");
+    ASSERT_TRUE(processEventsUntil([&editor] { return editor.focusReturns == 2; }));
     ASSERT_EQ(editor.alerts.size(), 1);
     EXPECT_TRUE(editor.alerts.first().startsWith("Could not save annotated screenshot. / "));
     EXPECT_EQ(QDir(blocked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -1,5 +1,6 @@
 #include "app/capture/ScreenshotSaver.h"
 #include "support/EncodedImage.h"
+#include "support/EventWait.h"
 #include "support/FileContents.h"
 
 #include <QDir>
@@ -38,6 +39,15 @@ std::unique_ptr<ScreenshotSaver> saver(Recorded& recorded)
     return saver;
 }
 
+// The file is written on the saver's queue; its outcome arrives with finished().
+void writeAndWait(
+    ScreenshotSaver& saver, const Recorded& recorded, const QString& path, const QByteArray& data)
+{
+    const int before = recorded.done;
+    saver.write(path, data);
+    ASSERT_TRUE(processEventsUntil([&] { return recorded.done > before; }));
+}
+
 } // namespace
 
 TEST(ScreenshotSaver, WritesPNGAsItIsAndReencodesOtherPictures)
@@ -46,9 +56,9 @@ TEST(ScreenshotSaver, WritesPNGAsItIsAndReencodesOtherPictures)
     Recorded recorded;
     const std::unique_ptr<ScreenshotSaver> save = saver(recorded);
     const QByteArray png = encoded("png");
-    ASSERT_TRUE(save->write(folder.filePath(QStringLiteral("a.png")), png));
+    writeAndWait(*save, recorded, folder.filePath(QStringLiteral("a.png")), png);
     EXPECT_EQ(fileContents(folder.filePath(QStringLiteral("a.png"))), png);
-    ASSERT_TRUE(save->write(folder.filePath(QStringLiteral("b.png")), encoded("tiff")));
+    writeAndWait(*save, recorded, folder.filePath(QStringLiteral("b.png")), encoded("tiff"));
     const QByteArray reencoded = fileContents(folder.filePath(QStringLiteral("b.png")));
     EXPECT_TRUE(reencoded.startsWith("\x89PNG"));
     EXPECT_EQ(QImage::fromData(reencoded, "PNG").pixelColor(3, 3), QColor(200, 100, 50));
@@ -63,9 +73,9 @@ TEST(ScreenshotSaver, AlertsWithoutLeavingAFileForGarbageOrAnUnwritablePlace)
     QTemporaryDir folder;
     Recorded recorded;
     const std::unique_ptr<ScreenshotSaver> save = saver(recorded);
-    EXPECT_FALSE(save->write(folder.filePath(QStringLiteral("c.png")), "garbage bytes"));
+    writeAndWait(*save, recorded, folder.filePath(QStringLiteral("c.png")), "garbage bytes");
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("c.png"))));
-    EXPECT_FALSE(save->write(folder.filePath(QStringLiteral("missing/d.png")), encoded("png")));
+    writeAndWait(*save, recorded, folder.filePath(QStringLiteral("missing/d.png")), encoded("png"));
     ASSERT_EQ(recorded.alerts.size(), 2);
     EXPECT_EQ(recorded.alerts[0],
         QStringLiteral("Could not save screenshot. / The screenshot could not be encoded as PNG."));

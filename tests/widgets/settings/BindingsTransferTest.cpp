@@ -10,6 +10,7 @@
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 #include "core/windows/PanelWindow.h"
+#include "support/EventWait.h"
 #include "support/RenderLanguages.h"
 
 #include <QApplication>
@@ -37,6 +38,12 @@ struct TransferFixture {
     AppEnvironment environment { settings, variables, platform };
 };
 
+bool exportSaid(TransferFixture& f)
+{
+    return f.environment.services().panel().statusMessage()
+        == L10n::tr(L10nKey::exportConfigDoneFormat, QStringLiteral("exported.json"));
+}
+
 } // namespace
 
 TEST(BindingsTransfer, TheImportReviewShowsItsTextAboveReplaceAndCancel)
@@ -47,6 +54,8 @@ TEST(BindingsTransfer, TheImportReviewShowsItsTextAboveReplaceAndCancel)
         BindingsTransfer& transfer = f.environment.settingsWindows().transfer();
         const QString document = f.root.filePath(QStringLiteral("exported.json"));
         transfer.exportTo(document, nullptr);
+        // Written off the main thread; the panel says so once it is.
+        ASSERT_TRUE(processEventsUntil([&f] { return exportSaid(f); }));
         transfer.importFrom(document, nullptr);
         QMessageBox* review = transfer.review();
         ASSERT_NE(review, nullptr);
@@ -78,6 +87,7 @@ TEST(BindingsTransfer, TheKeysPageAnImportWasStartedFromSaysWhatItImported)
 
         const QString document = f.root.filePath(QStringLiteral("exported.json"));
         wiring.transfer().exportTo(document, window);
+        ASSERT_TRUE(processEventsUntil([&f] { return exportSaid(f); }));
         wiring.transfer().importFrom(document, window);
         QMessageBox* review = wiring.transfer().review();
         ASSERT_NE(review, nullptr);

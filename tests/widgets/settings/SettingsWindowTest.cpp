@@ -92,6 +92,45 @@ TEST(SettingsWindowTest, ALegacyIndexAloneOpensKeys)
     EXPECT_EQ(f.store->stringValue(QStringLiteral("QuorvelSettingsLastPageID")), QStringLiteral("keys"));
 }
 
+TEST(SettingsWindowTest, OpeningStoresNothingThatDidNotChangeAndAMoveStoresTheNewFrame)
+{
+    // Counts the saves the window causes.
+    class CountingStore final : public PreferenceStore {
+    public:
+        int saves = 0;
+
+    protected:
+        void persist(const QJsonObject&) override { ++saves; }
+    };
+    const auto store = std::make_shared<CountingStore>();
+    store->setString(QStringLiteral("QuorvelSettingsLastPageID"), QStringLiteral("capture"));
+    store->setString(QLatin1StringView(SettingsWindow::frameDefaultsKey), QStringLiteral("40 30 1000 640"));
+    SettingsModel settings(store, QProcessEnvironment());
+    FakeSettingsHost host;
+    const int saved = store->saves;
+
+    SettingsWindow window(SettingsPageContext { .settings = &settings, .host = host });
+    for (int opening = 0; opening < 2; ++opening) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        window.close();
+    }
+    EXPECT_EQ(window.selectedPage(), SettingsPage::capture);
+    EXPECT_EQ(window.geometry(), QRect(40, 30, 1000, 640));
+    EXPECT_EQ(store->saves, saved) << "the page and the frame were stored as they were";
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.move(window.pos() + QPoint(25, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(store->stringValue(QLatin1StringView(SettingsWindow::frameDefaultsKey)),
+        QStringLiteral("65 40 1000 640"));
+    EXPECT_EQ(store->saves, saved + 1);
+    window.selectPage(SettingsPage::keys);
+    EXPECT_EQ(store->saves, saved + 2);
+}
+
 TEST(SettingsWindowTest, UntickingEveryModifierStoresAndShowsControl)
 {
     Fixture f;
