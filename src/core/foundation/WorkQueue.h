@@ -55,16 +55,19 @@ public:
         }
         // The context may be destroyed on its own thread at any moment, so the worker never
         // touches it: the result goes to a relay of ours in that thread, where the context is
-        // looked at safely.
-        QObject* relay = new QObject;
+        // looked at safely. The relay goes with the last closure that holds it: after the
+        // delivery, or when the queue drops the task unrun.
+        std::shared_ptr<QObject> relay(new QObject, [](QObject* object) { object->deleteLater(); });
         relay->moveToThread(context->thread());
         QPointer<QObject> guard(context);
-        post([work = std::move(work), relay, guard, deliver = std::move(deliver)]() mutable {
+        post([work = std::move(work), relay = std::move(relay), guard,
+                 deliver = std::move(deliver)]() mutable {
             Result result = work();
+            QObject* target = relay.get();
             QMetaObject::invokeMethod(
-                relay,
-                [relay, guard, deliver = std::move(deliver), result = std::move(result)]() mutable {
-                    relay->deleteLater();
+                target,
+                [relay = std::move(relay), guard, deliver = std::move(deliver),
+                    result = std::move(result)]() mutable {
                     if (guard)
                         deliver(std::move(result));
                 },
