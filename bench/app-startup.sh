@@ -22,28 +22,6 @@ floor=$dir/tray-floor
 c++ -O2 -fPIC "$root/bench/tools/tray_floor.cpp" -o "$floor" $(pkg-config --cflags --libs Qt6Widgets)
 trayer --edge top --align right >/dev/null 2>&1 &
 
-# "<thread id> <switches> <name>" of each thread of the processes given, sorted by id.
-thread_switches() {
-  local p task
-  for p in "$@"; do
-    for task in /proc/"$p"/task/*; do
-      echo "${task##*/} $(awk '/ctxt_switches/ {n += $2} END {print n}' "$task/status" 2>/dev/null) $(tr ' ' _ <"$task/comm" 2>/dev/null)"
-    done
-  done | sort
-}
-# The process and every process it started, theirs too.
-family() {
-  local p
-  echo "$1"
-  for p in $(pgrep -P "$1" || true); do family "$p"; done
-}
-# The switches made between two thread_switches lists, thread by thread, so that a thread ending
-# meanwhile (an idle queue lets its thread go) does not take its earlier switches off the sum; one
-# started meanwhile counts all of its own.
-switches_between() {
-  awk 'NR == FNR {seen[$1] = $2; next} {n += $2 - ($1 in seen ? seen[$1] : 0)} END {print n + 0}' \
-    <(echo "$1") <(echo "$2")
-}
 per_second() { awk -v n="$1" -v s="$idle" 'BEGIN {printf "%.2f", n / s}'; }
 
 measure() {

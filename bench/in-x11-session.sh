@@ -71,3 +71,26 @@ start_once() {
 # Ends a program started in the background and waits for it; the median of the numbers given.
 stop() { kill -TERM "$1"; wait "$1" 2>/dev/null || true; }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
+
+# "<thread id> <switches> <name>" of each thread of the processes given, sorted by id.
+thread_switches() {
+  local p task
+  for p in "$@"; do
+    for task in /proc/"$p"/task/*; do
+      echo "${task##*/} $(awk '/ctxt_switches/ {n += $2} END {print n}' "$task/status" 2>/dev/null) $(tr ' ' _ <"$task/comm" 2>/dev/null)"
+    done
+  done | sort
+}
+# The process and every process it started, theirs too.
+family() {
+  local p
+  echo "$1"
+  for p in $(pgrep -P "$1" || true); do family "$p"; done
+}
+# The switches made between two thread_switches lists, thread by thread, so that a thread ending
+# meanwhile (an idle queue lets its thread go) does not take its earlier switches off the sum; one
+# started meanwhile counts all of its own.
+switches_between() {
+  awk 'NR == FNR {seen[$1] = $2; next} {n += $2 - ($1 in seen ? seen[$1] : 0)} END {print n + 0}' \
+    <(echo "$1") <(echo "$2")
+}
