@@ -55,19 +55,20 @@ public:
         }
         // The context may be destroyed on its own thread at any moment, so the worker never
         // touches it: the result goes to a relay of ours in that thread, where the context is
-        // looked at safely. The relay goes with the last closure that holds it: after the
-        // delivery, or when the queue drops the task unrun.
-        std::shared_ptr<QObject> relay(new QObject, [](QObject* object) { object->deleteLater(); });
-        relay->moveToThread(context->thread());
+        // looked at safely. The delivery lets the relay go; a task dropped unrun lets it go as
+        // it is destroyed. A delivery itself never lets it go from a destructor: one left
+        // pending at the end of the process is destroyed with the thread's event queue, where
+        // no event may be posted any more.
+        auto relay = std::make_shared<std::unique_ptr<QObject, DeleteLater>>(new QObject);
+        (*relay)->moveToThread(context->thread());
         QPointer<QObject> guard(context);
-        post([work = std::move(work), relay = std::move(relay), guard,
-                 deliver = std::move(deliver)]() mutable {
+        post([work = std::move(work), relay = std::move(relay), guard, deliver = std::move(deliver)] {
             Result result = work();
-            QObject* target = relay.get();
+            QObject* const target = relay->release();
             QMetaObject::invokeMethod(
                 target,
-                [relay = std::move(relay), guard, deliver = std::move(deliver),
-                    result = std::move(result)]() mutable {
+                [target, guard, deliver, result = std::move(result)]() mutable {
+                    target->deleteLater();
                     if (guard)
                         deliver(std::move(result));
                 },
@@ -81,6 +82,9 @@ public:
 
 private:
     struct Shared;
+    struct DeleteLater {
+        void operator()(QObject* object) const { object->deleteLater(); }
+    };
 
     QString m_label;
     AtEnd m_atEnd;

@@ -198,7 +198,10 @@ TEST(PanelKeepsTheKeys, APanelHiddenTheMomentItWasShownLeavesTheScreen)
         f.panel().showPanel();
         f.panel().dismissPanel();
         EXPECT_FALSE(f.panel().isVisible());
-        EXPECT_TRUE(waitFor([&] { return !onScreen(f); })) << "round " << round;
+        // On a busy machine the window manager may take the window on only now: it is then
+        // shown for a moment and hidden as soon as it is, so what counts is where it stays.
+        EXPECT_TRUE(waitFor([&] { return !f.panel().view().isVisible() && !onScreen(f); }))
+            << "round " << round;
         EXPECT_TRUE(holdsFor([&] { return !onScreen(f); }, 500)) << "round " << round;
     }
 }
