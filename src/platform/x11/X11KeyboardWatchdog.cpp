@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -17,6 +20,25 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds heartbeatInterval { 40 };
 constexpr std::chrono::milliseconds checkInterval { 20 };
+
+// Whether a thread of this process is running or waiting for a processor ("R" in its stat
+// line; the state follows the name, which may itself hold parentheses). False when unknown.
+bool isRunnable(pid_t thread)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", int(thread));
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    char line[512];
+    const ssize_t size = ::read(file, line, sizeof line - 1);
+    ::close(file);
+    if (size <= 0)
+        return false;
+    line[size] = '\0';
+    const char* nameEnd = std::strrchr(line, ')');
+    return nameEnd && nameEnd[1] == ' ' && nameEnd[2] == 'R';
+}
 
 bool hasUnreadInput(xcb_connection_t* connection)
 {
@@ -40,6 +62,7 @@ xcb_window_t makeGuardToken(xcb_connection_t* connection)
 
 X11KeyboardWatchdog::X11KeyboardWatchdog(std::unique_ptr<X11KeyboardGuardProcess> guard)
     : m_guard(std::move(guard))
+    , m_mainThread(::gettid())
 {
     m_heartbeat.setInterval(heartbeatInterval);
     connect(&m_heartbeat, &QTimer::timeout, this, &X11KeyboardWatchdog::beat);
@@ -199,6 +222,11 @@ void X11KeyboardWatchdog::waitForInput(std::unique_lock<std::mutex>& lock, int t
     }
 }
 
+bool X11KeyboardWatchdog::stalledFor(Clock::duration silence) const
+{
+    return silence > busyLimit || (silence > limit && !isRunnable(m_mainThread));
+}
+
 void X11KeyboardWatchdog::run()
 {
     std::unique_lock lock(m_mutex);
@@ -220,7 +248,7 @@ void X11KeyboardWatchdog::run()
             if (!freeze.unread) {
                 freeze.unread = true;
                 freeze.unreadSince = now;
-            } else if (now - freeze.unreadSince > limit) {
+            } else if (stalledFor(now - freeze.unreadSince)) {
                 // Only the panel's chords freeze: the keys behind the press are the panel's.
                 focusPanel(freeze.connection, XCB_WINDOW_NONE);
                 letKeyboardGo(freeze.connection);
@@ -228,7 +256,7 @@ void X11KeyboardWatchdog::run()
             }
         }
         const Clock::time_point lastBeat { Clock::duration(m_lastBeat.load()) };
-        if (m_holds.empty() || now - lastBeat <= limit)
+        if (m_holds.empty() || !stalledFor(now - lastBeat))
             continue;
         for (Hold& held : m_holds) {
             // A stall is not a hang: keys typed meanwhile stay the panel's, and reach it by the

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/types.h>
 #include <xcb/xcb.h>
 
 namespace quorvel {
@@ -32,6 +33,11 @@ class X11KeyboardWatchdog : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds limit { 150 };
+    // A main thread that is working or waiting for a processor is not hung: on a starved machine
+    // the show of the panel can take longer than the limit, and letting go then would hand the
+    // keys typed after the chord to the window the user came from. Such a thread is given this
+    // long; one that sleeps, waits for the disk or is stopped, only the limit.
+    static constexpr std::chrono::milliseconds busyLimit { 1000 };
 
     explicit X11KeyboardWatchdog(std::unique_ptr<X11KeyboardGuardProcess> guard = nullptr);
     ~X11KeyboardWatchdog() override;
@@ -79,6 +85,8 @@ private:
     };
 
     void run();
+    // Whether the main thread, not heard from for `silence`, counts as stalled.
+    bool stalledFor(std::chrono::steady_clock::duration silence) const;
     // Blocks, without the lock, until a watched connection has input, the thread is woken, or
     // `timeout` (negative: none) has passed.
     void waitForInput(std::unique_lock<std::mutex>& lock, int timeout);
@@ -90,6 +98,7 @@ private:
     void focusPanel(xcb_connection_t* connection, xcb_window_t waitingWindow) const;
 
     std::unique_ptr<X11KeyboardGuardProcess> m_guard;
+    const pid_t m_mainThread; // the thread that creates the watchdog and serves the holds
     std::mutex m_mutex;
     int m_wakeFd = -1; // an eventfd: hold(), watchFreezes() and the destructor wake the thread
     std::vector<Hold> m_holds;

@@ -217,6 +217,33 @@ TEST_F(KeyboardStall, AStalledMainThreadReleasesTheKeyboardWithinAMoment)
     EXPECT_LT(delivered->count(), 250);
 }
 
+// On a starved machine the main thread works through the chord's handling for longer than the
+// limit: it is no hung thread, and a key typed meanwhile waits for it rather than going to the
+// application the user came from.
+TEST_F(KeyboardStall, AMainThreadStillWorkingKeepsTheKeyboardPastTheLimit)
+{
+    std::atomic<bool> fired = false;
+    Clock::time_point workEnded;
+    hotkeys->setCallback([&](const HotkeyAction&) {
+        fired = true;
+        other.focus();
+        std::thread typing([] { (void)std::system("xdotool key a"); });
+        // Work, not a wait: the thread stays runnable, well within the longer limit.
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(400);
+        while (Clock::now() < until) { }
+        workEnded = Clock::now();
+        typing.join();
+    });
+    pressChordUntil(fired);
+    ASSERT_TRUE(fired) << "the chord never arrived";
+    const std::optional<Clock::time_point> arrived = other.key(keyA, std::chrono::milliseconds(3000));
+    ASSERT_TRUE(arrived) << "the key never arrived once the thread was back";
+    EXPECT_GE(*arrived, workEnded)
+        << "the keyboard was let go "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(workEnded - *arrived).count()
+        << " ms before the work ended";
+}
+
 // The chord showed the panel, which waits for the focus while the service holds the keyboard
 // for it; then the main thread stalls (a busy machine). The keyboard is free again within a
 // moment, yet neither the key typed during the hold nor one typed after the watchdog let go
