@@ -20,6 +20,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds heartbeatInterval { 40 };
 constexpr std::chrono::milliseconds checkInterval { 20 };
+// A main thread seen running within this long (three looks) still runs: it is working, or
+// waiting for a processor, or for a reply that comes.
+constexpr std::chrono::milliseconds recentlyRan { 60 };
 
 // Whether a thread of this process is running or waiting for a processor ("R" in its stat
 // line; the state follows the name, which may itself hold parentheses). False when unknown.
@@ -64,6 +67,7 @@ X11KeyboardWatchdog::X11KeyboardWatchdog(std::unique_ptr<X11KeyboardGuardProcess
     : m_guard(std::move(guard))
     , m_mainThread(::gettid())
 {
+    m_mainThreadClockKnown = pthread_getcpuclockid(pthread_self(), &m_mainThreadClock) == 0;
     m_heartbeat.setInterval(heartbeatInterval);
     connect(&m_heartbeat, &QTimer::timeout, this, &X11KeyboardWatchdog::beat);
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -222,9 +226,20 @@ void X11KeyboardWatchdog::waitForInput(std::unique_lock<std::mutex>& lock, int t
     }
 }
 
-bool X11KeyboardWatchdog::stalledFor(Clock::duration silence) const
+void X11KeyboardWatchdog::lookAtMainThread(Clock::time_point now)
 {
-    return silence > busyLimit || (silence > limit && !isRunnable(m_mainThread));
+    std::optional<std::int64_t> cpu;
+    timespec spent {};
+    if (m_mainThreadClockKnown && clock_gettime(m_mainThreadClock, &spent) == 0)
+        cpu = std::int64_t(spent.tv_sec) * 1'000'000'000 + spent.tv_nsec;
+    if (isRunnable(m_mainThread) || (cpu && m_mainThreadCpu && *cpu != *m_mainThreadCpu))
+        m_mainThreadRan = now;
+    m_mainThreadCpu = cpu;
+}
+
+bool X11KeyboardWatchdog::stalledFor(Clock::duration silence, Clock::time_point now) const
+{
+    return silence > busyLimit || (silence > limit && now - m_mainThreadRan > recentlyRan);
 }
 
 void X11KeyboardWatchdog::run()
@@ -240,6 +255,8 @@ void X11KeyboardWatchdog::run()
         if (m_stopping)
             break;
         const Clock::time_point now = Clock::now();
+        if (watching)
+            lookAtMainThread(now);
         for (Freeze& freeze : m_freezes) {
             if (!hasUnreadInput(freeze.connection)) {
                 freeze.unread = false;
@@ -248,7 +265,7 @@ void X11KeyboardWatchdog::run()
             if (!freeze.unread) {
                 freeze.unread = true;
                 freeze.unreadSince = now;
-            } else if (stalledFor(now - freeze.unreadSince)) {
+            } else if (stalledFor(now - freeze.unreadSince, now)) {
                 // Only the panel's chords freeze: the keys behind the press are the panel's.
                 focusPanel(freeze.connection, XCB_WINDOW_NONE);
                 letKeyboardGo(freeze.connection);
@@ -256,7 +273,7 @@ void X11KeyboardWatchdog::run()
             }
         }
         const Clock::time_point lastBeat { Clock::duration(m_lastBeat.load()) };
-        if (m_holds.empty() || !stalledFor(now - lastBeat))
+        if (m_holds.empty() || !stalledFor(now - lastBeat, now))
             continue;
         for (Hold& held : m_holds) {
             // A stall is not a hang: keys typed meanwhile stay the panel's, and reach it by the

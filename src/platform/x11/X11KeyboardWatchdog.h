@@ -7,13 +7,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include <sys/types.h>
+#include <time.h>
 #include <xcb/xcb.h>
 
 namespace quorvel {
@@ -33,10 +36,11 @@ class X11KeyboardWatchdog : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds limit { 150 };
-    // A main thread that is working or waiting for a processor is not hung: on a starved machine
-    // the show of the panel can take longer than the limit, and letting go then would hand the
-    // keys typed after the chord to the window the user came from. Such a thread is given this
-    // long; one that sleeps, waits for the disk or is stopped, only the limit.
+    // A main thread that still runs (works, waits for a processor, or comes back now and then
+    // from the X server or the disk) is not hung: on a starved machine the first show of the
+    // panel can take longer than the limit, and letting go then would hand the keys typed after
+    // the chord to the window the user came from. Such a thread is given this long; one that
+    // has stopped running (a deadlock, a stop, a wait that does not end) only the limit.
     static constexpr std::chrono::milliseconds busyLimit { 1000 };
 
     explicit X11KeyboardWatchdog(std::unique_ptr<X11KeyboardGuardProcess> guard = nullptr);
@@ -85,8 +89,11 @@ private:
     };
 
     void run();
+    // Notes whether the main thread has run since the last look. Watchdog thread only.
+    void lookAtMainThread(std::chrono::steady_clock::time_point now);
     // Whether the main thread, not heard from for `silence`, counts as stalled.
-    bool stalledFor(std::chrono::steady_clock::duration silence) const;
+    bool stalledFor(
+        std::chrono::steady_clock::duration silence, std::chrono::steady_clock::time_point now) const;
     // Blocks, without the lock, until a watched connection has input, the thread is woken, or
     // `timeout` (negative: none) has passed.
     void waitForInput(std::unique_lock<std::mutex>& lock, int timeout);
@@ -98,7 +105,13 @@ private:
     void focusPanel(xcb_connection_t* connection, xcb_window_t waitingWindow) const;
 
     std::unique_ptr<X11KeyboardGuardProcess> m_guard;
-    const pid_t m_mainThread; // the thread that creates the watchdog and serves the holds
+    // The thread that creates the watchdog and serves the holds, and what the watchdog thread
+    // last saw of it.
+    const pid_t m_mainThread;
+    clockid_t m_mainThreadClock {};
+    bool m_mainThreadClockKnown = false;
+    std::optional<std::int64_t> m_mainThreadCpu;
+    std::chrono::steady_clock::time_point m_mainThreadRan {};
     std::mutex m_mutex;
     int m_wakeFd = -1; // an eventfd: hold(), watchFreezes() and the destructor wake the thread
     std::vector<Hold> m_holds;

@@ -227,9 +227,10 @@ TEST_F(KeyboardStall, AMainThreadStillWorkingKeepsTheKeyboardPastTheLimit)
     hotkeys->setCallback([&](const HotkeyAction&) {
         fired = true;
         other.focus();
-        std::thread typing([] { (void)std::system("xdotool key a"); });
+        // Typed once the chord's own keys are up, which the press froze behind it.
+        std::thread typing([] { (void)std::system("sleep 0.1; xdotool key a"); });
         // Work, not a wait: the thread stays runnable, well within the longer limit.
-        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(400);
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(500);
         while (Clock::now() < until) { }
         workEnded = Clock::now();
         typing.join();
