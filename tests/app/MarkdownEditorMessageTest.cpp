@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MarkdownEditorMessageDecoding,
         DecodeCase { R"({"kind":"toggle","window":4294967296})", {}, "\"window\" is out of range" },
         DecodeCase { R"({"kind":"toggle","window":1e20})", {}, "\"window\" is out of range" },
         DecodeCase { R"({"kind":"open","files":["/home/me/notes.md","/tmp/x y.md"]})", Kind::open },
+        // An empty list is still a list, and stays one through its encoding.
+        DecodeCase { R"({"kind":"open","files":[]})", Kind::open },
         DecodeCase { R"({"kind":"open"})", {}, "\"files\" is missing" },
         DecodeCase { R"({"kind":"open","files":"/a.md"})", {}, "\"files\" is not a list" },
         DecodeCase { R"({"kind":"open","files":[3]})", {}, "absolute path" },

@@ -111,7 +111,8 @@ MarkdownEditorMessage::Decoded refused(QString reason)
 QByteArray MarkdownEditorMessage::encoded() const
 {
     QJsonObject object { { QStringLiteral("kind"), storedName(kind) } };
-    if (!files.isEmpty())
+    // An open needs its list even when it is empty: the other side refuses an open without one.
+    if (!files.isEmpty() || kind == Kind::open)
         object.insert(QStringLiteral("files"), QJsonArray::fromStringList(files));
     if (!language.isEmpty())
         object.insert(QStringLiteral("language"), language);

@@ -165,6 +165,7 @@ void PanelWindowController::handleActivation()
     m_hadFocus = true;
     m_reclaimBound.stop();
     m_services.activation->finish();
+    emit activated();
 }
 
 void PanelWindowController::catchUpOnFocus()

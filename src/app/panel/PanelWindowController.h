@@ -134,6 +134,8 @@ signals:
     void statsMetricRequested(StatsMetric metric);
     void appGroupCloseRequested(const ActionBinding& binding);
     void visibilityChanged(bool visible);
+    // The panel has the focus, and with it the keys typed since its trigger.
+    void activated();
     // The application to re-activate after the run going on, and nothing when it ends.
     void activeFocusReturnTargetChanged(const std::optional<FocusReturnTarget>& target);
 

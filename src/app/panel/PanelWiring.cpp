@@ -121,21 +121,22 @@ PanelWindow& PanelWiring::panel() const
 void PanelWiring::connectVisibility(StatusWiring& status, ActionWiring& actions)
 {
     PanelWindowController& panel = *m_controller;
+    // Reading text off the screen mostly starts from the panel: the engine loads while it opens,
+    // once it has the keys. Loading a library holds up every thread that starts meanwhile, the
+    // main thread's too, and the keys typed right after the trigger wait for the panel's show.
     connect(
-        &panel, &PanelWindowController::visibilityChanged, this, [&panel, &status, &actions](bool visible) {
-            // Reading text off the screen mostly starts from the panel: the engine loads while it opens.
-            if (visible)
-                actions.prewarmTextRecognition();
-            const std::optional<SystemStatsSnapshot> cached = status.setPanelVisible(visible);
-            if (!visible)
-                panel.updateStatsSnapshot(std::nullopt);
-            else if (cached)
-                panel.updateStatsSnapshot(cached);
-            else if (status.hardwareMonitorEnabled())
-                // A sample from an earlier opening is shown only while it can pass for current;
-                // older, the footer waits for the first sample of this opening.
-                panel.showAwaitingStatsSnapshot();
-        });
+        &panel, &PanelWindowController::activated, this, [&actions] { actions.prewarmTextRecognition(); });
+    connect(&panel, &PanelWindowController::visibilityChanged, this, [&panel, &status](bool visible) {
+        const std::optional<SystemStatsSnapshot> cached = status.setPanelVisible(visible);
+        if (!visible)
+            panel.updateStatsSnapshot(std::nullopt);
+        else if (cached)
+            panel.updateStatsSnapshot(cached);
+        else if (status.hardwareMonitorEnabled())
+            // A sample from an earlier opening is shown only while it can pass for current;
+            // older, the footer waits for the first sample of this opening.
+            panel.showAwaitingStatsSnapshot();
+    });
     connect(&status, &StatusWiring::panelSnapshotTaken, this,
         [this](const SystemStatsSnapshot& snapshot) { m_controller->updateStatsSnapshot(snapshot); });
 }
