@@ -43,7 +43,8 @@ QByteArray temporaryName(const QByteArray& target)
 
 } // namespace
 
-AtomicFile::Outcome AtomicFile::write(const QString& path, const QByteArray& bytes, int permissions)
+AtomicFile::Outcome AtomicFile::write(
+    const QString& path, const QByteArray& bytes, int permissions, Durability durability)
 {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temporary = temporaryName(target);
@@ -54,7 +55,8 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const QByteArray& byt
     // open() applies the umask; the caller's mode is what the file must carry.
     ::fchmod(fd, static_cast<mode_t>(permissions));
 
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool synced = durability == Durability::synced;
+    const bool written = writeAll(fd, bytes) && (!synced || ::fsync(fd) == 0);
     const int savedErrno = errno;
     ::close(fd);
     if (!written) {
@@ -68,6 +70,8 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const QByteArray& byt
         errno = renameErrno;
         return { false, systemError(DataFileText::Message::replace, path) };
     }
+    if (!synced)
+        return { true, {} };
     // The rename itself must reach the disk too, or a crash can bring the old name back.
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

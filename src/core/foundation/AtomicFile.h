@@ -6,8 +6,8 @@
 
 namespace quorvel {
 
-// Replaces a file as one step: a temporary file in the same folder is written, flushed to
-// disk and renamed over the target, so a crash leaves either the old or the new bytes.
+// Replaces a file as one step: a temporary file in the same folder is written and renamed over
+// the target, so a reader sees either the old or the new bytes, never a part.
 class AtomicFile {
 public:
     struct Outcome {
@@ -15,8 +15,19 @@ public:
         QString error; // what went wrong, for the user's message; empty on success
     };
 
+    enum class Durability {
+        // The bytes and the rename reach the disk before the write returns, so a crash or a
+        // power loss leaves either the old or the new bytes: for what the user keeps. Waits for
+        // the disk, which on a busy machine takes seconds.
+        synced,
+        // Left to the system to write out: for signals to other processes, which a crash makes
+        // moot. Never waits for the disk.
+        unsynced,
+    };
+
     // `permissions` are octal mode bits such as 0600. The folder must already exist.
-    static Outcome write(const QString& path, const QByteArray& bytes, int permissions = 0644);
+    static Outcome write(const QString& path, const QByteArray& bytes, int permissions = 0644,
+        Durability durability = Durability::synced);
 };
 
 } // namespace quorvel

@@ -23,7 +23,9 @@ void appendOrCreate(const QString& path, const QByteArray& line)
         return;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    AtomicFile::write(path, line);
+    // A measurement, not data to keep: the caller, often the main thread with a chord's keys
+    // waiting, must not wait for the disk.
+    AtomicFile::write(path, line, 0644, AtomicFile::Durability::unsynced);
 }
 
 // Strict unsigned 64-bit decimal: an optional "+" and digits, nothing else, no overflow.

@@ -35,8 +35,8 @@ public:
 
     const std::optional<QString>& filePath() const { return m_filePath; }
 
-    // Returns once the line is on disk. Write errors are ignored: the log must never fail the
-    // panel it measures.
+    // Returns once the line is in the file, for any reader to see; it is not flushed to the disk.
+    // Write errors are ignored: the log must never fail the panel it measures.
     void record(const QString& event, quint64 timestamp);
 
     // The milliseconds from the latest request before the first shown event that is not earlier

@@ -16,7 +16,9 @@ void HookFile::writeIfRequested(
     if (path.isEmpty())
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    (void)AtomicFile::write(path, contents);
+    // A signal to the harness, not data to keep: it waits for no disk, while the key that the
+    // harness presses next must not wait for this thread.
+    (void)AtomicFile::write(path, contents, 0644, AtomicFile::Durability::unsynced);
 }
 
 QByteArray HookFile::processId()

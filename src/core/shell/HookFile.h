@@ -8,6 +8,7 @@ namespace quorvel {
 
 // The small files automation names through environment variables (PID file, ready file).
 // Writing one never fails the caller: missing folders are created and every problem is ignored.
+// Nor does it wait for the disk: a reader sees the whole file or none, but a crash may lose it.
 namespace HookFile {
 // Replaces the file named by `variable` with `contents`, atomically; nothing when unset or empty.
 void writeIfRequested(

@@ -1,15 +1,16 @@
 #include "platform/x11/X11KeyboardWatchdog.h"
 
+#include "core/triggers/ThreadStat.h"
 #include "platform/x11/X11KeyboardGuardProcess.h"
 #include "platform/x11/XcbReply.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <string_view>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -21,12 +22,12 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds heartbeatInterval { 40 };
 constexpr std::chrono::milliseconds checkInterval { 20 };
 // A main thread seen running within this long (three looks) still runs: it is working, or
-// waiting for a processor, or for a reply that comes.
+// waiting for a processor, for the disk, or for a reply that comes.
 constexpr std::chrono::milliseconds recentlyRan { 60 };
 
-// Whether a thread of this process is running or waiting for a processor ("R" in its stat
-// line; the state follows the name, which may itself hold parentheses). False when unknown.
-bool isRunnable(pid_t thread)
+// Whether a thread of this process works, waits for a processor or waits for the disk. False
+// when unknown.
+bool isRunningOrWaitingForDisk(pid_t thread)
 {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", int(thread));
@@ -34,13 +35,9 @@ bool isRunnable(pid_t thread)
     if (file < 0)
         return false;
     char line[512];
-    const ssize_t size = ::read(file, line, sizeof line - 1);
+    const ssize_t size = ::read(file, line, sizeof line);
     ::close(file);
-    if (size <= 0)
-        return false;
-    line[size] = '\0';
-    const char* nameEnd = std::strrchr(line, ')');
-    return nameEnd && nameEnd[1] == ' ' && nameEnd[2] == 'R';
+    return size > 0 && ThreadStat::isRunningOrWaitingForDisk(std::string_view(line, std::size_t(size)));
 }
 
 bool hasUnreadInput(xcb_connection_t* connection)
@@ -232,7 +229,7 @@ void X11KeyboardWatchdog::lookAtMainThread(Clock::time_point now)
     timespec spent {};
     if (m_mainThreadClockKnown && clock_gettime(m_mainThreadClock, &spent) == 0)
         cpu = std::int64_t(spent.tv_sec) * 1'000'000'000 + spent.tv_nsec;
-    if (isRunnable(m_mainThread) || (cpu && m_mainThreadCpu && *cpu != *m_mainThreadCpu))
+    if (isRunningOrWaitingForDisk(m_mainThread) || (cpu && m_mainThreadCpu && *cpu != *m_mainThreadCpu))
         m_mainThreadRan = now;
     m_mainThreadCpu = cpu;
 }

@@ -36,11 +36,12 @@ class X11KeyboardWatchdog : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds limit { 150 };
-    // A main thread that still runs (works, waits for a processor, or comes back now and then
-    // from the X server or the disk) is not hung: on a starved machine the first show of the
-    // panel can take longer than the limit, and letting go then would hand the keys typed after
-    // the chord to the window the user came from. Such a thread is given this long; one that
-    // has stopped running (a deadlock, a stop, a wait that does not end) only the limit.
+    // A main thread that still runs (works, waits for a processor or for the disk, or comes back
+    // now and then from the X server) is not hung: on a starved machine or beside a busy disk
+    // the first show of the panel can take longer than the limit, and letting go then would hand
+    // the keys typed after the chord to the window the user came from. Such a thread is given
+    // this long, never more, even should its disk never answer; one that has stopped running
+    // (a deadlock sleeping on a lock, a stop, a wait for another thread) only the limit.
     static constexpr std::chrono::milliseconds busyLimit { 1000 };
 
     explicit X11KeyboardWatchdog(std::unique_ptr<X11KeyboardGuardProcess> guard = nullptr);

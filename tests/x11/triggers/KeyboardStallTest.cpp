@@ -245,6 +245,34 @@ TEST_F(KeyboardStall, AMainThreadStillWorkingKeepsTheKeyboardPastTheLimit)
         << " ms before the work ended";
 }
 
+// A main thread that works on and on (a runaway loop) keeps the chord's keyboard no longer
+// than the longer limit: then the key typed meanwhile reaches the application the user works in.
+TEST_F(KeyboardStall, AMainThreadWorkingOnAndOnLetsTheKeyboardGoAfterTheLongerLimit)
+{
+    std::atomic<bool> fired = false;
+    Clock::time_point began;
+    Clock::time_point workEnded;
+    hotkeys->setCallback([&](const HotkeyAction&) {
+        fired = true;
+        began = Clock::now();
+        other.focus();
+        std::thread typing([] { (void)std::system("sleep 0.1; xdotool key a"); });
+        // Work, not a wait, for well past the longer limit.
+        while (Clock::now() < began + std::chrono::seconds(3)) { }
+        workEnded = Clock::now();
+        typing.join();
+    });
+    pressChordUntil(fired);
+    ASSERT_TRUE(fired) << "the chord never arrived";
+    const std::optional<Clock::time_point> arrived = other.key(keyA, std::chrono::milliseconds(3000));
+    ASSERT_TRUE(arrived) << "the key never reached the application in front";
+    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(*arrived - began);
+    std::cout << "the keyboard was held for " << held.count() << " ms of "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(workEnded - began).count()
+              << " ms of work\n";
+    EXPECT_LT(held, X11KeyboardWatchdog::busyLimit + std::chrono::milliseconds(250));
+}
+
 // The chord showed the panel, which waits for the focus while the service holds the keyboard
 // for it; then the main thread stalls (a busy machine). The keyboard is free again within a
 // moment, yet neither the key typed during the hold nor one typed after the watchdog let go
