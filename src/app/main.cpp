@@ -1,11 +1,41 @@
 #include "app/shell/ApplicationShell.h"
 #include "app/shell/BootstrapCheck.h"
+#include "core/shell/CommandLine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
+
+#include <cstdio>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+namespace {
+
+void printUsage(std::FILE* stream)
+{
+    std::fputs("Usage: ombril [FILE…]\n"
+               "Starts Ombril in the system tray and opens each FILE in its Markdown editor.\n"
+               "When Ombril is already running, it is handed the request (it shows its panel,\n"
+               "or opens the files) and this command ends at once.\n"
+               "\n"
+               "  --help     show this help and exit\n"
+               "  --version  show the version and exit\n"
+               "  --         end of options: every argument after it is a file\n",
+        stream);
+}
+
+QStringList userArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.append(QFile::decodeName(argv[index]));
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -15,8 +45,27 @@ int main(int argc, char** argv)
     // screenshot), up to 64 MB, and then keeps that much free memory of every thread's heap.
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
+    // The command line is read before any part of the application exists, so that an option works
+    // without a display and never starts or reaches a running Ombril.
+    using quorvel::CommandLine;
+    const CommandLine commandLine = CommandLine::parse(userArguments(argc, argv), QDir::currentPath());
+    switch (commandLine.kind) {
+    case CommandLine::Kind::help:
+        printUsage(stdout);
+        return 0;
+    case CommandLine::Kind::version:
+        std::fputs("Ombril " QUORVEL_VERSION "\n", stdout);
+        return 0;
+    case CommandLine::Kind::unknownOption:
+        std::fprintf(
+            stderr, "ombril: unknown option %s\n", QFile::encodeName(commandLine.option).constData());
+        printUsage(stderr);
+        return 2;
+    case CommandLine::Kind::start:
+        break;
+    }
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (quorvel::BootstrapCheck::isRequested(environment))
         return quorvel::BootstrapCheck::run(environment);
-    return quorvel::ApplicationShell::run(argc, argv, environment);
+    return quorvel::ApplicationShell::run(argv[0], commandLine.request, environment);
 }

@@ -4,6 +4,7 @@
 #include "app/channel/LocalSocket.h"
 #include "app/shell/SingleInstance.h"
 #include "core/foundation/SystemLog.h"
+#include "core/shell/ProgramFolders.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -55,7 +56,8 @@ QString MarkdownEditorLink::program(const QProcessEnvironment& environment)
     const QString chosen = environment.value(QStringLiteral("QUORVEL_MARKDOWN_EDITOR"));
     if (!chosen.isEmpty())
         return chosen;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/ombril-markdown");
+    return ProgramFolders::helperProgram(
+        QCoreApplication::applicationDirPath(), QStringLiteral("ombril-markdown"));
 }
 
 QString MarkdownEditorLink::socketPathFor(const QString& dataFolder)

@@ -32,7 +32,7 @@ public:
         QObject* parent = nullptr);
     ~MarkdownEditorLink() override;
 
-    // QUORVEL_MARKDOWN_EDITOR, or ombril-markdown beside this program.
+    // QUORVEL_MARKDOWN_EDITOR, or the ombril-markdown installed with this program.
     static QString program(const QProcessEnvironment& environment);
     // "<single-instance socket without .socket>-markdown.socket".
     static QString socketPathFor(const QString& dataFolder);

@@ -50,6 +50,7 @@
 #include "platform/proc/SameUserProcesses.h"
 #include "platform/x11/X11AutoPasteTargetWindows.h"
 #include "platform/x11/X11DisplayFreezer.h"
+#include "platform/x11/X11DisplayProbe.h"
 #include "platform/x11/X11EscapeKeyTap.h"
 #include "platform/x11/X11FocusReturner.h"
 #include "platform/x11/X11HotkeyService.h"
@@ -570,6 +571,11 @@ bool PlatformServices::endUnresponsiveCopy(qint64 processId, double forceAfterSe
 bool PlatformServices::notifyStartFailure(const QString& summary, const QString& body)
 {
     return DesktopNotice::send(summary, body);
+}
+
+bool PlatformServices::displayAnswers(const QString& displayName)
+{
+    return X11DisplayProbe::answers(displayName);
 }
 
 void PlatformServices::terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds)

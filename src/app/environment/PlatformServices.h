@@ -88,6 +88,7 @@ public:
     // Before any service is made: what the process entry asks of the desktop (StartupPlatform).
     static bool endUnresponsiveCopy(qint64 processId, double forceAfterSeconds);
     static bool notifyStartFailure(const QString& summary, const QString& body);
+    static bool displayAnswers(const QString& displayName);
 
     std::unique_ptr<HotkeyService> makeHotkeyService() override;
     std::unique_ptr<ModifierTapMonitoring> makeModifierTapMonitor() override;

@@ -9,6 +9,11 @@ bool StartupPlatform::endUnresponsiveCopy(qint64 processId, double forceAfterSec
     return PlatformServices::endUnresponsiveCopy(processId, forceAfterSeconds);
 }
 
+bool StartupPlatform::displayAnswers(const QString& displayName)
+{
+    return PlatformServices::displayAnswers(displayName);
+}
+
 bool StartupPlatform::notifyStartFailure(const QString& summary, const QString& body)
 {
     return PlatformServices::notifyStartFailure(summary, body);

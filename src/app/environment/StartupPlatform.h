@@ -13,6 +13,8 @@ public:
     // Ends the copy of ours that holds the instance but does not answer, and waits for it (at
     // most about `forceAfterSeconds` + 1 s).
     static bool endUnresponsiveCopy(qint64 processId, double forceAfterSeconds);
+    // Whether the X server of `displayName` takes connections.
+    static bool displayAnswers(const QString& displayName);
     // A desktop notification for a start that failed before any window exists.
     static bool notifyStartFailure(const QString& summary, const QString& body);
 };

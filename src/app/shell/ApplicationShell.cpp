@@ -12,7 +12,6 @@
 #include "core/shell/StaleSiblingPolicy.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTimer>
@@ -40,15 +39,22 @@ void printLine(const char* text)
 }
 
 // Global keys and the tray need X11: on a Wayland desktop the application runs on XWayland.
-// Without any display there is nothing to show, which is said plainly instead of Qt aborting.
+// Without a display, or with one whose server does not answer, there is nothing to show, which
+// is said plainly instead of Qt aborting.
 bool chooseDisplayPlatform(const QProcessEnvironment& environment)
 {
     if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
         return true;
-    if (environment.value(QStringLiteral("DISPLAY")).isEmpty()) {
+    const QString display = environment.value(QStringLiteral("DISPLAY"));
+    if (display.isEmpty()) {
         printLine(environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
                 ? "Ombril needs a graphical session: DISPLAY is not set."
                 : "Ombril needs X11: this Wayland session offers no XWayland display (DISPLAY is not set).");
+        return false;
+    }
+    if (!StartupPlatform::displayAnswers(display)) {
+        std::fprintf(stderr, "Ombril needs a graphical session: the display %s cannot be opened.\n",
+            display.toLocal8Bit().constData());
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -65,17 +71,19 @@ template <typename... Arguments> void reportStartFailure(L10nKey key, const Argu
     StartupPlatform::notifyStartFailure(L10n::tr(L10nKey::startFailedTitle), body);
 }
 
-int runApplication(int argc, char** argv, const QProcessEnvironment& environment)
+int runApplication(char* program, const InstanceRequest& request, const QProcessEnvironment& environment)
 {
     if (!chooseDisplayPlatform(environment))
         return 1;
-    QApplication application(argc, argv);
+    // Qt sees no argument of the user's: it would take some of them (-display, -reverse) as its
+    // own, files named so among them.
+    int qtArgumentCount = 1;
+    char* qtArguments[] = { program, nullptr };
+    QApplication application(qtArgumentCount, qtArguments);
     QApplication::setApplicationName(QStringLiteral("Ombril"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("ombril"));
 
-    const InstanceRequest request
-        = InstanceRequest::fromArguments(QApplication::arguments().mid(1), QDir::currentPath());
     SingleInstance instance(DataFolder::path(environment));
     SingleInstance::Outcome outcome = instance.claimOrHandOff(request);
     if (outcome == SingleInstance::Outcome::unresponsive) {
@@ -150,9 +158,10 @@ int runApplication(int argc, char** argv, const QProcessEnvironment& environment
 
 } // namespace
 
-int ApplicationShell::run(int argc, char** argv, const QProcessEnvironment& environment)
+int ApplicationShell::run(
+    char* program, const InstanceRequest& request, const QProcessEnvironment& environment)
 {
-    const int exitCode = runApplication(argc, argv, environment);
+    const int exitCode = runApplication(program, request, environment);
     // Work left running (a recognition engine still loading) holds none of the user's data, but
     // the static objects the process would destroy now may be under its feet.
     if (AbandonedWork::stillRunning()) {

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/shell/InstanceRequest.h"
+
 #include <QProcessEnvironment>
 
 namespace quorvel {
 
 // The ordinary start: one instance per data folder, the tray application and its event loop.
 namespace ApplicationShell {
-// The process exit status. A second launch hands its request (reopen, or the files named on
-// the command line) to the running instance and returns 0.
-int run(int argc, char** argv, const QProcessEnvironment& environment);
+// The process exit status. `program` is the path the process was started by. A second launch
+// hands its request (reopen, or the files named on the command line) to the running instance
+// and returns 0.
+int run(char* program, const InstanceRequest& request, const QProcessEnvironment& environment);
 } // namespace ApplicationShell
 
 } // namespace quorvel

@@ -4,6 +4,7 @@
 #include "core/foundation/JsonStreamWriter.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace quorvel {
 namespace {
@@ -52,7 +53,11 @@ ClipboardHistoryStore::ClipboardHistoryStore(ClipboardEntryList entries, qint64 
     m_fileBytes.reserve(m_entries.size());
     for (const ClipboardEntry& entry : std::as_const(m_entries))
         m_fileBytes.append(fileBytes(entry));
+    m_canonicalKeys.resize(m_entries.size());
+    m_positionsAwaitingKeys.emplace(m_entries.size());
     evictAll();
+    // The list the keys are made from is the one left after the evictions.
+    std::iota(m_positionsAwaitingKeys->begin(), m_positionsAwaitingKeys->end(), 0);
 }
 
 void ClipboardHistoryStore::evictAll()
@@ -172,14 +177,34 @@ const QList<QByteArray>& ClipboardHistoryStore::searchTexts() const
 
 const QList<quint64>& ClipboardHistoryStore::canonicalKeys() const
 {
-    if (!m_canonicalKeys) {
-        QList<quint64> keys;
-        keys.reserve(m_entries.size());
-        for (const ClipboardEntry& entry : m_entries)
-            keys.append(ClipboardText::canonicalKey(entry.content));
-        m_canonicalKeys = std::move(keys);
+    if (m_positionsAwaitingKeys) {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if ((*m_positionsAwaitingKeys)[i] >= 0)
+                m_canonicalKeys[i] = ClipboardText::canonicalKey(m_entries[i].content);
+        }
+        m_positionsAwaitingKeys.reset();
     }
-    return *m_canonicalKeys;
+    return m_canonicalKeys;
+}
+
+QList<quint64> ClipboardHistoryStore::canonicalKeysOf(const ClipboardEntryList& entries)
+{
+    QList<quint64> keys;
+    keys.reserve(entries.size());
+    for (const ClipboardEntry& entry : entries)
+        keys.append(ClipboardText::canonicalKey(entry.content));
+    return keys;
+}
+
+void ClipboardHistoryStore::adoptCanonicalKeys(const QList<quint64>& keysOfEntriesAsMade)
+{
+    if (!m_positionsAwaitingKeys)
+        return;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (const qsizetype position = (*m_positionsAwaitingKeys)[i]; position >= 0)
+            m_canonicalKeys[i] = keysOfEntriesAsMade.at(position);
+    }
+    m_positionsAwaitingKeys.reset();
 }
 
 QSet<QString> ClipboardHistoryStore::referencedImageRelativePaths() const
@@ -221,8 +246,9 @@ void ClipboardHistoryStore::prepend(ClipboardEntry entry, quint64 canonicalKey)
 {
     if (m_searchTexts)
         m_searchTexts->prepend(searchText(entry));
-    if (m_canonicalKeys)
-        m_canonicalKeys->prepend(canonicalKey);
+    m_canonicalKeys.prepend(canonicalKey);
+    if (m_positionsAwaitingKeys)
+        m_positionsAwaitingKeys->prepend(-1);
     m_fileBytes.prepend(fileBytes(entry));
     m_entries.prepend(std::move(entry));
 }
@@ -232,8 +258,9 @@ void ClipboardHistoryStore::removeAt(qsizetype index)
     m_entries.removeAt(index);
     if (m_searchTexts)
         m_searchTexts->removeAt(index);
-    if (m_canonicalKeys)
-        m_canonicalKeys->removeAt(index);
+    m_canonicalKeys.removeAt(index);
+    if (m_positionsAwaitingKeys)
+        m_positionsAwaitingKeys->removeAt(index);
     m_fileBytes.removeAt(index);
 }
 

@@ -53,6 +53,14 @@ public:
     // preview, in the content of texts and files, or in an image's digest. A blank query keeps all.
     ClipboardEntryList filtered(const QString& query) const;
     QSet<QString> referencedImageRelativePaths() const;
+
+    // Each entry's canonical key (`ClipboardText::canonicalKey` of its content), in order. Safe
+    // on any thread, so that a large history's keys can be made away from the store's own.
+    static QList<quint64> canonicalKeysOf(const ClipboardEntryList& entries);
+    // Takes `canonicalKeysOf` the entries the store held when it was made: each of them still
+    // held gets its key, whatever was recorded, moved or removed since. Without it, the first
+    // copy weighed against the history makes the keys itself.
+    void adoptCanonicalKeys(const QList<quint64>& keysOfEntriesAsMade);
     // Whether an entry like `entry` could be kept beside the pinned ones, evicting every unpinned
     // entry if need be. One that cannot is refused by `record`, which then changes nothing.
     bool fitsInFile(const ClipboardEntry& entry) const;
@@ -95,8 +103,14 @@ private:
     mutable std::optional<QList<QByteArray>> m_searchTexts;
     // Each entry's canonical key (`ClipboardText::canonicalKey` of its content), in the same
     // order: a copy is weighed against these, so that it costs its own text and not every entry
-    // of the history brought to canonical form again. Made at the first copy, not at start.
-    mutable std::optional<QList<quint64>> m_canonicalKeys;
+    // of the history brought to canonical form again. Those of the entries the store was made
+    // with are not made at start: they are adopted, or made at the first copy that needs them.
+    mutable QList<quint64> m_canonicalKeys;
+    // While those keys are missing: for each entry, its position among the entries the store
+    // was made with, or -1 for one recorded since, whose key is already in `m_canonicalKeys`.
+    // Entries are only ever removed or put in front, so the ones still waiting keep the order
+    // they were made in, and keys made from that list find them by these positions.
+    mutable std::optional<QList<qsizetype>> m_positionsAwaitingKeys;
     // Each entry's share of the history file, in the same order: encoding a long text once
     // when it arrives rather than the whole list at every copy.
     QList<qint64> m_fileBytes;

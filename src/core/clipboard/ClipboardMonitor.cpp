@@ -60,6 +60,15 @@ ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard,
     }
     m_store = ClipboardHistoryStore(std::move(entries), configuration.capacity,
         ClipboardHistoryStore::defaultImageCapacity, m_imageByteLimit);
+    // Every copy is weighed against each entry's canonical key. Made on the main thread, a large
+    // history's keys would hold up the first copy there, up to a second for decomposed text; the
+    // queue makes them ahead of every capture, which is queued later, so they are in before the
+    // first copy is weighed.
+    if (!m_store.entries().isEmpty()) {
+        m_workQueue.post<QList<quint64>>(
+            [entries = m_store.entries()] { return ClipboardHistoryStore::canonicalKeysOf(entries); }, this,
+            [this](const QList<quint64>& keys) { m_store.adoptCanonicalKeys(keys); });
+    }
     if (cleanUpAssets) {
         m_workQueue.post([persistence = m_persistence, referenced = m_store.referencedImageRelativePaths()] {
             persistence->removeUnreferencedAssets(referenced);

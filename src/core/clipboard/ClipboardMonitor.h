@@ -52,8 +52,8 @@ public:
 
     static constexpr std::chrono::milliseconds pollInterval { 500 };
 
-    // Reads the history file now, on this thread; the start-up clean-up of the assets goes to
-    // the work queue.
+    // Reads the history file now, on this thread; the entries' canonical keys are made and the
+    // assets cleaned up on the work queue.
     ClipboardMonitor(ClipboardPasteboard& pasteboard, std::unique_ptr<ClipboardPollTimer> pollTimer,
         Configuration configuration, QObject* parent = nullptr);
     ~ClipboardMonitor() override;

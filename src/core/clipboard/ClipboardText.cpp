@@ -13,6 +13,7 @@ namespace quorvel::ClipboardText {
 namespace {
 
 std::atomic<quint64> normalizations { 0 };
+thread_local quint64 keysMadeOnThisThread = 0;
 
 // ICU rather than QString::normalized: Qt 6.4 decomposes in place and takes seconds on a
 // megabyte of accented text, which a copied document easily is.
@@ -63,6 +64,7 @@ bool canonicallyEqual(const CompactText& a, const CompactText& b)
 
 quint64 canonicalKey(const CompactText& text)
 {
+    ++keysMadeOnThisThread;
     // Keyed on the composed form rather than the decomposed one: copied text nearly always comes
     // composed, and telling so reads it once without writing anything, where decomposing an
     // accented text rewrites all of it.
@@ -90,6 +92,11 @@ bool canonicallyEqual(const CompactText& a, quint64 keyOfA, const CompactText& b
 quint64 normalizationCount()
 {
     return normalizations.load(std::memory_order_relaxed);
+}
+
+quint64 canonicalKeysMadeOnThisThread()
+{
+    return keysMadeOnThisThread;
 }
 
 QString searchForm(const QString& text)

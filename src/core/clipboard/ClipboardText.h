@@ -21,6 +21,8 @@ bool canonicallyEqual(const CompactText& a, quint64 keyOfA, const CompactText& b
 
 // For tests: how many texts have been brought to a normal form, composed or decomposed.
 quint64 normalizationCount();
+// For tests: how many canonical keys the calling thread has made.
+quint64 canonicalKeysMadeOnThisThread();
 
 // The form in which search compares: full Unicode lower case, independent of the locale, in
 // canonical decomposition so that equivalent sequences meet as substrings.

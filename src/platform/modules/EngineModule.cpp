@@ -1,6 +1,7 @@
 #include "platform/modules/EngineModule.h"
 
 #include "core/foundation/SystemLog.h"
+#include "core/shell/ProgramFolders.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,9 +24,7 @@ QStringList EngineModule::folders(const QProcessEnvironment& environment)
     const QString overridden = environment.value(QStringLiteral("QUORVEL_MODULE_DIR"));
     if (!overridden.isEmpty())
         return { overridden };
-    const QString executableFolder = QCoreApplication::applicationDirPath();
-    return { executableFolder + QStringLiteral("/modules"),
-        executableFolder + QStringLiteral("/../lib/ombril") };
+    return ProgramFolders::moduleFolders(QCoreApplication::applicationDirPath());
 }
 
 QFunctionPointer EngineModule::resolve(const char* symbol)

@@ -26,7 +26,7 @@ public:
     EngineModule& operator=(const EngineModule&) = delete;
 
     // QUORVEL_MODULE_DIR alone when it is set; else the executable's `modules` folder (the build
-    // tree) and then `../lib/ombril` beside it (an installed copy).
+    // tree) and then the installed module folder (ProgramFolders).
     static QStringList folders(const QProcessEnvironment& environment);
 
     // The engine from the module's factory `factory` (an `Engine* ()` C function); none when the

@@ -1,6 +1,7 @@
 #include "platform/x11/X11KeyboardGuardProcess.h"
 
 #include "core/foundation/SystemLog.h"
+#include "core/shell/ProgramFolders.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,8 +21,8 @@ namespace quorvel {
 
 std::unique_ptr<X11KeyboardGuardProcess> X11KeyboardGuardProcess::start()
 {
-    const QString path
-        = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1StringView(executableName);
+    const QString path = ProgramFolders::helperProgram(
+        QCoreApplication::applicationDirPath(), QLatin1StringView(executableName));
     if (!QFileInfo(path).isExecutable()) {
         SystemLog::write(
             SystemLog::keyboardGuardUnavailable, QStringLiteral("%1 is not installed.").arg(path));

@@ -7,14 +7,14 @@
 
 namespace quorvel {
 
-// Ombril's end of its keyboard guard, ombril-keyboard-guard beside the executable, a process of
+// Ombril's end of its keyboard guard, ombril-keyboard-guard (installed with it), a process of
 // its own that ends ombril's keyboard grabs while ombril is stopped. The guard ends itself when
 // this end closes (so when ombril exits or is killed). Main thread.
 class X11KeyboardGuardProcess {
 public:
     static constexpr const char* executableName = "ombril-keyboard-guard";
 
-    // Nothing when the guard is not installed beside ombril or cannot start (said on the log).
+    // Nothing when the guard is not installed with ombril or cannot start (said on the log).
     static std::unique_ptr<X11KeyboardGuardProcess> start();
     ~X11KeyboardGuardProcess();
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quorvel;
 using namespace quorvel::testing;
 
@@ -153,6 +155,56 @@ TEST(ClipboardHistoryStore, ACopyDoesNotNormalizeTheHistoryAgain)
     EXPECT_LE(normalizationsToRecord(composed, "10"), 3u);
     EXPECT_EQ(store.entries().first().id, "10");
     EXPECT_EQ(store.entries().size(), 303);
+}
+
+// The keys of the entries a store was made with can be made elsewhere and handed over later.
+// They find their entries whatever changed before they came: every old entry is still found
+// again, and the copies then make no key but their own.
+TEST(ClipboardHistoryStore, KeysMadeElsewhereFindTheirEntriesWhateverChangedMeanwhile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ClipboardHistoryStore&)> meanwhile;
+    };
+    const Case cases[] = {
+        { "nothing", [](ClipboardHistoryStore&) {} },
+        { "an entry removed", [](ClipboardHistoryStore& store) { store.remove(QString("1")); } },
+        { "the unpinned cleared", [](ClipboardHistoryStore& store) { store.clearUnpinned(); } },
+        { "an entry evicted by unpinning", [](ClipboardHistoryStore& store) { store.togglePin("3"); } },
+        { "a copy recorded",
+            [](ClipboardHistoryStore& store) {
+                store.record(ClipboardItemKind::text, u"new \u00e9"_qs, "p", std::nullopt, "N", t0);
+            } },
+        { "an entry repeated",
+            [](ClipboardHistoryStore& store) {
+                store.record(ClipboardItemKind::text, u"cafe\u0301 2"_qs, "p", std::nullopt, "R", t0);
+            } },
+        { "an image recorded",
+            [](ClipboardHistoryStore& store) { store.recordImage(asset("abc", 10), "p", "I", t0); } },
+    };
+    // Decomposed and composed texts, pinned and not; 4 unpinned at a capacity of 4.
+    ClipboardEntryList made;
+    for (int i = 0; i < 7; ++i) {
+        const QString content = (i % 2 == 0 ? u"cafe\u0301 "_qs : u"\u4e2d\u6587 "_qs) + QString::number(i);
+        made.append(text(QString::number(i), content, i % 2 == 1));
+    }
+    for (const Case& c : cases) {
+        ClipboardHistoryStore store(made, 4);
+        const QList<quint64> keys = ClipboardHistoryStore::canonicalKeysOf(store.entries());
+        c.meanwhile(store);
+        store.adoptCanonicalKeys(keys);
+        const ClipboardEntryList held = store.entries();
+        for (const ClipboardEntry& entry : held) {
+            const quint64 before = ClipboardText::canonicalKeysMadeOnThisThread();
+            ASSERT_TRUE(
+                store.record(entry.kind, entry.content.toString().normalized(QString::NormalizationForm_C),
+                    "p", entry.imageAsset, "again", t0))
+                << c.name;
+            EXPECT_EQ(ClipboardText::canonicalKeysMadeOnThisThread() - before, 1u) << c.name;
+            EXPECT_EQ(store.entries().first().id, entry.id) << c.name;
+            EXPECT_EQ(store.entries().size(), held.size()) << c.name;
+        }
+    }
 }
 
 // Equal keys prove nothing: texts that share one are still compared in full.

@@ -2,6 +2,7 @@
 #include "support/SmallDisk.h"
 
 #include "core/clipboard/ClipboardHistoryCodec.h"
+#include "core/clipboard/ClipboardText.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -287,6 +288,30 @@ TEST_F(ClipboardMonitorTest, TheHistorySurvivesARestart)
     EXPECT_EQ(reopened->store().entries()[1].preview, "Report final.pdf");
     EXPECT_TRUE(reopened->store().entries()[2].pinned);
     EXPECT_EQ(QDir(assetsPath()).entryList(QDir::Files).size(), 1); // the start-up clean-up kept it
+}
+
+// A history's keys are made on the work queue, not by the first copy on the main thread,
+// which makes none but the copy's own; that copy still finds the older entry it repeats, in
+// another normal form, with an entry removed before the keys came.
+TEST_F(ClipboardMonitorTest, TheFirstCopyFindsItsRepeatWithKeysMadeOffTheMainThread)
+{
+    const QString decomposed = u"Le cafe\u0301 re\u0301sume\u0301 \u4e2d\u6587 \U0001f600 "_qs.repeated(50);
+    ClipboardEntryList entries;
+    for (int i = 0; i < 100; ++i)
+        entries.append({ QString::number(i), ClipboardItemKind::text,
+            QString(decomposed + QString::number(i)), "entry", i % 2 == 0, t0, std::nullopt });
+    ASSERT_TRUE(writeFile(historyPath(), ClipboardHistoryCodec::encode(entries)));
+    auto monitor = makeMonitor(withFile());
+    monitor->remove({ "1" });
+    monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
+
+    const quint64 before = ClipboardText::canonicalKeysMadeOnThisThread();
+    copyText(QString(decomposed + "80").normalized(QString::NormalizationForm_C));
+    settle(*monitor);
+    EXPECT_EQ(ClipboardText::canonicalKeysMadeOnThisThread() - before, 1u);
+    ASSERT_EQ(monitor->store().entries().size(), 99);
+    EXPECT_EQ(monitor->store().entries().first().id, "80");
+    EXPECT_TRUE(monitor->store().entries().first().pinned);
 }
 
 TEST_F(ClipboardMonitorTest, AnUnreadableHistoryLosesNeitherItsFileNorItsImages)

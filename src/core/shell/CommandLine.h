@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/shell/InstanceRequest.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel {
+
+// What the command line asks of a launch. Every argument names a file to open, except one that
+// begins with "-" before a "--": that is an option. The first option decides; only --help and
+// --version are known, and "--" itself only ends the options, so every file stays reachable.
+struct CommandLine {
+    enum class Kind {
+        // Start, or hand `request` to the running copy.
+        start,
+        help,
+        version,
+        // `option` is no option of ours.
+        unknownOption,
+    };
+
+    Kind kind = Kind::start;
+    InstanceRequest request;
+    QString option;
+
+    // `arguments` without the program's own name; relative files are taken from `workingDirectory`.
+    static CommandLine parse(const QStringList& arguments, const QString& workingDirectory);
+
+    friend bool operator==(const CommandLine&, const CommandLine&) = default;
+};
+
+} // namespace quorvel

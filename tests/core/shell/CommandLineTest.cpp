@@ -1,0 +1,49 @@
+#include "core/shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+TEST(CommandLine, OptionsAreNeverFilesAndTheFirstOneDecides)
+{
+    using Kind = CommandLine::Kind;
+    const struct {
+        QStringList arguments;
+        Kind kind;
+        QString option;
+    } rows[] = {
+        { { QStringLiteral("--help") }, Kind::help, {} },
+        { { QStringLiteral("notes.md"), QStringLiteral("--help") }, Kind::help, {} },
+        { { QStringLiteral("--version") }, Kind::version, {} },
+        { { QStringLiteral("--version"), QStringLiteral("--bogus") }, Kind::version, {} },
+        { { QStringLiteral("--bogus"), QStringLiteral("--help") }, Kind::unknownOption,
+            QStringLiteral("--bogus") },
+        { { QStringLiteral("-h") }, Kind::unknownOption, QStringLiteral("-h") },
+        { { QStringLiteral("-") }, Kind::unknownOption, QStringLiteral("-") },
+        { { QStringLiteral("--help=all") }, Kind::unknownOption, QStringLiteral("--help=all") },
+        { { QStringLiteral("--"), QStringLiteral("--help") }, Kind::start, {} },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments.join(QLatin1Char(' ')).toStdString());
+        const CommandLine commandLine = CommandLine::parse(row.arguments, QStringLiteral("/home/u"));
+        EXPECT_EQ(commandLine.kind, row.kind);
+        EXPECT_EQ(commandLine.option, row.option);
+        if (row.kind != Kind::start) {
+            EXPECT_TRUE(commandLine.request.isReopen());
+        }
+    }
+}
+
+TEST(CommandLine, FilesAfterTheEndOfOptionsAreOpenedWhateverTheirName)
+{
+    EXPECT_TRUE(CommandLine::parse({}, QStringLiteral("/home/u")).request.isReopen());
+    EXPECT_TRUE(CommandLine::parse({ QStringLiteral("--") }, QStringLiteral("/home/u")).request.isReopen());
+    const CommandLine commandLine
+        = CommandLine::parse({ QStringLiteral("a.md"), QStringLiteral("--"), QStringLiteral("--help"),
+                                 QStringLiteral("--"), QStringLiteral("-"), QStringLiteral("/tmp/b.md") },
+            QStringLiteral("/home/u"));
+    EXPECT_EQ(commandLine.kind, CommandLine::Kind::start);
+    EXPECT_EQ(commandLine.request.files,
+        (QStringList { QStringLiteral("/home/u/a.md"), QStringLiteral("/home/u/--help"),
+            QStringLiteral("/home/u/--"), QStringLiteral("/home/u/-"), QStringLiteral("/tmp/b.md") }));
+}
