@@ -229,6 +229,10 @@ void MarkdownEditorHost::relayRecents(const QJsonObject& preferences)
 
 void MarkdownEditorHost::windowGone()
 {
+    // Heard while the window is being destroyed, when the pointer to it still reads as set. From
+    // here on it is gone, also for a channel that closes while the word of it below is written:
+    // Ombril may have ended since it answered the quit.
+    m_window = nullptr;
     if (m_mayEnd) {
         emit finished(0);
         return;

@@ -111,7 +111,6 @@ MarkdownWindow::MarkdownWindow(
     });
     setDocument(QString(), QString());
     setMode(Mode::split);
-    establishBalancedSplit(true);
 }
 
 MarkdownWindow::~MarkdownWindow() = default;
@@ -128,6 +127,15 @@ MarkdownPreview& MarkdownWindow::preview()
         m_pageForPreview.reset();
     }
     return *m_preview;
+}
+
+void MarkdownWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Only now has the layout given the splitter the window's width: balanced before, the panes
+    // would share out the rest unevenly. Once, so that the user's divider stays where it was put.
+    if (!std::exchange(m_splitBalanced, true))
+        establishBalancedSplit(true);
 }
 
 bool MarkdownWindow::event(QEvent* event)

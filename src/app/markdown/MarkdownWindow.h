@@ -99,6 +99,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -152,6 +153,7 @@ private:
     QPointer<MarkdownPdfExport> m_pdfExport;
     PendingClose m_pendingClose = PendingClose::none;
     Mode m_mode = Mode::split;
+    bool m_splitBalanced = false;
     QTimer m_debounce;
     SerialQueue m_renderQueue;
     quint64 m_renderGeneration = 0;

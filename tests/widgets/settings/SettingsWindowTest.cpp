@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -60,6 +61,32 @@ void expectWrappedTextFits(const QWidget& window, const QString& what)
                 << what.toStdString() << ": " << label->text().toStdString();
         }
     }
+}
+
+// Whether anything is drawn in the image.
+bool hasInk(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).alpha() > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The colour a symbol drawn in `colour` shows where it covers the whole pixel on `background`.
+QColor composed(const QColor& colour, const QColor& background)
+{
+    const float a = colour.alphaF();
+    return QColor::fromRgbF(background.redF() + (colour.redF() - background.redF()) * a,
+        background.greenF() + (colour.greenF() - background.greenF()) * a,
+        background.blueF() + (colour.blueF() - background.blueF()) * a);
+}
+
+int colourDistance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
 } // namespace
@@ -505,4 +532,79 @@ TEST(SettingsWindowTest, ALongGroupTitleOnTheKeysPageEndsInAnEllipsisWithinThePa
         EXPECT_TRUE(
             window.grab().save(screenshotPath(u"settings-keys-long-group-"_qs + QLatin1String(name))));
     }
+}
+
+TEST(SettingsWindowTest, EverySidebarPageAndButtonHasASymbolAndTheHeaderTheProductIcon)
+{
+    SettingsSidebar sidebar;
+    const QListWidget* pages = sidebar.pageList();
+    ASSERT_EQ(pages->count(), 7);
+    for (int row = 0; row < pages->count(); ++row) {
+        for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Selected })
+            EXPECT_TRUE(hasInk(pages->item(row)->icon().pixmap(16, mode).toImage())) << row << ' ' << mode;
+    }
+    const QList<QPushButton*> buttons = sidebar.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    for (const QPushButton* button : buttons)
+        EXPECT_TRUE(hasInk(button->icon().pixmap(16).toImage())) << button->text().toStdString();
+    const auto* brand = sidebar.findChild<QLabel*>(u"settingsSidebarBrandIcon"_qs);
+    ASSERT_NE(brand, nullptr);
+    EXPECT_EQ(brand->pixmap().deviceIndependentSize(), QSizeF(36, 36));
+    EXPECT_TRUE(hasInk(brand->pixmap().toImage()));
+    EXPECT_EQ(brand->accessibleName(), u"Ombril"_qs);
+}
+
+TEST(SettingsWindowTest, OnlyTheSelectedSidebarRowsSymbolIsInTheLabelColour)
+{
+    const QPalette previousPalette = QApplication::palette();
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(ProductAppearance::darkPalette());
+    {
+        SettingsSidebar sidebar;
+        sidebar.resize(184, 640);
+        sidebar.show();
+        QListWidget* pages = sidebar.pageList();
+        for (const SettingsPage selected : { SettingsPage::general, SettingsPage::capture }) {
+            sidebar.select(selected);
+            QApplication::processEvents();
+            const QImage shot = sidebar.grab().toImage();
+            for (int row = 0; row < pages->count(); ++row) {
+                const QRect cell = pages->visualItemRect(pages->item(row))
+                                       .translated(pages->viewport()->mapTo(&sidebar, QPoint()));
+                const QColor background = shot.pixelColor(cell.left() + 3, cell.center().y());
+                const auto inked
+                    = [&](int x, int y) { return colourDistance(shot.pixelColor(x, y), background) > 30; };
+                // The symbol is the row's first mark, ending where three clear columns part it
+                // from the title.
+                QColor strongest = background;
+                int clearColumns = 0;
+                bool symbolStarted = false;
+                // Inside the row's rounded background, as high as a symbol is.
+                for (int x = cell.left() + 3; x <= cell.right() && clearColumns < 3; ++x) {
+                    bool columnInked = false;
+                    for (int y = cell.center().y() - 9; y <= cell.center().y() + 9; ++y) {
+                        if (!inked(x, y))
+                            continue;
+                        columnInked = true;
+                        if (colourDistance(shot.pixelColor(x, y), background)
+                            > colourDistance(strongest, background))
+                            strongest = shot.pixelColor(x, y);
+                    }
+                    symbolStarted = symbolStarted || columnInked;
+                    clearColumns = columnInked ? 0 : clearColumns + (symbolStarted ? 1 : 0);
+                }
+                const bool isSelected = row == static_cast<int>(selected);
+                const QColor expected
+                    = composed(isSelected ? QApplication::palette().color(QPalette::WindowText)
+                                          : ProductAppearance::secondaryLabelColour(),
+                        background);
+                EXPECT_LE(colourDistance(strongest, expected), 24)
+                    << storedName(selected).toStdString() << " selected, row " << row << ": "
+                    << strongest.name().toStdString() << " for " << expected.name().toStdString();
+            }
+        }
+    }
+    QApplication::setStyle(previousStyle);
+    QApplication::setPalette(previousPalette);
 }

@@ -5,9 +5,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMultiHash>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -141,6 +145,68 @@ TEST_F(DeskOmbril, AQuitWithAnEditedDocumentEndsOmbrilAtOnceAndTheQuestionKeepsT
     key(QStringLiteral("Return")); // Save, the default answer
     EXPECT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md")) == 0; }));
     EXPECT_EQ(fileContents(ombril.file(QStringLiteral("work/notes.md"))), "# Notes\ntyped before quitting");
+}
+
+// The process and every process it started, theirs too (the editor's browser engine helpers).
+QList<qint64> processFamily(qint64 pid)
+{
+    QMultiHash<qint64, qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (entry.toLongLong() <= 0 || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …": the name may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        children.insert(
+            line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong(), entry.toLongLong());
+    }
+    QList<qint64> family { pid };
+    for (qsizetype i = 0; i < family.size(); ++i)
+        family += children.values(family[i]);
+    return family;
+}
+
+// Gone, or ended and not yet reaped by whoever took it over from Ombril.
+bool hasEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// Ombril quits at several moments after a clean document came up in the editor: its last word
+// may find Ombril there or already gone. Each time the editor ends with its browser engine's
+// helpers; none is left running without a window.
+TEST_F(DeskOmbril, AQuitWithACleanDocumentOpenLeavesNothingOfTheEditorRunning)
+{
+    QProcess& app = ombril.process();
+    for (const int quitAfter : { 0, 300, 1000, 0, 300, 1000 }) {
+        SCOPED_TRACE(quitAfter);
+        if (app.state() == QProcess::NotRunning) {
+            ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+        }
+        const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
+        ASSERT_NE(window, 0u);
+        const QList<qint64> editor = processFamily(processOfWindow(window));
+        ASSERT_GT(editor.value(0), 0);
+        QTest::qWait(quitAfter);
+
+        ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+        ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }))
+            << ombril.log().toStdString();
+
+        const bool ended
+            = waitFor([&] { return std::all_of(editor.begin(), editor.end(), hasEnded); }, 10000);
+        EXPECT_TRUE(ended) << "editor " << editor.value(0) << " still running";
+        if (!ended) {
+            // Left behind, it would hold the next round's window.
+            for (const qint64 pid : editor)
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+            EXPECT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md")) == 0; }));
+        }
+    }
 }
 
 // Stops the editor process, asks Ombril to quit and continues the editor once Ombril has ended;

@@ -258,6 +258,20 @@ TEST_F(MarkdownEditorHostTest, OnceTheQuitQuestionIsAnsweredTheWindowGoesWithOmb
     EXPECT_EQ(host->window(), nullptr);
 }
 
+// Ombril, its quit answered, ends while the clean window is still closing: the editor's word that
+// its window is gone finds nobody to read it, and the editor ends all the same.
+TEST_F(MarkdownEditorHostTest, AWindowClosingAsOmbrilEndsStillEndsTheEditor)
+{
+    MarkdownWindow& window = presentedWindow();
+    QSignalSpy finished(host.get(), &MarkdownEditorHost::finished);
+    QObject::connect(&window, &MarkdownWindow::closedClean, [this] { ombril.reset(); });
+
+    send({ Kind::askBeforeQuit });
+
+    EXPECT_TRUE(finished.wait(5000));
+    EXPECT_EQ(host->window(), nullptr);
+}
+
 // The user answers the quit question after Ombril, done waiting for it, has gone: the window
 // takes the answer, closes and the editor ends.
 TEST_F(MarkdownEditorHostTest, AnAnswerToTheQuitQuestionClosesTheWindowAndEndsTheEditor)

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -537,6 +538,24 @@ TEST(MarkdownWindowFirstShow, PaintsBeforeThePreviewIsMadeAndKeepsItsWindowID)
     EXPECT_FALSE(*previewAtFirstPaint);
     EXPECT_EQ(window.winId(), id);
     EXPECT_EQ(window.preview().url().scheme(), QLatin1StringView(WebEngineStartup::pageScheme()));
+}
+
+// The panes share the width the window is shown with; a divider the user moved stays put when
+// the window is shown again.
+TEST_F(MarkdownWindowTest, TheSplitStartsAtHalfTheShownWidthAndKeepsTheUsersDivider)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QSplitter& splitter = window->splitter();
+    const QList<int> shown = splitter.sizes();
+    EXPECT_EQ(splitter.width(), window->width());
+    EXPECT_EQ(shown.value(0) + shown.value(1) + splitter.handleWidth(), splitter.width());
+    EXPECT_LE(std::abs(shown.value(0) - shown.value(1)), 1) << shown.value(0) << " / " << shown.value(1);
+
+    splitter.setSizes({ 250, splitter.width() - splitter.handleWidth() - 250 });
+    window->hide();
+    window->present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(splitter.sizes().value(0), 250);
 }
 
 TEST_F(MarkdownWindowTest, RendersInBothLanguagesWithThePreviewPainted)
