@@ -56,6 +56,10 @@ SettingsInvocationPage::SettingsInvocationPage(const SettingsPageContext& contex
     m_priority = new QCheckBox;
     m_priority->setAccessibleName(L10n::tr(L10nKey::settingsPriorityHotkeyToggle));
     m_priorityState = SettingsRows::label(QString(), 12, QFont::Medium);
+    m_priorityState->setObjectName(QStringLiteral("priorityHotkeyState"));
+    QPalette secondary = m_priorityState->palette();
+    secondary.setColor(QPalette::WindowText, QColor(255, 255, 255, 140));
+    m_priorityState->setPalette(secondary);
     priorityLayout->addWidget(m_priority);
     priorityLayout->addWidget(m_priorityState);
     connect(m_priority, &QCheckBox::clicked, &settings, &SettingsModel::setPriorityHotkeyResponse);
@@ -113,20 +117,10 @@ void SettingsInvocationPage::refreshPriorityState()
 {
     const bool on = m_context.settings->priorityHotkeyResponse();
     m_priority->setChecked(on);
-    const bool trusted = m_context.host.desktopCapabilities().accessibility();
-    L10nKey text = L10nKey::settingsPriorityHotkeyStateOff;
-    QColor colour(255, 255, 255, 140);
-    if (on && trusted) {
-        text = L10nKey::settingsPriorityHotkeyStateOn;
-        colour = QColor::fromRgbF(0.52f, 0.51f, 0.91f);
-    } else if (on) {
-        text = L10nKey::settingsPriorityHotkeyStateNeedsAccessibility;
-        colour = QColor(255, 159, 10);
-    }
-    m_priorityState->setText(L10n::tr(text));
-    QPalette palette = m_priorityState->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    m_priorityState->setPalette(palette);
+    // No X11 client can take a chord another one grabbed, whatever the session offers: on or
+    // off, the label says where conflicts stay, in the secondary colour, promising nothing.
+    m_priorityState->setText(
+        L10n::tr(on ? L10nKey::settingsPriorityHotkeyStateOn : L10nKey::settingsPriorityHotkeyStateOff));
 }
 
 void SettingsInvocationPage::refresh(std::optional<SettingsDefaultsKey>)

@@ -90,7 +90,10 @@ void AnnotationLibrary::readIndex()
     m_indexWhole = !index.isDamaged();
     if (index.isDamaged()) {
         m_damagedIndex = read.bytes;
-        m_openNotice = L10n::tr(L10nKey::annotationLibraryIndexDamagedNoticeFormat, indexPath(), index.error);
+        // With nothing kept the library shows an empty list: the notice says no entry was read.
+        const L10nKey notice = m_entries.isEmpty() ? L10nKey::annotationLibraryIndexNothingReadNoticeFormat
+                                                   : L10nKey::annotationLibraryIndexDamagedNoticeFormat;
+        m_openNotice = L10n::tr(notice, indexPath(), index.error);
     }
 }
 

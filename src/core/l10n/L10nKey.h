@@ -747,6 +747,7 @@ namespace quorvel {
     KEY(annotationLibraryIndexUnreadableFormat) \
     KEY(dataFileNotSetAsideFormat) \
     KEY(annotationLibraryIndexDamagedNoticeFormat) \
+    KEY(annotationLibraryIndexNothingReadNoticeFormat) \
     KEY(dataFilesSetAsideSummaryFormat) \
     KEY(dataFilesSetAsideAndCopiedLaterSummaryFormat) \
     KEY(startFailedTitle) \

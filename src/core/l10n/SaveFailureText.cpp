@@ -43,6 +43,7 @@ constexpr Rule rules[] = {
     { L10nKey::dataFileNotSetAsideFormat, Shape::names },
     { L10nKey::annotationLibraryIndexUnreadableFormat, Shape::names },
     { L10nKey::annotationLibraryIndexDamagedNoticeFormat, Shape::names },
+    { L10nKey::annotationLibraryIndexNothingReadNoticeFormat, Shape::names },
     { L10nKey::expiryStoreFolderFailedFormat, Shape::names },
     { L10nKey::expiryStoreUnreadableFormat, Shape::names },
     { L10nKey::expiryStoreUndecodableFormat, Shape::names },
@@ -194,6 +195,7 @@ struct KeptAsideNotice {
 constexpr KeptAsideNotice keptAsideNotices[] = {
     { L10nKey::dataFileSetAsideNoticeFormat, KeptAside::already },
     { L10nKey::annotationLibraryIndexDamagedNoticeFormat, KeptAside::beforeNextSave },
+    { L10nKey::annotationLibraryIndexNothingReadNoticeFormat, KeptAside::beforeNextSave },
 };
 
 struct FileKeptAside {

@@ -3,6 +3,7 @@
 #include "core/annotation/AnnotationLibraryIndex.h"
 #include "core/foundation/DataFile.h"
 #include "core/foundation/FileError.h"
+#include "core/l10n/L10n.h"
 #include "support/UnusualFiles.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -239,6 +241,47 @@ TEST_F(AnnotationLibraryTest, ADamagedIndexLosesOnlyItsBadElementsAndIsSetAside)
     EXPECT_TRUE(unreadable.allEntries().isEmpty());
     save(unreadable);
     EXPECT_EQ(QDir(folder()).entryList({ "index-corrupt-*.json" }).size(), 2);
+}
+
+// The start shows this notice on a receipt and writes it to the system log. It says whether any
+// entry was read, tells what becomes of the file before the parse detail (which a receipt may cut),
+// and ends each sentence once.
+TEST_F(AnnotationLibraryTest, ADamagedIndexNoticeSaysWhetherAnyEntryWasReadBeforeItsDetail)
+{
+    AnnotationLibrary first = open();
+    save(first);
+    QJsonArray partlyBad = QJsonDocument::fromJson(indexBytes()).array();
+    partlyBad.append(QJsonObject { { "id", "x" } });
+    const QByteArray partly = QJsonDocument(partlyBad).toJson();
+    const QByteArray allBad = QJsonDocument(QJsonArray { QJsonObject { { "id", "x" } } }).toJson();
+    const QByteArray broken = R"({"entries": [ {"id": "x", broken)";
+    const QString path = QDir(folder()).filePath("index.json");
+    const QString noEntryEnglish = "No entry of " + path + " could be read; a copy of it will be kept. ";
+    const QString noEntryChinese = "无法读取 " + path + " 中的任何条目，下次保存前会先将该文件另存一份。";
+    struct Case {
+        QByteArray index;
+        ResolvedAppLanguage language;
+        QString beforeDetail;
+    };
+    const Case cases[] = {
+        { broken, ResolvedAppLanguage::english, noEntryEnglish },
+        { allBad, ResolvedAppLanguage::english, noEntryEnglish },
+        { partly, ResolvedAppLanguage::english,
+            "Part of " + path + " could not be read; a copy of it will be kept. " },
+        { broken, ResolvedAppLanguage::simplifiedChinese, noEntryChinese },
+        { partly, ResolvedAppLanguage::simplifiedChinese,
+            "无法读取 " + path + " 中的部分条目，下次保存前会先将该文件另存一份。" },
+    };
+    for (const Case& row : cases) {
+        L10n::setCurrent(row.language);
+        writeIndex(row.index);
+        const std::optional<QString> notice = open().openNotice();
+        ASSERT_TRUE(notice) << row.index.toStdString();
+        EXPECT_EQ(*notice, row.beforeDetail + AnnotationLibraryIndex::read(row.index).error);
+        EXPECT_FALSE(notice->contains(QRegularExpression(QStringLiteral("[.。][)）]*[.。]"))))
+            << notice->toStdString();
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
 TEST_F(AnnotationLibraryTest, AFailedSaveLeavesTheLibraryAsItWas)

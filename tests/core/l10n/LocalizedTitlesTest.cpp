@@ -156,8 +156,7 @@ TEST(LocalizedTitles, TranslationTextsSayItIsUnavailableHereAndNothingIsUploaded
             "剪贴板文本离线翻译：中文译英文，其他语言译中文。此系统没有可用的离线翻译引擎，因此翻译操作会提示翻译不可用。"
             "翻译内容不上传。" },
         { en, L10n::string(L10nKey::actionErrorTextTranslationUnavailable, en),
-            "Translation is not available on this system (there is no offline translation engine, and text is "
-            "never uploaded)." },
+            "Translation is not available on this system (no offline engine; text is never uploaded)." },
         { zh, L10n::string(L10nKey::actionErrorTextTranslationUnavailable, zh),
             "此系统无法使用翻译（没有离线翻译引擎，文本也不会上传）。" },
     };

@@ -84,7 +84,7 @@ TEST_F(SaveFailureTextTest, TheStartReceiptSaysWhatBecameOfEachDamagedFile)
     const auto notice = [&](char file) {
         if (file == 'i') {
             return L10n::tr(L10nKey::annotationLibraryIndexDamagedNoticeFormat,
-                data + u"annotation-library/index.json"_qs, u"bad element 3"_qs);
+                data + u"annotation-library/index.json"_qs, u"An index element is not an object."_qs);
         }
         if (file == 'o')
             return u"Something else happened."_qs;
@@ -108,8 +108,8 @@ TEST_F(SaveFailureTextTest, TheStartReceiptSaysWhatBecameOfEachDamagedFile)
             u"2 data files could not be fully read. Set aside: bindings.json. Will be copied aside before its "
             u"next save: annotation-library/index.json."_qs },
         { english, "i",
-            u"Some entries of annotation-library/index.json could not be read (bad element 3). The file will "
-            u"be copied aside before it is next saved."_qs },
+            u"Part of annotation-library/index.json could not be read; a copy of it will be kept. An index "
+            u"element is not an object."_qs },
         { chinese, "bh", u"2 个数据文件无法读取，已另存：bindings.json, clipboard-history.json。"_qs },
         { chinese, "biho",
             u"3 个数据文件无法完整读取。已另存：bindings.json, clipboard-history.json。下次保存前会先另存一份："
@@ -117,7 +117,8 @@ TEST_F(SaveFailureTextTest, TheStartReceiptSaysWhatBecameOfEachDamagedFile)
         { chinese, "ib",
             u"2 个数据文件无法完整读取。已另存：bindings.json。下次保存前会先另存一份：annotation-library/index.json。"_qs },
         { chinese, "i",
-            u"无法读取 annotation-library/index.json 中的部分条目（bad element 3）。在下次保存之前，会先将该文件另存一份。"_qs },
+            u"无法读取 annotation-library/index.json 中的部分条目，下次保存前会先将该文件另存一份。An index element "
+            u"is not an object."_qs },
     };
     for (const Case& row : cases) {
         L10n::setCurrent(row.language);

@@ -1,5 +1,6 @@
 #include "app/feedback/FloatingBadgeWindow.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
+#include "core/annotation/AnnotationLibrary.h"
 #include "core/execution/ActionFeedbackPolicy.h"
 #include "core/l10n/DataFileTranslation.h"
 #include "core/l10n/SaveFailureText.h"
@@ -8,10 +9,13 @@
 #include "support/RenderLanguages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QThread>
 #include <cerrno>
@@ -173,6 +177,8 @@ TEST(FloatingBadge, ALongReceiptTakesASecondLineAndKeepsItsEnd)
 {
     const L10nKey keys[] = { L10nKey::menuUpdatesByPackageManager, L10nKey::receiptDesktopToggleFailed,
         L10nKey::recordingStartedStatus };
+    // A failure receipt begins with the warning mark.
+    const L10nKey failures[] = { L10nKey::actionErrorTextTranslationUnavailable };
     for (const auto& [language, name] : rendertest::languages) {
         rendertest::LanguageScope scope(language);
         QStringList messages { ActionFeedbackPolicy::successReceipt(fullScreenShot(),
@@ -184,6 +190,8 @@ TEST(FloatingBadge, ALongReceiptTakesASecondLineAndKeepsItsEnd)
                     L10n::tr(L10nKey::actionErrorNoQRCodeInImage)) };
         for (L10nKey key : keys)
             messages.append(L10n::tr(key));
+        for (L10nKey key : failures)
+            messages.append(QStringLiteral("⚠ ") + L10n::tr(key));
         int index = 0;
         for (const QString& message : messages) {
             FloatingBadgeWindow badge;
@@ -263,6 +271,58 @@ TEST(FloatingBadge, ASaveFailureReceiptAtItsLongestKeepsItsReasonAndFileName)
             badge.grab().save(screenshotPath(
                 QStringLiteral("receipt-save-failure-%1-%2").arg(index++).arg(QLatin1String(languageName))));
         }
+    }
+}
+
+// A damaged library index is told at the start on a receipt of two lines: whether any entry was
+// read, and that a copy of the file is kept, are read whole; only the parse detail after them may
+// be cut.
+TEST(FloatingBadge, ADamagedIndexReceiptKeepsItsPointBeforeTheDetail)
+{
+    const QByteArray valid
+        = R"({"id": "0A1B2C3D-0000-4000-8000-000000000000", "createdAt": 0, "updatedAt": 0, )"
+          R"("source": "capture", "pinned": false, "imageWidth": 1, "imageHeight": 1})";
+    const QByteArray badSource = R"({"id": "1A1B2C3D-0000-4000-8000-000000000000", "createdAt": 0, )"
+                                 R"("updatedAt": 0, "source": "a-scanner-this-library-has-never-heard-of", )"
+                                 R"("pinned": false, "imageWidth": 1, "imageHeight": 1})";
+    struct Case {
+        QByteArray index;
+        QString english;
+        QString chinese;
+    };
+    const Case cases[] = {
+        { R"({"entries": [ {"id": "x", broken)",
+            u"No entry of annotation-library/index.json could be read; a copy of it will be kept."_qs,
+            u"无法读取 annotation-library/index.json 中的任何条目，下次保存前会先将该文件另存一份。"_qs },
+        { "[" + valid + ", " + badSource + "]",
+            u"Part of annotation-library/index.json could not be read; a copy of it will be kept."_qs,
+            u"无法读取 annotation-library/index.json 中的部分条目，下次保存前会先将该文件另存一份。"_qs },
+    };
+    QTemporaryDir root;
+    const QString folder = QDir(root.path()).filePath(u"annotation-library"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    int index = 0;
+    for (const Case& row : cases) {
+        QFile file(QDir(folder).filePath(u"index.json"_qs));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(row.index);
+        file.close();
+        for (const auto& [language, name] : rendertest::languages) {
+            rendertest::LanguageScope scope(language);
+            const std::optional<QString> notice = AnnotationLibrary(folder).openNotice();
+            ASSERT_TRUE(notice);
+            FloatingBadgeWindow badge;
+            badge.showMessage(
+                SaveFailureText::startReceipt({ *notice }), FloatingFeedbackPresenter::receiptWidthLimit, 26);
+            QString shown = shownText(badge);
+            EXPECT_EQ(shown.count(u'\n'), 1) << shown.toStdString();
+            shown.remove(u'\n').remove(u' ');
+            const QString point = language == ResolvedAppLanguage::english ? row.english : row.chinese;
+            EXPECT_TRUE(shown.startsWith(QString(point).remove(u' '))) << name << ": " << shown.toStdString();
+            badge.grab().save(screenshotPath(
+                QStringLiteral("receipt-damaged-index-%1-%2").arg(index).arg(QLatin1String(name))));
+        }
+        ++index;
     }
 }
 

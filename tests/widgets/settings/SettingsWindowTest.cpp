@@ -178,6 +178,40 @@ TEST(SettingsWindowTest, UntickingEveryModifierStoresAndShowsControl)
     EXPECT_FALSE(page->modifierButtons().first().second->isChecked());
 }
 
+// X11 leaves a chord another client holds with that client, whatever the session offers: switched
+// on, the conflict-priority state says so in both languages, in the colour of the off state rather
+// than the accent colour of a promise.
+TEST(SettingsWindowTest, ThePriorityResponseStateSaysConflictsStayWithTheirOwner)
+{
+    struct Case {
+        ResolvedAppLanguage language;
+        bool sessionOffersXtestAndXinput2;
+        const char* state;
+    };
+    const auto english = ResolvedAppLanguage::english;
+    const auto chinese = ResolvedAppLanguage::simplifiedChinese;
+    const Case cases[] = {
+        { english, true, "On · X11 leaves conflicts with the current owner" },
+        { english, false, "On · X11 leaves conflicts with the current owner" },
+        { chinese, true, "已开启 · X11 下冲突快捷键仍归原占用者" },
+        { chinese, false, "已开启 · X11 下冲突快捷键仍归原占用者" },
+    };
+    for (const Case& row : cases) {
+        rendertest::LanguageScope scope(row.language);
+        Fixture f;
+        f.host.capabilities.xtest = f.host.capabilities.xinput2 = row.sessionOffersXtestAndXinput2;
+        f.settings.setPriorityHotkeyResponse(false);
+        SettingsWindow window(f.context());
+        window.selectPage(SettingsPage::invocation);
+        const auto* state = window.findChild<QLabel*>(QStringLiteral("priorityHotkeyState"));
+        ASSERT_NE(state, nullptr);
+        const QColor offColour = state->palette().color(QPalette::WindowText);
+        f.settings.setPriorityHotkeyResponse(true);
+        EXPECT_EQ(state->text(), QString::fromUtf8(row.state)) << row.sessionOffersXtestAndXinput2;
+        EXPECT_EQ(state->palette().color(QPalette::WindowText), offColour) << row.state;
+    }
+}
+
 TEST(SettingsWindowTest, RendersEveryPageAndGuideStepInBothLanguages)
 {
     const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");

@@ -118,8 +118,8 @@ TEST(TranslatorWindow, WithoutATranslatorTheStatusShowsWhy)
     window.pane(TranslatorPane::left).setPlainText(QStringLiteral("hello"));
     ASSERT_TRUE(processEventsUntil([&] { return window.statusShowsError(); }));
     EXPECT_EQ(window.statusLabel().text(),
-        QStringLiteral("Translation is not available on this system (there is no offline translation engine, "
-                       "and text is never uploaded)."));
+        QStringLiteral(
+            "Translation is not available on this system (no offline engine; text is never uploaded)."));
     EXPECT_TRUE(window.pane(TranslatorPane::right).toPlainText().isEmpty());
 }
 
@@ -132,9 +132,9 @@ TEST(TranslatorLauncher, WithoutATranslatorOnlyAReceiptSaysSo)
     // The one receipt window may still show an earlier test's receipt.
     EXPECT_TRUE(processEventsUntil([&] {
         return feedback.receiptWindow().isVisible()
-            && feedback.receiptWindow().message().contains(
-                QStringLiteral("Translation is not available on this system (there is no offline translation "
-                               "engine, and text is never uploaded)."));
+            && feedback.receiptWindow().message().contains(QStringLiteral(
+                "Translation is not available on this system (no offline engine; text is never "
+                "uploaded)."));
     })) << feedback.receiptWindow().message().toStdString();
 }
 
