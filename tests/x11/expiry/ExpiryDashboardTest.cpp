@@ -108,7 +108,8 @@ TEST_F(ExpiryOmbril, AnAddedItemDueInTwoDaysGetsAnEscapedCatchUpWhoseClickOpensT
     const QString expiries = file(QStringLiteral("bindings/expiries.json"));
     ASSERT_TRUE(waitFor([&] { return fileContents(expiries).contains("<b>Bold<\\/b> & co"); }))
         << fileContents(expiries).toStdString() << ombril.log().toStdString();
-    EXPECT_FALSE(windowShows(QStringLiteral("Add")));
+    // The file is visible at its rename; the form closes once the write has reached the disk.
+    EXPECT_TRUE(waitFor([&] { return !windowShows(QStringLiteral("Add")); }));
 
     ASSERT_TRUE(waitFor([&] { return !server.fake.notifications().isEmpty(); }))
         << fileContents(expiries).toStdString() << ombril.log().toStdString();
