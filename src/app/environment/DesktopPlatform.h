@@ -17,6 +17,7 @@ class DesktopIconsSwitching;
 class FocusReturning;
 class KeepAwakeSwitching;
 class PathRevealing;
+class ReducedMotionSetting;
 class RunningAppControlling;
 class ShellScriptRunning;
 class StickyWindows;
@@ -39,6 +40,8 @@ public:
     virtual WindowArranging& windowArranger() = 0;
     virtual KeepAwakeSwitching& keepAwake() = 0;
     virtual DesktopIconsSwitching& desktopIcons() = 0;
+    // Whether the desktop has turned its animations off; read when first asked.
+    virtual ReducedMotionSetting& reducedMotion() = 0;
     virtual PathRevealing& pathRevealer() = 0;
     // What the session offers in place of privacy permissions; nothing offered off X11.
     virtual DesktopCapabilityProbing& desktopCapabilities() = 0;

@@ -17,6 +17,8 @@
 #include "core/shell/DesktopIconsSwitching.h"
 #include "core/shell/KeepAwakeSwitching.h"
 #include "core/shell/PathRevealing.h"
+#include "core/shell/ReducedMotionReading.h"
+#include "core/shell/ReducedMotionSetting.h"
 #include "core/shell/WideTrayItem.h"
 #include "core/shell/WindowArranging.h"
 #include "core/triggers/HotkeyService.h"
@@ -34,6 +36,7 @@
 #include "platform/dbus/SystemClockWatcher.h"
 #include "platform/desktop/CanberraCaptureSound.h"
 #include "platform/desktop/DesktopIconsSwitch.h"
+#include "platform/desktop/DesktopReducedMotion.h"
 #include "platform/desktop/LoggingOpener.h"
 #include "platform/desktop/PathRevealer.h"
 #include "platform/desktop/SessionCapabilityProbe.h"
@@ -240,6 +243,18 @@ DesktopIconsSwitching& PlatformServices::desktopIcons()
             m_desktopIcons = std::make_unique<UnavailableDesktopIcons>();
     }
     return *m_desktopIcons;
+}
+
+ReducedMotionSetting& PlatformServices::reducedMotion()
+{
+    if (!m_reducedMotion) {
+        if (m_desktop)
+            m_reducedMotion = std::make_unique<DesktopReducedMotion>(
+                ReducedMotionReading::kdeGlobalsFiles(m_environment));
+        else
+            m_reducedMotion = std::make_unique<UnavailableReducedMotion>();
+    }
+    return *m_reducedMotion;
 }
 
 DesktopCapabilityProbing& PlatformServices::desktopCapabilities()

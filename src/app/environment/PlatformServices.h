@@ -41,6 +41,7 @@ class ModifierDoubleTapMonitoring;
 class ModifierTapMonitoring;
 class PanelActivation;
 class PathRevealing;
+class ReducedMotionSetting;
 class CanberraCaptureSound;
 class RunningAppControlling;
 class ScreenRecorder;
@@ -135,6 +136,7 @@ public:
     WindowArranging& windowArranger() override;
     KeepAwakeSwitching& keepAwake() override;
     DesktopIconsSwitching& desktopIcons() override;
+    ReducedMotionSetting& reducedMotion() override;
     PathRevealing& pathRevealer() override;
     DesktopCapabilityProbing& desktopCapabilities() override;
     std::shared_ptr<RunningAppControlling> runningApps() override;
@@ -168,6 +170,7 @@ private:
     std::unique_ptr<WindowArranging> m_windowArranger;
     std::unique_ptr<KeepAwakeSwitching> m_keepAwake;
     std::unique_ptr<DesktopIconsSwitching> m_desktopIcons;
+    std::unique_ptr<ReducedMotionSetting> m_reducedMotion;
     std::shared_ptr<URLOpening> m_urlOpener;
     std::unique_ptr<WorkspaceOpener> m_folderOpener; // the revealer's; outlives it
     std::unique_ptr<PathRevealing> m_pathRevealer;

@@ -1,14 +1,12 @@
 #include "platform/desktop/DesktopIconsSwitch.h"
 
+#include "platform/desktop/GSettingsKey.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QStringList>
-
-#undef signals
-#include <gio/gio.h>
-#define signals Q_SIGNALS
 
 namespace quorvel {
 
@@ -52,37 +50,17 @@ namespace Mate {
 const char* const schemaID = "org.mate.background";
 const char* const key = "show-desktop-icons";
 
-// Nothing when MATE's schema is not installed: GSettings would abort on a missing one.
-GSettings* settings()
-{
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, schemaID, TRUE) : nullptr;
-    if (!schema)
-        return nullptr;
-    const bool hasKey = g_settings_schema_has_key(schema, key);
-    g_settings_schema_unref(schema);
-    return hasKey ? g_settings_new(schemaID) : nullptr;
-}
-
 std::optional<bool> isHidden()
 {
-    GSettings* mate = settings();
-    if (!mate)
+    const std::optional<bool> shown = GSettingsKey(schemaID, key).boolean();
+    if (!shown)
         return std::nullopt;
-    const bool shown = g_settings_get_boolean(mate, key);
-    g_object_unref(mate);
-    return !shown;
+    return !*shown;
 }
 
 bool setHidden(bool hidden)
 {
-    GSettings* mate = settings();
-    if (!mate)
-        return false;
-    const bool written = g_settings_set_boolean(mate, key, !hidden);
-    g_settings_sync();
-    g_object_unref(mate);
-    return written;
+    return GSettingsKey(schemaID, key).setBoolean(!hidden);
 }
 
 } // namespace Mate

@@ -12,6 +12,7 @@
 #include "core/shell/DesktopIconsSwitching.h"
 #include "core/shell/KeepAwakeSwitching.h"
 #include "core/shell/PathRevealing.h"
+#include "core/shell/ReducedMotionSetting.h"
 #include "core/shell/WindowArranging.h"
 #include "core/triggers/HotkeyService.h"
 #include "core/triggers/ModifierMonitoring.h"
@@ -55,6 +56,7 @@ TEST(PlatformServices, ForcedUnavailableEveryServiceGivesItsUnavailableResult)
     EXPECT_FALSE(platform.keepAwake().isActive());
     EXPECT_FALSE(platform.keepAwake().lastFailure().isEmpty());
     EXPECT_EQ(platform.desktopIcons().toggle(), std::nullopt);
+    EXPECT_FALSE(platform.reducedMotion().reducesMotion());
     EXPECT_FALSE(platform.pathRevealer().reveal(QStringLiteral("/tmp")));
     EXPECT_FALSE(platform.escapeKeyProbe());
     EXPECT_FALSE(platform.autoPasteTrustChecker().isAccessibilityTrusted());
