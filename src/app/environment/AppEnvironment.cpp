@@ -26,7 +26,7 @@ AppEnvironment::AppEnvironment(
     , m_clipboard(std::make_unique<ClipboardWiring>(*m_services, platform, platform, *m_annotation))
     , m_actions(std::make_unique<ActionWiring>(*m_services, platform, platform, platform, *m_capture))
     , m_panel(std::make_unique<PanelWiring>(
-          *m_services, platform, *m_bindings, *m_actions, *m_clipboard, *m_status))
+          *m_services, platform, platform, *m_bindings, *m_actions, *m_clipboard, *m_status))
     , m_expiry(std::make_unique<ExpiryWiring>(*m_services, platform, platform))
     , m_deskTools(std::make_unique<DeskToolsWiring>(*m_services, platform, *m_clipboard))
     , m_settings(std::make_unique<SettingsWiring>(*m_services, platform, *m_bindings, *m_panel))

@@ -1,6 +1,7 @@
 #include "app/feedback/FloatingFeedbackPresenter.h"
 
 #include "app/feedback/FloatingBadgeWindow.h"
+#include "core/shell/ReducedMotionSetting.h"
 
 #include <QAccessible>
 #include <QDateTime>
@@ -50,7 +51,10 @@ void FloatingFeedbackPresenter::endWorking(const QString& message, double durati
 {
     if (m_workingActive.exchange(false)) {
         m_receiptDismissal.stop();
-        m_receiptWindow->transition(message, receiptWidthLimit, yOffset);
+        if (m_reducedMotion && m_reducedMotion->reducesMotion())
+            m_receiptWindow->showMessage(message, receiptWidthLimit, yOffset);
+        else
+            m_receiptWindow->transition(message, receiptWidthLimit, yOffset);
         scheduleDismissal(durationSeconds);
         announce(message);
         return;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/actions/ActionReceipt.h"
+#include "core/shell/ReducedMotionSetting.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <atomic>
@@ -39,6 +41,9 @@ public:
     // Reads whether Escape is held anywhere on the desktop; without one, only the countdown's
     // own end applies.
     void setEscapeKeyProbe(std::function<bool()> probe) { m_escapeHeld = std::move(probe); }
+    // While the desktop asks for less motion, a working badge turns into its result without a
+    // fade. Asked at each result, so the badge follows the setting as it is then.
+    void setReducedMotion(ReducedMotionSetting* setting) { m_reducedMotion = setting; }
 
     FloatingBadgeWindow& receiptWindow() const { return *m_receiptWindow; }
     FloatingBadgeWindow& countdownWindow() const { return *m_countdownWindow; }
@@ -68,6 +73,7 @@ private:
     qint64 m_countdownDeadline = 0;
     std::function<void(bool)> m_countdownCompletion;
     std::function<bool()> m_escapeHeld;
+    QPointer<ReducedMotionSetting> m_reducedMotion;
 };
 
 } // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include "app/editor/BindingEditorCoordinator.h"
 #include "app/panel/ActionIcon.h"
+#include "app/panel/NetworkWaveformView.h"
+#include "app/panel/PanelDataFooterView.h"
 #include "app/panel/PanelManageMenu.h"
 #include "app/panel/PanelWindowView.h"
 #include "core/actions/FeatureModuleID.h"
@@ -11,6 +13,7 @@
 #include "core/panel/PanelHintComposer.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/EventLog.h"
+#include "core/shell/ReducedMotionSetting.h"
 #include "core/triggers/DirectTriggerResolver.h"
 
 #include <QApplication>
@@ -54,6 +57,9 @@ PanelWindowController::PanelWindowController(const QList<ActionBinding>& binding
     if (!m_services.activation)
         m_services.activation = std::make_shared<UnavailablePanelActivation>();
     buildView();
+    if (m_services.reducedMotion)
+        connect(m_services.reducedMotion, &ReducedMotionSetting::changed, this,
+            &PanelWindowController::applyReducedMotion);
     connectKeyboard();
     connectRunner();
     applyCalculatorAvailability();
@@ -354,6 +360,10 @@ void PanelWindowController::showPanel()
         m_view->showSearchMode();
     else
         m_view->showGridMode();
+    // Before the footer takes its first sample of this opening. Plasma announces no change of
+    // its setting, so it is read again at every show.
+    if (m_services.reducedMotion)
+        applyReducedMotion(m_services.reducedMotion->reducesMotion());
     emit visibilityChanged(true);
 
     m_shown = true;
@@ -580,6 +590,12 @@ std::optional<double> PanelWindowController::freshlyCopiedNumber() const
 void PanelWindowController::updateStatsSnapshot(const std::optional<SystemStatsSnapshot>& snapshot)
 {
     m_view->dataFooter()->updateSnapshot(snapshot);
+}
+
+void PanelWindowController::applyReducedMotion(bool reduces)
+{
+    m_view->searchPane()->setReduceMotion(reduces);
+    m_view->dataFooter()->waveform()->setSystemReducesMotion(reduces);
 }
 
 void PanelWindowController::showAwaitingStatsSnapshot()

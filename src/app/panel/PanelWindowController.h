@@ -33,6 +33,7 @@ class EventLog;
 class BindingEditorCoordinator;
 class PanelManageMenu;
 class PanelWindowView;
+class ReducedMotionSetting;
 class SettingsModel;
 
 // The launcher panel: one window for the life of the process, created hidden at start and
@@ -55,6 +56,8 @@ public:
         std::shared_ptr<KeyboardInputSources> inputSources;
         std::shared_ptr<PanelActivation> activation;
         FocusReturning* focusReturner = nullptr;
+        // Read at every show and followed while shown; nothing: motion stays on.
+        ReducedMotionSetting* reducedMotion = nullptr;
     };
 
     // `states` outlives the panel.
@@ -144,6 +147,9 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    // The calculator row's fade-in and the network graph's glide, on or off.
+    void applyReducedMotion(bool reduces);
+
     // PanelSearchPane::Sources
     std::optional<double> freshlyCopiedNumber() const override;
     // PanelKeyboardRouter::Host

@@ -5,6 +5,7 @@
 #include "app/clipboard/ClipboardWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
+#include "app/environment/DesktopPlatform.h"
 #include "app/environment/InputPlatform.h"
 #include "app/panel/PanelWindowController.h"
 #include "app/status/StatusWiring.h"
@@ -18,8 +19,9 @@
 
 namespace quorvel {
 
-PanelWiring::PanelWiring(AppServices& services, InputPlatform& inputPlatform, BindingsWiring& bindings,
-    ActionWiring& actions, ClipboardWiring& clipboard, StatusWiring& status)
+PanelWiring::PanelWiring(AppServices& services, InputPlatform& inputPlatform,
+    DesktopPlatform& desktopPlatform, BindingsWiring& bindings, ActionWiring& actions,
+    ClipboardWiring& clipboard, StatusWiring& status)
     : m_services(services)
     , m_actions(actions)
     , m_bindings(bindings)
@@ -35,6 +37,7 @@ PanelWiring::PanelWiring(AppServices& services, InputPlatform& inputPlatform, Bi
     panelServices.inputSources = inputPlatform.inputSources();
     panelServices.activation = inputPlatform.panelActivation();
     panelServices.focusReturner = &services.focusReturner();
+    panelServices.reducedMotion = &desktopPlatform.reducedMotion();
     const PanelStateProviders& states = *this;
     m_controller
         = std::make_unique<PanelWindowController>(bindings.bindings(), std::move(panelServices), states);

@@ -10,6 +10,7 @@ class QWidget;
 
 namespace quorvel {
 
+class DesktopPlatform;
 class InputPlatform;
 class ActionWiring;
 class AppServices;
@@ -26,8 +27,8 @@ class PanelWiring : public QObject, private PanelStateProviders {
     Q_OBJECT
 
 public:
-    PanelWiring(AppServices& services, InputPlatform& inputPlatform, BindingsWiring& bindings,
-        ActionWiring& actions, ClipboardWiring& clipboard, StatusWiring& status);
+    PanelWiring(AppServices& services, InputPlatform& inputPlatform, DesktopPlatform& desktopPlatform,
+        BindingsWiring& bindings, ActionWiring& actions, ClipboardWiring& clipboard, StatusWiring& status);
     ~PanelWiring() override;
 
     PanelWindow& panel() const;

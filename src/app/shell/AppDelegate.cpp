@@ -99,6 +99,7 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     const RuntimeLaunchPolicy policy = RuntimeLaunchPolicy::fromEnvironment(m_processEnvironment);
     m_platform = std::make_unique<PlatformServices>(m_processEnvironment);
     FloatingFeedbackPresenter::shared().setEscapeKeyProbe(m_platform->escapeKeyProbe());
+    FloatingFeedbackPresenter::shared().setReducedMotion(&m_platform->reducedMotion());
     // The platform first: the checks below ask it which older copies still run. The stale
     // screenshot export options are brought forward by the capture wiring, not here.
     terminateStaleSiblingInstances();

@@ -7,13 +7,16 @@
 #include "core/recording/ScreenRecordingService.h"
 #include "support/EventWait.h"
 #include "support/RenderLanguages.h"
+#include "support/SettableReducedMotion.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsEffect>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -76,6 +79,31 @@ TEST(FloatingFeedback, ANewerReceiptReplacesTheTextInTheOneBadge)
     EXPECT_TRUE(presenter.receiptWindow().isVisible());
     // The second receipt's own duration hides it.
     EXPECT_TRUE(processEventsUntil([&] { return !presenter.receiptWindow().isVisible(); }));
+}
+
+TEST(FloatingFeedback, WhileTheDesktopReducesMotionTheWorkingBadgeTurnsIntoItsResultWithoutAFade)
+{
+    for (const bool reduces : { false, true }) {
+        SettableReducedMotion motion(reduces);
+        FloatingFeedbackPresenter presenter;
+        presenter.setReducedMotion(&motion);
+        presenter.beginWorking(QStringLiteral("Recognizing text..."));
+        presenter.endWorking(QStringLiteral("✓ Copied"), 2.4);
+        const FloatingBadgeWindow& badge = presenter.receiptWindow();
+        const QList<QPropertyAnimation*> fades = badge.findChildren<QPropertyAnimation*>();
+        if (reduces) {
+            EXPECT_EQ(badge.message(), QStringLiteral("✓ Copied"));
+            EXPECT_TRUE(fades.isEmpty());
+            auto* text = badge.findChild<QLabel*>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(qobject_cast<QGraphicsOpacityEffect*>(text->graphicsEffect())->opacity(), 1.0);
+        } else {
+            // The working text fades out before the result takes its place.
+            EXPECT_EQ(badge.message(), QStringLiteral("Recognizing text..."));
+            EXPECT_EQ(fades.size(), 1);
+            EXPECT_TRUE(processEventsUntil([&] { return badge.message() == QStringLiteral("✓ Copied"); }));
+        }
+    }
 }
 
 TEST(FloatingFeedback, EndingWorkWithoutBeginningShowsAReceipt)

@@ -3,6 +3,9 @@
 #include "app/environment/PlatformServices.h"
 #include "app/feedback/FloatingBadgeWindow.h"
 #include "app/feedback/FloatingFeedbackPresenter.h"
+#include "app/panel/NetworkWaveformView.h"
+#include "app/panel/PanelCalculatorRow.h"
+#include "app/panel/PanelDataFooterView.h"
 #include "app/panel/PanelWindowView.h"
 #include "app/panel/PanelWiring.h"
 #include "app/status/MemoryManagementWindowController.h"
@@ -19,13 +22,16 @@
 #include "support/EventWait.h"
 #include "support/RefusedClipboardClaim.h"
 #include "support/RenderLanguages.h"
+#include "support/SettableReducedMotion.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsEffect>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -89,6 +95,7 @@ protected:
         services.eventLog = &eventLog;
         services.settings = &settings;
         services.activation = std::move(activation);
+        services.reducedMotion = reducedMotion;
         panel = std::make_unique<PanelWindowController>(bindings, services, states);
         QObject::connect(panel.get(), &PanelWindowController::visibilityChanged,
             [this](bool visible) { visibility.append(visible); });
@@ -116,6 +123,7 @@ protected:
     // What make() runs on; set before it.
     std::shared_ptr<ClipboardAccessing> clipboard = std::make_shared<fakes::FakeClipboard>();
     std::shared_ptr<TextRecognizing> recognizer;
+    quorvel::ReducedMotionSetting* reducedMotion = nullptr;
     std::unique_ptr<ActionExecutor> executor;
     std::unique_ptr<PanelWindowController> panel;
     QList<bool> visibility;
@@ -251,6 +259,62 @@ TEST_F(PanelWindowControllerTest, AnUnboundDigitStartsACalculationThatReturnCopi
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
     EXPECT_FALSE(controller.isVisible());
     EXPECT_TRUE(opener->opened.isEmpty());
+}
+
+TEST_F(PanelWindowControllerTest, WhileTheDesktopReducesMotionTheCalculatorRowAppearsAtOnce)
+{
+    for (const auto& [language, code] : rendertest::languages) {
+        const rendertest::LanguageScope scope(language);
+        // Read at each show: the second show finds it changed without a word, as Plasma's is.
+        SettableReducedMotion motion(false);
+        reducedMotion = &motion;
+        PanelWindowController& controller = make({ site });
+        controller.showPanel();
+        controller.dismissPanel();
+        motion.setSilently(true);
+        controller.showPanel();
+        type(Qt::Key_7, QStringLiteral("7"));
+        controller.view().searchPane()->searchField()->setText(QStringLiteral("7*6"));
+        const PanelCalculatorRow& row = *controller.view().searchPane()->calculatorRow();
+        ASSERT_TRUE(row.isShowingResult());
+        EXPECT_TRUE(row.isVisible());
+        EXPECT_FALSE(row.graphicsEffect()->isEnabled()); // drawn at full opacity, not through a fade
+        EXPECT_TRUE(row.findChildren<QPropertyAnimation*>().isEmpty());
+        QCoreApplication::processEvents(); // the row's layout, as the user sees it
+        controller.view().grab().save(
+            screenshotPath(QStringLiteral("panel-calculator-reduced-motion-") + QLatin1String(code)));
+        panel.reset();
+        reducedMotion = nullptr;
+    }
+}
+
+TEST_F(PanelWindowControllerTest, TheNetworkGraphStandsStillWhileTheDesktopReducesMotionAndFollowsItsChanges)
+{
+    SettableReducedMotion motion(true);
+    reducedMotion = &motion;
+    PanelWindowController& controller = make({ site });
+    controller.showPanel();
+    ASSERT_TRUE(processEventsUntil([&] { return controller.view().windowHandle()->isExposed(); }));
+    const NetworkWaveformView& graph = *controller.view().dataFooter()->waveform();
+    SystemStatsSnapshot sample;
+    sample.downBytesPerSecond = 2.5 * 1048576;
+    sample.upBytesPerSecond = 48 * 1024;
+
+    controller.updateStatsSnapshot(sample);
+    EXPECT_EQ(graph.history().downHistory().size(), 1); // committed at once
+    EXPECT_TRUE(graph.history().pendingDownFractions().isEmpty());
+    EXPECT_FALSE(graph.hasScrollTimer());
+
+    // Turned off while the panel shows: the glide starts, and the next sample waits for it.
+    motion.announce(false);
+    EXPECT_TRUE(graph.hasScrollTimer());
+    controller.updateStatsSnapshot(sample);
+    EXPECT_EQ(graph.history().pendingDownFractions().size(), 1);
+
+    motion.announce(true);
+    EXPECT_FALSE(graph.hasScrollTimer());
+    controller.updateStatsSnapshot(sample);
+    EXPECT_FALSE(graph.hasScrollTimer());
 }
 
 TEST_F(PanelWindowControllerTest, EscapeHidesInBothModes)
