@@ -1,8 +1,8 @@
 # Runs at install time (install(SCRIPT)), once the prefix is known: writes Ombril's desktop entry
 # with the full path of the installed ombril, so the application menu starts it whether or not
 # its folder is on the PATH. Set by the install(CODE) before it: QUORVEL_DESKTOP_ENTRY_TEMPLATE,
-# QUORVEL_DESKTOP_ENTRY_STAGING (a file of the build tree), QUORVEL_INSTALL_BINDIR and
-# QUORVEL_INSTALL_DATADIR (as GNUInstallDirs gives them, relative to the prefix or absolute).
+# QUORVEL_INSTALL_BINDIR and QUORVEL_INSTALL_DATADIR (as GNUInstallDirs gives them, relative to
+# the prefix or absolute).
 
 foreach(folder BINDIR DATADIR)
   set(path "${QUORVEL_INSTALL_${folder}}")
@@ -24,6 +24,12 @@ if(NOT exec MATCHES "^[A-Za-z0-9/._+,=@%:-]+$")
 endif()
 string(REPLACE "\\" "\\\\" QUORVEL_DESKTOP_EXEC "${exec}")
 
-configure_file("${QUORVEL_DESKTOP_ENTRY_TEMPLATE}" "${QUORVEL_DESKTOP_ENTRY_STAGING}" @ONLY)
-file(INSTALL DESTINATION "${full_DATADIR}/applications" TYPE FILE RENAME ombril.desktop
-  FILES "${QUORVEL_DESKTOP_ENTRY_STAGING}")
+# The entry is written beside its destination, where whoever installs can write, never in the
+# build tree: an install by another user (root to /usr/local, then the user to ~/.local) would
+# find there a file it cannot replace. Each install writes its own file, under DESTDIR too.
+set(applications "${full_DATADIR}/applications")
+string(RANDOM LENGTH 12 suffix)
+set(staging "$ENV{DESTDIR}${applications}/.ombril.desktop.${suffix}")
+configure_file("${QUORVEL_DESKTOP_ENTRY_TEMPLATE}" "${staging}" @ONLY)
+file(INSTALL DESTINATION "${applications}" TYPE FILE RENAME ombril.desktop FILES "${staging}")
+file(REMOVE "${staging}")

@@ -23,7 +23,10 @@ void printUsage(std::FILE* stream)
                "\n"
                "  --help     show this help and exit\n"
                "  --version  show the version and exit\n"
-               "  --         end of options: every argument after it is a file\n",
+               "  --         end of options: every argument after it is a file\n"
+               "  -session ID\n"
+               "             a session manager's start: starts as at login, and does nothing\n"
+               "             when Ombril is already running\n",
         stream);
 }
 
@@ -61,11 +64,17 @@ int main(int argc, char** argv)
             stderr, "ombril: unknown option %s\n", QFile::encodeName(commandLine.option).constData());
         printUsage(stderr);
         return 2;
+    case CommandLine::Kind::missingValue:
+        std::fprintf(
+            stderr, "ombril: option %s needs a value\n", QFile::encodeName(commandLine.option).constData());
+        printUsage(stderr);
+        return 2;
     case CommandLine::Kind::start:
+    case CommandLine::Kind::sessionStart:
         break;
     }
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (quorvel::BootstrapCheck::isRequested(environment))
         return quorvel::BootstrapCheck::run(environment);
-    return quorvel::ApplicationShell::run(argv[0], commandLine.request, environment);
+    return quorvel::ApplicationShell::run(argv[0], commandLine, environment);
 }

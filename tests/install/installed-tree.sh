@@ -36,10 +36,8 @@ for module in ombril-media ombril-recognition; do
   [ -f "$prefix/$moduledir/$module.so" ] || fail "$module.so is not in $moduledir"
 done
 
-entry="$prefix/$datadir/applications/ombril.desktop"
-desktop-file-validate "$entry" || fail "the desktop entry does not validate"
-grep -qxF "Exec=\"$prefix/$bindir/ombril\" %F" "$entry" || fail "the entry does not start the installed ombril: $(grep ^Exec= "$entry")"
-grep -qx "Icon=ombril" "$entry" || fail "the entry names no icon ombril"
+. "$(dirname "$0")/desktop-entry.sh"
+check_desktop_entry "$prefix" "$bindir" "$datadir"
 [ -s "$prefix/$datadir/icons/hicolor/scalable/apps/ombril.svg" ] || fail "no icon in the hicolor theme"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" QUORVEL_BINDINGS_DIR="$work/data"

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <chrono>
@@ -71,8 +72,23 @@ template <typename... Arguments> void reportStartFailure(L10nKey key, const Argu
     StartupPlatform::notifyStartFailure(L10n::tr(L10nKey::startFailedTitle), body);
 }
 
-int runApplication(char* program, const InstanceRequest& request, const QProcessEnvironment& environment)
+// Launch at login is how Ombril comes back with a session: restored by the session manager as
+// well, it would start twice, and the second start would bring up the panel at login.
+void declineSessionRestart(QGuiApplication& application)
 {
+    const auto restartNever
+        = [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); };
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application, restartNever);
+    QObject::connect(&application, &QGuiApplication::saveStateRequest, &application, restartNever);
+}
+
+int runApplication(char* program, const CommandLine& commandLine, QProcessEnvironment environment)
+{
+    const bool sessionStart = commandLine.kind == CommandLine::Kind::sessionStart;
+    // A session manager starts Ombril as the session begins, which is what a start at login is.
+    if (sessionStart)
+        environment.insert(QStringLiteral("QUORVEL_LAUNCH_ORIGIN"), QStringLiteral("login"));
+    const InstanceRequest& request = commandLine.request;
     if (!chooseDisplayPlatform(environment))
         return 1;
     // Qt sees no argument of the user's: it would take some of them (-display, -reverse) as its
@@ -83,9 +99,12 @@ int runApplication(char* program, const InstanceRequest& request, const QProcess
     QApplication::setApplicationName(QStringLiteral("Ombril"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("ombril"));
+    declineSessionRestart(application);
 
     SingleInstance instance(DataFolder::path(environment));
-    SingleInstance::Outcome outcome = instance.claimOrHandOff(request);
+    const std::optional<InstanceRequest> handedRequest
+        = sessionStart ? std::nullopt : std::optional<InstanceRequest>(request);
+    SingleInstance::Outcome outcome = instance.claimOrHandOff(handedRequest);
     if (outcome == SingleInstance::Outcome::unresponsive) {
         // A hung copy must not keep every later launch out: it is asked to quit (its clipboard
         // flush gets its time), forced after that, and this launch takes its place.
@@ -93,10 +112,11 @@ int runApplication(char* program, const InstanceRequest& request, const QProcess
         printLine(
             "Ombril is already running but does not answer; it is asked to quit and this launch takes over.");
         if (holder && StartupPlatform::endUnresponsiveCopy(*holder, StaleSiblingPolicy::forceAfterSeconds))
-            outcome = instance.claimOrHandOff(request);
+            outcome = instance.claimOrHandOff(handedRequest);
     }
     switch (outcome) {
     case SingleInstance::Outcome::handedOff:
+    case SingleInstance::Outcome::alreadyRunning:
         return 0;
     case SingleInstance::Outcome::unresponsive:
     case SingleInstance::Outcome::unreachable:
@@ -159,9 +179,9 @@ int runApplication(char* program, const InstanceRequest& request, const QProcess
 } // namespace
 
 int ApplicationShell::run(
-    char* program, const InstanceRequest& request, const QProcessEnvironment& environment)
+    char* program, const CommandLine& commandLine, const QProcessEnvironment& environment)
 {
-    const int exitCode = runApplication(program, request, environment);
+    const int exitCode = runApplication(program, commandLine, environment);
     // Work left running (a recognition engine still loading) holds none of the user's data, but
     // the static objects the process would destroy now may be under its feet.
     if (AbandonedWork::stillRunning()) {

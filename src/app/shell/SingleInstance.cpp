@@ -81,7 +81,7 @@ QString SingleInstance::socketPath(const QString& dataFolder)
         + QString::fromLatin1(hash) + QStringLiteral(".socket");
 }
 
-SingleInstance::Outcome SingleInstance::claimOrHandOff(const InstanceRequest& request)
+SingleInstance::Outcome SingleInstance::claimOrHandOff(const std::optional<InstanceRequest>& request)
 {
     // The lock decides who serves; whoever does not hold it hands off, retrying while the
     // holder is still starting to listen.
@@ -101,7 +101,9 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const InstanceRequest& re
             m_lock = std::move(lock);
             return listen() ? Outcome::primary : Outcome::unreachable;
         }
-        switch (handOff(request)) {
+        if (!request)
+            return Outcome::alreadyRunning;
+        switch (handOff(*request)) {
         case HandOff::delivered:
             return Outcome::handedOff;
         case HandOff::noAnswer:

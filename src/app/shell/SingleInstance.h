@@ -34,9 +34,10 @@ public:
     // $XDG_RUNTIME_DIR, or without one "<temporary folder>/ombril-<uid>", which must be ours alone.
     static QString runtimeFolder();
 
-    enum class Outcome { primary, handedOff, unresponsive, unreachable, folderNotPrivate };
-    // Becomes the serving instance, or hands the request to the one already serving.
-    Outcome claimOrHandOff(const InstanceRequest& request);
+    enum class Outcome { primary, handedOff, alreadyRunning, unresponsive, unreachable, folderNotPrivate };
+    // Becomes the serving instance, or hands the request to the one already serving; without a
+    // request, the one already serving is left alone (alreadyRunning).
+    Outcome claimOrHandOff(const std::optional<InstanceRequest>& request);
     // The process holding the instance lock, when it could be read.
     std::optional<qint64> lockHolder() const;
 

@@ -22,6 +22,15 @@ TEST(CommandLine, OptionsAreNeverFilesAndTheFirstOneDecides)
         { { QStringLiteral("-") }, Kind::unknownOption, QStringLiteral("-") },
         { { QStringLiteral("--help=all") }, Kind::unknownOption, QStringLiteral("--help=all") },
         { { QStringLiteral("--"), QStringLiteral("--help") }, Kind::start, {} },
+        // A session manager restarts a program by the command Qt gave it: "-session <id>".
+        { { QStringLiteral("-session"), QStringLiteral("1f2e_x") }, Kind::sessionStart, {} },
+        { { QStringLiteral("--session"), QStringLiteral("1f2e_x") }, Kind::sessionStart, {} },
+        { { QStringLiteral("notes.md"), QStringLiteral("-session"), QStringLiteral("1f2e_x"),
+              QStringLiteral("--bogus") },
+            Kind::sessionStart, {} },
+        { { QStringLiteral("-session") }, Kind::missingValue, QStringLiteral("-session") },
+        { { QStringLiteral("-session"), QString() }, Kind::missingValue, QStringLiteral("-session") },
+        { { QStringLiteral("-session=1f2e_x") }, Kind::unknownOption, QStringLiteral("-session=1f2e_x") },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.arguments.join(QLatin1Char(' ')).toStdString());

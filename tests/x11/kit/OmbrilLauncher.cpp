@@ -94,7 +94,7 @@ bool OmbrilLauncher::launch(QProcess& process)
 {
     const qsizetype before = count(registered);
     process.setProcessEnvironment(m_environment);
-    process.start(m_executable, {});
+    process.start(m_executable, m_arguments);
     if (!process.waitForStarted()) {
         m_log += "could not start ombril: " + process.errorString().toUtf8();
         return false;

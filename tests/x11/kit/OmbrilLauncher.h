@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace x11kit {
@@ -33,6 +34,8 @@ public:
     void logOpenedUrls();
     // Starts this file instead of the built ombril (a copy where an installed one would lie).
     void setExecutable(const QString& path) { m_executable = path; }
+    // The command line of the next start and copy.
+    void setArguments(const QStringList& arguments) { m_arguments = arguments; }
     static QString builtExecutable();
 
     // Starts it and waits until it has registered its global keys; false (and why in log())
@@ -60,6 +63,7 @@ private:
     QProcess m_process;
     QByteArray m_log;
     QString m_executable = builtExecutable();
+    QStringList m_arguments;
 
     bool launch(QProcess& process);
 };
