@@ -16,8 +16,12 @@ if [ "$(id -u)" != 0 ]; then
 fi
 user=nobody group=nogroup
 as_other_user() { setpriv --reuid="$user" --regid="$group" --clear-groups -- "$@"; }
-as_other_user test -r "$build/cmake_install.cmake" \
-  || fail "$user cannot read the build folder $build: every folder above it must be open to others"
+# CMake checks its files with access(), which no capability helps past a closed folder above the
+# build (root's home is 0700): there the other user cannot install at all, and the test says so.
+if ! as_other_user test -r "$build/cmake_install.cmake"; then
+  echo "SKIPPED: $user cannot reach the build folder $build: a folder above it is closed to others"
+  exit 77
+fi
 
 work=$(mktemp -d)
 build_owner=$(stat -c %u:%g "$build")
