@@ -217,8 +217,7 @@ QStringList TriggerController::registerGlobalTriggers(const QStringList& keys)
     const QList<DirectHotkeyRequest> requests
         = directHotkeyRequests(keys, m_settings.globalTriggerModifier());
     m_unavailableDirectHotkeys = m_hotkeyService->setDirectKeyHotkeys(requests);
-    if (syncPriorityHotkeyStatus() == PriorityHotkeyMonitorStatus::active)
-        return {};
+    syncPriorityHotkeyStatus();
     return HotkeyRegistrationReport::unavailableDirectKeyNames(m_unavailableDirectHotkeys);
 }
 
@@ -243,7 +242,7 @@ QList<GlobalTriggerModifierSet> TriggerController::applySearchHotkeySettings(boo
     const qsizetype previousCount = m_unavailableSearchHotkeys.size();
     m_unavailableSearchHotkeys = m_hotkeyService->setSearchHotkeys(m_settings.spotlightStylePanelHotkey());
     const PriorityHotkeyMonitorStatus status = syncPriorityHotkeyStatus();
-    if (status == PriorityHotkeyMonitorStatus::active || m_unavailableSearchHotkeys.isEmpty()) {
+    if (m_unavailableSearchHotkeys.isEmpty()) {
         if (reportFailureInPanel && previousCount > 0)
             setStatus(readyStatus(), false);
         return {};
@@ -264,22 +263,13 @@ PriorityHotkeyMonitorStatus TriggerController::syncPriorityHotkeyStatus(bool rep
     m_priorityHotkeyStatus = HotkeyRegistrationReport::priorityStatus(m_settings.priorityHotkeyResponse(),
         !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty());
     m_environment.bindings().setGlobalTriggerRegistrationFailures(
-        m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::active
-            ? QStringList {}
-            : HotkeyRegistrationReport::unavailableDirectKeyNames(m_unavailableDirectHotkeys));
+        HotkeyRegistrationReport::unavailableDirectKeyNames(m_unavailableDirectHotkeys));
     // Every later registration of direct keys or search chords ends here; launch marks its own.
     if (m_reportsLaterRefusals)
         m_environment.services().eventLog().record(EventLog::Event::hotkeysRegistered, EventLog::now());
     showRefusedChords();
-    const bool anyRefused = !m_unavailableDirectHotkeys.isEmpty() || !m_unavailableSearchHotkeys.isEmpty();
-    if (report && anyRefused) {
-        if (m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::active)
-            setStatus(L10n::tr(L10nKey::statusPriorityHotkeyActive), false);
-        else if (m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::needsAccessibility)
-            setStatus(L10n::tr(L10nKey::statusPriorityHotkeyNeedsAccessibility), true);
-        else if (m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::failed)
-            setStatus(L10n::tr(L10nKey::statusPriorityHotkeyFailed), true);
-    }
+    if (report && m_priorityHotkeyStatus == PriorityHotkeyMonitorStatus::failed)
+        setStatus(L10n::tr(L10nKey::statusPriorityHotkeyFailed), true);
     return m_priorityHotkeyStatus;
 }
 

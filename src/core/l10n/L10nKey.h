@@ -77,7 +77,6 @@ namespace quorvel {
     KEY(settingsPriorityHotkeyToggle) \
     KEY(settingsPriorityHotkeyStateOn) \
     KEY(settingsPriorityHotkeyStateOff) \
-    KEY(settingsPriorityHotkeyStateNeedsAccessibility) \
     KEY(settingsShowMenuBarDateToggle) \
     KEY(settingsSearchInputSourceTitle) \
     KEY(settingsSearchInputSourceDescription) \
@@ -396,9 +395,7 @@ namespace quorvel {
     KEY(statusShortcutsHeldElsewhereFormat) \
     KEY(statusSearchHotkeyUnavailableFormat) \
     KEY(statusDirectKeysUnavailableFormat) \
-    KEY(statusPriorityHotkeyNeedsAccessibility) \
     KEY(statusPriorityHotkeyFailed) \
-    KEY(statusPriorityHotkeyActive) \
     KEY(statusCaptureTargetUnavailable) \
     KEY(statusBindingsFileUnavailable) \
     KEY(statusRevealedBindingsFile) \

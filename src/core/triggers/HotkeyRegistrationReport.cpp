@@ -43,14 +43,9 @@ StatusLine launchStatus(const LaunchOutcome& outcome)
             L10n::tr(L10nKey::statusSearchHotkeyUnavailableFormat, names.join(QStringLiteral(", "))));
         line.emphasised = true;
     }
-    if (outcome.anyChordRefusedForPriority) {
-        if (outcome.priorityStatus == PriorityHotkeyMonitorStatus::failed) {
-            messages.append(L10n::tr(L10nKey::statusPriorityHotkeyFailed));
-            line.emphasised = true;
-        } else if (outcome.priorityStatus == PriorityHotkeyMonitorStatus::needsAccessibility) {
-            messages.append(L10n::tr(L10nKey::statusPriorityHotkeyNeedsAccessibility));
-            line.emphasised = true;
-        }
+    if (outcome.anyChordRefusedForPriority && outcome.priorityStatus == PriorityHotkeyMonitorStatus::failed) {
+        messages.append(L10n::tr(L10nKey::statusPriorityHotkeyFailed));
+        line.emphasised = true;
     }
     line.text = messages.join(QLatin1Char(' '));
     return line;
@@ -99,16 +94,8 @@ PriorityHotkeyMonitorStatus priorityStatus(bool responseEnabled, bool anyChordRe
 
 QString refusalStatus(PriorityHotkeyMonitorStatus status, const QString& otherwise)
 {
-    switch (status) {
-    case PriorityHotkeyMonitorStatus::needsAccessibility:
-        return L10n::tr(L10nKey::statusPriorityHotkeyNeedsAccessibility);
-    case PriorityHotkeyMonitorStatus::failed:
-        return L10n::tr(L10nKey::statusPriorityHotkeyFailed);
-    case PriorityHotkeyMonitorStatus::inactive:
-    case PriorityHotkeyMonitorStatus::active:
-        break;
-    }
-    return otherwise;
+    return status == PriorityHotkeyMonitorStatus::failed ? L10n::tr(L10nKey::statusPriorityHotkeyFailed)
+                                                         : otherwise;
 }
 
 } // namespace quorvel::HotkeyRegistrationReport

@@ -24,6 +24,23 @@ QString spell(L10nKey key)
     return L10nKeys::name(key);
 }
 
+// "key: text" for each English and Chinese text matching `pattern`, of the keys whose name holds
+// `keyNamePart` (all keys when it is empty).
+QStringList textsMatching(const QRegularExpression& pattern, const QString& keyNamePart = {})
+{
+    QStringList found;
+    for (std::size_t index = 0; index < kL10nKeyCount; ++index) {
+        const auto key = L10nKey(index);
+        if (!spell(key).contains(keyNamePart))
+            continue;
+        for (const L10nTable* table : { &L10n::english(), &L10n::simplifiedChinese() }) {
+            if (const std::optional<QString>& text = table->text(key); text && text->contains(pattern))
+                found.append(spell(key) + QStringLiteral(": ") + *text);
+        }
+    }
+    return found;
+}
+
 // Keys whose text reads the same in both languages: language names, symbols, formats without
 // words, product names and the example address.
 const std::set<L10nKey> kSameInBothLanguages = {
@@ -59,7 +76,7 @@ TEST(TextTables, EveryKeyHasAnEnglishAndAChineseText)
             missing.append(QStringLiteral("zh:") + spell(key));
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " missing: " << missing.join(' ').toStdString();
-    EXPECT_EQ(kL10nKeyCount, 810u);
+    EXPECT_EQ(kL10nKeyCount, 807u);
 }
 
 TEST(TextTables, ChineseCarriesTheEnglishPlaceholdersAndDiffersUnlessLanguageNeutral)
@@ -82,15 +99,8 @@ TEST(TextTables, UserTextsNameLinuxPlacesAndTheProductNameOnly)
         QStringLiteral(
             R"(Quorvel|\bmacOS\b|\bMac(Book)?s?\b|Finder|Spotlight|Carbon|Activity Monitor|System Settings|[⌘⌃⌥])"),
         QRegularExpression::CaseInsensitiveOption);
-    for (std::size_t index = 0; index < kL10nKeyCount; ++index) {
-        const auto key = L10nKey(index);
-        for (const L10nTable* table : { &L10n::english(), &L10n::simplifiedChinese() }) {
-            if (const std::optional<QString>& text = table->text(key)) {
-                EXPECT_FALSE(text->contains(foreign))
-                    << spell(key).toStdString() << ": " << text->toStdString();
-            }
-        }
-    }
+    const QStringList found = textsMatching(foreign);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(TextTables, TheStatusItemIsCalledTheTrayAndOneWordingNamesEachPlace)
@@ -100,15 +110,24 @@ TEST(TextTables, TheStatusItemIsCalledTheTrayAndOneWordingNamesEachPlace)
     static const QRegularExpression stale(
         QStringLiteral(R"(menu[- ]?bar|top bar|菜单栏|顶栏|系统隐私设置|桌面环境隐私设置|系统设置|初始默认)"),
         QRegularExpression::CaseInsensitiveOption);
+    const QStringList found = textsMatching(stale);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// On X11 no program can take a chord another one holds: nothing said about the conflict-priority
+// setting asks for a permission or claims a takeover, in either language.
+TEST(TextTables, TheConflictPriorityTextsPromiseNoTakeover)
+{
+    static const QRegularExpression promise(
+        QStringLiteral(R"(Accessibility|Permissions|is active|辅助功能|权限|生效)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString setting = QStringLiteral("PriorityHotkey");
     for (std::size_t index = 0; index < kL10nKeyCount; ++index) {
-        const auto key = L10nKey(index);
-        for (const L10nTable* table : { &L10n::english(), &L10n::simplifiedChinese() }) {
-            if (const std::optional<QString>& text = table->text(key)) {
-                EXPECT_FALSE(text->contains(stale))
-                    << spell(key).toStdString() << ": " << text->toStdString();
-            }
-        }
+        const QString name = spell(L10nKey(index));
+        EXPECT_FALSE(name.contains(setting) && name.contains(promise)) << name.toStdString();
     }
+    const QStringList found = textsMatching(promise, setting);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(TextTables, GivenTextsAreExact)

@@ -74,7 +74,9 @@ TEST(X11HeldKeyboardChords, ACaptureCancelledOverARecordingSelectionLeavesItTheK
     ASSERT_TRUE(waitFor([] { return overlaysShowing() == 2; })) << app.status().toStdString();
     key(QStringLiteral("Escape"));
     ASSERT_TRUE(waitFor([] { return overlaysShowing() == 1; }));
-    EXPECT_TRUE(waitFor([] { return !keyboardIsFree(); }));
+    // The capture held the keyboard until now: held at the first look proves nothing. It ends
+    // held by the selection and stays so.
+    EXPECT_TRUE(waitFor([] { return holdsFor([] { return !keyboardIsFree(); }, 500); }));
     key(QStringLiteral("Escape"));
     EXPECT_TRUE(waitFor([] { return overlaysShowing() == 0; }));
 }

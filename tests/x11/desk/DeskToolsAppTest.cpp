@@ -60,6 +60,23 @@ qint64 processOfWindow(quint32 window)
     return xdotool({ QStringLiteral("getwindowpid"), QString::number(window) }).toLongLong();
 }
 
+// Gone, or ended and not yet reaped by whoever took it over from Ombril.
+bool hasEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// No window shows the file, edited or not: an edited document's window is titled
+// "notes.md — Edited", which a wait for "notes.md" alone would take for gone.
+bool noWindowShows(const QString& name)
+{
+    return windowTitled(name + QStringLiteral("( — Edited)?")) == 0;
+}
+
 // A second launch with a file, from the file's folder; the window that shows it.
 quint32 openedBySecondLaunch(OmbrilLauncher& ombril, const QString& name)
 {
@@ -90,7 +107,7 @@ TEST_F(DeskOmbril, AFileGivenToASecondLaunchOpensInTheEditorProcessAndIsEdited)
     // An editor holding unsaved text outlives Ombril on purpose; this one must not reach the next
     // test, which would find its window first.
     ::kill(static_cast<pid_t>(editor), SIGKILL);
-    EXPECT_TRUE(waitFor([&] { return windowTitled(QStringLiteral("notes.md")) == 0; }));
+    EXPECT_TRUE(waitFor([] { return noWindowShows(QStringLiteral("notes.md")); }));
 }
 
 TEST_F(DeskOmbril, AnEditorThatDiesLeavesOmbrilRunningSaysSoOnceAndANewOneServesTheNextFile)
@@ -119,6 +136,8 @@ TEST_F(DeskOmbril, AQuitWithAnEditedDocumentEndsOmbrilAtOnceAndTheQuestionKeepsT
 {
     const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
     ASSERT_NE(window, 0u);
+    const qint64 editor = processOfWindow(window);
+    ASSERT_GT(editor, 0);
     ASSERT_TRUE(activate(window));
     key(QStringLiteral("ctrl+End"));
     type(QStringLiteral("typed before quitting"));
@@ -140,11 +159,16 @@ TEST_F(DeskOmbril, AQuitWithAnEditedDocumentEndsOmbrilAtOnceAndTheQuestionKeepsT
     ASSERT_TRUE(waitFor(
         [&] { return (question = windowTitled(QStringLiteral("Save changes before closing\\?"))) != 0; }));
     EXPECT_TRUE(holdsFor([] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }, 500));
-    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("work/notes.md"))), "# Notes\n");
+    const QString notes = ombril.file(QStringLiteral("work/notes.md"));
+    EXPECT_EQ(fileContents(notes), "# Notes\n");
     ASSERT_TRUE(activate(question));
     key(QStringLiteral("Return")); // Save, the default answer
-    EXPECT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md")) == 0; }));
-    EXPECT_EQ(fileContents(ombril.file(QStringLiteral("work/notes.md"))), "# Notes\ntyped before quitting");
+    // The save lands a moment later, beside a busy disk more than a second later; the editor
+    // ends once it has, with its window.
+    const QByteArray saved = "# Notes\ntyped before quitting";
+    EXPECT_TRUE(waitFor([&] { return fileContents(notes) == saved || hasEnded(editor); }));
+    EXPECT_EQ(fileContents(notes), saved);
+    EXPECT_TRUE(waitFor([] { return noWindowShows(QStringLiteral("notes.md")); }));
 }
 
 // The process and every process it started, theirs too (the editor's browser engine helpers).
@@ -164,16 +188,6 @@ QList<qint64> processFamily(qint64 pid)
     for (qsizetype i = 0; i < family.size(); ++i)
         family += children.values(family[i]);
     return family;
-}
-
-// Gone, or ended and not yet reaped by whoever took it over from Ombril.
-bool hasEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
 }
 
 // Ombril quits at several moments after a clean document came up in the editor: its last word
@@ -258,7 +272,7 @@ TEST_F(DeskOmbril, AStoppedEditorWithUnsavedTextKeepsItAfterOmbrilEnds)
     EXPECT_TRUE(holdsFor([] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }, 1500));
     EXPECT_EQ(fileContents(ombril.file(QStringLiteral("work/notes.md"))), "# Notes\n");
     ::kill(static_cast<pid_t>(editor), SIGKILL);
-    EXPECT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md")) == 0; }));
+    EXPECT_TRUE(waitFor([] { return noWindowShows(QStringLiteral("notes.md")); }));
 }
 
 } // namespace

@@ -270,7 +270,9 @@ TEST_F(KeyboardStall, AMainThreadWorkingOnAndOnLetsTheKeyboardGoAfterTheLongerLi
     std::cout << "the keyboard was held for " << held.count() << " ms of "
               << std::chrono::duration_cast<std::chrono::milliseconds>(workEnded - began).count()
               << " ms of work\n";
-    EXPECT_LT(held, X11KeyboardWatchdog::busyLimit + std::chrono::milliseconds(250));
+    // The limit chosen, a second, written out rather than read from the watchdog: a raised
+    // limit fails here. The rest is room for the watchdog's poll and the key's way to the window.
+    EXPECT_LT(held, std::chrono::milliseconds(1250));
 }
 
 // The chord showed the panel, which waits for the focus while the service holds the keyboard
