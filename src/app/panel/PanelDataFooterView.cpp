@@ -314,15 +314,30 @@ double PanelDataFooterView::drawLoadingDotMetrics(QPainter& painter, double x) c
     return Layout::dotMetricsEndX(x, titles.size());
 }
 
+std::optional<StatsMetric> PanelDataFooterView::metricAt(QPointF point) const
+{
+    for (const FooterMetricHitRect& hit : m_hitRects) {
+        if (hit.rect.contains(point))
+            return hit.metric;
+    }
+    return std::nullopt;
+}
+
+void PanelDataFooterView::mousePressEvent(QMouseEvent* event)
+{
+    // A metric takes its press; the rest of the footer is the panel's background, which moves it.
+    if (metricAt(event->position()))
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
 void PanelDataFooterView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position();
-    for (const FooterMetricHitRect& hit : m_hitRects) {
-        if (hit.rect.contains(at)) {
-            emit metricRequested(hit.metric);
-            event->accept();
-            return;
-        }
+    if (const std::optional<StatsMetric> metric = metricAt(event->position())) {
+        emit metricRequested(*metric);
+        event->accept();
+        return;
     }
     QWidget::mouseReleaseEvent(event);
 }

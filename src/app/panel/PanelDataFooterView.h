@@ -69,6 +69,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -77,6 +78,7 @@ protected:
 
 private:
     void recomputeMetricHitRects();
+    std::optional<StatsMetric> metricAt(QPointF point) const;
     void updateMetricActionButtons();
     void metricHoverChanged(StatsMetric metric, bool isHovering);
     void trackWindow();

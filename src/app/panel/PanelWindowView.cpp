@@ -1,5 +1,7 @@
 #include "app/panel/PanelWindowView.h"
 
+#include "app/views/BackgroundDragMover.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -43,7 +45,10 @@ PanelWindowView::PanelWindowView(
     setWindowTitle(QStringLiteral("Ombril"));
     setObjectName(QStringLiteral("QuorvelPanel"));
     setFixedSize(panelSize);
-    setFocusPolicy(Qt::StrongFocus);
+    // The keys come to the window in grid mode only because it is given the focus; a click on its
+    // background takes none, so the search field keeps the caret while the panel is dragged.
+    setFocusPolicy(Qt::TabFocus);
+    BackgroundDragMover::attach(this);
     setAutoFillBackground(false);
     QPalette dark = palette();
     dark.setColor(QPalette::Window, QColor(30, 30, 34));

@@ -1,5 +1,6 @@
 #include "app/recording/RecordingConfirmPanel.h"
 
+#include "app/views/BackgroundDragMover.h"
 #include "app/views/SegmentedChoice.h"
 #include "app/views/SolidSurfaceView.h"
 #include "core/l10n/L10n.h"
@@ -89,6 +90,7 @@ RecordingConfirmPanel::RecordingConfirmPanel(SettingsModel& settings, QWidget* p
         control->setFocusPolicy(Qt::NoFocus);
     }
     setFocusPolicy(Qt::StrongFocus);
+    BackgroundDragMover::attach(this);
     adjustSize();
 }
 

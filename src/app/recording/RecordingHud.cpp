@@ -1,5 +1,6 @@
 #include "app/recording/RecordingHud.h"
 
+#include "app/views/BackgroundDragMover.h"
 #include "app/views/SolidSurfaceView.h"
 #include "core/clipboard/ByteCountText.h"
 #include "core/l10n/L10n.h"
@@ -53,6 +54,8 @@ RecordingHud::RecordingHud(std::function<QDateTime()> now, QWidget* parent)
     row->addWidget(dot);
     row->addWidget(m_label);
     row->addWidget(stop);
+    // Out of the way of what is being recorded, as it is recorded with it.
+    BackgroundDragMover::attach(this);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &RecordingHud::tick);
 }

@@ -1,5 +1,6 @@
 #include "app/translation/TranslationOverlayWindow.h"
 
+#include "app/views/BackgroundDragMover.h"
 #include "core/l10n/L10n.h"
 
 #include <QCloseEvent>
@@ -47,6 +48,7 @@ TranslationOverlayWindow::TranslationOverlayWindow(const QImage& image,
             primary ? std::optional(primary->availableGeometry()) : std::nullopt));
     setGeometry(interactiveRect(region, screenGeometries(false), screenGeometries(true)));
     buildLabels(blocks, translations);
+    BackgroundDragMover::attach(this);
 
     auto* close = new QPushButton(QStringLiteral("✕"), this);
     close->setObjectName(QStringLiteral("TranslationOverlayCloseButton"));
@@ -163,17 +165,6 @@ void TranslationOverlayWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void TranslationOverlayWindow::mousePressEvent(QMouseEvent* event)
-{
-    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void TranslationOverlayWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() & Qt::LeftButton)
-        move(event->globalPosition().toPoint() - m_dragOffset);
 }
 
 void TranslationOverlayWindow::closeEvent(QCloseEvent* event)

@@ -49,8 +49,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void buildLabels(const QList<RecognizedTextBlock>& blocks, const QStringList& translations);
@@ -58,7 +56,6 @@ private:
 
     QImage m_image;
     QList<QLabel*> m_labels;
-    QPoint m_dragOffset;
     bool m_closedReported = false;
 };
 

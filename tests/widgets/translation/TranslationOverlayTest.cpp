@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace quorvel {
@@ -58,6 +60,55 @@ TEST(TranslationOverlay, LabelsOnlyPairedNonBlankTranslationsOverTheirBlocks)
     EXPECT_EQ(label->text(), QStringLiteral("你好"));
     // Block from y 0.5 to 0.75 (bottom-left origin) is 50 to 100 px from the top, grown by 1.
     EXPECT_EQ(label->geometry(), QRect(38, 49, 204, 52));
+}
+
+// The pointer at `global`, as the window system reports it to the overlay's window.
+void pressAt(QWidget& overlay, QPoint global)
+{
+    QWindow* window = overlay.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(global));
+}
+void moveTo(QWidget& overlay, QPoint global)
+{
+    QWindow* window = overlay.windowHandle();
+    QTest::mouseMove(window, window->mapFromGlobal(global));
+}
+void releaseAt(QWidget& overlay, QPoint global)
+{
+    QWindow* window = overlay.windowHandle();
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(global));
+}
+
+TEST(TranslationOverlay, ItFollowsADragOfItsImageOnlyPastTheStartDistanceAndNotOneOnItsText)
+{
+    const QList<RecognizedTextBlock> blocks { { QStringLiteral("Hello"), 0.1, 0.5, 0.5, 0.25 } };
+    TranslationOverlayWindow overlay(
+        capture(400, 200), blocks, { QStringLiteral("Bonjour") }, QRect(100, 100, 400, 200));
+    overlay.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
+    const QPoint shownAt = overlay.pos();
+    const int slack = QApplication::startDragDistance() - 1;
+
+    // A press on the image and a jitter shorter than the start distance: a click, nothing moves.
+    const QPoint image = overlay.mapToGlobal(QPoint(350, 180));
+    pressAt(overlay, image);
+    moveTo(overlay, image + QPoint(slack, 0));
+    EXPECT_EQ(overlay.pos(), shownAt);
+    // Past it the overlay follows the pointer, and it stays where it was let go.
+    moveTo(overlay, image + QPoint(60, 40));
+    EXPECT_EQ(overlay.pos(), shownAt + QPoint(60, 40));
+    releaseAt(overlay, image + QPoint(60, 40));
+    moveTo(overlay, image + QPoint(90, 90));
+    EXPECT_EQ(overlay.pos(), shownAt + QPoint(60, 40));
+
+    // A drag over a translation selects its text instead.
+    const QLabel* label = overlay.translationLabels().constFirst();
+    const QPoint text = label->mapToGlobal(QPoint(2, label->height() / 2));
+    pressAt(overlay, text);
+    moveTo(overlay, text + QPoint(40, 0));
+    releaseAt(overlay, text + QPoint(40, 0));
+    EXPECT_EQ(overlay.pos(), shownAt + QPoint(60, 40));
+    EXPECT_TRUE(label->hasSelectedText());
 }
 
 TEST(TranslationOverlay, EscapeClosesItAndReportsOnce)

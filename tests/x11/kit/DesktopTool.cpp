@@ -58,6 +58,33 @@ void clickAt(QPoint global, int button)
         QStringLiteral("click"), QString::number(button) });
 }
 
+void dragBy(QPoint from, QPoint offset)
+{
+    QStringList arguments { QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+        QStringLiteral("mousedown"), QStringLiteral("1") };
+    constexpr int steps = 4;
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = from + offset * step / steps;
+        arguments << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());
+    }
+    xdotool(arguments << QStringLiteral("mouseup") << QStringLiteral("1"));
+}
+
+QPoint windowPosition(quint32 window)
+{
+    const ToolRun run = runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window) });
+    int x = -1;
+    int y = -1;
+    for (const QByteArray& line : run.output.split('\n')) {
+        if (line.startsWith("X="))
+            x = line.mid(2).toInt();
+        else if (line.startsWith("Y="))
+            y = line.mid(2).toInt();
+    }
+    return run.exitCode == 0 ? QPoint(x, y) : QPoint(-1, -1);
+}
+
 QList<quint32> windows(const QStringList& criteria)
 {
     // xdotool's search exits 1 when it finds nothing, and also when any window on the display,

@@ -27,6 +27,12 @@ QByteArray clipboardAs(const char* target);
 void key(const QString& sequence, int delayMs = 12);
 void type(const QString& text, int delayMs = 12);
 void clickAt(QPoint global, int button);
+// Presses the left button at `from`, moves the pointer by `offset` in a few steps, as a hand
+// does, and lets go there.
+void dragBy(QPoint from, QPoint offset);
+// Where the window's top-left corner is on the screen as the X server has it; (-1, -1) when it
+// cannot be read.
+QPoint windowPosition(quint32 window);
 
 // Mapped or not, the windows `search` finds with these criteria; none is no failure.
 QList<quint32> windows(const QStringList& criteria);
