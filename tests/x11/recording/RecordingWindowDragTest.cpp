@@ -80,7 +80,11 @@ TEST(RecordingWindowDrag, OnlyTheConfirmPanelAndTheHudFollowADragOfTheirBackgrou
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        RecordingWindows windows;
+        // Hidden after the row but never destroyed, as the application's own live as long as it
+        // does: Qt's xcb plugin keeps a bare pointer to the window that last took a press, and one
+        // destroyed while it is that window makes a later hide of any window in this process
+        // read freed memory.
+        auto& windows = *new RecordingWindows;
         QWidget* window = nullptr;
         QWidget* control = nullptr;
         switch (row.window) {
@@ -136,5 +140,8 @@ TEST(RecordingWindowDrag, OnlyTheConfirmPanelAndTheHudFollowADragOfTheirBackgrou
         EXPECT_EQ(windows.opens, row.window == Window::chip ? 1 : 0);
         // The chip hides at a press; the others stay up.
         EXPECT_EQ(window->isVisible(), row.window != Window::chip);
+        windows.confirm.hide();
+        windows.hud.hide();
+        windows.chip.hide();
     }
 }
