@@ -119,9 +119,15 @@ void TransientCaptureSnapshotMonitor::handleFlagsChanged(ModifierFlagWord rawFla
         return;
     }
     if (!m_triggerModifierHolding) {
-        if (m_awaitingFullModifierRelease || !entry)
+        if (m_awaitingFullModifierRelease) {
+            // Back to the trigger modifier alone after a changed chord: nothing arms, but its
+            // keys still run direct keys, which only the raw events bring while a menu holds the
+            // keyboard.
+            m_menuHoldsKeyboard = entry && menuHoldsKeyboard(m_input->currentTransientWindowIDs());
             return;
-        beginHolding(*entry);
+        }
+        if (entry)
+            beginHolding(*entry);
         return;
     }
     if (m_activeTriggerEntryFlags == flags)
@@ -167,7 +173,8 @@ bool TransientCaptureSnapshotMonitor::menuHoldsKeyboard(const QSet<quint32>& fro
 
 void TransientCaptureSnapshotMonitor::handleKeyPressed(quint32 keyCode)
 {
-    if (m_triggerModifierHolding && m_menuHoldsKeyboard && m_collaborators.keyWhileMenuHoldsKeyboard)
+    // Set only while one trigger modifier is down alone.
+    if (m_menuHoldsKeyboard && m_collaborators.keyWhileMenuHoldsKeyboard)
         m_collaborators.keyWhileMenuHoldsKeyboard(keyCode);
 }
 

@@ -91,7 +91,7 @@ private:
     std::optional<ModifierFlagWord> m_activeTriggerEntryFlags;
     bool m_awaitingFullModifierRelease = false;
     bool m_captureHotkeyCommitted = false;
-    bool m_menuHoldsKeyboard = false; // seen when the modifier went down
+    bool m_menuHoldsKeyboard = false; // seen when a trigger modifier came to be held alone
 };
 
 } // namespace quorvel

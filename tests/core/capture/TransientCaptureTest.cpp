@@ -310,6 +310,24 @@ TEST_F(TransientCaptureMonitorTest, KeysReachTheShellOnlyWhileAMenuHoldsTheKeybo
     EXPECT_EQ(keysReported, QList<quint32> { 39 });
 }
 
+TEST_F(TransientCaptureMonitorTest, AfterAChangedChordTheModifierAloneAgainStillBringsKeysButArmsNothing)
+{
+    input->transientWindows = { 7 };
+    input->grabbed = true;
+    monitor.handleFlagsChanged(control);
+    monitor.handleFlagsChanged(control | shift);
+    monitor.handleKeyPressed(38);
+    monitor.handleFlagsChanged(control);
+    monitor.handleKeyPressed(39);
+    EXPECT_FALSE(cache.hasArmedSnapshot()) << "the capture freezes afresh";
+    EXPECT_EQ(freezes, 1);
+    monitor.handleFlagsChanged(control | shift);
+    monitor.handleKeyPressed(40);
+    monitor.handleFlagsChanged(shift);
+    monitor.handleKeyPressed(41);
+    EXPECT_EQ(keysReported, QList<quint32> { 39 });
+}
+
 TEST_F(TransientCaptureMonitorTest, AnyMenuHoldingTheKeyboardLetsKeysThroughButOnlyTheFrontmostOnesAreFrozen)
 {
     input->grabbed = true;
