@@ -66,6 +66,10 @@ bool CaptureOverlayHintBarPanel::setItems(const QList<CaptureOverlayHintItem>& i
         QLabel* label = makeLabel(
             CaptureOverlayTexts::hintLabel(item.label), labelFont, item.isEnabled ? 0.78 : 0.35, this);
         label->setObjectName(QStringLiteral("hintLabel"));
+        // A child made while the bar shows stays hidden until shown, and the layout would size
+        // the bar without it.
+        key->show();
+        label->show();
         pair->addWidget(key);
         pair->addWidget(label);
         bar->addLayout(pair);

@@ -343,6 +343,30 @@ TEST(CaptureOverlay, TheHintBarFollowsTheShapeAndTheLanguage)
     EXPECT_EQ(translated.view().hintBar()->texts().at(4).second, QStringLiteral("延时 3 秒"));
 }
 
+// The bar is shown when O rebuilds it: its new texts must size it at once, not at the next move.
+TEST(CaptureOverlay, TheHintBarRebuiltByOKeepsItsTextsInSight)
+{
+    for (const auto& [language, code] : rendertest::languages) {
+        SCOPED_TRACE(code);
+        const rendertest::LanguageScope scope(language);
+        Overlay overlay;
+        overlay.view().pointer(PointerKind::hover, { 250, 200 });
+        const CaptureOverlayHintBarPanel* bar = overlay.view().hintBar();
+        const int before = bar->width();
+        overlay.press(Qt::Key_O, QStringLiteral("o"));
+        ASSERT_EQ(bar->texts().first().second, CaptureOverlayTexts::hintLabel(QStringLiteral("Ellipse")));
+        CaptureOverlayHintBarPanel fresh;
+        fresh.setItems(CaptureOverlayHintBar::items(overlay.view().state()));
+        EXPECT_EQ(bar->size(), fresh.sizeHint());
+        EXPECT_GT(bar->width(), before / 2);
+        for (const QLabel* label : bar->findChildren<QLabel*>()) {
+            EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
+            EXPECT_TRUE(bar->rect().contains(label->geometry())) << label->text().toStdString();
+        }
+        overlay.view().grab().save(screenshotPath(QStringLiteral("capture-overlay-after-o-") + code));
+    }
+}
+
 TEST(CaptureOverlay, TheToolbarNamesEveryButtonAndDrawsEveryIcon)
 {
     Overlay overlay;
