@@ -196,6 +196,25 @@ TEST_F(CaptureOverlayUnderMenuX11, AMenuKeepingTheKeyboardIsClosedWithEscapeSoTh
     EXPECT_EQ(copied.pixelColor(150, 100).name(), PatternWindow::stripe(250).name());
 }
 
+// Changing the chord and coming back to the trigger modifier alone arms nothing, but its capture
+// key still opens the overlay, over displays frozen then.
+TEST_F(CaptureOverlayUnderMenuX11, TheCaptureKeyWorksAfterShiftIsPressedAndReleasedUnderTheModifier)
+{
+    KeyboardGrabbingMenu menu;
+    ASSERT_TRUE(menu.open());
+    xdotool(
+        { QStringLiteral("keydown"), QStringLiteral("super"), QStringLiteral("key"), QStringLiteral("shift"),
+            QStringLiteral("key"), QStringLiteral("c"), QStringLiteral("keyup"), QStringLiteral("super") });
+    ASSERT_TRUE(waitFor(overlayShown)) << ombril.log().constData() << diagnostics().constData();
+    EXPECT_TRUE(menu.gotEscape());
+    EXPECT_TRUE(diagnostics().contains("overlay presenting, frozenCandidates=nil (live enumeration)"))
+        << diagnostics().constData();
+    ASSERT_TRUE(waitFor([] {
+        key(QStringLiteral("Escape"));
+        return !overlayShown();
+    }));
+}
+
 // The capture key opens the overlay whoever's menu holds the keyboard, and the menu closes.
 TEST_F(CaptureOverlayUnderMenuX11, TheWindowManagersRootMenuIsClosedForTheOverlay)
 {
