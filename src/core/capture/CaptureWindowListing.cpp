@@ -18,7 +18,7 @@ bool named(const QList<QString>& names, const char* name)
 std::optional<int> CaptureWindowListing::layer(const Window& window)
 {
     for (const char* element : { "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK",
-             "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_SPLASH" }) {
+             "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WM_WINDOW_TYPE_DND" }) {
         if (named(window.types, element))
             return std::nullopt;
     }

@@ -28,7 +28,7 @@ struct Window {
 
 // The layer a window's type and state stand for: 0 normal, 3 floating (kept above, utility,
 // toolbar), 8 modal dialog, 101 menus and pop-ups; nothing for desktop elements (desktop, dock,
-// notifications, splash), which are never offered.
+// notifications, splash) and drag icons, which are never offered.
 std::optional<int> layer(const Window& window);
 
 // The capturable windows front to back; a skipped window still takes up its z position. The

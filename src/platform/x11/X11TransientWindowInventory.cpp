@@ -2,9 +2,8 @@
 
 #include "core/capture/CaptureTransientWindowDetector.h"
 #include "platform/x11/X11Properties.h"
+#include "platform/x11/X11WindowOwners.h"
 #include "platform/x11/XcbReply.h"
-
-#include <xcb/res.h>
 
 #include <unistd.h>
 
@@ -35,8 +34,6 @@ X11TransientWindowInventory::X11TransientWindowInventory()
         return;
     m_connection = application->connection();
     m_root = application->root();
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(m_connection, &xcb_res_id);
-    m_resourceExtension = extension && extension->present;
     m_windowTypeAtom = application->atom("_NET_WM_WINDOW_TYPE");
     for (const char* name : ewmhWindowTypes)
         m_typeNames.insert(application->atom(name), QString::fromLatin1(name));
@@ -114,38 +111,12 @@ QList<CaptureWindowDescriptor> X11TransientWindowInventory::windows() const
         windows.append(descriptor);
         ids.append(p.window);
     }
-    const QHash<xcb_window_t, qint64> owners = ownerPIDs(ids);
+    const QHash<xcb_window_t, qint64> owners = X11WindowOwners(m_connection).processIDs(ids);
     for (CaptureWindowDescriptor& descriptor : windows) {
         if (owners.contains(descriptor.windowID))
             descriptor.ownerPID = owners.value(descriptor.windowID);
     }
     return windows;
-}
-
-QHash<xcb_window_t, qint64> X11TransientWindowInventory::ownerPIDs(const QList<xcb_window_t>& windows) const
-{
-    QHash<xcb_window_t, qint64> owners;
-    if (!m_resourceExtension)
-        return owners;
-    QList<xcb_res_query_client_ids_cookie_t> cookies;
-    for (const xcb_window_t window : windows) {
-        xcb_res_client_id_spec_t spec { window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID };
-        cookies.append(xcb_res_query_client_ids(m_connection, 1, &spec));
-    }
-    for (qsizetype index = 0; index < windows.size(); ++index) {
-        const auto reply = xcbReply(xcb_res_query_client_ids_reply, m_connection, cookies[index]);
-        if (!reply)
-            continue;
-        for (xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(reply.get());
-             it.rem; xcb_res_client_id_value_next(&it)) {
-            if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
-                && xcb_res_client_id_value_value_length(it.data) > 0) {
-                owners.insert(windows[index], qint64(xcb_res_client_id_value_value(it.data)[0]));
-                break;
-            }
-        }
-    }
-    return owners;
 }
 
 std::optional<qint64> X11TransientWindowInventory::activeWindowOwnerPID() const
@@ -156,7 +127,7 @@ std::optional<qint64> X11TransientWindowInventory::activeWindowOwnerPID() const
         = X11Properties(m_connection, m_root).cardinals(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
     if (active.isEmpty() || active.first() == XCB_WINDOW_NONE)
         return std::nullopt;
-    const QHash<xcb_window_t, qint64> owners = ownerPIDs({ active.first() });
+    const QHash<xcb_window_t, qint64> owners = X11WindowOwners(m_connection).processIDs({ active.first() });
     if (!owners.contains(active.first()))
         return std::nullopt;
     return owners.value(active.first());

@@ -35,12 +35,10 @@ public:
 private:
     // The viewable children of the root that are no managed client.
     QList<xcb_window_t> unmanagedWindows(const QList<xcb_window_t>& managed) const;
-    QHash<xcb_window_t, qint64> ownerPIDs(const QList<xcb_window_t>& windows) const;
     QStringList typeNames(const QList<quint32>& atoms) const;
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
-    bool m_resourceExtension = false;
     xcb_atom_t m_windowTypeAtom = XCB_ATOM_NONE;
     QHash<xcb_atom_t, QString> m_typeNames;
 };

@@ -2,6 +2,8 @@
 
 #include "core/capture/ScreenCoordinateConverter.h"
 #include "platform/x11/X11Properties.h"
+#include "platform/x11/X11StackingOrder.h"
+#include "platform/x11/X11WindowOwners.h"
 #include "platform/x11/XcbReply.h"
 
 #include <QCoreApplication>
@@ -84,8 +86,9 @@ QList<CaptureWindowListing::Window> X11WindowList::windows() const
     if (!m_connection)
         return {};
     const X11Properties properties(m_connection, m_root);
-    QList<quint32> stacking = properties.cardinals(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
-    std::reverse(stacking.begin(), stacking.end()); // front to back
+    const QList<xcb_window_t> stacking
+        = X11StackingOrder(m_connection, m_root)
+              .frontToBack(properties.cardinals(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW));
     std::array<xcb_atom_t, 5> atoms {};
     for (size_t i = 0; i < atoms.size(); ++i)
         atoms[i] = properties.atom(propertyNames[i]);
@@ -135,7 +138,25 @@ QList<CaptureWindowListing::Window> X11WindowList::windows() const
             window.opacity = double(read[3].first()) / double(0xFFFFFFFFu);
         listed.append(window);
     }
+    nameUnnamedProcesses(listed);
     return listed;
+}
+
+void X11WindowList::nameUnnamedProcesses(QList<CaptureWindowListing::Window>& windows) const
+{
+    // Menus seldom set _NET_WM_PID; this process's own must still be known as its own.
+    QList<xcb_window_t> unnamed;
+    for (const CaptureWindowListing::Window& window : windows) {
+        if (!window.processID && !window.frame.isEmpty())
+            unnamed.append(window.windowID);
+    }
+    if (unnamed.isEmpty())
+        return;
+    const QHash<xcb_window_t, qint64> owners = X11WindowOwners(m_connection).processIDs(unnamed);
+    for (CaptureWindowListing::Window& window : windows) {
+        if (const auto it = owners.constFind(window.windowID); !window.processID && it != owners.cend())
+            window.processID = *it;
+    }
 }
 
 QList<CaptureOverlayWindowCandidate> X11WindowList::windowCandidates() const

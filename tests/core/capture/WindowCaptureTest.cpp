@@ -75,6 +75,7 @@ TEST(CaptureWindowListing, MapsWindowTypesAndStatesToLayers)
         { window({ type + "DESKTOP" }), std::nullopt },
         { window({ type + "DOCK" }), std::nullopt },
         { window({ type + "NOTIFICATION" }), std::nullopt },
+        { window({ type + "DND" }, {}, true), std::nullopt },
     };
     for (const auto& [w, layer] : cases)
         EXPECT_EQ(CaptureWindowListing::layer(w), layer)

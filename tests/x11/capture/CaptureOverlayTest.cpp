@@ -215,6 +215,30 @@ TEST_F(CaptureOverlayUnderMenuX11, TheCaptureKeyWorksAfterShiftIsPressedAndRelea
     }));
 }
 
+// An open menu is a window like any other: frozen with the displays, highlighted under the
+// pointer once it has closed for the overlay, and captured by a click as it was.
+TEST_F(CaptureOverlayUnderMenuX11, AnOpenMenuIsOfferedHighlightedAndCapturedAsAWindow)
+{
+    KeyboardGrabbingMenu menu;
+    ASSERT_TRUE(menu.open());
+    const auto screen
+        = [] { return quorvel::X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image; };
+    ASSERT_TRUE(waitFor([&] { return screen().pixelColor(960, 540) == QColor(0xc8, 0x28, 0xa0); }));
+    ASSERT_NO_FATAL_FAILURE(openOverlay(QStringLiteral("super+c")));
+    ASSERT_TRUE(menu.gotEscape());
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("960"), QStringLiteral("560") });
+    // The highlight's edge runs along the menu's left side, across its frozen picture.
+    EXPECT_TRUE(waitFor([&] {
+        const QImage shown = screen();
+        return shown.pixelColor(901, 520) != shown.pixelColor(930, 520);
+    }));
+    xdotool({ QStringLiteral("click"), QStringLiteral("1") });
+    key(QStringLiteral("Return"));
+    const QImage copied = copiedImage();
+    ASSERT_EQ(copied.size(), QSize(120, 80));
+    EXPECT_EQ(copied.pixelColor(60, 40), QColor(0xc8, 0x28, 0xa0));
+}
+
 // The capture key opens the overlay whoever's menu holds the keyboard, and the menu closes.
 TEST_F(CaptureOverlayUnderMenuX11, TheWindowManagersRootMenuIsClosedForTheOverlay)
 {
