@@ -1,12 +1,14 @@
 #include "core/annotation/AnnotationColor.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DisplayFreezer.h"
+#include "platform/x11/X11WindowList.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/KeyboardProbe.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
 #include "x11/shell/TrayWindows.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -294,6 +296,36 @@ TEST_F(CaptureOverlayUnderMenuX11, OmbrilsOwnTrayMenuIsClosedForTheOverlay)
     EXPECT_TRUE(waitFor(keyboardIsFree)) << "the tray menu is closed";
     tray.terminate();
     tray.waitForFinished(5000);
+}
+
+// A menu of this process that names no process of its own is still known as ours: listed with
+// its place and owner, never offered.
+TEST(X11WindowListOfMenus, AnOwnMenuIsListedButNeverOffered)
+{
+    const std::unique_ptr<quorvel::X11Connection> connection = quorvel::X11Connection::open();
+    xcb_connection_t* c = connection->get();
+    const xcb_window_t menu = xcb_generate_id(c);
+    const uint32_t values[] = { 0x3060c0, 1 };
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, menu, connection->rootWindow(), 300, 200, 120, 80, 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
+        values);
+    xcb_map_window(c, menu);
+    xcb_flush(c);
+    const auto listed = [menu]() -> std::optional<quorvel::CaptureWindowListing::Window> {
+        for (const quorvel::CaptureWindowListing::Window& window : quorvel::X11WindowList().windows()) {
+            if (window.windowID == menu)
+                return window;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitFor([&] { return listed() && !listed()->frame.isEmpty(); }));
+    EXPECT_EQ(listed()->frame, QRectF(300, 200, 120, 80));
+    EXPECT_EQ(listed()->processID, QCoreApplication::applicationPid());
+    for (const quorvel::CaptureOverlayWindowCandidate& candidate :
+        quorvel::X11WindowList().windowCandidates())
+        EXPECT_NE(candidate.windowID, menu);
+    xcb_destroy_window(c, menu);
+    xcb_flush(c);
 }
 
 TEST_F(CaptureOverlayX11, ADragAndReturnCopiesTheRegionAsFrozen)
