@@ -118,6 +118,11 @@ void browse(QFileDialog* dialog, const QString& folder, const QString& screensho
     QTest::keyClicks(name, QStringLiteral("no"));
     QApplication::processEvents();
     EXPECT_FALSE(model->type(model->index(script)).isEmpty());
+    // Shown as the list, with the icons and types the dialog chose.
+    bool listed = false;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog, [&] { listed = true; });
+    dialog->setDirectory(folder);
+    EXPECT_TRUE(processEventsUntil([&] { return listed; }, 3000));
     dialog->grab().save(screenshotPath(screenshot));
     dialog->reject();
     delete dialog;
