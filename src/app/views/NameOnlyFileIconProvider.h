@@ -7,10 +7,10 @@ class QFileDialog;
 namespace quorvel {
 
 // Icons and type names for the entries of a file dialog, chosen from each name alone. Qt's own
-// provider guesses the type of a file with an unknown name from its first bytes, on the thread
-// that asks: a file whose read never returns (/proc/kmsg, a FIFO's reader waiting on its
-// writer, a stalled network mount) then freezes the dialog and the program with it. Used from
-// the dialog's file-listing thread as well as the main thread.
+// provider guesses the type of an ordinary file with an unknown name from its first bytes, on the
+// thread that asks, the main thread included: a file whose open or read never returns
+// (/proc/kmsg, a file on a stalled network mount) then freezes the dialog and the program with
+// it. Used from the dialog's file-listing thread as well as the main thread.
 class NameOnlyFileIconProvider : public QFileIconProvider {
 public:
     using QFileIconProvider::icon;
