@@ -15,6 +15,7 @@
 #include "core/clipboard/ClipboardMonitor.h"
 #include "core/expiry/ExpiryStore.h"
 #include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 #include "core/status/SystemStatsService.h"
 #include "support/FileContents.h"
@@ -99,6 +100,33 @@ TEST(AppEnvironment, CorruptBindingsFallBackToTheSeedsAndTheFirstEditKeepsTheUse
     EXPECT_TRUE(kept) << f.backups().join(' ').toStdString();
     EXPECT_GE(f.backups().size(), backupsAtStart.size());
     EXPECT_EQ(environment->bindings().bindings().size(), edited.size());
+}
+
+// The damaged bindings are only copied: the notice must not claim they are gone or replaced.
+TEST(AppEnvironment, TheNoticeOfDamagedBindingsSaysTheyWereCopiedAndStayUntilTheNextSave)
+{
+    EnvironmentFixture f;
+    const QByteArray userBytes = "[{\"id\": \"mine\"";
+    f.writeBindings(userBytes);
+    const auto environment = f.make(f.root.path());
+    ASSERT_EQ(f.backups().size(), 1);
+    const QString copy = QDir(f.root.path()).filePath(f.backups().constFirst());
+    const std::pair<ResolvedAppLanguage, QString> cases[] = {
+        { ResolvedAppLanguage::english,
+            f.bindingsFile() + u" could not be read, so it was copied aside as "_qs + copy
+                + u" and left in place until the next save."_qs },
+        { ResolvedAppLanguage::simplifiedChinese,
+            u"无法读取 "_qs + f.bindingsFile() + u"，已将其复制一份为 "_qs + copy
+                + u"，原文件保留到下次保存。"_qs },
+    };
+    for (const auto& [language, notice] : cases) {
+        L10n::setCurrent(language);
+        EXPECT_EQ(
+            environment->bindings().loadNotice().value_or(QString()).toStdString(), notice.toStdString());
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
+    EXPECT_EQ(fileContents(f.bindingsFile()), userBytes);
+    EXPECT_EQ(fileContents(copy), userBytes);
 }
 
 TEST(AppEnvironment, ADuplicateKeyEditIsRefusedWithItsMessageAndLeavesTheFileUntouched)

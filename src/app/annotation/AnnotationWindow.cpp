@@ -4,6 +4,7 @@
 #include "app/annotation/AnnotationToolbar.h"
 #include "app/views/FileDialogFolder.h"
 #include "app/views/HorizontalScrollStrip.h"
+#include "app/views/NameOnlyFileIconProvider.h"
 #include "app/views/WindowPlacement.h"
 #include "core/annotation/AnnotationColorPreference.h"
 #include "core/annotation/ScreenshotAnnotationRenderer.h"
@@ -187,6 +188,7 @@ void AnnotationWindow::copyTaken()
 void AnnotationWindow::saveAnnotatedImage()
 {
     auto* dialog = new QFileDialog(this, L10n::tr(L10nKey::annotateSaveDialogTitle));
+    NameOnlyFileIconProvider::installOn(*dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilter(QStringLiteral("PNG (*.png)"));

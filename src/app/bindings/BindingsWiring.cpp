@@ -71,7 +71,7 @@ std::optional<QString> BindingsWiring::loadNotice() const
     if (!m_store || m_loadError.isEmpty())
         return std::nullopt;
     if (const std::optional<QString>& copy = m_store->loadBackup())
-        return L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, m_store->filePath(), *copy);
+        return L10n::tr(L10nKey::dataFileCopiedAsideNoticeFormat, m_store->filePath(), *copy);
     return m_loadError;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/feedback/WarningAlert.h"
 #include "app/views/FileDialogFolder.h"
+#include "app/views/NameOnlyFileIconProvider.h"
 #include "core/capture/ScreenshotPngNormalization.h"
 #include "core/foundation/AtomicFile.h"
 #include "core/l10n/L10n.h"
@@ -22,6 +23,7 @@ ScreenshotSaver::ScreenshotSaver(Alert alert, QObject* parent)
 void ScreenshotSaver::save(const QByteArray& imageData)
 {
     auto* dialog = new QFileDialog;
+    NameOnlyFileIconProvider::installOn(*dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Save Screenshot"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -1,6 +1,7 @@
 #include "app/editor/BindAKeyFlowFileDialogs.h"
 
 #include "app/views/FileDialogFolder.h"
+#include "app/views/NameOnlyFileIconProvider.h"
 #include "app/views/ProductAppearance.h"
 #include "core/l10n/L10n.h"
 #include "core/panel/AppCatalog.h"
@@ -33,6 +34,7 @@ QString filterText(const char* mimeTypeName, QStringList patterns)
 QFileDialog* makeDialog(QWidget* window, QFileDialog::FileMode mode)
 {
     auto* dialog = new QFileDialog(window);
+    NameOnlyFileIconProvider::installOn(*dialog);
     dialog->setObjectName(QStringLiteral("BindAKeyFlowFileDialog"));
     ProductAppearance::applyDark(dialog);
     dialog->setOption(QFileDialog::DontUseNativeDialog);

@@ -1,6 +1,7 @@
 #include "app/markdown/MarkdownPrompts.h"
 
 #include "app/views/FileDialogFolder.h"
+#include "app/views/NameOnlyFileIconProvider.h"
 #include "core/l10n/L10n.h"
 
 #include <QDir>
@@ -33,6 +34,15 @@ MarkdownPrompts::Decision askSaveDiscard(
                                           : MarkdownPrompts::Decision::cancel;
 }
 
+// The one file the user chose, or nothing. Built by hand rather than by Qt's static choosers,
+// whose dialog lists its folder before an icon provider can be set.
+QString chosenPath(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
 
 MarkdownPrompts MarkdownPrompts::dialogs()
@@ -40,16 +50,22 @@ MarkdownPrompts MarkdownPrompts::dialogs()
     MarkdownPrompts prompts;
     using FileDialogFolder::Kind;
     prompts.chooseOpenPath = [](QWidget* parent, const QString& title) {
-        const QString path
-            = QFileDialog::getOpenFileName(parent, title, FileDialogFolder::start(Kind::documents),
-                L10n::tr(L10nKey::mdFileFilterMarkdown) + QStringLiteral(";;")
-                    + L10n::tr(L10nKey::mdFileFilterAll));
+        QFileDialog dialog(parent, title);
+        NameOnlyFileIconProvider::installOn(dialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(L10n::tr(L10nKey::mdFileFilterMarkdown) + QStringLiteral(";;")
+            + L10n::tr(L10nKey::mdFileFilterAll));
+        dialog.setDirectory(FileDialogFolder::start(Kind::documents));
+        const QString path = chosenPath(dialog);
         FileDialogFolder::remember(Kind::documents, path);
         return path;
     };
     prompts.chooseSavePath = [](QWidget* parent, const QString& suggestedName) {
-        const QString path = QFileDialog::getSaveFileName(
-            parent, QString(), QDir(FileDialogFolder::start(Kind::documents)).filePath(suggestedName));
+        QFileDialog dialog(parent);
+        NameOnlyFileIconProvider::installOn(dialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(QDir(FileDialogFolder::start(Kind::documents)).filePath(suggestedName));
+        const QString path = chosenPath(dialog);
         FileDialogFolder::remember(Kind::documents, path);
         return path;
     };

@@ -73,8 +73,11 @@ PanelStatusBar::PanelStatusBar(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(toolbarSpacing);
     layout->addWidget(m_status, 1);
-    for (PanelToolbarButton* button : buttons())
+    for (PanelToolbarButton* button : buttons()) {
         layout->addWidget(button, 0, Qt::AlignVCenter);
+        connect(button, &PanelToolbarButton::hoverChanged, this, &PanelStatusBar::toolbarHoverChanged);
+        connect(button, &PanelToolbarButton::interactionBegan, this, &PanelStatusBar::clearToolbarHoverState);
+    }
 
     connect(m_calculator, &QAbstractButton::clicked, this, &PanelStatusBar::openCalculatorFromStatus);
     connect(m_expiryButton, &QAbstractButton::clicked, this, &PanelStatusBar::openExpiryFromStatus);
@@ -193,14 +196,8 @@ void PanelStatusBar::refreshToolbarToolTips()
         L10n::tr(L10nKey::panelMoreMenu),
     };
     const QList<PanelToolbarButton*> all = buttons();
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        PanelToolbarButton* button = all[i];
-        button->setHoverTitle(titles[i]);
-        connect(button, &PanelToolbarButton::hoverChanged, this,
-            [this](
-                PanelToolbarButton* hovered, bool isHovering) { toolbarHoverChanged(hovered, isHovering); });
-        connect(button, &PanelToolbarButton::interactionBegan, this, [this] { clearToolbarHoverState(); });
-    }
+    for (qsizetype i = 0; i < all.size(); ++i)
+        all[i]->setHoverTitle(titles[i]);
 }
 
 void PanelStatusBar::setHoverTipHost(QWidget* host)

@@ -3,6 +3,7 @@
 #include "app/bindings/BindingsWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/views/FileDialogFolder.h"
+#include "app/views/NameOnlyFileIconProvider.h"
 #include "core/bindings/BindingDocumentCodec.h"
 #include "core/editor/ImportReviewText.h"
 #include "core/foundation/DataFile.h"
@@ -32,6 +33,7 @@ void BindingsTransfer::exportBindings(QWidget* over)
     if (m_dialog)
         m_dialog->close();
     m_dialog = new QFileDialog(over, L10n::tr(L10nKey::exportConfigTitle));
+    NameOnlyFileIconProvider::installOn(*m_dialog);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog->setAcceptMode(QFileDialog::AcceptSave);
     FileDialogFolder::place(*m_dialog, FileDialogFolder::Kind::documents);
@@ -64,6 +66,7 @@ void BindingsTransfer::importBindings(QWidget* over)
     if (m_dialog)
         m_dialog->close();
     m_dialog = new QFileDialog(over, L10n::tr(L10nKey::importConfigTitle));
+    NameOnlyFileIconProvider::installOn(*m_dialog);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     FileDialogFolder::place(*m_dialog, FileDialogFolder::Kind::documents);
     m_dialog->setFileMode(QFileDialog::ExistingFile);

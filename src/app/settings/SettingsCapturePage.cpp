@@ -4,6 +4,7 @@
 #include "app/settings/SettingsRows.h"
 #include "app/views/DeliberatePopUp.h"
 #include "app/views/FileDialogFolder.h"
+#include "app/views/NameOnlyFileIconProvider.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 
@@ -128,6 +129,7 @@ void SettingsCapturePage::saveFolderChosen(int index)
     if (m_folderChooser)
         m_folderChooser->close();
     m_folderChooser = new QFileDialog(window(), L10n::tr(L10nKey::settingsRecordingSaveDirChoose));
+    NameOnlyFileIconProvider::installOn(*m_folderChooser);
     m_folderChooser->setAttribute(Qt::WA_DeleteOnClose);
     m_folderChooser->setFileMode(QFileDialog::Directory);
     m_folderChooser->setOption(QFileDialog::ShowDirsOnly);

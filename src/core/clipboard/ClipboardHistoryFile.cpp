@@ -30,7 +30,7 @@ ClipboardHistoryFile::Loaded ClipboardHistoryFile::load(
     // Until a save replaces the file, every start finds the same bytes: one copy of them is enough.
     if (const std::optional<QString> copy
         = StampedCopy::identicalCopy(folder.historyDirectory(), prefix, read.bytes))
-        return { {}, false, true, L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, path, *copy) };
+        return { {}, false, true, L10n::tr(L10nKey::dataFileCopiedAsideNoticeFormat, path, *copy) };
     const StampedCopy::Outcome copy = StampedCopy::write(folder.historyDirectory(), prefix, now, read.bytes);
     if (!copy.path) {
         SystemLog::write(SystemLog::clipboardHistorySaveFailed,
@@ -39,7 +39,7 @@ ClipboardHistoryFile::Loaded ClipboardHistoryFile::load(
                 .arg(path, copy.error));
         return { {}, false, false, L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, path, copy.error) };
     }
-    return { {}, false, true, L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, path, *copy.path) };
+    return { {}, false, true, L10n::tr(L10nKey::dataFileCopiedAsideNoticeFormat, path, *copy.path) };
 }
 
 QSet<QString> ClipboardHistoryFile::assetNamesInSetAsideFiles(const ClipboardHistoryFolder& folder)

@@ -99,7 +99,7 @@ QList<TrackedExpiry> ExpiryStore::load() const
     }
     QString error;
     if (const std::optional<QString> copy = setAside(*read.bytes, &error))
-        m_unreadableNotice = L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, m_filePath, *copy);
+        m_unreadableNotice = L10n::tr(L10nKey::dataFileCopiedAsideNoticeFormat, m_filePath, *copy);
     else
         m_unreadableNotice = L10n::tr(L10nKey::expiryListUnreadableBodyFormat, m_filePath, error);
     return {};

@@ -740,13 +740,16 @@ namespace quorvel {
     KEY(dataFileReasonInputOutput) \
     KEY(dataFileReasonOtherFormat) \
     KEY(dataFileUnreadableNoticeFormat) \
-    KEY(dataFileSetAsideNoticeFormat) \
+    KEY(dataFileMovedAsideNoticeFormat) \
+    KEY(dataFileCopiedAsideNoticeFormat) \
     KEY(annotationLibraryIndexUnreadableFormat) \
     KEY(dataFileNotSetAsideFormat) \
     KEY(annotationLibraryIndexDamagedNoticeFormat) \
     KEY(annotationLibraryIndexNothingReadNoticeFormat) \
-    KEY(dataFilesSetAsideSummaryFormat) \
-    KEY(dataFilesSetAsideAndCopiedLaterSummaryFormat) \
+    KEY(dataFilesDamagedSummaryFormat) \
+    KEY(dataFilesMovedAsideFormat) \
+    KEY(dataFilesCopiedAsideFormat) \
+    KEY(dataFilesCopiedBeforeNextSaveFormat) \
     KEY(startFailedTitle) \
     KEY(startFolderNotPrivateFormat) \
     KEY(startNotAnswering) \

@@ -39,7 +39,8 @@ constexpr Rule rules[] = {
     { L10nKey::dataFileTooLargeFormat, Shape::names },
     { L10nKey::dataFileForeignLinkFormat, Shape::names },
     { L10nKey::dataFileUnreadableNoticeFormat, Shape::names },
-    { L10nKey::dataFileSetAsideNoticeFormat, Shape::names },
+    { L10nKey::dataFileMovedAsideNoticeFormat, Shape::names },
+    { L10nKey::dataFileCopiedAsideNoticeFormat, Shape::names },
     { L10nKey::dataFileNotSetAsideFormat, Shape::names },
     { L10nKey::annotationLibraryIndexUnreadableFormat, Shape::names },
     { L10nKey::annotationLibraryIndexDamagedNoticeFormat, Shape::names },
@@ -183,9 +184,10 @@ QString shortened(const QString& line)
     return line;
 }
 
-// What a start notice tells became of an unreadable file: it was set aside, or it is copied aside
-// before it is next written. Either way its data is safe, so one sentence may count the files.
-enum class KeptAside { already, beforeNextSave };
+// What a start notice tells became of an unreadable file: it was moved aside, it was copied aside
+// and stays until the next save replaces it, or it is copied aside before it is next written.
+// Either way its data is safe, so one sentence may count the files.
+enum class KeptAside { moved, copied, beforeNextSave };
 
 struct KeptAsideNotice {
     L10nKey key;
@@ -193,7 +195,8 @@ struct KeptAsideNotice {
 };
 
 constexpr KeptAsideNotice keptAsideNotices[] = {
-    { L10nKey::dataFileSetAsideNoticeFormat, KeptAside::already },
+    { L10nKey::dataFileMovedAsideNoticeFormat, KeptAside::moved },
+    { L10nKey::dataFileCopiedAsideNoticeFormat, KeptAside::copied },
     { L10nKey::annotationLibraryIndexDamagedNoticeFormat, KeptAside::beforeNextSave },
     { L10nKey::annotationLibraryIndexNothingReadNoticeFormat, KeptAside::beforeNextSave },
 };
@@ -248,9 +251,9 @@ bool SaveFailureText::namesDamagedFiles(const QString& receipt)
 {
     const QString first = receipt.section(u'\n', 0, 0);
     for (const ResolvedAppLanguage language : { L10n::current(), ResolvedAppLanguage::english }) {
-        for (const L10nKey key :
-            { L10nKey::dataFilesSetAsideSummaryFormat, L10nKey::dataFilesSetAsideAndCopiedLaterSummaryFormat,
-                L10nKey::dataFileSetAsideNoticeFormat }) {
+        for (const L10nKey key : { L10nKey::dataFilesMovedAsideFormat, L10nKey::dataFilesCopiedAsideFormat,
+                 L10nKey::dataFilesCopiedBeforeNextSaveFormat, L10nKey::dataFileMovedAsideNoticeFormat,
+                 L10nKey::dataFileCopiedAsideNoticeFormat }) {
             if (fillings(L10n::string(key, language), first))
                 return true;
         }
@@ -260,22 +263,27 @@ bool SaveFailureText::namesDamagedFiles(const QString& receipt)
 
 QString SaveFailureText::startReceipt(const QStringList& notices)
 {
-    QStringList setAside;
-    QStringList copiedLater;
+    QStringList kept[3];
     QStringList others;
     for (const QString& notice : notices) {
         if (const std::optional<FileKeptAside> file = fileKeptAside(notice))
-            (file->kept == KeptAside::already ? setAside : copiedLater).append(file->name);
+            kept[int(file->kept)].append(file->name);
         else
             others.append(notice);
     }
-    const int count = int(setAside.size() + copiedLater.size());
-    if (count < 2 || setAside.isEmpty())
+    const QStringList& copiedLater = kept[int(KeptAside::beforeNextSave)];
+    const int count = int(notices.size() - others.size());
+    if (count < 2 || count == copiedLater.size())
         return forReceipt(notices.join(u'\n'));
-    const QString names = setAside.join(QStringLiteral(", "));
-    others.prepend(copiedLater.isEmpty() ? L10n::tr(L10nKey::dataFilesSetAsideSummaryFormat, count, names)
-                                         : L10n::tr(L10nKey::dataFilesSetAsideAndCopiedLaterSummaryFormat,
-                                             count, names, copiedLater.join(QStringLiteral(", "))));
+    // One sentence per fate, each naming its files, after the count.
+    constexpr L10nKey fates[] = { L10nKey::dataFilesMovedAsideFormat, L10nKey::dataFilesCopiedAsideFormat,
+        L10nKey::dataFilesCopiedBeforeNextSaveFormat };
+    QString summary = L10n::tr(L10nKey::dataFilesDamagedSummaryFormat, count);
+    for (int fate = 0; fate < 3; ++fate) {
+        if (!kept[fate].isEmpty())
+            summary = L10n::tr(fates[fate], summary, kept[fate].join(QStringLiteral(", ")));
+    }
+    others.prepend(summary);
     return forReceipt(others.join(u'\n'));
 }
 

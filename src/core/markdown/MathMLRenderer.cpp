@@ -37,8 +37,12 @@ std::optional<QString> MathMLRenderer::render(const QString& source, bool displa
 
 QString MathMLRenderer::stylesheet()
 {
+    // A display formula's glyphs reach past its layout box, limits most (the upper limit of a sum
+    // by a third of the formula's em, the lower one of a limit by nearly half). The block scrolls
+    // sideways, which makes it clip and scroll up and down as well: the padding gives those glyphs
+    // room inside it, so only a formula wider than the page gets a scroll bar.
     return QStringLiteral("math.math-formula{font-size:1.05em}\n"
-                          ".math-block{margin:12px 0;overflow-x:auto;text-align:center}\n"
+                          ".math-block{margin:12px 0;padding:0.6em 0;overflow-x:auto;text-align:center}\n"
                           ".math-block math.math-formula{font-size:1.15em}");
 }
 

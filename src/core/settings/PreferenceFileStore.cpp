@@ -66,7 +66,7 @@ void PreferenceFileStore::load()
         m_path, m_clock(), CorruptPreferencesFile::Original::remove, largestFileBytes);
     if (kept) {
         m_loadedBytesKept = true;
-        m_loadNotice = L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, m_path, *kept);
+        m_loadNotice = L10n::tr(L10nKey::dataFileMovedAsideNoticeFormat, m_path, *kept);
         SystemLog::write(setAsideLog, QStringLiteral("%1 (%2) was moved to %3").arg(m_path, problem, *kept));
         return;
     }

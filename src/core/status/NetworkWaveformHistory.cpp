@@ -22,6 +22,10 @@ double nextValue(const QList<double>& pending, const QList<double>& history)
 void NetworkWaveformHistory::intake(double downFraction, double upFraction, bool reduceMotion, double now)
 {
     if (reduceMotion) {
+        // Samples still waiting from a glide cut short are older than this one: they take their
+        // slot first, so the graph never shows an older sample to the right of a newer one.
+        if (!m_pendingDown.isEmpty())
+            advanceNextScrollSlot();
         commitSlot(downFraction, upFraction);
         m_phase = 0;
         m_anchor = now;

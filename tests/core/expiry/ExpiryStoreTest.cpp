@@ -122,6 +122,30 @@ TEST_F(ExpiryStoreTest, ASetAsideFileIsNamedWithItsCopy)
     EXPECT_FALSE(store.unreadableNotice());
 }
 
+// The damaged list is only copied: the notice must not claim it is gone or already replaced.
+TEST_F(ExpiryStoreTest, TheNoticeSaysTheDamagedFileWasCopiedAndStaysUntilTheNextSave)
+{
+    const QByteArray damaged = "[{\"name\": \"Passp";
+    const QString copy = path(u"expiries-corrupt-1700000000.json"_qs);
+    const std::pair<ResolvedAppLanguage, QString> cases[] = {
+        { ResolvedAppLanguage::english,
+            path(u"expiries.json"_qs) + u" could not be read, so it was copied aside as "_qs + copy
+                + u" and left in place until the next save."_qs },
+        { ResolvedAppLanguage::simplifiedChinese,
+            u"无法读取 "_qs + path(u"expiries.json"_qs) + u"，已将其复制一份为 "_qs + copy
+                + u"，原文件保留到下次保存。"_qs },
+    };
+    for (const auto& [language, notice] : cases) {
+        L10n::setCurrent(language);
+        writeRaw(damaged);
+        EXPECT_TRUE(store.load().isEmpty());
+        EXPECT_EQ(store.unreadableNotice().value_or(QString()).toStdString(), notice.toStdString());
+        EXPECT_EQ(contents(u"expiries.json"_qs), damaged);
+        EXPECT_EQ(contents(u"expiries-corrupt-1700000000.json"_qs), damaged);
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}
+
 TEST(ExpiryStoreInMemory, KeepsItsItemsWithoutAFile)
 {
     const ExpiryStore store { QString() };

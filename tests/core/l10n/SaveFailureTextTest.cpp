@@ -39,9 +39,9 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
             u"Not saved: Could not create the folder /home/me/.local/share/Quorvel/annotation-library/."_qs,
             u"Not saved: Could not create the folder annotation-library."_qs },
         { english,
-            history + u" could not be read, so it was set aside as "_qs + history
-                + u".damaged-1 and a fresh one was started."_qs,
-            u"clipboa…story.json could not be read, so it was set aside as clipboa….damaged-1 and a fresh one was started."_qs },
+            history + u" could not be read, so it was copied aside as "_qs + history
+                + u".damaged-1 and left in place until the next save."_qs,
+            u"clipboa…story.json could not be read, so it was copied aside as clipboa….damaged-1 and left in place until the next save."_qs },
         // A reason that is itself a data-file text, and a reason with a slash that is no path.
         { english,
             history + u" could not be read (Could not read "_qs + history
@@ -73,14 +73,15 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
     }
 }
 
-// The start's receipt counts the damaged files it names, and says of each what became of it: most
-// were set aside at once, the annotation library's index is copied aside only before its next
-// save. An index is named with its folder, so that the user can find it.
+// The start's receipt counts the damaged files it names, and says of each what became of it: the
+// preferences were moved aside, most others copied aside and left in place until the next save,
+// the annotation library's index is copied aside only before its next save. An index is named with its
+// folder, so that the user can find it.
 TEST_F(SaveFailureTextTest, TheStartReceiptSaysWhatBecameOfEachDamagedFile)
 {
     const QString data = u"/home/me/.local/share/Quorvel/"_qs;
-    // The notices in the current language: b and h were set aside, i is the damaged index, o is
-    // no data file's notice.
+    // The notices in the current language: b and h were copied aside, p was moved aside, i is the
+    // damaged index, o is no data file's notice.
     const auto notice = [&](char file) {
         if (file == 'i') {
             return L10n::tr(L10nKey::annotationLibraryIndexDamagedNoticeFormat,
@@ -88,8 +89,13 @@ TEST_F(SaveFailureTextTest, TheStartReceiptSaysWhatBecameOfEachDamagedFile)
         }
         if (file == 'o')
             return u"Something else happened."_qs;
+        if (file == 'p') {
+            return L10n::tr(L10nKey::dataFileMovedAsideNoticeFormat, data + u"preferences.json"_qs,
+                data + u"preferences-corrupt-1.json"_qs);
+        }
         const QString name = file == 'b' ? u"bindings.json"_qs : u"clipboard-history.json"_qs;
-        return L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, data + name, data + name + u".damaged-1"_qs);
+        return L10n::tr(
+            L10nKey::dataFileCopiedAsideNoticeFormat, data + name, data + name + u".damaged-1"_qs);
     };
     struct Case {
         ResolvedAppLanguage language;
@@ -100,22 +106,31 @@ TEST_F(SaveFailureTextTest, TheStartReceiptSaysWhatBecameOfEachDamagedFile)
     const auto chinese = ResolvedAppLanguage::simplifiedChinese;
     const Case cases[] = {
         { english, "bh",
-            u"2 data files could not be read and were set aside: bindings.json, clipboard-history.json."_qs },
+            u"2 data files could not be fully read. Copied aside and left in place until the next save: "
+            u"bindings.json, clipboard-history.json."_qs },
         { english, "biho",
-            u"3 data files could not be fully read. Set aside: bindings.json, clipboard-history.json. Will be "
-            u"copied aside before its next save: annotation-library/index.json.\nSomething else happened."_qs },
+            u"3 data files could not be fully read. Copied aside and left in place until the next save: "
+            u"bindings.json, clipboard-history.json. Will be copied aside before its next save: "
+            u"annotation-library/index.json.\nSomething else happened."_qs },
         { english, "ib",
-            u"2 data files could not be fully read. Set aside: bindings.json. Will be copied aside before its "
-            u"next save: annotation-library/index.json."_qs },
+            u"2 data files could not be fully read. Copied aside and left in place until the next save: "
+            u"bindings.json. Will be copied aside before its next save: annotation-library/index.json."_qs },
+        { english, "bp",
+            u"2 data files could not be fully read. Moved aside: preferences.json. Copied aside and left in "
+            u"place until the next save: bindings.json."_qs },
         { english, "i",
             u"Part of annotation-library/index.json could not be read; a copy of it will be kept. An index "
             u"element is not an object."_qs },
-        { chinese, "bh", u"2 个数据文件无法读取，已另存：bindings.json, clipboard-history.json。"_qs },
+        { chinese, "bh",
+            u"2 个数据文件无法完整读取。已复制一份，原文件保留到下次保存：bindings.json, clipboard-history.json。"_qs },
         { chinese, "biho",
-            u"3 个数据文件无法完整读取。已另存：bindings.json, clipboard-history.json。下次保存前会先另存一份："
-            u"annotation-library/index.json。\nSomething else happened."_qs },
+            u"3 个数据文件无法完整读取。已复制一份，原文件保留到下次保存：bindings.json, clipboard-history.json。"
+            u"下次保存前会先另存一份：annotation-library/index.json。\nSomething else happened."_qs },
         { chinese, "ib",
-            u"2 个数据文件无法完整读取。已另存：bindings.json。下次保存前会先另存一份：annotation-library/index.json。"_qs },
+            u"2 个数据文件无法完整读取。已复制一份，原文件保留到下次保存：bindings.json。下次保存前会先另存一份："
+            u"annotation-library/index.json。"_qs },
+        { chinese, "bp",
+            u"2 个数据文件无法完整读取。已移到一旁：preferences.json。已复制一份，原文件保留到下次保存：bindings.json。"_qs },
         { chinese, "i",
             u"无法读取 annotation-library/index.json 中的部分条目，下次保存前会先将该文件另存一份。An index element "
             u"is not an object."_qs },

@@ -262,6 +262,6 @@ TEST(MathMLRenderer, StylesheetStylesBothClasses)
 {
     EXPECT_EQ(MathMLRenderer::stylesheet(),
         QStringLiteral("math.math-formula{font-size:1.05em}\n"
-                       ".math-block{margin:12px 0;overflow-x:auto;text-align:center}\n"
+                       ".math-block{margin:12px 0;padding:0.6em 0;overflow-x:auto;text-align:center}\n"
                        ".math-block math.math-formula{font-size:1.15em}"));
 }

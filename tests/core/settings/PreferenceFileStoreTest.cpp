@@ -1,6 +1,7 @@
 #include "core/settings/PreferenceFileStore.h"
 
 #include "core/foundation/SystemLog.h"
+#include "core/l10n/L10n.h"
 #include "support/PreferenceWrites.h"
 #include "support/SmallDisk.h"
 #include "support/UnusualFiles.h"
@@ -144,6 +145,29 @@ TEST_F(PreferenceFileStoreTest, UnreadableFilesAreSetAsideAndReadAsEmpty)
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->contains(path()) && notice->contains("preferences-corrupt-"))
         << notice->toStdString();
+}
+
+// Unlike the other data files, damaged preferences are moved away: the notice says so.
+TEST_F(PreferenceFileStoreTest, TheNoticeSaysTheDamagedFileWasMovedAway)
+{
+    const QString copy
+        = QFileInfo(path()).absolutePath() + u"/preferences-corrupt-2025-01-31T08-05-09Z.json"_qs;
+    const std::pair<ResolvedAppLanguage, QString> cases[] = {
+        { ResolvedAppLanguage::english,
+            path() + u" could not be read, so it was moved aside as "_qs + copy
+                + u" and a fresh one was started."_qs },
+        { ResolvedAppLanguage::simplifiedChinese,
+            u"无法读取 "_qs + path() + u"，已将其移到一旁，改名为 "_qs + copy + u"，并新建了一个。"_qs },
+    };
+    for (const auto& [language, notice] : cases) {
+        L10n::setCurrent(language);
+        QFile::remove(copy);
+        writeFile("{\"QuorvelAppLanguage\": ");
+        EXPECT_EQ(openStore()->loadNotice().value_or(QString()).toStdString(), notice.toStdString());
+        EXPECT_FALSE(QFile::exists(path()));
+        EXPECT_TRUE(QFile::exists(copy)) << setAsideFiles().join(u' ').toStdString();
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
 TEST_F(PreferenceFileStoreTest, AFileWithAValueOfTheWrongKindIsCopiedBeforeItIsOverwritten)

@@ -106,6 +106,22 @@ TEST(NetworkWaveformHistory, OneSlotIsCommittedPerElapsedSecondFromTheLatestSamp
     EXPECT_DOUBLE_EQ(history.scrollPhase(), 0.25);
 }
 
+TEST(NetworkWaveformHistory, SamplesKeepTheirTimeOrderThroughEverySwitchOfReducedMotion)
+{
+    NetworkWaveformHistory history;
+    history.intake(0.1, 0.6, false, 0);
+    EXPECT_EQ(history.tick(0.5, false), 0); // half-way through the glide
+    history.intake(0.2, 0.7, true, 1); // reduced motion switches on
+    history.intake(0.3, 0.8, true, 2);
+    EXPECT_EQ(history.downHistory(), (QList<double> { 0.1, 0.2, 0.3 }));
+    EXPECT_TRUE(history.pendingDownFractions().isEmpty());
+
+    // Motion returns: a second later the graph glides on with an empty slot, nothing older.
+    EXPECT_EQ(history.tick(3, false), 1);
+    EXPECT_EQ(history.downHistory(), (QList<double> { 0.1, 0.2, 0.3, 0 }));
+    EXPECT_EQ(history.upHistory(), (QList<double> { 0.6, 0.7, 0.8, 0 }));
+}
+
 TEST(NetworkWaveformHistory, AFullGraphRepeatsItsLastSlotAndNeverGrows)
 {
     NetworkWaveformHistory history;

@@ -276,7 +276,7 @@ TEST(FloatingBadge, ASaveFailureReceiptAtItsLongestKeepsItsReasonAndFileName)
             { L10n::tr(L10nKey::preferencesNotSavedFormat, written), longestReason },
             { L10n::tr(L10nKey::recordingStoppedUnexpectedlyFormat, written), longestReason.mid(1) },
             { L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, path, longestReason), longestReason },
-            { L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, path, path + u".damaged-20261215-192830"_qs),
+            { L10n::tr(L10nKey::dataFileCopiedAsideNoticeFormat, path, path + u".damaged-20261215-192830"_qs),
                 QString() },
         };
         // The failure of a recording comes with the warning mark, as the router shows it.
@@ -389,13 +389,13 @@ TEST(FloatingBadge, TheStartReceiptNamesEveryDamagedFileWhole)
     };
     for (const auto& [language, languageName] : rendertest::languages) {
         rendertest::LanguageScope scope(language);
-        const auto setAside = [&](const QString& folder, const QString& name, const QString& copy) {
-            return File { name,
-                L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, folder + name, folder + copy) };
+        const auto setAside = [&](const QString& folder, const QString& name, const QString& copy,
+                                  L10nKey key = L10nKey::dataFileCopiedAsideNoticeFormat) {
+            return File { name, L10n::tr(key, folder + name, folder + copy) };
         };
         // In the order the start reads them.
-        const File preferences
-            = setAside(config, u"preferences.json"_qs, u"preferences-corrupt-2026-12-16T05-18-53Z.json"_qs);
+        const File preferences = setAside(config, u"preferences.json"_qs,
+            u"preferences-corrupt-2026-12-16T05-18-53Z.json"_qs, L10nKey::dataFileMovedAsideNoticeFormat);
         const File history = setAside(
             data, u"clipboard-history.json"_qs, u"clipboard-history-corrupt-2026-12-16T05-18-53Z.json"_qs);
         const File index { u"annotation-library/index.json"_qs,
@@ -431,7 +431,8 @@ TEST(FloatingBadge, TheStartReceiptNamesEveryDamagedFileWhole)
         }
         if (language == ResolvedAppLanguage::english) {
             EXPECT_EQ(SaveFailureText::startReceipt({ bindings.notice, expiries.notice }),
-                u"2 data files could not be read and were set aside: bindings.json, expiries.json."_qs);
+                u"2 data files could not be fully read. Copied aside and left in place until the next save: "
+                u"bindings.json, expiries.json."_qs);
         }
     }
 }

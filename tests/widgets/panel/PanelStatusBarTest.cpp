@@ -218,3 +218,24 @@ TEST(PanelStatusBar, ALanguageChangeRenamesEveryButton)
     EXPECT_EQ(bar.statusSettingsButton()->toolTip(), QStringLiteral("菜单"));
     EXPECT_EQ(bar.desktopIconsButton()->accessibleDescription(), QStringLiteral("隐藏桌面文件"));
 }
+
+TEST(PanelStatusBar, EachButtonStaysConnectedOnceThroughEveryRefresh)
+{
+    // receivers() is protected; a pointer to it taken through a derived class calls it on any
+    // object.
+    struct Receivers : QObject {
+        using QObject::receivers;
+    };
+    const auto receivers = &Receivers::receivers;
+    PanelStatusBar bar;
+    for (int i = 0; i < 3; ++i) {
+        bar.refreshLocalizedChrome();
+        bar.setExpiryAttentionSummary({ i, 0 });
+    }
+    for (PanelToolbarButton* button : { bar.calculatorButton(), bar.expiryButton(), bar.keepAwakeButton(),
+             bar.desktopIconsButton(), bar.statusSettingsButton() }) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ((button->*receivers)(SIGNAL(hoverChanged(PanelToolbarButton*, bool))), 1);
+        EXPECT_EQ((button->*receivers)(SIGNAL(interactionBegan())), 1);
+    }
+}

@@ -401,7 +401,7 @@ TEST_F(PanelWindowControllerTest, ASaveFailureInTheStatusLineShowsItsReasonAndTh
                   L10n::tr(L10nKey::dataFileReplaceFailedFormat, folder + u"preferences.json"_qs,
                       DataFileTranslation::reason(EACCES))),
                 DataFileTranslation::reason(EACCES) },
-            { L10n::tr(L10nKey::dataFileSetAsideNoticeFormat, folder + u"expiries.json"_qs,
+            { L10n::tr(L10nKey::dataFileCopiedAsideNoticeFormat, folder + u"expiries.json"_qs,
                   folder + u"expiries-corrupt-1765897200.json"_qs),
                 u"expiries.json"_qs },
         };

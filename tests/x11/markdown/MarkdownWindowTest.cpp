@@ -579,6 +579,43 @@ TEST_F(MarkdownWindowTest, RendersInBothLanguagesWithThePreviewPainted)
     L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
+// Display formulas with limits above and below: a scroll bar or a cut limit would show here.
+TEST_F(MarkdownWindowTest, DisplayFormulasWithLimitsShowWholeWithoutAScrollBar)
+{
+    loadAndWait(QStringLiteral("# Limits\n\n$$\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}$$\n\n"
+                               "$$\\lim_{x \\to 0} \\frac{\\sin x}{x} = 1$$\n\n"
+                               "$$\\int_{0}^{1} x^2 \\, dx = \\frac{1}{3}$$\n\nAfter the formulas.\n"));
+    // Per block: how far its content scrolls past its box, and how far the text of any part of the
+    // formula (its glyphs' ascent and descent) lies outside the box, where the block cuts it; a
+    // limit above the box is cut without any scrolling to reach it.
+    const QVariantList blocks = evaluated(*window, QStringLiteral(R"(
+        Array.from(document.querySelectorAll('.math-block')).map(block => {
+          const box = block.getBoundingClientRect();
+          let outside = 0;
+          const texts = document.createTreeWalker(block, NodeFilter.SHOW_TEXT);
+          while (texts.nextNode()) {
+            const text = document.createRange();
+            text.selectNodeContents(texts.currentNode);
+            const r = text.getBoundingClientRect();
+            outside = Math.max(outside, box.top - r.top, r.bottom - box.bottom,
+                                box.left - r.left, r.right - box.right);
+          }
+          return [block.scrollHeight - block.clientHeight, block.scrollWidth - block.clientWidth, outside];
+        }))"))
+                                    .toList();
+    ASSERT_EQ(blocks.size(), 3);
+    for (const QVariant& block : blocks) {
+        const QVariantList overflow = block.toList();
+        EXPECT_LE(overflow.value(0).toInt(), 0) << "scrolls vertically";
+        EXPECT_LE(overflow.value(1).toInt(), 0) << "scrolls sideways";
+        EXPECT_LE(overflow.value(2).toDouble(), 0.5) << "a part lies outside its block";
+    }
+    EXPECT_TRUE(processEventsUntil([&] { return showsSomething(window->preview().grab().toImage()); }));
+    const QString screenshots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(screenshots);
+    EXPECT_TRUE(window->grab().save(screenshots + QStringLiteral("/markdown-display-formulas.png")));
+}
+
 // A long document as people write them: prose in paragraphs, a formula now and then.
 QString longNotes(qsizetype size)
 {
