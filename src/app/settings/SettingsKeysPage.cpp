@@ -267,8 +267,11 @@ QWidget* SettingsKeysPage::makeDetailsHeader(const QString& key, const KeyGridBi
 void SettingsKeysPage::rebuildDetail()
 {
     while (QLayoutItem* item = m_detailLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        // Out of sight at once: it is deleted only when the event loop next turns.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     const std::optional<KeyGridEditorIntent>& intent = m_editor.selectedIntent();

@@ -1,6 +1,7 @@
 #include "app/editor/URLListEntrySheet.h"
 
 #include "core/l10n/L10n.h"
+#include "support/ScreenshotPath.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -71,6 +72,9 @@ TEST(URLListEntrySheet, ADoubleTapIsNamedByItsLinuxKeyAndSideInBothLanguages)
         URLListEntrySheet sheet;
         sheet.present(&window, QString::fromLatin1(c.key), [](std::optional<QString>) {});
         EXPECT_EQ(sheet.bodyLabel()->text(), QString::fromUtf8(c.body)) << c.key;
+        EXPECT_TRUE(sheet.grab().save(
+            screenshotPath(QStringLiteral("url-sheet-%1-%2")
+                               .arg(QLatin1StringView(c.key), QString::number(int(c.language))))));
         sheet.cancel();
     }
     L10n::setCurrent(ResolvedAppLanguage::english);

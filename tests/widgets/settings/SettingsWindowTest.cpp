@@ -656,7 +656,7 @@ ActionBinding builtInOnKey(const QString& key, const QString& action)
     binding.id = u"user-"_qs + key;
     binding.kind = ActionBindingKind::builtInAction;
     binding.target = action;
-    binding.title = action;
+    binding.title = *L10n::builtInActionTitle(action, ResolvedAppLanguage::english);
     binding.subtitle = u"Built-in"_qs;
     binding.trigger = action.toLower();
     binding.directKey = key;
