@@ -86,6 +86,10 @@ void AnnotationLibraryWindow::retranslate()
 
 void AnnotationLibraryWindow::reload()
 {
+    // The selected entry stays selected wherever the reload moves it, so the buttons go on
+    // acting on it: Pin / Unpin pressed twice pins and unpins the same entry.
+    const int selected = selectedRow();
+    const QString selectedID = selected >= 0 ? m_entries.at(selected).id : QString();
     m_entries = m_library.allEntries();
     m_failed.clear();
     m_status->setText(AnnotationLibraryRowText::status(m_entries.size(), L10n::current()));
@@ -98,6 +102,8 @@ void AnnotationLibraryWindow::reload()
         connect(row, &AnnotationLibraryRowView::thumbnailWanted, this,
             [this, id = entry.id] { requestThumbnail(id); });
         m_list->setItemWidget(item, row);
+        if (entry.id == selectedID)
+            m_list->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
     }
 }
 

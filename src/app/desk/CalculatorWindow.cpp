@@ -187,6 +187,7 @@ void CalculatorWindow::buildContent()
     auto* lower = new QHBoxLayout;
     lower->setSpacing(12);
     auto* surface = new TapeSurface(this);
+    surface->setObjectName(QStringLiteral("calculatorHistory"));
     auto* surfaceLayout = new QVBoxLayout(surface);
     surfaceLayout->setContentsMargins(12, 12, 10, 10);
     surfaceLayout->setSpacing(6);
@@ -219,13 +220,20 @@ void CalculatorWindow::buildContent()
     overlay->setContentsMargins(8, 8, 8, 8);
     overlay->addWidget(m_emptyState, 0, Qt::AlignCenter);
     lower->addWidget(surface, 1);
-    lower->addWidget(buildKeypad(), 0, Qt::AlignBottom);
+    // The keypad takes the history's height within its own bounds, and when the history is
+    // taller it keeps to the bottom: the space left over goes above it, never into its keys.
+    auto* keypadColumn = new QVBoxLayout;
+    keypadColumn->setSpacing(0);
+    keypadColumn->addStretch(0);
+    keypadColumn->addWidget(buildKeypad(), 1);
+    lower->addLayout(keypadColumn);
     root->addLayout(lower, 1);
 }
 
 QWidget* CalculatorWindow::buildKeypad()
 {
     auto* keypad = new QWidget(this);
+    keypad->setObjectName(QStringLiteral("calculatorKeypad"));
     keypad->setFixedWidth(248);
     keypad->setMinimumHeight(304);
     keypad->setMaximumHeight(360);

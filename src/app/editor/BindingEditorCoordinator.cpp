@@ -4,6 +4,7 @@
 #include "app/editor/BindAKeyFlowFileDialogs.h"
 #include "app/editor/BindingTypePickerMenu.h"
 #include "app/editor/URLListEntrySheet.h"
+#include "app/panel/ActionIcon.h"
 #include "core/actions/LauncherPath.h"
 #include "core/panel/ActionCatalogMenuPresentation.h"
 #include "core/panel/InstalledAppCatalogCache.h"
@@ -27,6 +28,7 @@ void release(QObject* picker)
 
 BindingEditorCoordinator::BindingEditorCoordinator(QObject* parent)
     : QObject(parent)
+    , builtInActionIcons(&ActionIcon::image)
     , m_appScans(InstalledAppCatalogCache::shared())
 {
 }

@@ -61,7 +61,7 @@ public:
     AppPickerPanel* appPicker() const { return m_appPicker; }
     BuiltInActionPickerPanel* builtInActionPicker() const { return m_builtInActionPicker; }
 
-    // The icons of the built-in action picker's rows; none when unset.
+    // The icons of the built-in action picker's rows: each action's own; none when cleared.
     BuiltInActionPickerPanel::IconProvider builtInActionIcons;
     // Stand in for the two catalogue pickers when set.
     AppPickerPresenter appPickerForTesting;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/PickerRowDelegate.h"
+
 #include <QListWidget>
 
 namespace quorvel {
@@ -10,8 +12,8 @@ class PickerList : public QListWidget {
     Q_OBJECT
 
 public:
-    static constexpr int rowHeight = 30;
-    static constexpr int sectionRowHeight = 26;
+    static constexpr int rowHeight = PickerRowDelegate::rowHeight;
+    static constexpr int sectionRowHeight = PickerRowDelegate::sectionRowHeight;
 
     explicit PickerList(QWidget* parent = nullptr);
 

@@ -7,6 +7,7 @@
 #include "app/views/SolidSurfaceView.h"
 #include "core/editor/BindableURLCheck.h"
 #include "core/l10n/L10n.h"
+#include "core/triggers/DoubleTapMenu.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -123,7 +124,7 @@ void URLListEntrySheet::present(QWidget* over, const QString& key, Completion co
     }
     m_completion = std::move(completion);
     m_parentWindow = parentWindow;
-    m_bodyLabel->setText(L10n::tr(L10nKey::settingsBindURLBodyFormat, key.toUpper()));
+    m_bodyLabel->setText(L10n::tr(L10nKey::settingsBindURLBodyFormat, DoubleTapMenu::keyName(key)));
     m_bodyLabel->setPalette(QPalette());
     m_textView->clear();
     setParent(parentWindow, windowFlags());

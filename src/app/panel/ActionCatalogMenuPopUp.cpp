@@ -1,5 +1,6 @@
 #include "app/panel/ActionCatalogMenuPopUp.h"
 
+#include "app/panel/ActionIcon.h"
 #include "core/panel/ActionCatalogMenuPresentation.h"
 
 #include <QComboBox>
@@ -30,8 +31,10 @@ void append(const QList<ActionCatalogMenuSectionPresentation>& sections, QComboB
         for (const ActionCatalogMenuItemPresentation& presented : section.items) {
             auto* item = new QStandardItem(presented.title);
             item->setData(presented.entry.id(), Qt::UserRole);
-            if (iconProvider)
+            if (iconProvider) {
                 item->setIcon(iconProvider(presented.binding));
+                item->setData(ActionIcon::isTemplate(presented.binding), PickerRowDelegate::symbolIconRole);
+            }
             // The enabled flag stands as the catalogue says, not as the pop-up would guess.
             item->setEnabled(presented.isEnabled);
             model->appendRow(item);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/views/PickerRowDelegate.h"
 #include "core/actions/ActionCatalogSurface.h"
 #include "core/actions/FeatureModuleState.h"
 #include "core/panel/ActionCatalogMenuItemPresentation.h"
@@ -20,12 +21,13 @@ namespace ActionCatalogMenuPopUp {
 // The item data role holding an item's tag (the caller's "None" item carries
 // ActionCatalogMenuPresentation::clearItemTag); catalogue items hold their action id as Qt::UserRole.
 constexpr int tagRole = Qt::UserRole + 1;
-constexpr int sectionHeaderRole = Qt::UserRole + 2;
+constexpr int sectionHeaderRole = PickerRowDelegate::sectionRole;
 
 using IconProvider = std::function<QIcon(const ActionBinding&)>;
 
 // Adds, after what the pop-up already holds, a disabled header per section followed by its
-// actions; an action whose module is off stays listed but disabled.
+// actions, each with its icon when a provider is given; an action whose module is off stays
+// listed but disabled. A pop-up drawn by PickerRowDelegate shows them as the pickers do.
 void append(const QList<ActionCatalogMenuSectionPresentation>& sections, QComboBox* popUp,
     const IconProvider& iconProvider = {});
 

@@ -88,7 +88,6 @@ PanelWindowController::~PanelWindowController()
 void PanelWindowController::buildManageMenu()
 {
     m_bindingEditorCoordinator = std::make_unique<BindingEditorCoordinator>();
-    m_bindingEditorCoordinator->builtInActionIcons = &ActionIcon::image;
     const PanelManageMenuSource& source = *this;
     m_manageMenu
         = std::make_unique<PanelManageMenu>(source, *m_bindingEditorCoordinator, *m_services.settings);

@@ -1,9 +1,11 @@
 #include "app/settings/SettingsGeneralPage.h"
 
 #include "app/panel/ActionCatalogMenuPopUp.h"
+#include "app/panel/ActionIcon.h"
 #include "app/settings/SegmentedControl.h"
 #include "app/settings/SettingsRows.h"
 #include "app/views/DeliberatePopUp.h"
+#include "app/views/PickerRowDelegate.h"
 #include "core/l10n/L10n.h"
 #include "core/panel/ActionCatalogMenuPresentation.h"
 #include "core/settings/LaunchAtLoginToggle.h"
@@ -200,6 +202,7 @@ QWidget* SettingsGeneralPage::makeFavoritesControl()
         auto* popUp = new DeliberatePopUp;
         popUp->setFixedWidth(280);
         popUp->setObjectName(QStringLiteral("favoriteSlot%1").arg(slot + 1));
+        popUp->setItemDelegate(new PickerRowDelegate(popUp));
         connect(popUp, &QComboBox::activated, this, [this, slot](int index) { favoriteChosen(slot, index); });
         row->addWidget(label);
         row->addWidget(popUp);
@@ -223,7 +226,7 @@ void SettingsGeneralPage::refreshFavorites()
         popUp->addItem(L10n::tr(L10nKey::commonNone));
         popUp->setItemData(0, ActionCatalogMenuPresentation::clearItemTag, ActionCatalogMenuPopUp::tagRole);
         popUp->insertSeparator(1);
-        ActionCatalogMenuPopUp::append(sections, popUp);
+        ActionCatalogMenuPopUp::append(sections, popUp, &ActionIcon::image);
         const std::optional<QString> id = slot < favoriteSlots.size() ? favoriteSlots.at(slot) : std::nullopt;
         if (!id) {
             popUp->setCurrentIndex(0);

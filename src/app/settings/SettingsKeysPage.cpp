@@ -2,6 +2,7 @@
 
 #include "app/editor/BindingEditorCoordinator.h"
 #include "app/editor/KeyGridEditorView.h"
+#include "app/panel/ActionIcon.h"
 #include "app/settings/DoubleTapBoardView.h"
 #include "app/settings/SettingsRows.h"
 #include "app/views/ElidingLabel.h"
@@ -48,7 +49,8 @@ SettingsKeysPage::SettingsKeysPage(
     page->setSpacing(14);
     m_board = new DoubleTapBoardView(m_context, m_coordinator);
     connect(m_board, &DoubleTapBoardView::applyBindingsRequested, this,
-        [this](const QList<ActionBinding>& bindings) { applyBindingList(bindings, QString(), QString()); });
+        [this](
+            const QList<ActionBinding>& bindings) { applyBindingList(bindings, QString(), std::nullopt); });
     page->addWidget(m_board, 0, Qt::AlignHCenter);
     m_grid = new KeyGridEditorView;
     connect(m_grid, &KeyGridEditorView::keySelected, this, [this](const QString& key) { selectKey(key); });
@@ -180,8 +182,8 @@ void SettingsKeysPage::applyChange(
         applyBindingList(change->bindings, change->affectedKey, successMessage);
 }
 
-void SettingsKeysPage::applyBindingList(
-    const QList<ActionBinding>& bindings, const QString& affectedKey, const QString& successMessage)
+void SettingsKeysPage::applyBindingList(const QList<ActionBinding>& bindings, const QString& affectedKey,
+    const std::optional<QString>& successMessage)
 {
     const SettingsBindingUpdate outcome = m_context.host.applyBindings(bindings);
     if (!outcome) {
@@ -195,7 +197,8 @@ void SettingsKeysPage::applyBindingList(
     m_grid->update(m_editor.rows(), m_editor.selectedKey());
     rebuildDetail();
     m_board->refresh();
-    showStatus(successMessage, false);
+    if (successMessage)
+        showStatus(*successMessage, false);
 }
 
 void SettingsKeysPage::resetToSeedBindings()
@@ -224,11 +227,51 @@ void SettingsKeysPage::showStatus(const QString& text, bool failure)
     m_status->setPalette(palette);
 }
 
+QWidget* SettingsKeysPage::makeDetailsHeader(const QString& key, const KeyGridBindingDetails& details) const
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    constexpr QSize iconSize(24, 24);
+    auto* icon = new QLabel;
+    icon->setObjectName(QStringLiteral("keyDetailIcon"));
+    icon->setFixedSize(iconSize);
+    icon->setAlignment(Qt::AlignCenter);
+    const QIcon image = ActionIcon::image(details.binding);
+    const qreal ratio = devicePixelRatioF();
+    // A symbol is a one-colour drawing: in the label colour it reads on the dark window.
+    icon->setPixmap(ActionIcon::isTemplate(details.binding)
+            ? ActionIcon::tintedPixmap(image, iconSize, ratio, palette().color(QPalette::WindowText))
+            : image.pixmap(iconSize, ratio));
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    const ResolvedAppLanguage language = L10n::current();
+    const int linesWidth = detailWidth - iconSize.width() - row->spacing();
+    // A group's title lists its applications and can be any length: it ends in "…" at the
+    // detail's width instead of pushing the page past the window's edge.
+    auto* title = new ElidingLabel(
+        key.toUpper() + QStringLiteral(" · ") + L10n::displayTitle(details.binding, language));
+    title->setObjectName(QStringLiteral("keyDetailTitle"));
+    title->setFont(systemFont(13, QFont::DemiBold));
+    title->setMaximumWidth(linesWidth);
+    lines->addWidget(title);
+    lines->addWidget(SettingsRows::note(
+        L10n::displaySubtitle(details.binding, language) + QStringLiteral(" · ") + details.chordPreview, 12,
+        linesWidth));
+    row->addLayout(lines, 1);
+    return header;
+}
+
 void SettingsKeysPage::rebuildDetail()
 {
     while (QLayoutItem* item = m_detailLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        // Out of sight at once: it is deleted only when the event loop next turns.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     const std::optional<KeyGridEditorIntent>& intent = m_editor.selectedIntent();
@@ -251,18 +294,7 @@ void SettingsKeysPage::rebuildDetail()
             Qt::AlignLeft);
         return;
     }
-    const ResolvedAppLanguage language = L10n::current();
-    // A group's title lists its applications and can be any length: it ends in "…" at the
-    // detail's width instead of pushing the page past the window's edge.
-    auto* title = new ElidingLabel(
-        key.toUpper() + QStringLiteral(" · ") + L10n::displayTitle(details->binding, language));
-    title->setObjectName(QStringLiteral("keyDetailTitle"));
-    title->setFont(systemFont(13, QFont::DemiBold));
-    title->setMaximumWidth(detailWidth);
-    m_detailLayout->addWidget(title);
-    m_detailLayout->addWidget(SettingsRows::note(
-        L10n::displaySubtitle(details->binding, language) + QStringLiteral(" · ") + details->chordPreview, 12,
-        detailWidth));
+    m_detailLayout->addWidget(makeDetailsHeader(key, *details));
     if (details->warning) {
         QLabel* warning = SettingsRows::note(*details->warning, 12, detailWidth);
         warning->setStyleSheet(QStringLiteral("color: rgb(255,159,10);"));

@@ -52,11 +52,12 @@ private:
     KeyGridEditor makeEditor(const QList<ActionBinding>& bindings, const QSet<QString>& unavailable) const;
     void applyChange(const std::optional<KeyGridEditorChange>& change, const QString& successMessage);
     // Hands the list to the application and rebuilds from what it accepted, selecting
-    // `affectedKey` when there is one.
-    void applyBindingList(
-        const QList<ActionBinding>& bindings, const QString& affectedKey, const QString& successMessage);
+    // `affectedKey` when there is one. Without a success message the status line keeps its text.
+    void applyBindingList(const QList<ActionBinding>& bindings, const QString& affectedKey,
+        const std::optional<QString>& successMessage);
     void showStatus(const QString& text, bool failure);
     void rebuildDetail();
+    QWidget* makeDetailsHeader(const QString& key, const KeyGridBindingDetails& details) const;
     void presentTypeChoice(const QString& key);
 
     SettingsPageContext m_context;

@@ -18,4 +18,9 @@ QString title(const std::optional<QString>& value, ResolvedAppLanguage language)
     return ModifierDisplay::name(parsed->family) + u'(' + L10n::string(side, language) + u')';
 }
 
+QString keyName(const QString& key, ResolvedAppLanguage language)
+{
+    return DoubleTapModifierValue::parse(key) ? title(key, language) : key.toUpper();
+}
+
 } // namespace quorvel::DoubleTapMenu

@@ -13,6 +13,9 @@ namespace DoubleTapMenu {
 
 // Only canonical values get a name; anything else, and no value, reads as "None".
 QString title(const std::optional<QString>& value, ResolvedAppLanguage language = L10n::current());
+// What a binding is being made for, as the user knows it: a double-tap value by its title,
+// a grid key upper-cased ("Q").
+QString keyName(const QString& key, ResolvedAppLanguage language = L10n::current());
 
 } // namespace DoubleTapMenu
 

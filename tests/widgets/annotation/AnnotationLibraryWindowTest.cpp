@@ -194,6 +194,49 @@ TEST_F(AnnotationLibraryWindowTest, UnpinningMovesTheEntryBelowLaterOnes)
     EXPECT_FALSE(window.entries().last().pinned);
 }
 
+TEST_F(AnnotationLibraryWindowTest, TheSelectedEntryStaysSelectedThroughReloadsSoPinUnpinTogglesIt)
+{
+    saveSolid({ 300, 200 }, Qt::red);
+    const AnnotationLibraryEntry middle = saveSolid({ 300, 200 }, Qt::green);
+    saveSolid({ 300, 200 }, Qt::blue);
+    for (const auto& [language, tag] : rendertest::languages) {
+        rendertest::LanguageScope scope(language);
+        AnnotationLibraryWindow window(library);
+        const auto selectedID = [&window] {
+            const QList<QListWidgetItem*> selected = window.list().selectedItems();
+            return selected.size() == 1 ? window.entries().at(window.list().row(selected.first())).id
+                                        : QString();
+        };
+        const auto rowOf = [&window](const QString& id) {
+            for (int row = 0; row < window.entries().size(); ++row) {
+                if (window.entries().at(row).id == id)
+                    return row;
+            }
+            return -1;
+        };
+        ASSERT_GT(rowOf(middle.id), 0);
+        window.list().setCurrentRow(rowOf(middle.id));
+
+        window.togglePinSelected();
+        EXPECT_EQ(window.entries().first().id, middle.id) << tag;
+        EXPECT_TRUE(window.entries().first().pinned) << tag;
+        EXPECT_EQ(selectedID(), middle.id) << tag;
+        settle(window);
+        EXPECT_TRUE(window.grab().save(
+            screenshotPath(QStringLiteral("annotation-library-pinned-selected-") + QLatin1StringView(tag))));
+
+        // A save elsewhere reloads the list under the user's selection.
+        saveSolid({ 200, 100 }, Qt::yellow);
+        window.reload();
+        EXPECT_EQ(selectedID(), middle.id) << tag;
+
+        window.togglePinSelected();
+        ASSERT_GT(rowOf(middle.id), 0) << tag;
+        EXPECT_FALSE(window.entries().at(rowOf(middle.id)).pinned) << tag << ": the second press unpins";
+        EXPECT_EQ(selectedID(), middle.id) << tag;
+    }
+}
+
 TEST_F(AnnotationLibraryWindowTest, DeleteRemovesTheRowAndTheEntrysFiles)
 {
     const AnnotationLibraryEntry entry = saveSolid({ 300, 200 }, Qt::red);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace quorvel;
 
 namespace {
@@ -128,6 +130,27 @@ TEST_F(CalculatorWindowTest, TypingALongExpressionStaysQuick)
     window.input().setText(QString(10000, u'9'));
     type("+1");
     EXPECT_FALSE(window.resultText().isEmpty());
+}
+
+TEST_F(CalculatorWindowTest, TheKeypadTakesTheHistorysHeightWithinItsBoundsAndKeepsToItsBottom)
+{
+    // Below the window's own minimum too, to see the keypad follow a shorter history.
+    window.setMinimumSize(0, 0);
+    window.show();
+    const auto* keypad = window.findChild<QWidget*>(QStringLiteral("calculatorKeypad"));
+    const auto* history = window.findChild<QWidget*>(QStringLiteral("calculatorHistory"));
+    ASSERT_TRUE(keypad && history);
+    for (const int windowHeight : { 470, 500, 530, 700 }) {
+        window.resize(590, windowHeight);
+        QApplication::processEvents();
+        const int expected = std::clamp(history->height(), 304, 360);
+        EXPECT_EQ(keypad->height(), expected) << windowHeight << " high, history " << history->height();
+        EXPECT_EQ(keypad->geometry().bottom(), history->geometry().bottom()) << windowHeight;
+        if (history->height() <= 360) {
+            EXPECT_EQ(keypad->geometry().top(), history->geometry().top()) << windowHeight;
+        }
+    }
+    EXPECT_GT(history->height(), 360) << "the tallest window gives a history taller than the keypad";
 }
 
 } // namespace

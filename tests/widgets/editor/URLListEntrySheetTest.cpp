@@ -1,6 +1,7 @@
 #include "app/editor/URLListEntrySheet.h"
 
 #include "core/l10n/L10n.h"
+#include "support/ScreenshotPath.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,6 +48,36 @@ TEST(URLListEntrySheet, TheBodyNamesTheKeyUpperCasedAndTheTextStartsEmpty)
     EXPECT_GE(sheet.width(), 360);
     EXPECT_GE(sheet.height(), 270);
     sheet.cancel();
+}
+
+TEST(URLListEntrySheet, ADoubleTapIsNamedByItsLinuxKeyAndSideInBothLanguages)
+{
+    const struct {
+        const char* key;
+        ResolvedAppLanguage language;
+        const char* body;
+    } cases[] = {
+        { "optionLeft", ResolvedAppLanguage::english,
+            "Add one or more URLs to Alt(Left side), one per line. Multiple URLs open together." },
+        { "commandRight", ResolvedAppLanguage::english,
+            "Add one or more URLs to Ctrl(Right side), one per line. Multiple URLs open together." },
+        { "optionLeft", ResolvedAppLanguage::simplifiedChinese,
+            "为 Alt(左侧) 添加一个或多个网址，每行一个。多个网址会一起打开。" },
+        { "controlRight", ResolvedAppLanguage::simplifiedChinese,
+            "为 Super(右侧) 添加一个或多个网址，每行一个。多个网址会一起打开。" },
+    };
+    for (const auto& c : cases) {
+        L10n::setCurrent(c.language);
+        QWidget window;
+        URLListEntrySheet sheet;
+        sheet.present(&window, QString::fromLatin1(c.key), [](std::optional<QString>) {});
+        EXPECT_EQ(sheet.bodyLabel()->text(), QString::fromUtf8(c.body)) << c.key;
+        EXPECT_TRUE(sheet.grab().save(
+            screenshotPath(QStringLiteral("url-sheet-%1-%2")
+                               .arg(QLatin1StringView(c.key), QString::number(int(c.language))))));
+        sheet.cancel();
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
 TEST(URLListEntrySheet, BindAnswersTheTextExactlyAsTypedAndOnlyOnce)

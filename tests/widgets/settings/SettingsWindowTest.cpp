@@ -1,5 +1,6 @@
 #include "app/settings/SettingsWindow.h"
 #include "app/panel/ActionIcon.h"
+#include "app/settings/DoubleTapBoardView.h"
 #include "app/settings/OnboardingKeyGridView.h"
 #include "app/settings/OnboardingKeyTile.h"
 #include "app/settings/OnboardingWindow.h"
@@ -9,18 +10,22 @@
 #include "app/settings/SettingsKeysPage.h"
 #include "app/settings/SettingsSidebar.h"
 #include "app/views/DeliberatePopUp.h"
+#include "app/views/PickerRowDelegate.h"
 #include "app/views/ProductAppearance.h"
 #include "core/actions/AppGroupTarget.h"
 #include "core/bindings/SeedBindings.h"
+#include "core/editor/KeyGridBindingDraft.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
 #include "core/settings/LaunchAtLoginServicing.h"
 #include "core/settings/LaunchAtLoginToggle.h"
 #include "core/settings/SettingsModel.h"
 #include "core/triggers/DirectTriggerResolver.h"
+#include "core/triggers/DoubleTapAssignment.h"
 #include "support/FakeSettingsHost.h"
 #include "support/RenderLanguages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -641,4 +646,130 @@ TEST(SettingsWindowTest, OnlyTheSelectedSidebarRowsSymbolIsInTheLabelColour)
     }
     QApplication::setStyle(previousStyle);
     QApplication::setPalette(previousPalette);
+}
+
+namespace {
+
+ActionBinding builtInOnKey(const QString& key, const QString& action)
+{
+    ActionBinding binding;
+    binding.id = u"user-"_qs + key;
+    binding.kind = ActionBindingKind::builtInAction;
+    binding.target = action;
+    binding.title = *L10n::builtInActionTitle(action, ResolvedAppLanguage::english);
+    binding.subtitle = u"Built-in"_qs;
+    binding.trigger = action.toLower();
+    binding.directKey = key;
+    return binding;
+}
+
+// The settings window over a host that takes every list, as the dark application draws it.
+struct ShownSettings : Fixture {
+    QPalette previousPalette = QApplication::palette();
+    QString previousStyle = QApplication::style()->name();
+    std::unique_ptr<SettingsWindow> window;
+    SettingsKeysPage* keys = nullptr;
+
+    ShownSettings(const QList<ActionBinding>& bindings, SettingsPage page)
+    {
+        QApplication::setStyle(u"Fusion"_qs);
+        QApplication::setPalette(ProductAppearance::darkPalette());
+        host.takesBindings = true;
+        host.bindingList = bindings;
+        window = std::make_unique<SettingsWindow>(context());
+        window->show(page);
+        keys = qobject_cast<SettingsKeysPage*>(window->currentPage());
+    }
+    ~ShownSettings()
+    {
+        window.reset();
+        QApplication::setStyle(previousStyle);
+        QApplication::setPalette(previousPalette);
+    }
+};
+
+} // namespace
+
+TEST(SettingsWindowTest, ADoubleTapAssignmentDropsTheKeySelectionAndLeavesTheStatusLineAsItWas)
+{
+    ShownSettings f(
+        { builtInOnKey(u"c"_qs, u"openCalculator"_qs), builtInOnKey(u"d"_qs, u"openCalendar"_qs) },
+        SettingsPage::keys);
+    ASSERT_NE(f.keys, nullptr);
+    f.keys->selectKey(u"c"_qs);
+    f.keys->removeSelectedKey();
+    ASSERT_EQ(f.keys->statusLabel()->text(), u"Removed C."_qs);
+    f.keys->selectKey(u"d"_qs);
+    ASSERT_EQ(f.keys->editor().selectedKey(), u"d"_qs);
+
+    const std::optional<KeyGridBindingDraft> url = KeyGridBindingDraft::url(u"https://example.org"_qs);
+    ASSERT_TRUE(url);
+    const std::optional<QList<ActionBinding>> assigned
+        = DoubleTapAssignment::assign(*url, u"optionLeft"_qs, f.host.bindingList);
+    ASSERT_TRUE(assigned);
+    emit f.keys->doubleTapBoard()->applyBindingsRequested(*assigned);
+
+    EXPECT_EQ(f.host.bindingList.size(), 2);
+    EXPECT_EQ(f.keys->doubleTapBoard()->targetButton(u"optionLeft"_qs)->text(), u"example.org"_qs);
+    EXPECT_EQ(f.keys->editor().selectedKey(), std::nullopt);
+    EXPECT_EQ(f.keys->statusLabel()->text(), u"Removed C."_qs);
+}
+
+TEST(SettingsWindowTest, TheKeyDetailsStartWithTheBindingsIconBesideTheTitleAndSubtitle)
+{
+    for (const auto& [language, name] : rendertest::languages) {
+        const rendertest::LanguageScope scope(language);
+        ShownSettings f({ builtInOnKey(u"c"_qs, u"openCalculator"_qs) }, SettingsPage::keys);
+        ASSERT_NE(f.keys, nullptr);
+        f.keys->selectKey(u"c"_qs);
+        QApplication::processEvents();
+        const auto* icon = f.keys->findChild<QLabel*>(u"keyDetailIcon"_qs);
+        const auto* title = f.keys->findChild<QLabel*>(u"keyDetailTitle"_qs);
+        ASSERT_TRUE(icon && title) << name;
+        EXPECT_EQ(icon->size(), QSize(24, 24)) << name;
+        EXPECT_EQ(icon->pixmap().deviceIndependentSize(), QSizeF(24, 24)) << name;
+        EXPECT_TRUE(hasInk(icon->pixmap().toImage())) << name;
+        // Then the title and subtitle, 8 points on, the icon centred beside the two lines.
+        const QRect iconAt(icon->mapTo(f.keys, QPoint()), icon->size());
+        const QPoint titleAt = title->mapTo(f.keys, QPoint());
+        EXPECT_EQ(titleAt.x(), iconAt.right() + 1 + 8) << name;
+        EXPECT_LT(iconAt.top(), titleAt.y() + title->height()) << name;
+        EXPECT_TRUE(f.window->grab().save(screenshotPath(u"settings-keys-detail-"_qs + QLatin1String(name))));
+    }
+}
+
+TEST(SettingsWindowTest, TheFavouritePopUpsShowEveryActionWithItsIconIndentedUnderItsSection)
+{
+    for (const auto& [language, name] : rendertest::languages) {
+        const rendertest::LanguageScope scope(language);
+        ShownSettings f({}, SettingsPage::general);
+        auto* slot = f.window->findChild<QComboBox*>(u"favoriteSlot1"_qs);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_NE(qobject_cast<PickerRowDelegate*>(slot->itemDelegate()), nullptr)
+            << "drawn as the pickers are";
+        int actions = 0;
+        int sections = 0;
+        for (int index = 0; index < slot->count(); ++index) {
+            if (slot->itemData(index, PickerRowDelegate::sectionRole).toBool())
+                ++sections;
+            const QString id = slot->itemData(index, Qt::UserRole).toString();
+            if (id.isEmpty())
+                continue;
+            ++actions;
+            EXPECT_TRUE(hasInk(slot->itemIcon(index).pixmap(20).toImage())) << id.toStdString();
+            EXPECT_TRUE(slot->itemData(index, PickerRowDelegate::symbolIconRole).toBool())
+                << id.toStdString();
+        }
+        EXPECT_EQ(sections, 3) << name;
+        EXPECT_EQ(actions, 10) << name;
+
+        slot->setCurrentIndex(slot->findData(u"openCalculator"_qs, Qt::UserRole));
+        slot->showPopup();
+        QApplication::processEvents();
+        QWidget* list = slot->view()->window();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_TRUE(list->grab().save(screenshotPath(u"settings-favourite-popup-"_qs + QLatin1String(name))));
+        slot->hidePopup();
+        EXPECT_TRUE(f.window->grab().save(screenshotPath(u"settings-general-"_qs + QLatin1String(name))));
+    }
 }
