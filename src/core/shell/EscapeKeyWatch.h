@@ -12,7 +12,7 @@ class EscapeKeyWatch : public QObject {
 
 public:
     using QObject::QObject;
-    ~EscapeKeyWatch() override = default;
+    ~EscapeKeyWatch() override;
 
     virtual void start() = 0;
     virtual void stop() = 0;
