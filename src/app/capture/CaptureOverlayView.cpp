@@ -4,6 +4,7 @@
 #include "app/capture/CaptureDimensionEditor.h"
 #include "app/capture/CaptureOverlayHintBarPanel.h"
 #include "app/capture/CaptureOverlayToolbarPanel.h"
+#include "app/views/ApplicationKeys.h"
 #include "app/views/DarkAppearanceColours.h"
 #include "core/annotation/ScreenshotAnnotationRenderer.h"
 #include "core/capture/CaptureOverlayChromeGeometry.h"
@@ -95,6 +96,8 @@ CaptureOverlayView::CaptureOverlayView(Setup setup, Peers peers)
     , m_exportOptions(m_setup.exportOptions)
 {
     setObjectName(QStringLiteral("captureOverlay"));
+    // Every key here is the overlay's: Ctrl+Q or Ctrl+, must not end or cover a capture.
+    ApplicationKeys::keepOwnKeys(*this);
     setWindowTitle(QStringLiteral("Capture overlay"));
     setAttribute(Qt::WA_OpaquePaintEvent, m_setup.snapshot.has_value());
     setAttribute(Qt::WA_TranslucentBackground, !m_setup.snapshot.has_value());

@@ -7,6 +7,7 @@
 
 namespace quorvel {
 
+class EscapeKeyWatch;
 class HotkeyService;
 class InjectedKeyLedger;
 class KeyboardInputSources;
@@ -31,6 +32,8 @@ public:
     // Whether the key is held right now, for badges that never take the focus; an empty
     // function when that cannot be known.
     virtual std::function<bool()> escapeKeyProbe() = 0;
+    // Escape presses anywhere, for a countdown that a tap of the key cancels.
+    virtual std::unique_ptr<EscapeKeyWatch> makeEscapeKeyWatch() = 0;
     // Keys this application types itself: whatever injects keys notes them here, and the
     // modifier gestures leave them out.
     virtual std::shared_ptr<InjectedKeyLedger> injectedKeyLedger() = 0;

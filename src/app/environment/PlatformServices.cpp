@@ -55,6 +55,7 @@
 #include "platform/x11/X11DisplayFreezer.h"
 #include "platform/x11/X11DisplayProbe.h"
 #include "platform/x11/X11EscapeKeyTap.h"
+#include "platform/x11/X11EscapeKeyWatch.h"
 #include "platform/x11/X11FocusReturner.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyState.h"
@@ -322,6 +323,13 @@ AutoPasteTargetWindows& PlatformServices::autoPasteTargetWindows()
 std::function<bool()> PlatformServices::escapeKeyProbe()
 {
     return m_x11 ? X11KeyState::escapeHeldProbe() : std::function<bool()>();
+}
+
+std::unique_ptr<EscapeKeyWatch> PlatformServices::makeEscapeKeyWatch()
+{
+    if (std::shared_ptr<X11ModifierInputSource> source = modifierInputSource())
+        return std::make_unique<X11EscapeKeyWatch>(std::move(source));
+    return std::make_unique<UnavailableEscapeKeyWatch>();
 }
 
 QClipboard* PlatformServices::applicationClipboard() const

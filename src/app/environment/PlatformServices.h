@@ -98,6 +98,7 @@ public:
     std::shared_ptr<PanelActivation> panelActivation() override;
     std::shared_ptr<KeyboardInputSources> inputSources() override;
     std::function<bool()> escapeKeyProbe() override;
+    std::unique_ptr<EscapeKeyWatch> makeEscapeKeyWatch() override;
     std::shared_ptr<InjectedKeyLedger> injectedKeyLedger() override;
 
     std::shared_ptr<ScreenCapturing> makeScreenCapturer(

@@ -1,6 +1,7 @@
 #include "app/feedback/FloatingFeedbackPresenter.h"
 
 #include "app/feedback/FloatingBadgeWindow.h"
+#include "core/shell/EscapeKeyWatch.h"
 #include "core/shell/ReducedMotionSetting.h"
 
 #include <QAccessible>
@@ -38,6 +39,21 @@ FloatingFeedbackPresenter::FloatingFeedbackPresenter(QObject* parent)
 }
 
 FloatingFeedbackPresenter::~FloatingFeedbackPresenter() = default;
+
+void FloatingFeedbackPresenter::setEscapeKeyWatch(std::unique_ptr<EscapeKeyWatch> watch)
+{
+    if (m_escapeWatch)
+        m_escapeWatch->stop();
+    m_escapeWatch = std::move(watch);
+    if (!m_escapeWatch)
+        return;
+    connect(m_escapeWatch.get(), &EscapeKeyWatch::escapePressed, this, [this] {
+        if (m_countdownTimer.isActive())
+            finishCountdown(false, true);
+    });
+    if (m_countdownTimer.isActive())
+        m_escapeWatch->start();
+}
 
 void FloatingFeedbackPresenter::beginWorking(const QString& message)
 {
@@ -105,6 +121,8 @@ void FloatingFeedbackPresenter::startCountdown(int seconds, std::function<void(b
     m_countdownDeadline = QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000;
     updateCountdown();
     m_countdownTimer.start();
+    if (m_escapeWatch)
+        m_escapeWatch->start();
 }
 
 void FloatingFeedbackPresenter::updateCountdown()
@@ -119,6 +137,8 @@ void FloatingFeedbackPresenter::updateCountdown()
 void FloatingFeedbackPresenter::finishCountdown(bool completed, bool notify)
 {
     m_countdownTimer.stop();
+    if (m_escapeWatch)
+        m_escapeWatch->stop();
     m_countdownWindow->hide();
     std::function<void(bool)> completion = std::move(m_countdownCompletion);
     m_countdownCompletion = nullptr;

@@ -14,6 +14,7 @@
 
 namespace quorvel {
 
+class EscapeKeyWatch;
 class FloatingBadgeWindow;
 
 // The one owner of the floating badges: a working badge while a long action runs, a receipt
@@ -41,6 +42,9 @@ public:
     // Reads whether Escape is held anywhere on the desktop; without one, only the countdown's
     // own end applies.
     void setEscapeKeyProbe(std::function<bool()> probe) { m_escapeHeld = std::move(probe); }
+    // Reports each press of Escape anywhere, so a tap between two ticks cancels as well; it
+    // watches only while a countdown runs.
+    void setEscapeKeyWatch(std::unique_ptr<EscapeKeyWatch> watch);
     // While the desktop asks for less motion, a working badge turns into its result without a
     // fade. Asked at each result, so the badge follows the setting as it is then.
     void setReducedMotion(ReducedMotionSetting* setting) { m_reducedMotion = setting; }
@@ -73,6 +77,7 @@ private:
     qint64 m_countdownDeadline = 0;
     std::function<void(bool)> m_countdownCompletion;
     std::function<bool()> m_escapeHeld;
+    std::unique_ptr<EscapeKeyWatch> m_escapeWatch;
     QPointer<ReducedMotionSetting> m_reducedMotion;
 };
 

@@ -23,8 +23,11 @@
 #include "app/shell/TrayController.h"
 #include "app/shell/TriggerController.h"
 #include "app/status/StatusWiring.h"
+#include "app/views/ApplicationKeys.h"
+#include "app/views/OpenMenuKeys.h"
 #include "core/annotation/AnnotationLibrary.h"
 #include "core/clipboard/ClipboardMonitor.h"
+#include "core/clipboard/ClipboardPasteboard.h"
 #include "core/execution/ActionExecutor.h"
 #include "core/execution/FeedbackTiming.h"
 #include "core/expiry/ExpiryStore.h"
@@ -35,6 +38,7 @@
 #include "core/settings/LaunchExperiencePolicy.h"
 #include "core/settings/PreferenceFileStore.h"
 #include "core/settings/SettingsModel.h"
+#include "core/shell/EscapeKeyWatch.h"
 #include "core/shell/HookFile.h"
 #include "core/shell/PidFile.h"
 #include "core/shell/RuntimeLaunchPolicy.h"
@@ -99,6 +103,7 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     const RuntimeLaunchPolicy policy = RuntimeLaunchPolicy::fromEnvironment(m_processEnvironment);
     m_platform = std::make_unique<PlatformServices>(m_processEnvironment);
     FloatingFeedbackPresenter::shared().setEscapeKeyProbe(m_platform->escapeKeyProbe());
+    FloatingFeedbackPresenter::shared().setEscapeKeyWatch(m_platform->makeEscapeKeyWatch());
     FloatingFeedbackPresenter::shared().setReducedMotion(&m_platform->reducedMotion());
     // The platform first: the checks below ask it which older copies still run. The stale
     // screenshot export options are brought forward by the capture wiring, not here.
@@ -115,6 +120,15 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     connect(m_tray.get(), &TrayController::updateCheckRequested, this, [this] { checkForUpdates(); });
     connect(m_tray.get(), &TrayController::quitRequested, this, [this] { quit(); });
     m_tray->show();
+    // With no menu bar to hold them, the application menu's keys work in every window, and the
+    // tray menu's shown keys while it is open.
+    m_applicationKeys = std::make_unique<ApplicationKeys>();
+    connect(m_applicationKeys.get(), &ApplicationKeys::settingsRequested, this, [this] {
+        if (m_environment)
+            m_environment->settingsWindows().showSettings();
+    });
+    connect(m_applicationKeys.get(), &ApplicationKeys::quitRequested, this, [this] { quit(); });
+    m_openMenuKeys = std::make_unique<OpenMenuKeys>();
     m_environment = std::make_unique<AppEnvironment>(*m_settings, m_processEnvironment, *m_platform);
     connectEnvironment();
     reportDataFiles();
@@ -340,6 +354,15 @@ QString AppDelegate::diagnosticsReport() const
     facts.buildVersion = QCoreApplication::applicationVersion();
     facts.systemVersion = QSysInfo::prettyProductName();
     return SupportDiagnostics::report(*m_settings, boundKeys, totalGridKeys, facts);
+}
+
+void AppDelegate::copyDiagnostics()
+{
+    if (!m_platform)
+        return;
+    (void)m_platform->pasteboard()->writeText(diagnosticsReport());
+    FloatingFeedbackPresenter::shared().showReceipt(
+        ActionReceipt { L10n::tr(L10nKey::diagnosticsCopied) }, FeedbackTiming::receiptSeconds);
 }
 
 void AppDelegate::checkForUpdates()

@@ -15,6 +15,8 @@
 namespace quorvel {
 
 class AppEnvironment;
+class ApplicationKeys;
+class OpenMenuKeys;
 class PlatformServices;
 class PreferenceFileStore;
 class QtTranslations;
@@ -58,6 +60,9 @@ public:
     QString pendingRecordingWork() const;
     // The clipboard text of copyDiagnostics.
     QString diagnosticsReport() const;
+    // Puts the diagnostics report on the clipboard for a support message and says so in a
+    // receipt. No menu offers it; support asks for it.
+    void copyDiagnostics();
 
 signals:
     // A quit began and waits for what the gate names (not sent when nothing is waited for); the
@@ -94,6 +99,8 @@ private:
     std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<TrayController> m_tray;
     std::unique_ptr<TriggerController> m_triggers;
+    std::unique_ptr<ApplicationKeys> m_applicationKeys;
+    std::unique_ptr<OpenMenuKeys> m_openMenuKeys;
     std::unique_ptr<QtTranslations> m_qtTranslations;
     std::unique_ptr<AppTerminationGate> m_terminationGate;
 

@@ -12,6 +12,7 @@ namespace quorvel {
 // layout types there, so Super+G stays on the same key with a German or Russian layout.
 namespace PhysicalKeyCodes {
 
+inline constexpr quint8 escape = 9;
 inline constexpr quint8 space = 65;
 inline constexpr quint8 capsLock = 66;
 inline constexpr quint8 leftShift = 50;

@@ -1,6 +1,7 @@
 #include "app/shell/AppDelegate.h"
 #include "widgets/shell/LaunchedDelegate.h"
 
+#include "app/bindings/BindingsWiring.h"
 #include "app/environment/AppEnvironment.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
@@ -18,8 +19,11 @@
 #include "support/RenderLanguages.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -114,6 +118,39 @@ TEST(StatusMenu, EverySupportItemDoesSomethingTheUserSees)
     const QString expected = QStringLiteral("Ombril is updated by your system's package manager.");
     EXPECT_TRUE(processEventsUntil([&] { return receipt.isVisible() && receipt.message() == expected; }))
         << receipt.message().toStdString();
+}
+
+// Support asks for it; no menu offers it. Keys count as bound when they are one of the grid's.
+TEST(StatusMenu, CopyDiagnosticsPutsTheReportOnTheClipboardAndSaysSoForTwoAndAHalfSeconds)
+{
+    LaunchedDelegate launched;
+    const auto binding = [](const char* id, std::optional<QString> key) {
+        ActionBinding made;
+        made.id = QString::fromLatin1(id);
+        made.title = made.id;
+        made.kind = ActionBindingKind::url;
+        made.target = QStringLiteral("https://example.com/") + made.id;
+        made.directKey = std::move(key);
+        return made;
+    };
+    ASSERT_TRUE(launched.delegate->environment()->bindings().applyEditedBindings(
+        { binding("a", u"q"_qs), binding("b", u"7"_qs), binding("c", std::nullopt) }));
+    QGuiApplication::clipboard()->clear();
+    FloatingBadgeWindow& receipt = FloatingFeedbackPresenter::shared().receiptWindow();
+    receipt.hide();
+
+    launched.delegate->copyDiagnostics();
+    QElapsedTimer shown;
+    shown.start();
+    const QString report = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(report, launched.delegate->diagnosticsReport());
+    EXPECT_EQ(report.split(u'\n').value(7), u"keys: 2/38 bound"_qs) << report.toStdString();
+    EXPECT_TRUE(report.startsWith(u"Ombril "_qs)) << report.toStdString();
+    const QString expected = u"Diagnostics copied — paste it into your report"_qs;
+    ASSERT_TRUE(processEventsUntil([&] { return receipt.isVisible() && receipt.message() == expected; }))
+        << receipt.message().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return !receipt.isVisible(); }, 10000));
+    EXPECT_GE(shown.elapsed(), 2350);
 }
 
 TEST(StatusMenu, AnUnavailableItemWithThePanelHiddenSaysSoInAReceipt)

@@ -54,6 +54,34 @@ TEST_F(DeskOmbril, TypingAnExpressionAndReturnPutsItsAnswerOnTheClipboard)
     })) << clipboard.toStdString();
 }
 
+// With no menu bar to hold them, the application menu's keys work in every window: Ctrl+, in
+// the calculator opens the settings, Ctrl+Q there quits through the quit gate.
+TEST_F(DeskOmbril, CtrlCommaInTheCalculatorOpensTheSettingsAndCtrlQThereQuitsWithStatusZero)
+{
+    key(QStringLiteral("super+k"));
+    quint32 calculator = 0;
+    ASSERT_TRUE(waitFor([&] { return (calculator = windowTitled(QStringLiteral("Calculator"))) != 0; }))
+        << ombril.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == calculator; }));
+    // The Edit keys still belong to the calculator's field.
+    type(QStringLiteral("6*7"));
+    key(QStringLiteral("ctrl+a ctrl+x"));
+    EXPECT_TRUE(waitFor([] {
+        return runTool(QStringLiteral("xclip"),
+                   { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
+                   .output
+            == "6*7";
+    }));
+
+    key(QStringLiteral("ctrl+comma"));
+    quint32 settings = 0;
+    ASSERT_TRUE(waitFor([&] { return (settings = windowTitled(QStringLiteral("Ombril Settings"))) != 0; }))
+        << ombril.log().toStdString();
+    ASSERT_TRUE(activate(settings));
+    key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString();
+}
+
 // The process that made the window: the Markdown editor's, ombril-markdown.
 qint64 processOfWindow(quint32 window)
 {

@@ -3,6 +3,7 @@
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
+#include "x11/shell/TrayWindows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -360,6 +361,44 @@ TEST_F(RecordingBuiltIn, EscapeInTheRegionOverlayRecordsNothing)
     ASSERT_TRUE(openRegionOverlay()) << ombril.log().toStdString();
     key(QStringLiteral("Escape"));
     EXPECT_TRUE(waitFor([] { return !overlayShown(); }));
+}
+
+// The tray menu as the panel's Ctrl+M pops it up: the same menu the tray icon opens, in a place
+// the recording's controls never cover.
+bool openTrayMenuFromThePanel()
+{
+    const qsizetype before = traywindows::visibleOmbrilWindows();
+    key(QStringLiteral("super+alt+shift+l"));
+    if (!waitFor([&] { return traywindows::visibleOmbrilWindows() > before; }))
+        return false;
+    key(QStringLiteral("ctrl+m"));
+    return waitFor([&] { return traywindows::visibleOmbrilWindows() > before + 1; });
+}
+
+// The keys the tray menu shows work while it is open: Ctrl+Alt+P there pauses the recording, which
+// then writes nothing more, and in the menu opened again resumes it.
+TEST_F(RecordingBuiltIn, CtrlAltPInTheOpenTrayMenuPausesTheRecordingAndResumesIt)
+{
+    OmbrilLauncher ombril;
+    const QString movie = startRecording(ombril);
+    ASSERT_FALSE(movie.isEmpty());
+    const auto stopsGrowing = [&] {
+        const qint64 size = QFileInfo(movie).size();
+        return holdsFor([&] { return QFileInfo(movie).size() == size; }, 2500);
+    };
+
+    ASSERT_TRUE(openTrayMenuFromThePanel()) << ombril.log().toStdString();
+    key(QStringLiteral("ctrl+alt+p"));
+    // A fragment every second while it records; none once it is paused.
+    EXPECT_TRUE(waitFor(stopsGrowing, 12000)) << ombril.log().toStdString();
+
+    ASSERT_TRUE(openTrayMenuFromThePanel()) << ombril.log().toStdString();
+    key(QStringLiteral("ctrl+alt+p"));
+    const qint64 paused = QFileInfo(movie).size();
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(movie).size() > paused; }));
+
+    ::kill(static_cast<pid_t>(ombril.process().processId()), SIGHUP);
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(ombril.process()), 0) << ombril.log().toStdString();
 }
 
 } // namespace
