@@ -157,6 +157,24 @@ inline QByteArray encodedImage(int width, int height, const char* format, QColor
     return bytes;
 }
 
+// A picture whose left half is `left` and right half `right`, in a 1-bit palette: Qt reads it
+// back as a two-colour (Format_Mono) image.
+inline QByteArray encodedTwoColourImage(int width, int height, const char* format, QColor left, QColor right)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.setColorTable({ left.rgb(), right.rgb() });
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, x < width / 2 ? 0 : 1);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.write(image);
+    return bytes;
+}
+
 inline QByteArray readAll(const QString& path)
 {
     QFile file(path);
