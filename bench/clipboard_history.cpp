@@ -114,13 +114,15 @@ ClipboardEntryList largestTexts()
     const QDateTime start = QDateTime::fromSecsSinceEpoch(1'765'000'000, Qt::UTC);
     for (int i = 0; i < ClipboardHistoryStore::defaultCapacity; ++i) {
         QString text;
-        while (text.size() < ClipboardHistoryStore::defaultTextByteLimit)
-            text += words[int(random.bounded(words.size()))] + (random.bounded(12) ? u' ' : u'\n');
-        text.truncate(ClipboardHistoryStore::defaultTextByteLimit / 2);
-        text += text; // the second half keeps the first's bytes: at most 1 MiB in UTF-8
-        text.truncate(
-            int(text.toUtf8().size() <= ClipboardHistoryStore::defaultTextByteLimit ? text.size()
-                                                                                    : text.size() / 2));
+        qint64 bytes = 0;
+        for (;;) {
+            const QString word
+                = words[int(random.bounded(words.size()))] + (random.bounded(12) ? u' ' : u'\n');
+            bytes += word.toUtf8().size();
+            if (bytes > ClipboardHistoryStore::defaultTextByteLimit)
+                break;
+            text += word;
+        }
         entries.append(
             { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), ClipboardItemKind::text, text,
                 ClipboardPreviewText::text(text), false, start.addSecs(-i), std::nullopt });
