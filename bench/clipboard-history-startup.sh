@@ -3,7 +3,8 @@
 #   bench/clipboard-history-startup.sh <path to ombril> [starts] [history sizes in MB ...]
 # (default: 7 starts with each of 0, 10 and 50 MB; the first size is the reference). Each history
 # holds 1,000 pinned text entries of a thousandth of its size (words, capitals and line breaks,
-# as copied prose or code comes). The sizes take turns, one start each per round, so that a change
+# as copied prose or code comes); the size "full" is the fullest history the store keeps: 200
+# unpinned texts of 1 MiB each (some 210 MB). The sizes take turns, one start each per round, so that a change
 # in the machine's load falls on all of them alike. For each size: the median process-start-to-
 # ready-file time, the median CPU time until ready, and the resident memory 2 s after the last
 # round's start. The bounds: at most twice the reference's median plus one second, and at most
@@ -17,13 +18,15 @@ sizes=("${@:3}")
 private_ombril_folders
 trayer --edge top --align right >/dev/null 2>&1 &
 
-# Writes a history of $1 MB (1,000 pinned texts; none for 0) to $2.
+# Writes a history of $1 MB (1,000 pinned texts; none for 0; "full": 200 unpinned texts of 1 MiB)
+# to $2.
 write_history() {
   python3 - "$1" "$2" <<'PY'
 import json, random, sys, uuid
-megabytes, path = float(sys.argv[1]), sys.argv[2]
-count = 1000 if megabytes > 0 else 0
-size = int(megabytes * 1_000_000 / count) if count else 0
+full, path = sys.argv[1] == "full", sys.argv[2]
+megabytes = 0 if full else float(sys.argv[1])
+count = 200 if full else 1000 if megabytes > 0 else 0
+size = 1_048_576 if full else int(megabytes * 1_000_000 / count) if count else 0
 words = "Lorem ipsum dolor sit amet, consectetur adipiscing elit; sed do eiusmod tempor".split()
 rng = random.Random(7)
 entries = []
@@ -38,7 +41,7 @@ for n in range(count):
         length += len(word) + 1
     content = " ".join(text)[:size]
     entries.append({"content": content, "createdAt": 787000000.25 + n, "id": str(uuid.UUID(int=rng.getrandbits(128))).upper(),
-                    "kind": "text", "pinned": True, "preview": content[:120].replace("\n", " ")})
+                    "kind": "text", "pinned": not full, "preview": content[:120].replace("\n", " ")})
 with open(path, "w") as out:
     json.dump(entries, out, separators=(",", ":"))
 PY
@@ -84,7 +87,7 @@ for size in "${sizes[@]}"; do
     verdict=OVER
     within=1
   fi
-  echo "$size MB history ($bytes bytes): start to ready median $((wall / 1000)) ms over $starts starts" \
+  echo "$size$([ "$size" = full ] || echo ' MB') history ($bytes bytes): start to ready median $((wall / 1000)) ms over $starts starts" \
     "(bound $bound ms), $((cpu / 1000)) ms on the CPU, resident ${resident[$size]} MB" \
     "(bound $memory_bound MB): $verdict; load average $load"
 done

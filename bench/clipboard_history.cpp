@@ -106,13 +106,37 @@ qint64 residentBytes()
     return statm.readAll().split(' ').value(1).toLongLong() * 4096;
 }
 
-void LoadFullHistory(benchmark::State& state)
+// The fullest history of texts the store keeps: 200 unpinned prose texts of 1 MiB each.
+ClipboardEntryList largestTexts()
+{
+    QRandomGenerator random(42);
+    ClipboardEntryList entries;
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1'765'000'000, Qt::UTC);
+    for (int i = 0; i < ClipboardHistoryStore::defaultCapacity; ++i) {
+        QString text;
+        qint64 bytes = 0;
+        for (;;) {
+            const QString word
+                = words[int(random.bounded(words.size()))] + (random.bounded(12) ? u' ' : u'\n');
+            bytes += word.toUtf8().size();
+            if (bytes > ClipboardHistoryStore::defaultTextByteLimit)
+                break;
+            text += word;
+        }
+        entries.append(
+            { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), ClipboardItemKind::text, text,
+                ClipboardPreviewText::text(text), false, start.addSecs(-i), std::nullopt });
+    }
+    return entries;
+}
+
+void loadHistory(benchmark::State& state, const ClipboardEntryList& entries)
 {
     QTemporaryDir dir;
     const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
     QFile file(folder.historyFilePath());
     file.open(QIODevice::WriteOnly);
-    file.write(ClipboardHistoryCodec::encode(fullHistory()));
+    file.write(ClipboardHistoryCodec::encode(entries));
     file.close();
     const qint64 before = residentBytes();
     std::optional<ClipboardHistoryStore> kept;
@@ -125,7 +149,18 @@ void LoadFullHistory(benchmark::State& state)
     state.counters["entries"] = double(kept->entries().size());
     state.counters["residentGrowthMiB"] = double(residentBytes() - before) / (1024.0 * 1024.0);
 }
+
+void LoadFullHistory(benchmark::State& state)
+{
+    loadHistory(state, fullHistory());
+}
 BENCHMARK(LoadFullHistory)->Unit(benchmark::kMillisecond);
+
+void LoadFullHistoryOfLargestTexts(benchmark::State& state)
+{
+    loadHistory(state, largestTexts());
+}
+BENCHMARK(LoadFullHistoryOfLargestTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void SearchKeystroke(benchmark::State& state)
 {

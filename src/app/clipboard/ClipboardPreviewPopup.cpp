@@ -37,6 +37,11 @@ ClipboardPreviewPopup::ClipboardPreviewPopup(QWidget* parent)
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->document()->setDocumentMargin(10);
     m_image->setAlignment(Qt::AlignCenter);
+    // The popup's size is the one computed for the entry shown: neither the pixmap of an earlier
+    // image nor a page of the stack may hold it wider or taller than that.
+    m_image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_image->setMinimumSize(1, 1);
+    m_stack->setSizeConstraint(QLayout::SetNoConstraint);
     m_stack->addWidget(m_text);
     m_stack->addWidget(m_image);
 }

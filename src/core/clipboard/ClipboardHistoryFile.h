@@ -25,9 +25,8 @@ public:
         QString notice;
     };
 
-    // 200 entries of at most 1 MiB of text each could reach some 200 MiB in theory; real
-    // histories stay far below this. A larger file (or one that is not a regular file) is
-    // unreadable: it is neither read on the main thread nor replaced at every copy.
+    // Whatever the store keeps fits (see `ClipboardHistoryStore`). A larger file (or one that is
+    // not a regular file) is not ours: it is neither read nor replaced at every copy.
     static constexpr qint64 largestFileBytes = ClipboardHistoryStore::defaultFileByteLimit;
 
     static Loaded load(const ClipboardHistoryFolder& folder, const QDateTime& now);

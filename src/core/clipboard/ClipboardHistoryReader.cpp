@@ -249,6 +249,9 @@ std::optional<QByteArray> ClipboardHistoryReader::string()
             escapedText += run;
             return escapedText;
         }
+        // The text is no longer than its escaped form: one allocation for all of it.
+        if (!escaped)
+            escapedText.reserve(quote - m_at + run.size() + 1);
         escapedText += run;
         escaped = true;
         if (!appendEscape(escapedText))

@@ -26,15 +26,17 @@ QByteArray searchText(const ClipboardEntry& entry)
 }
 
 // The entry's bytes in the history file with the comma after it; written unpinned, the longer
-// flag, so that a pin toggle never makes it grow.
+// flag, so that a pin toggle never makes it grow. The content, nearly all of a long text, is
+// measured rather than written: a start measures every entry of the history.
 qint64 fileBytes(const ClipboardEntry& entry)
 {
-    ClipboardEntry unpinned = entry;
-    unpinned.pinned = false;
-    JsonStreamWriter writer(
-        JsonStreamWriter::Form::compact, 160 + (entry.content.utf8().size() + entry.preview.size()) * 3 / 2);
-    unpinned.write(writer);
-    return writer.bytes().size() + 1;
+    ClipboardEntry shell = entry;
+    shell.pinned = false;
+    shell.content = CompactText();
+    JsonStreamWriter writer(JsonStreamWriter::Form::compact, 256 + entry.preview.size() * 3);
+    shell.write(writer);
+    return writer.bytes().size() - JsonStreamWriter::utf8ValueSize({})
+        + JsonStreamWriter::utf8ValueSize(entry.content.utf8()) + 1;
 }
 
 // The array's brackets.

@@ -18,14 +18,23 @@ namespace quorvel {
 // operation at most `capacity` unpinned entries remain, at most `imageCapacity` unpinned images,
 // and the unpinned images' `byteCount` sum to at most `imageByteLimit`. Pinned entries are never
 // counted and never evicted. The list also fits in `fileByteLimit` bytes of history file, the
-// most a start reads back: the oldest unpinned entries make room, so a small copy is always kept.
+// most a start reads back. The default holds a full history of the largest texts written at
+// their worst; real texts take a sixth of that or less, leaving the rest to pinned entries, so
+// only a gigabyte of pinned texts (or file paths of megabytes) ever meets it. Then the oldest
+// unpinned entries make room, so a small copy is always kept.
 class ClipboardHistoryStore {
 public:
     static constexpr qint64 defaultCapacity = 200;
     static constexpr qint64 defaultImageCapacity = 30;
     static constexpr qint64 defaultImageByteLimit = 52'428'800;
     static constexpr qint64 defaultTextByteLimit = 1'048'576;
-    static constexpr qint64 defaultFileByteLimit = 64 * 1024 * 1024;
+    // The most one text entry takes in the history file: its content made only of control
+    // characters, each written as a six-byte escape. Its preview, at most 80 characters of it
+    // (a control character never joins another into one), and its other members fit in the rest.
+    static constexpr qint64 largestTextEntryFileBytes = 6 * defaultTextByteLimit + 4096;
+    // Some 1.2 GB: also the largest file a start reads, so that a file that is not ours cannot
+    // take more memory than our own can.
+    static constexpr qint64 defaultFileByteLimit = defaultCapacity * largestTextEntryFileBytes;
 
     // Takes the entries in order without merging duplicates; a limit below 1 becomes 1; then
     // evicts what exceeds the limits.

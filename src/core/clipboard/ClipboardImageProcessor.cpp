@@ -1,6 +1,7 @@
 #include "core/clipboard/ClipboardImageProcessor.h"
 
 #include "core/clipboard/ClipboardImageLimits.h"
+#include "core/clipboard/TiffColourImage.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -51,7 +52,7 @@ std::optional<QByteArray> ClipboardImageProcessor::convertedToTiff(const QByteAr
     QBuffer output(&tiff);
     output.open(QIODevice::WriteOnly);
     QImageWriter writer(&output, "tiff");
-    if (!writer.write(image))
+    if (!writer.write(TiffColourImage::of(image)))
         return std::nullopt;
     return tiff;
 }

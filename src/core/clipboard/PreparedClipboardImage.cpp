@@ -1,6 +1,7 @@
 #include "core/clipboard/PreparedClipboardImage.h"
 
 #include "core/clipboard/ClipboardImageLimits.h"
+#include "core/clipboard/TiffColourImage.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,7 +18,7 @@ std::optional<QByteArray> encoded(const QImage& image, ClipboardImageFormat form
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, ClipboardImageFormats::codecName(format));
-    if (!writer.write(image))
+    if (!writer.write(format == ClipboardImageFormat::tiff ? TiffColourImage::of(image) : image))
         return std::nullopt;
     return bytes;
 }

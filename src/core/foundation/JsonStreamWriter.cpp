@@ -173,6 +173,22 @@ void JsonStreamWriter::utf8Value(QByteArrayView text)
     m_out += '"';
 }
 
+qsizetype JsonStreamWriter::utf8ValueSize(QByteArrayView text)
+{
+    qsizetype size = 2;
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80 || isPlainAscii(c))
+            size += 1;
+        else
+            size += c == '"' || c == '\\' || c == '/' || c == '\n' || c == '\r' || c == '\t' || c == '\b'
+                    || c == '\f'
+                ? 2
+                : 6;
+    }
+    return size;
+}
+
 void JsonStreamWriter::value(bool flag)
 {
     beforeValue();

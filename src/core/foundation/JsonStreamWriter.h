@@ -28,6 +28,8 @@ public:
     void value(QStringView text);
     // A text given as bytes the caller has checked to be valid UTF-8.
     void utf8Value(QByteArrayView text);
+    // The bytes `utf8Value` writes for the text, quotes included, without writing them.
+    static qsizetype utf8ValueSize(QByteArrayView text);
     void value(bool flag);
     void value(double number);
     // Every 64-bit integer exactly, where a double would round those beyond 2^53.

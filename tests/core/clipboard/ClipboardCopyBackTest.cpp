@@ -123,6 +123,17 @@ TEST_F(ClipboardCopyBackTest, ImagesAreOfferedInBothFormats)
     EXPECT_EQ(seenChangeCount, pasteboard.changeCount());
 }
 
+TEST_F(ClipboardCopyBackTest, TwoColourImagesKeepTheirColoursInTheOtherFormat)
+{
+    const QColor orange(0xff, 0xa5, 0x00);
+    const QColor blue(0, 0, 255);
+    const QByteArray png = encodedTwoColourImage(60, 40, "png", orange, blue);
+    EXPECT_EQ(copyAndWait(storedImage(png, ClipboardImageFormat::png, 60, 40)), CopyBackResult::success);
+    const QImage tiff = QImage::fromData(pasteboard.data("image/tiff"), "tiff");
+    EXPECT_EQ(tiff.pixelColor(0, 0), orange);
+    EXPECT_EQ(tiff.pixelColor(59, 39), blue);
+}
+
 TEST_F(ClipboardCopyBackTest, ImagesAboveSixteenMegapixelsGoBackInTheirOwnFormatOnly)
 {
     const QByteArray png = encodedImage(4097, 4096, "png", Qt::white);

@@ -3,6 +3,8 @@
 #include "core/clipboard/ClipboardHistoryCodec.h"
 #include "core/clipboard/ClipboardHistoryFile.h"
 #include "core/clipboard/ClipboardHistoryFolder.h"
+#include "core/clipboard/ClipboardHistoryStore.h"
+#include "core/clipboard/ClipboardPreviewText.h"
 #include "core/foundation/ReferenceDateCodec.h"
 #include "core/foundation/SystemLog.h"
 #include "support/UnusualFiles.h"
@@ -333,8 +335,8 @@ TEST(ClipboardHistoryFile, APipeOrAHugeFileIsNeitherReadNorCopiedNorReplaced)
     for (const bool pipe : { true, false }) {
         SCOPED_TRACE(pipe ? "pipe" : "huge");
         QFile::remove(path);
-        ASSERT_TRUE(
-            pipe ? unusualfiles::makePipe(path) : unusualfiles::makeLargeFile(path, 200LL * 1024 * 1024));
+        ASSERT_TRUE(pipe ? unusualfiles::makePipe(path)
+                         : unusualfiles::makeLargeFile(path, ClipboardHistoryFile::largestFileBytes + 1));
         const ClipboardHistoryFile::Loaded loaded = ClipboardHistoryFile::load(folder, now);
         EXPECT_TRUE(loaded.entries.isEmpty());
         EXPECT_FALSE(loaded.mayWrite);
@@ -381,4 +383,40 @@ TEST(ClipboardHistoryFile, WhatAReadAcceptsSurvivesAWriteAndASecondRead)
         EXPECT_EQ(ClipboardHistoryCodec::decode(written), read) << document.constData() << "\n"
                                                                 << written.constData();
     }
+}
+
+TEST(ClipboardHistoryFile, AHistoryOfLargeTextsIsKeptWholeAndReadBackAfterARestart)
+{
+    QTemporaryDir dir;
+    const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+    QString filler;
+    while (filler.size() < 999'990)
+        filler += QStringLiteral("A line of copied prose, \"quoted\" and\tindented.\n");
+    filler.truncate(999'990);
+    ClipboardHistoryStore store;
+    for (int n = 0; n < 70; ++n) {
+        const QString text = QStringLiteral("%1").arg(n, 10) + filler;
+        ASSERT_EQ(text.toUtf8().size(), 1'000'000);
+        ASSERT_TRUE(store.record(ClipboardItemKind::text, text, ClipboardPreviewText::text(text),
+            std::nullopt, QString::number(n), t0));
+    }
+    ASSERT_EQ(store.entries().size(), 70);
+
+    // Written as a save writes it, without waiting for the disk: the bytes are what matter here.
+    ASSERT_TRUE(writeFile(folder.historyFilePath(), ClipboardHistoryCodec::encode(store.entries())));
+    const ClipboardHistoryFile::Loaded loaded = ClipboardHistoryFile::load(folder, t0);
+    EXPECT_TRUE(loaded.notice.isEmpty()) << loaded.notice.toStdString();
+    EXPECT_EQ(loaded.entries.size(), 70);
+    EXPECT_TRUE(loaded.entries == store.entries());
+}
+
+TEST(ClipboardHistoryFile, AFullHistoryOfTheLargestTextsAtTheirWorstIsReadable)
+{
+    // Every character a six-byte escape: the most a text the store takes can weigh in the file.
+    const QString worst(ClipboardHistoryStore::defaultTextByteLimit, QChar(0x0001));
+    ClipboardHistoryStore store;
+    ASSERT_TRUE(store.record(
+        ClipboardItemKind::text, worst, ClipboardPreviewText::text(worst), std::nullopt, "worst", t0));
+    const qint64 entryBytes = ClipboardHistoryCodec::encode(store.entries()).size();
+    EXPECT_LE(ClipboardHistoryStore::defaultCapacity * entryBytes, ClipboardHistoryFile::largestFileBytes);
 }

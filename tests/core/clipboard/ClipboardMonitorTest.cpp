@@ -240,15 +240,33 @@ TEST_F(ClipboardMonitorTest, AnImageIsStoredOnceUnderItsDigest)
     EXPECT_EQ(status.st_mode & 0777, 0600);
 }
 
-TEST_F(ClipboardMonitorTest, OtherImageEncodingsAreStoredAsTiff)
+TEST_F(ClipboardMonitorTest, OtherImageEncodingsAreStoredAsTiffInTheirColours)
 {
-    auto monitor = makeMonitor(withFile());
-    copy({ { "image/bmp", encodedImage(8, 6, "bmp") } });
-    monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
-    settle(*monitor);
-    ASSERT_EQ(monitor->store().entries().size(), 1);
-    EXPECT_TRUE(monitor->store().entries().first().content.toString().endsWith(".tiff"));
-    EXPECT_EQ(monitor->store().entries().first().imageAsset->uniformType, "public.tiff");
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    const struct {
+        const char* name;
+        QByteArray bmp;
+    } cases[] = {
+        { "truecolour", encodedImage(8, 6, "bmp", red) },
+        { "1-bit palette", encodedTwoColourImage(8, 6, "bmp", red, blue) },
+    };
+    for (const auto& row : cases) {
+        QTemporaryDir caseDir;
+        ClipboardMonitor::Configuration configuration;
+        configuration.historyFilePath = caseDir.filePath("clipboard-history.json");
+        auto monitor = makeMonitor(configuration);
+        copy({ { "image/bmp", row.bmp } });
+        monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::captureCurrent);
+        settle(*monitor);
+        ASSERT_EQ(monitor->store().entries().size(), 1) << row.name;
+        const ClipboardEntry& entry = monitor->store().entries().first();
+        EXPECT_TRUE(entry.content.toString().endsWith(".tiff")) << row.name;
+        EXPECT_EQ(entry.imageAsset->uniformType, "public.tiff") << row.name;
+        const QImage stored = QImage::fromData(readAll(caseDir.filePath(entry.content.toString())), "tiff");
+        EXPECT_EQ(stored.pixelColor(0, 0), red) << row.name;
+        EXPECT_EQ(stored.pixelColor(7, 5), QImage::fromData(row.bmp, "bmp").pixelColor(7, 5)) << row.name;
+    }
 }
 
 TEST_F(ClipboardMonitorTest, AnImageOverTheByteLimitSpoilsTheWholeCopy)

@@ -145,16 +145,34 @@ template <typename Condition> bool waitUntil(Condition condition)
     return true;
 }
 
-inline QByteArray encodedImage(int width, int height, const char* format, QColor color = Qt::red)
+inline QByteArray encoded(const QImage& image, const char* format)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.write(image);
     return bytes;
+}
+
+inline QByteArray encodedImage(int width, int height, const char* format, QColor color = Qt::red)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return encoded(image, format);
+}
+
+// A picture whose left half is `left` and right half `right`, in a 1-bit palette: Qt reads it
+// back as a two-colour (Format_Mono) image.
+inline QByteArray encodedTwoColourImage(int width, int height, const char* format, QColor left, QColor right)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.setColorTable({ left.rgb(), right.rgb() });
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, x < width / 2 ? 0 : 1);
+    }
+    return encoded(image, format);
 }
 
 inline QByteArray readAll(const QString& path)

@@ -1,5 +1,6 @@
 #include "core/foundation/JsonWriter.h"
 #include "core/foundation/JsonReader.h"
+#include "core/foundation/JsonStreamWriter.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -57,5 +58,15 @@ TEST(JsonReader, RefusesBadInputWithAReason)
         const JsonReader::Result result = JsonReader::parse(bytes);
         EXPECT_FALSE(result.value) << bytes.toStdString();
         EXPECT_FALSE(result.error.isEmpty());
+    }
+}
+
+TEST(JsonStreamWriter, AUtf8ValuesSizeIsWhatItWrites)
+{
+    for (const char* text :
+        { "", "plain", "a \"quoted\" \\ / path\n\r\t\b\f", "\x01\x1f\x7f", "中文 café" }) {
+        quorvel::JsonStreamWriter writer(quorvel::JsonStreamWriter::Form::compact);
+        writer.utf8Value(text);
+        EXPECT_EQ(quorvel::JsonStreamWriter::utf8ValueSize(text), writer.bytes().size()) << text;
     }
 }

@@ -9,6 +9,7 @@
 #include "core/clipboard/ByteCountText.h"
 #include "core/clipboard/ClipboardMonitor.h"
 #include "core/clipboard/ClipboardTestSupport.h"
+#include "core/clipboard/ClipboardTextPreviewPolicy.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/PreferenceStore.h"
 #include "core/settings/SettingsModel.h"
@@ -28,6 +29,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -125,6 +127,20 @@ struct HistoryWindowFixture : ::testing::Test {
         return list;
     }
 };
+
+// An image entry whose PNG is written to the assets folder of `dir`.
+Seed imageSeed(const QString& id, const QByteArray& png, QSize size, const QTemporaryDir& dir)
+{
+    const QString sha
+        = QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex());
+    const QString relativePath = QStringLiteral("clipboard-history-assets/") + sha + QStringLiteral(".png");
+    QDir(dir.path()).mkpath(QStringLiteral("clipboard-history-assets"));
+    EXPECT_TRUE(writeFile(dir.filePath(relativePath), png));
+    const QJsonObject asset { { "relativePath", relativePath }, { "width", size.width() },
+        { "height", size.height() }, { "byteCount", png.size() }, { "sha256", sha },
+        { "uniformType", "public.png" } };
+    return { id, relativePath, false, "image", asset };
+}
 
 QList<Seed> texts(int count)
 {
@@ -328,14 +344,7 @@ TEST_F(HistoryWindowFixture, SpacePreviewsLongTextsAndFollowsTheSelection)
 TEST_F(HistoryWindowFixture, AnImagePreviewShowsTheImageAndAHistoryChangeWhileItLoadsDropsIt)
 {
     const QByteArray png = encodedImage(480, 48, "PNG");
-    const QString sha
-        = QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex());
-    const QString relativePath = QStringLiteral("clipboard-history-assets/") + sha + QStringLiteral(".png");
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("clipboard-history-assets")));
-    ASSERT_TRUE(writeFile(dir.filePath(relativePath), png));
-    const QJsonObject asset { { "relativePath", relativePath }, { "width", 480 }, { "height", 48 },
-        { "byteCount", png.size() }, { "sha256", sha }, { "uniformType", "public.png" } };
-    open({ { "img", relativePath, false, "image", asset }, { "t", "text" } });
+    open({ imageSeed("img", png, QSize(480, 48), dir), { "t", "text" } });
     EXPECT_EQ(rowText(0), QStringLiteral("Image 480x48 PNG · ") + ByteCountText::fileSize(png.size()));
 
     ClipboardHistoryPreviews& previews = window->previews();
@@ -353,6 +362,49 @@ TEST_F(HistoryWindowFixture, AnImagePreviewShowsTheImageAndAHistoryChangeWhileIt
     ASSERT_TRUE(waitUntil([&] { return loaded; }));
     EXPECT_FALSE(previews.popup()->isVisible());
     EXPECT_EQ(previews.previewRow(), -1);
+}
+
+TEST_F(HistoryWindowFixture, ThePreviewTakesEachEntrysSizeWhateverItShowedBefore)
+{
+    const QString longText
+        = QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(600).left(25'000);
+    open({ imageSeed("wide", encodedImage(480, 48, "PNG"), QSize(480, 48), dir),
+        imageSeed("small", encodedImage(60, 40, "PNG", Qt::blue), QSize(60, 40), dir), { "long", longText },
+        imageSeed("wide again", encodedImage(480, 48, "PNG", Qt::green), QSize(480, 48), dir) });
+    // A long text fills the height; its width is the one measured for it, below the image's.
+    const QSize textSize(
+        ClipboardPreviewPopup::textWidth(
+            ClipboardTextPreviewPolicy::bounded(longText, ClipboardTextPreviewPolicy::previewCharacterLimit),
+            QTextEdit().font()),
+        400);
+    ASSERT_LT(textSize.width(), 480);
+    ClipboardHistoryPreviews& previews = window->previews();
+    window->listView().setFocus();
+    window->listView().selectionModel()->setCurrentIndex(
+        model().index(0), QItemSelectionModel::ClearAndSelect);
+    previews.presentPreviewImmediately(0, true);
+    // Down moves the preview to each row in turn; each shows at its own size.
+    const QSize sizes[] = { QSize(480, 90), QSize(120, 90), textSize, QSize(480, 90) };
+    for (int row = 0; row < 4; ++row) {
+        if (row > 0)
+            window->listView().selectionModel()->setCurrentIndex(
+                model().index(row), QItemSelectionModel::ClearAndSelect);
+        ASSERT_TRUE(waitUntil([&] {
+            return previews.popup() && previews.popup()->isVisible() && previews.previewRow() == row
+                && previews.popup()->showsImage() == (row != 2);
+        })) << row;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(previews.popup()->size(), sizes[row]) << row;
+    }
+    // And back from the wide image to the text, by hover this time.
+    previews.closePreview();
+    previews.presentPreviewImmediately(3, false);
+    ASSERT_TRUE(waitUntil([&] { return previews.popup() && previews.popup()->showsImage(); }));
+    previews.hoveredRowChanged(2);
+    clock.advance(0.25);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(previews.popup()->showsImage());
+    EXPECT_EQ(previews.popup()->size(), textSize);
 }
 
 TEST(ClipboardPreviewPopup, SizesFollowTheImageWithinTheirBounds)
