@@ -8,8 +8,10 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <variant>
 
 namespace quorvel {
 namespace {
@@ -21,7 +23,7 @@ QString reason()
 
 DataFile::Read unreadable(QString error)
 {
-    return { DataFile::State::unreadable, {}, std::move(error) };
+    return { DataFile::State::unreadable, {}, std::move(error), {} };
 }
 
 QString notRegular(const QString& path)
@@ -29,19 +31,29 @@ QString notRegular(const QString& path)
     return DataFileText::text(DataFileText::Message::notRegular, path);
 }
 
-// Reads at most `maxBytes`, or fails: the size seen by fstat may grow while we read.
-DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
+// The size of the regular file open at `fd`, or why it is not read.
+std::variant<qint64, QString> readableSize(int fd, const QString& path, qint64 maxBytes)
 {
     struct stat status { };
     if (::fstat(fd, &status) != 0)
-        return unreadable(DataFileText::text(DataFileText::Message::read, path, reason()));
+        return DataFileText::text(DataFileText::Message::read, path, reason());
     if (!S_ISREG(status.st_mode))
-        return unreadable(notRegular(path));
+        return notRegular(path);
+    if (status.st_size > maxBytes)
+        return DataFileText::text(DataFileText::Message::tooLarge, path, QString::number(maxBytes));
+    return qint64(status.st_size);
+}
+
+// Reads at most `maxBytes`, or fails: the size seen by fstat may grow while we read.
+DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
+{
+    const std::variant<qint64, QString> size = readableSize(fd, path, maxBytes);
+    if (const QString* error = std::get_if<QString>(&size))
+        return unreadable(*error);
     const QString tooLarge
         = DataFileText::text(DataFileText::Message::tooLarge, path, QString::number(maxBytes));
-    if (status.st_size > maxBytes)
-        return unreadable(tooLarge);
-    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    const qint64 fileSize = std::get<qint64>(size);
+    QByteArray bytes(qsizetype(fileSize) + 1, Qt::Uninitialized);
     qsizetype used = 0;
     for (;;) {
         if (used == bytes.size()) {
@@ -61,7 +73,42 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
     if (used > maxBytes)
         return unreadable(tooLarge);
     bytes.truncate(used);
-    return { DataFile::State::read, std::move(bytes), {} };
+    return { DataFile::State::read, std::move(bytes), {}, {} };
+}
+
+// The file's pages as they are when mapped; a file that grows meanwhile is read as it was, and
+// a store finds such a prefix unreadable as it finds any damaged file.
+DataFile::Read mapOpen(int fd, const QString& path, qint64 maxBytes)
+{
+    const std::variant<qint64, QString> size = readableSize(fd, path, maxBytes);
+    if (const QString* error = std::get_if<QString>(&size))
+        return unreadable(*error);
+    const qint64 fileSize = std::get<qint64>(size);
+    if (fileSize == 0)
+        return readOpen(fd, path, maxBytes);
+    void* pages = ::mmap(nullptr, size_t(fileSize), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (pages == MAP_FAILED)
+        return readOpen(fd, path, maxBytes);
+    DataFile::Read read { DataFile::State::read,
+        QByteArray::fromRawData(static_cast<const char*>(pages), qsizetype(fileSize)), {},
+        std::shared_ptr<const void>(pages, [fileSize](const void* mapped) {
+            ::munmap(const_cast<void*>(mapped), size_t(fileSize));
+        }) };
+    return read;
+}
+
+DataFile::Read openAndRead(const QString& path, qint64 maxBytes,
+    DataFile::Read (*readFrom)(int fd, const QString& path, qint64 maxBytes))
+{
+    if (!DataFile::exists(path))
+        return {};
+    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return unreadable(DataFileText::text(DataFileText::Message::read, path, reason()));
+    DataFile::Read result = readFrom(fd, path, maxBytes);
+    ::close(fd);
+    return result;
 }
 
 } // namespace
@@ -82,15 +129,12 @@ qint64 DataFile::regularFileSize(const QString& path)
 
 DataFile::Read DataFile::read(const QString& path, qint64 maxBytes)
 {
-    if (!exists(path))
-        return {};
-    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return unreadable(DataFileText::text(DataFileText::Message::read, path, reason()));
-    Read result = readOpen(fd, path, maxBytes);
-    ::close(fd);
-    return result;
+    return openAndRead(path, maxBytes, readOpen);
+}
+
+DataFile::Read DataFile::readMapped(const QString& path, qint64 maxBytes)
+{
+    return openAndRead(path, maxBytes, mapOpen);
 }
 
 AtomicFile::Outcome DataFile::write(const QString& path, const QByteArray& bytes, int permissions)

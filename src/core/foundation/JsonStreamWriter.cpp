@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 
 namespace quorvel {
@@ -14,7 +15,7 @@ JsonStreamWriter::JsonStreamWriter(Form form, qsizetype expectedSize)
 
 namespace {
 
-bool isPlainAscii(char16_t c)
+constexpr bool isPlainAscii(char16_t c)
 {
     return c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\' && c != u'/';
 }
@@ -175,17 +176,22 @@ void JsonStreamWriter::utf8Value(QByteArrayView text)
 
 qsizetype JsonStreamWriter::utf8ValueSize(QByteArrayView text)
 {
-    qsizetype size = 2;
-    for (const char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x80 || isPlainAscii(c))
-            size += 1;
-        else
-            size += c == '"' || c == '\\' || c == '/' || c == '\n' || c == '\r' || c == '\t' || c == '\b'
-                    || c == '\f'
-                ? 2
-                : 6;
-    }
+    // A start measures every text of the history, hundreds of megabytes at most: one look-up a
+    // byte rather than a chain of comparisons.
+    static constexpr auto extraBytes = [] {
+        std::array<unsigned char, 256> extra {};
+        for (unsigned c = 0; c < 0x80; ++c) {
+            if (isPlainAscii(char16_t(c)))
+                continue;
+            extra[c] = c == '"' || c == '\\' || c == '/' || c == '\n' || c == '\r' || c == '\t' || c == '\b' || c == '\f'
+                ? 1
+                : 5;
+        }
+        return extra;
+    }();
+    qsizetype size = 2 + text.size();
+    for (const char byte : text)
+        size += extraBytes[static_cast<unsigned char>(byte)];
     return size;
 }
 

@@ -27,29 +27,40 @@ struct DataFileTest : ::testing::Test {
     }
 };
 
-TEST_F(DataFileTest, ReadsARegularFileOrALinkToOneUpToTheCap)
+// Both ways of reading take and refuse the same files.
+struct DataFileReadTest : DataFileTest, ::testing::WithParamInterface<DataFile::Read (*)(const QString&, qint64)> {
+    DataFile::Read read(const char* name, qint64 maxBytes) const { return GetParam()(path(name), maxBytes); }
+};
+
+INSTANTIATE_TEST_SUITE_P(CopiedAndMapped, DataFileReadTest, ::testing::Values(&DataFile::read, &DataFile::readMapped));
+
+TEST_P(DataFileReadTest, ReadsARegularFileOrALinkToOneUpToTheCap)
 {
     write("data.json", "12345");
+    write("empty.json", "");
     ASSERT_TRUE(QFile::link(path("data.json"), path("link.json")));
     for (const char* name : { "data.json", "link.json" }) {
-        const DataFile::Read read = DataFile::read(path(name), 5);
-        EXPECT_EQ(read.state, DataFile::State::read) << name;
-        EXPECT_EQ(read.bytes, "12345") << name;
+        const DataFile::Read taken = read(name, 5);
+        EXPECT_EQ(taken.state, DataFile::State::read) << name;
+        EXPECT_EQ(taken.bytes, "12345") << name;
     }
-    EXPECT_EQ(DataFile::read(path("missing.json"), 5).state, DataFile::State::absent);
-    EXPECT_EQ(DataFile::read(path("data.json"), 4).state, DataFile::State::unreadable);
+    const DataFile::Read empty = read("empty.json", 5);
+    EXPECT_EQ(empty.state, DataFile::State::read);
+    EXPECT_TRUE(empty.bytes.isEmpty());
+    EXPECT_EQ(read("missing.json", 5).state, DataFile::State::absent);
+    EXPECT_EQ(read("data.json", 4).state, DataFile::State::unreadable);
 }
 
-TEST_F(DataFileTest, APipeAFolderAHugeFileAndALinkToNothingAreUnreadableAtOnce)
+TEST_P(DataFileReadTest, APipeAFolderAHugeFileAndALinkToNothingAreUnreadableAtOnce)
 {
     ASSERT_TRUE(makePipe(path("pipe.json")));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.json")));
     ASSERT_TRUE(makeLargeFile(path("huge.json"), 200LL * 1024 * 1024));
     ASSERT_TRUE(QFile::link(path("gone.json"), path("dangling.json")));
     for (const char* name : { "pipe.json", "folder.json", "huge.json", "dangling.json" }) {
-        const DataFile::Read read = DataFile::read(path(name), 1024 * 1024);
-        EXPECT_EQ(read.state, DataFile::State::unreadable) << name;
-        EXPECT_TRUE(read.error.contains(path(name))) << read.error.toStdString();
+        const DataFile::Read refused = read(name, 1024 * 1024);
+        EXPECT_EQ(refused.state, DataFile::State::unreadable) << name;
+        EXPECT_TRUE(refused.error.contains(path(name))) << refused.error.toStdString();
         EXPECT_TRUE(DataFile::exists(path(name))) << name;
     }
 }
