@@ -84,10 +84,13 @@ void declineSessionRestart(QGuiApplication& application)
 
 int runApplication(char* program, const CommandLine& commandLine, QProcessEnvironment environment)
 {
-    const bool sessionStart = commandLine.kind == CommandLine::Kind::sessionStart;
     // A session manager starts Ombril as the session begins, which is what a start at login is.
-    if (sessionStart)
+    if (commandLine.kind == CommandLine::Kind::sessionStart)
         environment.insert(QStringLiteral("QUORVEL_LAUNCH_ORIGIN"), QStringLiteral("login"));
+    // A start at login finding Ombril running (the session manager restored it first) asks
+    // nothing of it: a reopen would bring up the panel as the session begins.
+    const bool loginStart
+        = environment.value(QStringLiteral("QUORVEL_LAUNCH_ORIGIN")) == QStringLiteral("login");
     const InstanceRequest& request = commandLine.request;
     if (!chooseDisplayPlatform(environment))
         return 1;
@@ -103,7 +106,7 @@ int runApplication(char* program, const CommandLine& commandLine, QProcessEnviro
 
     SingleInstance instance(DataFolder::path(environment));
     const std::optional<InstanceRequest> handedRequest
-        = sessionStart ? std::nullopt : std::optional<InstanceRequest>(request);
+        = loginStart ? std::nullopt : std::optional<InstanceRequest>(request);
     SingleInstance::Outcome outcome = instance.claimOrHandOff(handedRequest);
     if (outcome == SingleInstance::Outcome::unresponsive) {
         // A hung copy must not keep every later launch out: it is asked to quit (its clipboard

@@ -12,6 +12,7 @@ class SystemLog {
 public:
     static constexpr const char* hotkeyRegistrationFailed = "Quorvel hotkey registration failed: ";
     static constexpr const char* keyboardGuardUnavailable = "Quorvel keyboard guard unavailable: ";
+    static constexpr const char* keyboardLetGo = "Quorvel keyboard let go: ";
     static constexpr const char* clipboardHistorySaveFailed = "Quorvel clipboard-history save failed: ";
     static constexpr const char* clipboardImageSaveFailed = "Quorvel clipboard image save failed: ";
     static constexpr const char* clipboardOrphanCleanupFailed

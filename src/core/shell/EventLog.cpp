@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include <chrono>
-#include <future>
 
 namespace quorvel {
 namespace {
@@ -75,13 +74,7 @@ void EventLog::record(const QString& event, quint64 timestamp)
     if (!m_filePath)
         return;
     const QByteArray line = (event + u' ' + QString::number(timestamp) + u'\n').toUtf8();
-    std::promise<void> written;
-    std::future<void> done = written.get_future();
-    m_queue.post([path = *m_filePath, line, &written] {
-        appendOrCreate(path, line);
-        written.set_value();
-    });
-    done.wait();
+    m_queue.post([path = *m_filePath, line] { appendOrCreate(path, line); });
 }
 
 std::optional<double> EventLog::warmOpenLatencyMillis(const QString& text)

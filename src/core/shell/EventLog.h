@@ -35,8 +35,11 @@ public:
 
     const std::optional<QString>& filePath() const { return m_filePath; }
 
-    // Returns once the line is in the file, for any reader to see; it is not flushed to the disk.
-    // Write errors are ignored: the log must never fail the panel it measures.
+    // Returns at once: the line is written to the file (not flushed to the disk) on a thread of
+    // the log's, after those recorded before it, and by the log's end at the latest. The caller
+    // is often the main thread while a chord holds the keyboard, and waiting there for a writer
+    // the disk or a busy machine holds up stalls the panel's keys. Write errors are ignored: the
+    // log must never fail the panel it measures.
     void record(const QString& event, quint64 timestamp);
 
     // The milliseconds from the latest request before the first shown event that is not earlier

@@ -1,5 +1,6 @@
 #include "platform/x11/X11KeyboardWatchdog.h"
 
+#include "core/foundation/SystemLog.h"
 #include "core/triggers/ThreadStat.h"
 #include "platform/x11/X11KeyboardGuardProcess.h"
 #include "platform/x11/XcbReply.h"
@@ -38,6 +39,33 @@ bool isRunningOrWaitingForDisk(pid_t thread)
     const ssize_t size = ::read(file, line, sizeof line);
     ::close(file);
     return size > 0 && ThreadStat::isRunningOrWaitingForDisk(std::string_view(line, std::size_t(size)));
+}
+
+// The text of a small file under /proc, trimmed; empty when it cannot be read.
+QByteArray procText(const char* path)
+{
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return {};
+    char text[512];
+    const ssize_t size = ::read(file, text, sizeof text);
+    ::close(file);
+    return size > 0 ? QByteArray(text, int(size)).trimmed() : QByteArray();
+}
+
+// What a thread of this process is doing, for the system log: "state S, in futex_wait_queue".
+QString threadActivity(pid_t thread)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", int(thread));
+    const QByteArray stat = procText(path);
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/wchan", int(thread));
+    const QByteArray wchan = procText(path);
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    const char state = nameEnd >= 0 && nameEnd + 2 < stat.size() ? stat.at(nameEnd + 2) : '?';
+    return QStringLiteral("state %1, in %2")
+        .arg(QLatin1Char(state))
+        .arg(wchan.isEmpty() || wchan == "0" ? QStringLiteral("no wait") : QString::fromLatin1(wchan));
 }
 
 bool hasUnreadInput(xcb_connection_t* connection)
@@ -254,6 +282,8 @@ void X11KeyboardWatchdog::run()
         const Clock::time_point now = Clock::now();
         if (watching)
             lookAtMainThread(now);
+        // How long the main thread had been silent, when the keyboard was let go.
+        std::optional<Clock::duration> silence;
         for (Freeze& freeze : m_freezes) {
             if (!hasUnreadInput(freeze.connection)) {
                 freeze.unread = false;
@@ -266,24 +296,44 @@ void X11KeyboardWatchdog::run()
                 // Only the panel's chords freeze: the keys behind the press are the panel's.
                 focusPanel(freeze.connection, XCB_WINDOW_NONE);
                 letKeyboardGo(freeze.connection);
+                silence = now - freeze.unreadSince;
                 freeze.unreadSince = now;
             }
         }
         const Clock::time_point lastBeat { Clock::duration(m_lastBeat.load()) };
-        if (m_holds.empty() || !stalledFor(now - lastBeat, now))
-            continue;
-        for (Hold& held : m_holds) {
-            // A stall is not a hang: keys typed meanwhile stay the panel's, and reach it by the
-            // focus once its thread reads them again, while every window may take the focus back.
-            focusPanel(held.connection, held.waitingWindow);
-            letKeyboardGo(held.connection);
-            // The holder learns it once its thread runs again.
-            // Posted under the lock: a holder releases, under the same lock, before it goes.
-            if (held.letGo)
-                QMetaObject::invokeMethod(held.holder, std::move(held.letGo), Qt::QueuedConnection);
+        if (!m_holds.empty() && stalledFor(now - lastBeat, now)) {
+            letHoldsGo();
+            silence = std::max(silence.value_or(Clock::duration::zero()), now - lastBeat);
         }
-        m_holds.clear();
+        if (!silence)
+            continue;
+        // A let-go hands the keys typed meanwhile elsewhere than the user meant: what held the
+        // main thread up goes to the system log, written without the lock, which the main
+        // thread takes.
+        const QString activity = threadActivity(m_mainThread);
+        lock.unlock();
+        SystemLog::write(SystemLog::keyboardLetGo,
+            QStringLiteral("the main thread was not heard from for %1 ms and last ran %2 ms before (%3)")
+                .arg(std::chrono::duration_cast<std::chrono::milliseconds>(*silence).count())
+                .arg(std::chrono::duration_cast<std::chrono::milliseconds>(now - m_mainThreadRan).count())
+                .arg(activity));
+        lock.lock();
     }
+}
+
+void X11KeyboardWatchdog::letHoldsGo()
+{
+    for (Hold& held : m_holds) {
+        // A stall is not a hang: keys typed meanwhile stay the panel's, and reach it by the
+        // focus once its thread reads them again, while every window may take the focus back.
+        focusPanel(held.connection, held.waitingWindow);
+        letKeyboardGo(held.connection);
+        // The holder learns it once its thread runs again.
+        // Posted under the lock: a holder releases, under the same lock, before it goes.
+        if (held.letGo)
+            QMetaObject::invokeMethod(held.holder, std::move(held.letGo), Qt::QueuedConnection);
+    }
+    m_holds.clear();
 }
 
 } // namespace quorvel

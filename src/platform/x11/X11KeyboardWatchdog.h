@@ -100,6 +100,8 @@ private:
     void waitForInput(std::unique_lock<std::mutex>& lock, int timeout);
     void wake();
     void beat();
+    // Lets the keyboard go for every hold, focusing the panel that waits. Under the lock.
+    void letHoldsGo();
     static void letKeyboardGo(xcb_connection_t* connection);
     static bool focusIfViewable(xcb_connection_t* connection, xcb_window_t window);
     // The panel's window when it is on the screen, else its stand-in when that is.

@@ -8,24 +8,52 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace quorvel;
 
+// Lines reach the file by the log's end at the latest: each block ends its log before reading.
 TEST(EventLog, FirstRecordCreatesTheFolderAndLaterRecordsAppendInOrder)
 {
     QTemporaryDir root;
     const QString path = root.filePath(QStringLiteral("missing/deeper/events.log"));
-    EventLog log(path);
-    EXPECT_FALSE(QFile::exists(path)); // nothing on disk before the first event
-
-    log.record(EventLog::Event::openPanelRequested, 1'000'000'000);
+    {
+        EventLog log(path);
+        EXPECT_FALSE(QFile::exists(path)); // nothing on disk before the first event
+        log.record(EventLog::Event::openPanelRequested, 1'000'000'000);
+    }
     EXPECT_EQ(fileContents(path), QByteArray("openPanel.requested 1000000000\n"));
 
-    log.record(EventLog::Event::panelShown, 18'446'744'073'709'551'615ull);
-    log.record(QStringLiteral("custom"), 0);
+    {
+        EventLog log(path);
+        log.record(EventLog::Event::panelShown, 18'446'744'073'709'551'615ull);
+        log.record(QStringLiteral("custom"), 0);
+    }
     EXPECT_EQ(fileContents(path),
         QByteArray("openPanel.requested 1000000000\npanel.shown 18446744073709551615\ncustom 0\n"));
+}
+
+// The main thread records while a chord holds the keyboard: a file that keeps its line waiting
+// (here a pipe nobody reads yet, as a busy disk or a starved writer would) must not keep it.
+TEST(EventLog, ARecordReturnsWhileItsLineWaitsForTheFile)
+{
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("events.log"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EventLog log(path);
+    std::future<void> recorded
+        = std::async(std::launch::async, [&log] { log.record(EventLog::Event::panelShown, 7); });
+    const bool returnedAtOnce = recorded.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    // A reader lets the waiting line through.
+    QFile reader(path);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reader.readLine(), QByteArray("panel.shown 7\n"));
+    recorded.wait();
+    EXPECT_TRUE(returnedAtOnce);
 }
 
 TEST(EventLog, WithoutAFileNothingIsWritten)
@@ -56,17 +84,19 @@ TEST(EventLog, RecordsWrittenFromSeveralThreadsAreWholeLines)
 {
     QTemporaryDir root;
     const QString path = root.filePath(QStringLiteral("events.log"));
-    EventLog log(path);
-    std::vector<std::thread> writers;
-    writers.reserve(4);
-    for (int t = 0; t < 4; ++t)
-        writers.emplace_back([&log, t] {
-            for (int i = 0; i < 50; ++i)
-                log.record(
-                    EventLog::Event::panelShown, static_cast<quint64>(t) * 1000 + static_cast<quint64>(i));
-        });
-    for (std::thread& writer : writers)
-        writer.join();
+    {
+        EventLog log(path);
+        std::vector<std::thread> writers;
+        writers.reserve(4);
+        for (int t = 0; t < 4; ++t)
+            writers.emplace_back([&log, t] {
+                for (int i = 0; i < 50; ++i)
+                    log.record(EventLog::Event::panelShown,
+                        static_cast<quint64>(t) * 1000 + static_cast<quint64>(i));
+            });
+        for (std::thread& writer : writers)
+            writer.join();
+    }
     const QList<QByteArray> lines = fileContents(path).split('\n');
     ASSERT_EQ(lines.size(), 201);
     EXPECT_TRUE(lines.last().isEmpty());

@@ -60,9 +60,12 @@ bool killAtAnyDiskSync()
         ReadyFile::writeIfRequested(environment);
         PidFile::writeIfRequested(environment);
         const QString logPath = root.filePath(QStringLiteral("c/events.log"));
-        EventLog log(logPath);
-        log.record(EventLog::Event::openPanelRequested, 1);
-        log.record(EventLog::Event::panelShown, 2);
+        {
+            // Its lines are written by its end.
+            EventLog log(logPath);
+            log.record(EventLog::Event::openPanelRequested, 1);
+            log.record(EventLog::Event::panelShown, 2);
+        }
         const QByteArray pid = HookFile::processId();
         written = fileContents(root.filePath(QStringLiteral("a/ready"))) == "app-delegate-ready " + pid + '\n'
             && fileContents(root.filePath(QStringLiteral("b/pid"))) == pid + '\n'

@@ -3,6 +3,7 @@
 #include "x11/kit/KeyboardProbe.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
+#include "x11/panel/KeyDeliveries.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,10 +12,13 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <xcb/xcb.h>
+
+#include <X11/keysym.h>
 
 // The launcher panel of the real ombril process on an X11 desktop (Xvfb + openbox), driven by
 // xdotool: opening on the chord and on a tap, running, Escape and focus, and keys typed at once
@@ -191,17 +195,43 @@ TEST(PanelWindow, ClickingAnotherWindowHidesIt)
     EXPECT_TRUE(panel.waitHidden());
 }
 
+// Where a key that ran no binding went: to the application in front, to Ombril, or nowhere;
+// and whether Ombril's keyboard watchdog had let the keyboard go meanwhile (its log line says
+// what held the main thread up).
+std::string whereTheKeyWent(
+    const QList<KeyDeliveries::Delivery>& deliveries, qint64 front, qint64 ombril, bool keyboardLetGo)
+{
+    const auto reached = [&](qint64 pid) {
+        return std::any_of(deliveries.begin(), deliveries.end(),
+            [pid](const KeyDeliveries::Delivery& delivery) { return delivery.pid == pid; });
+    };
+    const char* where = reached(front) ? "it went to the application in front"
+        : reached(ombril)              ? "it reached Ombril, which dropped it"
+                                       : "it was never delivered to Ombril";
+    return std::string(where)
+        + (keyboardLetGo ? ", after Ombril let the keyboard go" : ", with the keyboard never let go")
+        + " (presses delivered: " + describe(deliveries).toStdString() + ")";
+}
+
 TEST(PanelWindow, ABoundKeyPressedTenMillisecondsAfterTheChordRunsItsBinding)
 {
     Xterm previous;
     Panel panel;
+    KeyDeliveries deliveries;
+    ASSERT_TRUE(deliveries.isRecording());
     constexpr int trials = 20;
     for (int trial = 1; trial <= trials; ++trial) {
+        deliveries.clear();
+        const qsizetype letGoBefore = panel.log().count("Quorvel keyboard let go");
         // The 10 ms between chord and key are what is under test: one xdotool run keeps them exact.
         xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), panelChord,
             QStringLiteral("sleep"), QStringLiteral("0.01"), QStringLiteral("key"), QStringLiteral("u") });
         ASSERT_TRUE(waitFor([&] { return panel.opened("https://example.org/u") == trial; }))
-            << "trial " << trial << " " << panel.log().toStdString();
+            << "trial " << trial << ", the u ran no binding: "
+            << whereTheKeyWent(deliveries.pressesOf(XK_u), previous.process.processId(),
+                   panel.process().processId(), panel.log().count("Quorvel keyboard let go") > letGoBefore)
+            << "\n"
+            << panel.log().toStdString();
         ASSERT_TRUE(panel.waitHidden());
         ASSERT_TRUE(activate(previous.window));
     }

@@ -54,15 +54,56 @@ TEST(SessionRestart, TheSessionManagerIsToldNeverToRestartOmbril)
     }
 }
 
-TEST(SessionRestart, ASessionManagersStartIsAQuietStartAsAtLogin)
+namespace {
+
+// Starts `ombril` as a session manager restores it, launched as a user's (no test bindings
+// folder, which presents nothing), past the guide.
+bool startAsRestored(OmbrilLauncher& ombril)
 {
-    OmbrilLauncher ombril;
-    // A launch as a user's (no test bindings folder, which presents nothing), past the guide.
     ombril.environment().remove(QStringLiteral("QUORVEL_BINDINGS_DIR"));
     ombril.writePreferences(R"({"QuorvelAppLanguage": "english", "OmbrilOnboardingVersion": 2})");
     ombril.setArguments({ QStringLiteral("-session"), QStringLiteral("1f2e_1") });
-    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    return ombril.start();
+}
+
+// The exit code of another start of ombril, on its folders, with `origin` as its launch origin.
+int launchBeside(OmbrilLauncher& ombril, const QString& origin)
+{
+    QProcessEnvironment environment = ombril.environment();
+    if (origin.isEmpty())
+        environment.remove(QStringLiteral("QUORVEL_LAUNCH_ORIGIN"));
+    else
+        environment.insert(QStringLiteral("QUORVEL_LAUNCH_ORIGIN"), origin);
+    QProcess launch;
+    launch.setProcessEnvironment(environment);
+    launch.start(OmbrilLauncher::builtExecutable(), {});
+    return OmbrilLauncher::exitCodeOf(launch);
+}
+
+} // namespace
+
+TEST(SessionRestart, ASessionManagersStartIsAQuietStartAsAtLogin)
+{
+    OmbrilLauncher ombril;
+    ASSERT_TRUE(startAsRestored(ombril)) << ombril.log().toStdString();
     // An ordinary launch shows the panel right after this.
     EXPECT_TRUE(holdsFor([&] { return ombril.count("panel.shown") == 0; }, 3000))
         << ombril.log().toStdString();
+}
+
+// The session manager restores Ombril before the autostart entry runs: the start at login finds
+// it running and leaves it be, while a launch of the user's still brings up the panel.
+TEST(SessionRestart, AStartAtLoginBesideARestoredOmbrilShowsNothingAndALaunchStillShowsThePanel)
+{
+    OmbrilLauncher ombril;
+    ASSERT_TRUE(startAsRestored(ombril)) << ombril.log().toStdString();
+
+    EXPECT_EQ(launchBeside(ombril, QStringLiteral("login")), 0) << ombril.log().toStdString();
+    EXPECT_TRUE(holdsFor([&] { return ombril.count("panel.shown") == 0; }, 3000))
+        << ombril.log().toStdString();
+    EXPECT_FALSE(ombril.log().contains("request from a second launch")) << ombril.log().toStdString();
+
+    EXPECT_EQ(launchBeside(ombril, {}), 0) << ombril.log().toStdString();
+    EXPECT_TRUE(ombril.waitForEvents("panel.shown", 1)) << ombril.log().toStdString();
+    EXPECT_EQ(ombril.log().count("request from a second launch: reopen"), 1) << ombril.log().toStdString();
 }
