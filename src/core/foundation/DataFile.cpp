@@ -91,9 +91,8 @@ DataFile::Read mapOpen(int fd, const QString& path, qint64 maxBytes)
         return readOpen(fd, path, maxBytes);
     DataFile::Read read { DataFile::State::read,
         QByteArray::fromRawData(static_cast<const char*>(pages), qsizetype(fileSize)), {},
-        std::shared_ptr<const void>(pages, [fileSize](const void* mapped) {
-            ::munmap(const_cast<void*>(mapped), size_t(fileSize));
-        }) };
+        std::shared_ptr<const void>(pages,
+            [fileSize](const void* mapped) { ::munmap(const_cast<void*>(mapped), size_t(fileSize)); }) };
     return read;
 }
 

@@ -183,7 +183,8 @@ qsizetype JsonStreamWriter::utf8ValueSize(QByteArrayView text)
         for (unsigned c = 0; c < 0x80; ++c) {
             if (isPlainAscii(char16_t(c)))
                 continue;
-            extra[c] = c == '"' || c == '\\' || c == '/' || c == '\n' || c == '\r' || c == '\t' || c == '\b' || c == '\f'
+            extra[c] = c == '"' || c == '\\' || c == '/' || c == '\n' || c == '\r' || c == '\t' || c == '\b'
+                    || c == '\f'
                 ? 1
                 : 5;
         }

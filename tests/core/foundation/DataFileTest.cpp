@@ -28,11 +28,13 @@ struct DataFileTest : ::testing::Test {
 };
 
 // Both ways of reading take and refuse the same files.
-struct DataFileReadTest : DataFileTest, ::testing::WithParamInterface<DataFile::Read (*)(const QString&, qint64)> {
+struct DataFileReadTest : DataFileTest,
+                          ::testing::WithParamInterface<DataFile::Read (*)(const QString&, qint64)> {
     DataFile::Read read(const char* name, qint64 maxBytes) const { return GetParam()(path(name), maxBytes); }
 };
 
-INSTANTIATE_TEST_SUITE_P(CopiedAndMapped, DataFileReadTest, ::testing::Values(&DataFile::read, &DataFile::readMapped));
+INSTANTIATE_TEST_SUITE_P(
+    CopiedAndMapped, DataFileReadTest, ::testing::Values(&DataFile::read, &DataFile::readMapped));
 
 TEST_P(DataFileReadTest, ReadsARegularFileOrALinkToOneUpToTheCap)
 {
