@@ -179,7 +179,11 @@ void PanelWindowController::catchUpOnFocus()
     // meanwhile leaves the panel's window as its focus window but no window active. Shown again
     // and focused before that wait ran out, the panel would hear of no change and never become
     // active; it is made so here, as the toolkit would have done.
-    if (m_shown && QGuiApplication::focusWindow() == m_view->windowHandle()
+    if (!m_shown)
+        return;
+    // This showing has the focus, announced by the toolkit or not: losing it from now on hides it.
+    m_hadFocus = true;
+    if (QGuiApplication::focusWindow() == m_view->windowHandle()
         && QApplication::activeWindow() != m_view.get())
         QApplication::setActiveWindow(m_view.get());
 }
@@ -366,7 +370,10 @@ void PanelWindowController::showPanel()
     emit visibilityChanged(true);
 
     m_shown = true;
-    m_hadFocus = m_view->isActiveWindow();
+    // The toolkit can still count the panel active from its last showing, the focus-out of that
+    // hiding waiting in its timer; that wait's deactivation, arriving before the window manager
+    // focused the new showing, is no focus loss. Only a window that still has the focus had it.
+    m_hadFocus = m_view->isActiveWindow() && m_services.activation->holdsFocus(window);
     m_hideWhenExposed = false;
     m_reclaimBound.stop();
     m_view->show();

@@ -504,6 +504,25 @@ TEST_F(PanelWindowControllerTest, ItHidesOnAFocusLossOnlyWhenTheWindowSystemMove
     }
 }
 
+TEST_F(PanelWindowControllerTest, AFocusLossLeftOverFromTheLastShowingLeavesTheNextShowingAndItsKeys)
+{
+    // The window manager has not yet focused the panel shown again.
+    PanelWindowController& controller = make({ site }, std::make_shared<FocusReportingActivation>(false));
+    controller.showPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.view().isActiveWindow(); }));
+    type(Qt::Key_U, QStringLiteral("u"));
+    ASSERT_FALSE(controller.isVisible());
+    // The toolkit still counts the hidden panel active while its focus-out waits for a focus-in.
+    QApplication::setActiveWindow(&controller.view());
+    controller.showPanel();
+    // That wait runs out before the focus comes: its deactivation belongs to the last showing.
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller.isVisible());
+    type(Qt::Key_U, QStringLiteral("u"));
+    EXPECT_EQ(opener->opened.size(), 2);
+}
+
 // The panel composed as the app composes it, in English.
 struct ComposedEnvironment : ComposedApplication {
     AppEnvironment& environment = *ComposedApplication::environment;
