@@ -365,14 +365,29 @@ TEST_F(RecordingBuiltIn, EscapeInTheRegionOverlayRecordsNothing)
 
 // The tray menu as the panel's Ctrl+M pops it up: the same menu the tray icon opens, in a place
 // the recording's controls never cover.
-bool openTrayMenuFromThePanel()
+::testing::AssertionResult openTrayMenuFromThePanel()
 {
+    // The panel of an earlier opening goes only after the chosen item has run; counted while it
+    // still shows, it would hide at this chord rather than show.
+    if (!waitFor([] { return windowTitled(QStringLiteral("Ombril")) == 0; }))
+        return ::testing::AssertionFailure() << "the panel of the last opening stayed";
     const qsizetype before = traywindows::visibleOmbrilWindows();
     key(QStringLiteral("super+alt+shift+l"));
     if (!waitFor([&] { return traywindows::visibleOmbrilWindows() > before; }))
-        return false;
+        return ::testing::AssertionFailure() << "no panel at the chord, " << before << " windows before";
+    // As a person does, Ctrl+M is typed once the panel is seen to have the keyboard.
+    if (!waitFor([] { return activeWindow() == windowTitled(QStringLiteral("Ombril")); }))
+        return ::testing::AssertionFailure() << "the panel never took the focus";
     key(QStringLiteral("ctrl+m"));
-    return waitFor([&] { return traywindows::visibleOmbrilWindows() > before + 1; });
+    // The panel may give way to the menu as it takes the keyboard: a menu is one more window than
+    // before besides the panel, if the panel is still there.
+    const auto besidesThePanel = [] {
+        return traywindows::visibleOmbrilWindows() - (windowTitled(QStringLiteral("Ombril")) != 0 ? 1 : 0);
+    };
+    if (!waitFor([&] { return besidesThePanel() > before; }))
+        return ::testing::AssertionFailure() << "no menu at Ctrl+M: " << traywindows::visibleOmbrilWindows()
+                                             << " windows, " << before << " before";
+    return ::testing::AssertionSuccess();
 }
 
 // The keys the tray menu shows work while it is open: Ctrl+Alt+P there pauses the recording, which
