@@ -25,6 +25,8 @@ FloatingFeedbackPresenter::FloatingFeedbackPresenter(QObject* parent)
     , m_countdownWindow(std::make_unique<FloatingBadgeWindow>())
 {
     m_receiptDismissal.setSingleShot(true);
+    // A coarse timer may end a receipt up to a twentieth of its time early.
+    m_receiptDismissal.setTimerType(Qt::PreciseTimer);
     connect(&m_receiptDismissal, &QTimer::timeout, m_receiptWindow.get(), &QWidget::hide);
     m_countdownTimer.setInterval(countdownTickMilliseconds);
     connect(&m_countdownTimer, &QTimer::timeout, this, [this] {
