@@ -1,6 +1,7 @@
 #include "app/shell/SingleInstance.h"
 
 #include "app/channel/LocalSocket.h"
+#include "app/shell/ProcessProgress.h"
 
 #include "core/foundation/SystemLog.h"
 #include "core/shell/PrivateFolder.h"
@@ -23,8 +24,11 @@
 namespace quorvel {
 namespace {
 
-// A running copy answers at once; one that takes longer is hung (or stopped).
+// A running copy answers at once; one that takes longer is hung (or stopped), unless it is still
+// getting somewhere: a copy starting on a busy machine answers once its start is done, and is
+// waited for that long at most.
 constexpr int answerTimeoutMs = 1000;
+constexpr int busyHolderTimeoutMs = 6000;
 constexpr int claimTimeoutMs = 3000;
 constexpr int maximumClients = 8;
 // A second launch sends its one line at once; a client silent for longer only holds a place.
@@ -136,7 +140,7 @@ SingleInstance::HandOff SingleInstance::handOff(const InstanceRequest& request)
     const QByteArray line = request.encoded();
     qsizetype sent = 0;
     while (sent < line.size()) {
-        if (!LocalSocket::waitFor(socket.value, POLLOUT, answerTimeoutMs))
+        if (!waitForHolder(socket.value, POLLOUT))
             return HandOff::noAnswer;
         const ssize_t written = ::send(
             socket.value, line.constData() + sent, static_cast<size_t>(line.size() - sent), MSG_NOSIGNAL);
@@ -147,7 +151,7 @@ SingleInstance::HandOff SingleInstance::handOff(const InstanceRequest& request)
     QByteArray answer;
     char buffer[8];
     while (!answer.endsWith('\n') && answer.size() < 8) {
-        if (!LocalSocket::waitFor(socket.value, POLLIN, answerTimeoutMs))
+        if (!waitForHolder(socket.value, POLLIN))
             return HandOff::noAnswer;
         const ssize_t received = ::recv(socket.value, buffer, sizeof buffer, 0);
         if (received <= 0)
@@ -155,6 +159,20 @@ SingleInstance::HandOff SingleInstance::handOff(const InstanceRequest& request)
         answer.append(buffer, received);
     }
     return answer == "ok\n" ? HandOff::delivered : HandOff::nobodyListens;
+}
+
+bool SingleInstance::waitForHolder(int socket, short events) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    const std::optional<qint64> holder = lockHolder();
+    ProcessProgress progress(holder.value_or(0));
+    while (!LocalSocket::waitFor(socket, events, answerTimeoutMs)) {
+        // A second in which the holder got nowhere (stopped, or asleep in a deadlock) is an answer.
+        if (!holder || waited.elapsed() >= busyHolderTimeoutMs || !progress.advanced())
+            return false;
+    }
+    return true;
 }
 
 bool SingleInstance::listen()

@@ -17,9 +17,11 @@ namespace quorvel {
 // One running instance per user and data folder. The first launch takes a lock file and
 // serves a Unix socket in the user's runtime folder; a later launch hands its request (reopen,
 // files to open) to it and exits. Both ends check that the peer runs as the same user. A holder
-// that does not answer within a second is reported with its process id, so that the launch can
-// replace it; a request whose sender gave up waiting is dropped, never carried out later, and a
-// client that sends no whole line within two seconds is dropped.
+// that does not answer within a second, and got nowhere in it (stopped, or asleep for good), is
+// reported with its process id, so that the launch can replace it; one still busy (starting on a
+// loaded machine) is waited for up to six seconds. A request whose sender gave up waiting is
+// dropped, never carried out later, and a client that sends no whole line within two seconds is
+// dropped.
 // Test runs with their own QUORVEL_BINDINGS_DIR are separate instances. Plain sockets keep the
 // network library (and its dozen dependencies) out of the start-up.
 class SingleInstance : public QObject {
@@ -55,6 +57,8 @@ private:
 
     enum class HandOff { delivered, nobodyListens, noAnswer };
     HandOff handOff(const InstanceRequest& request);
+    // Whether the socket became ready for `events` while the holder answered or kept busy.
+    bool waitForHolder(int socket, short events) const;
     bool listen();
     void acceptClients();
     void readClient(int descriptor);
