@@ -40,6 +40,60 @@ qint64 processOf(xcb_connection_t* connection, quint32 base)
     return pid;
 }
 
+quint32 wordAt(const unsigned char* bytes, int offset)
+{
+    return quint32(bytes[offset]) | quint32(bytes[offset + 1]) << 8 | quint32(bytes[offset + 2]) << 16
+        | quint32(bytes[offset + 3]) << 24;
+}
+
+QString hex(quint32 value)
+{
+    return QStringLiteral("0x") + QString::number(value, 16);
+}
+
+// One line of the timeline for a recorded key, focus change or keyboard grab; empty for the rest.
+QString timelineEntry(const XRecordInterceptData& datum)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(datum.data);
+    const QString client = hex(quint32(datum.id_base));
+    if (datum.category == XRecordFromServer && datum.data_len * 4 >= sz_xEvent) {
+        const int type = bytes[0] & 0x7f;
+        const QString time = QString::number(wordAt(bytes, 4));
+        if (datum.id_base == 0 && (type == KeyPress || type == KeyRelease))
+            return QStringLiteral("%1 keycode %2 at %3")
+                .arg(type == KeyPress ? QStringLiteral("typed") : QStringLiteral("released"))
+                .arg(bytes[1])
+                .arg(time);
+        if (type == KeyPress)
+            return QStringLiteral("  press of keycode %1 delivered to client %2, window %3")
+                .arg(bytes[1])
+                .arg(client, hex(wordAt(bytes, 12)));
+        if (type == FocusIn || type == FocusOut)
+            return QStringLiteral("  %1 (detail %2, mode %3) of window %4 delivered to client %5")
+                .arg(type == FocusIn ? QStringLiteral("FocusIn") : QStringLiteral("FocusOut"))
+                .arg(bytes[1])
+                .arg(bytes[8])
+                .arg(hex(wordAt(bytes, 4)), client);
+        return {};
+    }
+    if (datum.category != XRecordFromClient || datum.data_len < 2)
+        return {};
+    switch (bytes[0]) {
+    case X_GrabKeyboard:
+        return QStringLiteral("client %1 grabs the keyboard on window %2 (keyboard mode %3)")
+            .arg(client, hex(wordAt(bytes, 4)))
+            .arg(bytes[13]);
+    case X_UngrabKeyboard:
+        return QStringLiteral("client %1 ungrabs the keyboard").arg(client);
+    case X_AllowEvents:
+        return QStringLiteral("client %1 allows events (mode %2)").arg(client).arg(bytes[1]);
+    case X_SetInputFocus:
+        return QStringLiteral("client %1 sets the focus to window %2").arg(client, hex(wordAt(bytes, 4)));
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 struct KeyDeliveries::Recording {
@@ -48,6 +102,7 @@ struct KeyDeliveries::Recording {
     XRecordContext context = 0;
     xcb_connection_t* resources = nullptr;
     QList<Press> presses;
+    QStringList timeline;
     bool started = false;
 
     static void intercept(XPointer self, XRecordInterceptData* datum)
@@ -57,9 +112,12 @@ struct KeyDeliveries::Recording {
             recording->started = true;
         if (datum->category == XRecordFromServer && datum->data_len * 4 >= sz_xEvent) {
             const auto* event = reinterpret_cast<const unsigned char*>(datum->data);
-            if ((event[0] & 0x7f) == KeyPress)
+            // Device events (the keys as typed) belong to no client.
+            if ((event[0] & 0x7f) == KeyPress && datum->id_base != 0)
                 recording->presses.append({ quint32(datum->id_base), event[1], (event[0] & 0x80) != 0 });
         }
+        if (const QString entry = timelineEntry(*datum); !entry.isEmpty())
+            recording->timeline.append(entry);
         XRecordFreeData(datum);
     }
 };
@@ -74,12 +132,22 @@ KeyDeliveries::KeyDeliveries()
     int minor = 0;
     if (!recording.control || !recording.data || !XRecordQueryVersion(recording.control, &major, &minor))
         return;
-    XRecordRange* range = XRecordAllocRange();
-    range->delivered_events.first = KeyPress;
-    range->delivered_events.last = KeyPress;
+    // The presses delivered, and for the timeline the keys typed, the focus and the grabs.
+    XRecordRange* ranges[2] = { XRecordAllocRange(), XRecordAllocRange() };
+    ranges[0]->delivered_events.first = KeyPress;
+    ranges[0]->delivered_events.last = KeyPress;
+    ranges[0]->device_events.first = KeyPress;
+    ranges[0]->device_events.last = KeyRelease;
+    ranges[0]->core_requests.first = X_GrabKeyboard; // to X_AllowEvents: the grabs of keys and keyboard
+    ranges[0]->core_requests.last = X_AllowEvents;
+    ranges[1]->delivered_events.first = FocusIn;
+    ranges[1]->delivered_events.last = FocusOut;
+    ranges[1]->core_requests.first = X_SetInputFocus;
+    ranges[1]->core_requests.last = X_SetInputFocus;
     XRecordClientSpec clients = XRecordAllClients;
-    recording.context = XRecordCreateContext(recording.control, 0, &clients, 1, &range, 1);
-    XFree(range);
+    recording.context = XRecordCreateContext(recording.control, 0, &clients, 1, ranges, 2);
+    XFree(ranges[0]);
+    XFree(ranges[1]);
     XSync(recording.control, False);
     if (recording.context == 0
         || !XRecordEnableContextAsync(recording.data, recording.context, &Recording::intercept,
@@ -125,6 +193,14 @@ void KeyDeliveries::clear()
         return;
     XRecordProcessReplies(m_recording->data);
     m_recording->presses.clear();
+    m_recording->timeline.clear();
+}
+
+QString KeyDeliveries::timeline()
+{
+    XSync(m_recording->control, False);
+    XRecordProcessReplies(m_recording->data);
+    return m_recording->timeline.join(QLatin1Char('\n'));
 }
 
 QList<KeyDeliveries::Delivery> KeyDeliveries::pressesOf(quint32 keysym)

@@ -29,6 +29,9 @@ public:
     void clear();
     // The deliveries of presses of `keysym` since construction or the last clear().
     QList<Delivery> pressesOf(quint32 keysym);
+    // What the server did meanwhile, a line each: the keys typed, the presses delivered, the
+    // focus changes delivered and the clients' grabs of the keyboard and focus requests.
+    QString timeline();
 
 private:
     struct Recording;

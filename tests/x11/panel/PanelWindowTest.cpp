@@ -230,7 +230,8 @@ TEST(PanelWindow, ABoundKeyPressedTenMillisecondsAfterTheChordRunsItsBinding)
             << "trial " << trial << ", the u ran no binding: "
             << whereTheKeyWent(deliveries.pressesOf(XK_u), previous.process.processId(),
                    panel.process().processId(), panel.log().count("Quorvel keyboard let go") > letGoBefore)
-            << "\n"
+            << "\nThe server's timeline of the trial:\n"
+            << deliveries.timeline().toStdString() << "\n"
             << panel.log().toStdString();
         ASSERT_TRUE(panel.waitHidden());
         ASSERT_TRUE(activate(previous.window));
