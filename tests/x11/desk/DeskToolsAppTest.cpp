@@ -34,44 +34,43 @@ struct DeskOmbril : ::testing::Test {
     }
 
     void TearDown() override { ombril.stop(); }
+
+    // The calculator, by its key, in front with the keyboard.
+    void openCalculator()
+    {
+        key(QStringLiteral("super+k"));
+        quint32 calculator = 0;
+        ASSERT_TRUE(waitFor([&] { return (calculator = windowTitled(QStringLiteral("Calculator"))) != 0; }))
+            << ombril.log().toStdString();
+        ASSERT_TRUE(waitFor([&] { return activeWindow() == calculator; }));
+    }
+
+    static QByteArray clipboardText()
+    {
+        return runTool(QStringLiteral("xclip"),
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
+            .output;
+    }
 };
 
 TEST_F(DeskOmbril, TypingAnExpressionAndReturnPutsItsAnswerOnTheClipboard)
 {
-    key(QStringLiteral("super+k"));
-    quint32 calculator = 0;
-    ASSERT_TRUE(waitFor([&] { return (calculator = windowTitled(QStringLiteral("Calculator"))) != 0; }))
-        << ombril.log().toStdString();
-    ASSERT_TRUE(waitFor([&] { return activeWindow() == calculator; }));
+    ASSERT_NO_FATAL_FAILURE(openCalculator());
     type(QStringLiteral("1+2*3"));
     key(QStringLiteral("Return"));
     QByteArray clipboard;
-    EXPECT_TRUE(waitFor([&] {
-        clipboard = runTool(QStringLiteral("xclip"),
-            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
-                        .output;
-        return clipboard == "7";
-    })) << clipboard.toStdString();
+    EXPECT_TRUE(waitFor([&] { return (clipboard = clipboardText()) == "7"; })) << clipboard.toStdString();
 }
 
 // With no menu bar to hold them, the application menu's keys work in every window: Ctrl+, in
 // the calculator opens the settings, Ctrl+Q there quits through the quit gate.
 TEST_F(DeskOmbril, CtrlCommaInTheCalculatorOpensTheSettingsAndCtrlQThereQuitsWithStatusZero)
 {
-    key(QStringLiteral("super+k"));
-    quint32 calculator = 0;
-    ASSERT_TRUE(waitFor([&] { return (calculator = windowTitled(QStringLiteral("Calculator"))) != 0; }))
-        << ombril.log().toStdString();
-    ASSERT_TRUE(waitFor([&] { return activeWindow() == calculator; }));
+    ASSERT_NO_FATAL_FAILURE(openCalculator());
     // The Edit keys still belong to the calculator's field.
     type(QStringLiteral("6*7"));
     key(QStringLiteral("ctrl+a ctrl+x"));
-    EXPECT_TRUE(waitFor([] {
-        return runTool(QStringLiteral("xclip"),
-                   { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") })
-                   .output
-            == "6*7";
-    }));
+    EXPECT_TRUE(waitFor([] { return clipboardText() == "6*7"; }));
 
     key(QStringLiteral("ctrl+comma"));
     quint32 settings = 0;
