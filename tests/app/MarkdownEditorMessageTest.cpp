@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MarkdownEditorMessageDecoding,
         DecodeCase { R"({"kind":"openLink","url":"file:///etc/passwd"})", {}, "no web or mail link" },
         DecodeCase { R"({"kind":"openLink","url":""})", {}, "no web or mail link" },
         DecodeCase { R"({"kind":"openLink"})", {}, "\"url\" is missing" },
+        // The application menu's keys, typed in the editor's window.
+        DecodeCase { R"({"kind":"showSettings"})", Kind::showSettings },
+        DecodeCase { R"({"kind":"quit"})", Kind::quit },
         DecodeCase { R"({"kind":"mismatch","version":2})", Kind::mismatch },
         DecodeCase { R"({"kind":"mismatch"})", {}, "\"version\" is missing" },
         // Lines that are no message of any kind.

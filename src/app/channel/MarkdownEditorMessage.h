@@ -22,8 +22,9 @@ namespace quorvel {
 // From the editor: `shown` (its window came forward at a request; `window` is its id), `hidden`
 // (its window hid at a toggle), `idle` (its last window closed after `handled` requests), `quitAnswer`
 // (Ombril may end; `approved` is always true), `recents` (the recent files changed), `openLink`
-// (a web or mail link the user followed in the preview), `mismatch` (the setup's version is not the
-// editor's, given as `version`: the editor ends without doing anything else).
+// (a web or mail link the user followed in the preview), `showSettings` and `quit` (the user typed
+// Ombril's key for its settings or its quit in the editor's window), `mismatch` (the setup's
+// version is not the editor's, given as `version`: the editor ends without doing anything else).
 // Each kind carries only what it needs; a line holding a field of the wrong type or out of its
 // range, or missing a field its kind needs, is no message.
 struct MarkdownEditorMessage {
@@ -41,6 +42,8 @@ struct MarkdownEditorMessage {
         quitAnswer,
         recents,
         openLink,
+        showSettings,
+        quit,
         mismatch,
     };
 
@@ -71,7 +74,7 @@ struct MarkdownEditorMessage {
     static constexpr qsizetype maximumEncodedSize = 2 << 20;
     // Changes whenever a message changes: a running Ombril and an editor installed after it may
     // no longer understand each other.
-    static constexpr int protocolVersion = 1;
+    static constexpr int protocolVersion = 2;
     // The editor's exit status after a mismatch, for an Ombril that did not read its answer.
     static constexpr int mismatchExitCode = 3;
 
@@ -86,7 +89,7 @@ struct MarkdownEditorMessage::Decoded {
 
 template <> struct EnumCases<MarkdownEditorMessage::Kind> {
     using Kind = MarkdownEditorMessage::Kind;
-    static constexpr std::array<EnumCase<Kind>, 14> cases { {
+    static constexpr std::array<EnumCase<Kind>, 16> cases { {
         { Kind::setup, "setup" },
         { Kind::present, "present" },
         { Kind::toggle, "toggle" },
@@ -100,6 +103,8 @@ template <> struct EnumCases<MarkdownEditorMessage::Kind> {
         { Kind::quitAnswer, "quitAnswer" },
         { Kind::recents, "recents" },
         { Kind::openLink, "openLink" },
+        { Kind::showSettings, "showSettings" },
+        { Kind::quit, "quit" },
         { Kind::mismatch, "mismatch" },
     } };
 };

@@ -140,6 +140,12 @@ void MarkdownEditorClient::received(const MarkdownEditorMessage& message)
     case Kind::openLink:
         m_desktopPlatform.urlOpener()->open(message.url);
         return;
+    case Kind::showSettings:
+        emit settingsRequested();
+        return;
+    case Kind::quit:
+        emit quitRequested();
+        return;
     default:
         return;
     }

@@ -53,6 +53,9 @@ signals:
     // The editor's window came forward (`window` is its id) or hid at a request.
     void windowShown(quint32 window);
     void windowHidden();
+    // The user typed the key of Ombril's settings, or of its quit, in the editor's window.
+    void settingsRequested();
+    void quitRequested();
 
 private:
     MarkdownEditorLink& ensureLink();

@@ -105,6 +105,8 @@ void MarkdownEditorHost::handle(const MarkdownEditorMessage& message)
     case Kind::quitAnswer:
     case Kind::recents:
     case Kind::openLink:
+    case Kind::showSettings:
+    case Kind::quit:
     case Kind::mismatch:
         return;
     }
@@ -137,6 +139,10 @@ MarkdownWindow& MarkdownEditorHost::ensureWindow()
             reply(link);
         },
         m_prompts);
+    connect(window, &MarkdownWindow::settingsRequested, this,
+        [this] { reply(MarkdownEditorMessage { Kind::showSettings }); });
+    connect(window, &MarkdownWindow::quitRequested, this,
+        [this] { reply(MarkdownEditorMessage { Kind::quit }); });
     // A clean close ends this window: the next request builds a fresh one.
     connect(window, &MarkdownWindow::closedClean, window, &QObject::deleteLater);
     connect(window, &QObject::destroyed, this, &MarkdownEditorHost::windowGone);
@@ -188,9 +194,9 @@ void MarkdownEditorHost::changeLanguage(const QString& language)
     L10n::setCurrent(resolved);
     // Qt's own texts too: the file dialogs and the text field's context menu.
     m_qtTranslations.apply(resolved);
-    // Dropping an editor with unsaved text, or with an export or a panel open, would lose it
-    // without a word: it stays as it was built, and the next window after it speaks the new
-    // language.
+    // Dropping an editor with unsaved text, a file being opened, or an export or a panel open,
+    // would lose it without a word: it stays as it was built, and the next window after it
+    // speaks the new language.
     if (!m_window || m_window->isDirty() || m_window->holdsWork())
         return;
     // A clean one is rebuilt in the new language on the next request.

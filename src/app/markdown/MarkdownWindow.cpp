@@ -1,5 +1,6 @@
 #include "app/markdown/MarkdownWindow.h"
 
+#include "app/markdown/MarkdownOpeningBar.h"
 #include "app/markdown/MarkdownPdfExport.h"
 #include "app/markdown/MarkdownPreview.h"
 #include "app/views/SegmentStyle.h"
@@ -80,6 +81,8 @@ MarkdownWindow::MarkdownWindow(
     , m_prompts(std::move(prompts))
     , m_openLink(std::move(openLink))
     , m_renderQueue(QStringLiteral("markdown-preview"))
+    , m_readQueue(QStringLiteral("markdown-open"), WorkQueue::sideBySide(), WorkQueue::defaultLinger,
+          WorkQueue::AtEnd::abandon)
 {
     setObjectName(QStringLiteral("markdownWindow"));
     countWhileOpen(m_prompts.chooseOpenPath);
@@ -92,7 +95,11 @@ MarkdownWindow::MarkdownWindow(
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(debounceMilliseconds);
     connect(&m_debounce, &QTimer::timeout, this, &MarkdownWindow::renderPreviewNow);
+    m_slowOpen.setSingleShot(true);
+    m_slowOpen.setInterval(slowOpenMilliseconds);
+    connect(&m_slowOpen, &QTimer::timeout, this, [this] { m_openingBar->showFor(m_openingPath); });
     buildContent();
+    addApplicationKeys();
     m_previewPane = new QWidget(m_splitter);
     (new QVBoxLayout(m_previewPane))->setContentsMargins(0, 0, 0, 0);
     // The page's own white until the page arrives, so the pane does not flash from grey.
@@ -219,6 +226,9 @@ void MarkdownWindow::buildContent()
              saveButton, saveAsButton, m_pdfExportProgress, exportButton })
         toolbar->addWidget(widget);
     root->addLayout(toolbar);
+    m_openingBar = new MarkdownOpeningBar(this);
+    connect(m_openingBar, &MarkdownOpeningBar::cancelled, this, &MarkdownWindow::stopOpening);
+    root->addWidget(m_openingBar);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(true);
@@ -233,6 +243,23 @@ void MarkdownWindow::buildContent()
     m_splitter->addWidget(m_editor);
     root->addWidget(m_splitter, 1);
     rebuildRecentsMenu();
+}
+
+void MarkdownWindow::addApplicationKeys()
+{
+    // The keys of Ombril's application menu, which has no menu bar to hold them, are Ombril's:
+    // they are asked of it. A control of this window that takes one of these keys for its own
+    // keeps it (it is asked first), and an open menu, panel or alert keeps its keys.
+    const std::array<std::pair<QKeySequence, void (MarkdownWindow::*)()>, 2> keys { {
+        { QKeySequence(Qt::ControlModifier | Qt::Key_Comma), &MarkdownWindow::settingsRequested },
+        { QKeySequence(Qt::ControlModifier | Qt::Key_Q), &MarkdownWindow::quitRequested },
+    } };
+    for (const auto& [sequence, signal] : keys) {
+        auto* key = new QShortcut(sequence, this);
+        key->setContext(Qt::WindowShortcut);
+        key->setAutoRepeat(false);
+        connect(key, &QShortcut::activated, this, signal);
+    }
 }
 
 QMenu& MarkdownWindow::recentsMenu() const
@@ -276,21 +303,55 @@ void MarkdownWindow::loadRespectingUnsavedChanges(const QString& markdown, const
     confirmDiscardIfNeeded([this, markdown, filePath] { load(markdown, filePath); });
 }
 
-bool MarkdownWindow::openFile(const QString& path)
+void MarkdownWindow::openFile(const QString& path)
 {
-    const MarkdownFileReader::Outcome read = MarkdownFileReader::read(path);
-    if (!read.text) {
-        alert(L10n::tr(L10nKey::mdOpenFailed), read.error);
-        return false;
+    readThenLoad(path, Agreed::no);
+}
+
+void MarkdownWindow::readThenLoad(const QString& path, Agreed agreed)
+{
+    stopOpening();
+    const quint64 generation = m_openGeneration;
+    m_openingPath = path;
+    m_editedWhileOpening = false;
+    m_slowOpen.start();
+    m_readQueue.post<MarkdownFileReader::Outcome>([read = m_readFile, path] { return read(path); }, this,
+        [this, generation, path, agreed](const MarkdownFileReader::Outcome& outcome) {
+            if (generation == m_openGeneration)
+                fileRead(path, agreed, outcome);
+        });
+}
+
+void MarkdownWindow::fileRead(const QString& path, Agreed agreed, const MarkdownFileReader::Outcome& outcome)
+{
+    stopOpening();
+    if (!outcome.text) {
+        alert(L10n::tr(L10nKey::mdOpenFailed), outcome.error);
+        emit fileReadEnded(false);
+        return;
     }
-    loadRespectingUnsavedChanges(*read.text, MarkdownRecents::standardized(path));
-    return true;
+    // Text typed while the file was read was never part of the answer.
+    if (agreed == Agreed::yes && !m_editedWhileOpening)
+        load(*outcome.text, MarkdownRecents::standardized(path));
+    else
+        loadRespectingUnsavedChanges(*outcome.text, MarkdownRecents::standardized(path));
+    emit fileReadEnded(true);
+}
+
+void MarkdownWindow::stopOpening()
+{
+    // A read given up still ends on its own; what it brings is then for no one.
+    ++m_openGeneration;
+    m_openingPath.clear();
+    m_slowOpen.stop();
+    m_openingBar->hide();
 }
 
 void MarkdownWindow::textEdited()
 {
     if (m_settingText)
         return;
+    m_editedWhileOpening = true;
     if (!m_dirty) {
         m_dirty = true;
         updateTitle();
@@ -437,14 +498,8 @@ void MarkdownWindow::openDocument()
 {
     confirmDiscardIfNeeded([this] {
         const QString path = m_prompts.chooseOpenPath(this, L10n::tr(L10nKey::mdOpenPanelTitle));
-        if (path.isEmpty())
-            return;
-        const MarkdownFileReader::Outcome read = MarkdownFileReader::read(path);
-        if (!read.text) {
-            alert(L10n::tr(L10nKey::mdOpenFailed), read.error);
-            return;
-        }
-        load(*read.text, MarkdownRecents::standardized(path));
+        if (!path.isEmpty())
+            readThenLoad(path, Agreed::yes);
     });
 }
 

@@ -3,7 +3,9 @@
 #include "app/markdown/MarkdownPdfExport.h"
 #include "app/markdown/MarkdownPrompts.h"
 #include "core/foundation/SerialQueue.h"
+#include "core/foundation/WorkQueue.h"
 #include "core/l10n/L10nKey.h"
+#include "core/markdown/MarkdownFileReader.h"
 #include "core/markdown/MarkdownRenderer.h"
 
 #include <QPointer>
@@ -24,22 +26,28 @@ class QToolButton;
 
 namespace quorvel {
 
+class MarkdownOpeningBar;
 class MarkdownPreview;
 class PreferenceStore;
 
 // A single-document Markdown editor: plain text beside a live preview with formulas, recent
 // files, save, and HTML and PDF export. The preview follows the text a quarter second after the
 // last keystroke; pages are rendered on a worker and only the newest is shown. A file is bound to
-// the document only when it could be read as text. Its controls keep the language in effect when
-// it was built; the recent menu takes the current one at each rebuild. Main thread.
+// the document only when it could be read as text; files are read off the window's thread, so a
+// file that does not answer never holds the window. Its controls keep the language in effect
+// when it was built; the recent menu takes the current one at each rebuild. Ctrl+, and Ctrl+Q,
+// the keys of Ombril's settings and quit, are passed on to Ombril. Main thread.
 class MarkdownWindow : public QWidget {
     Q_OBJECT
 
 public:
     enum class Mode { edit, split, read };
     using LinkOpener = std::function<void(const QUrl&)>;
+    using FileReader = std::function<MarkdownFileReader::Outcome(const QString& path)>;
 
     static constexpr int debounceMilliseconds = 250;
+    // A read that takes longer shows in the window, with Cancel.
+    static constexpr int slowOpenMilliseconds = 400;
 
     MarkdownWindow(
         PreferenceStore& defaults, LinkOpener openLink, MarkdownPrompts prompts, QWidget* parent = nullptr);
@@ -50,9 +58,16 @@ public:
     void load(const QString& markdown, const QString& filePath);
     // Asks about unsaved changes first.
     void loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath);
-    // Reads a file as the document; a file that cannot be read as text is refused with an alert
-    // and changes nothing. False then.
-    bool openFile(const QString& path);
+    // Reads a file as the document, off the window's thread, then asks about unsaved changes and
+    // loads it; a file that cannot be read as text (a pipe, a device, binary bytes) is refused
+    // with an alert and changes nothing. Meanwhile the window goes on as it was; a read that
+    // takes more than a moment shows with Cancel, and a newer open takes its place.
+    void openFile(const QString& path);
+    // Gives up the read of a file being opened: the document stays as it is.
+    void stopOpening();
+    bool isOpening() const { return !m_openingPath.isEmpty(); }
+    // How files are read (tests give one that waits).
+    void setFileReader(FileReader reader) { m_readFile = std::move(reader); }
 
     void newDocument();
     void openDocument();
@@ -77,8 +92,9 @@ public:
     // Ombril has gone without asking: closes once no export runs and no panel or alert is open,
     // unless the text then holds unsaved edits, which stay until the user closes the window.
     void closeOnceIdle();
-    // A PDF export runs, or a panel or alert is open: closing now would drop what it is doing.
-    bool holdsWork() const { return m_pdfExport || m_openPrompts > 0; }
+    // A PDF export runs, a file is being opened, or a panel or alert is open: closing now would
+    // drop what it is doing.
+    bool holdsWork() const { return m_pdfExport || isOpening() || m_openPrompts > 0; }
 
     QPlainTextEdit& editor() const { return *m_editor; }
     // Made now when the window has not made it yet.
@@ -96,6 +112,12 @@ signals:
     void previewShown(bool ok);
     // A PDF export ended; ok is false when it failed (the alert has been shown).
     void pdfExportFinished(bool ok);
+    // The read of a file being opened ended, and was not given up: readable is false when the
+    // file was refused (the alert has been shown), else its text went on to be loaded.
+    void fileReadEnded(bool readable);
+    // The user typed Ctrl+, or Ctrl+Q here: Ombril's settings, Ombril's quit.
+    void settingsRequested();
+    void quitRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,7 +128,13 @@ private:
     // What the window does once it holds no work (see holdsWork).
     enum class PendingClose { none, whenClean, afterAsking };
 
+    // Whether the user has already agreed to let the current text go for the file being read.
+    enum class Agreed { no, yes };
+
     void buildContent();
+    void addApplicationKeys();
+    void readThenLoad(const QString& path, Agreed agreed);
+    void fileRead(const QString& path, Agreed agreed, const MarkdownFileReader::Outcome& outcome);
     // Each prompt counts as work while it is open; its end may let a pending close go ahead.
     template <typename Result, typename... Arguments>
     void countWhileOpen(std::function<Result(Arguments...)>& prompt);
@@ -144,6 +172,7 @@ private:
     QToolButton* m_recentsButton = nullptr;
     QToolButton* m_exportButton = nullptr;
     QProgressBar* m_pdfExportProgress = nullptr;
+    MarkdownOpeningBar* m_openingBar = nullptr;
     MarkdownPdfExport::Limits m_pdfExportLimits;
     QString m_markdown;
     QString m_filePath;
@@ -157,6 +186,14 @@ private:
     QTimer m_debounce;
     SerialQueue m_renderQueue;
     quint64 m_renderGeneration = 0;
+    FileReader m_readFile = &MarkdownFileReader::read;
+    // A read that never returns (a file system that does not answer) is left to itself: the
+    // next one runs beside it, and the end of the process does not wait for it.
+    WorkQueue m_readQueue;
+    quint64 m_openGeneration = 0;
+    QString m_openingPath;
+    bool m_editedWhileOpening = false;
+    QTimer m_slowOpen;
 };
 
 } // namespace quorvel

@@ -1,11 +1,13 @@
 #include "app/channel/LocalSocket.h"
 #include "app/markdown/MarkdownEditorHost.h"
 #include "app/markdown/WebEngineStartup.h"
+#include "core/foundation/AbandonedWork.h"
 
 #include <QApplication>
 #include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
 
 // The Markdown editor's own process: Ombril starts it with the socket to call back on, and it
 // ends once its window is gone and Ombril has nothing more for it.
@@ -30,7 +32,18 @@ int main(int argc, char** argv)
         std::fputs("ombril-markdown: Ombril's socket does not answer.\n", stderr);
         return 1;
     }
-    quorvel::MarkdownEditorHost host(descriptor, quorvel::MarkdownPrompts::dialogs());
-    QObject::connect(&host, &quorvel::MarkdownEditorHost::finished, &application, &QCoreApplication::exit);
-    return application.exec();
+    int exitCode = 0;
+    {
+        quorvel::MarkdownEditorHost host(descriptor, quorvel::MarkdownPrompts::dialogs());
+        QObject::connect(
+            &host, &quorvel::MarkdownEditorHost::finished, &application, &QCoreApplication::exit);
+        exitCode = application.exec();
+    }
+    // A file read the user gave up on may still wait for a file system that does not answer; the
+    // static objects the process would destroy now may be under its feet.
+    if (quorvel::AbandonedWork::stillRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

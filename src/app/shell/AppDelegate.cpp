@@ -17,6 +17,7 @@
 #include "app/panel/PanelWindowView.h"
 #include "app/panel/PanelWiring.h"
 #include "app/recording/RecordingWiring.h"
+#include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWiring.h"
 #include "app/shell/ExitDeadline.h"
 #include "app/shell/QtTranslations.h"
@@ -277,6 +278,19 @@ void AppDelegate::connectEnvironment()
         if (m_terminationGate)
             m_terminationGate->recordingFinished();
     });
+    // The editor's window has the application menu's keys too, passed on over its socket:
+    // the settings come in front of it, and its quit is Ombril's (the editor then asks about
+    // unsaved text in its own window).
+    MarkdownEditorClient& markdown = m_environment->deskTools().markdown();
+    connect(&markdown, &MarkdownEditorClient::settingsRequested, this, [this] {
+        SettingsWiring& settings = m_environment->settingsWindows();
+        settings.showSettings();
+        // The key was typed in another process: a plain activation from here may lose to the
+        // editor's window.
+        if (const QWidget* window = settings.settingsWindow())
+            m_environment->services().focusReturner().bringForward(static_cast<quint32>(window->winId()));
+    });
+    connect(&markdown, &MarkdownEditorClient::quitRequested, this, [this] { quit(); });
     // A start on the seed bindings is a problem the user should see without opening anything.
     const BindingsWiring& bindings = m_environment->bindings();
     if (bindings.usedSeedFallback()) {

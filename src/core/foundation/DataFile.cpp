@@ -23,7 +23,17 @@ QString reason()
 
 DataFile::Read unreadable(QString error)
 {
-    return { DataFile::State::unreadable, {}, std::move(error), {} };
+    return { DataFile::State::unreadable, {}, std::move(error), 0, {} };
+}
+
+// Opening or reading the file failed with errno.
+DataFile::Read failedToRead(const QString& path)
+{
+    const int errorNumber = errno;
+    DataFile::Read read = unreadable(
+        DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(errorNumber)));
+    read.errorNumber = errorNumber;
+    return read;
 }
 
 QString notRegular(const QString& path)
@@ -65,7 +75,7 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return unreadable(DataFileText::text(DataFileText::Message::read, path, reason()));
+            return failedToRead(path);
         if (got == 0)
             break;
         used += got;
@@ -73,7 +83,7 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
     if (used > maxBytes)
         return unreadable(tooLarge);
     bytes.truncate(used);
-    return { DataFile::State::read, std::move(bytes), {}, {} };
+    return { DataFile::State::read, std::move(bytes), {}, 0, {} };
 }
 
 // The file's pages as they are when mapped; a file that grows meanwhile is read as it was, and
@@ -90,7 +100,7 @@ DataFile::Read mapOpen(int fd, const QString& path, qint64 maxBytes)
     if (pages == MAP_FAILED)
         return readOpen(fd, path, maxBytes);
     DataFile::Read read { DataFile::State::read,
-        QByteArray::fromRawData(static_cast<const char*>(pages), qsizetype(fileSize)), {},
+        QByteArray::fromRawData(static_cast<const char*>(pages), qsizetype(fileSize)), {}, 0,
         std::shared_ptr<const void>(pages,
             [fileSize](const void* mapped) { ::munmap(const_cast<void*>(mapped), size_t(fileSize)); }) };
     return read;
@@ -104,7 +114,7 @@ DataFile::Read openAndRead(const QString& path, qint64 maxBytes,
     // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return unreadable(DataFileText::text(DataFileText::Message::read, path, reason()));
+        return failedToRead(path);
     DataFile::Read result = readFrom(fd, path, maxBytes);
     ::close(fd);
     return result;

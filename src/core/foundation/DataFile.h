@@ -25,6 +25,9 @@ public:
         State state = State::absent;
         QByteArray bytes; // the whole file when read
         QString error; // why it is unreadable, naming the file
+        // The system's error number when opening or reading failed (EAGAIN: the read would have
+        // had to wait); 0 for every other reason.
+        int errorNumber = 0;
         // The file's pages when `bytes` points into them (readMapped): bytes and any copy of
         // them are good only while this, or a copy of this, is kept.
         std::shared_ptr<const void> mapping;

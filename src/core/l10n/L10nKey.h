@@ -678,6 +678,9 @@ namespace quorvel {
     KEY(mdOpenFailedFolderFormat) \
     KEY(mdOpenFailedTooLargeFormat) \
     KEY(mdOpenFailedNotText) \
+    KEY(mdOpenFailedNotRegularFormat) \
+    KEY(mdOpenFailedWouldWaitFormat) \
+    KEY(mdOpeningFormat) \
     KEY(expiryWindowTitle) \
     KEY(expiryAdd) \
     KEY(expiryEdit) \

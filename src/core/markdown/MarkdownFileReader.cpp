@@ -1,10 +1,15 @@
 #include "core/markdown/MarkdownFileReader.h"
 
+#include "core/foundation/DataFile.h"
+#include "core/foundation/DataFileText.h"
 #include "core/l10n/L10n.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 #include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
@@ -21,6 +26,27 @@ struct ConverterCloser {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
 
+MarkdownFileReader::Outcome refused(QString reason)
+{
+    return { std::nullopt, std::move(reason) };
+}
+
+// Why the file at `path`, which is no regular file, is not opened; nothing when it is one.
+std::optional<QString> whyNotARegularFile(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        const int errorNumber = errno;
+        return DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(errorNumber));
+    }
+    if (S_ISDIR(status.st_mode))
+        return L10n::tr(L10nKey::mdOpenFailedFolderFormat, name);
+    if (!S_ISREG(status.st_mode))
+        return L10n::tr(L10nKey::mdOpenFailedNotRegularFormat, name);
+    return std::nullopt;
+}
+
 QString tooLarge()
 {
     return L10n::tr(
@@ -31,23 +57,23 @@ QString tooLarge()
 
 MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        return { std::nullopt, L10n::tr(L10nKey::mdOpenFailedFolderFormat, info.fileName()) };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return { std::nullopt, file.errorString() };
-    if (file.size() > maximumBytes)
-        return { std::nullopt, tooLarge() };
-    // Read one byte past the limit: a file that grows or reports no size is still caught.
-    const QByteArray bytes = file.read(maximumBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return { std::nullopt, file.errorString() };
-    if (bytes.size() > maximumBytes)
-        return { std::nullopt, tooLarge() };
-    if (std::optional<QString> text = decode(bytes))
+    // Looked at before it is opened: opening a pipe waits for a writer, and opening a device may
+    // already act on it. (One swapped in after this look is still opened without waiting, and
+    // refused.)
+    if (std::optional<QString> refusal = whyNotARegularFile(path))
+        return refused(std::move(*refusal));
+    if (DataFile::regularFileSize(path) > maximumBytes)
+        return refused(tooLarge());
+    const DataFile::Read file = DataFile::read(path, maximumBytes);
+    if (file.state == DataFile::State::absent)
+        return refused(DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(ENOENT)));
+    if (file.errorNumber == EAGAIN)
+        return refused(L10n::tr(L10nKey::mdOpenFailedWouldWaitFormat, QFileInfo(path).fileName()));
+    if (file.state != DataFile::State::read)
+        return refused(file.error);
+    if (std::optional<QString> text = decode(file.bytes))
         return { std::move(text), {} };
-    return { std::nullopt, L10n::tr(L10nKey::mdOpenFailedNotText) };
+    return refused(L10n::tr(L10nKey::mdOpenFailedNotText));
 }
 
 std::optional<QString> MarkdownFileReader::decode(const QByteArray& bytes)

@@ -10,7 +10,11 @@ namespace quorvel {
 // Reads a document for the Markdown editor. A file is only ever opened as text it really holds:
 // UTF-8, else an encoding ICU names with confidence and that decodes without a fault and without
 // binary control characters. Anything else is refused with a reason, so the editor never binds a
-// file whose bytes a later Save would replace with something else.
+// file whose bytes a later Save would replace with something else. Only a regular file is read,
+// and without waiting: a pipe, a device or a socket is refused before it is opened, and a file
+// that has nothing to give until later (as /proc/kmsg, which passes for an empty regular file) is
+// refused rather than waited for. Still, a file system that does not answer can hold a read: the
+// editor reads off its window's thread. Any thread.
 class MarkdownFileReader {
 public:
     MarkdownFileReader() = delete;

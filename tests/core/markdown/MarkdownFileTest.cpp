@@ -5,12 +5,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace quorvel;
@@ -112,12 +120,47 @@ TEST(MarkdownFileReading, SaysWhyInTheLanguageInUse)
         { chinese, huge, u"该文件大于 16 MB。"_qs },
         { english, binary, u"The file does not hold text in an encoding that could be recognised."_qs },
         { chinese, binary, u"该文件中没有可识别编码的文本。"_qs },
+        { english, u"/dev/null"_qs,
+            u"“null” is not a regular file but a pipe, a device or a socket, so it is not opened."_qs },
+        { chinese, u"/dev/null"_qs, u"“null”不是普通文件，而是管道、设备或套接字，因此不会打开。"_qs },
     };
     for (const Case& c : cases) {
         L10n::setCurrent(c.language);
         EXPECT_EQ(MarkdownFileReader::read(c.path).error, c.error);
     }
     L10n::setCurrent(ResolvedAppLanguage::english);
+}
+
+// Opening a pipe waits for a writer, and opening a device may act on it: neither is opened. On a
+// fault a writer comes to a reader stuck on the pipe, so that the test fails rather than hangs.
+TEST(MarkdownFileReading, RefusesAPipeADeviceAndASocketAtOnce)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe.md");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString socketPath = folder.filePath("socket.md");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    const auto closeSocket = qScopeGuard([listening] { ::close(listening); });
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(encoded.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+
+    for (const QString& path : { pipe, QStringLiteral("/dev/null"), socketPath }) {
+        SCOPED_TRACE(path.toStdString());
+        std::future<MarkdownFileReader::Outcome> read
+            = std::async(std::launch::async, [path] { return MarkdownFileReader::read(path); });
+        const bool atOnce = read.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+        if (!atOnce)
+            ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        EXPECT_TRUE(atOnce);
+        const MarkdownFileReader::Outcome outcome = read.get();
+        EXPECT_FALSE(outcome.text);
+        EXPECT_EQ(outcome.error, L10n::tr(L10nKey::mdOpenFailedNotRegularFormat, QFileInfo(path).fileName()));
+    }
 }
 
 TEST(MarkdownFileReading, RefusesAFileItMayNotRead)

@@ -198,6 +198,40 @@ TEST_F(DeskOmbril, AQuitWithAnEditedDocumentEndsOmbrilAtOnceAndTheQuestionKeepsT
     EXPECT_TRUE(waitFor([] { return noWindowShows(QStringLiteral("notes.md")); }));
 }
 
+// The editor's window, a window of Ombril's to the user, has the application menu's keys too:
+// Ctrl+, there brings Ombril's settings in front with the keyboard, and Ctrl+Q there quits
+// Ombril, the editor asking about its unsaved text as at any quit.
+TEST_F(DeskOmbril, CtrlCommaInTheEditorShowsTheSettingsAndCtrlQThereQuitsOmbril)
+{
+    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
+    ASSERT_NE(window, 0u);
+    const qint64 editor = processOfWindow(window);
+    ASSERT_GT(editor, 0);
+    ASSERT_TRUE(activate(window));
+    key(QStringLiteral("ctrl+End"));
+    type(QStringLiteral("typed before quitting"));
+    quint32 edited = 0;
+    ASSERT_TRUE(waitFor([&] { return (edited = windowTitled(QStringLiteral("notes.md — Edited"))) != 0; }));
+
+    key(QStringLiteral("ctrl+comma"));
+    quint32 settings = 0;
+    ASSERT_TRUE(waitFor([&] { return (settings = windowTitled(QStringLiteral("Ombril Settings"))) != 0; }))
+        << ombril.log().toStdString();
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == settings; }));
+
+    ASSERT_TRUE(activate(edited));
+    key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString();
+    quint32 question = 0;
+    ASSERT_TRUE(waitFor(
+        [&] { return (question = windowTitled(QStringLiteral("Save changes before closing\\?"))) != 0; }));
+    ASSERT_TRUE(activate(question));
+    key(QStringLiteral("Return")); // Save, the default answer
+    const QString notes = ombril.file(QStringLiteral("work/notes.md"));
+    EXPECT_TRUE(waitFor([&] { return fileContents(notes) == "# Notes\ntyped before quitting"; }));
+    EXPECT_TRUE(waitFor([&] { return hasEnded(editor); }));
+}
+
 // The process and every process it started, theirs too (the editor's browser engine helpers).
 QList<qint64> processFamily(qint64 pid)
 {

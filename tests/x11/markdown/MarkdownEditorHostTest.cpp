@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -387,10 +388,23 @@ TEST_F(MarkdownEditorHostTest, OpenedFilesBecomeTheRecentFilesOmbrilKeeps)
     send({ Kind::open, { notes } });
 
     ASSERT_TRUE(reply(Kind::shown));
-    EXPECT_EQ(host->window()->filePath(), notes);
     const std::optional<MarkdownEditorMessage> recents = reply(Kind::recents);
     ASSERT_TRUE(recents);
     EXPECT_EQ(recents->files, QStringList({ notes, older }));
+    EXPECT_EQ(host->window()->filePath(), notes);
+}
+
+// The keys of Ombril's application menu, typed in the editor's window, are asked of Ombril.
+TEST_F(MarkdownEditorHostTest, CtrlCommaAndCtrlQInTheWindowAreAskedOfOmbril)
+{
+    MarkdownWindow& window = presentedWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window.editor(), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_TRUE(reply(Kind::showSettings));
+    QTest::keyClick(&window.editor(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(reply(Kind::quit));
+    // Nothing else is done here: the quit comes back as Ombril's question.
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(MarkdownEditorHostTest, AnOmbrilOfAnotherVersionIsAnsweredAndTheEditorEndsDoingNothingElse)

@@ -6,32 +6,46 @@
 #include "core/markdown/MarkdownPage.h"
 #include "core/settings/PreferenceStore.h"
 #include "support/FileContents.h"
+#include "support/ScreenshotPath.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace quorvel;
 
@@ -142,6 +156,24 @@ protected:
         window->load(markdown, QString());
         ASSERT_TRUE(processEventsUntil([&] { return shown; }, milliseconds));
         QObject::disconnect(connection);
+    }
+
+    // Runs `open` (an open of a file, by any road) and waits for the file's read to end; whether
+    // it was read.
+    bool readAfter(const std::function<void()>& open)
+    {
+        std::optional<bool> readable;
+        const auto connection = QObject::connect(
+            window.get(), &MarkdownWindow::fileReadEnded, [&](bool result) { readable = result; });
+        open();
+        const bool ended = processEventsUntil([&] { return readable.has_value(); });
+        QObject::disconnect(connection);
+        return ended && *readable;
+    }
+
+    bool opened(const QString& path)
+    {
+        return readAfter([&] { window->openFile(path); });
     }
 
     // Exports the document as a PDF to `name` in the test folder; whether it was written.
@@ -348,7 +380,7 @@ TEST_F(MarkdownWindowTest, ABinaryFileIsNeverBoundNorWritten)
     file.write(bytes);
     file.close();
     loadAndWait(QStringLiteral("kept"));
-    EXPECT_FALSE(window->openFile(binary));
+    EXPECT_FALSE(opened(binary));
     EXPECT_EQ(alerts, QStringList { "Could not open the file." });
     EXPECT_EQ(window->editor().toPlainText(), "kept");
     EXPECT_TRUE(window->filePath().isEmpty());
@@ -356,6 +388,208 @@ TEST_F(MarkdownWindowTest, ABinaryFileIsNeverBoundNorWritten)
     nextSavePath.clear();
     window->save();
     EXPECT_EQ(fileContents(binary), bytes);
+}
+
+// Each road by which a user opens a file: the command line (and a second launch), Open… and the
+// recent files.
+enum class Road { commandLine, openPanel, recentFiles };
+
+TEST_F(MarkdownWindowTest, APipeWithoutAWriterAndADeviceAreRefusedAtOnceByEveryRoadAndTheWindowGoesOn)
+{
+    const QString pipe = folder.filePath("notes.md");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = QStringLiteral("/dev/null");
+    struct stat status { };
+    ASSERT_EQ(::stat("/dev/null", &status), 0);
+    ASSERT_TRUE(S_ISCHR(status.st_mode));
+    // An editor stuck opening the pipe is let go after a while, so that the test fails rather
+    // than hangs: a writer comes once a reader waits.
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 8000) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+            QThread::msleep(50);
+        }
+    });
+    const auto stopWriter = qScopeGuard([&] {
+        done = true;
+        writer.join();
+    });
+
+    for (const QString& path : { pipe, device }) {
+        for (const Road road : { Road::commandLine, Road::openPanel, Road::recentFiles }) {
+            SCOPED_TRACE(path.toStdString() + " by road " + std::to_string(static_cast<int>(road)));
+            loadAndWait(QStringLiteral("kept"));
+            defaults.setStringList("markdown.recentFiles", { path });
+            alerts.clear();
+            alertDetails.clear();
+            QElapsedTimer call;
+            call.start();
+            switch (road) {
+            case Road::commandLine:
+                window->openFile(path);
+                break;
+            case Road::openPanel:
+                nextOpenPath = path;
+                window->openDocument();
+                break;
+            case Road::recentFiles:
+                window->openRecent(path);
+                break;
+            }
+            EXPECT_LT(call.elapsed(), 1000);
+            ASSERT_TRUE(processEventsUntil([&] { return !alerts.isEmpty(); }, 5000));
+            EXPECT_EQ(alerts, QStringList { "Could not open the file." });
+            EXPECT_EQ(alertDetails,
+                QStringList { L10n::tr(L10nKey::mdOpenFailedNotRegularFormat, QFileInfo(path).fileName()) });
+            EXPECT_EQ(window->editor().toPlainText(), "kept");
+            EXPECT_TRUE(window->filePath().isEmpty());
+            EXPECT_FALSE(window->isOpening());
+            EXPECT_EQ(defaults.stringListValue("markdown.recentFiles"), QStringList { path });
+        }
+    }
+}
+
+// A file system that does not answer holds the read, never the window: after a moment the
+// window says which file it is opening, with Cancel, and goes on meanwhile; Cancel gives the read
+// up, and what it brings later is for no one.
+TEST_F(MarkdownWindowTest, AReadThatDoesNotEndShowsWithCancelAndCanBeGivenUp)
+{
+    const auto release = std::make_shared<QSemaphore>();
+    window->setFileReader([release](const QString&) {
+        release->acquire();
+        return MarkdownFileReader::Outcome { QStringLiteral("late"), {} };
+    });
+    const auto letReadsEnd = qScopeGuard([release] { release->release(100); });
+    loadAndWait(QStringLiteral("kept"));
+    QSignalSpy ended(window.get(), &MarkdownWindow::fileReadEnded);
+    QElapsedTimer call;
+    call.start();
+    window->openFile(folder.filePath("stuck.md"));
+    EXPECT_LT(call.elapsed(), 1000);
+
+    auto* notice = window->findChild<QWidget*>(QStringLiteral("markdownOpening"));
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(processEventsUntil([&] { return notice->isVisible(); }, 5000));
+    const QList<QLabel*> labels = notice->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.value(0)->text(), "Opening “stuck.md”…");
+    window->editor().moveCursor(QTextCursor::End);
+    QTest::keyClicks(&window->editor(), " typed");
+    EXPECT_EQ(window->editor().toPlainText(), "kept typed");
+    EXPECT_TRUE(window->isOpening());
+
+    QPushButton* cancel = notice->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), L10n::tr(L10nKey::commonCancel));
+    cancel->click();
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_FALSE(window->isOpening());
+    release->release();
+    EXPECT_FALSE(ended.wait(500));
+    EXPECT_EQ(window->editor().toPlainText(), "kept typed");
+    EXPECT_TRUE(window->filePath().isEmpty());
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // The next open is read beside the one still stuck, and comes in.
+    release->release();
+    EXPECT_TRUE(opened(folder.filePath("next.md")));
+    EXPECT_EQ(window->filePath(), folder.filePath("next.md"));
+}
+
+// What the user sees, in either language: the refusal of a pipe in the desktop's alert, and a
+// slow read's notice. Both are saved for a person to look at.
+TEST_F(MarkdownWindowTest, TheRefusalAndTheSlowReadSpeakTheLanguageInUse)
+{
+    const QString pipe = folder.filePath("notes.md");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto english = qScopeGuard([] { L10n::setCurrent(ResolvedAppLanguage::english); });
+    for (const auto& [language, name] : { std::pair { ResolvedAppLanguage::english, "en" },
+             std::pair { ResolvedAppLanguage::simplifiedChinese, "zh" } }) {
+        SCOPED_TRACE(name);
+        L10n::setCurrent(language);
+        MarkdownPrompts shown = prompts;
+        shown.alert = MarkdownPrompts::dialogs().alert;
+        window = std::make_unique<MarkdownWindow>(
+            defaults, [](const QUrl&) {}, shown);
+        window->present();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+        QString message;
+        QString detail;
+        QTimer look;
+        look.setInterval(50);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !message.isEmpty())
+                return;
+            message = box->text();
+            detail = box->informativeText();
+            EXPECT_TRUE(box->grab().save(screenshotPath(QStringLiteral("markdown-refusal-%1").arg(name))));
+            box->accept();
+        });
+        look.start();
+        EXPECT_FALSE(readAfter([&] { window->openFile(pipe); }));
+        look.stop();
+        EXPECT_EQ(message, L10n::tr(L10nKey::mdOpenFailed));
+        EXPECT_EQ(detail, L10n::tr(L10nKey::mdOpenFailedNotRegularFormat, QStringLiteral("notes.md")));
+
+        const auto release = std::make_shared<QSemaphore>();
+        window->setFileReader([release](const QString&) {
+            release->acquire();
+            return MarkdownFileReader::Outcome {};
+        });
+        const auto letReadEnd = qScopeGuard([release] { release->release(); });
+        window->openFile(folder.filePath("报告.md"));
+        auto* notice = window->findChild<QWidget*>(QStringLiteral("markdownOpening"));
+        ASSERT_TRUE(notice);
+        ASSERT_TRUE(processEventsUntil([&] { return notice->isVisible(); }, 5000));
+        EXPECT_EQ(notice->findChild<QLabel*>()->text(),
+            L10n::tr(L10nKey::mdOpeningFormat, QStringLiteral("报告.md")));
+        QTest::qWait(100);
+        EXPECT_TRUE(window->grab().save(screenshotPath(QStringLiteral("markdown-opening-%1").arg(name))));
+        window->stopOpening();
+    }
+}
+
+// Open… asks about unsaved text before its panel; text typed while the chosen file is read was
+// not part of that answer, and is asked about again.
+TEST_F(MarkdownWindowTest, TextTypedWhileAFileIsReadIsAskedAboutBeforeItGoes)
+{
+    int asked = 0;
+    prompts.askToSave = [&](QWidget*, const QString&, const QString&) {
+        ++asked;
+        return MarkdownPrompts::Decision::discard;
+    };
+    window = std::make_unique<MarkdownWindow>(
+        defaults, [](const QUrl&) {}, prompts);
+    const auto release = std::make_shared<QSemaphore>();
+    window->setFileReader([release](const QString&) {
+        release->acquire();
+        return MarkdownFileReader::Outcome { QStringLiteral("from the file"), {} };
+    });
+    const auto letReadsEnd = qScopeGuard([release] { release->release(100); });
+    for (const bool typeWhileReading : { false, true }) {
+        SCOPED_TRACE(typeWhileReading);
+        asked = 0;
+        window->newDocument();
+        window->editor().insertPlainText("draft");
+        nextOpenPath = folder.filePath("chosen.md");
+        EXPECT_TRUE(readAfter([&] {
+            window->openDocument();
+            if (typeWhileReading)
+                window->editor().insertPlainText(" more");
+            release->release();
+        }));
+        EXPECT_EQ(asked, typeWhileReading ? 2 : 1);
+        EXPECT_EQ(window->editor().toPlainText(), "from the file");
+    }
 }
 
 TEST_F(MarkdownWindowTest, EditingMarksTheTitleAndSaveAsBindsTheFile)
@@ -423,7 +657,7 @@ TEST_F(MarkdownWindowTest, TheToolbarKeysWorkAfterALanguageChange)
         EXPECT_TRUE(window->filePath().isEmpty());
 
         nextOpenPath = folder.filePath("keys.md");
-        QTest::keyClick(&window->editor(), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_TRUE(readAfter([&] { QTest::keyClick(&window->editor(), Qt::Key_O, Qt::ControlModifier); }));
         EXPECT_EQ(window->filePath(), nextOpenPath);
         EXPECT_EQ(window->editor().toPlainText(), "draft");
         window->newDocument();
@@ -478,7 +712,7 @@ TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnsweredThenCl
             defaults, [](const QUrl&) {}, quitting);
         window->present();
         if (!c.file.isEmpty()) {
-            ASSERT_TRUE(window->openFile(c.file));
+            ASSERT_TRUE(opened(c.file));
         }
         window->editor().moveCursor(QTextCursor::End);
         window->editor().insertPlainText(c.file.isEmpty() ? "edit" : " edit");
