@@ -118,6 +118,26 @@ quint32 openedBySecondLaunch(OmbrilLauncher& ombril, const QString& name)
     return window;
 }
 
+// notes.md, given to a second launch and edited in the editor's window: that window, titled as
+// edited, and the editor's process; none on a fault.
+struct EditedDocument {
+    quint32 window = 0;
+    qint64 editor = 0;
+};
+EditedDocument editedBySecondLaunch(OmbrilLauncher& ombril)
+{
+    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
+    const qint64 editor = window ? processOfWindow(window) : 0;
+    if (editor <= 0 || !activate(window))
+        return {};
+    key(QStringLiteral("ctrl+End"));
+    type(QStringLiteral("typed before quitting"));
+    quint32 edited = 0;
+    if (!waitFor([&] { return (edited = windowTitled(QStringLiteral("notes.md — Edited"))) != 0; }))
+        return {};
+    return { edited, editor };
+}
+
 TEST_F(DeskOmbril, AFileGivenToASecondLaunchOpensInTheEditorProcessAndIsEdited)
 {
     const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
@@ -161,14 +181,9 @@ TEST_F(DeskOmbril, AnEditorThatDiesLeavesOmbrilRunningSaysSoOnceAndANewOneServes
 // question stays on screen with the text until answered.
 TEST_F(DeskOmbril, AQuitWithAnEditedDocumentEndsOmbrilAtOnceAndTheQuestionKeepsTheTextUntilSaved)
 {
-    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
-    ASSERT_NE(window, 0u);
-    const qint64 editor = processOfWindow(window);
-    ASSERT_GT(editor, 0);
-    ASSERT_TRUE(activate(window));
-    key(QStringLiteral("ctrl+End"));
-    type(QStringLiteral("typed before quitting"));
-    ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("notes.md — Edited")) != 0; }));
+    const EditedDocument document = editedBySecondLaunch(ombril);
+    ASSERT_NE(document.window, 0u) << ombril.log().toStdString();
+    const qint64 editor = document.editor;
 
     QProcess& app = ombril.process();
     QElapsedTimer quitting;
@@ -203,15 +218,9 @@ TEST_F(DeskOmbril, AQuitWithAnEditedDocumentEndsOmbrilAtOnceAndTheQuestionKeepsT
 // Ombril, the editor asking about its unsaved text as at any quit.
 TEST_F(DeskOmbril, CtrlCommaInTheEditorShowsTheSettingsAndCtrlQThereQuitsOmbril)
 {
-    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
-    ASSERT_NE(window, 0u);
-    const qint64 editor = processOfWindow(window);
-    ASSERT_GT(editor, 0);
-    ASSERT_TRUE(activate(window));
-    key(QStringLiteral("ctrl+End"));
-    type(QStringLiteral("typed before quitting"));
-    quint32 edited = 0;
-    ASSERT_TRUE(waitFor([&] { return (edited = windowTitled(QStringLiteral("notes.md — Edited"))) != 0; }));
+    const EditedDocument document = editedBySecondLaunch(ombril);
+    ASSERT_NE(document.window, 0u) << ombril.log().toStdString();
+    const qint64 editor = document.editor;
 
     key(QStringLiteral("ctrl+comma"));
     quint32 settings = 0;
@@ -219,7 +228,7 @@ TEST_F(DeskOmbril, CtrlCommaInTheEditorShowsTheSettingsAndCtrlQThereQuitsOmbril)
         << ombril.log().toStdString();
     EXPECT_TRUE(waitFor([&] { return activeWindow() == settings; }));
 
-    ASSERT_TRUE(activate(edited));
+    ASSERT_TRUE(activate(document.window));
     key(QStringLiteral("ctrl+q"));
     EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString();
     quint32 question = 0;

@@ -171,7 +171,7 @@ protected:
         return ended && *readable;
     }
 
-    bool opened(const QString& path)
+    bool openedFile(const QString& path)
     {
         return readAfter([&] { window->openFile(path); });
     }
@@ -380,7 +380,7 @@ TEST_F(MarkdownWindowTest, ABinaryFileIsNeverBoundNorWritten)
     file.write(bytes);
     file.close();
     loadAndWait(QStringLiteral("kept"));
-    EXPECT_FALSE(opened(binary));
+    EXPECT_FALSE(openedFile(binary));
     EXPECT_EQ(alerts, QStringList { "Could not open the file." });
     EXPECT_EQ(window->editor().toPlainText(), "kept");
     EXPECT_TRUE(window->filePath().isEmpty());
@@ -497,10 +497,12 @@ TEST_F(MarkdownWindowTest, AReadThatDoesNotEndShowsWithCancelAndCanBeGivenUp)
     EXPECT_TRUE(window->filePath().isEmpty());
     EXPECT_TRUE(alerts.isEmpty());
 
-    // The next open is read beside the one still stuck, and comes in.
+    // The next open is read beside the one still stuck, and comes in once the typed text is let go.
     release->release();
-    EXPECT_TRUE(opened(folder.filePath("next.md")));
+    decision = MarkdownPrompts::Decision::discard;
+    EXPECT_TRUE(openedFile(folder.filePath("next.md")));
     EXPECT_EQ(window->filePath(), folder.filePath("next.md"));
+    EXPECT_EQ(window->editor().toPlainText(), "late");
 }
 
 // What the user sees, in either language: the refusal of a pipe in the desktop's alert, and a
@@ -712,7 +714,7 @@ TEST_F(MarkdownWindowTest, QuittingKeepsTheEditsUntilTheQuestionIsAnsweredThenCl
             defaults, [](const QUrl&) {}, quitting);
         window->present();
         if (!c.file.isEmpty()) {
-            ASSERT_TRUE(opened(c.file));
+            ASSERT_TRUE(openedFile(c.file));
         }
         window->editor().moveCursor(QTextCursor::End);
         window->editor().insertPlainText(c.file.isEmpty() ? "edit" : " edit");
