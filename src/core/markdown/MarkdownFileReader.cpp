@@ -31,8 +31,15 @@ MarkdownFileReader::Outcome refused(QString reason)
     return { std::nullopt, std::move(reason) };
 }
 
-// Why the file at `path`, which is no regular file, is not opened; nothing when it is one.
-std::optional<QString> whyNotARegularFile(const QString& path)
+QString tooLarge()
+{
+    return L10n::tr(
+        L10nKey::mdOpenFailedTooLargeFormat, int(MarkdownFileReader::maximumBytes / (1024 * 1024)));
+}
+
+// Why the file at `path` is refused before it is opened: it cannot be looked at, it is no regular
+// file, or it is too large. Nothing when it may be read.
+std::optional<QString> refusalBeforeOpening(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     struct stat status { };
@@ -44,13 +51,9 @@ std::optional<QString> whyNotARegularFile(const QString& path)
         return L10n::tr(L10nKey::mdOpenFailedFolderFormat, name);
     if (!S_ISREG(status.st_mode))
         return L10n::tr(L10nKey::mdOpenFailedNotRegularFormat, name);
+    if (status.st_size > MarkdownFileReader::maximumBytes)
+        return tooLarge();
     return std::nullopt;
-}
-
-QString tooLarge()
-{
-    return L10n::tr(
-        L10nKey::mdOpenFailedTooLargeFormat, int(MarkdownFileReader::maximumBytes / (1024 * 1024)));
 }
 
 } // namespace
@@ -60,10 +63,8 @@ MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
     // Looked at before it is opened: opening a pipe waits for a writer, and opening a device may
     // already act on it. (One swapped in after this look is still opened without waiting, and
     // refused.)
-    if (std::optional<QString> refusal = whyNotARegularFile(path))
+    if (std::optional<QString> refusal = refusalBeforeOpening(path))
         return refused(std::move(*refusal));
-    if (DataFile::regularFileSize(path) > maximumBytes)
-        return refused(tooLarge());
     const DataFile::Read file = DataFile::read(path, maximumBytes);
     if (file.state == DataFile::State::absent)
         return refused(DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(ENOENT)));
