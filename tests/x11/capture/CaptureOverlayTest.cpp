@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -603,5 +604,59 @@ TEST_F(CaptureOverlayUnderMenuX11, TheWindowManagersRootMenuIsOfferedAndCaptured
     xdotool({ QStringLiteral("click"), QStringLiteral("1") });
     key(QStringLiteral("Return"));
     EXPECT_EQ(copiedImage().size(), menuSize) << diagnostics().constData();
+}
+
+// A Tk application's menu bar menu holds the keyboard and pointer with a global grab and closes
+// at Escape: the capture key over it opens the overlay every time.
+TEST_F(CaptureOverlayUnderMenuX11, TheCaptureKeyOverAnOpenTkMenuOpensTheOverlayEveryTime)
+{
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("menu.tcl")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(R"(wm title . tk-menu-test
+wm geometry . 400x300+200+200
+menu .m
+menu .m.file -tearoff 0
+.m add cascade -label File -menu .m.file -underline 0
+foreach item {Open Save Close} { .m.file add command -label $item }
+. configure -menu .m
+update
+puts "[winfo rootx .#m] [winfo rooty .#m]"
+flush stdout
+)");
+    script.close();
+    QProcess wish;
+    wish.start(QStringLiteral("wish"), { script.fileName() });
+    ASSERT_TRUE(wish.waitForStarted()) << "wish (Debian's tk) is missing";
+    const auto endWish = qScopeGuard([&wish] {
+        wish.kill();
+        wish.waitForFinished(5000);
+    });
+    ASSERT_TRUE(waitFor([&] { return wish.canReadLine(); }));
+    const QList<QByteArray> origin = wish.readLine().trimmed().split(' ');
+    ASSERT_EQ(origin.size(), 2);
+    const QPoint file(origin[0].toInt() + 15, origin[1].toInt() + 12);
+    ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("tk-menu-test")) != 0; }));
+    int opened = 0;
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_TRUE(waitFor(keyboardIsFree)) << "round " << round;
+        clickAt(file, 1);
+        ASSERT_TRUE(waitFor([] { return !keyboardIsFree(); })) << "the menu did not open, round " << round;
+        key(QStringLiteral("super+c"));
+        if (!waitFor(overlayShown)) {
+            key(QStringLiteral("Escape")); // the menu, still open
+            continue;
+        }
+        ++opened;
+        ASSERT_TRUE(waitFor([] {
+            key(QStringLiteral("Escape"));
+            return !overlayShown();
+        }));
+    }
+    EXPECT_EQ(opened, 10) << diagnostics().constData();
+    // The menu's grab refused the overlay's first try, and the capture log names its holder.
+    EXPECT_TRUE(diagnostics().contains("overlay input grab refused: keyboard AlreadyGrabbed"))
+        << diagnostics().constData();
+    EXPECT_TRUE(diagnostics().contains(" of wish (pid ")) << diagnostics().constData();
 }
 } // namespace
