@@ -124,6 +124,7 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
                         return std::any_of(views.cbegin(), views.cend(),
                             [](const CaptureOverlayView* view) { return view->annotationTakesInput(); });
                     },
+                .holdsKeyboard = [self] { return self && self->isGrabbing(); },
             });
         connect(view, &CaptureOverlayView::reviewActivated, this,
             [this](CaptureOverlayView* owner) { syncReviewOwner(owner, true); });
@@ -168,6 +169,7 @@ void CaptureOverlayController::regainInput()
     keyView->setFocus();
     m_grabbed = false;
     m_grabClock.start();
+    m_grabTries = 0;
     tryGrab();
 }
 
@@ -186,24 +188,62 @@ void CaptureOverlayController::tryGrab()
     if (!m_completion || m_views.isEmpty() || !m_views.constLast())
         return;
     QWindow* window = m_views.constLast()->windowHandle();
+    ++m_grabTries;
     m_grabbed = window && m_environment.grabInput(window);
     if (m_grabbed) {
         m_grabRetry.stop();
+        if (m_grabTries > 1)
+            logGrab([this] {
+                return QStringLiteral("overlay input grab taken after %1 ms, %2 tries, holder asked %3 times")
+                    .arg(m_grabClock.elapsed())
+                    .arg(m_grabTries)
+                    .arg(m_holderAsks);
+            });
         return;
-    }
-    if (!m_toldRefusal) {
-        m_toldRefusal = true;
-        emit grabRefused();
     }
     if (m_grabClock.elapsed() >= m_environment.grabTimeoutMs) {
         m_grabRetry.stop();
+        logGrab([this, window] {
+            return QStringLiteral("overlay input grab refused for %1 ms, %2 tries, holder asked %3 times: %4")
+                .arg(m_grabClock.elapsed())
+                .arg(m_grabTries)
+                .arg(m_holderAsks)
+                .arg(refusalCause(window));
+        });
         if (m_reportFailure)
             m_reportFailure(grabFailedText);
         finish(std::nullopt);
         return;
     }
+    askHolderIfDue(window);
     if (!m_grabRetry.isActive())
         m_grabRetry.start();
+}
+
+void CaptureOverlayController::askHolderIfDue(QWindow* window)
+{
+    if (m_holderAskClock.isValid() && m_holderAskClock.elapsed() < m_environment.holderAskIntervalMs)
+        return;
+    if (!m_holderAskClock.isValid())
+        logGrab([this, window] {
+            return QStringLiteral("overlay input grab refused: %1").arg(refusalCause(window));
+        });
+    m_holderAskClock.start();
+    ++m_holderAsks;
+    emit grabRefused();
+}
+
+QString CaptureOverlayController::refusalCause(QWindow* window) const
+{
+    if (!window)
+        return QStringLiteral("the overlay has no window");
+    return m_environment.describeGrabRefusal ? m_environment.describeGrabRefusal(window)
+                                             : QStringLiteral("the holder is not known");
+}
+
+void CaptureOverlayController::logGrab(const std::function<QString()>& message) const
+{
+    (m_environment.diagnostics ? *m_environment.diagnostics : CaptureDiagnostics::shared()).log(message);
 }
 
 void CaptureOverlayController::finish(std::optional<CaptureOverlaySelection> selection)

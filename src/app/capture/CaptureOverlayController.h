@@ -15,13 +15,16 @@ class QWindow;
 
 namespace quorvel {
 
+class CaptureDiagnostics;
 class CaptureOverlayView;
 
 // The capture overlay: one view per screen over its frozen picture, the keyboard and pointer
 // grabbed by the last one (which also takes the input focus), one review across all displays,
 // and exactly one outcome. Finishing ungrabs and unmaps every window before the caller hears
-// of it. A grab another client keeps for a whole second closes the overlay with a failure
-// instead of leaving a dead picture over the desktop. An overlay opened over another (a capture
+// of it. While another client keeps the grab (an open menu) it is asked again and again to let
+// go, since a menu closes one level per Escape and a synthetic key can be lost; a grab kept for
+// a whole second closes the overlay with a failure instead of leaving a dead picture over the
+// desktop, and the capture log says what kept it. An overlay opened over another (a capture
 // over a region-recording selection) gives the keyboard back to the one below when it finishes:
 // the grab is the process's, so letting it go would leave that one reachable by pointer only.
 class CaptureOverlayController final : public QObject, public CaptureOverlayPresenting {
@@ -34,7 +37,13 @@ public:
         // Takes the keyboard and the pointer for the window; whether both are held. Empty: X11
         // grabs through Qt.
         std::function<bool(QWindow*)> grabInput;
+        // For the capture log when the grab is refused: the server's grab status and what likely
+        // holds the grab. Empty: the refusal alone is logged.
+        std::function<QString(QWindow*)> describeGrabRefusal;
+        CaptureDiagnostics* diagnostics = nullptr; // none: the process's capture log
         int grabTimeoutMs = 1000;
+        // How long a refused grab waits for the holder to let go before asking it again.
+        int holderAskIntervalMs = 250;
     };
 
     static inline const QString grabFailedText = QStringLiteral(
@@ -54,12 +63,17 @@ signals:
     // A display's export switches changed; the owner keeps them for the next capture.
     void exportOptionsChanged(const ScreenshotExportOptions& options);
     void beepRequested();
-    // Once, when the first grab is refused: whoever holds it (an open menu) may let go.
+    // When the grab is refused, and again while it stays refused: whoever holds it (an open
+    // menu) may let go.
     void grabRefused();
 
 private:
     void closeOwnMenus();
     void tryGrab();
+    // Asks the holder to let go, at the first refusal and again when it has not in a while.
+    void askHolderIfDue(QWindow* window);
+    QString refusalCause(QWindow* window) const;
+    void logGrab(const std::function<QString()>& message) const;
     // Takes the keyboard and pointer again for an overlay still open below one that finished.
     void regainInput();
     // The overlays open now, the newest last.
@@ -73,8 +87,10 @@ private:
     QList<QPointer<CaptureOverlayView>> m_views;
     QTimer m_grabRetry;
     QElapsedTimer m_grabClock;
+    QElapsedTimer m_holderAskClock; // since the holder was last asked; invalid: never
+    int m_grabTries = 0;
+    int m_holderAsks = 0;
     bool m_grabbed = false;
-    bool m_toldRefusal = false;
 };
 
 } // namespace quorvel

@@ -527,6 +527,8 @@ void CaptureOverlayView::resetStateForTargeting()
 
 void CaptureOverlayView::keyPressEvent(QKeyEvent* event)
 {
+    if (m_peers.holdsKeyboard && !m_peers.holdsKeyboard())
+        return;
     key({ event->key(), event->text(), event->modifiers() });
 }
 

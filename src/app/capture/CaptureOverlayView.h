@@ -59,6 +59,10 @@ public:
         std::function<CaptureOverlayView*(QPoint globalPosition)> viewAt;
         // Whether a drawing on any display takes input: presses elsewhere are refused then.
         std::function<bool()> annotationTakesInputAnywhere;
+        // Whether the overlay holds the keyboard. Until it does, a key that reaches the view by
+        // the focus is not the user's to it: it is the Escape sent to the menu that kept the
+        // grab, arriving after the menu let go. Empty: always.
+        std::function<bool()> holdsKeyboard;
     };
 
     CaptureOverlayView(Setup setup, Peers peers);

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QWindow>
 
 namespace quorvel {
 namespace {
@@ -105,6 +106,10 @@ CaptureWiring::OverlayFactory CaptureWiring::overlayControllers(
         auto controller = std::make_unique<CaptureOverlayController>(CaptureOverlayController::Environment {
             .loadExportOptions = [store] { return ScreenshotExportOptionsDefaults::load(*store); },
             .grabInput = {}, // X11 grabs through Qt
+            .describeGrabRefusal =
+                [holder = platform->inputGrabHolder()](QWindow* window) {
+                    return holder ? holder(window->winId()) : QStringLiteral("the holder is not known");
+                },
         });
         // At once, so the next capture and this one's export read the same switches.
         QObject::connect(controller.get(), &CaptureOverlayController::exportOptionsChanged, controller.get(),

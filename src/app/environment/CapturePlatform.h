@@ -36,6 +36,9 @@ public:
     // close a menu of another application that keeps the keyboard grab the overlay needs. Does
     // nothing off X11.
     virtual std::function<void()> ownEscapeTap() = 0;
+    // For the capture log when the overlay cannot take the keyboard for a native window: the
+    // server's grab status and the client that likely holds the grab. Empty off X11.
+    virtual std::function<QString(quint64)> inputGrabHolder() = 0;
     // Plays the capture sound; empty where the desktop has no sound.
     virtual std::function<void()> captureSound() = 0;
 };

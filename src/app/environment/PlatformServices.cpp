@@ -57,6 +57,7 @@
 #include "platform/x11/X11EscapeKeyTap.h"
 #include "platform/x11/X11EscapeKeyWatch.h"
 #include "platform/x11/X11FocusReturner.h"
+#include "platform/x11/X11GrabProbe.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyState.h"
 #include "platform/x11/X11KeyboardGuardProcess.h"
@@ -422,6 +423,18 @@ std::function<void()> PlatformServices::ownEscapeTap()
             ledger->noteSent(*keyCode, true, at);
             ledger->noteSent(*keyCode, false, at);
         }
+    };
+}
+
+std::function<QString(quint64)> PlatformServices::inputGrabHolder()
+{
+    if (!m_x11)
+        return {};
+    // Its connection is opened at the first refusal, not before.
+    return [probe = std::shared_ptr<X11GrabProbe>()](quint64 window) mutable {
+        if (!probe)
+            probe = X11GrabProbe::create();
+        return probe ? probe->describe(quint32(window)) : QStringLiteral("no X server answers");
     };
 }
 

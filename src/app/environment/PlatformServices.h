@@ -109,6 +109,7 @@ public:
     std::shared_ptr<TransientCaptureInput> transientCaptureInput() override;
     CaptureDisplaySnapshotSet selectionBackdrop() override;
     std::function<void()> ownEscapeTap() override;
+    std::function<QString(quint64)> inputGrabHolder() override;
     std::function<void()> captureSound() override;
 
     QClipboard* applicationClipboard() const override;

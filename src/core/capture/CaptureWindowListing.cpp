@@ -13,6 +13,26 @@ bool named(const QList<QString>& names, const char* name)
     return names.contains(QLatin1String(name));
 }
 
+// The part of `frame` the screen holding most of it shows; empty when none shows any.
+QRectF shownPart(const QRectF& frame, const QList<QRectF>& screens)
+{
+    QRectF shown;
+    for (const QRectF& screen : screens) {
+        const QRectF part = frame.intersected(screen);
+        if (part.width() * part.height() > shown.width() * shown.height())
+            shown = part;
+    }
+    return shown;
+}
+
+QRectF unionOf(const QList<QRectF>& screens)
+{
+    QRectF desktop;
+    for (const QRectF& screen : screens)
+        desktop = desktop.isNull() ? screen : desktop.united(screen);
+    return desktop;
+}
+
 } // namespace
 
 std::optional<int> CaptureWindowListing::layer(const Window& window)
@@ -38,25 +58,34 @@ std::optional<int> CaptureWindowListing::layer(const Window& window)
 }
 
 QList<CaptureOverlayWindowCandidate> CaptureWindowListing::candidates(const QList<Window>& windows,
-    qint64 ownProcessID, const ScreenCoordinateConverter& converter, const QRectF& desktop)
+    qint64 ownProcessID, const ScreenCoordinateConverter& converter, const QList<QRectF>& screens)
 {
+    const QRectF desktop = unionOf(screens);
     QList<CaptureOverlayWindowCandidate> offered;
     for (qsizetype z = 0; z < windows.size(); ++z) {
         const Window& window = windows.at(z);
-        if (window.processID == ownProcessID || named(window.states, "_NET_WM_STATE_HIDDEN"))
+        if (window.processID == ownProcessID || window.inputOnly
+            || named(window.states, "_NET_WM_STATE_HIDDEN"))
             continue;
         const std::optional<int> windowLayer = layer(window);
         const QRectF frame = window.frame.normalized();
+        const QRectF shown = shownPart(frame, screens);
         if (!windowLayer
             || !CaptureWindowCandidateFilter::isCapturable(
-                *windowLayer, window.opacity.value_or(1), frame.width(), frame.height()))
+                *windowLayer, window.opacity.value_or(1), shown.width(), shown.height()))
             continue;
         // Regions without a display are measured from the top-left corner of all screens.
         const ScreenCaptureRegion region = ScreenCaptureRegion::make(
-            roundedWhole<qint64>(frame.x() - desktop.left()), roundedWhole<qint64>(frame.y() - desktop.top()),
-            std::max<qint64>(1, roundedWhole<qint64>(frame.width())),
-            std::max<qint64>(1, roundedWhole<qint64>(frame.height())));
-        offered.append({ window.windowID, converter.toCore(frame), region, qint64(z) });
+            roundedWhole<qint64>(shown.x() - desktop.left()), roundedWhole<qint64>(shown.y() - desktop.top()),
+            std::max<qint64>(1, roundedWhole<qint64>(shown.width())),
+            std::max<qint64>(1, roundedWhole<qint64>(shown.height())));
+        CaptureOverlayWindowCandidate candidate { window.windowID, converter.toCore(shown), region, qint64(z),
+            std::nullopt };
+        if (shown != frame)
+            candidate.shownPart
+                = QRectF((shown.x() - frame.x()) / frame.width(), (shown.y() - frame.y()) / frame.height(),
+                    shown.width() / frame.width(), shown.height() / frame.height());
+        offered.append(candidate);
     }
     return offered;
 }

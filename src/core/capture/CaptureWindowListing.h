@@ -23,6 +23,7 @@ struct Window {
     QList<QString> types; // _NET_WM_WINDOW_TYPE names, most specific first
     QList<QString> states; // _NET_WM_STATE names
     bool overrideRedirect = false;
+    bool inputOnly = false; // takes input and draws nothing: never seen
     std::optional<double> opacity; // 0…1; absent is opaque
 };
 
@@ -32,9 +33,12 @@ struct Window {
 std::optional<int> layer(const Window& window);
 
 // The capturable windows front to back; a skipped window still takes up its z position. The
-// own process's windows (the overlay among them) are never offered.
+// own process's windows (the overlay among them) are never offered. A window is offered as the
+// part of it that the screen holding most of it shows (`screens` in the toolkit's global
+// coordinates), so a window past the screen's edge is captured as it is seen; one no screen
+// shows is not offered.
 QList<CaptureOverlayWindowCandidate> candidates(const QList<Window>& windows, qint64 ownProcessID,
-    const ScreenCoordinateConverter& converter, const QRectF& desktop);
+    const ScreenCoordinateConverter& converter, const QList<QRectF>& screens);
 
 } // namespace CaptureWindowListing
 

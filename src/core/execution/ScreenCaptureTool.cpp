@@ -5,6 +5,7 @@
 #include "core/capture/PngEncoding.h"
 #include "core/capture/ScreenCaptureShapeRenderer.h"
 #include "core/capture/WindowComposite.h"
+#include "core/capture/WindowImageProviderError.h"
 #include "core/execution/ActionRegistryError.h"
 #include "core/execution/ScreenCaptureErrors.h"
 #include "core/execution/ScreenCaptureSession.h"
@@ -20,6 +21,18 @@ CapturedScreenshot copiedShot(std::optional<ScreenCaptureRegion> region, QByteAr
 {
     return { ScreenCaptureResult { std::move(region), CaptureOverlayAction::copy, std::nullopt },
         std::move(imageData) };
+}
+
+// The part of a window's own picture the screen showed; the whole picture when it all showed.
+QImage shownPartOf(const QImage& image, const std::optional<QRectF>& part)
+{
+    if (!part)
+        return image;
+    const QRect pixels = QRectF(part->x() * image.width(), part->y() * image.height(),
+        part->width() * image.width(), part->height() * image.height())
+                             .toAlignedRect()
+                             .intersected(image.rect());
+    return pixels.isEmpty() ? image : image.copy(pixels);
 }
 
 } // namespace
@@ -176,7 +189,9 @@ CapturedScreenshot ScreenCaptureTool::captureWindow(
     const CaptureOverlayWindowCandidate& candidate, const CaptureDisplaySnapshotSet& frozen) const
 {
     try {
-        const std::optional<QImage> image = m_collaborators->windowImageProvider(candidate.windowID);
+        std::optional<QImage> image = m_collaborators->windowImageProvider(candidate.windowID);
+        if (image)
+            image = shownPartOf(*image, candidate.shownPart);
         if (image && candidate.captureRegion) {
             if (const std::optional<QImage> composite = WindowComposite::composite(*image)) {
                 if (const std::optional<QByteArray> bytes = PngEncoding::encode(*composite))
@@ -190,8 +205,9 @@ CapturedScreenshot ScreenCaptureTool::captureWindow(
                 Case::screenCaptureFailed, L10nKey::actionErrorNoImageCaptured);
         const std::optional<ScreenCaptureRegion> placed
             = frozen.displayScopedRegion(*candidate.captureRegion);
+        // The window's rectangle lies on no display now (they changed since it was listed).
         if (!placed)
-            throw ActionRegistryError(Case::screenCaptureRegionUnavailable);
+            throw WindowImageProviderError(WindowImageProviderError::Case::contentUnavailable);
         return captureFrozenRegion(*placed, frozen, std::nullopt);
     } catch (...) {
         ScreenCaptureErrors::rethrowWrapped(std::current_exception(), screenReadFailedPrefix);

@@ -1,8 +1,11 @@
 #include "platform/x11/X11StackingOrder.h"
 
+#include "platform/x11/X11Properties.h"
 #include "platform/x11/XcbReply.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace quorvel {
 namespace {
@@ -34,12 +37,30 @@ QList<xcb_window_t> X11StackingOrder::frontToBack(const QList<xcb_window_t>& cli
     }
     const QSet<xcb_window_t> managed(clients.cbegin(), clients.cend());
     QList<qsizetype> unmanaged; // indices of the shown override-redirect children, bottom to top
+    // The other shown children are the manager's frames and its own menus, told by their type.
+    QList<std::pair<qsizetype, xcb_get_property_cookie_t>> typed;
+    const xcb_atom_t typeAtom = X11Properties(m_connection, m_root).atom("_NET_WM_WINDOW_TYPE");
     for (qsizetype i = 0; i < children.size(); ++i) {
         const auto attributes = xcbReply(xcb_get_window_attributes_reply, m_connection, cookies[i]);
-        if (attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE
-            && !managed.contains(children[i]))
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || managed.contains(children[i]))
+            continue;
+        if (attributes->override_redirect)
             unmanaged.append(i);
+        else
+            typed.append(
+                { i, xcb_get_property(m_connection, 0, children[i], typeAtom, XCB_ATOM_ATOM, 0, 8) });
     }
+    const QSet<xcb_atom_t> menuTypes = this->menuTypes();
+    for (const auto& [index, cookie] : typed) {
+        const auto reply = xcbReply(xcb_get_property_reply, m_connection, cookie);
+        if (!reply || reply->format != 32)
+            continue;
+        const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / 4;
+        if (std::any_of(types, types + count, [&](xcb_atom_t type) { return menuTypes.contains(type); }))
+            unmanaged.append(index);
+    }
+    std::sort(unmanaged.begin(), unmanaged.end());
     const QHash<xcb_window_t, qsizetype> placed = topLevelIndices(clients, indices);
     QList<xcb_window_t> merged;
     qsizetype next = unmanaged.size() - 1;
@@ -53,6 +74,17 @@ QList<xcb_window_t> X11StackingOrder::frontToBack(const QList<xcb_window_t>& cli
     for (; next >= 0; --next)
         merged.append(children[unmanaged[next]]);
     return merged;
+}
+
+QSet<xcb_atom_t> X11StackingOrder::menuTypes() const
+{
+    const X11Properties properties(m_connection, m_root);
+    QSet<xcb_atom_t> types;
+    for (const char* name : { "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU" }) {
+        if (const xcb_atom_t atom = properties.atom(name); atom != XCB_ATOM_NONE)
+            types.insert(atom);
+    }
+    return types;
 }
 
 QHash<xcb_window_t, qsizetype> X11StackingOrder::topLevelIndices(

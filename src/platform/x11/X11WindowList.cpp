@@ -126,14 +126,17 @@ QList<CaptureWindowListing::Window> X11WindowList::windows() const
         const int right = extents.size() == 4 ? int(extents[1]) : 0;
         const int top = extents.size() == 4 ? int(extents[2]) : 0;
         const int bottom = extents.size() == 4 ? int(extents[3]) : 0;
-        const QRectF frame(position->dst_x - left, position->dst_y - top, geometry->width + left + right,
-            geometry->height + top + bottom);
+        // The window's own X border is drawn around it, outside its origin and size.
+        const int border = geometry->border_width;
+        const QRectF frame(position->dst_x - border - left, position->dst_y - border - top,
+            geometry->width + 2 * border + left + right, geometry->height + 2 * border + top + bottom);
         window.frame = QRectF(frame.topLeft() / ratio, frame.size() / ratio);
         if (!read[0].isEmpty())
             window.processID = qint64(read[0].first());
         window.types = names.names(read[1]);
         window.states = names.names(read[2]);
         window.overrideRedirect = attributes->override_redirect;
+        window.inputOnly = attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
         if (!read[3].isEmpty())
             window.opacity = double(read[3].first()) / double(0xFFFFFFFFu);
         listed.append(window);
@@ -164,15 +167,13 @@ QList<CaptureOverlayWindowCandidate> X11WindowList::windowCandidates() const
     const QList<QScreen*> screens = QGuiApplication::screens();
     QList<QRectF> geometries;
     qsizetype primary = 0;
-    QRectF desktop;
     for (qsizetype i = 0; i < screens.size(); ++i) {
         geometries.append(QRectF(screens.at(i)->geometry()));
-        desktop = desktop.isNull() ? geometries.last() : desktop.united(geometries.last());
         if (screens.at(i) == QGuiApplication::primaryScreen())
             primary = i;
     }
     return CaptureWindowListing::candidates(windows(), QCoreApplication::applicationPid(),
-        ScreenCoordinateConverter::forScreens(geometries, primary), desktop);
+        ScreenCoordinateConverter::forScreens(geometries, primary), geometries);
 }
 
 } // namespace quorvel

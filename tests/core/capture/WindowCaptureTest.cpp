@@ -86,6 +86,7 @@ TEST(CaptureWindowListing, OffersOtherProcessesVisibleWindowsFrontToBack)
 {
     using Window = CaptureWindowListing::Window;
     // Two screens side by side, the second one 100 pixels higher: the desktop's top is at -100.
+    const QList<QRectF> screens { { 0, 0, 1000, 800 }, { 1000, -100, 1000, 900 } };
     const QRectF desktop(0, -100, 2000, 900);
     const ScreenCoordinateConverter converter({ 0, 0, 1000, 800 }, desktop);
     const auto window = [](quint32 id, QRectF frame, qint64 process) {
@@ -105,10 +106,48 @@ TEST(CaptureWindowListing, OffersOtherProcessesVisibleWindowsFrontToBack)
     hidden.states = { QStringLiteral("_NET_WM_STATE_HIDDEN") };
     const Window shown = window(6, { 1100, -50, 400, 300 }, 7);
     const QList<CaptureOverlayWindowCandidate> offered
-        = CaptureWindowListing::candidates({ own, tiny, dock, faded, hidden, shown }, 42, converter, desktop);
+        = CaptureWindowListing::candidates({ own, tiny, dock, faded, hidden, shown }, 42, converter, screens);
     ASSERT_EQ(offered.size(), 1);
     EXPECT_EQ(offered[0].windowID, 6u);
     EXPECT_EQ(offered[0].zIndex, 5); // skipped windows keep their places
     EXPECT_EQ(offered[0].captureRegion, ScreenCaptureRegion::make(1100, 50, 400, 300));
     EXPECT_EQ(offered[0].frame, (ScreenSelectionRect { 1100, 550, 400, 300 }));
+}
+
+// A window is offered as the user sees it: the part the screen shows of one past its edge, and
+// nothing of one that draws nothing.
+TEST(CaptureWindowListing, OffersTheShownPartOfAWindowAndNoneThatDrawsNothing)
+{
+    using Window = CaptureWindowListing::Window;
+    const QList<QRectF> screens { { 0, 0, 1920, 1080 } };
+    const ScreenCoordinateConverter converter = ScreenCoordinateConverter::forScreens(screens, 0);
+    const auto window = [](quint32 id, QRectF frame) {
+        Window w;
+        w.windowID = id;
+        w.frame = frame;
+        w.processID = 7;
+        w.overrideRedirect = true;
+        return w;
+    };
+    Window inputOnly = window(1, { 100, 100, 300, 200 });
+    inputOnly.inputOnly = true;
+    const Window pastTheCorner = window(2, { 1750, 950, 300, 200 });
+    const Window offScreen = window(3, { 1920, 0, 300, 200 });
+    const Window sliver = window(4, { -290, 300, 300, 200 }); // 10 pixels show
+    const QList<CaptureOverlayWindowCandidate> offered = CaptureWindowListing::candidates(
+        { inputOnly, pastTheCorner, offScreen, sliver }, 42, converter, screens);
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered[0].windowID, 2u);
+    EXPECT_EQ(offered[0].captureRegion, ScreenCaptureRegion::make(1750, 950, 170, 130));
+    EXPECT_EQ(offered[0].frame, (ScreenSelectionRect { 1750, 0, 170, 130 }));
+    ASSERT_TRUE(offered[0].shownPart);
+    EXPECT_EQ(*offered[0].shownPart, QRectF(0, 0, 170.0 / 300, 130.0 / 200));
+
+    // Across two screens, the part on the one that shows most of it.
+    const QList<QRectF> two { { 0, 0, 1000, 800 }, { 1000, 0, 1000, 800 } };
+    const QList<CaptureOverlayWindowCandidate> straddling = CaptureWindowListing::candidates(
+        { window(5, { 900, 100, 400, 200 }) }, 42, ScreenCoordinateConverter::forScreens(two, 0), two);
+    ASSERT_EQ(straddling.size(), 1);
+    EXPECT_EQ(straddling[0].captureRegion, ScreenCaptureRegion::make(1000, 100, 300, 200));
+    EXPECT_EQ(*straddling[0].shownPart, QRectF(0.25, 0, 0.75, 1));
 }

@@ -316,7 +316,8 @@ TEST_F(ScreenCaptureToolTest, APickedColourCarriesNoImage)
 TEST_F(ScreenCaptureToolTest, AWindowUsesItsOwnPictureElseItsRectangleFromTheFrozenDisplays)
 {
     // A global region on display 2: x from the desktop's left, y from its top.
-    const CaptureOverlayWindowCandidate window { 7, {}, ScreenCaptureRegion::make(110, 10, 30, 20), 0 };
+    const CaptureOverlayWindowCandidate window { 7, {}, ScreenCaptureRegion::make(110, 10, 30, 20), 0,
+        std::nullopt };
     std::optional<QImage> own = solid({ 60, 40 }, Qt::green);
     c.windowImageProvider = [&own](quint32 id) {
         EXPECT_EQ(id, 7u);
@@ -338,9 +339,37 @@ TEST_F(ScreenCaptureToolTest, AWindowUsesItsOwnPictureElseItsRectangleFromTheFro
     EXPECT_EQ(freezes, 2);
 }
 
+// A window past the screen's edge is captured as the screen showed it: its own picture, whole,
+// is cut to the part that showed.
+TEST_F(ScreenCaptureToolTest, AWindowPastTheScreensEdgeGivesThePartThatShowed)
+{
+    const CaptureOverlayWindowCandidate window { 7, {}, ScreenCaptureRegion::make(70, 10, 30, 40), 0,
+        QRectF(0, 0, 0.5, 1) };
+    QImage own = solid({ 60, 40 }, Qt::green);
+    for (int x = 30; x < 60; ++x) {
+        for (int y = 0; y < 40; ++y)
+            own.setPixelColor(x, y, Qt::yellow);
+    }
+    c.windowImageProvider = [&own](quint32) { return std::optional<QImage>(own); };
+    script = { Selection::windowSelection(window, Action::copy) };
+    std::optional<CapturedScreenshot> shot = region();
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(picture(*shot).size(), QSize(30, 40));
+    EXPECT_EQ(picture(*shot).pixelColor(29, 20), QColor(Qt::green));
+
+    // Without a picture of its own, the shown part is cropped from the frozen display.
+    c.windowImageProvider = [](quint32) { return std::optional<QImage>(); };
+    script = { Selection::windowSelection(window, Action::copy) };
+    shot = region();
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(picture(*shot).size(), QSize(30, 40));
+    EXPECT_EQ(picture(*shot).pixelColor(0, 0), QColor(Qt::red));
+}
+
 TEST_F(ScreenCaptureToolTest, ReportsFailuresWithTheirCauses)
 {
-    const CaptureOverlayWindowCandidate window { 7, {}, ScreenCaptureRegion::make(0, 0, 30, 20), 0 };
+    const CaptureOverlayWindowCandidate window { 7, {}, ScreenCaptureRegion::make(0, 0, 30, 20), 0,
+        std::nullopt };
     c.windowImageProvider = [](quint32) -> std::optional<QImage> {
         throw WindowImageProviderError(WindowImageProviderError::Case::timedOut);
     };
@@ -349,6 +378,14 @@ TEST_F(ScreenCaptureToolTest, ReportsFailuresWithTheirCauses)
     EXPECT_EQ(error.payload(),
         ScreenCaptureTool::screenReadFailedPrefix
             + QStringLiteral("The X server did not finish the screenshot in time."));
+
+    // A window whose rectangle lies on no display now says so, not that no region is remembered.
+    c.windowImageProvider = [](quint32) { return std::optional<QImage>(); };
+    script = { Selection::windowSelection(
+        { 7, {}, ScreenCaptureRegion::make(500, 0, 30, 20), 0, std::nullopt }, Action::copy) };
+    EXPECT_EQ(thrownBy([&] { (void)region(); }).payload(),
+        ScreenCaptureTool::screenReadFailedPrefix
+            + QStringLiteral("The selected window is no longer available for capture."));
 
     // A region across both displays cannot be placed on one.
     script = { Selection::regionSelection(ScreenCaptureRegion::make(90, 0, 20, 10), {}, Action::copy) };

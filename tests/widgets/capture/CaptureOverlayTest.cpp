@@ -5,6 +5,7 @@
 #include "app/capture/CaptureOverlayTexts.h"
 #include "app/capture/CaptureOverlayToolbarPanel.h"
 #include "app/capture/CaptureOverlayView.h"
+#include "core/capture/CaptureDiagnostics.h"
 #include "core/capture/CaptureOverlayKeyPress.h"
 #include "core/capture/ScreenCoordinateConverter.h"
 #include "support/RenderLanguages.h"
@@ -12,12 +13,15 @@
 
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,7 +68,8 @@ struct Overlay {
     int refusals = 0;
     int grabs = 0;
 
-    explicit Overlay(CaptureOverlayRequest request = {}, bool grabbable = true)
+    explicit Overlay(CaptureOverlayRequest request = {}, bool grabbable = true,
+        CaptureDiagnostics* log = nullptr, int grabTimeoutMs = 60)
     {
         controller = std::make_unique<CaptureOverlayController>(CaptureOverlayController::Environment {
             .loadExportOptions = {}, // all off
@@ -73,7 +78,9 @@ struct Overlay {
                     ++grabs;
                     return grabbable;
                 },
-            .grabTimeoutMs = 60,
+            .describeGrabRefusal = [](QWindow*) { return QStringLiteral("keyboard AlreadyGrabbed"); },
+            .diagnostics = log,
+            .grabTimeoutMs = grabTimeoutMs,
         });
         QObject::connect(controller.get(), &CaptureOverlayController::grabRefused, controller.get(),
             [this] { ++refusals; });
@@ -137,6 +144,34 @@ TEST(CaptureOverlay, AGrabNeverHadClosesTheOverlayWithAFailure)
     EXPECT_EQ(overlay.failure, CaptureOverlayController::grabFailedText);
     EXPECT_EQ(overlay.refusals, 1);
     EXPECT_TRUE(overlay.controller->views().isEmpty());
+}
+
+// A menu closes one level per Escape, and a synthetic key can be lost: while the grab stays
+// refused its holder is asked again, and the capture log says what kept it and for how long.
+TEST(CaptureOverlay, ARefusedGrabAsksTheHolderAgainAndLogsWhatKeptIt)
+{
+    QTemporaryDir folder;
+    CaptureDiagnostics log(true, folder.filePath(QStringLiteral("diag.log")), QString());
+    Overlay overlay({}, false, &log, 900);
+    QElapsedTimer clock;
+    clock.start();
+    while (!overlay.outcome && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(overlay.outcome);
+    EXPECT_EQ(overlay.failure, CaptureOverlayController::grabFailedText);
+    EXPECT_GE(overlay.refusals, 2);
+    log.flush();
+    QFile file(folder.filePath(QStringLiteral("diag.log")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("overlay input grab refused: keyboard AlreadyGrabbed")))
+        << lines.toStdString();
+    const QRegularExpression given(QStringLiteral(
+        R"(overlay input grab refused for (\d+) ms, \d+ tries, holder asked (\d+) times: keyboard AlreadyGrabbed)"));
+    const QRegularExpressionMatch match = given.match(lines);
+    ASSERT_TRUE(match.hasMatch()) << lines.toStdString();
+    EXPECT_GE(match.captured(1).toInt(), 900);
+    EXPECT_EQ(match.captured(2).toInt(), overlay.refusals);
 }
 
 // The keyboard grab is the process's: the overlay above letting it go would leave the one below

@@ -68,7 +68,8 @@ const ScreenCaptureRegion dragged = ScreenCaptureRegion::make(100, 120, 300, 200
 
 CaptureOverlayWindowCandidate windowOn(std::optional<ScreenCaptureRegion> region)
 {
-    return CaptureOverlayWindowCandidate { 7, ScreenSelectionRect { 0, 0, 300, 200 }, region, 0 };
+    return CaptureOverlayWindowCandidate { 7, ScreenSelectionRect { 0, 0, 300, 200 }, region, 0,
+        std::nullopt };
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DisplayFreezer.h"
 #include "platform/x11/X11WindowList.h"
+#include "support/ScreenshotPath.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/KeyboardProbe.h"
 #include "x11/kit/OmbrilLauncher.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,66 @@ private:
     xcb_keycode_t m_escape = 0;
     xcb_window_t m_window = 0;
     bool m_gotEscape = false;
+};
+
+// A plain window of another application as the window list sees it: unmanaged, of a solid
+// colour, and named as the session's X server's (not this process's, whose windows are never
+// offered).
+class ForeignWindow {
+public:
+    struct Shape {
+        QRect geometry; // the outer rectangle, border included
+        int border = 0;
+        bool inputOnly = false;
+    };
+
+    explicit ForeignWindow(const Shape& shape)
+        : m_connection(quorvel::X11Connection::open())
+    {
+        xcb_connection_t* c = m_connection->get();
+        m_window = xcb_generate_id(c);
+        const int inner = 2 * shape.border;
+        if (shape.inputOnly) {
+            const uint32_t values[] = { 1 };
+            xcb_create_window(c, 0, m_window, m_connection->rootWindow(), qint16(shape.geometry.x()),
+                qint16(shape.geometry.y()), quint16(shape.geometry.width()), quint16(shape.geometry.height()),
+                0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, values);
+        } else {
+            const uint32_t values[] = { fillColour, borderColour, 1 };
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, m_connection->rootWindow(),
+                qint16(shape.geometry.x()), qint16(shape.geometry.y()),
+                quint16(shape.geometry.width() - inner), quint16(shape.geometry.height() - inner),
+                quint16(shape.border), XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        }
+        const QByteArray name("_NET_WM_PID");
+        const auto atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
+        const uint32_t pid = sessionServerPid();
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_window, atom->atom, XCB_ATOM_CARDINAL, 32, 1, &pid);
+        std::free(atom);
+        xcb_map_window(c, m_window);
+        xcb_flush(c);
+    }
+    ~ForeignWindow()
+    {
+        xcb_destroy_window(m_connection->get(), m_window);
+        xcb_flush(m_connection->get());
+    }
+    quint32 id() const { return m_window; }
+
+    static constexpr uint32_t fillColour = 0xc828a0;
+    static constexpr uint32_t borderColour = 0x20b040;
+
+private:
+    static uint32_t sessionServerPid()
+    {
+        const QStringList pids = qEnvironmentVariable("QUORVEL_X11_SESSION_PIDS").split(u' ');
+        return pids.isEmpty() || pids.first().toUInt() == 0 ? 1u : pids.first().toUInt();
+    }
+
+    std::unique_ptr<quorvel::X11Connection> m_connection;
+    xcb_window_t m_window = 0;
 };
 
 class CaptureOverlayX11 : public ::testing::Test {
@@ -439,4 +501,162 @@ TEST_F(CaptureOverlayX11, ARectangleDrawnInPlaceIsInTheCopiedImage)
     EXPECT_FALSE(near(copied.pixelColor(120, 100)));
 }
 
+} // namespace
+
+namespace {
+
+std::optional<quorvel::CaptureOverlayWindowCandidate> offered(quint32 window)
+{
+    for (const quorvel::CaptureOverlayWindowCandidate& candidate :
+        quorvel::X11WindowList().windowCandidates()) {
+        if (candidate.windowID == window)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+// The windows offered are those a user sees, as much of each as the screen shows.
+TEST(X11WindowListOfWindows, OffersWhatTheScreenShowsOfEachWindowAndNothingUnseen)
+{
+    const ForeignWindow bordered({ QRect(300, 200, 130, 90), 5, false });
+    const ForeignWindow halfOff({ QRect(1130, 700, 300, 200), 0, false });
+    const ForeignWindow inputOnly({ QRect(500, 300, 200, 150), 0, true });
+    ASSERT_TRUE(waitFor([&] { return offered(bordered.id()) && offered(halfOff.id()); }));
+    EXPECT_EQ(offered(bordered.id())->captureRegion, quorvel::ScreenCaptureRegion::make(300, 200, 130, 90));
+    EXPECT_EQ(offered(halfOff.id())->captureRegion, quorvel::ScreenCaptureRegion::make(1130, 700, 150, 100));
+    EXPECT_FALSE(offered(inputOnly.id()));
+}
+
+// The window manager's own menu is drawn unmanaged, without override-redirect, typed as a menu.
+TEST(X11WindowListOfWindows, OffersTheWindowManagersOwnMenu)
+{
+    clickAt(QPoint(640, 400), 3);
+    const auto closeMenu = qScopeGuard([] {
+        if (!keyboardIsFree())
+            key(QStringLiteral("Escape"));
+    });
+    std::optional<quorvel::CaptureWindowListing::Window> menu;
+    ASSERT_TRUE(waitFor([&] {
+        for (const quorvel::CaptureWindowListing::Window& window : quorvel::X11WindowList().windows()) {
+            if (window.types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_POPUP_MENU")))
+                menu = window;
+        }
+        return menu.has_value();
+    })) << "no root menu listed";
+    EXPECT_FALSE(menu->overrideRedirect);
+    const std::optional<quorvel::CaptureOverlayWindowCandidate> candidate = offered(menu->windowID);
+    ASSERT_TRUE(candidate);
+    EXPECT_EQ(candidate->captureRegion->x, 640);
+    EXPECT_EQ(candidate->captureRegion->y, 400);
+}
+
+QImage screen()
+{
+    return quorvel::X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
+}
+
+// Hovered, the window is highlighted: its left edge runs across its frozen picture.
+bool highlightedFrom(QPoint edge)
+{
+    const QImage shown = screen();
+    return shown.pixelColor(edge + QPoint(1, 0)) != shown.pixelColor(edge + QPoint(30, 0));
+}
+
+TEST_F(CaptureOverlayX11, AWindowHalfOffTheScreenIsCapturedAsTheScreenShowsIt)
+{
+    const ForeignWindow halfOff({ QRect(1130, 700, 300, 200), 0, false });
+    ASSERT_TRUE(waitFor([] { return screen().pixelColor(1200, 750) == QColor(ForeignWindow::fillColour); }));
+    openOverlay();
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("1200"), QStringLiteral("750") });
+    EXPECT_TRUE(waitFor([] { return highlightedFrom(QPoint(1130, 750)); }));
+    screen().save(screenshotPath(QStringLiteral("capture-overlay-window-half-off-screen")));
+    xdotool({ QStringLiteral("click"), QStringLiteral("1") });
+    key(QStringLiteral("Return"));
+    const QImage copied = copiedImage();
+    ASSERT_EQ(copied.size(), QSize(150, 100)) << ombril.log().constData();
+    EXPECT_EQ(copied.pixelColor(75, 50), QColor(ForeignWindow::fillColour));
+}
+
+// The window manager's own menu is offered like any open menu, frozen as it was before it closed
+// for the overlay.
+TEST_F(CaptureOverlayUnderMenuX11, TheWindowManagersRootMenuIsOfferedAndCaptured)
+{
+    pattern.hide();
+    ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("overlay-test-pattern")) == 0; }));
+    clickAt(QPoint(640, 400), 3);
+    const auto closeMenu = qScopeGuard([] {
+        if (!keyboardIsFree())
+            key(QStringLiteral("Escape"));
+    });
+    ASSERT_TRUE(waitFor([] { return !keyboardIsFree(); })) << "no root menu";
+    QSize menuSize;
+    ASSERT_TRUE(waitFor([&] {
+        for (const quorvel::CaptureWindowListing::Window& window : quorvel::X11WindowList().windows()) {
+            if (window.types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_POPUP_MENU")))
+                menuSize = window.frame.size().toSize();
+        }
+        return !menuSize.isEmpty();
+    }));
+    ASSERT_NO_FATAL_FAILURE(openOverlay(QStringLiteral("super+c")));
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("660"), QStringLiteral("420") });
+    EXPECT_TRUE(waitFor([] { return highlightedFrom(QPoint(640, 415)); }));
+    screen().save(screenshotPath(QStringLiteral("capture-overlay-window-manager-menu")));
+    xdotool({ QStringLiteral("click"), QStringLiteral("1") });
+    key(QStringLiteral("Return"));
+    EXPECT_EQ(copiedImage().size(), menuSize) << diagnostics().constData();
+}
+
+// A Tk application's menu bar menu holds the keyboard and pointer with a global grab and closes
+// at Escape: the capture key over it opens the overlay every time.
+TEST_F(CaptureOverlayUnderMenuX11, TheCaptureKeyOverAnOpenTkMenuOpensTheOverlayEveryTime)
+{
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("menu.tcl")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(R"(wm title . tk-menu-test
+wm geometry . 400x300+200+200
+menu .m
+menu .m.file -tearoff 0
+.m add cascade -label File -menu .m.file -underline 0
+foreach item {Open Save Close} { .m.file add command -label $item }
+. configure -menu .m
+update
+puts "[winfo rootx .#m] [winfo rooty .#m]"
+flush stdout
+)");
+    script.close();
+    QProcess wish;
+    wish.start(QStringLiteral("wish"), { script.fileName() });
+    ASSERT_TRUE(wish.waitForStarted()) << "wish (Debian's tk) is missing";
+    const auto endWish = qScopeGuard([&wish] {
+        wish.kill();
+        wish.waitForFinished(5000);
+    });
+    ASSERT_TRUE(waitFor([&] { return wish.canReadLine(); }));
+    const QList<QByteArray> origin = wish.readLine().trimmed().split(' ');
+    ASSERT_EQ(origin.size(), 2);
+    const QPoint file(origin[0].toInt() + 15, origin[1].toInt() + 12);
+    ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("tk-menu-test")) != 0; }));
+    int opened = 0;
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_TRUE(waitFor(keyboardIsFree)) << "round " << round;
+        clickAt(file, 1);
+        ASSERT_TRUE(waitFor([] { return !keyboardIsFree(); })) << "the menu did not open, round " << round;
+        key(QStringLiteral("super+c"));
+        if (!waitFor(overlayShown)) {
+            key(QStringLiteral("Escape")); // the menu, still open
+            continue;
+        }
+        ++opened;
+        ASSERT_TRUE(waitFor([] {
+            key(QStringLiteral("Escape"));
+            return !overlayShown();
+        }));
+    }
+    EXPECT_EQ(opened, 10) << diagnostics().constData();
+    // The menu's grab refused the overlay's first try, and the capture log names its holder.
+    EXPECT_TRUE(diagnostics().contains("overlay input grab refused: keyboard AlreadyGrabbed"))
+        << diagnostics().constData();
+    EXPECT_TRUE(diagnostics().contains(" of wish (pid ")) << diagnostics().constData();
+}
 } // namespace
