@@ -8,6 +8,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPointer>
+#include <QRectF>
+#include <QWebEngineScript>
 
 namespace quorvel {
 namespace {
@@ -18,6 +20,34 @@ QPageLayout exportedPage()
 {
     return QPageLayout(
         QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+}
+
+// Paper does not scroll: a display formula wider than the text column is scaled down to the
+// column, from its left edge, and the room it no longer takes below it is given back. A transform
+// scales the glyphs exactly, where a smaller font would round each size its own way. The page is
+// first given the paper's width, at which the engine lays it out again to print it: a page
+// without a view has no width of its own to measure by. Run in the application's world, as the
+// page's own scripts stay off. Every size is read before any is changed, so that a part with many
+// formulas is laid out once, not once per formula.
+QString fitFormulasToColumn(const QPageLayout& page)
+{
+    constexpr qreal cssPixelsPerPoint = 96.0 / 72.0;
+    return QStringLiteral("(function (pageWidth) {"
+                          "  document.documentElement.style.width = pageWidth + 'px';"
+                          "  const blocks = Array.from(document.querySelectorAll('.math-block'), block => ({"
+                          "    formula: block.firstElementChild,"
+                          "    column: block.getBoundingClientRect().width,"
+                          "    natural: block.firstElementChild.getBoundingClientRect() }));"
+                          "  for (const { formula, column, natural } of blocks) {"
+                          "    const scale = column / natural.width;"
+                          "    if (!(scale < 1))"
+                          "      continue;"
+                          "    formula.style.transformOrigin = '0 0';"
+                          "    formula.style.transform = 'scale(' + scale + ')';"
+                          "    formula.style.marginBottom = -(1 - scale) * natural.height + 'px';"
+                          "  }"
+                          "})(%1);")
+        .arg(page.paintRect(QPageLayout::Point).width() * cssPixelsPerPoint);
 }
 
 } // namespace
@@ -32,19 +62,11 @@ MarkdownPdfPrinter::MarkdownPdfPrinter(QObject* parent)
             fail(L10n::tr(L10nKey::mdPdfExportPrintFailed));
             return;
         }
-        // The engine lays the page out again at the paper's width and breaks it into pages itself.
-        m_page->printToPdf(
-            [guard = QPointer<MarkdownPdfPrinter>(this)](const QByteArray& pdf) {
-                if (!guard || guard->m_done)
-                    return;
-                if (pdf.isEmpty()) {
-                    guard->fail(L10n::tr(L10nKey::mdPdfExportPrintFailed));
-                    return;
-                }
-                guard->m_done = true;
-                emit guard->printed(pdf);
-            },
-            exportedPage());
+        m_page->runJavaScript(fitFormulasToColumn(exportedPage()), QWebEngineScript::ApplicationWorld,
+            [guard = QPointer<MarkdownPdfPrinter>(this)](const QVariant&) {
+                if (guard && !guard->m_done)
+                    guard->printPage();
+            });
     });
     // Without this a renderer that crashed, was killed or ran out of memory would leave the
     // print waiting for ever.
@@ -62,6 +84,23 @@ MarkdownPdfPrinter::~MarkdownPdfPrinter()
 void MarkdownPdfPrinter::print(const QByteArray& html)
 {
     m_page->load(m_profile->pages().publish(html));
+}
+
+void MarkdownPdfPrinter::printPage()
+{
+    // The engine lays the page out again at the paper's width and breaks it into pages itself.
+    m_page->printToPdf(
+        [guard = QPointer<MarkdownPdfPrinter>(this)](const QByteArray& pdf) {
+            if (!guard || guard->m_done)
+                return;
+            if (pdf.isEmpty()) {
+                guard->fail(L10n::tr(L10nKey::mdPdfExportPrintFailed));
+                return;
+            }
+            guard->m_done = true;
+            emit guard->printed(pdf);
+        },
+        exportedPage());
 }
 
 void MarkdownPdfPrinter::fail(const QString& reason)

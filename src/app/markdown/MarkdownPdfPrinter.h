@@ -28,6 +28,7 @@ signals:
     void failed(const QString& reason);
 
 private:
+    void printPage();
     void fail(const QString& reason);
 
     MarkdownPageProfile* m_profile;

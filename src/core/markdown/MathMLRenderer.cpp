@@ -41,9 +41,16 @@ QString MathMLRenderer::stylesheet()
     // by a third of the formula's em, the lower one of a limit by nearly half). The block scrolls
     // sideways, which makes it clip and scroll up and down as well: the padding gives those glyphs
     // room inside it, so only a formula wider than the page gets a scroll bar.
-    return QStringLiteral("math.math-formula{font-size:1.05em}\n"
-                          ".math-block{margin:12px 0;padding:0.6em 0;overflow-x:auto;text-align:center}\n"
-                          ".math-block math.math-formula{font-size:1.15em}");
+    // The formula is as wide as its content and centred by its margins, which give way to nothing
+    // once it is wider than the block: it then starts at the block's left edge, where scrolling
+    // begins. Centred text would spill it past both edges, its start out of reach.
+    // On paper nothing scrolls: the printer scales a wide formula down to the column beforehand,
+    // and a scroll bar would only be printed.
+    return QStringLiteral(
+        "math.math-formula{font-size:1.05em}\n"
+        ".math-block{margin:12px 0;padding:0.6em 0;overflow-x:auto}\n"
+        ".math-block math.math-formula{font-size:1.15em;width:max-content;margin-inline:auto}\n"
+        "@media print{.math-block{overflow:hidden}}");
 }
 
 } // namespace quorvel

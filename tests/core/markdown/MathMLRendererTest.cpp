@@ -261,7 +261,9 @@ TEST(MathMLRenderer, HostileSourcesFailWithoutExhaustingTheStack)
 TEST(MathMLRenderer, StylesheetStylesBothClasses)
 {
     EXPECT_EQ(MathMLRenderer::stylesheet(),
-        QStringLiteral("math.math-formula{font-size:1.05em}\n"
-                       ".math-block{margin:12px 0;padding:0.6em 0;overflow-x:auto;text-align:center}\n"
-                       ".math-block math.math-formula{font-size:1.15em}"));
+        QStringLiteral(
+            "math.math-formula{font-size:1.05em}\n"
+            ".math-block{margin:12px 0;padding:0.6em 0;overflow-x:auto}\n"
+            ".math-block math.math-formula{font-size:1.15em;width:max-content;margin-inline:auto}\n"
+            "@media print{.math-block{overflow:hidden}}"));
 }

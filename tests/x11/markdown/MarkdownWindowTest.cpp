@@ -129,6 +129,10 @@ QList<qint64> rendererProcesses()
     return renderers;
 }
 
+// The languages a window is looked at in, each with the tag of its screenshots.
+const std::pair<ResolvedAppLanguage, const char*> bothLanguages[]
+    = { { ResolvedAppLanguage::english, "en" }, { ResolvedAppLanguage::simplifiedChinese, "zh" } };
+
 class MarkdownWindowTest : public ::testing::Test {
 protected:
     MarkdownWindowTest()
@@ -143,6 +147,15 @@ protected:
             alerts.append(message);
             alertDetails.append(detail);
         };
+        window = std::make_unique<MarkdownWindow>(
+            defaults, [this](const QUrl& url) { opened.append(url); }, prompts);
+        window->present();
+    }
+
+    // The window built anew in `language`, which stays the current one.
+    void reopenIn(ResolvedAppLanguage language)
+    {
+        L10n::setCurrent(language);
         window = std::make_unique<MarkdownWindow>(
             defaults, [this](const QUrl& url) { opened.append(url); }, prompts);
         window->present();
@@ -798,12 +811,8 @@ TEST_F(MarkdownWindowTest, RendersInBothLanguagesWithThePreviewPainted)
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    for (const auto& [language, tag] : { std::pair { ResolvedAppLanguage::english, "en" },
-             std::pair { ResolvedAppLanguage::simplifiedChinese, "zh" } }) {
-        L10n::setCurrent(language);
-        window = std::make_unique<MarkdownWindow>(
-            defaults, [](const QUrl&) {}, prompts);
-        window->present();
+    for (const auto& [language, tag] : bothLanguages) {
+        reopenIn(language);
         loadAndWait(QStringLiteral(
             "# Notes 笔记\n\nHalf is $\\frac{1}{2}$, and $\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}$.\n\n"
             "- **bold** and *italic*\n- `code`\n\n> A quote\n\n[a link](https://example.org)\n"));
@@ -850,6 +859,157 @@ TEST_F(MarkdownWindowTest, DisplayFormulasWithLimitsShowWholeWithoutAScrollBar)
     const QString screenshots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(screenshots);
     EXPECT_TRUE(window->grab().save(screenshots + QStringLiteral("/markdown-display-formulas.png")));
+}
+
+// A display formula about twice as wide as the paper's column, its two ends words of their own.
+QString wideFormula()
+{
+    QString terms;
+    for (int term = 1; term <= 25; ++term)
+        terms += QStringLiteral(" + x_{%1}").arg(term);
+    return QStringLiteral("$$\\text{first}%1 + \\text{last}$$").arg(terms);
+}
+
+// Per formula block: its left and right edges, whether it scrolls sideways, the left edge of its
+// text scrolled to the start, the right edge of its text scrolled to the end, and the middle of
+// its text. The block is left scrolled to `scrolledTo` ("start" or "end").
+QVariantList formulaExtents(MarkdownWindow& window, const QString& scrolledTo)
+{
+    return evaluated(window,
+        QStringLiteral(R"(
+        Array.from(document.querySelectorAll('.math-block')).map(block => {
+          const text = () => {
+            let left = Infinity, right = -Infinity;
+            const texts = document.createTreeWalker(block, NodeFilter.SHOW_TEXT);
+            while (texts.nextNode()) {
+              const range = document.createRange();
+              range.selectNodeContents(texts.currentNode);
+              const r = range.getBoundingClientRect();
+              left = Math.min(left, r.left);
+              right = Math.max(right, r.right);
+            }
+            return { left, right };
+          };
+          const box = block.getBoundingClientRect();
+          block.scrollLeft = 0;
+          const start = text();
+          block.scrollLeft = block.scrollWidth;
+          const end = text();
+          block.scrollLeft = '%1' === 'start' ? 0 : block.scrollWidth;
+          return [box.left, box.right, block.scrollWidth > block.clientWidth, start.left, end.right,
+                  (start.left + start.right) / 2];
+        }))")
+            .arg(scrolledTo))
+        .toList();
+}
+
+// Saves the window once its preview shows something other than `before` and has stopped
+// changing (a scroll is painted a frame or two later); the preview as saved.
+QImage savedOnceRepainted(MarkdownWindow& window, const QImage& before, const QString& name)
+{
+    QImage shown;
+    QImage previous;
+    EXPECT_TRUE(processEventsUntil([&] {
+        previous = std::exchange(shown, window.preview().grab().toImage());
+        QTest::qWait(100);
+        return showsSomething(shown) && shown != before && shown == previous;
+    })) << name.toStdString();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(folder + u'/' + name));
+    return shown;
+}
+
+// A formula wider than the preview scrolls from its first term to its last; one that fits stays
+// in the middle and does not scroll. Shown in both languages, scrolled to either end.
+TEST_F(MarkdownWindowTest, AWideFormulaScrollsFromItsFirstTermToItsLastAndOneThatFitsStaysCentred)
+{
+    struct Case {
+        QString formula;
+        bool wide;
+    };
+    const QList<Case> cases { { wideFormula(), true },
+        { QStringLiteral("$$\\sum_{i=1}^{n} i = \\frac{n(n+1)}{2}$$"), false } };
+    QString document = QStringLiteral("# Wide 宽公式\n\n");
+    for (const Case& c : cases)
+        document += c.formula + QStringLiteral("\n\n");
+    for (const auto& [language, tag] : bothLanguages) {
+        reopenIn(language);
+        loadAndWait(document);
+        const QImage atStart = savedOnceRepainted(*window, QImage(),
+            QStringLiteral("markdown-wide-formula-start-%1.png").arg(QLatin1StringView(tag)));
+        const QVariantList blocks = formulaExtents(*window, QStringLiteral("end"));
+        savedOnceRepainted(
+            *window, atStart, QStringLiteral("markdown-wide-formula-end-%1.png").arg(QLatin1StringView(tag)));
+        ASSERT_EQ(blocks.size(), cases.size());
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const QVariantList block = blocks[i].toList();
+            const double left = block.value(0).toDouble();
+            const double right = block.value(1).toDouble();
+            const std::string formula = cases[i].formula.toStdString();
+            EXPECT_EQ(block.value(2).toBool(), cases[i].wide) << formula;
+            // Half a pixel for the rounding of the scroll position.
+            EXPECT_GE(block.value(3).toDouble(), left - 0.5) << "the start is out of reach: " << formula;
+            EXPECT_LE(block.value(4).toDouble(), right + 0.5) << "the end is out of reach: " << formula;
+            if (!cases[i].wide) {
+                EXPECT_NEAR(block.value(5).toDouble(), (left + right) / 2, 1) << formula;
+            }
+        }
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
+}
+
+// On paper a formula wider than the column is scaled down into it, never cut, and no scroll bar
+// is printed; one that fits keeps its size and its place in the middle.
+TEST_F(MarkdownWindowTest, AWideFormulaIsScaledIntoThePapersColumnWithNoScrollBar)
+{
+    for (const auto& [language, tag] : bothLanguages) {
+        reopenIn(language);
+        loadAndWait(QStringLiteral("Before 公式之前\n\n") + wideFormula()
+            + QStringLiteral("\n\nBetween, $\\text{inline}$ here.\n\n$$\\text{fits}$$\n\nAfter.\n"));
+        ASSERT_TRUE(exportedPdf(QStringLiteral("wide-%1.pdf").arg(QLatin1StringView(tag))));
+        const QString screenshot = QCoreApplication::applicationDirPath()
+            + QStringLiteral("/screenshots/markdown-wide-formula-pdf-%1").arg(QLatin1StringView(tag));
+        run("pdftoppm", { "-r", "100", "-png", "-singlefile", nextSavePath, screenshot });
+
+        const QString words = run("pdftotext", { "-bbox", "-f", "1", "-l", "1", nextSavePath, "-" });
+        const std::optional<QRectF> first = wordBox(words, "first");
+        const std::optional<QRectF> last = wordBox(words, "last");
+        const std::optional<QRectF> between = wordBox(words, "Between,");
+        const std::optional<QRectF> inlined = wordBox(words, "inline");
+        const std::optional<QRectF> fits = wordBox(words, "fits");
+        ASSERT_TRUE(first && last && between && inlined && fits) << words.toStdString();
+        // A4 less the half-inch page margins and the page's own margins of 24 px (18 pt).
+        const double columnLeft = 36 + 18;
+        const double columnRight = 595.28 - 36 - 18;
+        EXPECT_GE(first->left(), columnLeft - 0.5) << words.toStdString();
+        EXPECT_LE(last->right(), columnRight + 0.5) << words.toStdString();
+        EXPECT_NEAR(first->center().y(), last->center().y(), 0.5) << words.toStdString();
+        // The wide formula is smaller than text; the one that fits is a display formula's size,
+        // larger than the same text in a line.
+        EXPECT_LT(first->height(), inlined->height()) << words.toStdString();
+        EXPECT_GE(fits->height(), inlined->height()) << words.toStdString();
+        EXPECT_LE(fits->height(), inlined->height() * 1.2) << words.toStdString();
+        EXPECT_NEAR(fits->center().x(), (columnLeft + columnRight) / 2, 1) << words.toStdString();
+
+        // Below the wide formula, down to the next paragraph, the page is blank: no scroll bar.
+        run("pdftoppm",
+            { "-r", "72", "-gray", "-singlefile", "-f", "1", "-l", "1", nextSavePath,
+                folder.filePath("wide") });
+        const QImage page(folder.filePath("wide.pgm"));
+        ASSERT_FALSE(page.isNull());
+        const QRect below
+            = QRectF(QPointF(columnLeft, last->bottom() + 1), QPointF(columnRight, between->top() - 1))
+                  .toAlignedRect();
+        ASSERT_GT(below.height(), 0) << words.toStdString();
+        int inked = 0;
+        for (int y = below.top(); y <= below.bottom(); ++y) {
+            for (int x = below.left(); x <= below.right(); ++x)
+                inked += qGray(page.pixel(x, y)) < 250 ? 1 : 0;
+        }
+        EXPECT_EQ(inked, 0) << "something is printed under the formula";
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
 // A long document as people write them: prose in paragraphs, a formula now and then.
