@@ -1,5 +1,6 @@
 #include "app/capture/ColorPickerView.h"
 
+#include "app/views/ApplicationKeys.h"
 #include "core/capture/ColorPickerBadgeLayout.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
@@ -31,6 +32,8 @@ ColorPickerView::ColorPickerView(ColorPickerDisplaySnapshot snapshot, std::funct
     , m_onFinish(std::move(onFinish))
 {
     setObjectName(QStringLiteral("colorPickerView"));
+    // A pick holds the whole screen: no other window may open or take the keyboard under it.
+    ApplicationKeys::keepOwnKeys(*this);
     setWindowTitle(
         L10n::builtInActionTitle(QStringLiteral("pickColor"), L10n::current()).value_or(QString()));
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,5 +1,7 @@
 #include "app/capture/StandInCaptureOverlay.h"
 
+#include "app/views/ApplicationKeys.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -21,6 +23,7 @@ public:
         , m_completion(std::move(completion))
     {
         setObjectName(QStringLiteral("captureStandInOverlay"));
+        ApplicationKeys::keepOwnKeys(*this);
         setWindowTitle(QStringLiteral("Capture stand-in"));
         setAttribute(Qt::WA_OpaquePaintEvent);
     }

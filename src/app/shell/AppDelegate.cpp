@@ -121,8 +121,8 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     connect(m_tray.get(), &TrayController::updateCheckRequested, this, [this] { checkForUpdates(); });
     connect(m_tray.get(), &TrayController::quitRequested, this, [this] { quit(); });
     m_tray->show();
-    // With no menu bar to hold them, the application menu's keys work in every window, and the
-    // tray menu's shown keys while it is open.
+    // With no menu bar to hold them, the application menu's keys work in every window that leaves
+    // them, and the chords an open menu shows while it is open.
     m_applicationKeys = std::make_unique<ApplicationKeys>();
     connect(m_applicationKeys.get(), &ApplicationKeys::settingsRequested, this, [this] {
         if (m_environment)

@@ -8,6 +8,17 @@
 #include <QPointer>
 
 namespace quorvel {
+namespace {
+
+// A bare key or Shift with one belongs to the menu itself: Return and Space run the highlighted
+// item, letters jump to the item they underline, whatever an item shows beside it.
+bool holdsACommandModifier(const QKeySequence& shortcut)
+{
+    return shortcut.count() == 1
+        && (shortcut[0].keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
 
 OpenMenuKeys::OpenMenuKeys(QObject* parent)
     : QObject(parent)
@@ -33,7 +44,7 @@ bool OpenMenuKeys::eventFilter(QObject* watched, QEvent* event)
     const QKeySequence typed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
     for (QAction* action : menu->actions()) {
         if (action->isSeparator() || !action->isVisible() || !action->isEnabled() || action->menu()
-            || action->shortcut().isEmpty() || action->shortcut() != typed)
+            || !holdsACommandModifier(action->shortcut()) || action->shortcut() != typed)
             continue;
         if (key->isAutoRepeat())
             return true;

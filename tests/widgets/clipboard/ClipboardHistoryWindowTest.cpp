@@ -4,6 +4,7 @@
 #include "app/clipboard/ClipboardHistoryPreviews.h"
 #include "app/clipboard/ClipboardOrderedSelection.h"
 #include "app/clipboard/ClipboardPreviewPopup.h"
+#include "app/views/OpenMenuKeys.h"
 #include "core/clipboard/AutoPasteCoordinator.h"
 #include "core/clipboard/AutoPasteFakes.h"
 #include "core/clipboard/ByteCountText.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -249,6 +251,55 @@ TEST_F(HistoryWindowFixture, RemoveActsOnTheClickedRowOrOnTheSelectionHoldingIt)
     EXPECT_EQ(window->listView().selectionModel()->selectedRows().first().row(), 1);
 }
 
+// The menu's own keys run the highlighted item, whatever bare key another item shows: Return
+// on "Remove" removes, where "Paste Selected" shows Return; Space there shows no preview, where
+// "Preview" shows Space.
+TEST_F(HistoryWindowFixture, ReturnOrSpaceInTheContextMenuRunsTheHighlightedItem)
+{
+    const OpenMenuKeys menuKeys;
+    for (const int key : { Qt::Key_Return, Qt::Key_Space }) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        activations.clear();
+        open({ { "long", QString(81, QLatin1Char('x')) }, { "short", "short" } });
+        QList<int> presented;
+        window->previews().presentationHandlerForTesting = [&](int row) { presented.append(row); };
+        const QPointer<QMenu> menu = window->makeContextMenu(0);
+        menu->popup(window->mapToGlobal(centreOf(0)));
+        const QAction* remove = menu->findChild<QAction*>(QStringLiteral("remove"));
+        ASSERT_TRUE(remove->isEnabled());
+        for (int step = 0; step < 8 && menu->activeAction() != remove; ++step)
+            pickertest::press(menu, Qt::Key_Down);
+        ASSERT_EQ(menu->activeAction(), remove);
+
+        pickertest::press(menu, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        EXPECT_TRUE(activations.isEmpty()) << "nothing was pasted";
+        EXPECT_TRUE(presented.isEmpty()) << "no preview opened";
+        if (key == Qt::Key_Return) {
+            EXPECT_TRUE(!menu || !menu->isVisible());
+            EXPECT_EQ(model().rowCount(), 1);
+            EXPECT_EQ(model().entry(model().rowCount() - 1).id, QStringLiteral("short"));
+        }
+        delete menu;
+        window.reset();
+    }
+}
+
+// A shown chord with Ctrl still runs its item while the menu is open; Alt alone leaves it open.
+TEST_F(HistoryWindowFixture, ACtrlChordShownInTheContextMenuRunsItsItemAndAltKeepsTheMenu)
+{
+    const OpenMenuKeys menuKeys;
+    open(texts(2));
+    const QPointer<QMenu> menu = window->makeContextMenu(1);
+    menu->popup(window->mapToGlobal(centreOf(1)));
+    pickertest::press(menu, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(menu->isVisible());
+    pickertest::press(menu, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(!menu || !menu->isVisible());
+    EXPECT_TRUE(model().entry(0).pinned) << "the pinned entry moves to the top";
+    EXPECT_EQ(model().entry(0).id, QStringLiteral("id-1"));
+    delete menu;
+}
+
 TEST_F(HistoryWindowFixture, CtrlClickingCThenAPastesCThenAWhenCtrlComesUp)
 {
     open({ { "A", "alpha" }, { "B", "beta" }, { "C", "gamma" } });
@@ -450,6 +501,15 @@ TEST_F(HistoryWindowFixture, ScreenshotsForReview)
         painter.end();
         EXPECT_TRUE(
             sheet.save(QDir(folder).filePath(QStringLiteral("clipboard-history-%1.png").arg(language.name))));
+        // The context menu with "Remove" highlighted, as Down brings it there.
+        const QPointer<QMenu> menu = window->makeContextMenu(3);
+        menu->popup(window->mapToGlobal(centreOf(3)));
+        for (int step = 0;
+             step < 8 && menu->activeAction() != menu->findChild<QAction*>(QStringLiteral("remove")); ++step)
+            pickertest::press(menu, Qt::Key_Down);
+        EXPECT_TRUE(menu->grab().save(
+            QDir(folder).filePath(QStringLiteral("clipboard-history-menu-%1.png").arg(language.name))));
+        delete menu;
         window->orderedSelection().commandPressedStateForTesting.reset();
         window->orderedSelection().reset(true);
         window.reset();

@@ -18,6 +18,14 @@ using capturetools::showing;
 
 const QString pickerTitle = QStringLiteral("Pick Color");
 
+void startWithPickKey(OmbrilLauncher& ombril)
+{
+    ombril.acceptSyntheticModifiers();
+    ombril.writeBindings(R"([{"directKey": "p", "globalTrigger": true, "id": "pick", "kind": "builtInAction",
+        "subtitle": "", "target": "pickColor", "title": "Pick", "trigger": ""}])");
+    ASSERT_TRUE(ombril.start()) << ombril.log().constData();
+}
+
 } // namespace
 
 TEST(X11ColorPicker, AClickCopiesTheColourUnderThePointerAndEscapeCopiesNothing)
@@ -35,10 +43,7 @@ TEST(X11ColorPicker, AClickCopiesTheColourUnderThePointerAndEscapeCopiesNothing)
     }));
 
     OmbrilLauncher ombril;
-    ombril.acceptSyntheticModifiers();
-    ombril.writeBindings(R"([{"directKey": "p", "globalTrigger": true, "id": "pick", "kind": "builtInAction",
-        "subtitle": "", "target": "pickColor", "title": "Pick", "trigger": ""}])");
-    ASSERT_TRUE(ombril.start()) << ombril.log().constData();
+    ASSERT_NO_FATAL_FAILURE(startWithPickKey(ombril));
 
     key(QStringLiteral("super+p"));
     ASSERT_TRUE(waitFor([] { return showing(pickerTitle); })) << ombril.log().constData();
@@ -54,4 +59,37 @@ TEST(X11ColorPicker, AClickCopiesTheColourUnderThePointerAndEscapeCopiesNothing)
     EXPECT_FALSE(showing(pickerTitle));
     xterm.kill();
     xterm.waitForFinished();
+}
+
+// The application's keys stay out of a pick, which holds the whole screen: Ctrl+, opens no
+// settings under the picker, so that one Escape still cancels with the user's clipboard as it
+// was, and Ctrl+Q does not end Ombril in the middle of a pick.
+TEST(X11ColorPicker, CtrlCommaAndCtrlQDoNothingDuringAPick)
+{
+    OmbrilLauncher ombril;
+    ASSERT_NO_FATAL_FAILURE(startWithPickKey(ombril));
+    ASSERT_EQ(runTool(QStringLiteral("xclip"), { QStringLiteral("-selection"), QStringLiteral("clipboard") },
+                  "the user's text")
+                  .exitCode,
+        0);
+    ASSERT_TRUE(waitFor([] { return clipboard("UTF8_STRING") == "the user's text"; }));
+    const QString settingsTitle = QStringLiteral("Ombril Settings");
+
+    key(QStringLiteral("super+p"));
+    ASSERT_TRUE(waitFor([] { return showing(pickerTitle); })) << ombril.log().constData();
+    key(QStringLiteral("ctrl+comma"));
+    EXPECT_TRUE(holdsFor([&] { return !showing(settingsTitle); }, 1000));
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitFor([] { return !showing(pickerTitle); })) << "one Escape cancels the pick";
+    EXPECT_FALSE(showing(settingsTitle));
+    EXPECT_EQ(clipboard("UTF8_STRING"), "the user's text");
+
+    key(QStringLiteral("super+p"));
+    ASSERT_TRUE(waitFor([] { return showing(pickerTitle); })) << ombril.log().constData();
+    key(QStringLiteral("ctrl+q"));
+    EXPECT_TRUE(holdsFor([&] { return showing(pickerTitle); }, 1000)) << ombril.log().constData();
+    EXPECT_EQ(ombril.process().state(), QProcess::Running);
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitFor([] { return !showing(pickerTitle); }));
+    EXPECT_EQ(clipboard("UTF8_STRING"), "the user's text");
 }
