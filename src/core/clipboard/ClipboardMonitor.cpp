@@ -53,8 +53,9 @@ ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard,
         // then keeps its history in memory only, as without a file.
         if (loaded.mayWrite) {
             m_folder = folder;
-            m_persistence = std::make_shared<ClipboardHistoryPersistence>(
-                folder, ClipboardHistoryFile::assetNamesInSetAsideFiles(folder));
+            m_persistence = std::make_shared<ClipboardHistoryPersistence>(folder,
+                ClipboardHistoryFile::assetNamesInSetAsideFiles(folder),
+                std::move(configuration.historyWriter));
         }
         cleanUpAssets = loaded.mayWrite && loaded.assetsMatchEntries;
     }
@@ -280,13 +281,17 @@ void ClipboardMonitor::commit(const PreparedCapture& capture, quint64 generation
 void ClipboardMonitor::persist(
     std::function<void()> before, std::optional<ClipboardPersistenceSnapshot> snapshot)
 {
-    m_workQueue.post<ClipboardHistoryPersistence::Outcome>(
-        [persistence = m_persistence, before = std::move(before), snapshot = std::move(snapshot)] {
-            if (before)
-                before();
-            return snapshot ? persistence->persist(*snapshot) : ClipboardHistoryPersistence::Outcome {};
-        },
-        this, [this](const ClipboardHistoryPersistence::Outcome& outcome) { reportSave(outcome); });
+    if (!m_persistence)
+        return;
+    if (before)
+        m_workQueue.post(std::move(before));
+    // A state offered while a save waits for the writer replaces that save's state: the one save
+    // queued writes the newest state when its turn comes.
+    if (snapshot && m_persistence->offer(std::move(*snapshot))) {
+        m_workQueue.post<ClipboardHistoryPersistence::Outcome>(
+            [persistence = m_persistence] { return persistence->persistNewest(); }, this,
+            [this](const ClipboardHistoryPersistence::Outcome& outcome) { reportSave(outcome); });
+    }
 }
 
 void ClipboardMonitor::reportSave(const ClipboardHistoryPersistence::Outcome& outcome)
@@ -352,6 +357,8 @@ void ClipboardMonitor::flush(std::function<void(ClipboardHistoryPersistence::Out
     // read first; the captures being prepared on the work queue come back here in order and queue
     // their saves; only behind those does the retry go. Each step runs after the one before it
     // in the same queue, so none of them can be overtaken.
+    if (m_persistence)
+        m_persistence->hurry();
     QMetaObject::invokeMethod(
         this,
         [this, completion = std::move(completion)]() mutable {
@@ -366,6 +373,11 @@ void ClipboardMonitor::flush(std::function<void(ClipboardHistoryPersistence::Out
                 });
         },
         Qt::QueuedConnection);
+}
+
+std::shared_ptr<const WriteProgress> ClipboardMonitor::saveProgress() const
+{
+    return m_persistence ? m_persistence->progress() : nullptr;
 }
 
 void ClipboardMonitor::loadPreviewImage(
