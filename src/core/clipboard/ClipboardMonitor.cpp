@@ -192,8 +192,9 @@ void ClipboardMonitor::enqueue(CapturedContent content, quint64 generation)
         // Nothing to prepare, but the capture keeps its place behind those already queued.
         m_workQueue.post<std::optional<PreparedCapture>>(
             [path] {
-                return std::optional(PreparedCapture {
-                    ClipboardItemKind::fileURL, path, ClipboardPreviewText::fileURL(path), std::nullopt });
+                return std::optional(
+                    PreparedCapture { ClipboardHistoryStore::prepare(ClipboardItemKind::fileURL, path),
+                        ClipboardPreviewText::fileURL(path), std::nullopt });
             },
             this,
             [this, generation](std::optional<PreparedCapture> prepared) { commit(*prepared, generation); });
@@ -202,8 +203,9 @@ void ClipboardMonitor::enqueue(CapturedContent content, quint64 generation)
     if (QString* text = std::get_if<QString>(&content)) {
         m_workQueue.post<std::optional<PreparedCapture>>(
             [text = std::move(*text)] {
-                return std::optional(PreparedCapture {
-                    ClipboardItemKind::text, text, ClipboardPreviewText::text(text), std::nullopt });
+                return std::optional(
+                    PreparedCapture { ClipboardHistoryStore::prepare(ClipboardItemKind::text, text),
+                        ClipboardPreviewText::text(text), std::nullopt });
             },
             this,
             [this, generation](std::optional<PreparedCapture> prepared) { commit(*prepared, generation); });
@@ -240,7 +242,8 @@ void ClipboardMonitor::enqueue(CapturedContent content, quint64 generation)
             if (!asset)
                 return std::nullopt;
             persistence->markInFlight(asset->relativePath);
-            return PreparedCapture { ClipboardItemKind::image, asset->relativePath,
+            return PreparedCapture { ClipboardHistoryStore::prepare(
+                                         ClipboardItemKind::image, asset->relativePath),
                 ClipboardPreviewText::image(*asset, format), asset };
         },
         this,
@@ -253,12 +256,13 @@ void ClipboardMonitor::enqueue(CapturedContent content, quint64 generation)
 void ClipboardMonitor::commit(const PreparedCapture& capture, quint64 generation)
 {
     const bool current = generation == m_captureGeneration && m_enabled;
-    const bool recorded = current
-        && m_store.record(
-            capture.kind, capture.content, capture.preview, capture.asset, newEntryId(), m_clock());
+    // The capture's text was converted, hashed and measured on the work queue: a long copy costs
+    // the main thread only its place in the history.
+    const bool recorded
+        = current && m_store.record(capture.stored, capture.preview, capture.asset, newEntryId(), m_clock());
     if (current && !recorded
         && !m_store.fitsInFile(
-            { {}, capture.kind, capture.content, capture.preview, false, {}, capture.asset }))
+            { {}, capture.stored.kind, capture.stored.content, capture.preview, false, {}, capture.asset }))
         emit captureTooLarge();
     std::optional<ClipboardPersistenceSnapshot> snapshot;
     if (recorded)

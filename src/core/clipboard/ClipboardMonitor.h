@@ -122,8 +122,7 @@ private:
     };
     using CapturedContent = std::variant<ImageCapture, QString, QUrl>;
     struct PreparedCapture {
-        ClipboardItemKind kind;
-        QString content;
+        ClipboardHistoryStore::Capture stored;
         QString preview;
         std::optional<ClipboardImageAsset> asset;
     };

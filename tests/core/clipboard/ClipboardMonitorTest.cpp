@@ -353,8 +353,8 @@ TEST_F(ClipboardMonitorTest, TheHistorySurvivesARestart)
     EXPECT_EQ(QDir(assetsPath()).entryList(QDir::Files).size(), 1); // the start-up clean-up kept it
 }
 
-// A history's keys are made on the work queue, not by the first copy on the main thread,
-// which makes none but the copy's own; that copy still finds the older entry it repeats, in
+// A history's keys are made on the work queue, not by the first copy on the main thread, which
+// makes none, not even the copy's own; that copy still finds the older entry it repeats, in
 // another normal form, with an entry removed before the keys came.
 TEST_F(ClipboardMonitorTest, TheFirstCopyFindsItsRepeatWithKeysMadeOffTheMainThread)
 {
@@ -371,7 +371,7 @@ TEST_F(ClipboardMonitorTest, TheFirstCopyFindsItsRepeatWithKeysMadeOffTheMainThr
     const quint64 before = ClipboardText::canonicalKeysMadeOnThisThread();
     copyText(QString(decomposed + "80").normalized(QString::NormalizationForm_C));
     settle(*monitor);
-    EXPECT_EQ(ClipboardText::canonicalKeysMadeOnThisThread() - before, 1u);
+    EXPECT_EQ(ClipboardText::canonicalKeysMadeOnThisThread() - before, 0u);
     ASSERT_EQ(monitor->store().entries().size(), 99);
     EXPECT_EQ(monitor->store().entries().first().id, "80");
     EXPECT_TRUE(monitor->store().entries().first().pinned);
