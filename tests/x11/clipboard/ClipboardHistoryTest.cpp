@@ -194,7 +194,13 @@ TEST(ClipboardHistory, ACopyReadJustBeforeTheQuitIsInTheFileAfterItWhileALargeHi
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     const HistoryFile history { ombril.file(QStringLiteral("bindings/clipboard-history.json")) };
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("the copy being saved"));
+    // Read first: the save under way may still be the start's, and its temporary file is there
+    // from the save's first byte.
+    auto* saved = new WatchedCopy;
+    saved->setText(QStringLiteral("the copy being saved"));
+    const int savedReadsBefore = WatchedCopy::textReads;
+    QGuiApplication::clipboard()->setMimeData(saved, QClipboard::Clipboard);
+    ASSERT_TRUE(waitFor([&] { return WatchedCopy::textReads > savedReadsBefore; }));
     ASSERT_TRUE(waitFor([&] { return history.beingSaved(); })) << ombril.log().toStdString();
     auto* last = new WatchedCopy;
     last->setText(QStringLiteral("the copy read before the quit"));
