@@ -1,4 +1,5 @@
 #include "app/shell/ExitDeadline.h"
+#include "core/foundation/WriteProgress.h"
 #include "core/recording/RecordingWorkProgress.h"
 
 #include <QElapsedTimer>
@@ -88,6 +89,34 @@ TEST(ExitDeadline, RecordingWorkKeepsTheProcessWhileItMovesAndItsIncompleteGifGo
             << ending.standardError.toStdString();
         EXPECT_TRUE(QFileInfo::exists(movie)) << c.name;
         EXPECT_EQ(QFileInfo::exists(gif), c.completed) << c.name;
+    }
+}
+
+TEST(ExitDeadline, AHistorySaveKeepsTheProcessWhileItsBytesMoveAndAStuckOneIsEnded)
+{
+    struct Case {
+        const char* name;
+        bool finishes; // the save ends after its last block; otherwise it stops moving
+    };
+    for (const Case c : { Case { "finishes", true }, Case { "stuck", false } }) {
+        const Ending ending = endingOf([&] {
+            const auto save = std::make_shared<WriteProgress>();
+            ExitDeadline::spareWhileWriting(save, 0.5, "the clipboard history save");
+            save->started();
+            // The teardown's own deadline would have passed long before the save ends.
+            ExitDeadline::arm(0.2, "the teardown");
+            for (int block = 0; block < 15; ++block) {
+                save->advanced();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            if (c.finishes)
+                save->finished();
+        });
+        ASSERT_TRUE(WIFEXITED(ending.status)) << c.name;
+        EXPECT_GE(ending.milliseconds, 1500) << c.name;
+        EXPECT_EQ(
+            ending.standardError.contains("the clipboard history save, which wrote nothing for"), !c.finishes)
+            << ending.standardError.toStdString();
     }
 }
 

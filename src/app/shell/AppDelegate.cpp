@@ -61,6 +61,9 @@ namespace quorvel {
 namespace {
 
 constexpr double clipboardFlushFallbackSeconds = 3.0;
+// A history save whose bytes have not moved for this long is stuck: the quit stops waiting for
+// it. A busy disk takes well under a second for each block a save sends it.
+constexpr double clipboardSaveStallSeconds = 2.0;
 // The chords of old copies are taken over half a second after they are forced.
 constexpr double siblingHotkeyRetryAfterSeconds = StaleSiblingPolicy::forceAfterSeconds + 0.5;
 constexpr int totalGridKeys = 38;
@@ -272,8 +275,12 @@ void AppDelegate::connectEnvironment()
         &TrayController::setExpiryBadgeCount);
     connect(&m_environment->recording(), &RecordingWiring::stateChanged, m_tray.get(),
         &TrayController::setRecordingState);
-    // The quit waits for a recording's movie and GIF as long as they are being written.
+    // The quit waits for a recording's movie and GIF as long as they are being written, and so
+    // for the history's save.
     m_environment->recording().reportWorkProgressTo(ExitDeadline::workProgress());
+    if (auto save = m_environment->clipboard().monitor().saveProgress())
+        ExitDeadline::spareWhileWriting(
+            std::move(save), clipboardSaveStallSeconds, "the clipboard history save");
     connect(&m_environment->recording(), &RecordingWiring::recordingEnded, this, [this] {
         if (m_terminationGate)
             m_terminationGate->recordingFinished();
@@ -420,6 +427,12 @@ AppTerminationGate& AppDelegate::terminationGate()
                 waiting->historyError = std::move(error);
                 oneDone();
             });
+        };
+        callbacks.clipboardSaveMoving = [this] {
+            const auto save = m_environment ? m_environment->clipboard().monitor().saveProgress() : nullptr;
+            return save
+                && save->movedWithin(std::chrono::duration_cast<WriteProgress::Clock::duration>(
+                    std::chrono::duration<double>(clipboardSaveStallSeconds)));
         };
         callbacks.stopRecording = [this] {
             if (m_environment)

@@ -1,9 +1,11 @@
 #include "app/shell/ExitDeadline.h"
 
+#include "core/foundation/WriteProgress.h"
 #include "core/recording/RecordingWorkProgress.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -35,8 +37,18 @@ struct Watch {
     std::string stillRunning;
     std::string partialFile;
     int exitCode = 0;
+    std::shared_ptr<const WriteProgress> write;
+    Clock::duration writeStall {};
+    std::string writeWork;
 
-    Clock::time_point effectiveDeadline() const { return stall ? lastProgress + *stall : deadline; }
+    // Read again each time the watcher wakes: a write's progress moves it without a notice.
+    Clock::time_point effectiveDeadline() const
+    {
+        const Clock::time_point own = stall ? lastProgress + *stall : deadline;
+        if (!write || !write->isWriting())
+            return own;
+        return std::max(own, write->lastMoved() + writeStall);
+    }
 };
 
 // Never destroyed: the watcher may outlive every static of the process.
@@ -56,8 +68,13 @@ void waitForDeadline()
         state.changed.wait_until(lock, state.effectiveDeadline());
     if (!state.partialFile.empty())
         ::unlink(state.partialFile.c_str());
-    std::fprintf(stderr, "Ombril: quitting took too long; ending now. Still running: %s.\n",
-        state.stillRunning.empty() ? "nothing known" : state.stillRunning.c_str());
+    const std::string stuckWrite = state.write && state.write->isWriting()
+        ? ", and " + state.writeWork + ", which wrote nothing for "
+            + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(state.writeStall).count())
+            + " s"
+        : std::string();
+    std::fprintf(stderr, "Ombril: quitting took too long; ending now. Still running: %s%s.\n",
+        state.stillRunning.empty() ? "nothing known" : state.stillRunning.c_str(), stuckWrite.c_str());
     std::fflush(stderr);
     std::_Exit(state.exitCode);
 }
@@ -118,6 +135,16 @@ void armWhileWorkMoves(double stallSeconds, const std::string& work, int exitCod
         + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(*state.stall).count()) + " s";
     state.exitCode = exitCode;
     startWatching(state);
+}
+
+void spareWhileWriting(
+    std::shared_ptr<const WriteProgress> write, double stallSeconds, const std::string& work)
+{
+    Watch& state = watch();
+    const std::lock_guard lock(state.mutex);
+    state.write = std::move(write);
+    state.writeStall = durationOf(stallSeconds);
+    state.writeWork = work;
 }
 
 std::shared_ptr<RecordingWorkProgress> workProgress()

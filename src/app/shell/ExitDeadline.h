@@ -6,6 +6,7 @@
 namespace quorvel {
 
 class RecordingWorkProgress;
+class WriteProgress;
 
 // Ends a process that is truly stuck while quitting: a main thread that no longer runs its event
 // loop, or a teardown that never finishes. Work the quit waits for on purpose keeps the process:
@@ -23,6 +24,11 @@ void arm(double seconds, const std::string& stillRunning, int exitCode = 0);
 void armWhileWorkMoves(double stallSeconds, const std::string& work, int exitCode = 0);
 // What recording work reports to; any thread.
 std::shared_ptr<RecordingWorkProgress> workProgress();
+// From now on no deadline ends the process while this write is under way and its bytes moved
+// within `stallSeconds`: the write holds the user's data. A write that stopped moving is stuck
+// and the deadline ends it as any other; `work` names it then.
+void spareWhileWriting(
+    std::shared_ptr<const WriteProgress> write, double stallSeconds, const std::string& work);
 } // namespace ExitDeadline
 
 } // namespace quorvel

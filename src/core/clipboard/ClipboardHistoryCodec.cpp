@@ -18,6 +18,23 @@ QByteArray encode(const ClipboardEntryList& entries)
     return writer.bytes();
 }
 
+bool encode(const ClipboardEntryList& entries, const std::function<bool(QByteArrayView)>& sink)
+{
+    constexpr qsizetype pieceBytes = qsizetype(1) << 20;
+    JsonStreamWriter writer(JsonStreamWriter::Form::compact, 2 * pieceBytes);
+    writer.beginArray();
+    for (const ClipboardEntry& entry : entries) {
+        entry.write(writer);
+        if (writer.bytes().size() >= pieceBytes) {
+            if (!sink(writer.bytes()))
+                return false;
+            writer.clearBytes();
+        }
+    }
+    writer.endArray();
+    return sink(writer.bytes());
+}
+
 std::optional<ClipboardEntryList> decode(const QByteArray& bytes)
 {
     return ClipboardHistoryReader::read(bytes);

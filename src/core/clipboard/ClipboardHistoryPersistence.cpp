@@ -9,11 +9,46 @@
 
 namespace quorvel {
 
+ClipboardHistoryPersistence::Writer ClipboardHistoryPersistence::liveWriter()
+{
+    return [](const QString& path, const AtomicFile::Producer& produce, WriteProgress& progress) {
+        return DataFile::write(path, produce, DataFolder::privateFilePermissions, &progress);
+    };
+}
+
 ClipboardHistoryPersistence::ClipboardHistoryPersistence(
-    ClipboardHistoryFolder folder, QSet<QString> alwaysKept)
+    ClipboardHistoryFolder folder, QSet<QString> alwaysKept, Writer writer)
     : m_folder(std::move(folder))
     , m_alwaysKept(std::move(alwaysKept))
+    , m_writer(std::move(writer))
 {
+}
+
+bool ClipboardHistoryPersistence::offer(ClipboardPersistenceSnapshot snapshot)
+{
+    const std::lock_guard lock(m_offeredMutex);
+    const bool saveWaiting = m_offered.has_value();
+    if (!m_offered || snapshot.revision > m_offered->revision)
+        m_offered = std::move(snapshot);
+    return !saveWaiting;
+}
+
+std::optional<ClipboardPersistenceSnapshot> ClipboardHistoryPersistence::takeOffered()
+{
+    const std::lock_guard lock(m_offeredMutex);
+    return std::exchange(m_offered, std::nullopt);
+}
+
+bool ClipboardHistoryPersistence::newerOffered(quint64 revision) const
+{
+    const std::lock_guard lock(m_offeredMutex);
+    return m_offered && m_offered->revision > revision;
+}
+
+ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persistNewest()
+{
+    const std::optional<ClipboardPersistenceSnapshot> newest = takeOffered();
+    return newest ? persist(*newest) : Outcome {};
 }
 
 ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persist(
@@ -22,27 +57,16 @@ ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persist(
     if (m_committedRevision >= snapshot.revision)
         return {};
 
-    QString error;
-    if (!DataFolder::ensureExists(m_folder.historyDirectory())) {
-        error = L10n::tr(L10nKey::dataFolderCreateFailedFormat, m_folder.historyDirectory());
-    } else {
-        const QByteArray bytes = ClipboardHistoryCodec::encode(snapshot.entries);
-        // A file the next start would refuse to read must not replace one it can read.
-        if (bytes.size() > ClipboardHistoryFile::largestFileBytes) {
-            error = L10n::tr(L10nKey::clipboardHistoryTooLargeFormat, QString::number(bytes.size()),
-                QString::number(ClipboardHistoryFile::largestFileBytes));
-        } else {
-            const AtomicFile::Outcome written
-                = DataFile::write(m_folder.historyFilePath(), bytes, DataFolder::privateFilePermissions);
-            if (!written.ok)
-                error = written.error;
-        }
-    }
-    if (!error.isEmpty()) {
+    bool gaveUp = false;
+    const std::optional<QString> error = write(snapshot, &gaveUp);
+    // Given up for a newer state, which is written next and then names what this one did.
+    if (gaveUp)
+        return {};
+    if (error) {
         if (!m_pending || snapshot.revision >= m_pending->revision)
             m_pending = snapshot;
-        SystemLog::write(SystemLog::clipboardHistorySaveFailed, error);
-        return { false, error };
+        SystemLog::write(SystemLog::clipboardHistorySaveFailed, *error);
+        return { false, *error };
     }
 
     m_committedRevision = snapshot.revision;
@@ -52,8 +76,40 @@ ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persist(
     return {};
 }
 
+std::optional<QString> ClipboardHistoryPersistence::write(
+    const ClipboardPersistenceSnapshot& snapshot, bool* gaveUp)
+{
+    if (!DataFolder::ensureExists(m_folder.historyDirectory()))
+        return L10n::tr(L10nKey::dataFolderCreateFailedFormat, m_folder.historyDirectory());
+    qint64 total = 0;
+    const auto produce = [&](const AtomicFile::Sink& sink) {
+        const bool encoded = ClipboardHistoryCodec::encode(snapshot.entries, [&](QByteArrayView piece) {
+            if (m_hurried && newerOffered(snapshot.revision)) {
+                *gaveUp = true;
+                return false;
+            }
+            total += piece.size();
+            // A file the next start would refuse to read must not replace one it can read; the
+            // rest is only counted, for the message.
+            return total > ClipboardHistoryFile::largestFileBytes || sink(piece);
+        });
+        return encoded && total <= ClipboardHistoryFile::largestFileBytes;
+    };
+    m_progress->started();
+    const AtomicFile::Outcome written = m_writer(m_folder.historyFilePath(), produce, *m_progress);
+    m_progress->finished();
+    if (written.ok || *gaveUp)
+        return std::nullopt;
+    if (total > ClipboardHistoryFile::largestFileBytes)
+        return L10n::tr(L10nKey::clipboardHistoryTooLargeFormat, QString::number(total),
+            QString::number(ClipboardHistoryFile::largestFileBytes));
+    return written.error;
+}
+
 ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::flush()
 {
+    if (const std::optional<ClipboardPersistenceSnapshot> newest = takeOffered())
+        return persist(*newest);
     if (!m_pending)
         return {};
     const ClipboardPersistenceSnapshot pending = *m_pending;
@@ -67,10 +123,16 @@ void ClipboardHistoryPersistence::removeUnreferencedAssets(const QSet<QString>& 
 
 QSet<QString> ClipboardHistoryPersistence::protectedPaths() const
 {
-    // A failed newer snapshot will be written later; the files it names must still be there.
+    // A failed or a waiting newer snapshot will be written later; the files it names must still be
+    // there.
     QSet<QString> kept = m_alwaysKept;
     if (m_pending)
         kept |= m_pending->referencedImagePaths;
+    {
+        const std::lock_guard lock(m_offeredMutex);
+        if (m_offered)
+            kept |= m_offered->referencedImagePaths;
+    }
     for (auto it = m_inFlight.cbegin(); it != m_inFlight.cend(); ++it)
         kept.insert(it.key());
     return kept;

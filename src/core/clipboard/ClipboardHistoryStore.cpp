@@ -27,16 +27,21 @@ QByteArray searchText(const ClipboardEntry& entry)
 
 // The entry's bytes in the history file with the comma after it; written unpinned, the longer
 // flag, so that a pin toggle never makes it grow. The content, nearly all of a long text, is
-// measured rather than written: a start measures every entry of the history.
-qint64 fileBytes(const ClipboardEntry& entry)
+// measured rather than written (a start measures every entry of the history), or measured
+// already.
+qint64 fileBytes(const ClipboardEntry& entry, qint64 contentFileBytes)
 {
     ClipboardEntry shell = entry;
     shell.pinned = false;
     shell.content = CompactText();
     JsonStreamWriter writer(JsonStreamWriter::Form::compact, 256 + entry.preview.size() * 3);
     shell.write(writer);
-    return writer.bytes().size() - JsonStreamWriter::utf8ValueSize({})
-        + JsonStreamWriter::utf8ValueSize(entry.content.utf8()) + 1;
+    return writer.bytes().size() - JsonStreamWriter::utf8ValueSize({}) + contentFileBytes + 1;
+}
+
+qint64 fileBytes(const ClipboardEntry& entry)
+{
+    return fileBytes(entry, JsonStreamWriter::utf8ValueSize(entry.content.utf8()));
 }
 
 // The array's brackets.
@@ -71,7 +76,12 @@ void ClipboardHistoryStore::evictAll()
 
 bool ClipboardHistoryStore::fitsInFile(const ClipboardEntry& entry) const
 {
-    qint64 total = fileFrameBytes + fileBytes(entry);
+    return fitsInFile(entry, fileBytes(entry));
+}
+
+bool ClipboardHistoryStore::fitsInFile(const ClipboardEntry& entry, qint64 entryFileBytes) const
+{
+    qint64 total = fileFrameBytes + entryFileBytes;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].pinned && m_entries[i].id != entry.id)
             total += m_fileBytes[i];
@@ -79,30 +89,48 @@ bool ClipboardHistoryStore::fitsInFile(const ClipboardEntry& entry) const
     return total <= m_fileByteLimit;
 }
 
+ClipboardHistoryStore::Capture ClipboardHistoryStore::prepare(ClipboardItemKind kind, const QString& content)
+{
+    Capture capture;
+    capture.kind = kind;
+    if (kind == ClipboardItemKind::text
+        && ClipboardText::utf8Length(content, defaultTextByteLimit) > defaultTextByteLimit) {
+        capture.tooLong = true;
+        return capture;
+    }
+    capture.content = CompactText(content);
+    capture.canonicalKey = ClipboardText::canonicalKey(capture.content);
+    capture.contentFileBytes = JsonStreamWriter::utf8ValueSize(capture.content.utf8());
+    return capture;
+}
+
 bool ClipboardHistoryStore::record(ClipboardItemKind kind, const QString& content, const QString& preview,
     const std::optional<ClipboardImageAsset>& imageAsset, const QString& id, const QDateTime& createdAt)
 {
-    if (content.isEmpty())
-        return false;
-    if (kind == ClipboardItemKind::text
-        && ClipboardText::utf8Length(content, defaultTextByteLimit) > defaultTextByteLimit)
+    return record(prepare(kind, content), preview, imageAsset, id, createdAt);
+}
+
+bool ClipboardHistoryStore::record(const Capture& capture, const QString& preview,
+    const std::optional<ClipboardImageAsset>& imageAsset, const QString& id, const QDateTime& createdAt)
+{
+    const ClipboardItemKind kind = capture.kind;
+    if (capture.tooLong || capture.content.isEmpty())
         return false;
     if (kind == ClipboardItemKind::image && !imageAsset)
         return false;
 
-    const CompactText compact(content);
-    const quint64 key = ClipboardText::canonicalKey(compact);
-    const qsizetype repeat = repeatOf(kind, compact, key, imageAsset);
-    ClipboardEntry recorded { id, kind, compact, preview, false, createdAt, imageAsset };
+    const qsizetype repeat = repeatOf(kind, capture.content, capture.canonicalKey, imageAsset);
+    ClipboardEntry recorded { id, kind, capture.content, preview, false, createdAt, imageAsset };
     if (repeat >= 0) {
         recorded.id = m_entries[repeat].id;
         recorded.pinned = m_entries[repeat].pinned;
     }
-    if (!fitsInFile(recorded))
+    const qint64 recordedFileBytes = fileBytes(recorded, capture.contentFileBytes);
+    if (!fitsInFile(recorded, recordedFileBytes))
         return false;
     if (repeat >= 0)
         removeAt(repeat);
-    prepend(std::move(recorded), key);
+    prepend(std::move(recorded), capture.canonicalKey, recordedFileBytes);
     evictAll();
     return true;
 }
@@ -244,14 +272,14 @@ void ClipboardHistoryStore::clearUnpinned()
     removeWhere([](const ClipboardEntry& entry) { return !entry.pinned; });
 }
 
-void ClipboardHistoryStore::prepend(ClipboardEntry entry, quint64 canonicalKey)
+void ClipboardHistoryStore::prepend(ClipboardEntry entry, quint64 canonicalKey, qint64 entryFileBytes)
 {
     if (m_searchTexts)
         m_searchTexts->prepend(searchText(entry));
     m_canonicalKeys.prepend(canonicalKey);
     if (m_positionsAwaitingKeys)
         m_positionsAwaitingKeys->prepend(-1);
-    m_fileBytes.prepend(fileBytes(entry));
+    m_fileBytes.prepend(entryFileBytes);
     m_entries.prepend(std::move(entry));
 }
 

@@ -53,6 +53,19 @@ public:
     // eviction that follows removed the new entry again.
     bool record(ClipboardItemKind kind, const QString& content, const QString& preview,
         const std::optional<ClipboardImageAsset>& imageAsset, const QString& id, const QDateTime& createdAt);
+    // A capture's content in the form the store keeps, with what weighing it against the history
+    // needs. Made on any thread: a copy of a long text then costs the store's own thread only
+    // its place in the list, not converting, hashing and measuring a megabyte.
+    struct Capture {
+        ClipboardItemKind kind = ClipboardItemKind::text;
+        CompactText content;
+        quint64 canonicalKey = 0;
+        qint64 contentFileBytes = 0; // the content's bytes in the history file, quotes included
+        bool tooLong = false; // a text over `defaultTextByteLimit` UTF-8 bytes, not converted
+    };
+    static Capture prepare(ClipboardItemKind kind, const QString& content);
+    bool record(const Capture& capture, const QString& preview,
+        const std::optional<ClipboardImageAsset>& imageAsset, const QString& id, const QDateTime& createdAt);
     bool recordImage(const ClipboardImageAsset& asset, const QString& preview, const QString& id,
         const QDateTime& createdAt);
 
@@ -100,7 +113,8 @@ private:
     void evictOverflowingImages();
     void evictOverflowingFileBytes();
     void evictAll();
-    void prepend(ClipboardEntry entry, quint64 canonicalKey);
+    bool fitsInFile(const ClipboardEntry& entry, qint64 entryFileBytes) const;
+    void prepend(ClipboardEntry entry, quint64 canonicalKey, qint64 entryFileBytes);
     void removeAt(qsizetype index);
     template <typename Predicate> void removeWhere(Predicate predicate);
 

@@ -53,8 +53,9 @@ ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard,
         // then keeps its history in memory only, as without a file.
         if (loaded.mayWrite) {
             m_folder = folder;
-            m_persistence = std::make_shared<ClipboardHistoryPersistence>(
-                folder, ClipboardHistoryFile::assetNamesInSetAsideFiles(folder));
+            m_persistence = std::make_shared<ClipboardHistoryPersistence>(folder,
+                ClipboardHistoryFile::assetNamesInSetAsideFiles(folder),
+                std::move(configuration.historyWriter));
         }
         cleanUpAssets = loaded.mayWrite && loaded.assetsMatchEntries;
     }
@@ -191,8 +192,9 @@ void ClipboardMonitor::enqueue(CapturedContent content, quint64 generation)
         // Nothing to prepare, but the capture keeps its place behind those already queued.
         m_workQueue.post<std::optional<PreparedCapture>>(
             [path] {
-                return std::optional(PreparedCapture {
-                    ClipboardItemKind::fileURL, path, ClipboardPreviewText::fileURL(path), std::nullopt });
+                return std::optional(
+                    PreparedCapture { ClipboardHistoryStore::prepare(ClipboardItemKind::fileURL, path),
+                        ClipboardPreviewText::fileURL(path), std::nullopt });
             },
             this,
             [this, generation](std::optional<PreparedCapture> prepared) { commit(*prepared, generation); });
@@ -201,8 +203,9 @@ void ClipboardMonitor::enqueue(CapturedContent content, quint64 generation)
     if (QString* text = std::get_if<QString>(&content)) {
         m_workQueue.post<std::optional<PreparedCapture>>(
             [text = std::move(*text)] {
-                return std::optional(PreparedCapture {
-                    ClipboardItemKind::text, text, ClipboardPreviewText::text(text), std::nullopt });
+                return std::optional(
+                    PreparedCapture { ClipboardHistoryStore::prepare(ClipboardItemKind::text, text),
+                        ClipboardPreviewText::text(text), std::nullopt });
             },
             this,
             [this, generation](std::optional<PreparedCapture> prepared) { commit(*prepared, generation); });
@@ -239,7 +242,8 @@ void ClipboardMonitor::enqueue(CapturedContent content, quint64 generation)
             if (!asset)
                 return std::nullopt;
             persistence->markInFlight(asset->relativePath);
-            return PreparedCapture { ClipboardItemKind::image, asset->relativePath,
+            return PreparedCapture { ClipboardHistoryStore::prepare(
+                                         ClipboardItemKind::image, asset->relativePath),
                 ClipboardPreviewText::image(*asset, format), asset };
         },
         this,
@@ -252,12 +256,13 @@ void ClipboardMonitor::enqueue(CapturedContent content, quint64 generation)
 void ClipboardMonitor::commit(const PreparedCapture& capture, quint64 generation)
 {
     const bool current = generation == m_captureGeneration && m_enabled;
-    const bool recorded = current
-        && m_store.record(
-            capture.kind, capture.content, capture.preview, capture.asset, newEntryId(), m_clock());
+    // The capture's text was converted, hashed and measured on the work queue: a long copy costs
+    // the main thread only its place in the history.
+    const bool recorded
+        = current && m_store.record(capture.stored, capture.preview, capture.asset, newEntryId(), m_clock());
     if (current && !recorded
         && !m_store.fitsInFile(
-            { {}, capture.kind, capture.content, capture.preview, false, {}, capture.asset }))
+            { {}, capture.stored.kind, capture.stored.content, capture.preview, false, {}, capture.asset }))
         emit captureTooLarge();
     std::optional<ClipboardPersistenceSnapshot> snapshot;
     if (recorded)
@@ -280,13 +285,17 @@ void ClipboardMonitor::commit(const PreparedCapture& capture, quint64 generation
 void ClipboardMonitor::persist(
     std::function<void()> before, std::optional<ClipboardPersistenceSnapshot> snapshot)
 {
-    m_workQueue.post<ClipboardHistoryPersistence::Outcome>(
-        [persistence = m_persistence, before = std::move(before), snapshot = std::move(snapshot)] {
-            if (before)
-                before();
-            return snapshot ? persistence->persist(*snapshot) : ClipboardHistoryPersistence::Outcome {};
-        },
-        this, [this](const ClipboardHistoryPersistence::Outcome& outcome) { reportSave(outcome); });
+    if (!m_persistence)
+        return;
+    if (before)
+        m_workQueue.post(std::move(before));
+    // A state offered while a save waits for the writer replaces that save's state: the one save
+    // queued writes the newest state when its turn comes.
+    if (snapshot && m_persistence->offer(std::move(*snapshot))) {
+        m_workQueue.post<ClipboardHistoryPersistence::Outcome>(
+            [persistence = m_persistence] { return persistence->persistNewest(); }, this,
+            [this](const ClipboardHistoryPersistence::Outcome& outcome) { reportSave(outcome); });
+    }
 }
 
 void ClipboardMonitor::reportSave(const ClipboardHistoryPersistence::Outcome& outcome)
@@ -352,6 +361,8 @@ void ClipboardMonitor::flush(std::function<void(ClipboardHistoryPersistence::Out
     // read first; the captures being prepared on the work queue come back here in order and queue
     // their saves; only behind those does the retry go. Each step runs after the one before it
     // in the same queue, so none of them can be overtaken.
+    if (m_persistence)
+        m_persistence->hurry();
     QMetaObject::invokeMethod(
         this,
         [this, completion = std::move(completion)]() mutable {
@@ -366,6 +377,11 @@ void ClipboardMonitor::flush(std::function<void(ClipboardHistoryPersistence::Out
                 });
         },
         Qt::QueuedConnection);
+}
+
+std::shared_ptr<const WriteProgress> ClipboardMonitor::saveProgress() const
+{
+    return m_persistence ? m_persistence->progress() : nullptr;
 }
 
 void ClipboardMonitor::loadPreviewImage(

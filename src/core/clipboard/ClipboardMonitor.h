@@ -47,6 +47,7 @@ public:
         qint64 imageByteLimit = ClipboardHistoryStore::defaultImageByteLimit;
         ClipboardImageProcessor imageProcessor = ClipboardImageProcessor::live();
         ClipboardImageAssetWriter imageAssetWriter = ClipboardImageAssetWriter::live();
+        ClipboardHistoryPersistence::Writer historyWriter = ClipboardHistoryPersistence::liveWriter();
         std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
     };
 
@@ -86,8 +87,11 @@ public:
 
     // Runs after the saves of every change made and every copy noticed before it (captures still
     // being prepared included) and retries a failed one; the result arrives on the main thread.
-    // The shell calls it at quit.
+    // The shell calls it at quit: from then on, a save that a newer state waits behind is given
+    // up, so the flush writes the newest history once.
     void flush(std::function<void(ClipboardHistoryPersistence::Outcome)> completion);
+    // How the history file's save is getting on; nothing without a history file.
+    std::shared_ptr<const WriteProgress> saveProgress() const;
 
     // The thumbnail (at most 512 pixels a side) or the full-size image of an image entry;
     // nothing, at once, for other entries or a file that cannot be resolved safely.
@@ -118,8 +122,7 @@ private:
     };
     using CapturedContent = std::variant<ImageCapture, QString, QUrl>;
     struct PreparedCapture {
-        ClipboardItemKind kind;
-        QString content;
+        ClipboardHistoryStore::Capture stored;
         QString preview;
         std::optional<ClipboardImageAsset> asset;
     };

@@ -1,8 +1,11 @@
 #include "core/foundation/AtomicFile.h"
 
 #include "core/foundation/DataFileText.h"
+#include "core/foundation/WriteProgress.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,22 +21,67 @@ QString systemError(DataFileText::Message message, const QString& path)
     return DataFileText::text(message, path, DataFileText::reason(errno));
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
+// Writes the temporary file block by block. A synced write starts each full block on its way to
+// the disk and waits for the block before it, so the closing fsync has little left and the bytes
+// are seen reaching the disk as they go: one fsync of hundreds of megabytes is a wait of seconds
+// in which nothing shows whether the disk still moves.
+class BlockWriter {
+public:
+    static constexpr qsizetype blockBytes = qsizetype(8) << 20;
+
+    BlockWriter(int fd, bool synced, WriteProgress* progress)
+        : m_fd(fd)
+        , m_synced(synced)
+        , m_progress(progress)
+    {
     }
-    return true;
-}
+
+    bool write(QByteArrayView piece)
+    {
+        while (!piece.isEmpty()) {
+            const qsizetype size = std::min(piece.size(), blockBytes);
+            const ssize_t written = ::write(m_fd, piece.data(), static_cast<size_t>(size));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            piece = piece.sliced(written);
+            m_written += written;
+            moved();
+            if (m_synced && m_written - m_started >= blockBytes)
+                sendBlock();
+        }
+        return true;
+    }
+
+private:
+    void sendBlock()
+    {
+        // Advice only: where the file system cannot do it, the closing fsync does it all.
+        ::sync_file_range(m_fd, m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+        if (m_waited < m_started) {
+            ::sync_file_range(m_fd, m_waited, m_started - m_waited,
+                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            moved();
+        }
+        m_waited = m_started;
+        m_started = m_written;
+    }
+
+    void moved()
+    {
+        if (m_progress)
+            m_progress->advanced();
+    }
+
+    const int m_fd;
+    const bool m_synced;
+    WriteProgress* const m_progress;
+    off64_t m_written = 0;
+    off64_t m_started = 0; // bytes before this were sent to the disk
+    off64_t m_waited = 0; // bytes before this reached it
+};
 
 QByteArray temporaryName(const QByteArray& target)
 {
@@ -46,6 +94,13 @@ QByteArray temporaryName(const QByteArray& target)
 AtomicFile::Outcome AtomicFile::write(
     const QString& path, const QByteArray& bytes, int permissions, Durability durability)
 {
+    return write(
+        path, [&bytes](const Sink& sink) { return sink(bytes); }, permissions, durability);
+}
+
+AtomicFile::Outcome AtomicFile::write(const QString& path, const Producer& produce, int permissions,
+    Durability durability, WriteProgress* progress)
+{
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temporary = temporaryName(target);
     const int fd = ::open(
@@ -56,13 +111,22 @@ AtomicFile::Outcome AtomicFile::write(
     ::fchmod(fd, static_cast<mode_t>(permissions));
 
     const bool synced = durability == Durability::synced;
-    const bool written = writeAll(fd, bytes) && (!synced || ::fsync(fd) == 0);
+    BlockWriter writer(fd, synced, progress);
+    bool failed = false;
+    const bool produced = produce([&writer, &failed](QByteArrayView piece) {
+        failed = failed || !writer.write(piece);
+        return !failed;
+    });
+    const bool written = produced && !failed && (!synced || ::fsync(fd) == 0);
     const int savedErrno = errno;
     ::close(fd);
     if (!written) {
         ::unlink(temporary.constData());
-        errno = savedErrno;
-        return { false, systemError(DataFileText::Message::write, path) };
+        if (produced || failed) {
+            errno = savedErrno;
+            return { false, systemError(DataFileText::Message::write, path) };
+        }
+        return { false, {} };
     }
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int renameErrno = errno;

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
+
 namespace quorvel {
+
+class WriteProgress;
 
 // Replaces a file as one step: a temporary file in the same folder is written and renamed over
 // the target, so a reader sees either the old or the new bytes, never a part.
@@ -25,9 +30,19 @@ public:
         unsynced,
     };
 
+    // Takes the next piece of the new content; false when it could not be written.
+    using Sink = std::function<bool(QByteArrayView piece)>;
+    // Hands the new content to the sink in pieces, in order, so that it never has to be whole in
+    // memory; false gives the write up and leaves the file as it was.
+    using Producer = std::function<bool(const Sink& sink)>;
+
     // `permissions` are octal mode bits such as 0600. The folder must already exist.
     static Outcome write(const QString& path, const QByteArray& bytes, int permissions = 0644,
         Durability durability = Durability::synced);
+    // A producer that gave up, with no failure of the file, gives no error: the caller says why.
+    // `progress`, when given, hears of every block that reaches the file and the disk.
+    static Outcome write(const QString& path, const Producer& produce, int permissions,
+        Durability durability = Durability::synced, WriteProgress* progress = nullptr);
 };
 
 } // namespace quorvel

@@ -148,15 +148,22 @@ DataFile::Read DataFile::readMapped(const QString& path, qint64 maxBytes)
 
 AtomicFile::Outcome DataFile::write(const QString& path, const QByteArray& bytes, int permissions)
 {
+    return write(
+        path, [&bytes](const AtomicFile::Sink& sink) { return sink(bytes); }, permissions);
+}
+
+AtomicFile::Outcome DataFile::write(
+    const QString& path, const AtomicFile::Producer& produce, int permissions, WriteProgress* progress)
+{
     const QByteArray name = QFile::encodeName(path);
     struct stat status { };
     if (::lstat(name.constData(), &status) != 0) {
         if (errno == ENOENT)
-            return AtomicFile::write(path, bytes, permissions);
+            return AtomicFile::write(path, produce, permissions, AtomicFile::Durability::synced, progress);
         return { false, DataFileText::text(DataFileText::Message::replace, path, reason()) };
     }
     if (S_ISREG(status.st_mode))
-        return AtomicFile::write(path, bytes, permissions);
+        return AtomicFile::write(path, produce, permissions, AtomicFile::Durability::synced, progress);
     if (!S_ISLNK(status.st_mode))
         return { false, notRegular(path) };
 
@@ -168,7 +175,8 @@ AtomicFile::Outcome DataFile::write(const QString& path, const QByteArray& bytes
         return { false,
             DataFileText::text(DataFileText::Message::foreignLink, path, QFile::symLinkTarget(path)) };
     }
-    return AtomicFile::write(QFile::decodeName(resolved), bytes, permissions);
+    return AtomicFile::write(
+        QFile::decodeName(resolved), produce, permissions, AtomicFile::Durability::synced, progress);
 }
 
 } // namespace quorvel

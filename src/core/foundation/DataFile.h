@@ -47,6 +47,9 @@ public:
     static qint64 regularFileSize(const QString& path);
 
     static AtomicFile::Outcome write(const QString& path, const QByteArray& bytes, int permissions);
+    // The same for content made as it is written (see AtomicFile's producer).
+    static AtomicFile::Outcome write(const QString& path, const AtomicFile::Producer& produce,
+        int permissions, WriteProgress* progress = nullptr);
 };
 
 } // namespace quorvel

@@ -40,6 +40,8 @@ public:
     void nullValue();
 
     const QByteArray& bytes() const { return m_out; }
+    // Forgets the bytes written so far, keeping their room, for a caller that streams them out.
+    void clearBytes() { m_out.resize(0); }
 
     static void appendEscaped(QByteArray& out, QStringView text);
 

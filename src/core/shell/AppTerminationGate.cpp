@@ -22,7 +22,7 @@ void AppTerminationGate::requestTermination(RecordingPhase phase)
     const std::weak_ptr<AppTerminationGate*> weak = m_self;
     m_callbacks.scheduleAfter(m_fallbackDelay, [weak] {
         if (const auto self = weak.lock())
-            (*self)->finishClipboard(std::nullopt, false);
+            (*self)->clipboardTimeRanOut();
     });
     m_callbacks.startClipboardFlush([weak](std::optional<QString> error) {
         if (const auto self = weak.lock())
@@ -49,6 +49,21 @@ void AppTerminationGate::finishClipboard(const std::optional<QString>& error, bo
     if (fromFlush && error)
         m_callbacks.logFlushFailure(*error);
     replyWhenDone();
+}
+
+void AppTerminationGate::clipboardTimeRanOut()
+{
+    // The user's copies weigh more than a second of quit: a save whose bytes still move is let
+    // finish; only a stuck one is left behind.
+    if (!m_clipboardFinished && m_callbacks.clipboardSaveMoving && m_callbacks.clipboardSaveMoving()) {
+        const std::weak_ptr<AppTerminationGate*> weak = m_self;
+        m_callbacks.scheduleAfter(movingSaveRecheckSeconds, [weak] {
+            if (const auto self = weak.lock())
+                (*self)->clipboardTimeRanOut();
+        });
+        return;
+    }
+    finishClipboard(std::nullopt, false);
 }
 
 void AppTerminationGate::recordingFinished()

@@ -26,6 +26,9 @@ public:
     struct Callbacks {
         std::function<void()> cancelJobs;
         std::function<void(FlushCompletion)> startClipboardFlush;
+        // Whether the history's save is still writing bytes: one that is, is waited for past the
+        // flush's time. Absent: never.
+        std::function<bool()> clipboardSaveMoving;
         std::function<void()> stopRecording;
         // Asks about each document with unsaved edits and calls its argument once all are settled.
         std::function<void(std::function<void()>)> settleUnsavedDocuments;
@@ -35,9 +38,13 @@ public:
         std::function<void()> reply;
     };
 
-    // `fallbackDelay` bounds the clipboard flush only: the history may miss its latest change,
-    // while a recording or a document is never cut short.
+    // `fallbackDelay` bounds the clipboard flush only, unless its save still moves then: the
+    // history may miss its latest change when its save is stuck, while a recording or a document
+    // is never cut short.
     AppTerminationGate(double fallbackDelay, Callbacks callbacks);
+
+    // How often a save that outlasted the flush's time is looked at again.
+    static constexpr double movingSaveRecheckSeconds = 0.25;
 
     // Only the first request counts.
     void requestTermination(RecordingPhase phase);
@@ -53,6 +60,7 @@ public:
 
 private:
     void finishClipboard(const std::optional<QString>& error, bool fromFlush);
+    void clipboardTimeRanOut();
     void documentsSettled();
     void replyWhenDone();
 

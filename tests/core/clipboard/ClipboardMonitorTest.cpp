@@ -3,12 +3,17 @@
 
 #include "core/clipboard/ClipboardHistoryCodec.h"
 #include "core/clipboard/ClipboardText.h"
+#include "core/shell/AppTerminationGate.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 
+#include <QTimer>
+
 #include <future>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace quorvel;
 using namespace quorvel::testing;
@@ -52,6 +57,46 @@ protected:
             released.wait();
             return live.process(data, format);
         } };
+    }
+    // What the history file held after each save that wrote it.
+    struct SavesSeen {
+        std::mutex mutex;
+        QList<ClipboardEntryList> saves;
+        int started = 0;
+        QList<ClipboardEntryList> written()
+        {
+            const std::lock_guard lock(mutex);
+            return saves;
+        }
+    };
+    // The live writer as a large history's save on a busy disk goes: it holds the first save
+    // until `firstHeld` is released, then spends `pace` on each save with its bytes moving.
+    static ClipboardHistoryPersistence::Writer slowWriter(std::shared_ptr<SavesSeen> seen,
+        std::chrono::milliseconds pace, std::shared_future<void> firstHeld = {})
+    {
+        return [seen, pace, firstHeld](
+                   const QString& path, const AtomicFile::Producer& produce, WriteProgress& progress) {
+            bool first = false;
+            {
+                const std::lock_guard lock(seen->mutex);
+                first = seen->started++ == 0;
+            }
+            if (first && firstHeld.valid())
+                firstHeld.wait();
+            for (auto spent = std::chrono::milliseconds(0); spent < pace;
+                 spent += std::chrono::milliseconds(20)) {
+                progress.advanced();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            const AtomicFile::Outcome outcome
+                = ClipboardHistoryPersistence::liveWriter()(path, produce, progress);
+            if (outcome.ok) {
+                const ClipboardEntryList saved = ClipboardHistoryCodec::decode(readAll(path)).value();
+                const std::lock_guard lock(seen->mutex);
+                seen->saves.append(saved);
+            }
+            return outcome;
+        };
     }
     void tick() { timer->tick(); }
     // Another application copies; the change notice is delivered before anything else happens.
@@ -308,8 +353,8 @@ TEST_F(ClipboardMonitorTest, TheHistorySurvivesARestart)
     EXPECT_EQ(QDir(assetsPath()).entryList(QDir::Files).size(), 1); // the start-up clean-up kept it
 }
 
-// A history's keys are made on the work queue, not by the first copy on the main thread,
-// which makes none but the copy's own; that copy still finds the older entry it repeats, in
+// A history's keys are made on the work queue, not by the first copy on the main thread, which
+// makes none, not even the copy's own; that copy still finds the older entry it repeats, in
 // another normal form, with an entry removed before the keys came.
 TEST_F(ClipboardMonitorTest, TheFirstCopyFindsItsRepeatWithKeysMadeOffTheMainThread)
 {
@@ -326,7 +371,7 @@ TEST_F(ClipboardMonitorTest, TheFirstCopyFindsItsRepeatWithKeysMadeOffTheMainThr
     const quint64 before = ClipboardText::canonicalKeysMadeOnThisThread();
     copyText(QString(decomposed + "80").normalized(QString::NormalizationForm_C));
     settle(*monitor);
-    EXPECT_EQ(ClipboardText::canonicalKeysMadeOnThisThread() - before, 1u);
+    EXPECT_EQ(ClipboardText::canonicalKeysMadeOnThisThread() - before, 0u);
     ASSERT_EQ(monitor->store().entries().size(), 99);
     EXPECT_EQ(monitor->store().entries().first().id, "80");
     EXPECT_TRUE(monitor->store().entries().first().pinned);
@@ -412,6 +457,84 @@ TEST_F(ClipboardMonitorTest, AFlushTakesInEveryCopyNoticedBeforeItEvenOneStillBe
         kinds.append(
             entry.kind == ClipboardItemKind::image ? QStringLiteral("image") : entry.content.toString());
     EXPECT_EQ(kinds, QStringList({ "noticed, not read yet", "being prepared", "image" }));
+}
+
+// A save of a large history outlasts many changes: those made while it runs are merged into the
+// one save after it, which writes the newest state.
+TEST_F(ClipboardMonitorTest, ChangesMadeWhileASaveRunsAreMergedIntoOneSaveOfTheNewestState)
+{
+    ClipboardEntryList entries;
+    for (int n = 0; n < 12; ++n)
+        entries.append(
+            { QStringLiteral("ID-%1").arg(n), ClipboardItemKind::text, QStringLiteral("entry %1").arg(n),
+                QStringLiteral("entry %1").arg(n), false, QDateTime::currentDateTimeUtc(), std::nullopt });
+    ASSERT_TRUE(writeFile(historyPath(), ClipboardHistoryCodec::encode(entries)));
+    std::promise<void> release;
+    const auto seen = std::make_shared<SavesSeen>();
+    ClipboardMonitor::Configuration configuration = withFile();
+    configuration.historyWriter
+        = slowWriter(seen, std::chrono::milliseconds(0), release.get_future().share());
+    auto monitor = makeMonitor(configuration);
+    monitor->togglePin(QStringLiteral("ID-0"));
+    ASSERT_TRUE(waitUntil([&] {
+        const std::lock_guard lock(seen->mutex);
+        return seen->started == 1;
+    }));
+    for (int n = 1; n < 12; ++n)
+        monitor->togglePin(QStringLiteral("ID-%1").arg(n));
+    release.set_value();
+    ASSERT_TRUE(waitUntil([&] { return seen->written().size() == 2; }));
+    settle(*monitor);
+    const QList<ClipboardEntryList> saves = seen->written();
+    ASSERT_EQ(saves.size(), 2);
+    const auto pins = [](const ClipboardEntryList& saved) {
+        return std::count_if(
+            saved.cbegin(), saved.cend(), [](const ClipboardEntry& entry) { return entry.pinned; });
+    };
+    EXPECT_EQ(pins(saves[0]), 1);
+    EXPECT_EQ(saves[1], monitor->store().entries());
+    EXPECT_EQ(pins(saves[1]), 12);
+}
+
+// The quit's flush has a short time; a save still writing when it runs out is waited for, and
+// the saves a burst left are merged, so every copy is in the file when the quit goes on.
+TEST_F(ClipboardMonitorTest, EveryCopyOfABurstIsInTheFileWhenAQuitRightAfterItGoesOn)
+{
+    const auto seen = std::make_shared<SavesSeen>();
+    ClipboardMonitor::Configuration configuration = withFile();
+    // Each save outlasts the flush's time below.
+    configuration.historyWriter = slowWriter(seen, std::chrono::milliseconds(600));
+    auto monitor = makeMonitor(configuration);
+    monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
+    QStringList copied;
+    for (int n = 1; n <= 12; ++n) {
+        copied.prepend(QStringLiteral("burst copy %1").arg(n));
+        copyText(copied.first());
+    }
+
+    std::optional<ClipboardEntryList> inFileAtReply;
+    AppTerminationGate::Callbacks callbacks;
+    callbacks.startClipboardFlush = [&](AppTerminationGate::FlushCompletion completion) {
+        monitor->flush([completion](const ClipboardHistoryPersistence::Outcome& outcome) {
+            completion(outcome.ok ? std::nullopt : std::optional(outcome.error));
+        });
+    };
+    callbacks.clipboardSaveMoving
+        = [&] { return monitor->saveProgress()->movedWithin(std::chrono::milliseconds(1000)); };
+    callbacks.scheduleAfter = [](double seconds, std::function<void()> block) {
+        QTimer::singleShot(std::chrono::milliseconds(qint64(seconds * 1000)), std::move(block));
+    };
+    callbacks.logFlushFailure = [](const QString&) {};
+    callbacks.reply = [&] { inFileAtReply = ClipboardHistoryCodec::decode(readAll(historyPath())); };
+    AppTerminationGate gate(0.5, std::move(callbacks));
+    gate.requestTermination(AppTerminationGate::RecordingPhase::idle);
+    ASSERT_TRUE(waitUntil([&] { return gate.didReply(); }));
+
+    ASSERT_TRUE(inFileAtReply);
+    QStringList kept;
+    for (const ClipboardEntry& entry : *inFileAtReply)
+        kept.append(entry.content.toString());
+    EXPECT_EQ(kept.join(u'|').toStdString(), copied.join(u'|').toStdString());
 }
 
 TEST_F(ClipboardMonitorTest, SwitchingOffDropsWhatIsInFlightAndWhatWasCopiedMeanwhile)

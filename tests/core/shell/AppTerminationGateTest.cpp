@@ -22,6 +22,7 @@ struct GateFixture {
     int stops = 0;
     int cancels = 0;
     int replies = 0;
+    bool saveMoving = false; // the history's save still writes bytes
     bool questionsOpen = false; // the user has not answered about unsaved documents yet
     int questionsAsked = 0;
     std::vector<std::function<void()>> questions;
@@ -33,6 +34,7 @@ struct GateFixture {
         AppTerminationGate::Callbacks callbacks;
         callbacks.startClipboardFlush
             = [this](AppTerminationGate::FlushCompletion done) { flushes.push_back(std::move(done)); };
+        callbacks.clipboardSaveMoving = [this] { return saveMoving; };
         callbacks.stopRecording = [this] { ++stops; };
         callbacks.cancelJobs = [this] { ++cancels; };
         callbacks.settleUnsavedDocuments = [this](std::function<void()> done) {
@@ -98,6 +100,32 @@ TEST(AppTerminationGate, AHangingFlushIsCutOffAfterThreeSecondsAndItsLateFailure
     f.flushes[0](QStringLiteral("disk full"));
     EXPECT_TRUE(f.logged.empty());
     EXPECT_EQ(f.replies, 1);
+}
+
+TEST(AppTerminationGate, ASaveStillWritingIsWaitedForPastThreeSecondsUntilItEndsOrStops)
+{
+    struct Case {
+        const char* name;
+        bool flushCompletes; // the save ends; otherwise it stops moving, stuck
+    };
+    for (const Case c : { Case { "finished", true }, Case { "stuck", false } }) {
+        GateFixture f;
+        f.gate->requestTermination(Phase::idle);
+        f.saveMoving = true;
+        for (double time = 3.0; time <= 10.0; time += AppTerminationGate::movingSaveRecheckSeconds)
+            f.advanceTo(time);
+        EXPECT_EQ(f.replies, 0) << c.name;
+        EXPECT_EQ(f.gate->pendingWork(), QStringList { "the clipboard history save" }) << c.name;
+        f.saveMoving = false;
+        if (c.flushCompletes) {
+            f.flushes.front()(std::nullopt);
+        } else {
+            f.advanceTo(10.0 + AppTerminationGate::movingSaveRecheckSeconds);
+        }
+        EXPECT_EQ(f.replies, 1) << c.name;
+        f.advanceTo(20.0);
+        EXPECT_EQ(f.replies, 1) << c.name;
+    }
 }
 
 TEST(AppTerminationGate, AFailedFlushIsLoggedAndStillQuits)

@@ -70,6 +70,27 @@ QByteArray largePinnedHistory(int entries)
     return json + "]";
 }
 
+// A text of 1,000,000 bytes that begins with `label`: what copying a long document gives.
+QByteArray millionByteText(const QByteArray& label)
+{
+    static const QByteArray words
+        = QByteArray("plain words of a long copied document, line after line ").repeated(20000);
+    const qsizetype start = qsizetype(qHash(label) % 100000);
+    return QByteArray(label + ' ' + words.mid(start)).left(1000000);
+}
+
+// Unpinned texts of 1,000,000 bytes: a history of large copies, near the entries it keeps.
+QByteArray largeCopiesHistory(int entries)
+{
+    QByteArray json = "[";
+    for (int i = 0; i < entries; ++i) {
+        json += (i ? "," : "") + QByteArray(R"({"id":"COPY-)") + QByteArray::number(i)
+            + R"(","kind":"text","content":")" + millionByteText("history entry " + QByteArray::number(i))
+            + R"(","preview":"copy","pinned":false,"createdAt":700000000.5})";
+    }
+    return json + "]";
+}
+
 // A copy that tells when its text was read.
 class WatchedCopy : public QMimeData {
 public:
@@ -173,7 +194,13 @@ TEST(ClipboardHistory, ACopyReadJustBeforeTheQuitIsInTheFileAfterItWhileALargeHi
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     const HistoryFile history { ombril.file(QStringLiteral("bindings/clipboard-history.json")) };
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("the copy being saved"));
+    // Read first: the save under way may still be the start's, and its temporary file is there
+    // from the save's first byte.
+    auto* saved = new WatchedCopy;
+    saved->setText(QStringLiteral("the copy being saved"));
+    const int savedReadsBefore = WatchedCopy::textReads;
+    QGuiApplication::clipboard()->setMimeData(saved, QClipboard::Clipboard);
+    ASSERT_TRUE(waitFor([&] { return WatchedCopy::textReads > savedReadsBefore; }));
     ASSERT_TRUE(waitFor([&] { return history.beingSaved(); })) << ombril.log().toStdString();
     auto* last = new WatchedCopy;
     last->setText(QStringLiteral("the copy read before the quit"));
@@ -197,5 +224,38 @@ TEST(ClipboardHistory, ACopyReadJustBeforeTheQuitIsInTheFileAfterItWhileALargeHi
         EXPECT_TRUE(history.contains("the copy being saved"));
     }
     // The next Ombril would find this copy on the clipboard as it starts.
+    QGuiApplication::clipboard()->clear();
+}
+
+// Copies of long documents come faster than a save of a large history is written; the quit comes
+// right after the last. Every copy is in the file after the quit, and the quit is not cut short.
+TEST(ClipboardHistory, EveryCopyOfABurstOfLongTextsIsInTheFileAfterAQuitRightAfterIt)
+{
+    OmbrilLauncher ombril;
+    ombril.writeFile(QStringLiteral("bindings/clipboard-history.json"), largeCopiesHistory(180));
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    const HistoryFile history { ombril.file(QStringLiteral("bindings/clipboard-history.json")) };
+
+    QList<QByteArray> markers;
+    for (int n = 1; n <= 12; ++n) {
+        markers.append("burst copy " + QByteArray::number(n) + ",");
+        copyWithXclip(millionByteText(markers.last()));
+        QElapsedTimer apart;
+        apart.start();
+        waitFor([&] { return apart.elapsed() >= 500; }, 1000);
+    }
+    waitFor([] { return false; }, 300);
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(static_cast<pid_t>(ombril.process().processId()), SIGTERM);
+    // However long the saves take, for as long as they write.
+    ASSERT_TRUE(waitFor([&] { return ombril.process().state() == QProcess::NotRunning; }, 120000));
+    EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString();
+    std::cout << "exit " << quitting.elapsed() << " ms after SIGTERM\n";
+    EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
+    const QByteArray saved = history.contents();
+    for (const QByteArray& marker : markers)
+        EXPECT_TRUE(saved.contains(QByteArray("\"" + marker)))
+            << marker.toStdString() << " is not in the file";
     QGuiApplication::clipboard()->clear();
 }

@@ -1,0 +1,32 @@
+#include "core/foundation/WriteProgress.h"
+
+namespace quorvel {
+
+void WriteProgress::started()
+{
+    touch();
+    m_writing = true;
+}
+
+void WriteProgress::advanced()
+{
+    touch();
+}
+
+void WriteProgress::finished()
+{
+    touch();
+    m_writing = false;
+}
+
+bool WriteProgress::movedWithin(Clock::duration window) const
+{
+    return isWriting() && Clock::now() - lastMoved() < window;
+}
+
+void WriteProgress::touch()
+{
+    m_lastMoved = Clock::now().time_since_epoch().count();
+}
+
+} // namespace quorvel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+
+namespace quorvel {
+
+// How a long write of the user's data is getting on, told by the thread that writes and read by
+// any other: a quit waits for such a write for as long as its bytes keep reaching the file, and
+// gives up on one whose bytes stopped.
+class WriteProgress {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void started();
+    // More bytes were handed to the file or reached the disk.
+    void advanced();
+    void finished();
+
+    bool isWriting() const { return m_writing.load(); }
+    // Writing, and bytes moved within `window` of now.
+    bool movedWithin(Clock::duration window) const;
+    // When bytes last moved (or a write began or ended); the epoch before any write.
+    Clock::time_point lastMoved() const { return Clock::time_point(Clock::duration(m_lastMoved.load())); }
+
+private:
+    void touch();
+
+    std::atomic<bool> m_writing { false };
+    std::atomic<Clock::rep> m_lastMoved { 0 };
+};
+
+} // namespace quorvel
