@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/proc/ProcFolder.h"
 #include "platform/x11/X11KeyboardGuardProcess.h"
 
 #include <QObject>
@@ -110,7 +111,7 @@ private:
     std::unique_ptr<X11KeyboardGuardProcess> m_guard;
     // The thread that creates the watchdog and serves the holds, and what the watchdog thread
     // last saw of it.
-    const pid_t m_mainThread;
+    const ProcFolder m_mainThread;
     clockid_t m_mainThreadClock {};
     bool m_mainThreadClockKnown = false;
     std::optional<std::int64_t> m_mainThreadCpu;
