@@ -263,16 +263,14 @@ void X11KeyboardWatchdog::run()
         if (!silence)
             continue;
         // A let-go hands the keys typed meanwhile elsewhere than the user meant: what held the
-        // main thread up goes to the system log, written without the lock, which the main
-        // thread takes.
-        const QString activity = m_mainThread.activity();
-        lock.unlock();
-        SystemLog::write(SystemLog::keyboardLetGo,
+        // main thread up goes to the system log. Handed off, never written here: the main thread
+        // may itself be stuck inside a log write, holding the log's lock, and this thread must
+        // stay free to let go of the next freeze.
+        (void)m_log.offer(SystemLog::keyboardLetGo,
             QStringLiteral("the main thread was not heard from for %1 ms and last ran %2 ms before (%3)")
                 .arg(std::chrono::duration_cast<std::chrono::milliseconds>(*silence).count())
                 .arg(std::chrono::duration_cast<std::chrono::milliseconds>(now - m_mainThreadRan).count())
-                .arg(activity));
-        lock.lock();
+                .arg(m_mainThread.activity()));
     }
 }
 

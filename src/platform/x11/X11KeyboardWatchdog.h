@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/foundation/SystemLogHandoff.h"
 #include "platform/proc/ProcFolder.h"
 #include "platform/x11/X11KeyboardGuardProcess.h"
 
@@ -124,6 +125,7 @@ private:
     std::atomic<xcb_window_t> m_standIn { XCB_WINDOW_NONE };
     bool m_stopping = false;
     QTimer m_heartbeat; // main thread, while anything is held
+    SystemLogHandoff m_log; // the watchdog thread's lines, written by the main thread
     std::thread m_thread;
 };
 
