@@ -74,6 +74,11 @@ int main(int argc, char** argv)
         break;
     }
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The launch origin is this start's alone, read from the copy above. Left in the process's
+    // own environment, every program Ombril starts (an application, a script, a terminal, its
+    // editor) would pass it on, and an `ombril FILE` run there would take itself for a start at
+    // login and open nothing.
+    qunsetenv("QUORVEL_LAUNCH_ORIGIN");
     if (quorvel::BootstrapCheck::isRequested(environment))
         return quorvel::BootstrapCheck::run(environment);
     return quorvel::ApplicationShell::run(argv[0], commandLine, environment);

@@ -1,10 +1,10 @@
 #include "app/shell/SingleInstance.h"
 
 #include "app/channel/LocalSocket.h"
-#include "app/shell/ProcessProgress.h"
 
 #include "core/foundation/SystemLog.h"
 #include "core/shell/PrivateFolder.h"
+#include "platform/proc/ProcessProgress.h"
 
 #include <QCryptographicHash>
 #include <QDir>

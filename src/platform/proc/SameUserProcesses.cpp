@@ -1,10 +1,9 @@
 #include "platform/proc/SameUserProcesses.h"
 
 #include "core/foundation/DataFolder.h"
+#include "platform/proc/ProcFolder.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTimer>
 
@@ -17,19 +16,9 @@
 namespace quorvel {
 namespace {
 
-QByteArray readProcFile(qint64 processId, const char* name)
-{
-    QFile file(QStringLiteral("/proc/%1/%2").arg(processId).arg(QLatin1String(name)));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool isSameRealUser(qint64 processId)
 {
-    for (const QByteArray& line : readProcFile(processId, "status").split('\n')) {
-        if (line.startsWith("Uid:"))
-            return line.mid(4).simplified().split(' ').value(0).toUInt() == ::getuid();
-    }
-    return false;
+    return ProcFolder::ofProcess(processId).realUserId() == ::getuid();
 }
 
 int openPidfd(qint64 processId)
@@ -72,20 +61,14 @@ QList<StaleSiblingPolicy::RunningCopy> SameUserProcesses::runningCopies(
         const qint64 processId = entry.toLongLong(&isNumber);
         if (!isNumber || processId == ::getpid() || !isSameRealUser(processId))
             continue;
-        if (QString::fromUtf8(readProcFile(processId, "comm")).trimmed() != programName)
+        const ProcFolder process = ProcFolder::ofProcess(processId);
+        if (process.name() != programName)
             continue;
-        QProcessEnvironment environment;
-        for (const QByteArray& variable : readProcFile(processId, "environ").split('\0')) {
-            const qsizetype equals = variable.indexOf('=');
-            if (equals > 0)
-                environment.insert(QString::fromLocal8Bit(variable.left(equals)),
-                    QString::fromLocal8Bit(variable.mid(equals + 1)));
-        }
+        const QProcessEnvironment environment = process.environment();
         if (environment.contains(QStringLiteral("QUORVEL_BINDINGS_DIR"))
             || DataFolder::path(environment) != dataFolder)
             continue;
-        QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(processId)).symLinkTarget();
-        program.remove(QStringLiteral(" (deleted)"));
+        const QString program = process.executable();
         copies.append({ processId, program.isEmpty() ? std::nullopt : std::optional<QString>(program) });
     }
     return copies;
@@ -97,8 +80,7 @@ bool SameUserProcesses::endAndWait(qint64 processId, const QString& programName,
     if (pidfd < 0)
         return errno == ESRCH;
     // Checked through the pidfd's process: the id cannot have been reused since it was opened.
-    const bool isCopy = isSameRealUser(processId)
-        && QString::fromUtf8(readProcFile(processId, "comm")).trimmed() == programName;
+    const bool isCopy = isSameRealUser(processId) && ProcFolder::ofProcess(processId).name() == programName;
     bool gone = !isCopy && hasExited(pidfd);
     if (isCopy && sendThroughPidfd(pidfd, SIGTERM)) {
         (void)sendThroughPidfd(pidfd, SIGCONT);

@@ -1,17 +1,14 @@
 #include "platform/x11/X11KeyboardWatchdog.h"
 
 #include "core/foundation/SystemLog.h"
-#include "core/triggers/ThreadStat.h"
+#include "platform/proc/ProcFolder.h"
 #include "platform/x11/X11KeyboardGuardProcess.h"
 #include "platform/x11/XcbReply.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <string_view>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -25,48 +22,6 @@ constexpr std::chrono::milliseconds checkInterval { 20 };
 // A main thread seen running within this long (three looks) still runs: it is working, or
 // waiting for a processor, for the disk, or for a reply that comes.
 constexpr std::chrono::milliseconds recentlyRan { 60 };
-
-// Whether a thread of this process works, waits for a processor or waits for the disk. False
-// when unknown.
-bool isRunningOrWaitingForDisk(pid_t thread)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", int(thread));
-    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    char line[512];
-    const ssize_t size = ::read(file, line, sizeof line);
-    ::close(file);
-    return size > 0 && ThreadStat::isRunningOrWaitingForDisk(std::string_view(line, std::size_t(size)));
-}
-
-// The text of a small file under /proc, trimmed; empty when it cannot be read.
-QByteArray procText(const char* path)
-{
-    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return {};
-    char text[512];
-    const ssize_t size = ::read(file, text, sizeof text);
-    ::close(file);
-    return size > 0 ? QByteArray(text, int(size)).trimmed() : QByteArray();
-}
-
-// What a thread of this process is doing, for the system log: "state S, in futex_wait_queue".
-QString threadActivity(pid_t thread)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", int(thread));
-    const QByteArray stat = procText(path);
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/wchan", int(thread));
-    const QByteArray wchan = procText(path);
-    const qsizetype nameEnd = stat.lastIndexOf(')');
-    const char state = nameEnd >= 0 && nameEnd + 2 < stat.size() ? stat.at(nameEnd + 2) : '?';
-    return QStringLiteral("state %1, in %2")
-        .arg(QLatin1Char(state))
-        .arg(wchan.isEmpty() || wchan == "0" ? QStringLiteral("no wait") : QString::fromLatin1(wchan));
-}
 
 bool hasUnreadInput(xcb_connection_t* connection)
 {
@@ -90,7 +45,7 @@ xcb_window_t makeGuardToken(xcb_connection_t* connection)
 
 X11KeyboardWatchdog::X11KeyboardWatchdog(std::unique_ptr<X11KeyboardGuardProcess> guard)
     : m_guard(std::move(guard))
-    , m_mainThread(::gettid())
+    , m_mainThread(ProcFolder::ofOwnThread(::gettid()))
 {
     m_mainThreadClockKnown = pthread_getcpuclockid(pthread_self(), &m_mainThreadClock) == 0;
     m_heartbeat.setInterval(heartbeatInterval);
@@ -257,7 +212,7 @@ void X11KeyboardWatchdog::lookAtMainThread(Clock::time_point now)
     timespec spent {};
     if (m_mainThreadClockKnown && clock_gettime(m_mainThreadClock, &spent) == 0)
         cpu = std::int64_t(spent.tv_sec) * 1'000'000'000 + spent.tv_nsec;
-    if (isRunningOrWaitingForDisk(m_mainThread) || (cpu && m_mainThreadCpu && *cpu != *m_mainThreadCpu))
+    if (m_mainThread.isRunningOrWaitingForDisk() || (cpu && m_mainThreadCpu && *cpu != *m_mainThreadCpu))
         m_mainThreadRan = now;
     m_mainThreadCpu = cpu;
 }
@@ -308,16 +263,14 @@ void X11KeyboardWatchdog::run()
         if (!silence)
             continue;
         // A let-go hands the keys typed meanwhile elsewhere than the user meant: what held the
-        // main thread up goes to the system log, written without the lock, which the main
-        // thread takes.
-        const QString activity = threadActivity(m_mainThread);
-        lock.unlock();
-        SystemLog::write(SystemLog::keyboardLetGo,
+        // main thread up goes to the system log. Handed off, never written here: the main thread
+        // may itself be stuck inside a log write, holding the log's lock, and this thread must
+        // stay free to let go of the next freeze.
+        (void)m_log.offer(SystemLog::keyboardLetGo,
             QStringLiteral("the main thread was not heard from for %1 ms and last ran %2 ms before (%3)")
                 .arg(std::chrono::duration_cast<std::chrono::milliseconds>(*silence).count())
                 .arg(std::chrono::duration_cast<std::chrono::milliseconds>(now - m_mainThreadRan).count())
-                .arg(activity));
-        lock.lock();
+                .arg(m_mainThread.activity()));
     }
 }
 

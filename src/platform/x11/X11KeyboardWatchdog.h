@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/foundation/SystemLogHandoff.h"
+#include "platform/proc/ProcFolder.h"
 #include "platform/x11/X11KeyboardGuardProcess.h"
 
 #include <QObject>
@@ -110,7 +112,7 @@ private:
     std::unique_ptr<X11KeyboardGuardProcess> m_guard;
     // The thread that creates the watchdog and serves the holds, and what the watchdog thread
     // last saw of it.
-    const pid_t m_mainThread;
+    const ProcFolder m_mainThread;
     clockid_t m_mainThreadClock {};
     bool m_mainThreadClockKnown = false;
     std::optional<std::int64_t> m_mainThreadCpu;
@@ -123,6 +125,7 @@ private:
     std::atomic<xcb_window_t> m_standIn { XCB_WINDOW_NONE };
     bool m_stopping = false;
     QTimer m_heartbeat; // main thread, while anything is held
+    SystemLogHandoff m_log; // the watchdog thread's lines, written by the main thread
     std::thread m_thread;
 };
 

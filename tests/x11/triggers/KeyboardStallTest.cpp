@@ -1,3 +1,4 @@
+#include "core/foundation/SystemLog.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyboardHandoff.h"
 #include "platform/x11/X11KeyboardWatchdog.h"
@@ -16,10 +17,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <fcntl.h>
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 #include <xcb/xcb.h>
@@ -155,6 +159,49 @@ std::optional<long> switchesOfThread(const QString& name)
     return std::nullopt;
 }
 
+// Standard error, for as long as this lives, is a pipe nobody reads, full: a write to it waits
+// until drain().
+class FullStandardError {
+public:
+    FullStandardError()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        m_readEnd = ends[0];
+        const std::string page(4096, 'x');
+        while (::write(ends[1], page.data(), page.size()) > 0) { }
+        while (::write(ends[1], "x", 1) == 1) { }
+        ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) & ~O_NONBLOCK);
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(ends[1], STDERR_FILENO);
+        ::close(ends[1]);
+    }
+    ~FullStandardError()
+    {
+        drain();
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+        if (m_readEnd >= 0)
+            ::close(m_readEnd);
+    }
+    bool isFull() const { return m_saved >= 0; }
+    // Reads what the pipe holds, which lets a waiting write go on.
+    void drain()
+    {
+        char bytes[65536];
+        while (m_readEnd >= 0 && ::read(m_readEnd, bytes, sizeof bytes) > 0) { }
+    }
+
+private:
+    int m_readEnd = -1;
+    int m_saved = -1;
+};
+
 // Presses the panel chord and serves this thread's events until `fired` holds.
 void pressChordUntil(const std::atomic<bool>& fired)
 {
@@ -215,6 +262,37 @@ TEST_F(KeyboardStall, AStalledMainThreadReleasesTheKeyboardWithinAMoment)
     ASSERT_TRUE(delivered) << "the keyboard stayed frozen for the whole stall";
     std::cout << "a key typed during the stall arrived after " << delivered->count() << " ms\n";
     EXPECT_LT(delivered->count(), 250);
+}
+
+// The main thread stalls inside a write to the system log: standard error is a pipe nobody reads
+// (or a file on a disk that does not answer). The watchdog, which logs each let-go, must not wait
+// for that write: it lets the chord's freeze go, and the next chord's freeze as well.
+TEST_F(KeyboardStall, AMainThreadStuckInALogWriteStillHasTheFreezesOfTwoChordsLetGo)
+{
+    FullStandardError standardError;
+    ASSERT_TRUE(standardError.isFull());
+    std::atomic<bool> stalled = false;
+    bool firstLetGo = false;
+    bool secondLetGo = false;
+    hotkeys->setCallback([&](const HotkeyAction&) {
+        // The second chord is served once this thread is back.
+        if (stalled.exchange(true))
+            return;
+        other.focus();
+        std::thread typing([&] {
+            (void)std::system("xdotool key a 2>/dev/null");
+            firstLetGo = other.key(keyA, std::chrono::milliseconds(2000)).has_value();
+            (void)std::system("xdotool key super+alt+shift+l b 2>/dev/null");
+            secondLetGo = other.key(keyB, std::chrono::milliseconds(3000)).has_value();
+            standardError.drain();
+        });
+        SystemLog::write("Quorvel test: ", QStringLiteral("a line standard error cannot take now"));
+        typing.join();
+    });
+    pressChordUntil(stalled);
+    ASSERT_TRUE(stalled) << "the chord never arrived";
+    EXPECT_TRUE(firstLetGo) << "the first chord's freeze was never let go";
+    EXPECT_TRUE(secondLetGo) << "the keyboard stayed frozen at the second chord";
 }
 
 // On a starved machine the main thread works through the chord's handling for longer than the
