@@ -15,7 +15,7 @@ ClipboardHistoryFile::Loaded ClipboardHistoryFile::load(
     const ClipboardHistoryFolder& folder, const QDateTime& now)
 {
     const QString& path = folder.historyFilePath();
-    const DataFile::Read read = DataFile::readMapped(path, largestFileBytes);
+    const DataFile::Read read = DataFile::read(path, largestFileBytes);
     if (!read.exists())
         return {};
     if (read.state != DataFile::State::read) {

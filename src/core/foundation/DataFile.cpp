@@ -4,17 +4,19 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 
 namespace quorvel {
 namespace {
+
+std::atomic<DataFile::ReadCall> readCall { &::read };
 
 QString reason()
 {
@@ -23,7 +25,7 @@ QString reason()
 
 DataFile::Read unreadable(QString error)
 {
-    return { DataFile::State::unreadable, {}, std::move(error), {} };
+    return { DataFile::State::unreadable, {}, std::move(error) };
 }
 
 QString notRegular(const QString& path)
@@ -61,7 +63,7 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
                 return unreadable(tooLarge);
             bytes.resize(std::min<qint64>(maxBytes + 1, used * 2 + 4096));
         }
-        const ssize_t got = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        const ssize_t got = readCall.load()(fd, bytes.data() + used, size_t(bytes.size() - used));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -73,41 +75,7 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
     if (used > maxBytes)
         return unreadable(tooLarge);
     bytes.truncate(used);
-    return { DataFile::State::read, std::move(bytes), {}, {} };
-}
-
-// The file's pages as they are when mapped; a file that grows meanwhile is read as it was, and
-// a store finds such a prefix unreadable as it finds any damaged file.
-DataFile::Read mapOpen(int fd, const QString& path, qint64 maxBytes)
-{
-    const std::variant<qint64, QString> size = readableSize(fd, path, maxBytes);
-    if (const QString* error = std::get_if<QString>(&size))
-        return unreadable(*error);
-    const qint64 fileSize = std::get<qint64>(size);
-    if (fileSize == 0)
-        return readOpen(fd, path, maxBytes);
-    void* pages = ::mmap(nullptr, size_t(fileSize), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (pages == MAP_FAILED)
-        return readOpen(fd, path, maxBytes);
-    DataFile::Read read { DataFile::State::read,
-        QByteArray::fromRawData(static_cast<const char*>(pages), qsizetype(fileSize)), {},
-        std::shared_ptr<const void>(pages,
-            [fileSize](const void* mapped) { ::munmap(const_cast<void*>(mapped), size_t(fileSize)); }) };
-    return read;
-}
-
-DataFile::Read openAndRead(const QString& path, qint64 maxBytes,
-    DataFile::Read (*readFrom)(int fd, const QString& path, qint64 maxBytes))
-{
-    if (!DataFile::exists(path))
-        return {};
-    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return unreadable(DataFileText::text(DataFileText::Message::read, path, reason()));
-    DataFile::Read result = readFrom(fd, path, maxBytes);
-    ::close(fd);
-    return result;
+    return { DataFile::State::read, std::move(bytes), {} };
 }
 
 } // namespace
@@ -128,12 +96,20 @@ qint64 DataFile::regularFileSize(const QString& path)
 
 DataFile::Read DataFile::read(const QString& path, qint64 maxBytes)
 {
-    return openAndRead(path, maxBytes, readOpen);
+    if (!DataFile::exists(path))
+        return {};
+    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return unreadable(DataFileText::text(DataFileText::Message::read, path, reason()));
+    Read result = readOpen(fd, path, maxBytes);
+    ::close(fd);
+    return result;
 }
 
-DataFile::Read DataFile::readMapped(const QString& path, qint64 maxBytes)
+void DataFile::setReadCallForTesting(ReadCall call)
 {
-    return openAndRead(path, maxBytes, mapOpen);
+    readCall = call ? call : &::read;
 }
 
 AtomicFile::Outcome DataFile::write(const QString& path, const QByteArray& bytes, int permissions)
