@@ -60,14 +60,15 @@ if [ -f "$dir/history-full-set-aside.json" ]; then
     } >"$dir/set-aside/clipboard-history-corrupt-2026-01-0${n}T00-00-00Z.json"
   done
 fi
-# Each start reads its own copy: a save may rewrite the file while it runs. The set-aside copies
-# are moved in only for their own size, and keep their times.
+# Each start reads its own copy: a save may rewrite the file while it runs. The set-aside copies,
+# with what a start remembers of them, are moved in only for their own size, and keep their times.
 start_with() {
   cp "$dir/history-$1.json" "$history"
   if [ "$1" = full-set-aside ]; then
-    mv "$dir"/set-aside/clipboard-history-corrupt-* "$QUORVEL_BINDINGS_DIR/"
+    mv "$dir"/set-aside/clipboard-history-* "$QUORVEL_BINDINGS_DIR/"
   else
-    mv "$QUORVEL_BINDINGS_DIR"/clipboard-history-corrupt-*.json "$dir/set-aside/" 2>/dev/null || true
+    mv "$QUORVEL_BINDINGS_DIR"/clipboard-history-corrupt-*.json "$QUORVEL_BINDINGS_DIR"/clipboard-history-set-aside-* \
+      "$dir/set-aside/" 2>/dev/null || true
   fi
   start_once "$ombril"
 }
