@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
@@ -46,6 +47,20 @@ std::variant<qint64, QString> readableSize(int fd, const QString& path, qint64 m
     return qint64(status.st_size);
 }
 
+// Fresh memory is otherwise handed out a 4 KiB page at a time as read() fills it: for a history
+// of hundreds of megabytes that costs the start most of a second, and a few milliseconds in
+// huge pages.
+void adviseHugePages(QByteArray& bytes)
+{
+    constexpr quintptr hugePage = 2 * 1024 * 1024;
+    if (bytes.size() < qsizetype(4 * hugePage))
+        return;
+    const quintptr start = (quintptr(bytes.data()) + hugePage - 1) & ~(hugePage - 1);
+    const quintptr end = (quintptr(bytes.data()) + quintptr(bytes.size())) & ~(hugePage - 1);
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), size_t(end - start), MADV_HUGEPAGE);
+}
+
 // Reads at most `maxBytes`, or fails: the size seen by fstat may grow while we read.
 DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
 {
@@ -56,6 +71,7 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
         = DataFileText::text(DataFileText::Message::tooLarge, path, QString::number(maxBytes));
     const qint64 fileSize = std::get<qint64>(size);
     QByteArray bytes(qsizetype(fileSize) + 1, Qt::Uninitialized);
+    adviseHugePages(bytes);
     qsizetype used = 0;
     for (;;) {
         if (used == bytes.size()) {
