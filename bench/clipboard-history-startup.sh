@@ -4,11 +4,13 @@
 # (default: 7 starts with each of 0, 10 and 50 MB; the first size is the reference). Each history
 # holds 1,000 pinned text entries of a thousandth of its size (words, capitals and line breaks,
 # as copied prose or code comes); the size "full" is the fullest history the store keeps: 200
-# unpinned texts of 1 MiB each (some 210 MB). The sizes take turns, one start each per round, so that a change
+# unpinned texts of 1 MiB each (some 210 MB), and "full-set-aside" the same history beside three
+# unreadable copies of it set aside by earlier starts, each naming an image. The sizes take turns, one start each per round, so that a change
 # in the machine's load falls on all of them alike. For each size: the median process-start-to-
 # ready-file time, the median CPU time until ready, and the resident memory 2 s after the last
 # round's start. The bounds: at most twice the reference's median plus one second, and at most
-# the file's size plus 60 MB resident; the exit status is 1 when a size misses either.
+# the file's size plus 60 MB resident; "full-set-aside" also at most 1.2 times the median of
+# "full" when both are measured. The exit status is 1 when a size misses a bound.
 set -euo pipefail
 . "$(dirname "$0")/in-x11-session.sh"
 ombril=$(realpath "$1")
@@ -23,7 +25,7 @@ trayer --edge top --align right >/dev/null 2>&1 &
 write_history() {
   python3 - "$1" "$2" <<'PY'
 import json, random, sys, uuid
-full, path = sys.argv[1] == "full", sys.argv[2]
+full, path = sys.argv[1].startswith("full"), sys.argv[2]
 megabytes = 0 if full else float(sys.argv[1])
 count = 200 if full else 1000 if megabytes > 0 else 0
 size = 1_048_576 if full else int(megabytes * 1_000_000 / count) if count else 0
@@ -49,14 +51,33 @@ PY
 
 history=$QUORVEL_BINDINGS_DIR/clipboard-history.json
 for size in "${sizes[@]}"; do write_history "$size" "$dir/history-$size.json"; done
-# Each start reads its own copy: a save may rewrite the file while it runs.
+# Set-aside copies: the full history cut short (so unreadable), each naming an image of its own.
+mkdir -p "$dir/set-aside"
+if [ -f "$dir/history-full-set-aside.json" ]; then
+  for n in 1 2 3; do
+    { head -c -2 "$dir/history-full-set-aside.json"
+      printf ',{"content":"clipboard-history-assets\\/%064d.png","kind":"image"' "$n"
+    } >"$dir/set-aside/clipboard-history-corrupt-2026-01-0${n}T00-00-00Z.json"
+  done
+fi
+# Each start reads its own copy: a save may rewrite the file while it runs. The set-aside copies,
+# with what a start remembers of them, are moved in only for their own size, and keep their times.
 start_with() {
   cp "$dir/history-$1.json" "$history"
+  if [ "$1" = full-set-aside ]; then
+    mv "$dir"/set-aside/clipboard-history-* "$QUORVEL_BINDINGS_DIR/"
+  else
+    mv "$QUORVEL_BINDINGS_DIR"/clipboard-history-corrupt-*.json "$QUORVEL_BINDINGS_DIR"/clipboard-history-set-aside-* \
+      "$dir/set-aside/" 2>/dev/null || true
+  fi
   start_once "$ombril"
 }
 declare -A times cpus resident
-read -r pid _ _ < <(start_with "${sizes[0]}")
-stop "$pid" # warms font and icon caches
+# Warms font and icon caches, and lets a start meet each size once before any is measured.
+for size in "${sizes[@]}"; do
+  read -r pid _ _ < <(start_with "$size")
+  stop "$pid"
+done
 for round in $(seq "$starts"); do
   for size in "${sizes[@]}"; do
     read -r pid micros cpu < <(start_with "$size")
@@ -87,7 +108,16 @@ for size in "${sizes[@]}"; do
     verdict=OVER
     within=1
   fi
-  echo "$size$([ "$size" = full ] || echo ' MB') history ($bytes bytes): start to ready median $((wall / 1000)) ms over $starts starts" \
+  if [ "$size" = full-set-aside ] && [ -n "${times[full]:-}" ]; then
+    # shellcheck disable=SC2086
+    full_wall=$(median ${times[full]})
+    bound=$((full_wall * 12 / 10000))
+    if [ $((wall / 1000)) -gt "$bound" ]; then
+      verdict=OVER
+      within=1
+    fi
+  fi
+  echo "$size$([[ "$size" = full* ]] || echo ' MB') history ($bytes bytes): start to ready median $((wall / 1000)) ms over $starts starts" \
     "(bound $bound ms), $((cpu / 1000)) ms on the CPU, resident ${resident[$size]} MB" \
     "(bound $memory_bound MB): $verdict; load average $load"
 done

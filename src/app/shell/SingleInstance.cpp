@@ -55,10 +55,14 @@ SingleInstance::~SingleInstance()
 {
     for (auto it = m_clients.begin(); it != m_clients.end(); ++it)
         ::close(it.key());
-    if (m_server >= 0) {
+    if (m_server >= 0)
         ::close(m_server);
-        ::unlink(QFile::encodeName(m_socketPath).constData());
-    }
+    // The lock file and the socket stay for the next launch, which finds them stale (their
+    // process gone) and replaces them, as after a crash. Removing them is the quit's last wait
+    // for the disk: with the runtime folder on a busy disk, an unlink takes seconds, and the
+    // process cannot end meanwhile. The lock itself ends with the process.
+    if (m_lock)
+        (void)m_lock.release();
 }
 
 QString SingleInstance::runtimeFolder()

@@ -21,7 +21,7 @@ namespace quorvel {
 // reported with its process id, so that the launch can replace it; one still busy (starting on a
 // loaded machine) is waited for up to six seconds. A request whose sender gave up waiting is
 // dropped, never carried out later, and a client that sends no whole line within two seconds is
-// dropped.
+// dropped. The lock file and the socket outlive the instance: the next launch replaces them.
 // Test runs with their own QUORVEL_BINDINGS_DIR are separate instances. Plain sockets keep the
 // network library (and its dozen dependencies) out of the start-up.
 class SingleInstance : public QObject {

@@ -33,6 +33,7 @@ public:
 
     // The asset file names that the set-aside copies mention. They are kept by every clean-up,
     // so that recovering a copy by hand also finds its images; deleting the copy releases them.
+    // Each copy is read once, not at every start (see `ClipboardSetAsideCopies`).
     static QSet<QString> assetNamesInSetAsideFiles(const ClipboardHistoryFolder& folder);
 };
 

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 namespace quorvel {
 namespace {
 
+std::atomic<DataFile::ReadCall> readCall { &::read };
+
 QString reason()
 {
     return DataFileText::reason(errno);
@@ -23,7 +26,7 @@ QString reason()
 
 DataFile::Read unreadable(QString error)
 {
-    return { DataFile::State::unreadable, {}, std::move(error), 0, {} };
+    return { DataFile::State::unreadable, {}, std::move(error), 0 };
 }
 
 // Opening or reading the file failed with errno.
@@ -54,6 +57,20 @@ std::variant<qint64, QString> readableSize(int fd, const QString& path, qint64 m
     return qint64(status.st_size);
 }
 
+// Fresh memory is otherwise handed out a 4 KiB page at a time as read() fills it: for a history
+// of hundreds of megabytes that costs the start most of a second, and a few milliseconds in
+// huge pages.
+void adviseHugePages(QByteArray& bytes)
+{
+    constexpr quintptr hugePage = 2 * 1024 * 1024;
+    if (bytes.size() < qsizetype(4 * hugePage))
+        return;
+    const quintptr start = (quintptr(bytes.data()) + hugePage - 1) & ~(hugePage - 1);
+    const quintptr end = (quintptr(bytes.data()) + quintptr(bytes.size())) & ~(hugePage - 1);
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), size_t(end - start), MADV_HUGEPAGE);
+}
+
 // Reads at most `maxBytes`, or fails: the size seen by fstat may grow while we read.
 DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
 {
@@ -64,6 +81,7 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
         = DataFileText::text(DataFileText::Message::tooLarge, path, QString::number(maxBytes));
     const qint64 fileSize = std::get<qint64>(size);
     QByteArray bytes(qsizetype(fileSize) + 1, Qt::Uninitialized);
+    adviseHugePages(bytes);
     qsizetype used = 0;
     for (;;) {
         if (used == bytes.size()) {
@@ -71,7 +89,7 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
                 return unreadable(tooLarge);
             bytes.resize(std::min<qint64>(maxBytes + 1, used * 2 + 4096));
         }
-        const ssize_t got = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        const ssize_t got = readCall.load()(fd, bytes.data() + used, size_t(bytes.size() - used));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -83,41 +101,7 @@ DataFile::Read readOpen(int fd, const QString& path, qint64 maxBytes)
     if (used > maxBytes)
         return unreadable(tooLarge);
     bytes.truncate(used);
-    return { DataFile::State::read, std::move(bytes), {}, 0, {} };
-}
-
-// The file's pages as they are when mapped; a file that grows meanwhile is read as it was, and
-// a store finds such a prefix unreadable as it finds any damaged file.
-DataFile::Read mapOpen(int fd, const QString& path, qint64 maxBytes)
-{
-    const std::variant<qint64, QString> size = readableSize(fd, path, maxBytes);
-    if (const QString* error = std::get_if<QString>(&size))
-        return unreadable(*error);
-    const qint64 fileSize = std::get<qint64>(size);
-    if (fileSize == 0)
-        return readOpen(fd, path, maxBytes);
-    void* pages = ::mmap(nullptr, size_t(fileSize), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (pages == MAP_FAILED)
-        return readOpen(fd, path, maxBytes);
-    DataFile::Read read { DataFile::State::read,
-        QByteArray::fromRawData(static_cast<const char*>(pages), qsizetype(fileSize)), {}, 0,
-        std::shared_ptr<const void>(pages,
-            [fileSize](const void* mapped) { ::munmap(const_cast<void*>(mapped), size_t(fileSize)); }) };
-    return read;
-}
-
-DataFile::Read openAndRead(const QString& path, qint64 maxBytes,
-    DataFile::Read (*readFrom)(int fd, const QString& path, qint64 maxBytes))
-{
-    if (!DataFile::exists(path))
-        return {};
-    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return failedToRead(path);
-    DataFile::Read result = readFrom(fd, path, maxBytes);
-    ::close(fd);
-    return result;
+    return { DataFile::State::read, std::move(bytes), {}, 0 };
 }
 
 } // namespace
@@ -138,12 +122,20 @@ qint64 DataFile::regularFileSize(const QString& path)
 
 DataFile::Read DataFile::read(const QString& path, qint64 maxBytes)
 {
-    return openAndRead(path, maxBytes, readOpen);
+    if (!DataFile::exists(path))
+        return {};
+    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failedToRead(path);
+    Read result = readOpen(fd, path, maxBytes);
+    ::close(fd);
+    return result;
 }
 
-DataFile::Read DataFile::readMapped(const QString& path, qint64 maxBytes)
+void DataFile::setReadCallForTesting(ReadCall call)
 {
-    return openAndRead(path, maxBytes, mapOpen);
+    readCall = call ? call : &::read;
 }
 
 AtomicFile::Outcome DataFile::write(const QString& path, const QByteArray& bytes, int permissions)

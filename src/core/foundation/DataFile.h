@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
+#include <sys/types.h>
 
 namespace quorvel {
 
@@ -28,19 +28,15 @@ public:
         // The system's error number when opening or reading failed (EAGAIN: the read would have
         // had to wait); 0 for every other reason.
         int errorNumber = 0;
-        // The file's pages when `bytes` points into them (readMapped): bytes and any copy of
-        // them are good only while this, or a copy of this, is kept.
-        std::shared_ptr<const void> mapping;
         bool exists() const { return state != State::absent; }
     };
 
     // Absent only when nothing at all is at the path; a link to nothing is unreadable.
+    // The bytes are copied with read(), never mapped: a disk that fails, or a file another
+    // program cuts short in place (rsync --inplace, a stale network home), then makes a read
+    // error or a shorter file, which the stores handle, where touching mapped pages would end
+    // the process.
     static Read read(const QString& path, qint64 maxBytes);
-    // As read, for a large file that is only parsed: its pages are mapped rather than copied
-    // into fresh memory, which on a start with a history of hundreds of megabytes costs more
-    // than the parse. Only for our own files, which are replaced whole and never cut short in
-    // place: a file truncated by another program while its bytes are read ends the process.
-    static Read readMapped(const QString& path, qint64 maxBytes);
     // Something is at the path, perhaps a link to nothing.
     static bool exists(const QString& path);
     // The file's size when it is a regular file (or a link to one); -1 otherwise. Never opens it.
@@ -50,6 +46,11 @@ public:
     // The same for content made as it is written (see AtomicFile's producer).
     static AtomicFile::Outcome write(const QString& path, const AtomicFile::Producer& produce,
         int permissions, WriteProgress* progress = nullptr);
+
+    // Stands in for the system's read() in tests (a disk that fails, a file cut short while it
+    // is read); null restores it.
+    using ReadCall = ssize_t (*)(int fd, void* buffer, size_t size);
+    static void setReadCallForTesting(ReadCall call);
 };
 
 } // namespace quorvel

@@ -57,6 +57,7 @@ void PreferenceFileStore::load()
         const JsonReader::Result parsed = JsonReader::parse(read.bytes);
         if (parsed.value && parsed.value->isObject()) {
             replaceAll(parsed.value->toObject());
+            m_bytesOnDisk = read.bytes;
             return;
         }
         problem = parsed.value ? QStringLiteral("The data is not a JSON object.") : parsed.error;
@@ -126,6 +127,9 @@ void PreferenceFileStore::writePending()
 
 std::optional<QString> PreferenceFileStore::write(const QJsonObject& values)
 {
+    const QByteArray bytes = JsonWriter::pretty(values) + '\n';
+    if (bytes == m_bytesOnDisk)
+        return std::nullopt;
     std::optional<QString> failure;
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!DataFolder::ensureExists(folder)) {
@@ -135,8 +139,10 @@ std::optional<QString> PreferenceFileStore::write(const QJsonObject& values)
             ? L10n::tr(L10nKey::dataFileNotSetAsideFormat, m_path)
             : L10n::tr(L10nKey::dataFileUnreadableNoticeFormat, m_path, m_loadProblem);
     } else {
-        const AtomicFile::Outcome outcome = m_writer(m_path, JsonWriter::pretty(values) + '\n');
-        if (!outcome.ok)
+        const AtomicFile::Outcome outcome = m_writer(m_path, bytes);
+        if (outcome.ok)
+            m_bytesOnDisk = bytes;
+        else
             failure = outcome.error;
     }
     if (failure)

@@ -22,8 +22,9 @@ namespace quorvel {
 //
 // A change is in memory at once; the file is written on a queue of its own, so that no caller
 // waits for the disk. Changes that come while a write is under way or waiting are written
-// together: the queue always writes the latest values. What is still unwritten when the store
-// goes is written before it is gone.
+// together: the queue always writes the latest values, and nothing when they are what the file
+// already holds (a change undone before its write), so that no quit waits for the disk to save
+// nothing. What is still unwritten when the store goes is written before it is gone.
 //
 // An unreadable file (bad JSON, not an object) is set aside as "preferences-corrupt-<time>.json"
 // and every key reads as absent. A file holding a value of the wrong kind for its key stays in
@@ -84,6 +85,8 @@ private:
     std::optional<QString> m_loadNotice; // set at load only
     std::atomic<bool> m_saveFailing { false };
     std::optional<QString> m_lastFailure; // on the writer's queue only
+    // What the file holds, as read at load or last written; on the writer's queue only after load.
+    std::optional<QByteArray> m_bytesOnDisk;
     std::mutex m_pendingMutex; // guards m_pending
     // The latest values not yet taken by the writer; a write is queued while it holds some.
     std::optional<QJsonObject> m_pending;

@@ -5,6 +5,7 @@
 #include "core/clipboard/ClipboardHistoryFolder.h"
 #include "core/clipboard/ClipboardHistoryStore.h"
 #include "core/clipboard/ClipboardPreviewText.h"
+#include "core/foundation/DataFile.h"
 #include "core/foundation/ReferenceDateCodec.h"
 #include "core/foundation/SystemLog.h"
 #include "support/UnusualFiles.h"
@@ -13,7 +14,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorvel;
 using namespace quorvel::testing;
@@ -251,6 +254,59 @@ TEST(ClipboardHistoryFile, AnUnreadableFileIsSetAsideAndItsImagesAreKept)
         ::chmod(QFile::encodeName(folder.historyFilePath()).constData(), 0);
         const ClipboardHistoryFile::Loaded unreadable = ClipboardHistoryFile::load(folder, now);
         EXPECT_FALSE(unreadable.mayWrite);
+    }
+}
+
+// Stand-ins for the disk while the history is read: one that fails, and another program cutting
+// the file short in place (rsync --inplace, ": > file") when half of it has been read.
+QByteArray cutShortPath;
+
+ssize_t failingRead(int, void*, size_t)
+{
+    errno = EIO;
+    return -1;
+}
+
+ssize_t readHalfThenCutShort(int fd, void* buffer, size_t size)
+{
+    const ssize_t got = ::read(fd, buffer, size / 2);
+    ::truncate(cutShortPath.constData(), 0);
+    return got;
+}
+
+TEST(ClipboardHistoryFile, AFileCutShortOrFailingWhileReadIsReportedAndTheStartGoesOn)
+{
+    struct Case {
+        const char* name;
+        DataFile::ReadCall read;
+        bool setAside; // the bytes read are kept as a copy; otherwise nothing may replace the file
+    };
+    for (const Case& c :
+        { Case { "cut short", &readHalfThenCutShort, true }, Case { "read error", &failingRead, false } }) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+        const QByteArray bytes = ClipboardHistoryCodec::encode(sampleEntries());
+        ASSERT_TRUE(writeFile(folder.historyFilePath(), bytes));
+        cutShortPath = QFile::encodeName(folder.historyFilePath());
+
+        DataFile::setReadCallForTesting(c.read);
+        const ClipboardHistoryFile::Loaded loaded = ClipboardHistoryFile::load(folder, t0);
+        DataFile::setReadCallForTesting(nullptr);
+
+        EXPECT_TRUE(loaded.entries.isEmpty());
+        EXPECT_FALSE(loaded.assetsMatchEntries);
+        EXPECT_EQ(loaded.mayWrite, c.setAside);
+        EXPECT_TRUE(loaded.notice.contains(folder.historyFilePath())) << loaded.notice.toStdString();
+        const QStringList copies = QDir(dir.path()).entryList({ "clipboard-history-corrupt-*" }, QDir::Files);
+        if (c.setAside) {
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_TRUE(loaded.notice.contains(copies[0])) << loaded.notice.toStdString();
+            EXPECT_EQ(readAll(dir.filePath(copies[0])), bytes.left((bytes.size() + 1) / 2));
+        } else {
+            EXPECT_TRUE(copies.isEmpty());
+            EXPECT_EQ(readAll(folder.historyFilePath()), bytes);
+        }
     }
 }
 

@@ -25,18 +25,13 @@ struct DataFileTest : ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    DataFile::Read read(const char* name, qint64 maxBytes) const
+    {
+        return DataFile::read(path(name), maxBytes);
+    }
 };
 
-// Both ways of reading take and refuse the same files.
-struct DataFileReadTest : DataFileTest,
-                          ::testing::WithParamInterface<DataFile::Read (*)(const QString&, qint64)> {
-    DataFile::Read read(const char* name, qint64 maxBytes) const { return GetParam()(path(name), maxBytes); }
-};
-
-INSTANTIATE_TEST_SUITE_P(
-    CopiedAndMapped, DataFileReadTest, ::testing::Values(&DataFile::read, &DataFile::readMapped));
-
-TEST_P(DataFileReadTest, ReadsARegularFileOrALinkToOneUpToTheCap)
+TEST_F(DataFileTest, ReadsARegularFileOrALinkToOneUpToTheCap)
 {
     write("data.json", "12345");
     write("empty.json", "");
@@ -53,7 +48,7 @@ TEST_P(DataFileReadTest, ReadsARegularFileOrALinkToOneUpToTheCap)
     EXPECT_EQ(read("data.json", 4).state, DataFile::State::unreadable);
 }
 
-TEST_P(DataFileReadTest, APipeAFolderAHugeFileAndALinkToNothingAreUnreadableAtOnce)
+TEST_F(DataFileTest, APipeAFolderAHugeFileAndALinkToNothingAreUnreadableAtOnce)
 {
     ASSERT_TRUE(makePipe(path("pipe.json")));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.json")));

@@ -182,6 +182,31 @@ TEST_F(PreferenceFileWriterTest, AValueEqualToTheOneHeldWritesNothing)
     EXPECT_EQ(onDisk().value(QStringLiteral("list")).toArray(), QJsonArray({ "b", "a" }));
 }
 
+// A quit then has nothing to wait for on the disk.
+TEST_F(PreferenceFileWriterTest, AChangeUndoneBeforeItsWriteWritesNothing)
+{
+    m_store->setInteger(QStringLiteral("n"), 1);
+    ASSERT_TRUE(waitForPreferenceWrites(*m_store));
+    const int before = m_disk.writes();
+    m_disk.hold();
+    m_store->setString(QStringLiteral("text"), QStringLiteral("held"));
+    ASSERT_TRUE(m_disk.holdsAWrite());
+    m_store->setInteger(QStringLiteral("n"), 2);
+    m_store->setInteger(QStringLiteral("n"), 1);
+
+    QObject context;
+    bool answered = false;
+    m_store->flush(&context, [&answered](const std::optional<QString>& failure) {
+        EXPECT_FALSE(failure);
+        answered = true;
+    });
+    m_disk.release();
+    ASSERT_TRUE(processEventsUntil([&] { return answered; }));
+    EXPECT_EQ(m_disk.writes() - before, 1) << "the held write only";
+    EXPECT_EQ(onDisk().value(QStringLiteral("n")).toInteger(), 1);
+    EXPECT_EQ(onDisk().value(QStringLiteral("text")).toString(), QStringLiteral("held"));
+}
+
 TEST_F(PreferenceFileWriterTest, AFailedWriteIsReportedOnceWithItsReasonUntilAWriteSucceeds)
 {
     std::mutex reportsMutex;

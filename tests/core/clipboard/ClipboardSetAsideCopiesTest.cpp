@@ -1,0 +1,121 @@
+#include "ClipboardTestSupport.h"
+
+#include "core/clipboard/ClipboardHistoryFile.h"
+#include "core/clipboard/ClipboardHistoryFolder.h"
+#include "core/clipboard/ClipboardSetAsideCopies.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+namespace {
+
+QString assetName(char digit, const char* extension = "png")
+{
+    return QString(64, QLatin1Char(digit)) + QLatin1Char('.') + QLatin1String(extension);
+}
+
+// A set-aside history naming one image, as a save writes its relative path.
+QByteArray historyNaming(const QString& asset)
+{
+    return R"([{"id":"P","kind":"image","content":"clipboard-history-assets\/)" + asset.toUtf8()
+        + R"(","pinned":true,"preview":)";
+}
+
+struct timespec modificationTime(const QString& path)
+{
+    struct stat status { };
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status.st_mtim;
+}
+
+void setModificationTime(const QString& path, struct timespec time)
+{
+    const struct timespec times[2] = { time, time };
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+} // namespace
+
+TEST(ClipboardSetAsideCopies, RememberedNamesKeepTheImagesAndAChangedCopyIsReadAgain)
+{
+    QTemporaryDir dir;
+    const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+    const QString copy = dir.filePath("clipboard-history-corrupt-2025-12-06T05-46-40Z.json");
+    const QString kept = assetName('a');
+    const QString other = assetName('b');
+    ASSERT_TRUE(writeFile(copy, historyNaming(kept)));
+    for (const QString& asset : { kept, other, assetName('c') })
+        ASSERT_TRUE(writeFile(QDir(folder.assetsDirectory()).filePath(asset), "image"));
+
+    EXPECT_EQ(ClipboardHistoryFile::assetNamesInSetAsideFiles(folder), QSet<QString> { kept });
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(ClipboardSetAsideCopies::indexFileName)));
+
+    // Other bytes of the same size with the same time: a later start goes by what it remembered,
+    // and does not read the copy again.
+    const struct timespec written = modificationTime(copy);
+    ASSERT_TRUE(writeFile(copy, historyNaming(other)));
+    setModificationTime(copy, written);
+    const QSet<QString> remembered = ClipboardHistoryFile::assetNamesInSetAsideFiles(folder);
+    EXPECT_EQ(remembered, QSet<QString> { kept });
+    EXPECT_EQ(ClipboardSetAsideCopies(folder).identicalCopy(historyNaming(kept)), copy);
+
+    // The clean-up keeps what the copies name, and only that.
+    folder.removeUnreferencedAssets(remembered);
+    EXPECT_EQ(QDir(folder.assetsDirectory()).entryList(QDir::Files), QStringList { kept });
+
+    // Changed on disk (recovered by hand, say): read again.
+    setModificationTime(copy, { written.tv_sec + 1, written.tv_nsec });
+    EXPECT_EQ(ClipboardHistoryFile::assetNamesInSetAsideFiles(folder), QSet<QString> { other });
+    EXPECT_EQ(ClipboardSetAsideCopies(folder).identicalCopy(historyNaming(kept)), std::nullopt);
+    EXPECT_EQ(ClipboardSetAsideCopies(folder).identicalCopy(historyNaming(other)), copy);
+
+    // A damaged index is rebuilt from the copies; a deleted copy releases its images.
+    ASSERT_TRUE(writeFile(dir.filePath(ClipboardSetAsideCopies::indexFileName), "{\"x"));
+    EXPECT_EQ(ClipboardHistoryFile::assetNamesInSetAsideFiles(folder), QSet<QString> { other });
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_TRUE(ClipboardHistoryFile::assetNamesInSetAsideFiles(folder).isEmpty());
+}
+
+TEST(ClipboardSetAsideCopies, ACopyLargerThanOnePieceIsReadWhole)
+{
+    // Names at the start, across the border of the first mebibyte and at the very end.
+    constexpr qsizetype piece = 1024 * 1024;
+    const QString first = assetName('1');
+    const QString across = assetName('2', "tiff");
+    const QString last = assetName('3');
+    QByteArray bytes = first.toUtf8() + QByteArray(piece - first.size() - 30, ' ') + across.toUtf8();
+    bytes += QByteArray(2 * piece, ' ') + last.toUtf8();
+
+    QTemporaryDir dir;
+    const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+    const QString copy = dir.filePath("clipboard-history-corrupt-2025-12-06T05-46-40Z.json");
+    ASSERT_TRUE(writeFile(copy, bytes));
+    EXPECT_EQ(
+        ClipboardHistoryFile::assetNamesInSetAsideFiles(folder), (QSet<QString> { first, across, last }));
+    EXPECT_EQ(ClipboardSetAsideCopies::assetNamesIn(bytes), (QSet<QString> { first, across, last }));
+    EXPECT_EQ(ClipboardSetAsideCopies(folder).identicalCopy(bytes), copy);
+    bytes[piece + 5] = 'x';
+    EXPECT_EQ(ClipboardSetAsideCopies(folder).identicalCopy(bytes), std::nullopt);
+}
+
+TEST(ClipboardSetAsideCopies, OnlyWholeLowerCaseDigestsWithAnImageExtensionAreNames)
+{
+    const QString digest(64, QLatin1Char('f'));
+    struct Case {
+        QByteArray text;
+        QSet<QString> names;
+    };
+    const Case cases[] = {
+        { "x" + digest.toUtf8() + ".png\"", { digest + ".png" } },
+        { digest.toUtf8() + ".tiff", { digest + ".tiff" } },
+        { digest.toUtf8() + ".jpg", {} },
+        { digest.toUpper().toUtf8() + ".png", {} },
+        { digest.left(63).toUtf8() + ".png", {} },
+        { "g" + digest.left(63).toUtf8() + ".png", {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipboardSetAsideCopies::assetNamesIn(c.text), c.names) << c.text.constData();
+}
