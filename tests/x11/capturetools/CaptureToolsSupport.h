@@ -10,10 +10,7 @@ namespace capturetools {
 // What the clipboard offers as `target` ("TARGETS", "image/png", "UTF8_STRING").
 inline QByteArray clipboard(const char* target)
 {
-    return x11kit::runTool(QStringLiteral("xclip"),
-        { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-            QStringLiteral("-t"), QString::fromLatin1(target) })
-        .output;
+    return x11kit::clipboardAs(target);
 }
 
 // Whether a mapped window with exactly this title shows.

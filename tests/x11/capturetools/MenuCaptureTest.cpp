@@ -135,7 +135,9 @@ TEST_F(X11MenuCapture, AnOpenMenuShowsInTheCaptureOfABoundDirectKey)
     QByteArray png;
     ASSERT_NO_FATAL_FAILURE(captureWithDirectKey(png));
     const QImage copied = QImage::fromData(png, "PNG");
-    ASSERT_EQ(copied.size(), QSize(1280, 800));
+    ASSERT_EQ(copied.size(), QSize(1280, 800))
+        << png.size() << " bytes copied, beginning " << png.left(16).toHex().constData() << '\n'
+        << diagnostics().constData();
     EXPECT_GT(menuShare(copied, inner), 0.5);
     EXPECT_LT(menuShare(screen(), inner), 0.01) << "the menu is closed now";
     EXPECT_TRUE(diagnostics().contains("raw key while a menu holds the keyboard: c\n"));

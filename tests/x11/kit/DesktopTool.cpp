@@ -27,10 +27,11 @@ ToolRun runTool(const QString& program, const QStringList& arguments, const QByt
 
 QByteArray clipboardAs(const char* target)
 {
-    return runTool(QStringLiteral("xclip"),
+    const ToolRun run = runTool(QStringLiteral("xclip"),
         { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-            QStringLiteral("-t"), QString::fromLatin1(target) })
-        .output;
+            QStringLiteral("-t"), QString::fromLatin1(target) });
+    // A transfer cut off by the time limit (a large image on a busy machine) is no content.
+    return run.exitCode == 0 ? run.output : QByteArray();
 }
 
 QString xdotool(const QStringList& arguments)
