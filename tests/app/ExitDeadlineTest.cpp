@@ -97,17 +97,25 @@ TEST(ExitDeadline, AHistorySaveKeepsTheProcessWhileItsBytesMoveAndAStuckOneIsEnd
     struct Case {
         const char* name;
         bool finishes; // the save ends after its last block; otherwise it stops moving
+        bool inOneDiskWait; // its bytes go in one long wait for the disk, as a sync on a busy disk
     };
-    for (const Case c : { Case { "finishes", true }, Case { "stuck", false } }) {
+    for (const Case c :
+        { Case { "finishes", true, false }, Case { "stuck", false, false }, Case { "syncs", true, true } }) {
         const Ending ending = endingOf([&] {
             const auto save = std::make_shared<WriteProgress>();
             ExitDeadline::spareWhileWriting(save, 0.5, "the clipboard history save");
             save->started();
             // The teardown's own deadline would have passed long before the save ends.
             ExitDeadline::arm(0.2, "the teardown");
-            for (int block = 0; block < 15; ++block) {
-                save->advanced();
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (c.inOneDiskWait) {
+                save->waitingForDisk(true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                save->waitingForDisk(false);
+            } else {
+                for (int block = 0; block < 15; ++block) {
+                    save->advanced();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
             }
             if (c.finishes)
                 save->finished();

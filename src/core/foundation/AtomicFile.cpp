@@ -21,6 +21,33 @@ QString systemError(DataFileText::Message message, const QString& path)
     return DataFileText::text(message, path, DataFileText::reason(errno));
 }
 
+// Marks a wait for the disk to take bytes already handed to it.
+class DiskWait {
+public:
+    explicit DiskWait(WriteProgress* progress)
+        : m_progress(progress)
+    {
+        if (m_progress)
+            m_progress->waitingForDisk(true);
+    }
+    ~DiskWait()
+    {
+        if (m_progress)
+            m_progress->waitingForDisk(false);
+    }
+    DiskWait(const DiskWait&) = delete;
+    DiskWait& operator=(const DiskWait&) = delete;
+
+private:
+    WriteProgress* const m_progress;
+};
+
+bool syncFile(int fd, WriteProgress* progress)
+{
+    const DiskWait wait(progress);
+    return ::fsync(fd) == 0;
+}
+
 // Writes the temporary file block by block. A synced write starts each full block on its way to
 // the disk and waits for the block before it, so the closing fsync has little left and the bytes
 // are seen reaching the disk as they go: one fsync of hundreds of megabytes is a wait of seconds
@@ -40,7 +67,12 @@ public:
     {
         while (!piece.isEmpty()) {
             const qsizetype size = std::min(piece.size(), blockBytes);
-            const ssize_t written = ::write(m_fd, piece.data(), static_cast<size_t>(size));
+            ssize_t written = 0;
+            {
+                // A write blocks only while the disk drains the bytes written before it.
+                const DiskWait wait(m_progress);
+                written = ::write(m_fd, piece.data(), static_cast<size_t>(size));
+            }
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
@@ -61,6 +93,7 @@ private:
         // Advice only: where the file system cannot do it, the closing fsync does it all.
         ::sync_file_range(m_fd, m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
         if (m_waited < m_started) {
+            const DiskWait wait(m_progress);
             ::sync_file_range(m_fd, m_waited, m_started - m_waited,
                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
             moved();
@@ -117,7 +150,7 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const Producer& produ
         failed = failed || !writer.write(piece);
         return !failed;
     });
-    const bool written = produced && !failed && (!synced || ::fsync(fd) == 0);
+    const bool written = produced && !failed && (!synced || syncFile(fd, progress));
     const int savedErrno = errno;
     ::close(fd);
     if (!written) {
@@ -140,7 +173,7 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const Producer& produ
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
-        ::fsync(folderFd);
+        syncFile(folderFd, progress);
         ::close(folderFd);
     }
     return { true, {} };

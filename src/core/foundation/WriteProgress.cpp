@@ -19,6 +19,19 @@ void WriteProgress::finished()
     m_writing = false;
 }
 
+void WriteProgress::waitingForDisk(bool waiting)
+{
+    touch();
+    m_waitingForDisk = waiting;
+}
+
+WriteProgress::Clock::time_point WriteProgress::lastMoved() const
+{
+    if (m_waitingForDisk.load())
+        return Clock::now();
+    return Clock::time_point(Clock::duration(m_lastMoved.load()));
+}
+
 bool WriteProgress::movedWithin(Clock::duration window) const
 {
     return isWriting() && Clock::now() - lastMoved() < window;
