@@ -125,7 +125,13 @@ protected:
         ASSERT_TRUE(waitFor([] { return showing(standIn); }))
             << ombril.log().constData() << diagnostics().constData();
         finishOverlay(QStringLiteral("Return"));
-        ASSERT_TRUE(waitFor([&] { return !(png = clipboard("image/png")).isEmpty(); }));
+        // Whatever an earlier test left on the clipboard (a text that xclip serves as any type)
+        // is no capture: only an image is.
+        ASSERT_TRUE(waitFor([&] {
+            png = clipboard("image/png");
+            return !QImage::fromData(png, "PNG").isNull();
+        })) << png.size()
+            << " bytes on the clipboard, beginning " << png.left(16).toHex().constData();
     }
 };
 
@@ -135,9 +141,7 @@ TEST_F(X11MenuCapture, AnOpenMenuShowsInTheCaptureOfABoundDirectKey)
     QByteArray png;
     ASSERT_NO_FATAL_FAILURE(captureWithDirectKey(png));
     const QImage copied = QImage::fromData(png, "PNG");
-    ASSERT_EQ(copied.size(), QSize(1280, 800))
-        << png.size() << " bytes copied, beginning " << png.left(16).toHex().constData() << '\n'
-        << diagnostics().constData();
+    ASSERT_EQ(copied.size(), QSize(1280, 800));
     EXPECT_GT(menuShare(copied, inner), 0.5);
     EXPECT_LT(menuShare(screen(), inner), 0.01) << "the menu is closed now";
     EXPECT_TRUE(diagnostics().contains("raw key while a menu holds the keyboard: c\n"));
