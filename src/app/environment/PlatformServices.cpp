@@ -50,6 +50,7 @@
 #include "platform/modules/ModuleTextRecognizer.h"
 #include "platform/modules/WarmTextRecognition.h"
 #include "platform/proc/LiveSystemStatsReaders.h"
+#include "platform/proc/ProcessProgress.h"
 #include "platform/proc/SameUserProcesses.h"
 #include "platform/x11/X11AutoPasteTargetWindows.h"
 #include "platform/x11/X11DisplayFreezer.h"
@@ -602,6 +603,12 @@ QList<StaleSiblingPolicy::RunningCopy> PlatformServices::runningCopies(
 bool PlatformServices::endUnresponsiveCopy(qint64 processId, double forceAfterSeconds)
 {
     return SameUserProcesses::endAndWait(processId, QStringLiteral("ombril"), forceAfterSeconds);
+}
+
+std::function<bool()> PlatformServices::processProgressWatch(qint64 processId)
+{
+    auto progress = std::make_shared<ProcessProgress>(processId);
+    return [progress] { return progress->advanced(); };
 }
 
 bool PlatformServices::notifyStartFailure(const QString& summary, const QString& body)

@@ -90,6 +90,9 @@ public:
     static bool endUnresponsiveCopy(qint64 processId, double forceAfterSeconds);
     static bool notifyStartFailure(const QString& summary, const QString& body);
     static bool displayAnswers(const QString& displayName);
+    // A look at whether a process's main thread gets anywhere: each call answers whether it ran,
+    // was woken or waits for the disk since the last call (its making, at first).
+    static std::function<bool()> processProgressWatch(qint64 processId);
 
     std::unique_ptr<HotkeyService> makeHotkeyService() override;
     std::unique_ptr<ModifierTapMonitoring> makeModifierTapMonitor() override;

@@ -1,10 +1,10 @@
 #include "app/shell/SingleInstance.h"
 
 #include "app/channel/LocalSocket.h"
+#include "app/environment/PlatformServices.h"
 
 #include "core/foundation/SystemLog.h"
 #include "core/shell/PrivateFolder.h"
-#include "platform/proc/ProcessProgress.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -170,10 +170,10 @@ bool SingleInstance::waitForHolder(int socket, short events) const
     QElapsedTimer waited;
     waited.start();
     const std::optional<qint64> holder = lockHolder();
-    ProcessProgress progress(holder.value_or(0));
+    const std::function<bool()> advanced = PlatformServices::processProgressWatch(holder.value_or(0));
     while (!LocalSocket::waitFor(socket, events, answerTimeoutMs)) {
         // A second in which the holder got nowhere (stopped, or asleep in a deadlock) is an answer.
-        if (!holder || waited.elapsed() >= busyHolderTimeoutMs || !progress.advanced())
+        if (!holder || waited.elapsed() >= busyHolderTimeoutMs || !advanced())
             return false;
     }
     return true;
