@@ -1,9 +1,15 @@
 #include "app/environment/MarkdownEditorLink.h"
 #include "core/foundation/SystemLog.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace quorvel;
 
@@ -35,6 +41,7 @@ protected:
         SystemLog::setSink({});
         qunsetenv("FAKE_EDITOR_MODE");
         qunsetenv("FAKE_EDITOR_LINES");
+        qunsetenv("FAKE_EDITOR_RECORD");
     }
 
     qsizetype loggedContaining(const char* words) const
@@ -84,6 +91,35 @@ TEST_F(MarkdownEditorLinkProtocolTest, AnEditorThatStopsReadingIsEndedAsIfItHadC
     ASSERT_TRUE(stopped.wait(10000));
     EXPECT_FALSE(link->isRunning());
     EXPECT_EQ(loggedContaining("channel closed"), 1) << logged.join(u'\n').toStdString();
+}
+
+// An editor whose last window closed is told to end and let go: a thread of it stuck on a file
+// system that stopped answering keeps even an ended process from going, and Ombril's next
+// request must not wait for that. It starts a fresh editor at once.
+TEST_F(MarkdownEditorLinkProtocolTest, AnEditorThatStaysAfterItWasToldToEndHoldsUpNoLaterRequest)
+{
+    const QString record = folder.filePath(QStringLiteral("record"));
+    qputenv("FAKE_EDITOR_RECORD", QFile::encodeName(record));
+    const auto recorded = [&] {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // Each stand-in stays after its end: none may outlive the test.
+    const auto endStandIns = qScopeGuard([&] {
+        static const QRegularExpression pid(QStringLiteral("pid (\\d+)"));
+        for (const QRegularExpressionMatch& match : pid.globalMatch(QString::fromUtf8(recorded())))
+            ::kill(static_cast<pid_t>(match.captured(1).toLongLong()), SIGKILL);
+    });
+    start("staying");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().contains(R"("kind":"end")"); }, 10000))
+        << recorded().toStdString();
+
+    link->send(MarkdownEditorMessage { Kind::open, { QStringLiteral("/tmp/later.md") } });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorded().count(R"("kind":"setup")") == 2; }, 10000))
+        << recorded().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorded().contains("/tmp/later.md"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorded().count("pid ") == 2; }, 10000));
+    EXPECT_EQ(loggedContaining("stopped unexpectedly"), 0) << logged.join(u'\n').toStdString();
 }
 
 TEST_F(MarkdownEditorLinkProtocolTest, EachRefusedMessageIsLoggedOnceAndDoesNothing)

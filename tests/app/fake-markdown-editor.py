@@ -5,7 +5,11 @@
 #           until Ombril ends it;
 #   deaf    takes the connection and never reads from it;
 #   lines   sends the lines of FAKE_EDITOR_LINES (one message a line) after the setup, then
-#           reads until Ombril closes the socket.
+#           reads until Ombril closes the socket;
+#   staying reads the setup and one request, says it is idle with both handled, and once told
+#           to end (or its socket closes) stays, as an editor does whose process cannot go while
+#           a thread of it waits on a file system that stopped answering. It records its process
+#           id as a line "pid N", and goes by itself after a minute.
 # Any other mode reads until Ombril closes the socket. With FAKE_EDITOR_RECORD set, every line
 # read is appended to that file.
 import os
@@ -31,7 +35,18 @@ def read():
 
 
 read()
-if mode == "newer":
+if mode == "staying":
+    read()
+    if record:
+        with open(record, "ab") as file:
+            file.write(b"pid %d\n" % os.getpid())
+    connection.sendall(b'{"kind":"idle","handled":2}\n')
+    while True:
+        line = read()
+        if not line or b'"end"' in line:
+            break
+    time.sleep(60)
+elif mode == "newer":
     connection.sendall(b'{"kind":"mismatch","version":999}\n')
 elif mode == "lines":
     connection.sendall(os.environ.get("FAKE_EDITOR_LINES", "").encode() + b"\n")

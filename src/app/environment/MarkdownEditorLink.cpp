@@ -22,6 +22,9 @@ constexpr const char* logPrefix = "Quorvel Markdown editor: ";
 constexpr const char* socketVariable = "QUORVEL_MARKDOWN_SOCKET";
 // How long an editor asked to end gets before it is killed.
 constexpr int endWaitMilliseconds = 1000;
+// How long an editor told to end with nothing left gets to end on its own, its browser engine
+// included, before it is killed.
+constexpr int letGoMilliseconds = 10000;
 
 } // namespace
 
@@ -38,6 +41,11 @@ MarkdownEditorLink::~MarkdownEditorLink()
 {
     stopListening();
     delete m_channel;
+    // Deleting a process object that still runs would wait for it.
+    for (const QPointer<QProcess>& process : std::as_const(m_letGo)) {
+        if (process && process->state() != QProcess::NotRunning)
+            process->setParent(nullptr);
+    }
     if (!m_process)
         return;
     // With its socket closed the editor exits by itself, unless its window still holds text the
@@ -107,7 +115,8 @@ void MarkdownEditorLink::start()
     connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode == MarkdownEditorMessage::mismatchExitCode)
             m_incompatible = true;
-        processEnded(m_state == State::ending && status == QProcess::NormalExit && exitCode == 0);
+        // An editor not yet let go had work left: its end is a fault whatever its status.
+        processEnded();
     });
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         // Any other error comes with a finished signal.
@@ -115,7 +124,7 @@ void MarkdownEditorLink::start()
             SystemLog::write(logPrefix,
                 QStringLiteral("cannot start ") + m_program + QStringLiteral(": ")
                     + m_process->errorString());
-            processEnded(false);
+            processEnded();
         }
     });
     m_state = State::starting;
@@ -176,7 +185,27 @@ void MarkdownEditorLink::handleLine(const QByteArray& line)
     MarkdownEditorMessage end;
     end.kind = MarkdownEditorMessage::Kind::end;
     m_channel->send(end.encoded());
-    m_state = State::ending;
+    letGo();
+}
+
+void MarkdownEditorLink::letGo()
+{
+    // It holds nothing of the user's any more. Its channel goes with its process, so that the
+    // word to end reaches it; an editor also ends when its channel closes.
+    QProcess* process = std::exchange(m_process, nullptr);
+    LineChannel* channel = std::exchange(m_channel, nullptr);
+    process->disconnect(this);
+    channel->disconnect(this);
+    channel->setParent(process);
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            process->deleteLater();
+    });
+    QTimer::singleShot(letGoMilliseconds, process, &QProcess::kill);
+    m_letGo.removeAll(nullptr);
+    m_letGo.append(process);
+    m_state = State::stopped;
 }
 
 void MarkdownEditorLink::channelClosed()
@@ -199,7 +228,7 @@ void MarkdownEditorLink::endProcess()
     QTimer::singleShot(endWaitMilliseconds, m_process, &QProcess::kill);
 }
 
-void MarkdownEditorLink::processEnded(bool expected)
+void MarkdownEditorLink::processEnded()
 {
     stopListening();
     if (m_channel) {
@@ -218,15 +247,9 @@ void MarkdownEditorLink::processEnded(bool expected)
         emit incompatible();
         return;
     }
-    if (!expected) {
-        SystemLog::write(logPrefix, QStringLiteral("stopped unexpectedly"));
-        m_waiting.clear();
-        emit stoppedUnexpectedly();
-        return;
-    }
-    // Asked for while the previous editor ended.
-    if (!m_waiting.isEmpty())
-        start();
+    SystemLog::write(logPrefix, QStringLiteral("stopped unexpectedly"));
+    m_waiting.clear();
+    emit stoppedUnexpectedly();
 }
 
 void MarkdownEditorLink::stopListening()

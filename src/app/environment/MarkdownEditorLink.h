@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -19,10 +20,13 @@ class LineChannel;
 // loads into the tray program. The link starts it on the first message, serves it a socket only
 // this user can reach beside the single-instance socket, greets it, and hands it the messages
 // sent meanwhile. When the editor reports its last window closed with every message handled, it
-// is told to end, and the next message starts a new one. An editor that crashes, cannot start or
-// ends on its own is reported once; the messages waiting for it are dropped. So is one that leaves
-// its socket or stops reading it: it is ended. An editor that speaks another version of the
-// messages (installed after this Ombril started) is ended and never started again. Main thread.
+// is told to end and let go: the next message starts a new one at once, without waiting for the
+// old process to be gone (a thread of it stuck on a file system that stopped answering keeps
+// even an ended process from going, for as long as the file system does not answer). An editor
+// that crashes, cannot start or ends on its own is reported once; the messages waiting for it are
+// dropped. So is one that leaves its socket or stops reading it: it is ended. An editor that
+// speaks another version of the messages (installed after this Ombril started) is ended and never
+// started again. Main thread.
 class MarkdownEditorLink : public QObject {
     Q_OBJECT
 
@@ -52,7 +56,7 @@ signals:
 
 private:
     // `abandoned`: ended by this link, as if it had crashed.
-    enum class State { stopped, starting, connected, ending, abandoned };
+    enum class State { stopped, starting, connected, abandoned };
 
     void start();
     void acceptEditor();
@@ -60,7 +64,8 @@ private:
     void handleLine(const QByteArray& line);
     void channelClosed();
     void endProcess();
-    void processEnded(bool expected);
+    void letGo();
+    void processEnded();
     void stopListening();
 
     const QString m_program;
@@ -71,8 +76,10 @@ private:
     int m_server = -1;
     QSocketNotifier* m_serverNotifier = nullptr;
     LineChannel* m_channel = nullptr;
-    // For an editor still starting, or for the next one while the current one ends.
+    // For an editor still starting.
     QList<MarkdownEditorMessage> m_waiting;
+    // Editors told to end whose process has not ended yet.
+    QList<QPointer<QProcess>> m_letGo;
     qint64 m_delivered = 0;
     bool m_incompatible = false;
 };

@@ -3,6 +3,7 @@
 #include "app/markdown/MarkdownOpeningBar.h"
 #include "app/markdown/MarkdownPdfExport.h"
 #include "app/markdown/MarkdownPreview.h"
+#include "app/markdown/MarkdownRecentsLookout.h"
 #include "app/views/SegmentStyle.h"
 #include "app/views/WindowPlacement.h"
 #include "core/foundation/AtomicFile.h"
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace quorvel {
@@ -81,8 +83,9 @@ MarkdownWindow::MarkdownWindow(
     , m_prompts(std::move(prompts))
     , m_openLink(std::move(openLink))
     , m_renderQueue(QStringLiteral("markdown-preview"))
-    , m_readQueue(QStringLiteral("markdown-open"), WorkQueue::sideBySide(), WorkQueue::defaultLinger,
+    , m_readQueue(QStringLiteral("markdown-open"), std::numeric_limits<int>::max(), WorkQueue::defaultLinger,
           WorkQueue::AtEnd::abandon)
+    , m_recentsLookout(new MarkdownRecentsLookout(this))
 {
     setObjectName(QStringLiteral("markdownWindow"));
     countWhileOpen(m_prompts.chooseOpenPath);
@@ -98,6 +101,7 @@ MarkdownWindow::MarkdownWindow(
     m_slowOpen.setSingleShot(true);
     m_slowOpen.setInterval(slowOpenMilliseconds);
     connect(&m_slowOpen, &QTimer::timeout, this, [this] { m_openingBar->showFor(m_openingPath); });
+    connect(m_recentsLookout, &MarkdownRecentsLookout::changed, this, &MarkdownWindow::fillRecentsMenu);
     buildContent();
     addApplicationKeys();
     m_previewPane = new QWidget(m_splitter);
@@ -280,6 +284,7 @@ void MarkdownWindow::setDocument(const QString& markdown, const QString& filePat
 {
     m_markdown = markdown;
     m_filePath = filePath;
+    m_savedText = markdown;
     m_settingText = true;
     m_editor->setPlainText(markdown);
     m_settingText = false;
@@ -294,6 +299,7 @@ void MarkdownWindow::load(const QString& markdown, const QString& filePath)
     setDocument(markdown, filePath);
     if (!filePath.isEmpty()) {
         MarkdownRecents::note(filePath, m_defaults);
+        m_recentsLookout->noteExists(MarkdownRecents::standardized(filePath));
         rebuildRecentsMenu();
     }
 }
@@ -308,7 +314,7 @@ void MarkdownWindow::openFile(const QString& path)
     readThenLoad(path, Agreed::no);
 }
 
-void MarkdownWindow::readThenLoad(const QString& path, Agreed agreed)
+void MarkdownWindow::readThenLoad(const QString& path, Agreed agreed, Picked picked)
 {
     stopOpening();
     const quint64 generation = m_openGeneration;
@@ -316,15 +322,22 @@ void MarkdownWindow::readThenLoad(const QString& path, Agreed agreed)
     m_editedWhileOpening = false;
     m_slowOpen.start();
     m_readQueue.post<MarkdownFileReader::Outcome>([read = m_readFile, path] { return read(path); }, this,
-        [this, generation, path, agreed](const MarkdownFileReader::Outcome& outcome) {
+        [this, generation, path, agreed, picked](const MarkdownFileReader::Outcome& outcome) {
             if (generation == m_openGeneration)
-                fileRead(path, agreed, outcome);
+                fileRead(path, agreed, picked, outcome);
         });
 }
 
-void MarkdownWindow::fileRead(const QString& path, Agreed agreed, const MarkdownFileReader::Outcome& outcome)
+void MarkdownWindow::fileRead(
+    const QString& path, Agreed agreed, Picked picked, const MarkdownFileReader::Outcome& outcome)
 {
     stopOpening();
+    if (outcome.missing && picked == Picked::recentFiles) {
+        MarkdownRecents::remove(path, m_defaults);
+        rebuildRecentsMenu();
+        emit fileReadEnded(false);
+        return;
+    }
     if (!outcome.text) {
         alert(L10n::tr(L10nKey::mdOpenFailed), outcome.error);
         emit fileReadEnded(false);
@@ -390,9 +403,16 @@ void MarkdownWindow::updateTitle()
 
 void MarkdownWindow::rebuildRecentsMenu()
 {
+    fillRecentsMenu();
+    m_recentsLookout->lookFor(MarkdownRecents::stored(m_defaults));
+}
+
+void MarkdownWindow::fillRecentsMenu()
+{
     QMenu& menu = recentsMenu();
     menu.clear();
-    const QStringList recents = MarkdownRecents::existing(m_defaults);
+    const QStringList recents = MarkdownRecents::existing(
+        m_defaults, [this](const QString& path) { return m_recentsLookout->isKnownToExist(path); });
     if (recents.isEmpty()) {
         menu.addAction(L10n::tr(L10nKey::mdRecentEmpty))->setEnabled(false);
         return;
@@ -483,10 +503,7 @@ void MarkdownWindow::askUntilEditsSettled()
 
 void MarkdownWindow::discardToSavedState()
 {
-    const MarkdownFileReader::Outcome read = m_filePath.isEmpty()
-        ? MarkdownFileReader::Outcome { QString(), {} }
-        : MarkdownFileReader::read(m_filePath);
-    setDocument(read.text.value_or(QString()), m_filePath);
+    setDocument(m_filePath.isEmpty() ? QString() : m_savedText, m_filePath);
 }
 
 void MarkdownWindow::newDocument()
@@ -505,12 +522,7 @@ void MarkdownWindow::openDocument()
 
 void MarkdownWindow::openRecent(const QString& path)
 {
-    if (!QFileInfo::exists(path)) {
-        MarkdownRecents::remove(path, m_defaults);
-        rebuildRecentsMenu();
-        return;
-    }
-    openFile(path);
+    readThenLoad(path, Agreed::no, Picked::recentFiles);
 }
 
 void MarkdownWindow::clearRecents()
@@ -536,6 +548,7 @@ bool MarkdownWindow::saveAs()
     m_filePath = MarkdownRecents::standardized(path);
     updateTitle();
     MarkdownRecents::note(m_filePath, m_defaults);
+    m_recentsLookout->noteExists(m_filePath);
     rebuildRecentsMenu();
     return true;
 }
@@ -549,6 +562,7 @@ bool MarkdownWindow::writeTo(const QString& path)
         return false;
     }
     m_markdown = text;
+    m_savedText = text;
     m_dirty = false;
     updateTitle();
     return true;

@@ -28,15 +28,18 @@ namespace quorvel {
 
 class MarkdownOpeningBar;
 class MarkdownPreview;
+class MarkdownRecentsLookout;
 class PreferenceStore;
 
 // A single-document Markdown editor: plain text beside a live preview with formulas, recent
 // files, save, and HTML and PDF export. The preview follows the text a quarter second after the
 // last keystroke; pages are rendered on a worker and only the newest is shown. A file is bound to
-// the document only when it could be read as text; files are read off the window's thread, so a
-// file that does not answer never holds the window. Its controls keep the language in effect
-// when it was built; the recent menu takes the current one at each rebuild. Ctrl+, and Ctrl+Q,
-// the keys of Ombril's settings and quit, are passed on to Ombril. Main thread.
+// the document only when it could be read as text. The window never waits for a file: each is
+// read, and each recent file looked for, on a thread that nothing else waits behind, so a file
+// system that stops answering holds neither the window nor a later open. Its controls keep the
+// language in effect when it was built; the recent menu takes the current one at each rebuild.
+// Ctrl+, and Ctrl+Q, the keys of Ombril's settings and quit, are passed on to Ombril. Main
+// thread.
 class MarkdownWindow : public QWidget {
     Q_OBJECT
 
@@ -71,6 +74,7 @@ public:
 
     void newDocument();
     void openDocument();
+    // Opens it as openFile does; a file that is gone leaves the recent files without a word.
     void openRecent(const QString& path);
     void clearRecents();
     bool save();
@@ -86,8 +90,8 @@ public:
     // Ombril is quitting: once no panel or alert is open, asks about unsaved edits with "Save
     // changes before closing?", Save and Discard. Save writes the file, through Save As for an
     // untitled document, and a Save As cancelled or a write that failed asks again; Discard goes
-    // back to the saved text. Closes then (without asking when nothing is unsaved), once a PDF
-    // export in progress has ended.
+    // back to the saved text (see discardToSavedState). Closes then (without asking when nothing
+    // is unsaved), once a PDF export in progress has ended.
     void answerQuit();
     // Ombril has gone without asking: closes once no export runs and no panel or alert is open,
     // unless the text then holds unsaved edits, which stay until the user closes the window.
@@ -113,7 +117,8 @@ signals:
     // A PDF export ended; ok is false when it failed (the alert has been shown).
     void pdfExportFinished(bool ok);
     // The read of a file being opened ended, and was not given up: readable is false when the
-    // file was refused (the alert has been shown), else its text went on to be loaded.
+    // file was refused (the alert has been shown, or a recent file found gone was dropped), else
+    // its text went on to be loaded.
     void fileReadEnded(bool readable);
     // The user typed Ctrl+, or Ctrl+Q here: Ombril's settings, Ombril's quit.
     void settingsRequested();
@@ -130,17 +135,22 @@ private:
 
     // Whether the user has already agreed to let the current text go for the file being read.
     enum class Agreed { no, yes };
+    // Where the file being read was picked.
+    enum class Picked { elsewhere, recentFiles };
 
     void buildContent();
     void addApplicationKeys();
-    void readThenLoad(const QString& path, Agreed agreed);
-    void fileRead(const QString& path, Agreed agreed, const MarkdownFileReader::Outcome& outcome);
+    void readThenLoad(const QString& path, Agreed agreed, Picked picked = Picked::elsewhere);
+    void fileRead(
+        const QString& path, Agreed agreed, Picked picked, const MarkdownFileReader::Outcome& outcome);
     // Each prompt counts as work while it is open; its end may let a pending close go ahead.
     template <typename Result, typename... Arguments>
     void countWhileOpen(std::function<Result(Arguments...)>& prompt);
     void closeWhenSettled();
     void closeWhenSettledLater();
     void askUntilEditsSettled();
+    // Back to the text the file held when it was last read or written, kept for this: the file is
+    // not asked again, as a file system that stopped answering would hold the window.
     void discardToSavedState();
     // The browser engine starts with the first preview, a third of a second on the main thread:
     // a window being shown makes it once it has painted, so the user sees the window first.
@@ -149,7 +159,9 @@ private:
     void showRendered(const QString& markdown);
     void setDocument(const QString& markdown, const QString& filePath);
     void updateTitle();
+    // Lists the recent files known to exist, then asks about them all again.
     void rebuildRecentsMenu();
+    void fillRecentsMenu();
     void confirmDiscardIfNeeded(const std::function<void()>& continuation);
     bool writeTo(const QString& path);
     void showPdfExportRunning(bool running);
@@ -176,6 +188,8 @@ private:
     MarkdownPdfExport::Limits m_pdfExportLimits;
     QString m_markdown;
     QString m_filePath;
+    // What the file held when it was last read or written.
+    QString m_savedText;
     bool m_dirty = false;
     bool m_settingText = false;
     int m_openPrompts = 0;
@@ -187,9 +201,11 @@ private:
     SerialQueue m_renderQueue;
     quint64 m_renderGeneration = 0;
     FileReader m_readFile = &MarkdownFileReader::read;
-    // A read that never returns (a file system that does not answer) is left to itself: the
-    // next one runs beside it, and the end of the process does not wait for it.
+    // A read that never returns (a file system that does not answer) is left to itself, however
+    // many there are: the next one runs beside them on a thread of its own, and the end of the
+    // window and of the process does not wait for them.
     WorkQueue m_readQueue;
+    MarkdownRecentsLookout* m_recentsLookout = nullptr;
     quint64 m_openGeneration = 0;
     QString m_openingPath;
     bool m_editedWhileOpening = false;

@@ -31,28 +31,37 @@ MarkdownFileReader::Outcome refused(QString reason)
     return { std::nullopt, std::move(reason) };
 }
 
+MarkdownFileReader::Outcome missing(const QString& path)
+{
+    return { std::nullopt,
+        DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(ENOENT)), true };
+}
+
 QString tooLarge()
 {
     return L10n::tr(
         L10nKey::mdOpenFailedTooLargeFormat, int(MarkdownFileReader::maximumBytes / (1024 * 1024)));
 }
 
-// Why the file at `path` is refused before it is opened: it cannot be looked at, it is no regular
-// file, or it is too large. Nothing when it may be read.
-std::optional<QString> refusalBeforeOpening(const QString& path)
+// Why the file at `path` is refused before it is opened: it is not there, it cannot be looked at,
+// it is no regular file, or it is too large. Nothing when it may be read.
+std::optional<MarkdownFileReader::Outcome> refusalBeforeOpening(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     struct stat status { };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
         const int errorNumber = errno;
-        return DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(errorNumber));
+        if (errorNumber == ENOENT)
+            return missing(path);
+        return refused(
+            DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(errorNumber)));
     }
     if (S_ISDIR(status.st_mode))
-        return L10n::tr(L10nKey::mdOpenFailedFolderFormat, name);
+        return refused(L10n::tr(L10nKey::mdOpenFailedFolderFormat, name));
     if (!S_ISREG(status.st_mode))
-        return L10n::tr(L10nKey::mdOpenFailedNotRegularFormat, name);
+        return refused(L10n::tr(L10nKey::mdOpenFailedNotRegularFormat, name));
     if (status.st_size > MarkdownFileReader::maximumBytes)
-        return tooLarge();
+        return refused(tooLarge());
     return std::nullopt;
 }
 
@@ -63,11 +72,11 @@ MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
     // Looked at before it is opened: opening a pipe waits for a writer, and opening a device may
     // already act on it. (One swapped in after this look is still opened without waiting, and
     // refused.)
-    if (std::optional<QString> refusal = refusalBeforeOpening(path))
-        return refused(std::move(*refusal));
+    if (std::optional<Outcome> refusal = refusalBeforeOpening(path))
+        return std::move(*refusal);
     const DataFile::Read file = DataFile::read(path, maximumBytes);
     if (file.state == DataFile::State::absent)
-        return refused(DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(ENOENT)));
+        return missing(path);
     if (file.errorNumber == EAGAIN)
         return refused(L10n::tr(L10nKey::mdOpenFailedWouldWaitFormat, QFileInfo(path).fileName()));
     if (file.state != DataFile::State::read)

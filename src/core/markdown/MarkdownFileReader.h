@@ -13,8 +13,8 @@ namespace quorvel {
 // file whose bytes a later Save would replace with something else. Only a regular file is read,
 // and without waiting: a pipe, a device or a socket is refused before it is opened, and a file
 // that has nothing to give until later (as /proc/kmsg, which passes for an empty regular file) is
-// refused rather than waited for. Still, a file system that does not answer can hold a read: the
-// editor reads off its window's thread. Any thread.
+// refused rather than waited for. Still, a file system that does not answer can hold a read for
+// good: the editor reads each file on a thread that nothing else waits behind. Any thread.
 class MarkdownFileReader {
 public:
     MarkdownFileReader() = delete;
@@ -27,6 +27,8 @@ public:
     struct Outcome {
         std::optional<QString> text;
         QString error; // why there is no text, for the user
+        // There is no file at the path (any more): a recent file that went is dropped silently.
+        bool missing = false;
     };
 
     static Outcome read(const QString& path);

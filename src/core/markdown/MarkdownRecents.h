@@ -21,6 +21,8 @@ public:
 
     using FileExists = std::function<bool(const QString& path)>;
 
+    // Every stored path, newest first.
+    static QStringList stored(const PreferenceStore& defaults);
     // The stored paths whose file exists, in stored order; the stored list is left as it is.
     static QStringList existing(const PreferenceStore& defaults, const FileExists& fileExists = isFile);
     // Puts the path first, once, and keeps the newest eight.
@@ -36,7 +38,6 @@ public:
 
 private:
     static bool isFile(const QString& path);
-    static QStringList stored(const PreferenceStore& defaults);
 };
 
 } // namespace quorvel

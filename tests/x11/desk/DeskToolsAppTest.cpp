@@ -1,4 +1,5 @@
 #include "support/FileContents.h"
+#include "support/UnansweringDisk.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
@@ -104,15 +105,21 @@ bool noWindowShows(const QString& name)
     return windowTitled(name + QStringLiteral("( — Edited)?")) == 0;
 }
 
+// A second launch with `file`, from the work folder, handing it to the running Ombril.
+void launchAgainWith(OmbrilLauncher& ombril, const QString& file)
+{
+    QProcess second;
+    second.setProcessEnvironment(ombril.environment());
+    second.setWorkingDirectory(ombril.file(QStringLiteral("work")));
+    second.start(QStringLiteral(QUORVEL_EXECUTABLE), { file });
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(second), 0) << second.readAllStandardError().toStdString();
+}
+
 // A second launch with a file, from the file's folder; the window that shows it.
 quint32 openedBySecondLaunch(OmbrilLauncher& ombril, const QString& name)
 {
     ombril.writeFile(QStringLiteral("work/") + name, "# Notes\n");
-    QProcess second;
-    second.setProcessEnvironment(ombril.environment());
-    second.setWorkingDirectory(ombril.file(QStringLiteral("work")));
-    second.start(QStringLiteral(QUORVEL_EXECUTABLE), { name });
-    EXPECT_EQ(OmbrilLauncher::exitCodeOf(second), 0) << second.readAllStandardError().toStdString();
+    launchAgainWith(ombril, name);
     quint32 window = 0;
     EXPECT_TRUE(waitFor([&] { return (window = windowTitled(name)) != 0; })) << ombril.log().toStdString();
     return window;
@@ -175,6 +182,35 @@ TEST_F(DeskOmbril, AnEditorThatDiesLeavesOmbrilRunningSaysSoOnceAndANewOneServes
     ASSERT_NE(again, 0u);
     EXPECT_NE(processOfWindow(again), editor);
     EXPECT_EQ(windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"), stopped }).size(), 1);
+}
+
+// A file on a mount that stopped answering, its window closed while it was being opened: the
+// editor's read stays in the kernel, where no signal ends it, and so does the editor's process
+// after it has ended. A later file still opens in a window.
+TEST_F(DeskOmbril, AnEditorLeftWithAReadThatNeverAnswersKeepsNoLaterFileFromOpening)
+{
+    // Longer than every wait here: a fault waits for the disk and fails, rather than passing late.
+    UnansweringDisk disk(60);
+    if (!disk.mounted())
+        GTEST_SKIP() << "FUSE cannot be mounted here";
+    ombril.writeFile(QStringLiteral("work/.keep"), "");
+    launchAgainWith(ombril, disk.filePath(QStringLiteral("stuck-wide2.md")));
+    quint32 opening = 0;
+    ASSERT_TRUE(waitFor([&] { return (opening = windowTitled(QStringLiteral("Untitled"))) != 0; }))
+        << ombril.log().toStdString();
+    const qint64 editor = processOfWindow(opening);
+    ASSERT_TRUE(activate(opening));
+    key(QStringLiteral("alt+F4"));
+    ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("Untitled")) == 0; }));
+    // The editor has ended, but its read still holds it in place.
+    EXPECT_TRUE(waitFor([&] { return hasEnded(editor); })) << ombril.log().toStdString();
+    EXPECT_GE(
+        QDir(QStringLiteral("/proc/%1/task").arg(editor)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+        2);
+
+    const quint32 later = openedBySecondLaunch(ombril, QStringLiteral("later.md"));
+    ASSERT_NE(later, 0u) << ombril.log().toStdString();
+    EXPECT_NE(processOfWindow(later), editor);
 }
 
 // The editor takes the question over at once: Ombril ends without waiting for the user, whose

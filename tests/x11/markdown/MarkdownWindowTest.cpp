@@ -7,6 +7,7 @@
 #include "core/settings/PreferenceStore.h"
 #include "support/FileContents.h"
 #include "support/ScreenshotPath.h"
+#include "support/UnansweringDisk.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -516,6 +517,148 @@ TEST_F(MarkdownWindowTest, AReadThatDoesNotEndShowsWithCancelAndCanBeGivenUp)
     EXPECT_TRUE(openedFile(folder.filePath("next.md")));
     EXPECT_EQ(window->filePath(), folder.filePath("next.md"));
     EXPECT_EQ(window->editor().toPlainText(), "late");
+}
+
+// However many reads never answer (more than the cores the editor may use, each given up by
+// Cancel or by a newer open), none holds up the next file's, and the window goes without waiting
+// for them.
+TEST_F(MarkdownWindowTest, ReadsThatNeverAnswerHoldUpNoLaterOpen)
+{
+    const int stuckReads = QThread::idealThreadCount() + 1;
+    // Let go only once the test is over.
+    const auto release = std::make_shared<QSemaphore>();
+    const auto letReadsEnd = qScopeGuard([release, stuckReads] { release->release(stuckReads + 1); });
+    window->setFileReader([release](const QString& path) {
+        if (!QFileInfo(path).fileName().startsWith(QStringLiteral("stuck-")))
+            return MarkdownFileReader::read(path);
+        release->acquire();
+        return MarkdownFileReader::Outcome { QStringLiteral("late"), {} };
+    });
+    const QString next = folder.filePath("next.md");
+    QFile file(next);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Next\n");
+    file.close();
+
+    for (int read = 0; read < stuckReads; ++read) {
+        window->openFile(folder.filePath(QStringLiteral("stuck-%1.md").arg(read)));
+        // What Cancel does, every other time; otherwise the next open takes the read's place.
+        if (read % 2 == 1)
+            window->stopOpening();
+    }
+    EXPECT_TRUE(openedFile(next));
+    EXPECT_EQ(window->filePath(), next);
+    EXPECT_EQ(window->editor().toPlainText(), "# Next\n");
+
+    window->openFile(folder.filePath(QStringLiteral("stuck-last.md")));
+    QElapsedTimer closing;
+    closing.start();
+    window.reset();
+    EXPECT_LT(closing.elapsed(), 5000);
+}
+
+// How long a call that waited on the unanswering disk would take at least: far more than any
+// step here takes on a busy machine.
+constexpr int unansweringSeconds = 12;
+constexpr int answeringMilliseconds = 4000;
+
+// Discard goes back to the text the file held when it was read, without asking the file again: a
+// file system that has stopped answering since holds neither road to it, closing the window and
+// Ombril's quit.
+TEST_F(MarkdownWindowTest, DiscardOnAFileThatStoppedAnsweringLeavesTheWindowAnswering)
+{
+    UnansweringDisk disk(unansweringSeconds);
+    if (!disk.mounted())
+        GTEST_SKIP() << "FUSE cannot be mounted here";
+    for (const bool quitting : { false, true }) {
+        SCOPED_TRACE(quitting ? "quit" : "close");
+        MarkdownPrompts discarding = prompts;
+        discarding.askToSave
+            = [](QWidget*, const QString&, const QString&) { return MarkdownPrompts::Decision::discard; };
+        discarding.askToSaveBeforeQuit = discarding.askToSave;
+        window = std::make_unique<MarkdownWindow>(
+            defaults, [](const QUrl&) {}, discarding);
+        window->present();
+        const QString path = disk.filePath(QStringLiteral("once-%1.md").arg(quitting));
+        ASSERT_TRUE(openedFile(path));
+        ASSERT_EQ(window->editor().toPlainText(), "# As read\n");
+        window->editor().insertPlainText("edited ");
+        QSignalSpy closedClean(window.get(), &MarkdownWindow::closedClean);
+
+        QElapsedTimer answered;
+        answered.start();
+        if (quitting)
+            window->answerQuit();
+        else
+            window->close();
+        EXPECT_LT(answered.elapsed(), answeringMilliseconds);
+        EXPECT_EQ(closedClean.size(), 1);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(window->isDirty());
+        EXPECT_EQ(window->editor().toPlainText(), "# As read\n");
+    }
+}
+
+// The recent files are looked for off the window's thread: one on a file system that stopped
+// answering holds up neither the window being built, nor the menu's other files, nor picking it,
+// nor opening another after it. One that is gone is dropped when picked, without a word.
+TEST_F(MarkdownWindowTest, ARecentFileThatDoesNotAnswerFreezesNothing)
+{
+    UnansweringDisk disk(unansweringSeconds);
+    if (!disk.mounted())
+        GTEST_SKIP() << "FUSE cannot be mounted here";
+    const QString dead = disk.filePath(QStringLiteral("dir-a/dead-notes.md"));
+    const QString stuck = disk.filePath(QStringLiteral("dir-b/stuck-notes.md"));
+    const QString gone = folder.filePath(QStringLiteral("gone.md"));
+    const QString live = folder.filePath(QStringLiteral("live.md"));
+    QFile file(live);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Live\n");
+    file.close();
+    defaults.setStringList("markdown.recentFiles", { dead, stuck, gone, live });
+    const auto listed = [this] {
+        QStringList paths;
+        for (const QAction* item : window->recentsMenu().actions()) {
+            if (!item->data().toString().isEmpty())
+                paths.append(item->data().toString());
+        }
+        return paths;
+    };
+
+    QElapsedTimer call;
+    call.start();
+    window = std::make_unique<MarkdownWindow>(
+        defaults, [](const QUrl&) {}, prompts);
+    window->present();
+    EXPECT_LT(call.elapsed(), answeringMilliseconds);
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            return listed() == QStringList { stuck, live };
+        },
+        10000))
+        << listed().join(u' ').toStdString();
+
+    for (const QString& path : { dead, stuck }) {
+        SCOPED_TRACE(path.toStdString());
+        call.restart();
+        window->openRecent(path);
+        EXPECT_LT(call.elapsed(), answeringMilliseconds);
+        EXPECT_TRUE(window->isOpening());
+    }
+    EXPECT_FALSE(readAfter([&] { window->openRecent(gone); }));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u' ').toStdString();
+    EXPECT_EQ(defaults.stringListValue("markdown.recentFiles"), (QStringList { dead, stuck, live }));
+
+    EXPECT_TRUE(readAfter([&] { window->openRecent(live); }));
+    EXPECT_EQ(window->filePath(), live);
+    EXPECT_EQ(window->editor().toPlainText(), "# Live\n");
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            return listed() == QStringList { live, stuck };
+        },
+        10000))
+        << listed().join(u' ').toStdString();
+    window.reset();
 }
 
 // What the user sees, in either language: the refusal of a pipe in the desktop's alert, and a
