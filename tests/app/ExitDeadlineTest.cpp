@@ -25,6 +25,7 @@ struct Ending {
 };
 
 // Runs `child` in a forked process, which only the exit deadline may end, and reports how it ended.
+// A child the deadline never ends is killed by an alarm, long after any deadline here.
 Ending endingOf(const std::function<void()>& child)
 {
     int errors[2];
@@ -34,6 +35,7 @@ Ending endingOf(const std::function<void()>& child)
     elapsed.start();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::alarm(30);
         ::dup2(errors[1], STDERR_FILENO);
         child();
         for (;;)
@@ -125,6 +127,43 @@ TEST(ExitDeadline, AHistorySaveKeepsTheProcessWhileItsBytesMoveAndAStuckOneIsEnd
         EXPECT_EQ(
             ending.standardError.contains("the clipboard history save, which wrote nothing for"), !c.finishes)
             << ending.standardError.toStdString();
+    }
+}
+
+// A disk that never answers (a hard NFS mount whose server went away) holds a save in its sync for
+// ever, and a crawling one keeps its bytes moving for ever, while the main thread re-arms its
+// deadline as it waits: the quit still ends at its limit and says what it gave up.
+TEST(ExitDeadline, AQuitEndsAtItsLimitWhateverTheSaveItWaitsForDoes)
+{
+    struct Case {
+        const char* name;
+        bool heldByTheDisk;
+        const char* givenUp;
+    };
+    for (const Case c :
+        { Case { "held by the disk", true,
+              "Given up: the clipboard history save, which was waiting for the disk to take its bytes." },
+            Case { "crawling", false, "Given up: the clipboard history save, which was still writing." } }) {
+        const Ending ending = endingOf([&] {
+            const auto save = std::make_shared<WriteProgress>();
+            ExitDeadline::spareWhileWriting(save, 0.5, "the clipboard history save");
+            save->started();
+            if (c.heldByTheDisk)
+                save->waitingForDisk(true);
+            ExitDeadline::limitTo(2.0);
+            for (;;) {
+                ExitDeadline::arm(0.3, "the clipboard history save");
+                if (!c.heldByTheDisk)
+                    save->advanced();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        ASSERT_TRUE(WIFEXITED(ending.status)) << c.name << ": not ended by its limit";
+        EXPECT_EQ(WEXITSTATUS(ending.status), 0) << c.name;
+        EXPECT_GE(ending.milliseconds, 2000) << c.name;
+        EXPECT_TRUE(ending.standardError.contains("ending at its limit of 2 s."))
+            << ending.standardError.toStdString();
+        EXPECT_TRUE(ending.standardError.contains(c.givenUp)) << ending.standardError.toStdString();
     }
 }
 

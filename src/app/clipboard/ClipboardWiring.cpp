@@ -24,12 +24,37 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QThread>
+
+#include <chrono>
+#include <thread>
 
 namespace quorvel {
 namespace {
 constexpr qint64 clipboardHistoryCapacity = 200;
 constexpr qint64 clipboardImageByteLimit = 52428800; // 50 MiB
+
+// A test stands in for a data folder on a mount that stopped answering (a hard NFS mount whose
+// server went away): each history save hands its bytes to a temporary file beside the history,
+// then waits in its sync for ever.
+ClipboardHistoryPersistence::Writer writerWhoseSyncNeverReturns()
+{
+    return [](const QString& path, const AtomicFile::Producer& produce, WriteProgress& progress) {
+        QFile temporary(path + QStringLiteral(".tmp-never-synced"));
+        if (temporary.open(QIODevice::WriteOnly)) {
+            produce([&](QByteArrayView piece) {
+                progress.advanced();
+                return temporary.write(piece.data(), piece.size()) == piece.size();
+            });
+            temporary.flush();
+        }
+        progress.waitingForDisk(true);
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+        return AtomicFile::Outcome {};
+    };
+}
 } // namespace
 
 ClipboardWiring::ClipboardWiring(AppServices& services, ClipboardPlatform& clipboardPlatform,
@@ -48,6 +73,9 @@ ClipboardWiring::ClipboardWiring(AppServices& services, ClipboardPlatform& clipb
             = QDir(services.dataFolder()).filePath(QStringLiteral("clipboard-history.json"));
     configuration.capacity = clipboardHistoryCapacity;
     configuration.imageByteLimit = clipboardImageByteLimit;
+    if (services.environment().value(QStringLiteral("QUORVEL_HISTORY_SYNC_NEVER_RETURNS"))
+        == QStringLiteral("1"))
+        configuration.historyWriter = writerWhoseSyncNeverReturns();
     // Every adapter of this platform counts a change only as it gives notice of it.
     m_monitor = std::make_unique<ClipboardMonitor>(
         *m_pasteboard, std::make_unique<NoticeDrivenPollTimer>(), std::move(configuration));

@@ -9,6 +9,7 @@
 #include "core/foundation/DataFolder.h"
 #include "core/l10n/AppLanguage.h"
 #include "core/l10n/L10n.h"
+#include "core/shell/QuitBound.h"
 #include "core/shell/StaleSiblingPolicy.h"
 
 #include <QApplication>
@@ -155,8 +156,14 @@ int runApplication(char* program, const CommandLine& commandLine, QProcessEnviro
     // A test stands in for a machine too busy to run the main thread: it blocks once the quit
     // has begun.
     const int quitStallSeconds = environment.value(QStringLiteral("QUORVEL_QUIT_STALL_SECONDS")).toInt();
+    // A test shortens the limit, to see it hold without waiting a minute.
+    const double testLimit = environment.value(QStringLiteral("QUORVEL_QUIT_LIMIT_SECONDS")).toDouble();
+    const double quitLimitSeconds = testLimit > 0 ? testLimit : QuitBound::seconds;
     QObject::connect(&delegate, &AppDelegate::terminationRequested, &application,
-        [&heartbeat, armWhileWaiting, quitStallSeconds] {
+        [&heartbeat, armWhileWaiting, quitStallSeconds, quitLimitSeconds] {
+            // Whatever it waits for, the quit ends within its limit: a save held by a disk that
+            // never answers keeps moving for ever, and a second Quit is ignored.
+            ExitDeadline::limitTo(quitLimitSeconds);
             armWhileWaiting();
             heartbeat.start();
             if (quitStallSeconds > 0)
@@ -164,14 +171,17 @@ int runApplication(char* program, const CommandLine& commandLine, QProcessEnviro
                     std::this_thread::sleep_for(std::chrono::seconds(quitStallSeconds));
                 });
         });
-    QObject::connect(&delegate, &AppDelegate::terminationApproved, &application, [&heartbeat] {
-        heartbeat.stop();
-        // Tearing down joins the worker threads that may hold the user's data (a history save, a
-        // movie) and a cancelled action's, which cannot be interrupted; none may keep the process
-        // past this. Work that holds no such data is left running instead.
-        ExitDeadline::arm(teardownSeconds, "the teardown, joining worker threads");
-        QApplication::exit(0);
-    });
+    QObject::connect(
+        &delegate, &AppDelegate::terminationApproved, &application, [&heartbeat, quitLimitSeconds] {
+            heartbeat.stop();
+            // A quit the gate let go at once began here; one that waited keeps the limit it has.
+            ExitDeadline::limitTo(quitLimitSeconds);
+            // Tearing down joins the worker threads that may hold the user's data (a history save, a
+            // movie) and a cancelled action's, which cannot be interrupted; none may keep the process
+            // past this. Work that holds no such data is left running instead.
+            ExitDeadline::arm(teardownSeconds, "the teardown, joining worker threads");
+            QApplication::exit(0);
+        });
     // The session ending (logout) is one more way to quit; it goes through the same gate.
     QObject::connect(
         &application, &QGuiApplication::commitDataRequest, &delegate, [&delegate] { delegate.quit(); });

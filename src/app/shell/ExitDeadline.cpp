@@ -40,16 +40,45 @@ struct Watch {
     std::shared_ptr<const WriteProgress> write;
     Clock::duration writeStall {};
     std::string writeWork;
+    std::optional<Clock::time_point> limit;
+    Clock::duration limitLength {};
 
     // Read again each time the watcher wakes: a write's progress moves it without a notice.
     Clock::time_point effectiveDeadline() const
     {
-        const Clock::time_point own = stall ? lastProgress + *stall : deadline;
-        if (!write || !write->isWriting())
-            return own;
-        return std::max(own, write->lastMoved() + writeStall);
+        Clock::time_point own = stall ? lastProgress + *stall : deadline;
+        if (write && write->underWay())
+            own = std::max(own, write->lastMoved() + writeStall);
+        return limit ? std::min(own, *limit) : own;
     }
+    bool limitReached() const { return limit && Clock::now() >= *limit; }
 };
+
+std::string wholeSeconds(Clock::duration duration)
+{
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(duration).count()) + " s";
+}
+
+// What the write was doing when the process ends, or nothing when it was done.
+std::string writeState(const Watch& state, bool atLimit)
+{
+    if (!state.write || !state.write->underWay())
+        return {};
+    if (!atLimit)
+        return state.writeWork + ", which wrote nothing for " + wholeSeconds(state.writeStall);
+    switch (state.write->phase()) {
+    case WriteProgress::Phase::waitingForDisk:
+        return state.writeWork + ", which was waiting for the disk to take its bytes";
+    case WriteProgress::Phase::writing:
+        return state.writeWork + ", which was still writing";
+    case WriteProgress::Phase::tending:
+    case WriteProgress::Phase::queued:
+        return state.writeWork + ", with a newer history still to write";
+    case WriteProgress::Phase::idle:
+        break;
+    }
+    return {};
+}
 
 // Never destroyed: the watcher may outlive every static of the process.
 Watch& watch()
@@ -68,13 +97,27 @@ void waitForDeadline()
         state.changed.wait_until(lock, state.effectiveDeadline());
     if (!state.partialFile.empty())
         ::unlink(state.partialFile.c_str());
-    const std::string stuckWrite = state.write && state.write->isWriting()
-        ? ", and " + state.writeWork + ", which wrote nothing for "
-            + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(state.writeStall).count())
-            + " s"
-        : std::string();
-    std::fprintf(stderr, "Ombril: quitting took too long; ending now. Still running: %s%s.\n",
-        state.stillRunning.empty() ? "nothing known" : state.stillRunning.c_str(), stuckWrite.c_str());
+    const bool atLimit = state.limitReached();
+    std::string running = state.stillRunning;
+    if (state.stall && !running.empty())
+        running += atLimit ? ", which was still writing"
+                           : ", which wrote nothing for " + wholeSeconds(*state.stall);
+    // The write's own words say more than its bare name among what the quit still waited for.
+    if (const std::string write = writeState(state, atLimit); !write.empty()) {
+        const std::size_t named = running.find(state.writeWork);
+        if (named != std::string::npos)
+            running.replace(named, state.writeWork.size(), write);
+        else
+            running += (running.empty() ? "" : ", and ") + write;
+    }
+    if (running.empty())
+        running = "nothing known";
+    if (atLimit)
+        std::fprintf(stderr, "Ombril: quitting took too long; ending at its limit of %s. Given up: %s.\n",
+            wholeSeconds(state.limitLength).c_str(), running.c_str());
+    else
+        std::fprintf(
+            stderr, "Ombril: quitting took too long; ending now. Still running: %s.\n", running.c_str());
     std::fflush(stderr);
     std::_Exit(state.exitCode);
 }
@@ -112,6 +155,19 @@ public:
 
 } // namespace
 
+void limitTo(double seconds)
+{
+    Watch& state = watch();
+    const Clock::time_point limit = Clock::now() + durationOf(seconds);
+    const std::lock_guard lock(state.mutex);
+    if (state.limit)
+        return;
+    state.limit = limit;
+    state.limitLength = durationOf(seconds);
+    if (state.watching)
+        state.changed.notify_all();
+}
+
 void arm(double seconds, const std::string& stillRunning, int exitCode)
 {
     Watch& state = watch();
@@ -131,8 +187,7 @@ void armWhileWorkMoves(double stallSeconds, const std::string& work, int exitCod
     if (!state.stall)
         state.lastProgress = Clock::now();
     state.stall = durationOf(stallSeconds);
-    state.stillRunning = work + ", which wrote nothing for "
-        + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(*state.stall).count()) + " s";
+    state.stillRunning = work;
     state.exitCode = exitCode;
     startWatching(state);
 }

@@ -15,8 +15,12 @@ class WriteProgress;
 // long as that work moves, however long the main thread stalls on a busy machine. Every file is
 // replaced atomically, so ending mid-write leaves the old file whole; a GIF still being written
 // is removed (its movie stays). A watcher thread ends the process when the deadline passes and
-// says what was still running.
+// says what was still running. Whatever moves, a quit has a limit: a disk that stops answering
+// (a hard NFS mount whose server went away, a stalled FUSE mount) keeps a write moving for ever.
 namespace ExitDeadline {
+// The quit began: from now on no deadline, re-armed or spared, lies past `seconds` from now.
+// Only the first call counts.
+void limitTo(double seconds);
 // The deadline becomes `seconds` from now, later or earlier than before.
 void arm(double seconds, const std::string& stillRunning, int exitCode = 0);
 // The deadline becomes `stallSeconds` after the recording work last moved (or from now, when it
@@ -24,9 +28,9 @@ void arm(double seconds, const std::string& stillRunning, int exitCode = 0);
 void armWhileWorkMoves(double stallSeconds, const std::string& work, int exitCode = 0);
 // What recording work reports to; any thread.
 std::shared_ptr<RecordingWorkProgress> workProgress();
-// From now on no deadline ends the process while this write is under way and its bytes moved
-// within `stallSeconds`: the write holds the user's data. A write that stopped moving is stuck
-// and the deadline ends it as any other; `work` names it then.
+// From now on no deadline before the limit ends the process while this write is under way and its
+// bytes moved within `stallSeconds`: the write holds the user's data. A write that stopped moving
+// is stuck and the deadline ends it as any other; `work` names it then, and at the limit.
 void spareWhileWriting(
     std::shared_ptr<const WriteProgress> write, double stallSeconds, const std::string& work);
 } // namespace ExitDeadline

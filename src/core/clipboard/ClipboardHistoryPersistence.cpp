@@ -8,6 +8,26 @@
 #include "core/l10n/L10n.h"
 
 namespace quorvel {
+namespace {
+
+// From taking a state to the end of the clean-up after its write, the save is under way: taken
+// before the state leaves the queue, so that no look from the quit falls between the two.
+class Tending {
+public:
+    explicit Tending(WriteProgress& progress)
+        : m_progress(progress)
+    {
+        m_progress.tendingBegan();
+    }
+    ~Tending() { m_progress.tendingEnded(); }
+    Tending(const Tending&) = delete;
+    Tending& operator=(const Tending&) = delete;
+
+private:
+    WriteProgress& m_progress;
+};
+
+} // namespace
 
 ClipboardHistoryPersistence::Writer ClipboardHistoryPersistence::liveWriter()
 {
@@ -16,11 +36,19 @@ ClipboardHistoryPersistence::Writer ClipboardHistoryPersistence::liveWriter()
     };
 }
 
+ClipboardHistoryPersistence::AssetSweeper ClipboardHistoryPersistence::liveAssetSweeper()
+{
+    return [](const ClipboardHistoryFolder& folder, const QSet<QString>& kept) {
+        folder.removeUnreferencedAssets(kept);
+    };
+}
+
 ClipboardHistoryPersistence::ClipboardHistoryPersistence(
-    ClipboardHistoryFolder folder, QSet<QString> alwaysKept, Writer writer)
+    ClipboardHistoryFolder folder, QSet<QString> alwaysKept, Writer writer, AssetSweeper sweeper)
     : m_folder(std::move(folder))
     , m_alwaysKept(std::move(alwaysKept))
     , m_writer(std::move(writer))
+    , m_sweeper(std::move(sweeper))
 {
 }
 
@@ -30,12 +58,14 @@ bool ClipboardHistoryPersistence::offer(ClipboardPersistenceSnapshot snapshot)
     const bool saveWaiting = m_offered.has_value();
     if (!m_offered || snapshot.revision > m_offered->revision)
         m_offered = std::move(snapshot);
+    m_progress->queued(true);
     return !saveWaiting;
 }
 
 std::optional<ClipboardPersistenceSnapshot> ClipboardHistoryPersistence::takeOffered()
 {
     const std::lock_guard lock(m_offeredMutex);
+    m_progress->queued(false);
     return std::exchange(m_offered, std::nullopt);
 }
 
@@ -47,6 +77,7 @@ bool ClipboardHistoryPersistence::newerOffered(quint64 revision) const
 
 ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persistNewest()
 {
+    const Tending tending(*m_progress);
     const std::optional<ClipboardPersistenceSnapshot> newest = takeOffered();
     return newest ? persist(*newest) : Outcome {};
 }
@@ -57,6 +88,7 @@ ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::persist(
     if (m_committedRevision >= snapshot.revision)
         return {};
 
+    const Tending tending(*m_progress);
     bool gaveUp = false;
     const std::optional<QString> error = write(snapshot, &gaveUp);
     // Given up for a newer state, which is written next and then names what this one did.
@@ -106,8 +138,22 @@ std::optional<QString> ClipboardHistoryPersistence::write(
     return written.error;
 }
 
+void ClipboardHistoryPersistence::expectFlush()
+{
+    m_progress->tendingBegan();
+    ++m_flushesExpected;
+}
+
 ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::flush()
 {
+    const Tending tending(*m_progress);
+    // The expected flush is here now; the scope above holds the save under way until it is done.
+    for (int expected = m_flushesExpected.load(); expected > 0;) {
+        if (m_flushesExpected.compare_exchange_weak(expected, expected - 1)) {
+            m_progress->tendingEnded();
+            break;
+        }
+    }
     if (const std::optional<ClipboardPersistenceSnapshot> newest = takeOffered())
         return persist(*newest);
     if (!m_pending)
@@ -118,7 +164,7 @@ ClipboardHistoryPersistence::Outcome ClipboardHistoryPersistence::flush()
 
 void ClipboardHistoryPersistence::removeUnreferencedAssets(const QSet<QString>& referenced)
 {
-    m_folder.removeUnreferencedAssets(referenced | protectedPaths());
+    m_sweeper(m_folder, referenced | protectedPaths());
 }
 
 QSet<QString> ClipboardHistoryPersistence::protectedPaths() const

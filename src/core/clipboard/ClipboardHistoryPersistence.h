@@ -39,15 +39,20 @@ public:
     using Writer = std::function<AtomicFile::Outcome(
         const QString& path, const AtomicFile::Producer& produce, WriteProgress& progress)>;
     static Writer liveWriter();
+    // Deletes the asset files of the folder that `kept` does not name. Tests put a slow one in
+    // place of the live one, as a disk busy with other writes removes files.
+    using AssetSweeper = std::function<void(const ClipboardHistoryFolder& folder, const QSet<QString>& kept)>;
+    static AssetSweeper liveAssetSweeper();
 
     // `alwaysKept` are asset names no clean-up may delete (those of set-aside history files).
-    ClipboardHistoryPersistence(
-        ClipboardHistoryFolder folder, QSet<QString> alwaysKept, Writer writer = liveWriter());
+    ClipboardHistoryPersistence(ClipboardHistoryFolder folder, QSet<QString> alwaysKept,
+        Writer writer = liveWriter(), AssetSweeper sweeper = liveAssetSweeper());
 
     const ClipboardHistoryFolder& folder() const { return m_folder; }
     quint64 committedRevision() const { return m_committedRevision; }
     bool hasPendingSnapshot() const { return m_pending.has_value(); }
-    // Followed by the quit: it waits for a save whose bytes still move.
+    // Followed by the quit: it waits for a save whose bytes still move, and for one queued or
+    // being tended.
     std::shared_ptr<const WriteProgress> progress() const { return m_progress; }
 
     // Any thread. The newest state to save, in place of one still waiting; true when no save
@@ -57,6 +62,9 @@ public:
     Outcome persistNewest();
     // Writes the snapshot unless a newer one is already on disk, then cleans up the assets.
     Outcome persist(const ClipboardPersistenceSnapshot& snapshot);
+    // Any thread. A flush is on its way to the queue, behind copies still being prepared: the
+    // quit that asked for it waits for it as for a queued save.
+    void expectFlush();
     // Writes the newest state offered, or else retries the newest failed snapshot, if any.
     Outcome flush();
     // Any thread; for the quit. From now on a save with a newer state waiting behind it is given
@@ -80,11 +88,13 @@ private:
     ClipboardHistoryFolder m_folder;
     QSet<QString> m_alwaysKept;
     Writer m_writer;
+    AssetSweeper m_sweeper;
     quint64 m_committedRevision = 0;
     std::optional<ClipboardPersistenceSnapshot> m_pending;
     QHash<QString, int> m_inFlight;
     std::shared_ptr<WriteProgress> m_progress = std::make_shared<WriteProgress>();
     std::atomic<bool> m_hurried { false };
+    std::atomic<int> m_flushesExpected { 0 };
     // The only state shared with the main thread.
     mutable std::mutex m_offeredMutex;
     std::optional<ClipboardPersistenceSnapshot> m_offered;

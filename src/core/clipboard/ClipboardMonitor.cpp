@@ -55,7 +55,7 @@ ClipboardMonitor::ClipboardMonitor(ClipboardPasteboard& pasteboard,
             m_folder = folder;
             m_persistence = std::make_shared<ClipboardHistoryPersistence>(folder,
                 ClipboardHistoryFile::assetNamesInSetAsideFiles(folder),
-                std::move(configuration.historyWriter));
+                std::move(configuration.historyWriter), std::move(configuration.historyAssetSweeper));
         }
         cleanUpAssets = loaded.mayWrite && loaded.assetsMatchEntries;
     }
@@ -361,8 +361,10 @@ void ClipboardMonitor::flush(std::function<void(ClipboardHistoryPersistence::Out
     // read first; the captures being prepared on the work queue come back here in order and queue
     // their saves; only behind those does the retry go. Each step runs after the one before it
     // in the same queue, so none of them can be overtaken.
-    if (m_persistence)
+    if (m_persistence) {
         m_persistence->hurry();
+        m_persistence->expectFlush();
+    }
     QMetaObject::invokeMethod(
         this,
         [this, completion = std::move(completion)]() mutable {

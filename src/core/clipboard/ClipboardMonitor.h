@@ -48,6 +48,8 @@ public:
         ClipboardImageProcessor imageProcessor = ClipboardImageProcessor::live();
         ClipboardImageAssetWriter imageAssetWriter = ClipboardImageAssetWriter::live();
         ClipboardHistoryPersistence::Writer historyWriter = ClipboardHistoryPersistence::liveWriter();
+        ClipboardHistoryPersistence::AssetSweeper historyAssetSweeper
+            = ClipboardHistoryPersistence::liveAssetSweeper();
         std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
     };
 

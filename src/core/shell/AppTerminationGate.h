@@ -26,8 +26,9 @@ public:
     struct Callbacks {
         std::function<void()> cancelJobs;
         std::function<void(FlushCompletion)> startClipboardFlush;
-        // Whether the history's save is still writing bytes: one that is, is waited for past the
-        // flush's time. Absent: never.
+        // Whether the history's save is still under way and moving (writing bytes, or queued
+        // behind another): one that is, is waited for past the flush's time, up to the quit's own
+        // limit. Absent: never.
         std::function<bool()> clipboardSaveMoving;
         std::function<void()> stopRecording;
         // Asks about each document with unsaved edits and calls its argument once all are settled.

@@ -10,6 +10,7 @@
 
 #include <QTimer>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <sys/stat.h>
@@ -97,6 +98,35 @@ protected:
             }
             return outcome;
         };
+    }
+    // Quits as the application does: the history's flush has `flushSeconds`, then `saveMoving`
+    // decides whether its save is still waited for. The texts the file at `path` holds when the
+    // quit goes on ("image" for an image).
+    std::optional<QStringList> textsInFileWhenAQuitGoesOn(
+        ClipboardMonitor& monitor, const QString& path, double flushSeconds, std::function<bool()> saveMoving)
+    {
+        std::optional<ClipboardEntryList> inFileAtReply;
+        AppTerminationGate::Callbacks callbacks;
+        callbacks.startClipboardFlush = [&](AppTerminationGate::FlushCompletion completion) {
+            monitor.flush([completion](const ClipboardHistoryPersistence::Outcome& outcome) {
+                completion(outcome.ok ? std::nullopt : std::optional(outcome.error));
+            });
+        };
+        callbacks.clipboardSaveMoving = std::move(saveMoving);
+        callbacks.scheduleAfter = [](double seconds, std::function<void()> block) {
+            QTimer::singleShot(std::chrono::milliseconds(qint64(seconds * 1000)), std::move(block));
+        };
+        callbacks.logFlushFailure = [](const QString&) {};
+        callbacks.reply = [&] { inFileAtReply = ClipboardHistoryCodec::decode(readAll(path)); };
+        AppTerminationGate gate(flushSeconds, std::move(callbacks));
+        gate.requestTermination(AppTerminationGate::RecordingPhase::idle);
+        if (!waitUntil([&] { return gate.didReply(); }) || !inFileAtReply)
+            return std::nullopt;
+        QStringList texts;
+        for (const ClipboardEntry& entry : *inFileAtReply)
+            texts.append(
+                entry.kind == ClipboardItemKind::image ? QStringLiteral("image") : entry.content.toString());
+        return texts;
     }
     void tick() { timer->tick(); }
     // Another application copies; the change notice is delivered before anything else happens.
@@ -512,29 +542,84 @@ TEST_F(ClipboardMonitorTest, EveryCopyOfABurstIsInTheFileWhenAQuitRightAfterItGo
         copyText(copied.first());
     }
 
-    std::optional<ClipboardEntryList> inFileAtReply;
-    AppTerminationGate::Callbacks callbacks;
-    callbacks.startClipboardFlush = [&](AppTerminationGate::FlushCompletion completion) {
-        monitor->flush([completion](const ClipboardHistoryPersistence::Outcome& outcome) {
-            completion(outcome.ok ? std::nullopt : std::optional(outcome.error));
-        });
-    };
-    callbacks.clipboardSaveMoving
-        = [&] { return monitor->saveProgress()->movedWithin(std::chrono::milliseconds(1000)); };
-    callbacks.scheduleAfter = [](double seconds, std::function<void()> block) {
-        QTimer::singleShot(std::chrono::milliseconds(qint64(seconds * 1000)), std::move(block));
-    };
-    callbacks.logFlushFailure = [](const QString&) {};
-    callbacks.reply = [&] { inFileAtReply = ClipboardHistoryCodec::decode(readAll(historyPath())); };
-    AppTerminationGate gate(0.5, std::move(callbacks));
-    gate.requestTermination(AppTerminationGate::RecordingPhase::idle);
-    ASSERT_TRUE(waitUntil([&] { return gate.didReply(); }));
+    const std::optional<QStringList> kept = textsInFileWhenAQuitGoesOn(*monitor, historyPath(), 0.5,
+        [&] { return monitor->saveProgress()->movedWithin(std::chrono::milliseconds(1000)); });
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->join(u'|').toStdString(), copied.join(u'|').toStdString());
+}
 
-    ASSERT_TRUE(inFileAtReply);
-    QStringList kept;
-    for (const ClipboardEntry& entry : *inFileAtReply)
-        kept.append(entry.content.toString());
-    EXPECT_EQ(kept.join(u'|').toStdString(), copied.join(u'|').toStdString());
+// Between two saves the queue may be busy for long: removing the images no history names any
+// more after the first, or preparing a large image copied after it; a copy made meanwhile waits
+// for its save behind that work. A quit then waits for the newest history.
+TEST_F(ClipboardMonitorTest, AQuitBetweenTwoSavesWaitsForTheNewestHistory)
+{
+    struct Case {
+        const char* name;
+        bool heldInRemoval; // otherwise held preparing an image
+        const char* inFile;
+    };
+    for (const Case c : { Case { "image removal", true, "the newest copy|saved first" },
+             Case { "image preparation", false, "the newest copy|image|saved first" } }) {
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> holdNext { false };
+        std::atomic<bool> held { false };
+        const auto holdHere = [&holdNext, &held, released] {
+            if (holdNext.exchange(false)) {
+                held = true;
+                released.wait();
+            }
+        };
+        QTemporaryDir caseFolder;
+        ClipboardMonitor::Configuration configuration;
+        configuration.historyFilePath = caseFolder.filePath("clipboard-history.json");
+        configuration.historyAssetSweeper
+            = [&c, holdHere](const ClipboardHistoryFolder& folder, const QSet<QString>& kept) {
+                  if (c.heldInRemoval)
+                      holdHere();
+                  ClipboardHistoryPersistence::liveAssetSweeper()(folder, kept);
+              };
+        const ClipboardImageProcessor live = ClipboardImageProcessor::live();
+        configuration.imageProcessor
+            = { [&c, holdHere, live](const QByteArray& data, ClipboardImageFormat format) {
+                  if (!c.heldInRemoval)
+                      holdHere();
+                  return live.process(data, format);
+              } };
+        auto monitor = makeMonitor(configuration);
+        // Released however the case ends: the monitor's queue is joined as it goes.
+        const std::shared_ptr<void> releaseAtEnd(nullptr, [&release](void*) {
+            try {
+                release.set_value();
+            } catch (const std::future_error&) {
+            }
+        });
+        monitor->start(ClipboardMonitor::pollInterval, ClipboardMonitor::StartBehavior::skipCurrent);
+        settle(*monitor);
+        if (c.heldInRemoval)
+            holdNext = true;
+        copyText("saved first");
+        if (!c.heldInRemoval) {
+            settle(*monitor);
+            holdNext = true;
+            copy({ { "image/png", encodedImage(12, 12, "png") } });
+        }
+        ASSERT_TRUE(waitUntil([&] { return held.load(); })) << c.name;
+        copyText("the newest copy");
+
+        // The queue goes on once the quit has looked twice past its flush's time: a quit that
+        // gave up at its first look would go on with the first save only.
+        int looks = 0;
+        const std::optional<QStringList> kept
+            = textsInFileWhenAQuitGoesOn(*monitor, configuration.historyFilePath.value(), 0.1, [&] {
+                  const bool moving = monitor->saveProgress()->movedWithin(std::chrono::milliseconds(1000));
+                  if (++looks == 2)
+                      release.set_value();
+                  return moving;
+              });
+        ASSERT_TRUE(kept) << c.name;
+        EXPECT_EQ(kept->join(u'|').toStdString(), c.inFile) << c.name;
+    }
 }
 
 TEST_F(ClipboardMonitorTest, SwitchingOffDropsWhatIsInFlightAndWhatWasCopiedMeanwhile)

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -224,4 +225,38 @@ TEST(ShellQuit, AQuitWhileTheRecognitionEngineLoadsDoesNotWaitForIt)
     EXPECT_EQ(ombril.exitCode(), 0);
     EXPECT_FALSE(ombril.log().contains("took too long")) << ombril.log().toStdString();
     std::cout << "exit " << quitting.elapsed() << " ms after SIGTERM during the engine's load\n";
+}
+
+// The data folder is on a mount that stopped answering (a hard NFS mount whose server went away):
+// the history's save never comes back from its sync. The quit still ends, at its limit, with no
+// second Quit, and says what it gave up.
+TEST(ShellQuit, AQuitEndsAtItsLimitWhenTheHistorySaveNeverComesBackFromTheDisk)
+{
+    OmbrilLauncher ombril;
+    ombril.set("QUORVEL_HISTORY_SYNC_NEVER_RETURNS", QStringLiteral("1"));
+    ombril.set("QUORVEL_QUIT_LIMIT_SECONDS", QStringLiteral("5"));
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    const QFileInfo history(ombril.file(QStringLiteral("bindings/clipboard-history.json")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("a copy whose save never ends"));
+    ASSERT_TRUE(waitFor([&] {
+        return !history.dir()
+                    .entryList({ history.fileName() + QStringLiteral(".tmp-*") }, QDir::Files)
+                    .isEmpty();
+    })) << ombril.log().toStdString();
+    QProcess& app = ombril.process();
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }, 15000))
+        << ombril.log().toStdString();
+    const qint64 elapsed = quitting.elapsed();
+    std::cout << "exit " << elapsed << " ms after SIGTERM with the history save held by the disk\n";
+    EXPECT_GE(elapsed, 5000);
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_TRUE(
+        ombril.log().contains("quitting took too long; ending at its limit of 5 s. Given up: the "
+                              "clipboard history save, which was waiting for the disk to take its bytes."))
+        << ombril.log().toStdString();
+    // The next Ombril would find this copy on the clipboard as it starts.
+    QGuiApplication::clipboard()->clear();
 }
