@@ -1,4 +1,3 @@
-#include "app/channel/LocalSocket.h"
 #include "app/shell/SingleInstance.h"
 #include "core/foundation/DataFolder.h"
 #include "support/FileContents.h"
@@ -12,8 +11,13 @@
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // Who runs when launches meet: what a quit or a crash left never keeps one out, launches at the
@@ -54,6 +58,31 @@ void recordOpenedFiles(OmbrilLauncher& ombril)
 bool opened(OmbrilLauncher& ombril, const QString& file)
 {
     return fileContents(ombril.file(QStringLiteral("editor-received"))).contains(QFile::encodeName(file));
+}
+
+// Without waiting: a connection the socket takes, or one that would wait for a place, is not a
+// refusal.
+bool refusesConnections(const QString& path)
+{
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    std::memcpy(
+        address.sun_path, encoded.constData(), std::min<size_t>(encoded.size(), sizeof address.sun_path - 1));
+    const bool refused
+        = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        && (errno == ECONNREFUSED || errno == ENOENT);
+    ::close(descriptor);
+    return refused;
+}
+
+// Running, and not yet ended (a process that ended stays a zombie until it is reaped).
+bool isRunning(qint64 processId)
+{
+    const QByteArray status = fileContents(QStringLiteral("/proc/%1/stat").arg(processId));
+    const qsizetype nameEnd = status.lastIndexOf(')');
+    return nameEnd > 0 && status.size() > nameEnd + 2 && status.at(nameEnd + 2) != 'Z';
 }
 
 qint64 onlyChildOf(qint64 processId)
@@ -213,15 +242,15 @@ TEST(InstanceLock, ALaunchDuringAQuitWaitsForItAndThenStarts)
     ombril.set("QUORVEL_QUIT_STALL_SECONDS", QStringLiteral("2"));
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     QProcess& quitting = ombril.process();
-    ASSERT_EQ(::kill(static_cast<pid_t>(quitting.processId()), SIGTERM), 0);
-    // Once its quit has begun, the copy takes no more requests.
+    const qint64 quittingId = quitting.processId();
+    ASSERT_EQ(::kill(static_cast<pid_t>(quittingId), SIGTERM), 0);
+    // Once its quit has begun, the copy takes no more requests, long before it ends.
+    bool refused = false;
     EXPECT_TRUE(waitFor([&] {
-        const int descriptor = quorvel::LocalSocket::connectTo(runtime.socket());
-        if (descriptor >= 0)
-            ::close(descriptor);
-        return descriptor < 0 || quitting.state() == QProcess::NotRunning;
+        refused = refusesConnections(runtime.socket());
+        return refused || !isRunning(quittingId);
     }));
-    ASSERT_EQ(quitting.state(), QProcess::Running) << "the quit ended before the launch";
+    ASSERT_TRUE(refused && isRunning(quittingId)) << "the quitting copy still took requests";
     ombril.environment().remove(QStringLiteral("QUORVEL_QUIT_STALL_SECONDS"));
     const QString file = ombril.file(QStringLiteral("work/notes.md"));
     ombril.writeFile(QStringLiteral("work/notes.md"), "# notes\n");
