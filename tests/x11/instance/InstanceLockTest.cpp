@@ -60,6 +60,15 @@ bool opened(OmbrilLauncher& ombril, const QString& file)
     return fileContents(ombril.file(QStringLiteral("editor-received"))).contains(QFile::encodeName(file));
 }
 
+// Whether the process's main thread sleeps in a plain sleep (nanosleep, clock_nanosleep), as the
+// quit's stall does; an idle event loop waits in poll instead.
+bool sleepsInTheStall(qint64 processId)
+{
+    const QByteArray call = fileContents(QStringLiteral("/proc/%1/task/%1/syscall").arg(processId));
+    const QByteArray number = call.left(call.indexOf(' '));
+    return number == "35" || number == "230";
+}
+
 // Without waiting: a connection the socket takes, or one that would wait for a place, is not a
 // refusal.
 bool refusesConnections(const QString& path)
@@ -133,20 +142,24 @@ TEST(InstanceLock, ALockFileLeftByAnotherMachineOrNamingALiveOmbrilKeepsNoStartO
     QProcess alive;
     alive.start(impostor, { QStringLiteral("120") });
     ASSERT_TRUE(alive.waitForStarted());
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
     const struct {
         const char* left;
-        qint64 processId;
-        QByteArray host;
+        QByteArray contents;
     } rows[] = {
-        { "another machine's quit", ::getpid(), "another-machine" },
-        { "a live process called ombril", alive.processId(), QSysInfo::machineHostName().toUtf8() },
+        { "another machine's quit",
+            QByteArray::number(::getpid())
+                + "\nombril\nanother-machine\n0123456789abcdef0123456789abcdef\n"
+                  "01234567-89ab-cdef-0123-456789abcdef\n" },
+        { "a live process called ombril",
+            QByteArray::number(alive.processId()) + "\nombril\n" + host + '\n' + QSysInfo::machineUniqueId()
+                + '\n' + QSysInfo::bootUniqueId() + '\n' },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.left);
         QFile lock(runtime.socket() + QStringLiteral(".lock"));
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        lock.write(QByteArray::number(row.processId) + "\nOmbril\n" + row.host + '\n'
-            + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n');
+        lock.write(row.contents);
         lock.close();
         ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
         ombril.process().terminate();
@@ -239,18 +252,18 @@ TEST(InstanceLock, ALaunchDuringAQuitWaitsForItAndThenStarts)
     OmbrilLauncher ombril;
     SharedRuntimeFolder runtime(ombril);
     recordOpenedFiles(ombril);
+    // Shorter than the three seconds a stuck main thread is given, longer than a launch takes to
+    // decide that a copy does not answer.
     ombril.set("QUORVEL_QUIT_STALL_SECONDS", QStringLiteral("2"));
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     QProcess& quitting = ombril.process();
     const qint64 quittingId = quitting.processId();
     ASSERT_EQ(::kill(static_cast<pid_t>(quittingId), SIGTERM), 0);
-    // Once its quit has begun, the copy takes no more requests, long before it ends.
-    bool refused = false;
-    EXPECT_TRUE(waitFor([&] {
-        refused = refusesConnections(runtime.socket());
-        return refused || !isRunning(quittingId);
-    }));
-    ASSERT_TRUE(refused && isRunning(quittingId)) << "the quitting copy still took requests";
+    // The launch comes while the quit is held up; from the quit's beginning the copy takes no
+    // more requests.
+    ASSERT_TRUE(waitFor([&] { return sleepsInTheStall(quittingId) || !isRunning(quittingId); }));
+    ASSERT_TRUE(isRunning(quittingId)) << "the quit ended before the launch";
+    EXPECT_TRUE(refusesConnections(runtime.socket())) << "the quitting copy still takes requests";
     ombril.environment().remove(QStringLiteral("QUORVEL_QUIT_STALL_SECONDS"));
     const QString file = ombril.file(QStringLiteral("work/notes.md"));
     ombril.writeFile(QStringLiteral("work/notes.md"), "# notes\n");
