@@ -49,6 +49,7 @@
 #include "platform/modules/ModuleScreenRecorder.h"
 #include "platform/modules/ModuleTextRecognizer.h"
 #include "platform/modules/WarmTextRecognition.h"
+#include "platform/proc/FileLockHolders.h"
 #include "platform/proc/LiveSystemStatsReaders.h"
 #include "platform/proc/ProcessProgress.h"
 #include "platform/proc/SameUserProcesses.h"
@@ -600,9 +601,16 @@ QList<StaleSiblingPolicy::RunningCopy> PlatformServices::runningCopies(
     return SameUserProcesses::runningCopies(programName, dataFolder);
 }
 
-bool PlatformServices::endUnresponsiveCopy(qint64 processId, double forceAfterSeconds)
+bool PlatformServices::endUnresponsiveCopy(
+    qint64 processId, const std::function<bool()>& stillIdentified, double forceAfterSeconds)
 {
-    return SameUserProcesses::endAndWait(processId, QStringLiteral("ombril"), forceAfterSeconds);
+    return SameUserProcesses::endAndWait(
+        processId, QStringLiteral("ombril"), stillIdentified, forceAfterSeconds);
+}
+
+std::optional<qint64> PlatformServices::fileLockHolder(int descriptor)
+{
+    return FileLockHolders::holderOf(descriptor);
 }
 
 std::function<bool()> PlatformServices::processProgressWatch(qint64 processId)

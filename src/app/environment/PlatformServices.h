@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QClipboard;
 class QObject;
@@ -87,7 +88,10 @@ public:
     bool usesX11() const { return m_x11; }
 
     // Before any service is made: what the process entry asks of the desktop (StartupPlatform).
-    static bool endUnresponsiveCopy(qint64 processId, double forceAfterSeconds);
+    static bool endUnresponsiveCopy(
+        qint64 processId, const std::function<bool()>& stillIdentified, double forceAfterSeconds);
+    // The process holding a lock on the file open as `descriptor`, as the kernel tells.
+    static std::optional<qint64> fileLockHolder(int descriptor);
     static bool notifyStartFailure(const QString& summary, const QString& body);
     static bool displayAnswers(const QString& displayName);
     // A look at whether a process's main thread gets anywhere: each call answers whether it ran,

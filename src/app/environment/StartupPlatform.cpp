@@ -4,9 +4,10 @@
 
 namespace quorvel {
 
-bool StartupPlatform::endUnresponsiveCopy(qint64 processId, double forceAfterSeconds)
+bool StartupPlatform::endUnresponsiveCopy(
+    qint64 processId, const std::function<bool()>& stillIdentified, double forceAfterSeconds)
 {
-    return PlatformServices::endUnresponsiveCopy(processId, forceAfterSeconds);
+    return PlatformServices::endUnresponsiveCopy(processId, stillIdentified, forceAfterSeconds);
 }
 
 bool StartupPlatform::displayAnswers(const QString& displayName)

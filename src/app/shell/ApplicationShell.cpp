@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace quorvel {
@@ -105,6 +106,9 @@ int runApplication(char* program, const CommandLine& commandLine, QProcessEnviro
     QApplication::setDesktopFileName(QStringLiteral("ombril"));
     declineSessionRestart(application);
 
+    // Until the process ends, once it serves: a SIGTERM during the teardown's wait for a save
+    // must not cut the save (the quit's own bound ends the process).
+    std::optional<QuitSignalHandoff> signalHandoff;
     SingleInstance instance(DataFolder::path(environment));
     const std::optional<InstanceRequest> handedRequest
         = loginStart ? std::nullopt : std::optional<InstanceRequest>(request);
@@ -112,10 +116,15 @@ int runApplication(char* program, const CommandLine& commandLine, QProcessEnviro
     if (outcome == SingleInstance::Outcome::unresponsive) {
         // A hung copy must not keep every later launch out: it is asked to quit (its clipboard
         // flush gets its time), forced after that, and this launch takes its place.
+        // The holder is the one the kernel names as holding the lock, and still that process when
+        // it is signalled.
         const std::optional<qint64> holder = instance.lockHolder();
         printLine(
             "Ombril is already running but does not answer; it is asked to quit and this launch takes over.");
-        if (holder && StartupPlatform::endUnresponsiveCopy(*holder, StaleSiblingPolicy::forceAfterSeconds))
+        const auto stillHolds = [&instance, holder] { return instance.lockHolder() == holder; };
+        if (holder
+            && StartupPlatform::endUnresponsiveCopy(
+                *holder, stillHolds, StaleSiblingPolicy::forceAfterSeconds))
             outcome = instance.claimOrHandOff(handedRequest);
     }
     switch (outcome) {
@@ -136,9 +145,12 @@ int runApplication(char* program, const CommandLine& commandLine, QProcessEnviro
     AppDelegate delegate(environment);
     QObject::connect(
         &instance, &SingleInstance::requestReceived, &delegate, &AppDelegate::handleInstanceRequest);
-    QuitSignalHandoff signalHandoff;
+    signalHandoff.emplace();
     QObject::connect(
-        &signalHandoff, &QuitSignalHandoff::quitRequested, &delegate, [&delegate] { delegate.quit(); });
+        &*signalHandoff, &QuitSignalHandoff::quitRequested, &delegate, [&delegate] { delegate.quit(); });
+    // A launch meeting this copy from now on waits for it to end rather than hand it a request.
+    QObject::connect(&delegate, &AppDelegate::terminationRequested, &instance, &SingleInstance::stopServing);
+    QObject::connect(&delegate, &AppDelegate::terminationApproved, &instance, &SingleInstance::stopServing);
     // The gate takes as long as what it waits for; only a main thread that stopped answering
     // is no reason to stay. While a recording is being finished, its own progress decides: a
     // busy or swapping machine may stall the main thread while the movie and its GIF are still

@@ -5,6 +5,7 @@
 
 #include "core/foundation/SystemLog.h"
 #include "core/shell/PrivateFolder.h"
+#include "core/shell/QuitBound.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,12 +13,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,7 +33,11 @@ namespace {
 // waited for that long at most.
 constexpr int answerTimeoutMs = 1000;
 constexpr int busyHolderTimeoutMs = 6000;
-constexpr int claimTimeoutMs = 3000;
+// A copy that holds the lock and serves no connection is quitting (it stops serving as its quit
+// begins, and a start serves right after it takes the lock): it is waited for as long as a quit
+// may take, and the moments its process takes to end.
+constexpr double quitEndMarginSeconds = 5.0;
+constexpr int lockLookMs = 50;
 constexpr int maximumClients = 8;
 // A second launch sends its one line at once; a client silent for longer only holds a place.
 constexpr int clientLineTimeoutMs = 2000;
@@ -57,19 +65,30 @@ SingleInstance::~SingleInstance()
         ::close(it.key());
     if (m_server >= 0)
         ::close(m_server);
-    // The lock file and the socket stay for the next launch, which finds them stale (their
-    // process gone) and replaces them, as after a crash. Removing them is the quit's last wait
-    // for the disk: with the runtime folder on a busy disk, an unlink takes seconds, and the
-    // process cannot end meanwhile. The lock itself ends with the process.
-    if (m_lock)
-        (void)m_lock.release();
+    // The lock file and the socket stay: removing them would be the quit's last wait for the disk
+    // (with the runtime folder on a busy disk an unlink takes seconds), and the next launch needs
+    // neither gone. Closing the file lets the lock go, as the process's end would.
+    if (m_lockFile >= 0)
+        ::close(m_lockFile);
 }
 
-QString SingleInstance::runtimeFolder()
+namespace {
+
+// The session's runtime folder, when it can be trusted: one that another user can write in (a
+// shared 1777 folder, a folder of someone else's) would let them take our socket's name first.
+std::optional<QString> sessionRuntimeFolder()
 {
     const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!folder.isEmpty() && QDir(folder).exists())
-        return folder;
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        return std::nullopt;
+    const QString clean = QDir::cleanPath(folder);
+    if (PrivateFolder::check(clean) != PrivateFolder::State::ours)
+        return std::nullopt;
+    return clean;
+}
+
+QString ownRuntimeFolder()
+{
     // Not the shared temporary folder, where anyone could make ours first to keep us from
     // starting: the user's own cache folder, which no one else can write in.
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -78,60 +97,109 @@ QString SingleInstance::runtimeFolder()
     return QDir::cleanPath(cache + QStringLiteral("/ombril-runtime"));
 }
 
+} // namespace
+
+QString SingleInstance::runtimeFolder()
+{
+    return sessionRuntimeFolder().value_or(ownRuntimeFolder());
+}
+
 QString SingleInstance::socketPath(const QString& dataFolder)
 {
-    const QString folder = runtimeFolder();
-    const QByteArray hash
-        = QCryptographicHash::hash(QDir::cleanPath(dataFolder).toUtf8(), QCryptographicHash::Sha256)
-              .toHex()
-              .left(16);
+    const std::optional<QString> session = sessionRuntimeFolder();
+    const QString folder = session.value_or(ownRuntimeFolder());
+    QByteArray key = QDir::cleanPath(dataFolder).toUtf8();
+    // A home folder shared with another machine holds that machine's socket and lock under the
+    // same names: each machine keeps its own.
+    if (!session)
+        key += '\n' + QSysInfo::machineHostName().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
     return folder + QStringLiteral("/ombril-") + QString::number(::getuid()) + QLatin1Char('-')
         + QString::fromLatin1(hash) + QStringLiteral(".socket");
 }
 
 SingleInstance::Outcome SingleInstance::claimOrHandOff(const std::optional<InstanceRequest>& request)
 {
-    // The lock decides who serves; whoever does not hold it hands off, retrying while the
-    // holder is still starting to listen.
     // Our own folder is made private; one found open to others is not used.
-    if (qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty()
-        || !QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).exists()) {
-        QDir().mkpath(QFileInfo(runtimeFolder()).absolutePath());
-        if (PrivateFolder::ensure(runtimeFolder()) != PrivateFolder::State::ours)
+    if (!sessionRuntimeFolder()) {
+        QDir().mkpath(QFileInfo(ownRuntimeFolder()).absolutePath());
+        if (PrivateFolder::ensure(ownRuntimeFolder()) != PrivateFolder::State::ours)
             return Outcome::folderNotPrivate;
     }
+    // Opening never syncs: the file's contents mean nothing, only the lock on it does. An older
+    // version's lock file (a process id and a host in it) is opened and locked as it is.
+    const QString lockPath = m_socketPath + QStringLiteral(".lock");
+    if (m_lockFile < 0)
+        m_lockFile = ::open(
+            QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lockFile < 0) {
+        SystemLog::write("Quorvel: cannot open the instance lock: ",
+            lockPath + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+        return Outcome::unreachable;
+    }
+    // The lock decides who serves; whoever does not hold it hands off. Nobody serving means the
+    // holder is quitting (or, for a moment, starting to listen): its lock is waited for.
     QElapsedTimer waited;
     waited.start();
+    bool toldWaiting = false;
     while (true) {
-        auto lock = std::make_unique<QLockFile>(m_socketPath + QStringLiteral(".lock"));
-        lock->setStaleLockTime(0);
-        if (lock->tryLock(0)) {
-            m_lock = std::move(lock);
+        if (tryLock())
             return listen() ? Outcome::primary : Outcome::unreachable;
+        if (!request) {
+            const Descriptor socket { LocalSocket::connectTo(m_socketPath) };
+            if (socket.value >= 0)
+                return Outcome::alreadyRunning;
+        } else {
+            switch (handOff(*request)) {
+            case HandOff::delivered:
+                return Outcome::handedOff;
+            case HandOff::noAnswer:
+                return Outcome::unresponsive;
+            case HandOff::nobodyListens:
+                break;
+            }
         }
-        if (!request)
-            return Outcome::alreadyRunning;
-        switch (handOff(*request)) {
-        case HandOff::delivered:
-            return Outcome::handedOff;
-        case HandOff::noAnswer:
-            return Outcome::unresponsive;
-        case HandOff::nobodyListens:
-            break;
-        }
-        if (waited.elapsed() > claimTimeoutMs)
+        if (waited.elapsed() > static_cast<qint64>((QuitBound::seconds + quitEndMarginSeconds) * 1000))
             return Outcome::unreachable;
-        QThread::msleep(50);
+        if (!toldWaiting && waited.elapsed() > answerTimeoutMs) {
+            SystemLog::write("Quorvel: waiting for the running copy to end its quit: ", m_socketPath);
+            toldWaiting = true;
+        }
+        QThread::msleep(lockLookMs);
     }
+}
+
+bool SingleInstance::tryLock()
+{
+    int result;
+    do {
+        result = ::flock(m_lockFile, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
 }
 
 std::optional<qint64> SingleInstance::lockHolder() const
 {
-    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
-    qint64 processId = 0;
-    if (!lock.getLockInfo(&processId, nullptr, nullptr) || processId <= 0)
+    if (m_lockFile < 0)
         return std::nullopt;
-    return processId;
+    return PlatformServices::fileLockHolder(m_lockFile);
+}
+
+void SingleInstance::stopServing()
+{
+    const QList<int> clients = m_clients.keys();
+    for (const int descriptor : clients)
+        closeClient(descriptor);
+    if (m_serverNotifier) {
+        m_serverNotifier->setEnabled(false);
+        m_serverNotifier->deleteLater();
+        m_serverNotifier = nullptr;
+    }
+    // Closed, not removed: connections to the file are refused from now on, and the quit waits
+    // for no disk.
+    if (m_server >= 0)
+        ::close(m_server);
+    m_server = -1;
 }
 
 SingleInstance::HandOff SingleInstance::handOff(const InstanceRequest& request)

@@ -3,10 +3,8 @@
 #include "core/shell/InstanceRequest.h"
 
 #include <QHash>
-#include <QLockFile>
 #include <QObject>
 
-#include <memory>
 #include <optional>
 
 class QSocketNotifier;
@@ -14,16 +12,20 @@ class QTimer;
 
 namespace quorvel {
 
-// One running instance per user and data folder. The first launch takes a lock file and
-// serves a Unix socket in the user's runtime folder; a later launch hands its request (reopen,
-// files to open) to it and exits. Both ends check that the peer runs as the same user. A holder
-// that does not answer within a second, and got nowhere in it (stopped, or asleep for good), is
-// reported with its process id, so that the launch can replace it; one still busy (starting on a
-// loaded machine) is waited for up to six seconds. A request whose sender gave up waiting is
-// dropped, never carried out later, and a client that sends no whole line within two seconds is
-// dropped. The lock file and the socket outlive the instance: the next launch replaces them.
-// Test runs with their own QUORVEL_BINDINGS_DIR are separate instances. Plain sockets keep the
-// network library (and its dozen dependencies) out of the start-up.
+// One running instance per user and data folder. The first launch takes a kernel lock (flock) on
+// a file in the user's private runtime folder and serves a Unix socket beside it; a later launch
+// hands its request (reopen, files to open) to it and exits. The lock ends with its process, so
+// nothing a quit or a crash leaves (the file, the socket, an older version's lock file naming a
+// process id) ever keeps a launch out, and nothing is written or read back to decide. Both ends
+// check that the peer runs as the same user. A holder that does not answer within a second, and
+// got nowhere in it (stopped, or asleep for good), is reported, so that the launch can replace
+// it; one still busy (starting on a loaded machine) is waited for up to six seconds. A holder
+// that is quitting serves no more: a launch waits for its lock, as long as a quit may take, and
+// never takes it for hung. A request whose sender gave up waiting is dropped, never carried out
+// later, and a client that sends no whole line within two seconds is dropped. The lock file and
+// the socket outlive the instance. Test runs with their own QUORVEL_BINDINGS_DIR are separate
+// instances. Plain sockets keep the network library (and its dozen dependencies) out of the
+// start-up.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -31,17 +33,24 @@ public:
     explicit SingleInstance(const QString& dataFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket path: "<runtime folder>/ombril-<uid>-<hash of the data folder>.socket".
+    // The socket path: "<runtime folder>/ombril-<uid>-<hash of the data folder>.socket"; the lock
+    // file is the same with ".lock" added. In the fallback folder, which a home shared with other
+    // machines shares too, the hash takes in this machine's name.
     static QString socketPath(const QString& dataFolder);
-    // $XDG_RUNTIME_DIR, or without one "<temporary folder>/ombril-<uid>", which must be ours alone.
+    // $XDG_RUNTIME_DIR when it is a folder of this user closed to everyone else; otherwise the
+    // user's own "<cache folder>/ombril-runtime", made so by claimOrHandOff().
     static QString runtimeFolder();
 
     enum class Outcome { primary, handedOff, alreadyRunning, unresponsive, unreachable, folderNotPrivate };
     // Becomes the serving instance, or hands the request to the one already serving; without a
     // request, the one already serving is left alone (alreadyRunning).
     Outcome claimOrHandOff(const std::optional<InstanceRequest>& request);
-    // The process holding the instance lock, when it could be read.
+    // The process holding the instance lock, as the kernel tells; nothing before a claim.
     std::optional<qint64> lockHolder() const;
+    // From the moment a quit begins: connections are refused, so that a launch waits for this
+    // copy to end instead of handing it a request it would drop or taking it for hung. The lock
+    // is kept until the process ends.
+    void stopServing();
 
 signals:
     void requestReceived(const quorvel::InstanceRequest& request);
@@ -56,6 +65,7 @@ private:
     };
 
     enum class HandOff { delivered, nobodyListens, noAnswer };
+    bool tryLock();
     HandOff handOff(const InstanceRequest& request);
     // Whether the socket became ready for `events` while the holder answered or kept busy.
     bool waitForHolder(int socket, short events) const;
@@ -65,7 +75,8 @@ private:
     void closeClient(int descriptor);
 
     QString m_socketPath;
-    std::unique_ptr<QLockFile> m_lock;
+    // Open for as long as this object lives; holds the lock once tryLock() succeeded.
+    int m_lockFile = -1;
     int m_server = -1;
     QSocketNotifier* m_serverNotifier = nullptr;
     QHash<int, Client> m_clients;

@@ -11,9 +11,14 @@ namespace quorvel::PrivateFolder {
 
 State ensure(const QString& path)
 {
-    const QByteArray encoded = QFile::encodeName(path);
-    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
         return State::cannotCreate;
+    return check(path);
+}
+
+State check(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
     // lstat: a symbolic link planted in the name is refused, not followed.
     struct stat status = {};
     if (::lstat(encoded.constData(), &status) != 0)

@@ -17,6 +17,8 @@ enum class State { ours, notAFolder, ownedByAnother, openToOthers, cannotCreate 
 
 // Creates the folder (owner only) when it is missing, then checks it.
 State ensure(const QString& path);
+// Checks a folder that is there already (the session's runtime folder), making nothing.
+State check(const QString& path);
 
 // The user's own stand-in for the shared temporary folder, the same at every start:
 // "$XDG_RUNTIME_DIR/ombril-temporary", else the same name in the user's cache folder, the first

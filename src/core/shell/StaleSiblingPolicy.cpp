@@ -8,7 +8,7 @@ QList<qint64> StaleSiblingPolicy::staleProcessIds(const QList<RunningCopy>& copi
 {
     QList<qint64> stale;
     for (const RunningCopy& copy : copies) {
-        if (copy.processId == ownProcessId || copy.processId <= 1)
+        if (copy.processId == ownProcessId || copy.processId <= 1 || !copy.holdsInstanceLock)
             continue;
         if (!copy.programPath || !QDir::cleanPath(*copy.programPath).contains(QStringLiteral("/dist/")))
             stale.append(copy.processId);

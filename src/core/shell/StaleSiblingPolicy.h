@@ -7,9 +7,12 @@
 
 namespace quorvel {
 
-// Which other running copies of the application a launch asks to quit: every copy but this
-// process whose program path does not contain "/dist/", and every copy whose path is unknown.
-// Copies run from a "/dist/" folder are left alone.
+// Which other running copies of the application a launch that took the instance asks to quit: a
+// copy of the same data folder that holds an instance lock of its own (one started with another
+// runtime folder, which the lock of this one cannot keep out) and whose program path does not
+// contain "/dist/" or is unknown. A copy that holds no instance lock is a launch waiting to hand
+// its request over, or a quit about to end: it is never asked. Copies run from a "/dist/" folder
+// are left alone.
 namespace StaleSiblingPolicy {
 
 // A copy asked to quit is forced after this long: longer than its own quit gate's 3.0 s
@@ -19,6 +22,7 @@ inline constexpr double forceAfterSeconds = 3.5;
 struct RunningCopy {
     qint64 processId = 0;
     std::optional<QString> programPath;
+    bool holdsInstanceLock = false;
 };
 
 QList<qint64> staleProcessIds(const QList<RunningCopy>& copies, qint64 ownProcessId);

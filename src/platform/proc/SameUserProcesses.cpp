@@ -1,6 +1,7 @@
 #include "platform/proc/SameUserProcesses.h"
 
 #include "core/foundation/DataFolder.h"
+#include "platform/proc/FileLockHolders.h"
 #include "platform/proc/ProcFolder.h"
 
 #include <QDir>
@@ -69,18 +70,26 @@ QList<StaleSiblingPolicy::RunningCopy> SameUserProcesses::runningCopies(
             || DataFolder::path(environment) != dataFolder)
             continue;
         const QString program = process.executable();
-        copies.append({ processId, program.isEmpty() ? std::nullopt : std::optional<QString>(program) });
+        const QString lockPrefix = QStringLiteral("%1-%2-").arg(programName).arg(::getuid());
+        const bool holdsInstance = FileLockHolders::holdsLockOnFileNamed(processId, [&](const QString& name) {
+            return name.startsWith(lockPrefix) && name.endsWith(QStringLiteral(".socket.lock"));
+        });
+        copies.append(
+            { processId, program.isEmpty() ? std::nullopt : std::optional<QString>(program), holdsInstance });
     }
     return copies;
 }
 
-bool SameUserProcesses::endAndWait(qint64 processId, const QString& programName, double forceAfterSeconds)
+bool SameUserProcesses::endAndWait(qint64 processId, const QString& programName,
+    const std::function<bool()>& stillIdentified, double forceAfterSeconds)
 {
     const int pidfd = openPidfd(processId);
     if (pidfd < 0)
         return errno == ESRCH;
-    // Checked through the pidfd's process: the id cannot have been reused since it was opened.
-    const bool isCopy = isSameRealUser(processId) && ProcFolder::ofProcess(processId).name() == programName;
+    // Looked at after the pidfd was opened, and the pidfd's process still running after the look:
+    // what was read under its id was read of that process, not of one that got the id since.
+    const bool isCopy = isSameRealUser(processId) && ProcFolder::ofProcess(processId).name() == programName
+        && stillIdentified() && !hasExited(pidfd);
     bool gone = !isCopy && hasExited(pidfd);
     if (isCopy && sendThroughPidfd(pidfd, SIGTERM)) {
         (void)sendThroughPidfd(pidfd, SIGCONT);

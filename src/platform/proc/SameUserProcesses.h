@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 namespace quorvel {
 
 // Other running copies of this program, and asking them to quit. Only processes of the same
@@ -18,6 +20,8 @@ public:
 
     // Same real user, same program name, same data folder. Copies with a data folder of their
     // own (another QUORVEL_BINDINGS_DIR or XDG_DATA_HOME) are separate instances, not siblings.
+    // Each tells whether it holds an instance lock ("ombril-<uid>-….socket.lock") of any runtime
+    // folder, as the kernel's lock table says.
     static QList<StaleSiblingPolicy::RunningCopy> runningCopies(
         const QString& programName, const QString& dataFolder);
 
@@ -26,8 +30,11 @@ public:
     void terminate(const QList<qint64>& processIds, double forceAfterSeconds);
     // Ends one copy of `programName` of this user and waits for it: SIGTERM, and SIGCONT so that
     // a stopped copy runs its quit gate; SIGKILL when it still runs after `forceAfterSeconds`.
+    // `stillIdentified` is asked once the process is pinned (its id can no longer name another):
+    // the process is signalled only while it is still the one the caller means.
     // True once it is gone (or was gone already); false for a process that is not such a copy.
-    static bool endAndWait(qint64 processId, const QString& programName, double forceAfterSeconds);
+    static bool endAndWait(qint64 processId, const QString& programName,
+        const std::function<bool()>& stillIdentified, double forceAfterSeconds);
 };
 
 } // namespace quorvel
