@@ -6,9 +6,14 @@
 #include "core/foundation/StaleTemporaryFiles.h"
 #include "support/DeathTestFolder.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -105,6 +110,58 @@ TEST(ClipboardSetAsideCopies, RememberedNamesKeepTheImagesAndAChangedCopyIsReadA
     EXPECT_EQ(ClipboardHistoryFile::assetNamesInSetAsideFiles(folder), QSet<QString> { other });
     ASSERT_TRUE(QFile::remove(copy));
     EXPECT_TRUE(ClipboardHistoryFile::assetNamesInSetAsideFiles(folder).isEmpty());
+}
+
+// An entry of the index that is not as this program wrote it is never trusted to let an image go:
+// the copy it stands for is read again, and the entry written anew.
+TEST(ClipboardSetAsideCopies, AnEntryNotAsWrittenIsReadAgainFromItsCopy)
+{
+    const QString first = assetName('a');
+    const QString second = assetName('b', "tiff");
+    const QString unnamed = assetName('c');
+    struct Case {
+        const char* edit;
+        std::function<void(QJsonObject&)> apply;
+    };
+    const Case cases[] = {
+        { "no images listed, size and time kept",
+            [](QJsonObject& entry) { entry[u"assets"_qs] = QJsonArray(); } },
+        { "another image listed", [&](QJsonObject& entry) { entry[u"assets"_qs] = QJsonArray { unnamed }; } },
+        { "one image dropped, the seal left out",
+            [&](QJsonObject& entry) {
+                entry[u"assets"_qs] = QJsonArray { first };
+                entry.remove(u"seal"_qs);
+            } },
+        { "damaged: the size no number", [](QJsonObject& entry) { entry[u"size"_qs] = 12; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        QTemporaryDir dir;
+        const ClipboardHistoryFolder folder(dir.filePath("clipboard-history.json"));
+        const QString copy = dir.filePath("clipboard-history-corrupt-2025-12-06T05-46-40Z.json");
+        const QByteArray bytes = historyNaming(first) + historyNaming(second);
+        ASSERT_TRUE(writeFile(copy, bytes));
+        for (const QString& asset : { first, second, unnamed })
+            ASSERT_TRUE(writeFile(QDir(folder.assetsDirectory()).filePath(asset), "image"));
+        ASSERT_EQ(ClipboardHistoryFile::assetNamesInSetAsideFiles(folder), (QSet<QString> { first, second }));
+
+        const QString indexPath = dir.filePath(ClipboardSetAsideCopies::indexFileName);
+        QJsonObject index = QJsonDocument::fromJson(readAll(indexPath)).object();
+        QJsonObject entry = index[QFileInfo(copy).fileName()].toObject();
+        ASSERT_FALSE(entry.isEmpty());
+        c.apply(entry);
+        index[QFileInfo(copy).fileName()] = entry;
+        ASSERT_TRUE(writeFile(indexPath, QJsonDocument(index).toJson()));
+
+        folder.removeUnreferencedAssets(ClipboardHistoryFile::assetNamesInSetAsideFiles(folder));
+        EXPECT_EQ(QDir(folder.assetsDirectory()).entryList(QDir::Files), (QStringList { first, second }));
+        // What was read again is remembered as written: other bytes of the same size and time now
+        // go unread.
+        const struct timespec written = modificationTime(copy);
+        ASSERT_TRUE(writeFile(copy, QByteArray(bytes.size(), ' ')));
+        setModificationTime(copy, written);
+        EXPECT_EQ(ClipboardHistoryFile::assetNamesInSetAsideFiles(folder), (QSet<QString> { first, second }));
+    }
 }
 
 // A start killed while it sets a damaged history aside leaves an unfinished write, which the next
