@@ -142,8 +142,9 @@ TriggerController::~TriggerController()
     m_environment.bindings().setGlobalTriggerRegistrar({});
 }
 
-void TriggerController::registerAtLaunch()
+void TriggerController::registerAtLaunch(const QString& startNotice)
 {
+    m_startNotice = startNotice;
     registerChords();
     configureModifierTapMonitor();
     (void)m_doubleTapMonitor->start([this](GlobalTriggerModifier modifier,
@@ -162,10 +163,19 @@ QString TriggerController::readyStatus() const
                               : L10n::tr(L10nKey::statusReadyFormat, messages.constLast());
 }
 
+QString TriggerController::launchReadyStatus() const
+{
+    // A data file the start could not read is news in place of the plain "Ready", though after
+    // the word that the bindings are the seeds: that says what the panel now holds.
+    if (m_startNotice.isEmpty())
+        return readyStatus();
+    return m_environment.bindings().usedSeedFallback() ? readyStatus() + u' ' + m_startNotice : m_startNotice;
+}
+
 void TriggerController::registerChords()
 {
     HotkeyRegistrationReport::LaunchOutcome outcome;
-    outcome.startupStatus = readyStatus();
+    outcome.startupStatus = launchReadyStatus();
     try {
         m_hotkeyService->registerPanelHotkey();
     } catch (const HotkeyRegistrationError& error) {
