@@ -163,19 +163,13 @@ QString TriggerController::readyStatus() const
                               : L10n::tr(L10nKey::statusReadyFormat, messages.constLast());
 }
 
-QString TriggerController::launchReadyStatus() const
-{
-    // A data file the start could not read is news in place of the plain "Ready", though after
-    // the word that the bindings are the seeds: that says what the panel now holds.
-    if (m_startNotice.isEmpty())
-        return readyStatus();
-    return m_environment.bindings().usedSeedFallback() ? readyStatus() + u' ' + m_startNotice : m_startNotice;
-}
-
 void TriggerController::registerChords()
 {
     HotkeyRegistrationReport::LaunchOutcome outcome;
-    outcome.startupStatus = launchReadyStatus();
+    outcome.startupStatus = readyStatus();
+    outcome.startNotice = m_startNotice;
+    // The seeds in place of the user's bindings say what the panel now holds.
+    outcome.startupStatusIsNews = m_environment.bindings().usedSeedFallback();
     try {
         m_hotkeyService->registerPanelHotkey();
     } catch (const HotkeyRegistrationError& error) {

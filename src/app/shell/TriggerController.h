@@ -85,7 +85,6 @@ private:
     void configureModifierTapMonitor();
     void handleSettingsChanged(const QString& changedKey);
     QString readyStatus() const;
-    QString launchReadyStatus() const;
     void setStatus(const QString& text, bool settingsLink);
 
     SettingsModel& m_settings;
