@@ -16,14 +16,14 @@ void SaveFailureNotice::show(AppServices& services, const QString& text)
         ActionReceipt { SaveFailureText::forReceipt(text) }, FeedbackTiming::receiptSeconds);
 }
 
-void SaveFailureNotice::showAtStart(AppServices& services, const QStringList& notices)
+QString SaveFailureNotice::showAtStart(const QStringList& notices)
 {
     for (const QString& notice : notices)
         SystemLog::write("Quorvel: ", notice);
     const QString receipt = SaveFailureText::startReceipt(notices);
-    services.panel().setStatus(QString(receipt).replace(u'\n', u' '), false);
     FloatingFeedbackPresenter::shared().showReceipt(
         ActionReceipt { receipt }, FeedbackTiming::receiptSeconds);
+    return QString(receipt).replace(u'\n', u' ');
 }
 
 } // namespace quorvel

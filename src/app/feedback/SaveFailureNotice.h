@@ -14,8 +14,9 @@ class SaveFailureNotice {
 public:
     static void show(AppServices& services, const QString& text);
     // The data files a start could not read, in one receipt that names each of them; where each
-    // lies and where its copy went are written to the system log.
-    static void showAtStart(AppServices& services, const QStringList& notices);
+    // lies and where its copy went are written to the system log. Returns the same on one line,
+    // for the launch's status line, which the launch writes after the chords are registered.
+    static QString showAtStart(const QStringList& notices);
 };
 
 } // namespace quorvel

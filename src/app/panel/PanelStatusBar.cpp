@@ -18,7 +18,8 @@ namespace {
 constexpr int toolbarSpacing = 10;
 
 // A one-line label that gives up width first and cuts its text at the tail with an ellipsis;
-// text() keeps the whole message.
+// text() keeps the whole message, and so does the tooltip of a text that is cut (a damaged file's
+// notice names the file and its copy, more than the line holds).
 class TailTruncatingLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -31,8 +32,9 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
         const QRect area = contentsRect();
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-            fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        setToolTip(shown == text() ? QString() : text());
     }
 };
 

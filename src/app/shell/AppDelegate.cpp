@@ -150,7 +150,7 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
         &TriggerController::togglePanel);
     connect(
         m_tray.get(), &TrayController::bindingRunRequested, m_triggers.get(), &TriggerController::runBinding);
-    m_triggers->registerAtLaunch();
+    m_triggers->registerAtLaunch(m_startNotice);
     // Automation waits on these files: by now the tray icon, the panel and the global keys are in
     // place, and every subsystem it may drive is made.
     PidFile::writeIfRequested(m_processEnvironment);
@@ -227,7 +227,6 @@ void AppDelegate::removeStaleTemporaryFiles()
 
 void AppDelegate::reportDataFiles()
 {
-    AppServices& services = m_environment->services();
     AnnotationLibrary& library = m_environment->annotation().library();
     const QStringList removed = library.removeLeftovers(QDateTime::currentDateTimeUtc());
     if (!removed.isEmpty())
@@ -249,8 +248,12 @@ void AppDelegate::reportDataFiles()
     (void)expiries.load();
     if (const std::optional<QString>& notice = expiries.unreadableNotice())
         notices.append(*notice);
-    if (!notices.isEmpty())
-        SaveFailureNotice::showAtStart(services, notices);
+    if (!notices.isEmpty()) {
+        m_startNotice = SaveFailureNotice::showAtStart(notices);
+        // The receipt fades; the status line keeps the notice until the user has seen the panel.
+        if (PanelWindowController* panel = m_environment->panel().controller())
+            panel->keepStatusOnNextShow();
+    }
 
     // Settings change on any thread; the user hears of a failed save on the main one.
     const QPointer<AppDelegate> self(this);

@@ -106,6 +106,8 @@ private:
 
     bool m_handledInitialOpenApplicationEvent = false;
     bool m_applicationSetupCompleted = false;
+    // What the start could not read of the data files, for the launch's status line.
+    QString m_startNotice;
     std::optional<LaunchOrigin> m_pendingInitialLaunchOrigin;
 };
 

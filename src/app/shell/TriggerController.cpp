@@ -142,8 +142,9 @@ TriggerController::~TriggerController()
     m_environment.bindings().setGlobalTriggerRegistrar({});
 }
 
-void TriggerController::registerAtLaunch()
+void TriggerController::registerAtLaunch(const QString& startNotice)
 {
+    m_startNotice = startNotice;
     registerChords();
     configureModifierTapMonitor();
     (void)m_doubleTapMonitor->start([this](GlobalTriggerModifier modifier,
@@ -166,6 +167,9 @@ void TriggerController::registerChords()
 {
     HotkeyRegistrationReport::LaunchOutcome outcome;
     outcome.startupStatus = readyStatus();
+    outcome.startNotice = m_startNotice;
+    // The seeds in place of the user's bindings say what the panel now holds.
+    outcome.startupStatusIsNews = m_environment.bindings().usedSeedFallback();
     try {
         m_hotkeyService->registerPanelHotkey();
     } catch (const HotkeyRegistrationError& error) {

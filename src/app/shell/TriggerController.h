@@ -36,8 +36,9 @@ public:
         SettingsModel& settings, InputPlatform& platform, AppEnvironment& environment, TrayController& tray);
     ~TriggerController() override;
 
-    // The launch registration: every chord, the taps and the double taps, one status line.
-    void registerAtLaunch();
+    // The launch registration: every chord, the taps and the double taps, one status line, which
+    // tells `startNotice` (the data files the start could not read, when any) in place of "Ready".
+    void registerAtLaunch(const QString& startNotice);
     // Chords the old copies held are free once they are gone.
     void registerChordsAgain();
     // Refusals after launch are reported on the status line, once each.
@@ -97,6 +98,7 @@ private:
     QList<GlobalTriggerModifierSet> m_unavailableSearchHotkeys;
     PriorityHotkeyMonitorStatus m_priorityHotkeyStatus = PriorityHotkeyMonitorStatus::inactive;
     bool m_reportsLaterRefusals = false;
+    QString m_startNotice;
     bool m_panelRefused = false;
     bool m_captureRefused = false;
     // A direct key may come both from its grab and from the raw events while a menu held the keyboard.

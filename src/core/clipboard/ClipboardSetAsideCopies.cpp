@@ -7,6 +7,7 @@
 #include "core/foundation/JsonReader.h"
 #include "core/foundation/JsonWriter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +51,23 @@ quint64 digestOf(QByteArrayView bytes)
     for (qsizetype at = 0; at < bytes.size(); at += pieceBytes)
         digest.add(bytes.sliced(at, std::min(pieceBytes, bytes.size() - at)));
     return digest.value();
+}
+
+// What the index keeps beside an entry to show that the program wrote it as it stands. An entry
+// edited by hand (its images taken out, its size and time kept) or damaged does not match it, so
+// it is never trusted to let an image go: its copy is read again instead.
+QString sealOf(const QString& name, qint64 size, qint64 modifiedNanoseconds, quint64 digest,
+    const QStringList& assetNames)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // A NUL ends each part: no file name holds one.
+    for (const QString& part : QStringList { name, QString::number(size),
+                                   QString::number(modifiedNanoseconds), QString::number(digest, 16) }
+            + assetNames) {
+        hash.addData(part.toUtf8());
+        hash.addData(QByteArrayView("", 1));
+    }
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 bool isLowerHex(char c)
@@ -233,6 +251,9 @@ QHash<QString, ClipboardSetAsideCopies::Copy> ClipboardSetAsideCopies::readIndex
             continue;
         for (const QJsonValue& name : entry.value(QLatin1String("assets")).toArray())
             copy.assetNames.append(name.toString());
+        if (entry.value(QLatin1String("seal")).toString()
+            != sealOf(it.key(), copy.size, copy.modifiedNanoseconds, copy.digest, copy.assetNames))
+            continue;
         index.insert(it.key(), std::move(copy));
     }
     return index;
@@ -246,7 +267,9 @@ void ClipboardSetAsideCopies::writeIndex(const QHash<QString, Copy>& copies) con
             QJsonObject { { QLatin1String("size"), QString::number(it->size) },
                 { QLatin1String("modified"), QString::number(it->modifiedNanoseconds) },
                 { QLatin1String("digest"), QString::number(it->digest, 16) },
-                { QLatin1String("assets"), QJsonArray::fromStringList(it->assetNames) } });
+                { QLatin1String("assets"), QJsonArray::fromStringList(it->assetNames) },
+                { QLatin1String("seal"),
+                    sealOf(it.key(), it->size, it->modifiedNanoseconds, it->digest, it->assetNames) } });
     }
     // Not waited for on the disk: an index lost in a crash is rebuilt from the copies.
     AtomicFile::write(QDir(m_folder.historyDirectory()).filePath(QLatin1String(indexFileName)),

@@ -19,7 +19,9 @@ namespace quorvel {
 // read whole at every start would hold up the panel: each is read once, a piece at a time, and
 // what was found is remembered in "clipboard-history-set-aside-index.json" beside them, keyed by the
 // copy's name, size and modification time. A copy changed since (recovered by hand, say) is
-// read again; a lost or damaged index is rebuilt from the copies.
+// read again; a lost or damaged index is rebuilt from the copies, and so is each entry that does
+// not carry the seal it was written with (edited by hand, say): only what this program wrote may
+// let an image go.
 class ClipboardSetAsideCopies {
 public:
     static constexpr const char* indexFileName = "clipboard-history-set-aside-index.json";

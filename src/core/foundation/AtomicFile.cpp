@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -122,17 +123,36 @@ QByteArray temporaryName(const QByteArray& target)
     return target + ".tmp-" + QByteArray::number(static_cast<qulonglong>(random()), 36);
 }
 
-} // namespace
+// How the whole temporary file takes the target's name.
+enum class Publish {
+    replacing, // over whatever has the name
+    asNew, // only where nothing has it: EEXIST otherwise
+};
 
-AtomicFile::Outcome AtomicFile::write(
-    const QString& path, const QByteArray& bytes, int permissions, Durability durability)
+int renameAsNew(const char* from, const char* to)
 {
-    return write(
-        path, [&bytes](const Sink& sink) { return sink(bytes); }, permissions, durability);
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // Some network and FUSE file systems cannot rename so; a hard link fails on a taken name too.
+    if (::link(from, to) == 0) {
+        ::unlink(from);
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return -1;
+    // Neither (FAT): only this instance writes in its data folders, so a look first is enough.
+    struct stat status { };
+    if (::lstat(to, &status) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
 }
 
-AtomicFile::Outcome AtomicFile::write(const QString& path, const Producer& produce, int permissions,
-    Durability durability, WriteProgress* progress)
+AtomicFile::Outcome writeAndPublish(const QString& path, const AtomicFile::Producer& produce, int permissions,
+    AtomicFile::Durability durability, WriteProgress* progress, Publish publish)
 {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temporary = temporaryName(target);
@@ -143,7 +163,7 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const Producer& produ
     // open() applies the umask; the caller's mode is what the file must carry.
     ::fchmod(fd, static_cast<mode_t>(permissions));
 
-    const bool synced = durability == Durability::synced;
+    const bool synced = durability == AtomicFile::Durability::synced;
     BlockWriter writer(fd, synced, progress);
     bool failed = false;
     const bool produced = produce([&writer, &failed](QByteArrayView piece) {
@@ -161,11 +181,19 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const Producer& produ
         }
         return { false, {} };
     }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
+    const int renamed = publish == Publish::replacing
+        ? ::rename(temporary.constData(), target.constData())
+        : renameAsNew(temporary.constData(), target.constData());
+    if (renamed != 0) {
         const int renameErrno = errno;
         ::unlink(temporary.constData());
+        if (renameErrno == EEXIST && publish == Publish::asNew)
+            return { false, {}, true };
         errno = renameErrno;
-        return { false, systemError(DataFileText::Message::replace, path) };
+        return { false,
+            systemError(
+                publish == Publish::replacing ? DataFileText::Message::replace : DataFileText::Message::write,
+                path) };
     }
     if (!synced)
         return { true, {} };
@@ -177,6 +205,28 @@ AtomicFile::Outcome AtomicFile::write(const QString& path, const Producer& produ
         ::close(folderFd);
     }
     return { true, {} };
+}
+
+} // namespace
+
+AtomicFile::Outcome AtomicFile::write(
+    const QString& path, const QByteArray& bytes, int permissions, Durability durability)
+{
+    return write(
+        path, [&bytes](const Sink& sink) { return sink(bytes); }, permissions, durability);
+}
+
+AtomicFile::Outcome AtomicFile::write(const QString& path, const Producer& produce, int permissions,
+    Durability durability, WriteProgress* progress)
+{
+    return writeAndPublish(path, produce, permissions, durability, progress, Publish::replacing);
+}
+
+AtomicFile::Outcome AtomicFile::createNew(const QString& path, const QByteArray& bytes, int permissions)
+{
+    return writeAndPublish(
+        path, [&bytes](const Sink& sink) { return sink(bytes); }, permissions, Durability::synced, nullptr,
+        Publish::asNew);
 }
 
 } // namespace quorvel

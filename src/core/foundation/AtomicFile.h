@@ -18,6 +18,7 @@ public:
     struct Outcome {
         bool ok = false;
         QString error; // what went wrong, for the user's message; empty on success
+        bool nameTaken = false; // createNew() only: a file has the name; nothing was written
     };
 
     enum class Durability {
@@ -43,6 +44,9 @@ public:
     // `progress`, when given, hears of every block that reaches the file and the disk.
     static Outcome write(const QString& path, const Producer& produce, int permissions,
         Durability durability = Durability::synced, WriteProgress* progress = nullptr);
+    // Writes a file under a name nothing has yet, synced, the same way: the name appears only with
+    // the whole bytes. A name already taken, by anything, even a dangling link, is left as it is.
+    static Outcome createNew(const QString& path, const QByteArray& bytes, int permissions);
 };
 
 } // namespace quorvel

@@ -1,12 +1,10 @@
 #include "core/foundation/StampedCopy.h"
 
+#include "core/foundation/AtomicFile.h"
 #include "core/foundation/DataFile.h"
+#include "core/foundation/DataFolder.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <unistd.h>
 
 namespace quorvel::StampedCopy {
 
@@ -38,23 +36,17 @@ Outcome writeNumbered(const QString& stem, const QByteArray& bytes, bool reuseId
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const QString counter = attempt == 1 ? QString() : QLatin1Char('-') + QString::number(attempt);
         const QString path = stem + counter + QStringLiteral(".json");
-        QFile copy(path);
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (!QFileInfo::exists(path))
-                return { std::nullopt,
-                    QStringLiteral("Could not create %1: %2").arg(path, copy.errorString()) };
-            if (reuseIdentical && holdsExactly(path, bytes))
-                return { path, {} };
-            continue;
-        }
-        copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        // On disk before anything replaces the file it preserves.
-        if (copy.write(bytes) != bytes.size() || !copy.flush() || ::fsync(copy.handle()) != 0) {
-            const QString reason = copy.errorString();
-            copy.remove();
-            return { std::nullopt, QStringLiteral("Could not write %1: %2").arg(path, reason) };
-        }
-        return { path, {} };
+        // Written whole before it takes its name and on disk before anything replaces the file it
+        // preserves: a kill midway leaves an unfinished save, which the next start removes, and
+        // never a cut-off copy that passes for one.
+        const AtomicFile::Outcome made
+            = AtomicFile::createNew(path, bytes, DataFolder::privateFilePermissions);
+        if (made.ok)
+            return { path, {} };
+        if (!made.nameTaken)
+            return { std::nullopt, made.error };
+        if (reuseIdentical && holdsExactly(path, bytes))
+            return { path, {} };
     }
     return { std::nullopt, QStringLiteral("Too many copies named %1.").arg(stem) };
 }

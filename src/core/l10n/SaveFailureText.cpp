@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 
 namespace quorvel {
@@ -93,6 +94,8 @@ constexpr qsizetype keptEnd = 13;
 constexpr qsizetype longestLine = 80;
 constexpr qsizetype tightName = 18;
 constexpr qsizetype tightEnd = 10;
+// A notice of files set aside names each file and its copy for the user to find: whole.
+constexpr qsizetype wholeName = std::numeric_limits<qsizetype>::max();
 // The budget of the line being rebuilt: forReceipt sets it per line, on the calling thread.
 thread_local qsizetype nameBudget = longestName;
 thread_local qsizetype endBudget = keptEnd;
@@ -184,6 +187,22 @@ QString shortened(const QString& line)
     return line;
 }
 
+// Whether `line` tells of files a start set aside, by their names, in the current language or in
+// English: the user is to find them by those names, so a receipt gives it all the lines it needs
+// and every name whole.
+bool namesFilesSetAside(const QString& line)
+{
+    for (const ResolvedAppLanguage language : { L10n::current(), ResolvedAppLanguage::english }) {
+        for (const L10nKey key : { L10nKey::dataFilesMovedAsideFormat, L10nKey::dataFilesCopiedAsideFormat,
+                 L10nKey::dataFilesCopiedBeforeNextSaveFormat, L10nKey::dataFileMovedAsideNoticeFormat,
+                 L10nKey::dataFileCopiedAsideNoticeFormat }) {
+            if (fillings(L10n::string(key, language), line))
+                return true;
+        }
+    }
+    return false;
+}
+
 // What a start notice tells became of an unreadable file: it was moved aside, it was copied aside
 // and stays until the next save replaces it, or it is copied aside before it is next written.
 // Either way its data is safe, so one sentence may count the files.
@@ -229,6 +248,11 @@ QString SaveFailureText::forReceipt(const QString& fullText)
 {
     QStringList lines = fullText.split(u'\n');
     for (QString& line : lines) {
+        if (namesFilesSetAside(line)) {
+            nameBudget = wholeName;
+            line = shortened(line);
+            continue;
+        }
         nameBudget = longestName;
         endBudget = keptEnd;
         QString made = shortened(line);
@@ -249,16 +273,7 @@ QString SaveFailureText::forStatusLine(const QString& fullText)
 
 bool SaveFailureText::namesDamagedFiles(const QString& receipt)
 {
-    const QString first = receipt.section(u'\n', 0, 0);
-    for (const ResolvedAppLanguage language : { L10n::current(), ResolvedAppLanguage::english }) {
-        for (const L10nKey key : { L10nKey::dataFilesMovedAsideFormat, L10nKey::dataFilesCopiedAsideFormat,
-                 L10nKey::dataFilesCopiedBeforeNextSaveFormat, L10nKey::dataFileMovedAsideNoticeFormat,
-                 L10nKey::dataFileCopiedAsideNoticeFormat }) {
-            if (fillings(L10n::string(key, language), first))
-                return true;
-        }
-    }
-    return false;
+    return namesFilesSetAside(receipt.section(u'\n', 0, 0));
 }
 
 QString SaveFailureText::startReceipt(const QStringList& notices)

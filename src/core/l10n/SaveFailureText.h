@@ -16,7 +16,9 @@ QString reasonOfFile(const QString& reason, const QString& path);
 
 // `fullText` as a receipt shows it: each line that is one of the data-file texts (in the current
 // language or in English) is rebuilt with the reason before the file and file names for paths,
-// nested texts included. Any other line is kept as it is.
+// nested texts included. A line that names files a start set aside ("… was copied aside as …")
+// keeps every name whole: the user is to find those files by them. Any other line is kept as it
+// is.
 QString forReceipt(const QString& fullText);
 
 // `fullText` as the panel's one-line status line shows it: as on a receipt, its lines one after

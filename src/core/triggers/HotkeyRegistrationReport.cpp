@@ -23,8 +23,13 @@ QString chordName(GlobalTriggerModifierSet modifiers, const QString& key)
 StatusLine launchStatus(const LaunchOutcome& outcome)
 {
     StatusLine line;
-    QStringList messages { outcome.panelRefused ? L10n::tr(L10nKey::statusHotkeyUnavailable)
-                                                : outcome.startupStatus };
+    QStringList messages;
+    if (outcome.panelRefused)
+        messages.append(L10n::tr(L10nKey::statusHotkeyUnavailable));
+    else if (outcome.startNotice.isEmpty() || outcome.startupStatusIsNews)
+        messages.append(outcome.startupStatus);
+    if (!outcome.startNotice.isEmpty())
+        messages.append(outcome.startNotice);
     line.emphasised = outcome.panelRefused;
     if (outcome.captureRefused) {
         messages.append(L10n::tr(L10nKey::statusCaptureHotkeyUnavailable));

@@ -17,6 +17,10 @@ namespace HotkeyRegistrationReport {
 
 struct LaunchOutcome {
     QString startupStatus; // the normal status text
+    // The data files the start could not read, when any: told in place of a plain startup status,
+    // after one that is news of its own (the bindings fell back to the seeds).
+    QString startNotice;
+    bool startupStatusIsNews = false;
     bool panelRefused = false;
     bool captureRefused = false;
     QStringList unavailableDirectKeys;
@@ -32,8 +36,8 @@ struct StatusLine {
     friend bool operator==(const StatusLine&, const StatusLine&) = default;
 };
 
-// The launch status: the normal text or the panel-chord warning, then one sentence for each
-// other kind of refusal; emphasised when anything was refused.
+// The launch status: the normal text or the panel-chord warning, the start notice, then one
+// sentence for each other kind of refusal; emphasised when anything was refused.
 StatusLine launchStatus(const LaunchOutcome& outcome);
 // The keys of the refused requests, each once, ascending.
 QStringList unavailableDirectKeyNames(const QList<DirectHotkeyRequest>& refused);

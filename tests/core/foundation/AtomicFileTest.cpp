@@ -40,6 +40,42 @@ TEST(AtomicFile, FailsWithAMessageWhenTheFolderIsMissingOrTheTargetIsAFolder)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
+// A copy kept aside never replaces anything: not another copy, not a link that leads elsewhere.
+TEST(AtomicFile, CreatesANewFileOnlyUnderAFreeName)
+{
+    struct Case {
+        const char* name;
+        bool taken; // by a file holding "old"; "link" is a link to a file not there
+        bool made;
+    };
+    const Case cases[] = { { "free", false, true }, { "file", true, false }, { "link", false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QLatin1String(c.name));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        if (c.taken) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
+        } else if (!c.made) {
+            ASSERT_TRUE(QFile::link(elsewhere, path));
+        }
+        const AtomicFile::Outcome outcome = AtomicFile::createNew(path, "new", 0600);
+        EXPECT_EQ(outcome.ok, c.made);
+        EXPECT_EQ(outcome.nameTaken, !c.made);
+        EXPECT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
+        EXPECT_EQ(readAll(path), c.made ? QByteArray("new") : c.taken ? QByteArray("old") : "<unreadable>");
+        EXPECT_FALSE(QFileInfo::exists(elsewhere));
+        if (c.made) {
+            EXPECT_EQ(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
+        }
+        // Nothing beside it: no temporary file is left.
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList { QLatin1String(c.name) });
+    }
+}
+
 TEST(DataFolder, ResolvesOverrideThenXdgThenHome)
 {
     struct Case {

@@ -15,6 +15,8 @@ protected:
 namespace {
 
 const QString history = QStringLiteral("/home/me/.local/share/Quorvel/clipboard-history.json");
+const QString copy
+    = QStringLiteral("/home/me/.local/share/Quorvel/clipboard-history-corrupt-2026-12-17T15-31-49Z.json");
 
 } // namespace
 
@@ -38,10 +40,16 @@ TEST_F(SaveFailureTextTest, PutsTheReasonFirstAndNamesTheFileByItsOwnName)
         { english,
             u"Not saved: Could not create the folder /home/me/.local/share/Quorvel/annotation-library/."_qs,
             u"Not saved: Could not create the folder annotation-library."_qs },
+        // A notice of a file set aside names the file and its copy whole, however long the line.
         { english,
-            history + u" could not be read, so it was copied aside as "_qs + history
-                + u".damaged-1 and left in place until the next save."_qs,
-            u"clipboa…story.json could not be read, so it was copied aside as clipboa….damaged-1 and left in place until the next save."_qs },
+            history + u" could not be read, so it was copied aside as "_qs + copy
+                + u" and left in place until the next save."_qs,
+            u"clipboard-history.json could not be read, so it was copied aside as "
+            u"clipboard-history-corrupt-2026-12-17T15-31-49Z.json and left in place until the next save."_qs },
+        { chinese,
+            u"无法读取 "_qs + history + u"，已将其复制一份为 "_qs + copy + u"，原文件保留到下次保存。"_qs,
+            u"无法读取 clipboard-history.json，已将其复制一份为 clipboard-history-corrupt-2026-12-17T15-31-49Z.json，"
+            u"原文件保留到下次保存。"_qs },
         // A reason that is itself a data-file text, and a reason with a slash that is no path.
         { english,
             history + u" could not be read (Could not read "_qs + history

@@ -1,6 +1,7 @@
 #include "core/foundation/SystemLog.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/PreferenceFileStore.h"
+#include "support/DeathTestFolder.h"
 #include "support/EventWait.h"
 #include "support/FileContents.h"
 #include "support/PreferenceWrites.h"
@@ -320,16 +321,8 @@ TEST_F(PreferenceFileWriterTest, TheFlushAnswersOnceWhatWasPendingIsOnDisk)
 TEST(PreferenceFileWriterKill, AKilledProcessLeavesAWholeFileWithEverythingAcknowledged)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The process the death test starts runs this body again from the top: it takes the folder
-    // the first run made.
-    constexpr const char* folderVariable = "QUORVEL_TEST_PREFERENCES_KILL_FOLDER";
-    std::optional<QTemporaryDir> made;
-    QString root = qEnvironmentVariable(folderVariable);
-    if (root.isEmpty()) {
-        made.emplace();
-        root = made->path();
-        qputenv(folderVariable, QFile::encodeName(root));
-    }
+    const DeathTestFolder deathTestFolder("QUORVEL_TEST_PREFERENCES_KILL_FOLDER");
+    const QString& root = deathTestFolder.path();
     for (const int kills : { 1, 2, 3, 5, 8 }) {
         const QString folder = root + QStringLiteral("/kill-after-") + QString::number(kills);
         QDir().mkpath(folder);
@@ -342,8 +335,6 @@ TEST(PreferenceFileWriterKill, AKilledProcessLeavesAWholeFileWithEverythingAckno
             << kills << ": " << reopened.loadNotice().value_or(QString()).toStdString();
         EXPECT_GE(reopened.integerValue(QStringLiteral("n")).value_or(0), last) << kills;
     }
-    if (made)
-        qunsetenv(folderVariable);
 }
 
 } // namespace

@@ -29,6 +29,11 @@ TEST(HotkeyRegistrationReport, LaunchStatusJoinsEveryRefusalAndEmphasisesIt)
         StatusLine line;
     };
     const QString ready = QStringLiteral("Ready. Bindings: /b/bindings.json");
+    const QString seeds = QStringLiteral("Ready. Using seed bindings. The file is damaged.");
+    const QString notice
+        = QStringLiteral("clipboard-history.json could not be read, so it was copied aside as "
+                         "clipboard-history-corrupt-2026-12-17T15-54-42Z.json and left in place "
+                         "until the next save.");
     const std::vector<Case> cases {
         { "everything registered", outcome(ready, [](LaunchOutcome&) {}), { ready, false } },
         { "panel chord refused", outcome(ready, [](LaunchOutcome& o) { o.panelRefused = true; }),
@@ -47,6 +52,24 @@ TEST(HotkeyRegistrationReport, LaunchStatusJoinsEveryRefusalAndEmphasisesIt)
                 true } },
         { "capture chord refused", outcome(ready, [](LaunchOutcome& o) { o.captureRefused = true; }),
             { ready + QLatin1Char(' ') + L10n::tr(L10nKey::statusCaptureHotkeyUnavailable), true } },
+        // A data file the start could not read is told in place of the plain ready status, after
+        // a status that is news, and beside any refusal.
+        { "start notice", outcome(ready, [&](LaunchOutcome& o) { o.startNotice = notice; }),
+            { notice, false } },
+        { "start notice after the seed bindings",
+            outcome(seeds,
+                [&](LaunchOutcome& o) {
+                    o.startNotice = notice;
+                    o.startupStatusIsNews = true;
+                }),
+            { seeds + QLatin1Char(' ') + notice, false } },
+        { "start notice, panel chord refused",
+            outcome(ready,
+                [&](LaunchOutcome& o) {
+                    o.startNotice = notice;
+                    o.panelRefused = true;
+                }),
+            { QStringLiteral("Hotkey unavailable. Use the tray-menu fallback. ") + notice, true } },
     };
     for (const Case& each : cases)
         EXPECT_EQ(HotkeyRegistrationReport::launchStatus(each.outcome), each.line) << each.name;

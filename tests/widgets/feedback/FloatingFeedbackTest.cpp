@@ -289,10 +289,16 @@ TEST(FloatingBadge, ASaveFailureReceiptAtItsLongestKeepsItsReasonAndFileName)
             // Line breaks fall anywhere: what the two lines show is read as one text.
             QString shown = shownText(badge);
             shown.remove(u'\n').remove(u' ');
-            // The name's start and its end with the extension, around "…".
-            EXPECT_TRUE(shown.contains(name.left(10) + u'…' + name.right(13))
-                || shown.contains(name.left(7) + u'…' + name.right(10)))
-                << languageName << ": " << shown.toStdString();
+            // The name's start and its end with the extension, around "…"; a file set aside is
+            // named whole, with its copy, for the user to find them.
+            if (filling.reason.isEmpty()) {
+                EXPECT_TRUE(shown.contains(name + u".damaged-20261215-192830"_qs))
+                    << languageName << ": " << shown.toStdString();
+            } else {
+                EXPECT_TRUE(shown.contains(name.left(10) + u'…' + name.right(13))
+                    || shown.contains(name.left(7) + u'…' + name.right(10)))
+                    << languageName << ": " << shown.toStdString();
+            }
             EXPECT_TRUE(shown.contains(QString(filling.reason).remove(u' ')))
                 << languageName << ": " << shown.toStdString();
             EXPECT_FALSE(shown.contains(u"annotation-library/"_qs)) << shown.toStdString();

@@ -89,6 +89,19 @@ TEST(PanelStatusBar, ASettingsLinkTintsTheMenuButtonUntilTheNextPlainStatus)
     EXPECT_EQ(bar.statusSettingsButton()->tint(), Colours::secondaryLabel());
 }
 
+TEST(PanelStatusBar, AStatusCutAtTheTailIsReadWholeInItsTooltip)
+{
+    ShownBar shown;
+    const QString whole
+        = u"clipboard-history.json could not be read, so it was copied aside as "
+          u"clipboard-history-corrupt-2026-12-17T15-54-42Z.json and left in place until the next save."_qs;
+    for (const QString& status : { whole, u"Ready"_qs }) {
+        shown.bar->setStatus(status, false);
+        (void)shown.host.grab();
+        EXPECT_EQ(shown.bar->statusLabel()->toolTip(), status == whole ? whole : QString());
+    }
+}
+
 TEST(PanelStatusBar, InlineTogglesFlipTheSwitchAndReTintWithoutLeavingThePanel)
 {
     PanelStatusBar bar;

@@ -159,6 +159,8 @@ QString shownReceipt()
     return receipt.isVisible() ? receipt.message() : QString();
 }
 
+// In the receipt and on the panel's status line, until the panel has been seen, with the file's
+// name and its copy's whole.
 TEST(DataSafety, ADamagedDataFileIsNamedOnceAtStartWithItsCopy)
 {
     struct Case {
@@ -169,6 +171,7 @@ TEST(DataSafety, ADamagedDataFileIsNamedOnceAtStartWithItsCopy)
     const Case cases[] = {
         { "bindings.json", "bindings-backup-", R"([{"id":"one","title":"Fi)" },
         { "expiries.json", "expiries-corrupt-", R"([{"name":"Passport","expiryD)" },
+        { "clipboard-history.json", "clipboard-history-corrupt-", R"([{"id":"P","kind":"text","conte)" },
     };
     for (const Case& row : cases) {
         QTemporaryDir bindings;
@@ -177,6 +180,7 @@ TEST(DataSafety, ADamagedDataFileIsNamedOnceAtStartWithItsCopy)
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("QUORVEL_BINDINGS_DIR"), bindings.path());
         LaunchedDelegate launched(environment);
+        PanelWindow& panel = launched.delegate->environment()->services().panel();
 
         const QString name = QLatin1String(row.file);
         ASSERT_TRUE(waitFor([&] { return shownReceipt().contains(name); }))
@@ -187,10 +191,14 @@ TEST(DataSafety, ADamagedDataFileIsNamedOnceAtStartWithItsCopy)
             = QDir(bindings.path())
                   .entryList({ QLatin1String(row.copyPrefix) + QLatin1Char('*') }, QDir::Files);
         ASSERT_EQ(copies.size(), 1) << row.file;
-        // The receipt keeps a long name's two ends.
         const QString& copy = copies.constFirst();
-        EXPECT_TRUE(message.contains(copy.left(7)) && message.contains(copy.right(10)))
-            << message.toStdString();
+        EXPECT_TRUE(message.contains(copy)) << message.toStdString();
+        EXPECT_TRUE(panel.statusMessage().contains(name) && panel.statusMessage().contains(copy))
+            << panel.statusMessage().toStdString();
+        panel.showPanel();
+        EXPECT_TRUE(panel.statusMessage().contains(name) && panel.statusMessage().contains(copy))
+            << panel.statusMessage().toStdString();
+        panel.dismissPanel();
         // The damaged file stays where it was for the user to mend.
         EXPECT_TRUE(QFileInfo::exists(path)) << row.file;
     }
