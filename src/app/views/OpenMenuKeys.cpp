@@ -18,6 +18,11 @@ bool holdsACommandModifier(const QKeySequence& shortcut)
         && (shortcut[0].keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+bool isBareSpace(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 } // namespace
 
 OpenMenuKeys::OpenMenuKeys(QObject* parent)
@@ -33,12 +38,27 @@ OpenMenuKeys::~OpenMenuKeys()
 
 bool OpenMenuKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     auto* menu = qobject_cast<QMenu*>(watched);
     if (!menu)
         return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (isBareSpace(*key)) {
+        // The menu takes Space before any shortcut does, an item's shown Space included, and runs
+        // the highlighted item as Return would: Qt's menu leaves Space to the style, and the styles
+        // here ignore it.
+        if (event->type() == QEvent::ShortcutOverride) {
+            key->accept();
+            return true;
+        }
+        QKeyEvent asReturn(
+            QEvent::KeyPress, Qt::Key_Return, key->modifiers(), QString(), key->isAutoRepeat());
+        QCoreApplication::sendEvent(menu, &asReturn);
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
     if (key->key() == Qt::Key_Alt || key->key() == Qt::Key_AltGr)
         return true;
     const QKeySequence typed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));

@@ -3,6 +3,7 @@
 #include "core/foundation/DataFile.h"
 #include "core/foundation/DataFileText.h"
 #include "core/l10n/L10n.h"
+#include "core/markdown/TextEncodingDetector.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,16 +13,12 @@
 #include <sys/stat.h>
 
 #include <unicode/ucnv.h>
-#include <unicode/ucsdet.h>
 
 #include <memory>
 
 namespace quorvel {
 namespace {
 
-struct DetectorCloser {
-    void operator()(UCharsetDetector* detector) const { ucsdet_close(detector); }
-};
 struct ConverterCloser {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
@@ -104,19 +101,11 @@ std::optional<QString> MarkdownFileReader::decodeUtf8(const QByteArray& bytes)
 
 std::optional<QString> MarkdownFileReader::decodeDetected(const QByteArray& bytes)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCharsetDetector, DetectorCloser> detector(ucsdet_open(&status));
-    if (U_FAILURE(status))
-        return std::nullopt;
-    ucsdet_setText(detector.get(), bytes.constData(), static_cast<int32_t>(bytes.size()), &status);
-    const UCharsetMatch* match = ucsdet_detect(detector.get(), &status);
-    if (U_FAILURE(status) || !match)
-        return std::nullopt;
-    const int confidence = ucsdet_getConfidence(match, &status);
-    const char* name = ucsdet_getName(match, &status);
-    if (U_FAILURE(status) || !name || confidence < minimumConfidence)
-        return std::nullopt;
-    return decodeWith(bytes, name);
+    for (const QByteArray& encoding : TextEncodingDetector::candidates(bytes)) {
+        if (std::optional<QString> text = decodeWith(bytes, encoding.constData()))
+            return text;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> MarkdownFileReader::decodeWith(const QByteArray& bytes, const char* encoding)

@@ -8,9 +8,9 @@
 namespace quorvel {
 
 // Reads a document for the Markdown editor. A file is only ever opened as text it really holds:
-// UTF-8, else an encoding ICU names with confidence and that decodes without a fault and without
-// binary control characters. Anything else is refused with a reason, so the editor never binds a
-// file whose bytes a later Save would replace with something else. Only a regular file is read,
+// UTF-8, else the first legacy encoding TextEncodingDetector offers that decodes without a fault
+// and without binary control characters. Anything else is refused with a reason, so the editor
+// never binds a file whose bytes a later Save would replace with something else. Only a regular file is read,
 // and without waiting: a pipe, a device or a socket is refused before it is opened, and a file
 // that has nothing to give until later (as /proc/kmsg, which passes for an empty regular file) is
 // refused rather than waited for. Still, a file system that does not answer can hold a read for
@@ -21,8 +21,6 @@ public:
 
     // Larger files are refused: the editor and its preview could not stay responsive.
     static constexpr qint64 maximumBytes = 16 * 1024 * 1024;
-    // ICU's confidence, 0 to 100, below which a guessed encoding is not trusted.
-    static constexpr int minimumConfidence = 25;
 
     struct Outcome {
         std::optional<QString> text;

@@ -31,6 +31,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -251,38 +252,39 @@ TEST_F(HistoryWindowFixture, RemoveActsOnTheClickedRowOrOnTheSelectionHoldingIt)
     EXPECT_EQ(window->listView().selectionModel()->selectedRows().first().row(), 1);
 }
 
-// The menu's own keys run the highlighted item, whatever bare key another item shows: Return
-// on "Remove" removes, where "Paste Selected" shows Return; Space there shows no preview, where
-// "Preview" shows Space.
-TEST_F(HistoryWindowFixture, ReturnOrSpaceInTheContextMenuRunsTheHighlightedItem)
-{
-    const OpenMenuKeys menuKeys;
-    for (const int key : { Qt::Key_Return, Qt::Key_Space }) {
-        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        activations.clear();
-        open({ { "long", QString(81, QLatin1Char('x')) }, { "short", "short" } });
-        QList<int> presented;
-        window->previews().presentationHandlerForTesting = [&](int row) { presented.append(row); };
-        const QPointer<QMenu> menu = window->makeContextMenu(0);
-        menu->popup(window->mapToGlobal(centreOf(0)));
-        const QAction* remove = menu->findChild<QAction*>(QStringLiteral("remove"));
-        ASSERT_TRUE(remove->isEnabled());
-        for (int step = 0; step < 8 && menu->activeAction() != remove; ++step)
-            pickertest::press(menu, Qt::Key_Down);
-        ASSERT_EQ(menu->activeAction(), remove);
+// The menu's own keys run the highlighted item, whatever bare key another item shows: Return,
+// Enter or Space on "Remove" removes, where "Paste Selected" shows Return and "Preview" Space.
+struct HistoryContextMenuKey : HistoryWindowFixture, ::testing::WithParamInterface<Qt::Key> { };
 
-        pickertest::press(menu, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
-        EXPECT_TRUE(activations.isEmpty()) << "nothing was pasted";
-        EXPECT_TRUE(presented.isEmpty()) << "no preview opened";
-        if (key == Qt::Key_Return) {
-            EXPECT_TRUE(!menu || !menu->isVisible());
-            EXPECT_EQ(model().rowCount(), 1);
-            EXPECT_EQ(model().entry(model().rowCount() - 1).id, QStringLiteral("short"));
-        }
-        delete menu;
-        window.reset();
-    }
+TEST_P(HistoryContextMenuKey, RunsTheHighlightedItem)
+{
+    const Qt::Key key = GetParam();
+    const OpenMenuKeys menuKeys;
+    open({ { "long", QString(81, QLatin1Char('x')) }, { "short", "short" } });
+    QList<int> presented;
+    window->previews().presentationHandlerForTesting = [&](int row) { presented.append(row); };
+    const QPointer<QMenu> menu = window->makeContextMenu(0);
+    menu->popup(window->mapToGlobal(centreOf(0)));
+    const QAction* remove = menu->findChild<QAction*>(QStringLiteral("remove"));
+    ASSERT_TRUE(remove->isEnabled());
+    for (int step = 0; step < 8 && menu->activeAction() != remove; ++step)
+        pickertest::press(menu, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction(), remove);
+
+    QTest::keyClick(menu.data(), key);
+    EXPECT_TRUE(activations.isEmpty()) << "nothing was pasted";
+    EXPECT_TRUE(presented.isEmpty()) << "no preview opened";
+    EXPECT_TRUE(!menu || !menu->isVisible());
+    ASSERT_EQ(model().rowCount(), 1) << "the highlighted entry was removed";
+    EXPECT_EQ(model().entry(0).id, QStringLiteral("short"));
+    delete menu;
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, HistoryContextMenuKey,
+    ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space),
+    [](const ::testing::TestParamInfo<Qt::Key>& info) {
+        return QKeySequence(info.param).toString().toStdString();
+    });
 
 // A shown chord with Ctrl still runs its item while the menu is open; Alt alone leaves it open.
 TEST_F(HistoryWindowFixture, ACtrlChordShownInTheContextMenuRunsItsItemAndAltKeepsTheMenu)

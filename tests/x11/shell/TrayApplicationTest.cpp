@@ -17,6 +17,23 @@ namespace {
 using namespace x11kit;
 using namespace traywindows;
 
+// Starts trayer at the top right of the screen; the window of Ombril's icon in it, none when it
+// was not embedded.
+QString iconInANewTray(QProcess& tray)
+{
+    tray.start(QStringLiteral("trayer"),
+        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+            QStringLiteral("--widthtype"), QStringLiteral("request") });
+    if (!tray.waitForStarted())
+        return {};
+    QString icon;
+    waitFor([&] {
+        icon = trayIconWindow();
+        return !icon.isEmpty();
+    });
+    return icon;
+}
+
 } // namespace
 
 TEST(TrayApplication, ShowsItsIconWhenATrayStartsLaterAndQuitsFromTheMenu)
@@ -33,20 +50,34 @@ TEST(TrayApplication, ShowsItsIconWhenATrayStartsLaterAndQuitsFromTheMenu)
         waitFor([&] { return fileContents(ombril.file(QStringLiteral("run/ombril.pid"))) == pid + "\n"; }));
 
     QProcess tray;
-    tray.start(QStringLiteral("trayer"),
-        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-            QStringLiteral("--widthtype"), QStringLiteral("request") });
-    ASSERT_TRUE(tray.waitForStarted());
-    QString icon;
-    EXPECT_TRUE(waitFor([&] {
-        icon = trayIconWindow();
-        return !icon.isEmpty();
-    })) << "the tray icon was not embedded";
+    const QString icon = iconInANewTray(tray);
+    EXPECT_FALSE(icon.isEmpty()) << "the tray icon was not embedded";
 
     // The menu's last item is Quit, reached with Up and Return.
     EXPECT_TRUE(openTrayMenu(icon)) << "no menu appeared";
     key(QStringLiteral("Up Return"));
     EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString();
+
+    tray.terminate();
+    tray.waitForFinished(5000);
+}
+
+// Space runs the menu's highlighted item as Return does; on an item that shows no key of its own
+// it did nothing, and the menu stayed open.
+TEST(TrayApplication, SpaceOnTheCalculatorInTheMenuOpensTheCalculator)
+{
+    OmbrilLauncher ombril;
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    QProcess tray;
+    const QString icon = iconInANewTray(tray);
+    ASSERT_FALSE(icon.isEmpty()) << "the tray icon was not embedded";
+
+    // Open Panel, Expiry Tracker, then the default favourites: Clipboard History, Calendar,
+    // Markdown Editor, Calculator.
+    ASSERT_TRUE(openTrayMenu(icon)) << "no menu appeared";
+    key(QStringLiteral("Down Down Down Down Down Down space"));
+    EXPECT_TRUE(waitFor([] { return windowTitled(QStringLiteral("Calculator")) != 0; }))
+        << ombril.log().toStdString();
 
     tray.terminate();
     tray.waitForFinished(5000);
