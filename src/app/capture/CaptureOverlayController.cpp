@@ -148,10 +148,9 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
     // it for the window it has the focus in.
     if (m_environment.keyboardHolder.focusedWindow)
         m_focusAtOpen = m_environment.keyboardHolder.focusedWindow();
-    // The last display's window takes the keys, as the last one made key.
-    CaptureOverlayView* keyView = m_views.constLast();
-    keyView->activateWindow();
-    keyView->setFocus();
+    // The last display's window takes the keys, as the last one made key, and the focus once
+    // it holds the keyboard.
+    m_views.constLast()->setFocus();
     // A display unplugged under the overlay ends it rather than leaving a grab over nothing.
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { finish(std::nullopt); });
     openOverlays().append(this);
@@ -169,9 +168,7 @@ void CaptureOverlayController::regainInput()
 {
     if (!m_completion || m_views.isEmpty() || !m_views.constLast())
         return;
-    CaptureOverlayView* keyView = m_views.constLast();
-    keyView->activateWindow();
-    keyView->setFocus();
+    m_views.constLast()->setFocus();
     m_grabbed = false;
     m_grabClock.start();
     m_grabTries = 0;
@@ -197,6 +194,9 @@ void CaptureOverlayController::tryGrab()
     m_grabbed = window && m_environment.grabInput(window);
     if (m_grabbed) {
         m_grabRetry.stop();
+        // Only now: a menu asked to close keeps its program's focus until then, and a toolkit
+        // that has lost it (Tk) drops the keys its grab is given.
+        m_views.constLast()->activateWindow();
         if (m_grabTries > 1)
             logGrab([this] {
                 return QStringLiteral("overlay input grab taken after %1 ms, %2 tries, menus asked %3 times")
