@@ -2,6 +2,7 @@
 
 #include "app/capture/CaptureOverlayView.h"
 #include "core/capture/CaptureDiagnostics.h"
+#include "core/capture/CaptureKeyboardHeldText.h"
 #include "core/capture/ScreenCoordinateConverter.h"
 
 #include <QApplication>
@@ -143,10 +144,13 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
         view->show();
         view->raise();
     }
-    // The last display's window takes the keys, as the last one made key.
-    CaptureOverlayView* keyView = m_views.constLast();
-    keyView->activateWindow();
-    keyView->setFocus();
+    // Asked before the overlay takes the focus: a program holding the keyboard most often holds
+    // it for the window it has the focus in.
+    if (m_environment.keyboardHolder.focusedWindow)
+        m_focusAtOpen = m_environment.keyboardHolder.focusedWindow();
+    // The last display's window takes the keys, as the last one made key, and the focus once
+    // it holds the keyboard.
+    m_views.constLast()->setFocus();
     // A display unplugged under the overlay ends it rather than leaving a grab over nothing.
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { finish(std::nullopt); });
     openOverlays().append(this);
@@ -164,9 +168,7 @@ void CaptureOverlayController::regainInput()
 {
     if (!m_completion || m_views.isEmpty() || !m_views.constLast())
         return;
-    CaptureOverlayView* keyView = m_views.constLast();
-    keyView->activateWindow();
-    keyView->setFocus();
+    m_views.constLast()->setFocus();
     m_grabbed = false;
     m_grabClock.start();
     m_grabTries = 0;
@@ -192,9 +194,12 @@ void CaptureOverlayController::tryGrab()
     m_grabbed = window && m_environment.grabInput(window);
     if (m_grabbed) {
         m_grabRetry.stop();
+        // Only now: a menu asked to close keeps its program's focus until then, and a toolkit
+        // that has lost it (Tk) drops the keys its grab is given.
+        m_views.constLast()->activateWindow();
         if (m_grabTries > 1)
             logGrab([this] {
-                return QStringLiteral("overlay input grab taken after %1 ms, %2 tries, holder asked %3 times")
+                return QStringLiteral("overlay input grab taken after %1 ms, %2 tries, menus asked %3 times")
                     .arg(m_grabClock.elapsed())
                     .arg(m_grabTries)
                     .arg(m_holderAsks);
@@ -203,15 +208,17 @@ void CaptureOverlayController::tryGrab()
     }
     if (m_grabClock.elapsed() >= m_environment.grabTimeoutMs) {
         m_grabRetry.stop();
-        logGrab([this, window] {
-            return QStringLiteral("overlay input grab refused for %1 ms, %2 tries, holder asked %3 times: %4")
+        const QString reason = CaptureKeyboardHeldText::reason(holderName());
+        logGrab([this, window, reason] {
+            return QStringLiteral("overlay input grab refused for %1 ms, %2 tries, menus asked %3 times: %4; "
+                                  "told: %5")
                 .arg(m_grabClock.elapsed())
                 .arg(m_grabTries)
                 .arg(m_holderAsks)
-                .arg(refusalCause(window));
+                .arg(refusalCause(window), reason);
         });
         if (m_reportFailure)
-            m_reportFailure(grabFailedText);
+            m_reportFailure(reason);
         finish(std::nullopt);
         return;
     }
@@ -229,8 +236,26 @@ void CaptureOverlayController::askHolderIfDue(QWindow* window)
             return QStringLiteral("overlay input grab refused: %1").arg(refusalCause(window));
         });
     m_holderAskClock.start();
+    // Looked at right before the key goes: a menu that closed meanwhile gets none, and neither
+    // does whatever holds the keyboard once it has.
+    const std::optional<quint64> menu
+        = m_environment.keyboardHolder.openMenu ? m_environment.keyboardHolder.openMenu() : std::nullopt;
+    if (!menu)
+        return;
     ++m_holderAsks;
-    emit grabRefused();
+    emit menuEscapeRequested();
+}
+
+QString CaptureOverlayController::holderName() const
+{
+    const CaptureKeyboardHolderQueries& holder = m_environment.keyboardHolder;
+    if (!holder.programOf)
+        return {};
+    if (const std::optional<quint64> menu = holder.openMenu ? holder.openMenu() : std::nullopt) {
+        if (const QString name = holder.programOf(*menu); !name.isEmpty())
+            return name;
+    }
+    return m_focusAtOpen ? holder.programOf(*m_focusAtOpen) : QString();
 }
 
 QString CaptureOverlayController::refusalCause(QWindow* window) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/annotation/ScreenshotExportOptions.h"
+#include "core/capture/CaptureKeyboardHolderQueries.h"
 #include "core/capture/CaptureOverlayPresenting.h"
 
 #include <QElapsedTimer>
@@ -21,10 +22,15 @@ class CaptureOverlayView;
 // The capture overlay: one view per screen over its frozen picture, the keyboard and pointer
 // grabbed by the last one (which also takes the input focus), one review across all displays,
 // and exactly one outcome. Finishing ungrabs and unmaps every window before the caller hears
-// of it. While another client keeps the grab (an open menu) it is asked again and again to let
-// go, since a menu closes one level per Escape and a synthetic key can be lost; a grab kept for
-// a whole second closes the overlay with a failure instead of leaving a dead picture over the
-// desktop, and the capture log says what kept it. An overlay opened over another (a capture
+// of it. While another client keeps the grab, the overlay asks it to let go only when it is an
+// open menu on top of the screen, which Escape closes: it is asked again every quarter second
+// while it stays open (a menu closes one level per Escape, and a synthetic key can be lost), each
+// time right after the grab was refused once more and the menu was seen still open, so that a
+// menu that has let go gets no key for the window under it. No key is typed for any other
+// holder, which would take it as the user's. A grab kept for a whole second closes the
+// overlay with a failure that names the program holding the keyboard where it can be told,
+// instead of leaving a dead picture over the desktop, and the capture log says what kept it. An
+// overlay opened over another (a capture
 // over a region-recording selection) gives the keyboard back to the one below when it finishes:
 // the grab is the process's, so letting it go would leave that one reachable by pointer only.
 class CaptureOverlayController final : public QObject, public CaptureOverlayPresenting {
@@ -40,14 +46,14 @@ public:
         // For the capture log when the grab is refused: the server's grab status and what likely
         // holds the grab. Empty: the refusal alone is logged.
         std::function<QString(QWindow*)> describeGrabRefusal;
+        // Another program's open menu, the focus and the holder's name. Empty: no menu is ever
+        // asked to close and the holder is not named.
+        CaptureKeyboardHolderQueries keyboardHolder;
         CaptureDiagnostics* diagnostics = nullptr; // none: the process's capture log
         int grabTimeoutMs = 1000;
-        // How long a refused grab waits for the holder to let go before asking it again.
+        // How long a refused grab waits before looking again for an open menu to close.
         int holderAskIntervalMs = 250;
     };
-
-    static inline const QString grabFailedText = QStringLiteral(
-        "The capture overlay could not take the keyboard and pointer: another application holds them.");
 
     explicit CaptureOverlayController(Environment environment);
     ~CaptureOverlayController() override;
@@ -63,9 +69,9 @@ signals:
     // A display's export switches changed; the owner keeps them for the next capture.
     void exportOptionsChanged(const ScreenshotExportOptions& options);
     void beepRequested();
-    // When the grab is refused, and again while it stays refused: whoever holds it (an open
-    // menu) may let go.
-    void grabRefused();
+    // The grab is refused and another program's menu holds it, open on top of the screen now:
+    // one Escape closes it, or one level of it.
+    void menuEscapeRequested();
 
 private:
     void closeOwnMenus();
@@ -73,6 +79,9 @@ private:
     // Asks the holder to let go, at the first refusal and again when it has not in a while.
     void askHolderIfDue(QWindow* window);
     QString refusalCause(QWindow* window) const;
+    // The program that kept the keyboard: the open menu's, else the one focused as the overlay
+    // opened; empty when it cannot be told.
+    QString holderName() const;
     void logGrab(const std::function<QString()>& message) const;
     // Takes the keyboard and pointer again for an overlay still open below one that finished.
     void regainInput();
@@ -88,6 +97,7 @@ private:
     QTimer m_grabRetry;
     QElapsedTimer m_grabClock;
     QElapsedTimer m_holderAskClock; // since the holder was last asked; invalid: never
+    std::optional<quint64> m_focusAtOpen;
     int m_grabTries = 0;
     int m_holderAsks = 0;
     bool m_grabbed = false;

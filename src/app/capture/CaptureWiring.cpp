@@ -110,6 +110,7 @@ CaptureWiring::OverlayFactory CaptureWiring::overlayControllers(
                 [holder = platform->inputGrabHolder()](QWindow* window) {
                     return holder ? holder(window->winId()) : QStringLiteral("the holder is not known");
                 },
+            .keyboardHolder = platform->keyboardHolder(),
         });
         // At once, so the next capture and this one's export read the same switches.
         QObject::connect(controller.get(), &CaptureOverlayController::exportOptionsChanged, controller.get(),
@@ -118,11 +119,12 @@ CaptureWiring::OverlayFactory CaptureWiring::overlayControllers(
             });
         QObject::connect(controller.get(), &CaptureOverlayController::beepRequested, controller.get(),
             [] { QApplication::beep(); });
-        // The displays are frozen by now: a menu still keeping the grab may close, its picture
-        // is taken. The controller tells this once per overlay.
+        // The displays are frozen by now: another program's menu keeping the grab may close,
+        // its picture is taken. The controller asks this once for each such menu it finds open
+        // on top, and never for any other holder of the keyboard.
         if (std::function<void()> escapeTap = platform->ownEscapeTap())
-            QObject::connect(controller.get(), &CaptureOverlayController::grabRefused, controller.get(),
-                std::move(escapeTap));
+            QObject::connect(controller.get(), &CaptureOverlayController::menuEscapeRequested,
+                controller.get(), std::move(escapeTap));
         return controller;
     };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/capture/CaptureKeyboardHolderQueries.h"
 #include "core/execution/ScreenCaptureTool.h"
 
 #include <functional>
@@ -36,6 +37,9 @@ public:
     // close a menu of another application that keeps the keyboard grab the overlay needs. Does
     // nothing off X11.
     virtual std::function<void()> ownEscapeTap() = 0;
+    // Another program's open menu on top, the focused window and the program of a window, for
+    // an overlay refused the keyboard. Empty off X11.
+    virtual CaptureKeyboardHolderQueries keyboardHolder() = 0;
     // For the capture log when the overlay cannot take the keyboard for a native window: the
     // server's grab status and the client that likely holds the grab. Empty off X11.
     virtual std::function<QString(quint64)> inputGrabHolder() = 0;

@@ -64,6 +64,7 @@
 #include "platform/x11/X11KeyState.h"
 #include "platform/x11/X11KeyboardGuardProcess.h"
 #include "platform/x11/X11KeyboardHandoff.h"
+#include "platform/x11/X11KeyboardHolder.h"
 #include "platform/x11/X11KeyboardWatchdog.h"
 #include "platform/x11/X11ModifierDoubleTapMonitor.h"
 #include "platform/x11/X11ModifierInputSource.h"
@@ -437,6 +438,17 @@ std::function<QString(quint64)> PlatformServices::inputGrabHolder()
         if (!probe)
             probe = X11GrabProbe::create();
         return probe ? probe->describe(quint32(window)) : QStringLiteral("no X server answers");
+    };
+}
+
+CaptureKeyboardHolderQueries PlatformServices::keyboardHolder()
+{
+    if (!m_x11)
+        return {};
+    return {
+        .openMenu = []() -> std::optional<quint64> { return X11KeyboardHolder().openMenu(); },
+        .focusedWindow = []() -> std::optional<quint64> { return X11KeyboardHolder().focusedWindow(); },
+        .programOf = [](quint64 window) { return X11KeyboardHolder().programOf(quint32(window)); },
     };
 }
 

@@ -117,6 +117,7 @@ public:
     CaptureDisplaySnapshotSet selectionBackdrop() override;
     std::function<void()> ownEscapeTap() override;
     std::function<QString(quint64)> inputGrabHolder() override;
+    CaptureKeyboardHolderQueries keyboardHolder() override;
     std::function<void()> captureSound() override;
 
     QClipboard* applicationClipboard() const override;

@@ -1,6 +1,7 @@
 #include "app/feedback/FloatingBadgeWindow.h"
 
 #include "app/views/SolidSurfaceView.h"
+#include "core/capture/CaptureKeyboardHeldText.h"
 #include "core/l10n/SaveFailureText.h"
 #include "core/recording/ScreenRecordingService.h"
 
@@ -108,8 +109,8 @@ QStringList FloatingBadgeWindow::fittedLines(
 int FloatingBadgeWindow::mostLinesFor(const QString& message)
 {
     // Each line holds at least one character.
-    const bool whole
-        = ScreenRecordingService::carriesStartWarning(message) || SaveFailureText::namesDamagedFiles(message);
+    const bool whole = ScreenRecordingService::carriesStartWarning(message)
+        || SaveFailureText::namesDamagedFiles(message) || CaptureKeyboardHeldText::isIn(message);
     return whole ? int(message.size()) : 2;
 }
 

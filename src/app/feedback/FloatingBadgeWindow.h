@@ -44,8 +44,9 @@ public:
     static QStringList fittedLines(
         const QString& message, const QFont& font, qreal textWidth, int mostLines = 2);
     // How many lines a message may take: two, or all it needs for a recording's start warning,
-    // which says what the movie will lack, and for the start's receipt of the data files it set
-    // aside, which names each of them.
+    // which says what the movie will lack, for the start's receipt of the data files it set
+    // aside, which names each of them, and for a capture refused the keyboard, which names the
+    // program that holds it and what to do.
     static int mostLinesFor(const QString& message);
 
 private:

@@ -7,7 +7,7 @@
 #include "core/capture/PngEncoding.h"
 #include "core/capture/PointRounding.h"
 
-#include <algorithm>
+#include <QPainter>
 
 namespace quorvel {
 
@@ -62,7 +62,7 @@ std::optional<QByteArray> CaptureDisplaySnapshotSet::pngData(const ScreenCapture
     return PngEncoding::encode(PngEncoding::view(found->image, *pixels));
 }
 
-std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::displayScopedRegion(
+std::optional<ScreenSelectionRect> CaptureDisplaySnapshotSet::globalRect(
     const ScreenCaptureRegion& globalRegion) const
 {
     qint64 sum = 0;
@@ -75,7 +75,16 @@ std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::displayScopedRegio
     const std::optional<ScreenSelectionRect> desktop = DesktopUnion::of(frames);
     if (!desktop)
         return std::nullopt;
-    const ScreenSelectionRect rect = DesktopUnion::appKitRect(globalRegion, *desktop);
+    return DesktopUnion::appKitRect(globalRegion, *desktop);
+}
+
+std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::displayScopedRegion(
+    const ScreenCaptureRegion& globalRegion) const
+{
+    const std::optional<ScreenSelectionRect> placed = globalRect(globalRegion);
+    if (!placed)
+        return std::nullopt;
+    const ScreenSelectionRect rect = *placed;
     for (const CaptureDisplaySnapshot& candidate : snapshots) {
         if (!DesktopUnion::contains(candidate.frame, rect))
             continue;
@@ -85,6 +94,52 @@ std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::displayScopedRegio
             std::max<qint64>(1, globalRegion.height), candidate.displayNumber, candidate.displayUUID };
     }
     return std::nullopt;
+}
+
+std::optional<QImage> CaptureDisplaySnapshotSet::composedImage(const ScreenCaptureRegion& globalRegion) const
+{
+    const std::optional<ScreenSelectionRect> placed = globalRect(globalRegion);
+    if (!placed)
+        return std::nullopt;
+    const ScreenSelectionRect wanted = *placed;
+    // Each display's part of the region, in its own pixels and in global points.
+    QList<std::pair<const CaptureDisplaySnapshot*, ScreenSelectionRect>> parts;
+    double scale = 0;
+    for (const CaptureDisplaySnapshot& candidate : snapshots) {
+        const ScreenSelectionRect frame = candidate.frame.normalized();
+        const double left = std::max(wanted.x, frame.x);
+        const double bottom = std::max(wanted.y, frame.y);
+        const double right = std::min(wanted.maxX(), frame.maxX());
+        const double top = std::min(wanted.maxY(), frame.maxY());
+        if (right - left < 1 || top - bottom < 1 || frame.width <= 0)
+            continue;
+        parts.append({ &candidate, ScreenSelectionRect { left, bottom, right - left, top - bottom } });
+        scale = std::max(scale, candidate.image.width() / frame.width);
+    }
+    if (parts.isEmpty())
+        return std::nullopt;
+    QImage image(int(std::ceil(wanted.width * scale)), int(std::ceil(wanted.height * scale)),
+        QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (const auto& [snapshot, part] : parts) {
+        const ScreenSelectionRect frame = snapshot->frame.normalized();
+        const ScreenCaptureRegion local { roundedWhole<qint64>(part.x - frame.x),
+            roundedWhole<qint64>(frame.maxY() - part.maxY()),
+            std::max<qint64>(1, roundedWhole<qint64>(part.width)),
+            std::max<qint64>(1, roundedWhole<qint64>(part.height)), snapshot->displayNumber,
+            snapshot->displayUUID };
+        const std::optional<QRect> pixels = snapshot->pixelRect(local);
+        if (!pixels)
+            continue;
+        // The converted copy is opaque: a frozen picture's unused alpha byte, which the painter
+        // would carry over as it is, can say transparent.
+        painter.drawImage(QRectF((part.x - wanted.x) * scale, (wanted.maxY() - part.maxY()) * scale,
+                              part.width * scale, part.height * scale),
+            PngEncoding::view(snapshot->image, *pixels).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    painter.end();
+    return image;
 }
 
 std::optional<QList<std::optional<CaptureDisplaySnapshot>>> CaptureDisplaySnapshotSet::pairedWith(

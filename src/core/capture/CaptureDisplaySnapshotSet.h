@@ -3,6 +3,7 @@
 #include "core/capture/CaptureDisplaySnapshot.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 
 #include <optional>
@@ -26,6 +27,13 @@ struct CaptureDisplaySnapshotSet {
     // A global top-left region placed on the first display that holds it entirely, as that
     // display's region; nothing when it overflows, straddles displays or lies on none.
     std::optional<ScreenCaptureRegion> displayScopedRegion(const ScreenCaptureRegion& globalRegion) const;
+    // A global top-left region as the displays showed it, in one picture across every display
+    // that holds a part of it, at the finest of their scales; what no display shows is left
+    // transparent. Nothing when no display shows any of it.
+    std::optional<QImage> composedImage(const ScreenCaptureRegion& globalRegion) const;
+    // A global top-left region in global points (y up) over the union of the display frames;
+    // nothing when it overflows or there are none.
+    std::optional<ScreenSelectionRect> globalRect(const ScreenCaptureRegion& globalRegion) const;
     // Each display frame's snapshot, in the frames' order; nothing when a frame has none (a
     // display attached after the freeze), so a set frozen earlier can be told stale before it
     // is shown. An empty set pairs every frame with nothing: the live screen.

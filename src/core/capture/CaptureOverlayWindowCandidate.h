@@ -15,9 +15,10 @@ struct CaptureOverlayWindowCandidate {
     ScreenSelectionRect frame; // global AppKit-style points, the pointer's space
     std::optional<ScreenCaptureRegion> captureRegion;
     qint64 zIndex = 0; // 0 is the frontmost window
-    // The part of the window the screen shows, as fractions of its width and height (top-left
-    // origin), when the window runs past the screen's edge: `frame` and `captureRegion` are that
-    // part, and the window's own picture is cut to it. Absent: the whole window shows.
+    // The part of the window the screens show, as fractions of its width and height (top-left
+    // origin), when the window runs past the desktop's edge: `frame` and `captureRegion` are that
+    // part (across displays when it spans them), and the window's own picture is cut to it.
+    // Absent: the whole window shows.
     std::optional<QRectF> shownPart;
 
     // Front-most first; equal stacking by the smaller window number.

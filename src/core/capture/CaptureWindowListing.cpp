@@ -13,14 +13,15 @@ bool named(const QList<QString>& names, const char* name)
     return names.contains(QLatin1String(name));
 }
 
-// The part of `frame` the screen holding most of it shows; empty when none shows any.
+// The part of `frame` the screens show: the smallest rectangle around what each of them shows
+// of it, so a window across two displays is the whole window; empty when none shows any.
 QRectF shownPart(const QRectF& frame, const QList<QRectF>& screens)
 {
     QRectF shown;
     for (const QRectF& screen : screens) {
         const QRectF part = frame.intersected(screen);
-        if (part.width() * part.height() > shown.width() * shown.height())
-            shown = part;
+        if (!part.isEmpty())
+            shown = shown.isEmpty() ? part : shown.united(part);
     }
     return shown;
 }

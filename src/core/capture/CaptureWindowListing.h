@@ -34,9 +34,9 @@ std::optional<int> layer(const Window& window);
 
 // The capturable windows front to back; a skipped window still takes up its z position. The
 // own process's windows (the overlay among them) are never offered. A window is offered as the
-// part of it that the screen holding most of it shows (`screens` in the toolkit's global
-// coordinates), so a window past the screen's edge is captured as it is seen; one no screen
-// shows is not offered.
+// part of it that the screens show (`screens` in the toolkit's global coordinates): whole across
+// two displays, cut where it runs past the desktop's edge, so it is captured as it is seen; one
+// no screen shows is not offered.
 QList<CaptureOverlayWindowCandidate> candidates(const QList<Window>& windows, qint64 ownProcessID,
     const ScreenCoordinateConverter& converter, const QList<QRectF>& screens);
 

@@ -203,12 +203,15 @@ CapturedScreenshot ScreenCaptureTool::captureWindow(
         if (!candidate.captureRegion)
             throw ActionRegistryError::withReason(
                 Case::screenCaptureFailed, L10nKey::actionErrorNoImageCaptured);
-        const std::optional<ScreenCaptureRegion> placed
-            = frozen.displayScopedRegion(*candidate.captureRegion);
+        if (const std::optional<ScreenCaptureRegion> placed
+            = frozen.displayScopedRegion(*candidate.captureRegion))
+            return captureFrozenRegion(*placed, frozen, std::nullopt);
+        // Across displays: every part of it they showed, in one picture.
+        const std::optional<QImage> parts = frozen.composedImage(*candidate.captureRegion);
         // The window's rectangle lies on no display now (they changed since it was listed).
-        if (!placed)
+        if (!parts)
             throw WindowImageProviderError(WindowImageProviderError::Case::contentUnavailable);
-        return captureFrozenRegion(*placed, frozen, std::nullopt);
+        return copiedShot(candidate.captureRegion, pngData(*parts));
     } catch (...) {
         ScreenCaptureErrors::rethrowWrapped(std::current_exception(), screenReadFailedPrefix);
     }

@@ -489,6 +489,8 @@ namespace quorvel {
     KEY(actionErrorNoImageCaptured) \
     KEY(captureChipHint) \
     KEY(captureNeedsScreenRecording) \
+    KEY(captureKeyboardHeld) \
+    KEY(captureKeyboardHeldByFormat) \
     KEY(captureModeTitle) \
     KEY(captureTileRegion) \
     KEY(captureTileEllipse) \

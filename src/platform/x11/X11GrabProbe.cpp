@@ -1,12 +1,12 @@
 #include "platform/x11/X11GrabProbe.h"
 
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11KeyboardHolder.h"
 #include "platform/x11/X11StackingOrder.h"
 #include "platform/x11/X11WindowOwners.h"
 #include "platform/x11/XcbReply.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace quorvel {
 namespace {
@@ -30,12 +30,6 @@ QString statusName(std::optional<quint8> status)
     default:
         return QStringLiteral("no answer");
     }
-}
-
-QString processName(qint64 pid)
-{
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : QStringLiteral("?");
 }
 
 } // namespace
@@ -95,7 +89,8 @@ QString X11GrabProbe::ownedWindow(quint32 window) const
     if (!owners.contains(window))
         return id;
     const qint64 pid = owners.value(window);
-    return QStringLiteral("%1 of %2 (pid %3)").arg(id, processName(pid)).arg(pid);
+    const QString name = X11KeyboardHolder::processName(pid);
+    return QStringLiteral("%1 of %2 (pid %3)").arg(id, name.isEmpty() ? QStringLiteral("?") : name).arg(pid);
 }
 
 } // namespace quorvel

@@ -143,11 +143,15 @@ TEST(CaptureWindowListing, OffersTheShownPartOfAWindowAndNoneThatDrawsNothing)
     ASSERT_TRUE(offered[0].shownPart);
     EXPECT_EQ(*offered[0].shownPart, QRectF(0, 0, 170.0 / 300, 130.0 / 200));
 
-    // Across two screens, the part on the one that shows most of it.
+    // Across two screens, the whole window; past the edge of the second, what both show of it.
     const QList<QRectF> two { { 0, 0, 1000, 800 }, { 1000, 0, 1000, 800 } };
     const QList<CaptureOverlayWindowCandidate> straddling = CaptureWindowListing::candidates(
-        { window(5, { 900, 100, 400, 200 }) }, 42, ScreenCoordinateConverter::forScreens(two, 0), two);
-    ASSERT_EQ(straddling.size(), 1);
-    EXPECT_EQ(straddling[0].captureRegion, ScreenCaptureRegion::make(1000, 100, 300, 200));
-    EXPECT_EQ(*straddling[0].shownPart, QRectF(0.25, 0, 0.75, 1));
+        { window(5, { 900, 100, 400, 200 }), window(6, { 900, 700, 400, 200 }) }, 42,
+        ScreenCoordinateConverter::forScreens(two, 0), two);
+    ASSERT_EQ(straddling.size(), 2);
+    EXPECT_EQ(straddling[0].captureRegion, ScreenCaptureRegion::make(900, 100, 400, 200));
+    EXPECT_EQ(straddling[0].frame, (ScreenSelectionRect { 900, 500, 400, 200 }));
+    EXPECT_FALSE(straddling[0].shownPart);
+    EXPECT_EQ(straddling[1].captureRegion, ScreenCaptureRegion::make(900, 700, 400, 100));
+    EXPECT_EQ(*straddling[1].shownPart, QRectF(0, 0, 1, 0.5));
 }

@@ -366,6 +366,24 @@ TEST_F(ScreenCaptureToolTest, AWindowPastTheScreensEdgeGivesThePartThatShowed)
     EXPECT_EQ(picture(*shot).pixelColor(0, 0), QColor(Qt::red));
 }
 
+// A window across both displays, without a picture of its own, is every part they froze of it
+// in one picture at the finer scale; what neither showed is left transparent.
+TEST_F(ScreenCaptureToolTest, AWindowAcrossTwoDisplaysGivesEveryPartTheyShowed)
+{
+    c.windowImageProvider = [](quint32) { return std::optional<QImage>(); };
+    script = { Selection::windowSelection(
+        { 7, {}, ScreenCaptureRegion::make(90, 0, 20, 50), 0, std::nullopt }, Action::copy) };
+    const std::optional<CapturedScreenshot> shot = region();
+    ASSERT_TRUE(shot.has_value());
+    const QImage image = picture(*shot);
+    ASSERT_EQ(image.size(), QSize(40, 100));
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(5, 95), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(35, 95), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(30, 5).alpha(), 0); // above the lower second display
+    EXPECT_EQ(shot->result.region, ScreenCaptureRegion::make(90, 0, 20, 50));
+}
+
 TEST_F(ScreenCaptureToolTest, ReportsFailuresWithTheirCauses)
 {
     const CaptureOverlayWindowCandidate window { 7, {}, ScreenCaptureRegion::make(0, 0, 30, 20), 0,

@@ -6,6 +6,7 @@
 #include "app/capture/CaptureOverlayToolbarPanel.h"
 #include "app/capture/CaptureOverlayView.h"
 #include "core/capture/CaptureDiagnostics.h"
+#include "core/capture/CaptureKeyboardHeldText.h"
 #include "core/capture/CaptureOverlayKeyPress.h"
 #include "core/capture/ScreenCoordinateConverter.h"
 #include "support/RenderLanguages.h"
@@ -26,6 +27,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace quorvel;
 
@@ -65,11 +68,12 @@ struct Overlay {
     std::unique_ptr<CaptureOverlayController> controller;
 
     std::optional<QString> failure;
-    int refusals = 0;
+    int escapes = 0;
     int grabs = 0;
 
     explicit Overlay(CaptureOverlayRequest request = {}, bool grabbable = true,
-        CaptureDiagnostics* log = nullptr, int grabTimeoutMs = 60)
+        CaptureDiagnostics* log = nullptr, int grabTimeoutMs = 60, CaptureKeyboardHolderQueries holder = {},
+        int holderAskIntervalMs = 250, std::function<void()> onEscape = {})
     {
         controller = std::make_unique<CaptureOverlayController>(CaptureOverlayController::Environment {
             .loadExportOptions = {}, // all off
@@ -79,11 +83,17 @@ struct Overlay {
                     return grabbable;
                 },
             .describeGrabRefusal = [](QWindow*) { return QStringLiteral("keyboard AlreadyGrabbed"); },
+            .keyboardHolder = std::move(holder),
             .diagnostics = log,
             .grabTimeoutMs = grabTimeoutMs,
+            .holderAskIntervalMs = holderAskIntervalMs,
         });
-        QObject::connect(controller.get(), &CaptureOverlayController::grabRefused, controller.get(),
-            [this] { ++refusals; });
+        QObject::connect(controller.get(), &CaptureOverlayController::menuEscapeRequested, controller.get(),
+            [this, onEscape] {
+                ++escapes;
+                if (onEscape)
+                    onEscape();
+            });
         request.reportFailure = [this](const QString& reason) { failure = reason; };
         QObject::connect(controller.get(), &CaptureOverlayController::exportOptionsChanged, controller.get(),
             [this](const ScreenshotExportOptions& options) { saved = options; });
@@ -131,35 +141,83 @@ TEST(CaptureOverlay, ADragThenReturnCopiesThatRegionOfTheDisplay)
     EXPECT_TRUE(overlay.outcome && *overlay.outcome);
 }
 
-TEST(CaptureOverlay, AGrabNeverHadClosesTheOverlayWithAFailure)
+void waitForOutcome(const Overlay& overlay)
 {
-    Overlay overlay({}, false);
-    EXPECT_FALSE(overlay.controller->views().isEmpty());
-    QElapsedTimer clock;
-    clock.start();
-    while (!overlay.outcome && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    ASSERT_TRUE(overlay.outcome);
-    EXPECT_FALSE(*overlay.outcome);
-    EXPECT_EQ(overlay.failure, CaptureOverlayController::grabFailedText);
-    EXPECT_EQ(overlay.refusals, 1);
-    EXPECT_TRUE(overlay.controller->views().isEmpty());
-}
-
-// A menu closes one level per Escape, and a synthetic key can be lost: while the grab stays
-// refused its holder is asked again, and the capture log says what kept it and for how long.
-TEST(CaptureOverlay, ARefusedGrabAsksTheHolderAgainAndLogsWhatKeptIt)
-{
-    QTemporaryDir folder;
-    CaptureDiagnostics log(true, folder.filePath(QStringLiteral("diag.log")), QString());
-    Overlay overlay({}, false, &log, 900);
     QElapsedTimer clock;
     clock.start();
     while (!overlay.outcome && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+TEST(CaptureOverlay, AGrabNeverHadClosesTheOverlayWithAFailure)
+{
+    Overlay overlay({}, false);
+    EXPECT_FALSE(overlay.controller->views().isEmpty());
+    waitForOutcome(overlay);
     ASSERT_TRUE(overlay.outcome);
-    EXPECT_EQ(overlay.failure, CaptureOverlayController::grabFailedText);
-    EXPECT_GE(overlay.refusals, 2);
+    EXPECT_FALSE(*overlay.outcome);
+    EXPECT_EQ(overlay.failure, CaptureKeyboardHeldText::reason({}));
+    EXPECT_EQ(overlay.escapes, 0);
+    EXPECT_TRUE(overlay.controller->views().isEmpty());
+}
+
+// Escape goes only to another program's menu open on top of the screen, checked right before
+// each key; anything else holding the keyboard gets no key and is named in the failure.
+TEST(CaptureOverlay, OnlyAnOpenMenuOnTopIsAskedToClose)
+{
+    constexpr quint64 focused = 5, menu = 9, submenu = 8;
+    struct Case {
+        const char* what;
+        std::optional<quint64> onTop;
+        // What is on top once a menu has had its Escape.
+        std::map<quint64, std::optional<quint64>> afterEscape;
+        int escapes; // -1: again and again, as long as it stays open
+        QString program;
+    };
+    const Case cases[] = {
+        { "no menu, a notification on top", std::nullopt, {}, 0, QStringLiteral("xterm") },
+        { "a menu that stays open", menu, { { menu, menu } }, -1, QStringLiteral("wish") },
+        { "a submenu, then its menu", submenu, { { submenu, menu }, { menu, std::nullopt } }, 2,
+            QStringLiteral("xterm") },
+        { "a menu that closes, leaving another holder", menu, { { menu, std::nullopt } }, 1,
+            QStringLiteral("xterm") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto onTop = std::make_shared<std::optional<quint64>>(c.onTop);
+        auto asked = std::make_shared<QList<std::optional<quint64>>>();
+        CaptureKeyboardHolderQueries holder {
+            .openMenu = [onTop] { return *onTop; },
+            .focusedWindow = []() -> std::optional<quint64> { return focused; },
+            .programOf =
+                [](quint64 window) {
+                    return window == focused ? QStringLiteral("xterm") : QStringLiteral("wish");
+                },
+        };
+        Overlay overlay({}, false, nullptr, 1000, holder, 0, [&c, onTop, asked] {
+            asked->append(*onTop);
+            if (onTop->has_value())
+                *onTop = c.afterEscape.at(**onTop);
+        });
+        waitForOutcome(overlay);
+        ASSERT_TRUE(overlay.outcome);
+        if (c.escapes < 0)
+            EXPECT_GE(overlay.escapes, 2);
+        else
+            EXPECT_EQ(overlay.escapes, c.escapes);
+        EXPECT_FALSE(asked->contains(std::nullopt)) << "an Escape with no menu open";
+        EXPECT_EQ(overlay.failure, CaptureKeyboardHeldText::reason(c.program));
+    }
+}
+
+// The capture log says what kept the grab, for how long, and what the user was told.
+TEST(CaptureOverlay, ARefusedGrabLogsWhatKeptIt)
+{
+    QTemporaryDir folder;
+    CaptureDiagnostics log(true, folder.filePath(QStringLiteral("diag.log")), QString());
+    Overlay overlay({}, false, &log, 300);
+    waitForOutcome(overlay);
+    ASSERT_TRUE(overlay.outcome);
     log.flush();
     QFile file(folder.filePath(QStringLiteral("diag.log")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -167,11 +225,11 @@ TEST(CaptureOverlay, ARefusedGrabAsksTheHolderAgainAndLogsWhatKeptIt)
     EXPECT_TRUE(lines.contains(QStringLiteral("overlay input grab refused: keyboard AlreadyGrabbed")))
         << lines.toStdString();
     const QRegularExpression given(QStringLiteral(
-        R"(overlay input grab refused for (\d+) ms, \d+ tries, holder asked (\d+) times: keyboard AlreadyGrabbed)"));
+        R"(overlay input grab refused for (\d+) ms, \d+ tries, menus asked 0 times: keyboard AlreadyGrabbed; told: (.*))"));
     const QRegularExpressionMatch match = given.match(lines);
     ASSERT_TRUE(match.hasMatch()) << lines.toStdString();
-    EXPECT_GE(match.captured(1).toInt(), 900);
-    EXPECT_EQ(match.captured(2).toInt(), overlay.refusals);
+    EXPECT_GE(match.captured(1).toInt(), 300);
+    EXPECT_EQ(match.captured(2), CaptureKeyboardHeldText::reason({}));
 }
 
 // The keyboard grab is the process's: the overlay above letting it go would leave the one below

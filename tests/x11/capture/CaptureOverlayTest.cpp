@@ -1,4 +1,5 @@
 #include "core/annotation/AnnotationColor.h"
+#include "core/l10n/L10n.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DisplayFreezer.h"
 #include "platform/x11/X11WindowList.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -19,6 +21,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 // The capture overlay in the real ombril process, driven as a user would: the capture chord,
 // a drag, keys, and the clipboard read back.
@@ -66,8 +70,17 @@ quint32 focusedWindow()
     return xdotool({ QStringLiteral("getwindowfocus") }).toUInt();
 }
 
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const auto reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
 // Another application's open menu as the keyboard sees it: a mapped override-redirect window of
-// the active application holding an active keyboard grab, which it lets go, closing, at Escape.
+// the active application, typed as a pop-up menu, holding an active keyboard grab, which it lets
+// go, closing, at Escape.
 class KeyboardGrabbingMenu {
 public:
     KeyboardGrabbingMenu()
@@ -94,6 +107,10 @@ public:
         xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, m_connection->rootWindow(), 900, 500, 120, 80, 0,
             XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
             values);
+        // Typed as toolkits type their pop-up menus.
+        const xcb_atom_t popupMenu = atom(c, "_NET_WM_WINDOW_TYPE_POPUP_MENU");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_window, atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
+            32, 1, &popupMenu);
         xcb_map_window(c, m_window);
         const auto reply = xcb_grab_keyboard_reply(c,
             xcb_grab_keyboard(c, 0, m_window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
@@ -141,12 +158,9 @@ public:
                 quint16(shape.border), XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                 XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
         }
-        const QByteArray name("_NET_WM_PID");
-        const auto atom = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
         const uint32_t pid = sessionServerPid();
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_window, atom->atom, XCB_ATOM_CARDINAL, 32, 1, &pid);
-        std::free(atom);
+        xcb_change_property(
+            c, XCB_PROP_MODE_REPLACE, m_window, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
         xcb_map_window(c, m_window);
         xcb_flush(c);
     }
@@ -169,6 +183,49 @@ private:
 
     std::unique_ptr<quorvel::X11Connection> m_connection;
     xcb_window_t m_window = 0;
+};
+
+// Another program holding the keyboard that is no menu (a password prompt, a terminal in its
+// secure keyboard mode): its own managed window, focused, with an active keyboard grab, noting
+// every key it is given.
+class KeyboardHoldingProgram {
+public:
+    KeyboardHoldingProgram()
+        : m_connection(quorvel::X11Connection::open())
+    {
+        m_connection->setEventHandler([this](xcb_generic_event_t* event) {
+            if ((event->response_type & ~0x80) == XCB_KEY_PRESS)
+                m_received.append(reinterpret_cast<const xcb_key_press_event_t*>(event)->detail);
+        });
+    }
+
+    // Whether it shows, has the focus and holds the keyboard.
+    bool hold()
+    {
+        xcb_connection_t* c = m_connection->get();
+        const xcb_window_t window = xcb_generate_id(c);
+        const uint32_t values[] = { 0x3060c0 };
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, m_connection->rootWindow(), 200, 200, 400, 200, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
+        const QByteArray title("keyboard-holder");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+            title.size(), title.constData());
+        xcb_map_window(c, window);
+        xcb_flush(c);
+        if (!waitFor([&] { return windowTitled(QString::fromLatin1(title)) == window; }) || !activate(window))
+            return false;
+        const auto reply = xcb_grab_keyboard_reply(c,
+            xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
+        const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        return grabbed;
+    }
+    bool received(xcb_keysym_t keysym) const { return m_received.contains(m_connection->keycodeOf(keysym)); }
+
+private:
+    std::unique_ptr<quorvel::X11Connection> m_connection;
+    QList<xcb_keycode_t> m_received;
 };
 
 class CaptureOverlayX11 : public ::testing::Test {
@@ -639,7 +696,7 @@ flush stdout
     ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("tk-menu-test")) != 0; }));
     int opened = 0;
     for (int round = 0; round < 10; ++round) {
-        ASSERT_TRUE(waitFor(keyboardIsFree)) << "round " << round;
+        ASSERT_TRUE(waitFor(keyboardIsFree)) << "round " << round << diagnostics().constData();
         clickAt(file, 1);
         ASSERT_TRUE(waitFor([] { return !keyboardIsFree(); })) << "the menu did not open, round " << round;
         key(QStringLiteral("super+c"));
@@ -659,4 +716,55 @@ flush stdout
         << diagnostics().constData();
     EXPECT_TRUE(diagnostics().contains(" of wish (pid ")) << diagnostics().constData();
 }
+} // namespace
+
+namespace {
+
+// The program is named as its process is: this test's own, which holds the keyboard here.
+QString thisProgram()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+class CaptureUnderAHeldKeyboardX11 : public CaptureOverlayUnderMenuX11,
+                                     public ::testing::WithParamInterface<quorvel::ResolvedAppLanguage> {
+protected:
+    void SetUp() override
+    {
+        ombril.set("QUORVEL_APP_LANGUAGE",
+            GetParam() == quorvel::ResolvedAppLanguage::english ? QStringLiteral("english")
+                                                                : QStringLiteral("simplifiedChinese"));
+        CaptureOverlayUnderMenuX11::SetUp();
+    }
+};
+
+// Another program holds the keyboard and is no menu, and a window the manager leaves be that is
+// no menu either (a notification) lies on top: the capture key types nothing into the program,
+// and the notice says whole that it holds the keyboard, naming it.
+TEST_P(CaptureUnderAHeldKeyboardX11, TheCaptureKeyTypesNothingIntoAProgramHoldingTheKeyboard)
+{
+    KeyboardHoldingProgram program;
+    ASSERT_TRUE(program.hold());
+    const ForeignWindow notification({ QRect(1000, 40, 260, 80), 0, false });
+    key(QStringLiteral("super+c"));
+    ASSERT_TRUE(waitFor([this] { return diagnostics().contains("overlay input grab refused for"); }))
+        << diagnostics().constData() << ombril.log().constData();
+    // A key typed now reaches the program after any the overlay sent.
+    key(QStringLiteral("a"));
+    ASSERT_TRUE(waitFor([&] { return program.received(XK_a); }));
+    EXPECT_FALSE(program.received(XK_Escape));
+    const QString told = quorvel::L10n::string(quorvel::L10nKey::captureKeyboardHeldByFormat, GetParam())
+                             .replace(QStringLiteral("%@"), thisProgram());
+    EXPECT_TRUE(QString::fromUtf8(diagnostics()).contains(QStringLiteral("told: ") + told))
+        << diagnostics().constData();
+    ASSERT_TRUE(waitFor(ombrilWindowShown)) << "no notice";
+    screen().save(screenshotPath(QStringLiteral("capture-keyboard-held-")
+        + (GetParam() == quorvel::ResolvedAppLanguage::english ? QStringLiteral("en")
+                                                               : QStringLiteral("zh"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, CaptureUnderAHeldKeyboardX11,
+    ::testing::Values(
+        quorvel::ResolvedAppLanguage::english, quorvel::ResolvedAppLanguage::simplifiedChinese));
+
 } // namespace

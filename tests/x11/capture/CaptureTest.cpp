@@ -7,6 +7,7 @@
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/OverlayCaptureContext.h"
+#include "x11/kit/SolidWindowCapture.h"
 #include "x11/kit/Wait.h"
 
 #include <QDir>
@@ -24,85 +25,6 @@
 namespace {
 using namespace quorvel;
 using namespace x11kit;
-
-// Picks the window it is told to, as a user clicking it would.
-class WindowPickingOverlay final : public CaptureOverlayPresenting {
-public:
-    explicit WindowPickingOverlay(quint32 window, QList<CaptureOverlayRequest>* shown)
-        : m_window(window)
-        , m_shown(shown)
-    {
-    }
-    void beginOverlay(const CaptureOverlayRequest& request, Completion completion) override
-    {
-        m_shown->append(request);
-        for (const CaptureOverlayWindowCandidate& candidate : request.windowCandidates) {
-            if (candidate.windowID == m_window)
-                return completion(
-                    CaptureOverlaySelection::windowSelection(candidate, CaptureOverlayAction::copy));
-        }
-        completion(std::nullopt);
-    }
-
-private:
-    quint32 m_window;
-    QList<CaptureOverlayRequest>* m_shown;
-};
-
-const QColor solidColour(30, 160, 90);
-
-// Another client's window of one colour (our own windows are never offered), picked through the
-// overlay: the PNG has the frame's size and the colour inside it. `ownPicture`: whether the
-// window's own pixmap was read, rather than its rectangle cropped from the frozen displays.
-void expectSolidWindowCaptured(bool ownPicture)
-{
-    QProcess xterm;
-    xterm.start(QStringLiteral("xterm"),
-        { QStringLiteral("-T"), QStringLiteral("solid-capture-target"), QStringLiteral("-bg"),
-            QStringLiteral("rgb:1e/a0/5a"), QStringLiteral("-geometry"), QStringLiteral("40x12+300+200"),
-            QStringLiteral("-e"), QStringLiteral("sleep"), QStringLiteral("600") });
-    ASSERT_TRUE(xterm.waitForStarted());
-    quint32 id = 0;
-    std::optional<CaptureOverlayWindowCandidate> listed;
-    ASSERT_TRUE(waitFor([&] {
-        id = windowTitled(QStringLiteral("solid-capture-target"));
-        for (const CaptureOverlayWindowCandidate& candidate : X11WindowList().windowCandidates()) {
-            if (id != 0 && candidate.windowID == id)
-                listed = candidate;
-        }
-        if (!listed)
-            return false;
-        // Painted: the frozen root shows the colour at the window's centre.
-        const ScreenCaptureRegion& frame = *listed->captureRegion;
-        const QImage root = X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
-        return root.pixelColor(int(frame.x + frame.width / 2), int(frame.y + frame.height / 2))
-            == solidColour;
-    }));
-    QList<CaptureOverlayRequest> shown;
-    ScreenCaptureTool::Collaborators c;
-    auto freezer = std::make_shared<X11DisplayFreezer>();
-    c.captureSnapshots = [freezer] { return freezer->captureCurrentDisplays(); };
-    c.windowCandidates = [] { return X11WindowList().windowCandidates(); };
-    std::optional<bool> pictureRead;
-    c.windowImageProvider = [&pictureRead](quint32 windowID) {
-        std::optional<QImage> picture = X11WindowImageProvider().capture(windowID);
-        pictureRead = picture.has_value();
-        return picture;
-    };
-    ScreenCaptureTool tool(c, std::make_shared<x11kit::OverlayCaptureContext>([id, &shown] {
-        return std::make_unique<WindowPickingOverlay>(id, &shown);
-    }));
-    const std::optional<CapturedScreenshot> shot = selectAndRender(tool);
-    xterm.kill();
-    xterm.waitForFinished();
-    ASSERT_TRUE(shot.has_value());
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(pictureRead, ownPicture);
-    const QImage png = QImage::fromData(shot->imageData.value_or(QByteArray()), "PNG");
-    const ScreenCaptureRegion& frame = *listed->captureRegion;
-    EXPECT_EQ(png.size(), QSize(int(frame.width), int(frame.height)));
-    EXPECT_EQ(png.pixelColor(png.width() / 2, png.height() / 2), solidColour);
-}
 
 } // namespace
 

@@ -4,11 +4,13 @@
 #include "x11/kit/CaptureSelection.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OverlayCaptureContext.h"
+#include "x11/kit/SolidWindowCapture.h"
 #include "x11/kit/Wait.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWidget>
 
@@ -102,4 +104,24 @@ TEST(X11CaptureDisplays, FullScreenOnTheSecondDisplayCapturesThatDisplay)
         tool, { ScreenCaptureTarget::fullScreen, {}, CaptureOverlayAction::copy, std::nullopt });
     ASSERT_TRUE(main.has_value());
     EXPECT_EQ(centreOf(*main->imageData), mainColour);
+}
+
+// A window across the two displays is offered and captured whole, each half from its display.
+TEST(X11CaptureDisplays, AWindowAcrossTwoDisplaysIsCapturedWhole)
+{
+    // From one screen, whatever a test before left.
+    joinTheTwoMonitors();
+    ASSERT_TRUE(waitFor([] { return QGuiApplication::screens().size() == 1; }));
+    if (const QByteArray refused = splitIntoTwoMonitors(); !refused.isEmpty())
+        GTEST_SKIP() << "no RandR 1.5 monitors here: " << refused.constData();
+    const auto join = qScopeGuard([] {
+        joinTheTwoMonitors();
+        waitFor([] { return QGuiApplication::screens().size() == 1; }, 5000);
+    });
+    ASSERT_TRUE(waitFor([] { return QGuiApplication::screens().size() == 2; }));
+    // About 250 pixels wide from x 560: across the displays' edge at 640.
+    ScreenCaptureRegion offered;
+    ASSERT_NO_FATAL_FAILURE(expectSolidWindowCaptured(false, QStringLiteral("40x12+560+200"), &offered));
+    EXPECT_LT(offered.x, 640);
+    EXPECT_GT(offered.x + offered.width, 640);
 }
