@@ -120,6 +120,9 @@ TEST(InstanceLock, StartsInTurnEachInItsOwnProcessNamespaceBothRunAndQuit)
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
         ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+        // The global keys, which the start waits for, come before the process id file is written.
+        EXPECT_TRUE(
+            waitFor([&] { return !fileContents(ombril.file(QStringLiteral("run/ombril.pid"))).isEmpty(); }));
         EXPECT_EQ(fileContents(ombril.file(QStringLiteral("run/ombril.pid"))), "1\n");
         // The signal goes to ombril itself, the namespace's first process, not to unshare.
         qint64 inside = 0;
