@@ -20,9 +20,28 @@ constexpr bool isPlainAscii(char16_t c)
     return c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\' && c != u'/';
 }
 
-void appendEscapedAscii(QByteArray& out, char16_t c)
+void appendUnicodeEscape(QByteArray& out, char16_t c)
 {
     static constexpr char hex[] = "0123456789abcdef";
+    const char escaped[]
+        = { '\\', 'u', hex[c >> 12], hex[(c >> 8) & 0xf], hex[(c >> 4) & 0xf], hex[c & 0xf] };
+    out.append(escaped, sizeof escaped);
+}
+
+// A surrogate without its other half has no UTF-8 form: the encoder would put a replacement
+// character in its place, and the text would read back as another one.
+bool isLoneSurrogateAt(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text[i - 1].isHighSurrogate();
+    return false;
+}
+
+void appendEscapedAscii(QByteArray& out, char16_t c)
+{
     switch (c) {
     case u'"':
         out += "\\\"";
@@ -48,10 +67,8 @@ void appendEscapedAscii(QByteArray& out, char16_t c)
     case u'\f':
         out += "\\f";
         break;
-    default: {
-        const char escaped[] = { '\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf] };
-        out.append(escaped, sizeof escaped);
-    }
+    default:
+        appendUnicodeEscape(out, c);
     }
 }
 
@@ -76,9 +93,12 @@ void JsonStreamWriter::appendEscaped(QByteArray& out, QStringView text)
                 *target++ = static_cast<char>(text[k].unicode());
         } else if (first >= 0x80) {
             // Non-ASCII runs go through the UTF-8 encoder whole, so surrogate pairs stay paired.
-            while (end < length && text[end].unicode() >= 0x80)
+            while (end < length && text[end].unicode() >= 0x80 && !isLoneSurrogateAt(text, end))
                 ++end;
-            out += text.sliced(i, end - i).toUtf8();
+            if (end == i)
+                appendUnicodeEscape(out, text[end++].unicode());
+            else
+                out += text.sliced(i, end - i).toUtf8();
         } else {
             appendEscapedAscii(out, first);
             end = i + 1;

@@ -70,3 +70,26 @@ TEST(JsonStreamWriter, AUtf8ValuesSizeIsWhatItWrites)
         EXPECT_EQ(quorvel::JsonStreamWriter::utf8ValueSize(text), writer.bytes().size()) << text;
     }
 }
+
+TEST(JsonWriter, LoneSurrogatesReadBackUnchanged)
+{
+    const QChar high(char16_t(0xd83d));
+    const QChar low(char16_t(0xdc00));
+    struct Case {
+        QString text;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        { QString(low) + QStringLiteral("sktop"), "[\"\\udc00sktop\"]" },
+        { QStringLiteral("é") + high, "[\"\xc3\xa9\\ud83d\"]" },
+        { QString(high) + high + low, "[\"\\ud83d\xf0\x9f\x90\x80\"]" },
+        { QString(low) + high, "[\"\\udc00\\ud83d\"]" },
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = JsonWriter::compact(QJsonArray { c.text });
+        EXPECT_EQ(bytes, c.written);
+        const JsonReader::Result read = JsonReader::parse(bytes);
+        ASSERT_TRUE(read.value) << read.error.toStdString();
+        EXPECT_EQ(read.value->toArray().at(0).toString(), c.text) << bytes.toStdString();
+    }
+}
