@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <optional>
+#include <ostream>
 #include <sys/stat.h>
 
 using namespace quorvel;
@@ -26,6 +27,11 @@ struct RoundTripCase {
     QByteArray bytes;
     std::optional<QString> text; // nothing: what a guess on a few letters reads is not pinned
 };
+
+void PrintTo(const RoundTripCase& file, std::ostream* out)
+{
+    *out << file.name;
+}
 
 class MarkdownFileRoundTrip : public ::testing::TestWithParam<RoundTripCase> {
 protected:
