@@ -2,8 +2,8 @@
 
 #include "app/markdown/MarkdownPdfJoiner.h"
 #include "app/markdown/MarkdownPdfPrinter.h"
-#include "core/foundation/AtomicFile.h"
 #include "core/l10n/L10n.h"
+#include "core/markdown/MarkdownFileWriter.h"
 #include "core/markdown/MarkdownPage.h"
 
 namespace quorvel {
@@ -95,7 +95,7 @@ void MarkdownPdfExport::writeJoined()
                 return L10n::tr(L10nKey::mdPdfExportPrintFailed);
             if (*abandoned)
                 return QString();
-            return AtomicFile::write(path, *joined).error;
+            return MarkdownFileWriter::write(path, *joined).error;
         },
         this, [this](const QString& failure) { finish(failure); });
 }

@@ -82,6 +82,15 @@ MarkdownPrompts MarkdownPrompts::dialogs()
         box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
         box.exec();
     };
+    prompts.confirm = [](QWidget* parent, const QString& title, const QString& body, const QString& action) {
+        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+        box.setInformativeText(body);
+        QPushButton* act = box.addButton(action, QMessageBox::DestructiveRole);
+        // Return keeps the file: losing something takes a deliberate choice.
+        box.setDefaultButton(box.addButton(L10n::tr(L10nKey::commonCancel), QMessageBox::RejectRole));
+        box.exec();
+        return box.clickedButton() == act;
+    };
     return prompts;
 }
 

@@ -20,6 +20,9 @@ struct MarkdownPrompts {
     // The same question when Ombril quits: Save or Discard, no Cancel.
     std::function<Decision(QWidget* parent, const QString& title, const QString& body)> askToSaveBeforeQuit;
     std::function<void(QWidget* parent, const QString& message, const QString& detail)> alert;
+    // A question with one action and Cancel, for a step that loses something; true for the action.
+    std::function<bool(QWidget* parent, const QString& title, const QString& body, const QString& action)>
+        confirm;
 
     static MarkdownPrompts dialogs();
 };

@@ -8,6 +8,7 @@
 #include "app/views/WindowPlacement.h"
 #include "core/foundation/AtomicFile.h"
 #include "core/l10n/L10n.h"
+#include "core/markdown/MarkdownFileEncoder.h"
 #include "core/markdown/MarkdownFileReader.h"
 #include "core/markdown/MarkdownFileWriter.h"
 #include "core/markdown/MarkdownPage.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QOpenGLWidget>
 #include <QPlainTextEdit>
@@ -93,6 +95,7 @@ MarkdownWindow::MarkdownWindow(
     countWhileOpen(m_prompts.askToSave);
     countWhileOpen(m_prompts.askToSaveBeforeQuit);
     countWhileOpen(m_prompts.alert);
+    countWhileOpen(m_prompts.confirm);
     resize(820, 560);
     setMinimumSize(700, 400);
     m_debounce.setSingleShot(true);
@@ -233,6 +236,12 @@ void MarkdownWindow::buildContent()
     m_openingBar = new MarkdownOpeningBar(this);
     connect(m_openingBar, &MarkdownOpeningBar::cancelled, this, &MarkdownWindow::stopOpening);
     root->addWidget(m_openingBar);
+    m_readNote = new QLabel(this);
+    m_readNote->setObjectName(QStringLiteral("markdownReadNote"));
+    m_readNote->setTextFormat(Qt::PlainText);
+    m_readNote->setContentsMargins(12, 0, 12, 0);
+    m_readNote->hide();
+    root->addWidget(m_readNote);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(true);
@@ -280,11 +289,25 @@ void MarkdownWindow::present()
         m_editor->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void MarkdownWindow::setDocument(const QString& markdown, const QString& filePath)
+QString MarkdownWindow::text() const
+{
+    // The document's plain text makes every no-break space a space; its raw text keeps them, and
+    // ends lines with paragraph separators.
+    QString raw = m_editor->document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    return raw;
+}
+
+void MarkdownWindow::setDocument(const QString& markdown, const QString& filePath,
+    const MarkdownFileFormat& format, const std::optional<MarkdownFileStamp>& stamp)
 {
     m_markdown = markdown;
     m_filePath = filePath;
     m_savedText = markdown;
+    m_format = format;
+    m_stamp = stamp;
+    m_readNote->setText(L10n::tr(L10nKey::mdDamagedBytesNote));
+    m_readNote->setVisible(format.isDamaged());
     m_settingText = true;
     m_editor->setPlainText(markdown);
     m_settingText = false;
@@ -294,9 +317,10 @@ void MarkdownWindow::setDocument(const QString& markdown, const QString& filePat
     showRendered(markdown);
 }
 
-void MarkdownWindow::load(const QString& markdown, const QString& filePath)
+void MarkdownWindow::load(const QString& markdown, const QString& filePath, const MarkdownFileFormat& format,
+    const std::optional<MarkdownFileStamp>& stamp)
 {
-    setDocument(markdown, filePath);
+    setDocument(markdown, filePath, format, stamp);
     if (!filePath.isEmpty()) {
         MarkdownRecents::note(filePath, m_defaults);
         m_recentsLookout->noteExists(MarkdownRecents::standardized(filePath));
@@ -304,9 +328,11 @@ void MarkdownWindow::load(const QString& markdown, const QString& filePath)
     }
 }
 
-void MarkdownWindow::loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath)
+void MarkdownWindow::loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath,
+    const MarkdownFileFormat& format, const std::optional<MarkdownFileStamp>& stamp)
 {
-    confirmDiscardIfNeeded([this, markdown, filePath] { load(markdown, filePath); });
+    confirmDiscardIfNeeded(
+        [this, markdown, filePath, format, stamp] { load(markdown, filePath, format, stamp); });
 }
 
 void MarkdownWindow::openFile(const QString& path)
@@ -344,10 +370,11 @@ void MarkdownWindow::fileRead(
         return;
     }
     // Text typed while the file was read was never part of the answer.
+    const QString standardized = MarkdownRecents::standardized(path);
     if (agreed == Agreed::yes && !m_editedWhileOpening)
-        load(*outcome.text, MarkdownRecents::standardized(path));
+        load(*outcome.text, standardized, outcome.format, outcome.stamp);
     else
-        loadRespectingUnsavedChanges(*outcome.text, MarkdownRecents::standardized(path));
+        loadRespectingUnsavedChanges(*outcome.text, standardized, outcome.format, outcome.stamp);
     emit fileReadEnded(true);
 }
 
@@ -376,7 +403,7 @@ void MarkdownWindow::textEdited()
 void MarkdownWindow::renderPreviewNow()
 {
     m_debounce.stop();
-    m_markdown = m_editor->toPlainText();
+    m_markdown = text();
     showRendered(m_markdown);
 }
 
@@ -503,7 +530,7 @@ void MarkdownWindow::askUntilEditsSettled()
 
 void MarkdownWindow::discardToSavedState()
 {
-    setDocument(m_filePath.isEmpty() ? QString() : m_savedText, m_filePath);
+    setDocument(m_filePath.isEmpty() ? QString() : m_savedText, m_filePath, m_format, m_stamp);
 }
 
 void MarkdownWindow::newDocument()
@@ -555,17 +582,67 @@ bool MarkdownWindow::saveAs()
 
 bool MarkdownWindow::writeTo(const QString& path)
 {
-    const QString text = m_editor->toPlainText();
-    const AtomicFile::Outcome written = MarkdownFileWriter::write(path, text.toUtf8());
-    if (!written.ok) {
-        alert(couldNotSave, written.error);
+    const QString written = text();
+    if (!mayOverwrite(path))
+        return false;
+    MarkdownFileFormat format = m_format;
+    const std::optional<QByteArray> bytes = bytesToWrite(written, format);
+    if (!bytes)
+        return false;
+    const AtomicFile::Outcome outcome = MarkdownFileWriter::write(path, *bytes);
+    if (!outcome.ok) {
+        alert(couldNotSave, outcome.error);
         return false;
     }
-    m_markdown = text;
-    m_savedText = text;
+    m_markdown = written;
+    m_savedText = written;
+    m_format = format;
+    m_stamp = MarkdownFileStamp::of(path);
+    m_readNote->setVisible(format.isDamaged());
     m_dirty = false;
     updateTitle();
     return true;
+}
+
+bool MarkdownWindow::mayOverwrite(const QString& path)
+{
+    // Another file chosen with Save As was confirmed in its panel.
+    if (!m_stamp || MarkdownRecents::standardized(path) != m_filePath)
+        return true;
+    const std::optional<MarkdownFileStamp> now = MarkdownFileStamp::of(path);
+    if (!now || *now == *m_stamp)
+        return true;
+    return confirm(L10n::tr(L10nKey::mdChangedOnDiskTitleFormat, QFileInfo(path).fileName()),
+        L10n::tr(L10nKey::mdChangedOnDiskBody), L10n::tr(L10nKey::mdOverwrite));
+}
+
+std::optional<QByteArray> MarkdownWindow::bytesToWrite(const QString& text, MarkdownFileFormat& format)
+{
+    MarkdownFileEncoder::Encoded encoded = MarkdownFileEncoder::encode(text, m_savedText, format);
+    switch (encoded.refusal) {
+    case MarkdownFileEncoder::Refusal::none:
+        return std::move(encoded.bytes);
+    case MarkdownFileEncoder::Refusal::damagedBytesEdited:
+        if (!confirm(L10n::tr(L10nKey::mdDamagedBytesEditedTitle),
+                L10n::tr(L10nKey::mdDamagedBytesEditedBody), L10n::tr(L10nKey::mdReplaceDamagedBytes)))
+            return std::nullopt;
+        format.damagedBytes.clear();
+        break;
+    case MarkdownFileEncoder::Refusal::outsideEncoding:
+        if (!confirm(L10n::tr(L10nKey::mdOutsideEncodingTitle),
+                L10n::tr(L10nKey::mdOutsideEncodingBodyFormat, QString::fromLatin1(format.encoding)),
+                L10n::tr(L10nKey::mdSaveAsUtf8)))
+            return std::nullopt;
+        format = MarkdownFileFormat { .lineEnding = format.lineEnding };
+        break;
+    }
+    // UTF-8 without bytes to keep holds any text.
+    return MarkdownFileEncoder::encode(text, m_savedText, format).bytes;
+}
+
+bool MarkdownWindow::confirm(const QString& title, const QString& body, const QString& action)
+{
+    return m_prompts.confirm && m_prompts.confirm(this, title, body, action);
 }
 
 QString MarkdownWindow::documentStem() const
@@ -578,8 +655,9 @@ void MarkdownWindow::exportHTML()
     const QString path = m_prompts.chooseSavePath(this, documentStem() + QStringLiteral(".html"));
     if (path.isEmpty())
         return;
-    m_markdown = m_editor->toPlainText();
-    const AtomicFile::Outcome written = AtomicFile::write(path, MarkdownPage::render(m_markdown).toUtf8());
+    m_markdown = text();
+    const AtomicFile::Outcome written
+        = MarkdownFileWriter::write(path, MarkdownPage::render(m_markdown).toUtf8());
     if (!written.ok)
         alert(couldNotExportHTML, written.error);
 }
@@ -589,7 +667,7 @@ void MarkdownWindow::exportPDF()
     const QString path = m_prompts.chooseSavePath(this, documentStem() + QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
-    m_markdown = m_editor->toPlainText();
+    m_markdown = text();
     showPdfExportRunning(true);
     // Printed on pages of its own: the preview keeps following the text meanwhile.
     auto* job = new MarkdownPdfExport(path, m_pdfExportLimits, this);

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
@@ -34,7 +35,9 @@ class PreferenceStore;
 // A single-document Markdown editor: plain text beside a live preview with formulas, recent
 // files, save, and HTML and PDF export. The preview follows the text a quarter second after the
 // last keystroke; pages are rendered on a worker and only the newest is shown. A file is bound to
-// the document only when it could be read as text. The window never waits for a file: each is
+// the document only when it could be read as text, and a save writes it back as it was read (its
+// encoding, its line endings, bytes that are not text); where that cannot be, or where another
+// program changed the file since, the save asks first. The window never waits for a file: each is
 // read, and each recent file looked for, on a thread that nothing else waits behind, so a file
 // system that stops answering holds neither the window nor a later open. Its controls keep the
 // language in effect when it was built; the recent menu takes the current one at each rebuild.
@@ -58,9 +61,12 @@ public:
 
     // Centres the window when hidden, shows it in front and, unless reading, focuses the text.
     void present();
-    void load(const QString& markdown, const QString& filePath);
+    // `format` and `stamp` say how the file was read and which one it was (see MarkdownFileReader).
+    void load(const QString& markdown, const QString& filePath, const MarkdownFileFormat& format = {},
+        const std::optional<MarkdownFileStamp>& stamp = std::nullopt);
     // Asks about unsaved changes first.
-    void loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath);
+    void loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath,
+        const MarkdownFileFormat& format = {}, const std::optional<MarkdownFileStamp>& stamp = std::nullopt);
     // Reads a file as the document, off the window's thread, then asks about unsaved changes and
     // loads it; a file that cannot be read as text (a pipe, a device, binary bytes) is refused
     // with an alert and changes nothing. Meanwhile the window goes on as it was; a read that
@@ -101,6 +107,8 @@ public:
     bool holdsWork() const { return m_pdfExport || isOpening() || m_openPrompts > 0; }
 
     QPlainTextEdit& editor() const { return *m_editor; }
+    // The editor's text as it is written: what the user sees, every character kept.
+    QString text() const;
     // Made now when the window has not made it yet.
     MarkdownPreview& preview();
     QSplitter& splitter() const { return *m_splitter; }
@@ -157,13 +165,21 @@ private:
     void makePreviewAfterFirstPaint();
     void textEdited();
     void showRendered(const QString& markdown);
-    void setDocument(const QString& markdown, const QString& filePath);
+    void setDocument(const QString& markdown, const QString& filePath, const MarkdownFileFormat& format = {},
+        const std::optional<MarkdownFileStamp>& stamp = std::nullopt);
     void updateTitle();
     // Lists the recent files known to exist, then asks about them all again.
     void rebuildRecentsMenu();
     void fillRecentsMenu();
     void confirmDiscardIfNeeded(const std::function<void()>& continuation);
     bool writeTo(const QString& path);
+    // Whether the file at the document's path may be replaced: it is the one last read or
+    // written, it is gone, or the user agreed to overwrite another program's change.
+    bool mayOverwrite(const QString& path);
+    // The bytes to write, in the file's format where it holds the text and the user's choice
+    // where not (which then becomes the format); nothing when the user cancelled.
+    std::optional<QByteArray> bytesToWrite(const QString& text, MarkdownFileFormat& format);
+    bool confirm(const QString& title, const QString& body, const QString& action);
     void showPdfExportRunning(bool running);
     void establishBalancedSplit(bool force);
     QString documentStem() const;
@@ -185,11 +201,15 @@ private:
     QToolButton* m_exportButton = nullptr;
     QProgressBar* m_pdfExportProgress = nullptr;
     MarkdownOpeningBar* m_openingBar = nullptr;
+    // One line on how the file was read, when the user should know (bytes that are not text).
+    QLabel* m_readNote = nullptr;
     MarkdownPdfExport::Limits m_pdfExportLimits;
     QString m_markdown;
     QString m_filePath;
-    // What the file held when it was last read or written.
+    // What the file held when it was last read or written, how it was written, and which file.
     QString m_savedText;
+    MarkdownFileFormat m_format;
+    std::optional<MarkdownFileStamp> m_stamp;
     bool m_dirty = false;
     bool m_settingText = false;
     int m_openPrompts = 0;

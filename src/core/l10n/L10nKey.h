@@ -683,6 +683,16 @@ namespace quorvel {
     KEY(mdOpenFailedNotRegularFormat) \
     KEY(mdOpenFailedWouldWaitFormat) \
     KEY(mdOpeningFormat) \
+    KEY(mdDamagedBytesNote) \
+    KEY(mdDamagedBytesEditedTitle) \
+    KEY(mdDamagedBytesEditedBody) \
+    KEY(mdReplaceDamagedBytes) \
+    KEY(mdOutsideEncodingTitle) \
+    KEY(mdOutsideEncodingBodyFormat) \
+    KEY(mdSaveAsUtf8) \
+    KEY(mdChangedOnDiskTitleFormat) \
+    KEY(mdChangedOnDiskBody) \
+    KEY(mdOverwrite) \
     KEY(expiryWindowTitle) \
     KEY(expiryAdd) \
     KEY(expiryEdit) \

@@ -34,6 +34,50 @@ MarkdownFileReader::Outcome missing(const QString& path)
         DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(ENOENT)), true };
 }
 
+// The length of the UTF-8 character that begins at `at`, or 0 when none does there.
+int utf8SequenceLength(const QByteArray& bytes, qsizetype at)
+{
+    const auto byte = [&bytes](qsizetype index) {
+        return index < bytes.size() ? static_cast<uchar>(bytes.at(index)) : uchar(0);
+    };
+    const uchar lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    uchar low = 0x80;
+    uchar high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : low;
+        high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : low;
+        high = lead == 0xF4 ? 0x8F : high;
+    } else {
+        return 0;
+    }
+    for (int offset = 1; offset < length; ++offset) {
+        const uchar next = byte(at + offset);
+        if (next < (offset == 1 ? low : 0x80) || next > (offset == 1 ? high : 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+// The text as the editor holds it, and how its file ends lines and begins.
+MarkdownFileReader::Decoded decoded(QString text, MarkdownFileFormat format)
+{
+    if (!text.isEmpty() && text.front() == QChar::ByteOrderMark) {
+        text.remove(0, 1);
+        format.byteOrderMark = true;
+    }
+    format.lineEnding = MarkdownFileFormat::lineEndingOf(text);
+    return { MarkdownFileFormat::withLineFeeds(std::move(text)), std::move(format) };
+}
+
 QString tooLarge()
 {
     return L10n::tr(
@@ -71,6 +115,8 @@ MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
     // refused.)
     if (std::optional<Outcome> refusal = refusalBeforeOpening(path))
         return std::move(*refusal);
+    // Taken before the read: a change made meanwhile makes the next save ask rather than pass.
+    std::optional<MarkdownFileStamp> stamp = MarkdownFileStamp::of(path);
     const DataFile::Read file = DataFile::read(path, maximumBytes);
     if (file.state == DataFile::State::absent)
         return missing(path);
@@ -78,32 +124,72 @@ MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
         return refused(L10n::tr(L10nKey::mdOpenFailedWouldWaitFormat, QFileInfo(path).fileName()));
     if (file.state != DataFile::State::read)
         return refused(file.error);
-    if (std::optional<QString> text = decode(file.bytes))
-        return { std::move(text), {} };
+    if (std::optional<Decoded> text = decode(file.bytes))
+        return { std::move(text->text), {}, false, std::move(text->format), stamp };
     return refused(L10n::tr(L10nKey::mdOpenFailedNotText));
 }
 
-std::optional<QString> MarkdownFileReader::decode(const QByteArray& bytes)
+std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decode(const QByteArray& bytes)
 {
     if (std::optional<QString> text = decodeUtf8(bytes))
+        return decoded(std::move(*text), {});
+    if (std::optional<Decoded> text = decodeDamagedUtf8(bytes))
         return text;
     return decodeDetected(bytes);
 }
 
 std::optional<QString> MarkdownFileReader::decodeUtf8(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The byte order mark stays in the text, for the format to keep it.
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError() || !looksLikeText(text))
         return std::nullopt;
     return text;
 }
 
-std::optional<QString> MarkdownFileReader::decodeDetected(const QByteArray& bytes)
+std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeDamagedUtf8(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    MarkdownFileFormat format;
+    qsizetype multiByteCharacters = 0;
+    qsizetype badBytes = 0;
+    qsizetype runStart = 0;
+    const auto takeRun
+        = [&](qsizetype end) { text += QString::fromUtf8(bytes.constData() + runStart, end - runStart); };
+    const QByteArray replacement = QStringView(u"\uFFFD").toUtf8();
+    for (qsizetype at = 0; at < bytes.size();) {
+        const int length = utf8SequenceLength(bytes, at);
+        if (length == 0) {
+            takeRun(at);
+            text += QChar(QChar::ReplacementCharacter);
+            format.damagedBytes.append(bytes.mid(at, 1));
+            ++badBytes;
+            runStart = ++at;
+            continue;
+        }
+        if (length > 1)
+            ++multiByteCharacters;
+        if (length == replacement.size() && QByteArrayView(bytes).sliced(at, length) == replacement)
+            format.damagedBytes.append(replacement);
+        at += length;
+    }
+    takeRun(bytes.size());
+    if (badBytes == 0 || multiByteCharacters <= badBytes || !looksLikeText(text))
+        return std::nullopt;
+    return decoded(std::move(text), std::move(format));
+}
+
+std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeDetected(const QByteArray& bytes)
 {
     for (const QByteArray& encoding : TextEncodingDetector::candidates(bytes)) {
-        if (std::optional<QString> text = decodeWith(bytes, encoding.constData()))
-            return text;
+        if (std::optional<QString> text = decodeWith(bytes, encoding.constData())) {
+            MarkdownFileFormat format;
+            format.encoding = encoding;
+            return decoded(std::move(*text), std::move(format));
+        }
     }
     return std::nullopt;
 }
@@ -124,8 +210,6 @@ std::optional<QString> MarkdownFileReader::decodeWith(const QByteArray& bytes, c
     if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING)
         return std::nullopt;
     text.truncate(length);
-    if (!text.isEmpty() && text.front() == QChar::ByteOrderMark)
-        text.remove(0, 1);
     if (!looksLikeText(text))
         return std::nullopt;
     return text;

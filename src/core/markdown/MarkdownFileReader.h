@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/markdown/MarkdownFileFormat.h"
+#include "core/markdown/MarkdownFileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,10 +11,12 @@
 namespace quorvel {
 
 // Reads a document for the Markdown editor. A file is only ever opened as text it really holds:
-// UTF-8, else the first legacy encoding TextEncodingDetector offers that decodes without a fault
-// and without binary control characters. Anything else is refused with a reason, so the editor
-// never binds a file whose bytes a later Save would replace with something else. Only a regular file is read,
-// and without waiting: a pipe, a device or a socket is refused before it is opened, and a file
+// UTF-8, UTF-8 but for a few bytes (shown as U+FFFD, and kept by a save that leaves them be),
+// else the first legacy encoding TextEncodingDetector offers that decodes without a fault and
+// without binary control characters. Anything else is refused with a reason, so the editor never
+// binds a file whose bytes a later Save would replace with something else. The text comes with
+// line feeds only; the format says how the file was written, for a save to write it back so. Only a regular
+// file is read, and without waiting: a pipe, a device or a socket is refused before it is opened, and a file
 // that has nothing to give until later (as /proc/kmsg, which passes for an empty regular file) is
 // refused rather than waited for. Still, a file system that does not answer can hold a read for
 // good: the editor reads each file on a thread that nothing else waits behind. Any thread.
@@ -27,15 +32,25 @@ public:
         QString error; // why there is no text, for the user
         // There is no file at the path (any more): a recent file that went is dropped silently.
         bool missing = false;
+        MarkdownFileFormat format {};
+        // The file that was read, taken just before it was.
+        std::optional<MarkdownFileStamp> stamp {};
+    };
+    struct Decoded {
+        QString text;
+        MarkdownFileFormat format {};
     };
 
     static Outcome read(const QString& path);
     // The text the bytes hold, or nothing when they fit no encoding.
-    static std::optional<QString> decode(const QByteArray& bytes);
+    static std::optional<Decoded> decode(const QByteArray& bytes);
 
 private:
     static std::optional<QString> decodeUtf8(const QByteArray& bytes);
-    static std::optional<QString> decodeDetected(const QByteArray& bytes);
+    // UTF-8 whose valid multi-byte characters outnumber its bytes that are not UTF-8 (a text in
+    // a legacy encoding read as UTF-8 gives hardly any of the first and many of the second).
+    static std::optional<Decoded> decodeDamagedUtf8(const QByteArray& bytes);
+    static std::optional<Decoded> decodeDetected(const QByteArray& bytes);
     static std::optional<QString> decodeWith(const QByteArray& bytes, const char* encoding);
     static bool looksLikeText(const QString& text);
 };

@@ -45,6 +45,15 @@ QString readAsWindows1252(const QByteArray& bytes)
     return text;
 }
 
+// uchardet's names that ICU knows by another.
+QByteArray icuName(const QByteArray& uchardetName)
+{
+    // Windows code page 949, Korean: EUC-KR and more syllables.
+    if (uchardetName.compare("UHC", Qt::CaseInsensitive) == 0)
+        return QByteArrayLiteral("windows-949");
+    return uchardetName;
+}
+
 bool isAsciiLetter(QChar c)
 {
     return c.unicode() < 0x80 && c.isLetter();
@@ -98,7 +107,7 @@ QByteArray TextEncodingDetector::uchardetGuess(const QByteArray& bytes)
         return {};
     uchardet_data_end(detector.get());
     const char* name = uchardet_get_charset(detector.get());
-    return name ? QByteArray(name) : QByteArray();
+    return name ? icuName(QByteArray(name)) : QByteArray();
 }
 
 QByteArray TextEncodingDetector::icuGuess(const QByteArray& bytes)
@@ -142,6 +151,7 @@ bool TextEncodingDetector::isRarelyUsed(const QByteArray& encoding)
         "SHIFT_JIS",
         "EUC-JP",
         "EUC-KR",
+        "WINDOWS-949",
         "EUC-TW",
         "ISO-2022-JP",
         "ISO-2022-KR",

@@ -36,9 +36,9 @@ TEST_P(LegacyEncodedFile, OpensWithItsOwnLetters)
     const QByteArray bytes = encoded(GetParam());
     ASSERT_FALSE(bytes.isEmpty()) << "the sample fits " << GetParam().encoding;
     ASSERT_NE(bytes, GetParam().text.toUtf8()) << "the sample is not UTF-8 already";
-    const std::optional<QString> text = MarkdownFileReader::decode(bytes);
-    ASSERT_TRUE(text.has_value()) << "refused";
-    EXPECT_EQ(text->toStdString(), GetParam().text.toStdString());
+    const std::optional<MarkdownFileReader::Decoded> decoded = MarkdownFileReader::decode(bytes);
+    ASSERT_TRUE(decoded.has_value()) << "refused";
+    EXPECT_EQ(decoded->text.toStdString(), GetParam().text.toStdString());
 }
 
 const QString russian = QStringLiteral("# Съешь же ещё\n"

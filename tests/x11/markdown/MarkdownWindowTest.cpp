@@ -29,6 +29,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -1318,6 +1319,204 @@ TEST_F(MarkdownWindowTest, APreviewWhoseRendererEndedShowsItsPageAgain)
 
     ASSERT_TRUE(processEventsUntil([&] { return shownAgain; }));
     EXPECT_EQ(window->preview().url(), shown);
+}
+
+} // namespace
+
+namespace {
+
+const QString creme = QStringLiteral("Les élèves ont mangé une crème brûlée…");
+
+QByteArray inEncoding(const char* encoding, const QString& text)
+{
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless);
+    return encoder.encode(text);
+}
+
+struct AskedQuestion {
+    QString title;
+    QString action;
+};
+
+class MarkdownFileKeepingTest : public MarkdownWindowTest {
+protected:
+    MarkdownFileKeepingTest()
+    {
+        prompts.confirm = [this](QWidget*, const QString& title, const QString&, const QString& action) {
+            asked.append({ title, action });
+            return agree;
+        };
+        window = std::make_unique<MarkdownWindow>(
+            defaults, [](const QUrl&) {}, prompts);
+        window->present();
+    }
+
+    QString fileWith(const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(QStringLiteral("doc.md"));
+        EXPECT_TRUE(writeFileContents(path, bytes));
+        return path;
+    }
+
+    // Types at the end of the text, as a user does.
+    void typeAtEnd(const QString& typed)
+    {
+        window->editor().moveCursor(QTextCursor::End);
+        QTest::keyClicks(&window->editor(), typed);
+    }
+
+    bool readNoteShown() const
+    {
+        const auto* note = window->findChild<QLabel*>(QStringLiteral("markdownReadNote"));
+        return note && note->isVisible();
+    }
+
+    QList<AskedQuestion> asked;
+    bool agree = false;
+};
+
+// Opened, an x typed at its end and saved: the file gains the x and nothing else.
+TEST_F(MarkdownFileKeepingTest, ATypedSaveChangesOnlyWhatWasTyped)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool damaged;
+    } cases[] = {
+        { "bad byte", creme.toUtf8() + "\xff", true },
+        { "crlf", QByteArrayLiteral("# Notes\r\n\r\nCaf\xc3\xa9\r\n"), false },
+        { "short latin-2", inEncoding("ISO-8859-2", QStringLiteral("Zażółć gęślą jaźń.")), false },
+        { "short euc-kr", inEncoding("EUC-KR", QStringLiteral("안녕하세요 세계")), false },
+        { "no-break spaces", QStringLiteral("Quoi\u00a0? « Oui\u00a0»\n").toUtf8(), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fileWith(c.bytes);
+        ASSERT_TRUE(openedFile(path));
+        EXPECT_EQ(readNoteShown(), c.damaged);
+        typeAtEnd(QStringLiteral("x"));
+        EXPECT_TRUE(window->save());
+        EXPECT_EQ(
+            fileContents(path).toHex(' ').toStdString(), QByteArray(c.bytes + "x").toHex(' ').toStdString());
+    }
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(MarkdownFileKeepingTest, AnEditOverBadBytesOrBeyondTheEncodingIsWrittenOnlyWithTheUsersWord)
+{
+    const QByteArray damaged = creme.toUtf8() + "\xff";
+    const QString path = fileWith(damaged);
+    ASSERT_TRUE(openedFile(path));
+    QTest::keyClick(&window->editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&window->editor(), Qt::Key_Backspace);
+    EXPECT_FALSE(window->save());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].title, L10n::tr(L10nKey::mdDamagedBytesEditedTitle));
+    EXPECT_EQ(fileContents(path), damaged);
+    EXPECT_TRUE(window->isDirty());
+    agree = true;
+    EXPECT_TRUE(window->save());
+    EXPECT_EQ(fileContents(path), creme.toUtf8());
+    EXPECT_FALSE(readNoteShown());
+
+    const QByteArray latin2 = inEncoding("ISO-8859-2", QStringLiteral("Zażółć gęślą jaźń."));
+    agree = false;
+    asked.clear();
+    ASSERT_TRUE(openedFile(fileWith(latin2)));
+    window->editor().moveCursor(QTextCursor::End);
+    window->editor().insertPlainText(QStringLiteral("你"));
+    EXPECT_FALSE(window->save());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].action, L10n::tr(L10nKey::mdSaveAsUtf8));
+    EXPECT_EQ(fileContents(path), latin2);
+    agree = true;
+    EXPECT_TRUE(window->save());
+    EXPECT_EQ(fileContents(path), window->text().toUtf8());
+}
+
+TEST_F(MarkdownFileKeepingTest, AChangeAnotherProgramMadeIsOverwrittenOnlyWithTheUsersWord)
+{
+    const QString path = fileWith("mine\n");
+    ASSERT_TRUE(openedFile(path));
+    ASSERT_TRUE(writeFileContents(path, "theirs\n"));
+    typeAtEnd(QStringLiteral("x"));
+    EXPECT_FALSE(window->save());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].title, QStringLiteral("“doc.md” changed on disk since it was opened."));
+    EXPECT_EQ(asked[0].action, QStringLiteral("Overwrite"));
+    EXPECT_EQ(fileContents(path), "theirs\n");
+    EXPECT_TRUE(window->isDirty());
+
+    agree = true;
+    EXPECT_TRUE(window->save());
+    EXPECT_EQ(fileContents(path), "mine\nx");
+    // Its own save is no change of another program's; a file deleted meanwhile is written anew.
+    asked.clear();
+    typeAtEnd(QStringLiteral("y"));
+    EXPECT_TRUE(window->save());
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(window->save());
+    EXPECT_EQ(fileContents(path), "mine\nxy");
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(MarkdownFileKeepingTest, ExportsWriteThroughASymbolicLink)
+{
+    loadAndWait(QStringLiteral("# Notes\n"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("real")));
+    for (const QString& extension : { QStringLiteral("html"), QStringLiteral("pdf") }) {
+        SCOPED_TRACE(extension.toStdString());
+        const QString target = folder.filePath(QStringLiteral("real/out.") + extension);
+        const QString link = folder.filePath(QStringLiteral("link.") + extension);
+        ASSERT_TRUE(writeFileContents(target, "old"));
+        ASSERT_TRUE(QFile::link(target, link));
+        nextSavePath = link;
+        if (extension == u"html")
+            window->exportHTML();
+        else
+            ASSERT_TRUE(exportedPdf(QStringLiteral("link.pdf")));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_NE(fileContents(target), "old");
+        EXPECT_FALSE(fileContents(target).isEmpty());
+    }
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+// The note on bytes that are not UTF-8 and the question on a file changed on disk, as they look.
+TEST_F(MarkdownFileKeepingTest, TheReadNoteAndTheDiskQuestionSpeakBothLanguages)
+{
+    const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(shots);
+    for (const auto& [language, tag] : bothLanguages) {
+        L10n::setCurrent(language);
+        prompts.confirm = MarkdownPrompts::dialogs().confirm;
+        window = std::make_unique<MarkdownWindow>(
+            defaults, [](const QUrl&) {}, prompts);
+        window->present();
+        const QString path = fileWith(creme.toUtf8() + "\xff\n");
+        ASSERT_TRUE(openedFile(path));
+        ASSERT_TRUE(readNoteShown());
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("markdownReadNote"))->text(),
+            L10n::tr(L10nKey::mdDamagedBytesNote));
+        ASSERT_TRUE(writeFileContents(path, "theirs\n"));
+        QString question;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(processEventsUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            question = box->text();
+            EXPECT_TRUE(window->grab().save(
+                shots + QStringLiteral("/markdown-read-note-%1.png").arg(QLatin1StringView(tag))));
+            EXPECT_TRUE(box->grab().save(
+                shots + QStringLiteral("/markdown-changed-on-disk-%1.png").arg(QLatin1StringView(tag))));
+            box->reject();
+        });
+        EXPECT_FALSE(window->save());
+        EXPECT_EQ(question, L10n::tr(L10nKey::mdChangedOnDiskTitleFormat, QStringLiteral("doc.md")));
+        EXPECT_EQ(fileContents(path), "theirs\n");
+    }
+    L10n::setCurrent(ResolvedAppLanguage::english);
 }
 
 } // namespace

@@ -1,0 +1,187 @@
+#include "core/markdown/MarkdownFileEncoder.h"
+#include "core/markdown/MarkdownFileReader.h"
+#include "core/markdown/MarkdownFileStamp.h"
+#include "support/FileContents.h"
+
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <optional>
+#include <ostream>
+#include <sys/stat.h>
+
+using namespace quorvel;
+
+namespace {
+
+QByteArray encoded(const char* encoding, const QString& text)
+{
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless);
+    return encoder.encode(text);
+}
+
+struct RoundTripCase {
+    const char* name;
+    QByteArray bytes;
+    std::optional<QString> text; // nothing: what a guess on a few letters reads is not pinned
+};
+
+void PrintTo(const RoundTripCase& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+class MarkdownFileRoundTrip : public ::testing::TestWithParam<RoundTripCase> {
+protected:
+    MarkdownFileReader::Outcome read() const
+    {
+        const QString path = folder.filePath(QStringLiteral("doc.md"));
+        writeFileContents(path, GetParam().bytes);
+        return MarkdownFileReader::read(path);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_P(MarkdownFileRoundTrip, KeepsEveryByteTheUserDidNotEdit)
+{
+    const MarkdownFileReader::Outcome outcome = read();
+    ASSERT_TRUE(outcome.text) << outcome.error.toStdString();
+    EXPECT_FALSE(outcome.text->contains(u'\r'));
+    if (GetParam().text) {
+        EXPECT_EQ(outcome.text->toStdString(), GetParam().text->toStdString());
+    }
+    const QString& text = *outcome.text;
+    const MarkdownFileEncoder::Encoded unchanged = MarkdownFileEncoder::encode(text, text, outcome.format);
+    EXPECT_EQ(unchanged.refusal, MarkdownFileEncoder::Refusal::none);
+    EXPECT_EQ(unchanged.bytes.toHex(' ').toStdString(), GetParam().bytes.toHex(' ').toStdString());
+    const MarkdownFileEncoder::Encoded typed
+        = MarkdownFileEncoder::encode(text + QStringLiteral("x"), text, outcome.format);
+    EXPECT_EQ(typed.refusal, MarkdownFileEncoder::Refusal::none);
+    EXPECT_EQ(
+        typed.bytes.toHex(' ').toStdString(), QByteArray(GetParam().bytes + "x").toHex(' ').toStdString());
+}
+
+// A character the file's encoding cannot hold, or an edit over bytes that are not text, is
+// never written without the user's word.
+TEST_P(MarkdownFileRoundTrip, RefusesWhatItCannotWriteTheSameWay)
+{
+    const MarkdownFileReader::Outcome outcome = read();
+    ASSERT_TRUE(outcome.text);
+    const QString& text = *outcome.text;
+    const bool legacy = !outcome.format.isUtf8();
+    const MarkdownFileEncoder::Encoded typed
+        = MarkdownFileEncoder::encode(text + QStringLiteral("🙂"), text, outcome.format);
+    EXPECT_EQ(typed.refusal,
+        legacy ? MarkdownFileEncoder::Refusal::outsideEncoding : MarkdownFileEncoder::Refusal::none);
+    if (!outcome.format.isDamaged())
+        return;
+    const QString cut = QString(text).remove(text.indexOf(QChar::ReplacementCharacter), 1);
+    EXPECT_EQ(MarkdownFileEncoder::encode(cut, text, outcome.format).refusal,
+        MarkdownFileEncoder::Refusal::damagedBytesEdited);
+    MarkdownFileFormat replaced = outcome.format;
+    replaced.damagedBytes.clear();
+    EXPECT_EQ(MarkdownFileEncoder::encode(text, text, replaced).bytes, text.toUtf8());
+}
+
+const QString creme = QStringLiteral("Les élèves ont mangé une crème brûlée…");
+
+INSTANTIATE_TEST_SUITE_P(Files, MarkdownFileRoundTrip,
+    ::testing::Values(RoundTripCase { "Utf8WithABadByte", creme.toUtf8() + "\xff", creme + QChar(0xFFFD) },
+        RoundTripCase { "Utf8WithBadBytesAndARealReplacementCharacter",
+            creme.toUtf8() + "\xc3\n\xef\xbf\xbd \xed\xa0\x80 " + creme.toUtf8() + "\n",
+            creme + QStringLiteral("\uFFFD\n\uFFFD \uFFFD\uFFFD\uFFFD ") + creme + QStringLiteral("\n") },
+        RoundTripCase { "ShortGbk", encoded("GBK", QStringLiteral("你好世界")), std::nullopt },
+        RoundTripCase { "ShortEucKr", encoded("EUC-KR", QStringLiteral("안녕하세요 세계")),
+            QStringLiteral("안녕하세요 세계") },
+        RoundTripCase {
+            "ShortLatin2", encoded("ISO-8859-2", QStringLiteral("Zażółć gęślą jaźń.")), std::nullopt },
+        RoundTripCase {
+            "ShortKoi8u", encoded("KOI8-U", QStringLiteral("Ґанок, їжак і єнот.")), std::nullopt },
+        RoundTripCase { "Crlf", QByteArrayLiteral("# Notes\r\n\r\nCafé au lait\r\n"),
+            QStringLiteral("# Notes\n\nCafé au lait\n") },
+        RoundTripCase { "Latin1Crlf",
+            QByteArrayLiteral("Caf\xe9 cr\xe8me br\xfbl\xe9"
+                              "e\r\nna\xefve\r\n"),
+            QStringLiteral("Café crème brûlée\nnaïve\n") },
+        RoundTripCase {
+            "Utf8ByteOrderMark", QByteArrayLiteral("\xef\xbb\xbf# Titre\n"), QStringLiteral("# Titre\n") }),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+TEST(MarkdownFileRoundTrip, KeepsTheBadBytesAnEditLeftAlone)
+{
+    const QByteArray bytes = creme.toUtf8() + "\xff\n" + creme.toUtf8() + "\xfe\n";
+    const std::optional<MarkdownFileReader::Decoded> read = MarkdownFileReader::decode(bytes);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->format.isDamaged());
+    QString edited = read->text;
+    edited.replace(edited.indexOf(QStringLiteral("mangé")), 5, QStringLiteral("aimé"));
+    const MarkdownFileEncoder::Encoded encoded
+        = MarkdownFileEncoder::encode(edited, read->text, read->format);
+    ASSERT_EQ(encoded.refusal, MarkdownFileEncoder::Refusal::none);
+    const QByteArray mange = QStringLiteral("mangé").toUtf8();
+    EXPECT_EQ(encoded.bytes, QByteArray(bytes).replace(bytes.indexOf(mange), mange.size(), "aimé"));
+    // A replacement character typed between the two is no bad byte of the file.
+    edited.insert(edited.indexOf(u'\n') + 1, QChar(QChar::ReplacementCharacter));
+    EXPECT_EQ(MarkdownFileEncoder::encode(edited, read->text, read->format).refusal,
+        MarkdownFileEncoder::Refusal::damagedBytesEdited);
+}
+
+// A text in a legacy encoding with hardly a multi-byte UTF-8 character is no damaged UTF-8.
+TEST(MarkdownFileRoundTrip, ALegacyTextIsNotTakenForDamagedUtf8)
+{
+    const std::optional<MarkdownFileReader::Decoded> read
+        = MarkdownFileReader::decode(QByteArrayLiteral("Caf\xe9 cr\xe8me\n"));
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->format.isUtf8());
+    EXPECT_EQ(read->text, QStringLiteral("Café crème\n"));
+}
+
+TEST(MarkdownFileLineEndings, MostLinesDecideAndThenTheFirst)
+{
+    using Ending = MarkdownFileFormat::LineEnding;
+    const std::pair<const char*, Ending> cases[] = {
+        { "one line", Ending::lf },
+        { "a\nb\n", Ending::lf },
+        { "a\r\nb\r\nc\n", Ending::crlf },
+        { "a\nb\r\nc\r\n", Ending::crlf },
+        { "a\r\nb\n", Ending::crlf },
+        { "a\nb\r\n", Ending::lf },
+        { "a\rb\r", Ending::cr },
+    };
+    for (const auto& [text, ending] : cases)
+        EXPECT_EQ(MarkdownFileFormat::lineEndingOf(QString::fromLatin1(text)), ending) << text;
+    EXPECT_EQ(MarkdownFileFormat::withLineFeeds(QStringLiteral("a\r\nb\rc\n")), QStringLiteral("a\nb\nc\n"));
+}
+
+TEST(MarkdownFileStamp, ChangesWithAnotherProgramsWrite)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("doc.md"));
+    const QString other = folder.filePath(QStringLiteral("other.md"));
+    ASSERT_TRUE(writeFileContents(path, "same"));
+    const std::optional<MarkdownFileStamp> read = MarkdownFileStamp::of(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(MarkdownFileStamp::of(path), read);
+
+    // Written in place, with as many bytes and the time set back as it was.
+    ASSERT_TRUE(writeFileContents(path, "sam3"));
+    const timespec times[2] = { { 0, UTIME_OMIT }, { read->modifiedNanoseconds / 1'000'000'000 + 5, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    EXPECT_NE(MarkdownFileStamp::of(path), read) << "a new time";
+    ASSERT_TRUE(writeFileContents(path, "longer"));
+    EXPECT_NE(MarkdownFileStamp::of(path)->size, read->size);
+    // Another file moved over it, as editors and version control save.
+    ASSERT_TRUE(writeFileContents(other, "same"));
+    const std::optional<MarkdownFileStamp> before = MarkdownFileStamp::of(path);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    ASSERT_TRUE(MarkdownFileStamp::of(path));
+    EXPECT_NE(MarkdownFileStamp::of(path)->inode, before->inode);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(MarkdownFileStamp::of(path));
+}
+
+} // namespace
