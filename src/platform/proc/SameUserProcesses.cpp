@@ -120,7 +120,9 @@ void SameUserProcesses::terminate(const QList<qint64>& processIds, double forceA
         auto* const force = new QTimer(end);
         force->setSingleShot(true);
         connect(force, &QTimer::timeout, this, [pidfd] { (void)sendThroughPidfd(pidfd, SIGKILL); });
-        connect(end, &QSocketNotifier::activated, this, [this, end, pidfd] {
+        connect(end, &QSocketNotifier::activated, this, [this, end, force, pidfd] {
+            // Never signalled once its pidfd is closed: the number may name another process then.
+            force->stop();
             end->setEnabled(false);
             end->deleteLater();
             ended(pidfd);
