@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -432,6 +433,7 @@ TEST(InstanceQuit, ASigtermEndsOmbrilAtItsLimitWhileTheMainThreadIsStuck)
     ASSERT_EQ(::kill(static_cast<pid_t>(processId), SIGTERM), 0);
     ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }, 20000))
         << "SIGTERM not honoured: " << ombril.log().toStdString();
+    std::cout << "exit " << quitting.elapsed() << " ms after SIGTERM with the main thread stuck\n";
     EXPECT_GE(quitting.elapsed(), 3000);
     EXPECT_EQ(ombril.exitCode(), 1);
     EXPECT_TRUE(ombril.log().contains("the main thread did not answer, ending at its limit of 3 s. Given up: "
