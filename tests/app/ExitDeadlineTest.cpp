@@ -85,7 +85,7 @@ TEST(ExitDeadline, RecordingWorkKeepsTheProcessWhileItMovesAndItsIncompleteGifGo
                 progress->fileCompleted();
         });
         ASSERT_TRUE(WIFEXITED(ending.status)) << c.name;
-        EXPECT_EQ(WEXITSTATUS(ending.status), 0) << c.name;
+        EXPECT_EQ(WEXITSTATUS(ending.status), 1) << c.name;
         EXPECT_GE(ending.milliseconds, 1500) << c.name;
         EXPECT_TRUE(ending.standardError.contains("Still running: the GIF export"))
             << ending.standardError.toStdString();
@@ -123,6 +123,7 @@ TEST(ExitDeadline, AHistorySaveKeepsTheProcessWhileItsBytesMoveAndAStuckOneIsEnd
                 save->finished();
         });
         ASSERT_TRUE(WIFEXITED(ending.status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(ending.status), 1) << c.name;
         EXPECT_GE(ending.milliseconds, 1500) << c.name;
         EXPECT_EQ(
             ending.standardError.contains("the clipboard history save, which wrote nothing for"), !c.finishes)
@@ -159,11 +160,55 @@ TEST(ExitDeadline, AQuitEndsAtItsLimitWhateverTheSaveItWaitsForDoes)
             }
         });
         ASSERT_TRUE(WIFEXITED(ending.status)) << c.name << ": not ended by its limit";
-        EXPECT_EQ(WEXITSTATUS(ending.status), 0) << c.name;
+        // What it gave up is lost: whoever asked for the quit must not see success.
+        EXPECT_EQ(WEXITSTATUS(ending.status), 1) << c.name;
         EXPECT_GE(ending.milliseconds, 2000) << c.name;
         EXPECT_TRUE(ending.standardError.contains("ending at its limit of 2 s."))
             << ending.standardError.toStdString();
         EXPECT_TRUE(ending.standardError.contains(c.givenUp)) << ending.standardError.toStdString();
+    }
+}
+
+// A signal asked for the quit while the main thread is stuck in long work (a huge text laid out):
+// the process still ends at the quit's limit, and says the main thread did not answer. Once the
+// main thread takes the quit up, its own deadlines and words count.
+TEST(ExitDeadline, AQuitAskedByASignalEndsAtItsLimitWhetherOrNotTheMainThreadAnswers)
+{
+    struct Case {
+        const char* name;
+        bool answers;
+        const char* line;
+    };
+    for (const Case c :
+        { Case { "stuck", false,
+              "the main thread did not answer, ending at its limit of 1 s. Given up: what the "
+              "main thread had not saved yet, and the clipboard history save, which was "
+              "still writing." },
+            Case { "answers", true,
+                "ending at its limit of 1 s. Given up: the question about unsaved documents." } }) {
+        const Ending ending = endingOf([&] {
+            const auto save = std::make_shared<WriteProgress>();
+            ExitDeadline::spareWhileWriting(save, 0.5, "the clipboard history save");
+            save->started();
+            ExitDeadline::quitAsked(1.0);
+            // A second signal moves nothing.
+            ExitDeadline::quitAsked(20.0);
+            if (c.answers)
+                save->finished();
+            for (;;) {
+                if (c.answers)
+                    ExitDeadline::arm(0.3, "the question about unsaved documents");
+                else
+                    save->advanced();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        ASSERT_TRUE(WIFEXITED(ending.status)) << c.name << ": not ended by its limit";
+        EXPECT_EQ(WEXITSTATUS(ending.status), 1) << c.name;
+        EXPECT_GE(ending.milliseconds, 1000) << c.name;
+        EXPECT_LT(ending.milliseconds, 10000) << c.name;
+        EXPECT_TRUE(ending.standardError.contains(c.line)) << ending.standardError.toStdString();
+        EXPECT_EQ(ending.standardError.count('\n'), 1) << ending.standardError.toStdString();
     }
 }
 

@@ -63,7 +63,10 @@ public:
     virtual QList<StaleSiblingPolicy::RunningCopy> runningCopies(
         const QString& programName, const QString& dataFolder)
         = 0;
-    virtual void terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds) = 0;
+    // Each is forced after `forceAfterSeconds`; `allEnded` runs once none of them runs any more.
+    virtual void terminateProcesses(
+        const QList<qint64>& processIds, double forceAfterSeconds, std::function<void()> allEnded)
+        = 0;
 };
 
 } // namespace quorvel

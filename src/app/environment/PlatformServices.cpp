@@ -625,6 +625,13 @@ std::optional<qint64> PlatformServices::fileLockHolder(int descriptor)
     return FileLockHolders::holderOf(descriptor);
 }
 
+bool PlatformServices::otherHoldsLockOpenedAs(const QString& path)
+{
+    return !FileLockHolders::holdersOfFileNamed([&path](const QString& opened) {
+        return opened == path;
+    }).isEmpty();
+}
+
 std::function<bool()> PlatformServices::processProgressWatch(qint64 processId)
 {
     auto progress = std::make_shared<ProcessProgress>(processId);
@@ -641,10 +648,12 @@ bool PlatformServices::displayAnswers(const QString& displayName)
     return X11DisplayProbe::answers(displayName);
 }
 
-void PlatformServices::terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds)
+void PlatformServices::terminateProcesses(
+    const QList<qint64>& processIds, double forceAfterSeconds, std::function<void()> allEnded)
 {
-    if (!m_siblings)
-        m_siblings = std::make_unique<SameUserProcesses>();
+    // Asked once, at the start.
+    m_siblings = std::make_unique<SameUserProcesses>();
+    QObject::connect(m_siblings.get(), &SameUserProcesses::allEnded, m_siblings.get(), std::move(allEnded));
     m_siblings->terminate(processIds, forceAfterSeconds);
 }
 

@@ -92,6 +92,9 @@ public:
         qint64 processId, const std::function<bool()>& stillIdentified, double forceAfterSeconds);
     // The process holding a lock on the file open as `descriptor`, as the kernel tells.
     static std::optional<qint64> fileLockHolder(int descriptor);
+    // Whether another process holds a lock on a file it opened as `path`, that file since
+    // removed or replaced, or still there.
+    static bool otherHoldsLockOpenedAs(const QString& path);
     static bool notifyStartFailure(const QString& summary, const QString& body);
     static bool displayAnswers(const QString& displayName);
     // A look at whether a process's main thread gets anywhere: each call answers whether it ran,
@@ -158,7 +161,8 @@ public:
     SystemStatsReaders systemStatsReaders() override;
     QList<StaleSiblingPolicy::RunningCopy> runningCopies(
         const QString& programName, const QString& dataFolder) override;
-    void terminateProcesses(const QList<qint64>& processIds, double forceAfterSeconds) override;
+    void terminateProcesses(
+        const QList<qint64>& processIds, double forceAfterSeconds, std::function<void()> allEnded) override;
 
 private:
     std::shared_ptr<X11ModifierInputSource> modifierInputSource();

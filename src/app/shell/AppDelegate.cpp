@@ -64,8 +64,6 @@ constexpr double clipboardFlushFallbackSeconds = 3.0;
 // A history save whose bytes have not moved for this long is stuck: the quit stops waiting for
 // it. A busy disk takes well under a second for each block a save sends it.
 constexpr double clipboardSaveStallSeconds = 2.0;
-// The chords of old copies are taken over half a second after they are forced.
-constexpr double siblingHotkeyRetryAfterSeconds = StaleSiblingPolicy::forceAfterSeconds + 0.5;
 constexpr int totalGridKeys = 38;
 constexpr const char* clipboardFlushFailed = "Quorvel clipboard flush failed during termination: ";
 
@@ -204,11 +202,10 @@ void AppDelegate::terminateStaleSiblingInstances()
     if (stale.isEmpty())
         return;
     SystemLog::write("Quorvel: asking older copies to quit: ", QString::number(stale.size()));
-    m_platform->terminateProcesses(stale, StaleSiblingPolicy::forceAfterSeconds);
     // Chords the old copies held are free once they are gone.
-    QTimer::singleShot(static_cast<int>(siblingHotkeyRetryAfterSeconds * 1000), this, [this] {
-        if (m_triggers)
-            m_triggers->registerChordsAgain();
+    m_platform->terminateProcesses(stale, StaleSiblingPolicy::forceAfterSeconds, [self = QPointer(this)] {
+        if (self && self->m_triggers)
+            self->m_triggers->registerChordsAgain();
     });
 }
 

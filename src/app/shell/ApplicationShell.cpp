@@ -35,6 +35,14 @@ constexpr double stuckSeconds = 3.0;
 constexpr double stalledWorkSeconds = 30.0;
 constexpr int heartbeatMilliseconds = 250;
 
+// A test stands in for long work on the main thread (a machine too busy to run it, a huge text
+// being laid out) with a plain sleep there, once the event loop runs.
+void blockMainThreadSoon(int seconds)
+{
+    if (seconds > 0)
+        QTimer::singleShot(0, [seconds] { std::this_thread::sleep_for(std::chrono::seconds(seconds)); });
+}
+
 void printLine(const char* text)
 {
     std::fputs(text, stderr);
@@ -114,8 +122,9 @@ int runApplication(char* program, const CommandLine& commandLine, QProcessEnviro
         = loginStart ? std::nullopt : std::optional<InstanceRequest>(request);
     SingleInstance::Outcome outcome = instance.claimOrHandOff(handedRequest);
     if (outcome == SingleInstance::Outcome::unresponsive) {
-        // A hung copy must not keep every later launch out: it is asked to quit (its clipboard
-        // flush gets its time), forced after that, and this launch takes its place.
+        // A hung copy must not keep every later launch out: it is asked to quit, and gets its
+        // quit's whole bound (it ends itself within it, its main thread stuck or not) before it
+        // is forced; this launch then takes its place.
         // The holder is the one the kernel names as holding the lock, and still that process when
         // it is signalled.
         const std::optional<qint64> holder = instance.lockHolder();
@@ -142,10 +151,13 @@ int runApplication(char* program, const CommandLine& commandLine, QProcessEnviro
         break;
     }
 
+    // A test shortens the limit, to see it hold without waiting a minute.
+    const double testLimit = environment.value(QStringLiteral("QUORVEL_QUIT_LIMIT_SECONDS")).toDouble();
+    const double quitLimitSeconds = testLimit > 0 ? testLimit : QuitBound::seconds;
     AppDelegate delegate(environment);
     QObject::connect(
         &instance, &SingleInstance::requestReceived, &delegate, &AppDelegate::handleInstanceRequest);
-    signalHandoff.emplace();
+    signalHandoff.emplace(quitLimitSeconds);
     QObject::connect(
         &*signalHandoff, &QuitSignalHandoff::quitRequested, &delegate, [&delegate] { delegate.quit(); });
     // A launch meeting this copy from now on waits for it to end rather than hand it a request.
@@ -168,9 +180,6 @@ int runApplication(char* program, const CommandLine& commandLine, QProcessEnviro
     // A test stands in for a machine too busy to run the main thread: it blocks once the quit
     // has begun.
     const int quitStallSeconds = environment.value(QStringLiteral("QUORVEL_QUIT_STALL_SECONDS")).toInt();
-    // A test shortens the limit, to see it hold without waiting a minute.
-    const double testLimit = environment.value(QStringLiteral("QUORVEL_QUIT_LIMIT_SECONDS")).toDouble();
-    const double quitLimitSeconds = testLimit > 0 ? testLimit : QuitBound::seconds;
     QObject::connect(&delegate, &AppDelegate::terminationRequested, &application,
         [&heartbeat, armWhileWaiting, quitStallSeconds, quitLimitSeconds] {
             // Whatever it waits for, the quit ends within its limit: a save held by a disk that
@@ -178,10 +187,7 @@ int runApplication(char* program, const CommandLine& commandLine, QProcessEnviro
             ExitDeadline::limitTo(quitLimitSeconds);
             armWhileWaiting();
             heartbeat.start();
-            if (quitStallSeconds > 0)
-                QTimer::singleShot(0, [quitStallSeconds] {
-                    std::this_thread::sleep_for(std::chrono::seconds(quitStallSeconds));
-                });
+            blockMainThreadSoon(quitStallSeconds);
         });
     QObject::connect(
         &delegate, &AppDelegate::terminationApproved, &application, [&heartbeat, quitLimitSeconds] {
@@ -198,6 +204,7 @@ int runApplication(char* program, const CommandLine& commandLine, QProcessEnviro
     QObject::connect(
         &application, &QGuiApplication::commitDataRequest, &delegate, [&delegate] { delegate.quit(); });
     delegate.didFinishLaunching(request);
+    blockMainThreadSoon(environment.value(QStringLiteral("QUORVEL_MAIN_THREAD_BUSY_SECONDS")).toInt());
     return QApplication::exec();
 }
 

@@ -36,7 +36,8 @@ struct Watch {
     Clock::time_point lastProgress;
     std::string stillRunning;
     std::string partialFile;
-    int exitCode = 0;
+    // Set from a quit asked by a signal until the main thread arms a deadline of its own.
+    bool mainThreadSilent = false;
     std::shared_ptr<const WriteProgress> write;
     Clock::duration writeStall {};
     std::string writeWork;
@@ -80,6 +81,10 @@ std::string writeState(const Watch& state, bool atLimit)
     return {};
 }
 
+// What was running is given up: whoever started the quit (a session manager, a script) must not
+// take the end for a clean one.
+constexpr int givenUpStatus = 1;
+
 // Never destroyed: the watcher may outlive every static of the process.
 Watch& watch()
 {
@@ -110,16 +115,35 @@ void waitForDeadline()
         else
             running += (running.empty() ? "" : ", and ") + write;
     }
-    if (running.empty())
-        running = "nothing known";
-    if (atLimit)
-        std::fprintf(stderr, "Ombril: quitting took too long; ending at its limit of %s. Given up: %s.\n",
+    if (state.mainThreadSilent) {
+        running = "what the main thread had not saved yet" + (running.empty() ? "" : ", and " + running);
+        std::fprintf(stderr,
+            "Ombril: quitting took too long; the main thread did not answer, ending at its limit of %s. "
+            "Given up: %s.\n",
             wholeSeconds(state.limitLength).c_str(), running.c_str());
-    else
-        std::fprintf(
-            stderr, "Ombril: quitting took too long; ending now. Still running: %s.\n", running.c_str());
+    } else {
+        if (running.empty())
+            running = "nothing known";
+        if (atLimit)
+            std::fprintf(stderr, "Ombril: quitting took too long; ending at its limit of %s. Given up: %s.\n",
+                wholeSeconds(state.limitLength).c_str(), running.c_str());
+        else
+            std::fprintf(
+                stderr, "Ombril: quitting took too long; ending now. Still running: %s.\n", running.c_str());
+    }
     std::fflush(stderr);
-    std::_Exit(state.exitCode);
+    std::_Exit(givenUpStatus);
+}
+
+// With the mutex held. Only the first limit counts.
+void setLimit(Watch& state, Clock::time_point limit, double seconds)
+{
+    if (state.limit)
+        return;
+    state.limit = limit;
+    state.limitLength = durationOf(seconds);
+    if (state.watching)
+        state.changed.notify_all();
 }
 
 // With the mutex held.
@@ -160,15 +184,24 @@ void limitTo(double seconds)
     Watch& state = watch();
     const Clock::time_point limit = Clock::now() + durationOf(seconds);
     const std::lock_guard lock(state.mutex);
-    if (state.limit)
-        return;
-    state.limit = limit;
-    state.limitLength = durationOf(seconds);
-    if (state.watching)
-        state.changed.notify_all();
+    setLimit(state, limit, seconds);
 }
 
-void arm(double seconds, const std::string& stillRunning, int exitCode)
+void quitAsked(double seconds)
+{
+    Watch& state = watch();
+    const Clock::time_point limit = Clock::now() + durationOf(seconds);
+    const std::lock_guard lock(state.mutex);
+    setLimit(state, limit, seconds);
+    if (state.watching)
+        return;
+    // Nothing but the limit: the main thread, once it takes the quit, arms its own deadlines.
+    state.deadline = *state.limit;
+    state.mainThreadSilent = true;
+    startWatching(state);
+}
+
+void arm(double seconds, const std::string& stillRunning)
 {
     Watch& state = watch();
     const Clock::time_point deadline = Clock::now() + durationOf(seconds);
@@ -176,11 +209,11 @@ void arm(double seconds, const std::string& stillRunning, int exitCode)
     state.deadline = deadline;
     state.stall.reset();
     state.stillRunning = stillRunning;
-    state.exitCode = exitCode;
+    state.mainThreadSilent = false;
     startWatching(state);
 }
 
-void armWhileWorkMoves(double stallSeconds, const std::string& work, int exitCode)
+void armWhileWorkMoves(double stallSeconds, const std::string& work)
 {
     Watch& state = watch();
     const std::lock_guard lock(state.mutex);
@@ -188,7 +221,7 @@ void armWhileWorkMoves(double stallSeconds, const std::string& work, int exitCod
         state.lastProgress = Clock::now();
     state.stall = durationOf(stallSeconds);
     state.stillRunning = work;
-    state.exitCode = exitCode;
+    state.mainThreadSilent = false;
     startWatching(state);
 }
 

@@ -7,11 +7,14 @@
 #include "core/shell/PrivateFolder.h"
 #include "core/shell/QuitBound.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QSysInfo>
 #include <QThread>
@@ -23,6 +26,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quorvel {
@@ -36,11 +41,35 @@ constexpr int busyHolderTimeoutMs = 6000;
 // A copy that holds the lock and serves no connection is quitting (it stops serving as its quit
 // begins, and a start serves right after it takes the lock): it is waited for as long as a quit
 // may take, and the moments its process takes to end.
-constexpr double quitEndMarginSeconds = 5.0;
 constexpr int lockLookMs = 50;
 constexpr int maximumClients = 8;
 // A second launch sends its one line at once; a client silent for longer only holds a place.
 constexpr int clientLineTimeoutMs = 2000;
+
+// Sticky: the XDG clean-up of a runtime folder leaves such files alone, however long unused.
+constexpr mode_t lockFileMode = S_ISVTX | S_IRUSR | S_IWUSR;
+constexpr mode_t socketMode = S_ISVTX | S_IRWXU;
+
+std::optional<std::pair<quint64, quint64>> identityOf(const struct stat& status)
+{
+    return std::pair<quint64, quint64>(status.st_dev, status.st_ino);
+}
+
+std::optional<std::pair<quint64, quint64>> identityOfPath(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return identityOf(status);
+}
+
+std::optional<std::pair<quint64, quint64>> identityOfFile(int descriptor)
+{
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    return identityOf(status);
+}
 
 struct Descriptor {
     int value;
@@ -56,6 +85,7 @@ struct Descriptor {
 SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
     : QObject(parent)
     , m_socketPath(socketPath(dataFolder))
+    , m_lockPath(m_socketPath + QStringLiteral(".lock"))
 {
 }
 
@@ -126,15 +156,11 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const std::optional<Insta
         if (PrivateFolder::ensure(ownRuntimeFolder()) != PrivateFolder::State::ours)
             return Outcome::folderNotPrivate;
     }
-    // Opening never syncs: the file's contents mean nothing, only the lock on it does. An older
-    // version's lock file (a process id and a host in it) is opened and locked as it is.
-    const QString lockPath = m_socketPath + QStringLiteral(".lock");
     if (m_lockFile < 0)
-        m_lockFile = ::open(
-            QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        m_lockFile = openLockFile();
     if (m_lockFile < 0) {
         SystemLog::write("Quorvel: cannot open the instance lock: ",
-            lockPath + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+            m_lockPath + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
         return Outcome::unreachable;
     }
     // The lock decides who serves; whoever does not hold it hands off. Nobody serving means the
@@ -143,8 +169,26 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const std::optional<Insta
     waited.start();
     bool toldWaiting = false;
     while (true) {
-        if (tryLock())
-            return listen() ? Outcome::primary : Outcome::unreachable;
+        if (tryLock()) {
+            switch (checkClaim()) {
+            case Claim::ours:
+                if (!listen())
+                    return Outcome::unreachable;
+                watchFolder();
+                return Outcome::primary;
+            case Claim::renamed:
+                // Locked as it lost its name: the file now under the name is the one that counts.
+                ::close(m_lockFile);
+                m_lockFile = openLockFile();
+                if (m_lockFile < 0)
+                    return Outcome::unreachable;
+                continue;
+            case Claim::olderHolder:
+                // It takes the new file's lock once it sees the file: let go for it.
+                ::flock(m_lockFile, LOCK_UN);
+                break;
+            }
+        }
         if (!request) {
             const Descriptor socket { LocalSocket::connectTo(m_socketPath) };
             if (socket.value >= 0)
@@ -159,7 +203,7 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const std::optional<Insta
                 break;
             }
         }
-        if (waited.elapsed() > static_cast<qint64>((QuitBound::seconds + quitEndMarginSeconds) * 1000))
+        if (waited.elapsed() > static_cast<qint64>((QuitBound::seconds + QuitBound::endMarginSeconds) * 1000))
             return Outcome::unreachable;
         if (!toldWaiting && waited.elapsed() > answerTimeoutMs) {
             SystemLog::write("Quorvel: waiting for the running copy to end its quit: ", m_socketPath);
@@ -167,6 +211,96 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const std::optional<Insta
         }
         QThread::msleep(lockLookMs);
     }
+}
+
+int SingleInstance::openLockFile() const
+{
+    // Opening never syncs: the file's contents mean nothing, only the lock on it does. An older
+    // version's lock file (a process id and a host in it) is opened and locked as it is.
+    const int file = ::open(
+        QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, lockFileMode);
+    if (file >= 0)
+        (void)::fchmod(file, lockFileMode);
+    return file;
+}
+
+SingleInstance::Claim SingleInstance::checkClaim()
+{
+    const auto locked = identityOfFile(m_lockFile);
+    if (!locked || identityOfPath(m_lockPath) != locked)
+        return Claim::renamed;
+    // An instance whose lock file went (removed, or replaced by another of the name) still holds
+    // the lock of the file it opened, and runs.
+    return PlatformServices::otherHoldsLockOpenedAs(m_lockPath) ? Claim::olderHolder : Claim::ours;
+}
+
+void SingleInstance::watchFolder()
+{
+    if (!m_folderWatch) {
+        m_folderWatch = new QFileSystemWatcher(this);
+        connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::keepFiles);
+    }
+    m_folderWatch->addPath(QFileInfo(m_socketPath).absolutePath());
+}
+
+void SingleInstance::keepFiles()
+{
+    const QString folder = QFileInfo(m_socketPath).absolutePath();
+    // The whole folder went (a cache cleaner's work): it is made again, private as before.
+    if (!QFileInfo(folder).isDir()) {
+        if (sessionRuntimeFolder())
+            return;
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        if (PrivateFolder::ensure(folder) != PrivateFolder::State::ours)
+            return;
+    }
+    if (!m_folderWatch->directories().contains(folder))
+        watchFolder();
+    if (!m_takingLockAgain && identityOfPath(m_lockPath) != identityOfFile(m_lockFile))
+        takeLockAgain();
+    // Connections go to whoever serves the file under the name; from its quit on, nobody.
+    if (m_server >= 0 && identityOfPath(m_socketPath) != m_socketFile) {
+        SystemLog::write("Quorvel: the instance socket went; serving it anew: ", m_socketPath);
+        closeServer();
+        listen();
+    }
+}
+
+void SingleInstance::takeLockAgain()
+{
+    const int file = openLockFile();
+    if (file < 0)
+        return;
+    SystemLog::write("Quorvel: the instance lock file went; taking its lock anew: ", m_lockPath);
+    m_takingLockAgain = true;
+    // A launch that made the file holds its lock a moment, until it finds this instance holding
+    // the one of the file before; the wait for that is no business of the main thread's.
+    const QPointer<SingleInstance> self(this);
+    std::thread([file, self] {
+        int result;
+        do {
+            result = ::flock(file, LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [file, self, result] {
+                if (self && result == 0)
+                    self->adoptLock(file);
+                else
+                    ::close(file);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void SingleInstance::adoptLock(int file)
+{
+    m_takingLockAgain = false;
+    // The lock of the file before is let go: whoever opened that one finds it has no name.
+    std::swap(file, m_lockFile);
+    ::close(file);
+    // The name may have gone again while the lock was waited for.
+    keepFiles();
 }
 
 bool SingleInstance::tryLock()
@@ -190,13 +324,18 @@ void SingleInstance::stopServing()
     const QList<int> clients = m_clients.keys();
     for (const int descriptor : clients)
         closeClient(descriptor);
+    // Closed, not removed: connections to the file are refused from now on, and the quit waits
+    // for no disk.
+    closeServer();
+}
+
+void SingleInstance::closeServer()
+{
     if (m_serverNotifier) {
         m_serverNotifier->setEnabled(false);
         m_serverNotifier->deleteLater();
         m_serverNotifier = nullptr;
     }
-    // Closed, not removed: connections to the file are refused from now on, and the quit waits
-    // for no disk.
     if (m_server >= 0)
         ::close(m_server);
     m_server = -1;
@@ -256,6 +395,8 @@ bool SingleInstance::listen()
             "Quorvel: cannot serve second launches: ", QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
+    (void)::chmod(QFile::encodeName(m_socketPath).constData(), socketMode);
+    m_socketFile = identityOfPath(m_socketPath);
     m_serverNotifier = new QSocketNotifier(m_server, QSocketNotifier::Read, this);
     connect(m_serverNotifier, &QSocketNotifier::activated, this, &SingleInstance::acceptClients);
     return true;

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QFileSystemWatcher;
 class QSocketNotifier;
 class QTimer;
 
@@ -26,6 +27,12 @@ namespace quorvel {
 // the socket outlive the instance. Test runs with their own QUORVEL_BINDINGS_DIR are separate
 // instances. Plain sockets keep the network library (and its dozen dependencies) out of the
 // start-up.
+// The lock holds only while its file keeps its name: both files carry the sticky bit, which keeps
+// a runtime folder's clean-up off them, and the running instance watches the folder (woken only
+// as files in it come and go) and makes either anew, the lock taken again, once it is removed or
+// replaced. A launch that takes a lock checks that the lock's file still has its name, and that
+// no other process still holds the lock of a file of that name removed or replaced since: that
+// one runs, and is waited for as a quitting one is.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -66,18 +73,37 @@ private:
 
     enum class HandOff { delivered, nobodyListens, noAnswer };
     bool tryLock();
+    // Opens (or makes) the lock file, sticky.
+    int openLockFile() const;
+    // Whether the lock holds at its path: the path still names the file locked, and nobody holds
+    // the lock of one that had the path before.
+    enum class Claim { ours, renamed, olderHolder };
+    Claim checkClaim();
+    // The running instance keeps its files: once the folder changed, the lock file and the socket
+    // are made anew where they went.
+    void watchFolder();
+    void keepFiles();
+    void takeLockAgain();
+    void adoptLock(int file);
     HandOff handOff(const InstanceRequest& request);
     // Whether the socket became ready for `events` while the holder answered or kept busy.
     bool waitForHolder(int socket, short events) const;
     bool listen();
+    void closeServer();
     void acceptClients();
     void readClient(int descriptor);
     void closeClient(int descriptor);
 
     QString m_socketPath;
+    QString m_lockPath;
     // Open for as long as this object lives; holds the lock once tryLock() succeeded.
     int m_lockFile = -1;
     int m_server = -1;
+    // Whether a lock file made anew is being waited for, off the main thread.
+    bool m_takingLockAgain = false;
+    QFileSystemWatcher* m_folderWatch = nullptr;
+    // The socket file this instance serves, as stat tells it.
+    std::optional<std::pair<quint64, quint64>> m_socketFile;
     QSocketNotifier* m_serverNotifier = nullptr;
     QHash<int, Client> m_clients;
 };

@@ -7,6 +7,8 @@ namespace quorvel {
 // waits this long for it (and a little more) before it starts or hands its request over.
 namespace QuitBound {
 inline constexpr double seconds = 60.0;
+// The moments a process takes to end once its quit is over.
+inline constexpr double endMarginSeconds = 5.0;
 } // namespace QuitBound
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shell/QuitBound.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,9 +17,11 @@ namespace quorvel {
 // are left alone.
 namespace StaleSiblingPolicy {
 
-// A copy asked to quit is forced after this long: longer than its own quit gate's 3.0 s
-// clipboard flush, so forcing it never cuts its last history write short.
-inline constexpr double forceAfterSeconds = 3.5;
+// A copy asked to quit is forced only once its quit had its whole bound: it ends itself within
+// the bound whatever it waits for (its main thread stuck too), so one still there after it
+// saves nothing any more (stopped for good, or an older version's), and forcing it never cuts a
+// save of its own short.
+inline constexpr double forceAfterSeconds = QuitBound::seconds + QuitBound::endMarginSeconds;
 
 struct RunningCopy {
     qint64 processId = 0;

@@ -5,7 +5,9 @@
 #include "platform/proc/ProcFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
@@ -71,7 +73,8 @@ QList<StaleSiblingPolicy::RunningCopy> SameUserProcesses::runningCopies(
             continue;
         const QString program = process.executable();
         const QString lockPrefix = QStringLiteral("%1-%2-").arg(programName).arg(::getuid());
-        const bool holdsInstance = FileLockHolders::holdsLockOnFileNamed(processId, [&](const QString& name) {
+        const bool holdsInstance = FileLockHolders::holdsLockOnFileNamed(processId, [&](const QString& path) {
+            const QString name = QFileInfo(path).fileName();
             return name.startsWith(lockPrefix) && name.endsWith(QStringLiteral(".socket.lock"));
         });
         copies.append(
@@ -111,12 +114,31 @@ void SameUserProcesses::terminate(const QList<qint64>& processIds, double forceA
             ::close(pidfd);
             continue;
         }
-        QTimer::singleShot(static_cast<int>(forceAfterSeconds * 1000), this, [pidfd] {
-            if (!hasExited(pidfd))
-                (void)sendThroughPidfd(pidfd, SIGKILL);
-            ::close(pidfd);
+        m_waitingFor.append(pidfd);
+        // A pidfd reads ready once its process ended: nothing wakes before that.
+        auto* const end = new QSocketNotifier(pidfd, QSocketNotifier::Read, this);
+        auto* const force = new QTimer(end);
+        force->setSingleShot(true);
+        connect(force, &QTimer::timeout, this, [pidfd] { (void)sendThroughPidfd(pidfd, SIGKILL); });
+        connect(end, &QSocketNotifier::activated, this, [this, end, force, pidfd] {
+            // Never signalled once its pidfd is closed: the number may name another process then.
+            force->stop();
+            end->setEnabled(false);
+            end->deleteLater();
+            ended(pidfd);
         });
+        force->start(static_cast<int>(forceAfterSeconds * 1000));
     }
+    if (m_waitingFor.isEmpty())
+        emit allEnded();
+}
+
+void SameUserProcesses::ended(int pidfd)
+{
+    m_waitingFor.removeOne(pidfd);
+    ::close(pidfd);
+    if (m_waitingFor.isEmpty())
+        emit allEnded();
 }
 
 } // namespace quorvel

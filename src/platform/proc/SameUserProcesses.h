@@ -26,7 +26,7 @@ public:
         const QString& programName, const QString& dataFolder);
 
     // SIGTERM now (the copy quits through its own gate); SIGKILL after `forceAfterSeconds` to
-    // those still running.
+    // those still running. Once every one of them has ended, allEnded() is emitted.
     void terminate(const QList<qint64>& processIds, double forceAfterSeconds);
     // Ends one copy of `programName` of this user and waits for it: SIGTERM, and SIGCONT so that
     // a stopped copy runs its quit gate; SIGKILL when it still runs after `forceAfterSeconds`.
@@ -35,6 +35,15 @@ public:
     // True once it is gone (or was gone already); false for a process that is not such a copy.
     static bool endAndWait(qint64 processId, const QString& programName,
         const std::function<bool()>& stillIdentified, double forceAfterSeconds);
+
+signals:
+    void allEnded();
+
+private:
+    void ended(int pidfd);
+
+    // The pidfds of the copies asked to quit that still run.
+    QList<int> m_waitingFor;
 };
 
 } // namespace quorvel

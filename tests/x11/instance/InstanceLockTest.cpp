@@ -4,9 +4,12 @@
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSysInfo>
 #include <gtest/gtest.h>
@@ -15,13 +18,18 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <iostream>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 // Who runs when launches meet: what a quit or a crash left never keeps one out, launches at the
-// same moment share one Ombril, and a launch during a quit waits for it (the real ombril process).
+// same moment share one Ombril, a launch during a quit waits for it, and whatever happens to the
+// runtime folder's files a launch reaches the running Ombril (the real ombril process).
 namespace {
 using namespace x11kit;
 
@@ -281,4 +289,154 @@ TEST(InstanceLock, ALaunchDuringAQuitWaitsForItAndThenStarts)
     EXPECT_TRUE(waitFor([&] { return opened(ombril, file); })) << newerLog.toStdString();
     newer.terminate();
     EXPECT_EQ(OmbrilLauncher::exitCodeOf(newer), 0);
+}
+
+namespace {
+
+bool isSticky(const QString& path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && (status.st_mode & S_ISVTX) != 0;
+}
+
+// Someone holds the lock of the file under the name now.
+bool lockHeldAt(const QString& path)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0)
+        return false;
+    const bool held = ::flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(file);
+    return held;
+}
+
+void replaceWithAnotherFile(const QString& path)
+{
+    QFile other(path + QStringLiteral(".copy"));
+    other.open(QIODevice::WriteOnly);
+    other.write("another copy of the folder\n");
+    other.close();
+    ::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(path).constData());
+}
+
+} // namespace
+
+// A runtime folder's clean-up, or a copy of it put over it, takes the lock file or the socket away
+// under a running Ombril: the next launch still reaches that Ombril, never starting a second one,
+// and the running one makes the files anew, its lock on the new one.
+TEST(InstanceLock, ALockFileOrSocketRemovedOrReplacedUnderARunningOmbrilStillLeadsLaunchesToIt)
+{
+    OmbrilLauncher ombril;
+    SharedRuntimeFolder runtime(ombril);
+    recordOpenedFiles(ombril);
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    QProcess& running = ombril.process();
+    const QString lock = runtime.socket() + QStringLiteral(".lock");
+    // Kept from the folder's clean-up.
+    EXPECT_TRUE(isSticky(lock));
+    EXPECT_TRUE(isSticky(runtime.socket()));
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } rows[] = {
+        { "lock file removed", [&] { QFile::remove(lock); } },
+        { "lock file replaced", [&] { replaceWithAnotherFile(lock); } },
+        { "socket removed", [&] { QFile::remove(runtime.socket()); } },
+        { "socket replaced", [&] { replaceWithAnotherFile(runtime.socket()); } },
+        { "both removed",
+            [&] {
+                QFile::remove(lock);
+                QFile::remove(runtime.socket());
+            } },
+    };
+    int round = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.change);
+        row.make();
+        const QString file = ombril.file(QStringLiteral("work/note%1.md").arg(round++));
+        ombril.writeFile(QFileInfo(file).fileName().prepend(QStringLiteral("work/")), "# note\n");
+        QProcess launch;
+        launch.setProcessEnvironment(ombril.environment());
+        launch.start(OmbrilLauncher::builtExecutable(), { file });
+        ASSERT_TRUE(waitFor([&] { return launch.state() == QProcess::NotRunning; }, 20000))
+            << "a second Ombril runs";
+        EXPECT_EQ(OmbrilLauncher::exitCodeOf(launch), 0) << launch.readAllStandardError().toStdString();
+        EXPECT_TRUE(waitFor([&] { return opened(ombril, file); })) << ombril.log().toStdString();
+        ASSERT_EQ(running.state(), QProcess::Running) << ombril.log().toStdString();
+        EXPECT_TRUE(waitFor([&] { return lockHeldAt(lock) && !refusesConnections(runtime.socket()); }))
+            << ombril.log().toStdString();
+        EXPECT_TRUE(isSticky(lock));
+        EXPECT_TRUE(isSticky(runtime.socket()));
+    }
+    running.terminate();
+    EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString();
+}
+
+// A copy of the same data folder with another runtime folder is asked to quit by the launch that
+// sees it; a save of its own under way (held by a disk that does not answer) gets the copy's whole
+// quit, which ends by itself and says what it gave up, never cut short by a SIGKILL.
+TEST(InstanceLock, ACopyAskedToQuitKeepsItsWholeQuitForASaveUnderWay)
+{
+    OmbrilLauncher ombril;
+    SharedRuntimeFolder runtime(ombril);
+    ombril.environment().remove(QStringLiteral("QUORVEL_BINDINGS_DIR"));
+    ombril.set("QUORVEL_HISTORY_SYNC_NEVER_RETURNS", QStringLiteral("1"));
+    ombril.set("QUORVEL_QUIT_LIMIT_SECONDS", QStringLiteral("8"));
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    const QFileInfo history(QDir(quorvel::DataFolder::path(ombril.environment()))
+                                .filePath(QStringLiteral("clipboard-history.json")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("a copy whose save never ends"));
+    ASSERT_TRUE(waitFor([&] {
+        return !history.dir()
+                    .entryList({ history.fileName() + QStringLiteral(".tmp-*") }, QDir::Files)
+                    .isEmpty();
+    })) << ombril.log().toStdString();
+    QProcess& older = ombril.process();
+    // The newer copy, in a runtime folder of its own, saves as usual.
+    QProcessEnvironment newerEnvironment = ombril.environment();
+    newerEnvironment.remove(QStringLiteral("QUORVEL_HISTORY_SYNC_NEVER_RETURNS"));
+    const QString newerRuntime = ombril.file(QStringLiteral("newer-runtime"));
+    QDir().mkpath(newerRuntime);
+    ::chmod(QFile::encodeName(newerRuntime).constData(), 0700);
+    newerEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), newerRuntime);
+    QProcess newer;
+    newer.setProcessEnvironment(newerEnvironment);
+    QElapsedTimer sinceLaunch;
+    sinceLaunch.start();
+    newer.start(OmbrilLauncher::builtExecutable(), {});
+    ASSERT_TRUE(waitFor([&] { return older.state() == QProcess::NotRunning; }, 30000))
+        << ombril.log().toStdString();
+    EXPECT_GE(sinceLaunch.elapsed(), 8000);
+    EXPECT_EQ(ombril.exitCode(), 1) << "not ended by its own quit: " << ombril.log().toStdString();
+    EXPECT_TRUE(ombril.log().contains("ending at its limit of 8 s. Given up: the clipboard history save"))
+        << ombril.log().toStdString();
+    EXPECT_EQ(newer.state(), QProcess::Running) << newer.readAllStandardError().toStdString();
+    newer.terminate();
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(newer), 0) << newer.readAllStandardError().toStdString();
+    QGuiApplication::clipboard()->clear();
+}
+
+// The main thread stuck in long work (as laying out a huge text holds it) never reads the signal:
+// a SIGTERM still ends Ombril at its quit's limit, with a word on what was given up and a status
+// that says so.
+TEST(InstanceQuit, ASigtermEndsOmbrilAtItsLimitWhileTheMainThreadIsStuck)
+{
+    OmbrilLauncher ombril;
+    ombril.set("QUORVEL_MAIN_THREAD_BUSY_SECONDS", QStringLiteral("120"));
+    ombril.set("QUORVEL_QUIT_LIMIT_SECONDS", QStringLiteral("3"));
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    QProcess& app = ombril.process();
+    const qint64 processId = app.processId();
+    ASSERT_TRUE(waitFor([&] { return sleepsInTheStall(processId); })) << ombril.log().toStdString();
+    QElapsedTimer quitting;
+    quitting.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(processId), SIGTERM), 0);
+    ASSERT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }, 20000))
+        << "SIGTERM not honoured: " << ombril.log().toStdString();
+    std::cout << "exit " << quitting.elapsed() << " ms after SIGTERM with the main thread stuck\n";
+    EXPECT_GE(quitting.elapsed(), 3000);
+    EXPECT_EQ(ombril.exitCode(), 1);
+    EXPECT_TRUE(ombril.log().contains("the main thread did not answer, ending at its limit of 3 s. Given up: "
+                                      "what the main thread had not saved yet"))
+        << ombril.log().toStdString();
 }

@@ -45,7 +45,8 @@ TEST(RunningCopy, AStoppedCopyIsReplacedAndNeverCarriesOutTheAbandonedRequest)
     QProcess newer;
     ASSERT_TRUE(ombril.startCopy(newer)) << ombril.log().toStdString();
     const qint64 tookOver = launching.elapsed();
-    // Up to a second for the answer, the old copy's 3.5 s to quit, then the launch itself.
+    // Up to a second for the answer, the old copy's own quit once it runs again, then the launch
+    // itself.
     EXPECT_LT(tookOver, 7000);
     std::cout << "the new launch was ready " << tookOver << " ms after it started\n";
     // The process id is written once the global keys are in place, just after they are.

@@ -229,7 +229,7 @@ TEST(ShellQuit, AQuitWhileTheRecognitionEngineLoadsDoesNotWaitForIt)
 
 // The data folder is on a mount that stopped answering (a hard NFS mount whose server went away):
 // the history's save never comes back from its sync. The quit still ends, at its limit, with no
-// second Quit, and says what it gave up.
+// second Quit, says what it gave up and ends with a status that tells it.
 TEST(ShellQuit, AQuitEndsAtItsLimitWhenTheHistorySaveNeverComesBackFromTheDisk)
 {
     OmbrilLauncher ombril;
@@ -252,7 +252,8 @@ TEST(ShellQuit, AQuitEndsAtItsLimitWhenTheHistorySaveNeverComesBackFromTheDisk)
     const qint64 elapsed = quitting.elapsed();
     std::cout << "exit " << elapsed << " ms after SIGTERM with the history save held by the disk\n";
     EXPECT_GE(elapsed, 5000);
-    EXPECT_EQ(app.exitCode(), 0);
+    // A save given up is no success.
+    EXPECT_EQ(app.exitCode(), 1);
     EXPECT_TRUE(
         ombril.log().contains("quitting took too long; ending at its limit of 5 s. Given up: the "
                               "clipboard history save, which was waiting for the disk to take its bytes."))

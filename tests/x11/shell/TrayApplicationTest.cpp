@@ -1,16 +1,17 @@
-#include "app/shell/SingleInstance.h"
 #include "support/FileContents.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
 #include "x11/shell/TrayWindows.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 // The real ombril process on an X11 desktop (Xvfb + openbox) with an XEmbed tray (trayer).
 namespace {
@@ -117,10 +118,11 @@ TEST(TrayApplication, ALaunchAsksAnOlderCopyOfTheSameDataFolderToQuit)
     // Normal launches (no QUORVEL_BINDINGS_DIR), in a data folder of the test's own.
     ombril.environment().remove(QStringLiteral("QUORVEL_BINDINGS_DIR"));
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
-    // An older copy that does not serve second launches: its lock and socket are gone.
-    const QString socket = quorvel::SingleInstance::socketPath(ombril.file(QStringLiteral("data/Quorvel")));
-    ASSERT_TRUE(QFile::remove(socket + QStringLiteral(".lock")));
-    QFile::remove(socket);
+    // An older copy whose lock the newer one cannot see: it runs with another runtime folder.
+    const QString runtime = ombril.file(QStringLiteral("newer-runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    ombril.set("XDG_RUNTIME_DIR", runtime);
 
     QProcess newer;
     ASSERT_TRUE(ombril.startCopy(newer)) << newer.readAllStandardError().toStdString();
