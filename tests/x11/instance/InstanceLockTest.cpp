@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSysInfo>
 #include <gtest/gtest.h>
@@ -268,7 +271,8 @@ TEST(InstanceLock, TwoLaunchesAtTheSameMomentLoadBothFilesInTheEditor)
             launches[i].start(OmbrilLauncher::builtExecutable(), { files[i] });
         }
         const auto recent = [&](const QString& file) {
-            return fileContents(preferences).contains(QFile::encodeName(file));
+            const QJsonObject stored = QJsonDocument::fromJson(fileContents(preferences)).object();
+            return stored.value(QStringLiteral("markdown.recentFiles")).toArray().contains(file);
         };
         EXPECT_TRUE(waitFor([&] { return recent(first) && recent(second); }, 20000))
             << fileContents(preferences).toStdString() << launches[0].readAllStandardError().toStdString()
