@@ -1,6 +1,7 @@
 #include "app/environment/MarkdownEditorLink.h"
 #include "core/foundation/SystemLog.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -42,6 +43,29 @@ protected:
         qunsetenv("FAKE_EDITOR_MODE");
         qunsetenv("FAKE_EDITOR_LINES");
         qunsetenv("FAKE_EDITOR_RECORD");
+    }
+
+    // Every line the stand-ins read, and each one's process id, go to the record.
+    void recordMessages() { qputenv("FAKE_EDITOR_RECORD", QFile::encodeName(recordPath())); }
+    QString recordPath() const { return folder.filePath(QStringLiteral("record")); }
+    QByteArray recorded() const
+    {
+        QFile file(recordPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QList<pid_t> recordedProcessIds() const
+    {
+        static const QRegularExpression pid(QStringLiteral("pid (\\d+)"));
+        QList<pid_t> ids;
+        for (const QRegularExpressionMatch& match : pid.globalMatch(QString::fromUtf8(recorded())))
+            ids.append(static_cast<pid_t>(match.captured(1).toLongLong()));
+        return ids;
+    }
+    // The stand-ins that stay after their end must not outlive the test.
+    void endRecordedStandIns() const
+    {
+        for (const pid_t id : recordedProcessIds())
+            ::kill(id, SIGKILL);
     }
 
     qsizetype loggedContaining(const char* words) const
@@ -98,18 +122,8 @@ TEST_F(MarkdownEditorLinkProtocolTest, AnEditorThatStopsReadingIsEndedAsIfItHadC
 // request must not wait for that. It starts a fresh editor at once.
 TEST_F(MarkdownEditorLinkProtocolTest, AnEditorThatStaysAfterItWasToldToEndHoldsUpNoLaterRequest)
 {
-    const QString record = folder.filePath(QStringLiteral("record"));
-    qputenv("FAKE_EDITOR_RECORD", QFile::encodeName(record));
-    const auto recorded = [&] {
-        QFile file(record);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    // Each stand-in stays after its end: none may outlive the test.
-    const auto endStandIns = qScopeGuard([&] {
-        static const QRegularExpression pid(QStringLiteral("pid (\\d+)"));
-        for (const QRegularExpressionMatch& match : pid.globalMatch(QString::fromUtf8(recorded())))
-            ::kill(static_cast<pid_t>(match.captured(1).toLongLong()), SIGKILL);
-    });
+    recordMessages();
+    const auto endStandIns = qScopeGuard([&] { endRecordedStandIns(); });
     start("staying");
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().contains(R"("kind":"end")"); }, 10000))
         << recorded().toStdString();
@@ -120,6 +134,32 @@ TEST_F(MarkdownEditorLinkProtocolTest, AnEditorThatStaysAfterItWasToldToEndHolds
     EXPECT_TRUE(QTest::qWaitFor([&] { return recorded().contains("/tmp/later.md"); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return recorded().count("pid ") == 2; }, 10000));
     EXPECT_EQ(loggedContaining("stopped unexpectedly"), 0) << logged.join(u'\n').toStdString();
+}
+
+// An editor that does not answer a request for its window (stopped, or hung in a save) keeps
+// its windows: it is not ended, and a new editor takes the request. One that got nowhere meanwhile
+// (this one waits in a read) is given a second.
+TEST_F(MarkdownEditorLinkProtocolTest, AnEditorThatDoesNotAnswerIsLeftRunningAndANewOneTakesTheRequest)
+{
+    recordMessages();
+    const auto endStandIns = qScopeGuard([&] { endRecordedStandIns(); });
+    start("silent");
+    QSignalSpy stopped(link.get(), &MarkdownEditorLink::stoppedUnexpectedly);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().contains(R"("kind":"present")"); }, 10000))
+        << recorded().toStdString();
+    QElapsedTimer waited;
+    waited.start();
+    const QList<pid_t> first = recordedProcessIds();
+    ASSERT_EQ(first.size(), 1);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().count(R"("kind":"present")") == 2; }, 10000))
+        << recorded().toStdString();
+    EXPECT_GE(waited.elapsed(), MarkdownEditorMessage::stillAnswerMilliseconds - 200);
+    EXPECT_EQ(recorded().count(R"("kind":"setup")"), 2);
+    EXPECT_EQ(recordedProcessIds().size(), 2);
+    EXPECT_EQ(::kill(first[0], 0), 0) << "the editor left behind was ended";
+    EXPECT_EQ(stopped.size(), 0);
+    EXPECT_GE(loggedContaining("no answer in time"), 1) << logged.join(u'\n').toStdString();
 }
 
 TEST_F(MarkdownEditorLinkProtocolTest, EachRefusedMessageIsLoggedOnceAndDoesNothing)

@@ -58,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MarkdownEditorMessageDecoding,
         DecodeCase { R"({"kind":"toggle","window":4294967296})", {}, "\"window\" is out of range" },
         DecodeCase { R"({"kind":"toggle","window":1e20})", {}, "\"window\" is out of range" },
         DecodeCase { R"({"kind":"open","files":["/home/me/notes.md","/tmp/x y.md"]})", Kind::open },
+        // A request's time of sending, on a clock that never goes below zero.
+        DecodeCase { R"({"kind":"open","files":["/a.md"],"sent":123456789})", Kind::open },
+        DecodeCase { R"({"kind":"present","sent":-5})", {}, "\"sent\" is out of range" },
+        // recents: the list, and the one it replaced.
+        DecodeCase { R"({"kind":"recents","files":["/b.md","/a.md"],"previous":["/a.md"]})", Kind::recents },
+        DecodeCase { R"({"kind":"recents","files":["/b.md"],"previous":["a.md"]})", {}, "absolute path" },
         // An empty list is still a list, and stays one through its encoding.
         DecodeCase { R"({"kind":"open","files":[]})", Kind::open },
         DecodeCase { R"({"kind":"open"})", {}, "\"files\" is missing" },

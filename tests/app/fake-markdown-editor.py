@@ -6,6 +6,8 @@
 #   deaf    takes the connection and never reads from it;
 #   lines   sends the lines of FAKE_EDITOR_LINES (one message a line) after the setup, then
 #           reads until Ombril closes the socket;
+#   silent  records its process id as a line "pid N", then reads until Ombril closes the socket
+#           and answers nothing, as a stopped editor does;
 #   staying reads the setup and one request, says it is idle with both handled, and once told
 #           to end (or its socket closes) stays, as an editor does whose process cannot go while
 #           a thread of it waits on a file system that stopped answering. It records its process
@@ -34,6 +36,9 @@ def read():
     return line
 
 
+if mode == "silent" and record:
+    with open(record, "ab") as file:
+        file.write(b"pid %d\n" % os.getpid())
 read()
 if mode == "staying":
     read()

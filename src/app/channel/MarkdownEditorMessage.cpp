@@ -3,6 +3,7 @@
 #include "core/l10n/ResolvedAppLanguage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -114,6 +115,8 @@ QByteArray MarkdownEditorMessage::encoded() const
     // An open needs its list even when it is empty: the other side refuses an open without one.
     if (!files.isEmpty() || kind == Kind::open)
         object.insert(QStringLiteral("files"), QJsonArray::fromStringList(files));
+    if (!previous.isEmpty())
+        object.insert(QStringLiteral("previous"), QJsonArray::fromStringList(previous));
     if (!language.isEmpty())
         object.insert(QStringLiteral("language"), language);
     if (window != 0)
@@ -126,6 +129,8 @@ QByteArray MarkdownEditorMessage::encoded() const
         object.insert(QStringLiteral("url"), url.toString(QUrl::FullyEncoded));
     if (version != 0)
         object.insert(QStringLiteral("version"), version);
+    if (sent != 0)
+        object.insert(QStringLiteral("sent"), sent);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -150,10 +155,12 @@ MarkdownEditorMessage::Decoded MarkdownEditorMessage::decode(const QByteArray& l
     MarkdownEditorMessage message;
     message.kind = *kind;
     message.files = read.absolutePaths("files", *kind == Kind::open);
+    message.previous = read.absolutePaths("previous", false);
     message.language = read.text("language", *kind == Kind::setup || *kind == Kind::language);
     message.window = static_cast<quint32>(read.integer("window", false, 0, 0xffffffffu));
     message.handled = static_cast<qint64>(read.integer("handled", false, 0, largestExactInteger));
     message.approved = read.flag("approved");
+    message.sent = static_cast<qint64>(read.integer("sent", false, 0, largestExactInteger));
     const QString url = read.text("url", *kind == Kind::openLink);
     message.version = static_cast<int>(read.integer(
         "version", *kind == Kind::setup || *kind == Kind::mismatch, 1, std::numeric_limits<int>::max()));
@@ -170,6 +177,27 @@ MarkdownEditorMessage::Decoded MarkdownEditorMessage::decode(const QByteArray& l
             return refused(storedName(*kind) + QStringLiteral(" carries no web or mail link"));
     }
     return { std::move(message), {} };
+}
+
+int MarkdownEditorMessage::answersAwaited() const
+{
+    switch (kind) {
+    case Kind::present:
+    case Kind::toggle:
+        return 1;
+    case Kind::open:
+        // Each file comes forward in its turn.
+        return static_cast<int>(files.size());
+    default:
+        return 0;
+    }
+}
+
+qint64 MarkdownEditorMessage::now()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
 }
 
 bool MarkdownEditorMessage::isOpenableLink(const QUrl& url)

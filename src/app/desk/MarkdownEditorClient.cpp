@@ -22,9 +22,6 @@ using Kind = MarkdownEditorMessage::Kind;
 namespace {
 
 constexpr const char* logPrefix = "Quorvel Markdown editor: ";
-// The editor answers at once (its own window keeps asking the user); only a stopped or hung one
-// takes longer.
-constexpr int quitAnswerMilliseconds = 2000;
 
 } // namespace
 
@@ -101,7 +98,9 @@ void MarkdownEditorClient::askBeforeQuit(std::function<void(bool approved)> answ
     if (m_quitAnswers.size() > 1)
         return;
     send(MarkdownEditorMessage { Kind::askBeforeQuit });
-    m_quitAnswerDeadline.start(quitAnswerMilliseconds);
+    // The editor answers at once (its own window keeps asking the user); only a stopped or hung
+    // one takes longer.
+    m_quitAnswerDeadline.start(MarkdownEditorMessage::answerMilliseconds);
 }
 
 void MarkdownEditorClient::quitAnswerLate()
@@ -130,13 +129,18 @@ void MarkdownEditorClient::received(const MarkdownEditorMessage& message)
     case Kind::quitAnswer:
         answerQuit(message.approved);
         return;
-    case Kind::recents:
-        if (message.files.isEmpty())
-            m_services.settings().preferenceStore().removeValue(MarkdownRecents::defaultsKey());
+    case Kind::recents: {
+        // An editor left running beside a newer one reports its own changes: the newer one's
+        // stay.
+        PreferenceStore& preferences = m_services.settings().preferenceStore();
+        const QStringList recents
+            = MarkdownRecents::merged(message.previous, message.files, MarkdownRecents::stored(preferences));
+        if (recents.isEmpty())
+            preferences.removeValue(MarkdownRecents::defaultsKey());
         else
-            m_services.settings().preferenceStore().setStringList(
-                MarkdownRecents::defaultsKey(), message.files);
+            preferences.setStringList(MarkdownRecents::defaultsKey(), recents);
         return;
+    }
     case Kind::openLink:
         m_desktopPlatform.urlOpener()->open(message.url);
         return;

@@ -2,6 +2,8 @@
 
 #include "app/channel/LineChannel.h"
 #include "app/channel/LocalSocket.h"
+#include "app/environment/AsideMarkdownEditor.h"
+#include "app/environment/PlatformServices.h"
 #include "app/shell/SingleInstance.h"
 #include "core/foundation/SystemLog.h"
 #include "core/shell/ProgramFolders.h"
@@ -34,7 +36,10 @@ MarkdownEditorLink::MarkdownEditorLink(
     , m_program(std::move(program))
     , m_socketPath(std::move(socketPath))
     , m_greeting(std::move(greeting))
+    , m_answerDeadline(new QTimer(this))
 {
+    m_answerDeadline->setSingleShot(true);
+    connect(m_answerDeadline, &QTimer::timeout, this, &MarkdownEditorLink::answerLate);
 }
 
 MarkdownEditorLink::~MarkdownEditorLink()
@@ -153,8 +158,68 @@ void MarkdownEditorLink::acceptEditor()
 
 void MarkdownEditorLink::deliver(const MarkdownEditorMessage& message)
 {
-    m_channel->send(message.encoded());
+    const int answers = message.answersAwaited();
+    if (answers == 0) {
+        m_channel->send(message.encoded());
+        ++m_delivered;
+        return;
+    }
+    // Stamped as it goes out: an editor still starting has not been waited for.
+    MarkdownEditorMessage request = message;
+    request.sent = MarkdownEditorMessage::now();
+    m_channel->send(request.encoded());
     ++m_delivered;
+    m_unanswered.append({ message, answers });
+    if (!m_answerDeadline->isActive())
+        waitForAnswer();
+}
+
+void MarkdownEditorLink::waitForAnswer()
+{
+    m_progress = PlatformServices::processProgressWatch(m_process->processId());
+    m_waitedForBusy = false;
+    m_answerDeadline->start(MarkdownEditorMessage::stillAnswerMilliseconds);
+}
+
+void MarkdownEditorLink::answered()
+{
+    if (m_unanswered.isEmpty())
+        return;
+    if (--m_unanswered.front().second == 0)
+        m_unanswered.removeFirst();
+    // It got somewhere: the next answer gets its own time.
+    if (m_unanswered.isEmpty())
+        m_answerDeadline->stop();
+    else
+        waitForAnswer();
+}
+
+void MarkdownEditorLink::answerLate()
+{
+    if (m_state != State::connected || m_unanswered.isEmpty())
+        return;
+    // One busy (on a loaded machine) gets the rest of its time; a stopped one is not waited for.
+    if (!m_waitedForBusy && m_progress()) {
+        m_waitedForBusy = true;
+        m_answerDeadline->start(
+            MarkdownEditorMessage::answerMilliseconds - MarkdownEditorMessage::stillAnswerMilliseconds);
+        return;
+    }
+    SystemLog::write(logPrefix,
+        QStringLiteral("no answer in time; it is left running with its windows and a new editor "
+                       "takes the requests"));
+    QProcess* process = std::exchange(m_process, nullptr);
+    LineChannel* channel = std::exchange(m_channel, nullptr);
+    process->disconnect(this);
+    channel->disconnect(this);
+    auto* aside = new AsideMarkdownEditor(process, channel, this);
+    connect(aside, &AsideMarkdownEditor::received, this, &MarkdownEditorLink::received);
+    m_state = State::stopped;
+    QList<MarkdownEditorMessage> again;
+    for (const auto& [message, answers] : std::exchange(m_unanswered, {}))
+        again.append(message);
+    m_waiting = again + m_waiting;
+    start();
 }
 
 void MarkdownEditorLink::handleLine(const QByteArray& line)
@@ -175,6 +240,9 @@ void MarkdownEditorLink::handleLine(const QByteArray& line)
         endProcess();
         return;
     }
+    if (message->kind == MarkdownEditorMessage::Kind::shown
+        || message->kind == MarkdownEditorMessage::Kind::hidden)
+        answered();
     if (message->kind != MarkdownEditorMessage::Kind::idle) {
         emit received(*message);
         return;
@@ -206,6 +274,7 @@ void MarkdownEditorLink::letGo()
     m_letGo.removeAll(nullptr);
     m_letGo.append(process);
     m_state = State::stopped;
+    forgetRequests();
 }
 
 void MarkdownEditorLink::channelClosed()
@@ -220,6 +289,7 @@ void MarkdownEditorLink::channelClosed()
 void MarkdownEditorLink::endProcess()
 {
     m_state = State::abandoned;
+    forgetRequests();
     if (m_channel)
         m_channel->close();
     if (!m_process)
@@ -242,6 +312,7 @@ void MarkdownEditorLink::processEnded()
         m_process = nullptr;
     }
     m_state = State::stopped;
+    forgetRequests();
     if (m_incompatible) {
         m_waiting.clear();
         emit incompatible();
@@ -250,6 +321,12 @@ void MarkdownEditorLink::processEnded()
     SystemLog::write(logPrefix, QStringLiteral("stopped unexpectedly"));
     m_waiting.clear();
     emit stoppedUnexpectedly();
+}
+
+void MarkdownEditorLink::forgetRequests()
+{
+    m_unanswered.clear();
+    m_answerDeadline->stop();
 }
 
 void MarkdownEditorLink::stopListening()

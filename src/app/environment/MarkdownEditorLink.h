@@ -11,6 +11,7 @@
 #include <functional>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace quorvel {
 
@@ -24,8 +25,11 @@ class LineChannel;
 // old process to be gone (a thread of it stuck on a file system that stopped answering keeps
 // even an ended process from going, for as long as the file system does not answer). An editor
 // that crashes, cannot start or ends on its own is reported once; the messages waiting for it are
-// dropped. So is one that leaves its socket or stops reading it: it is ended. An editor that
-// speaks another version of the messages (installed after this Ombril started) is ended and never
+// dropped. So is one that leaves its socket or stops reading it: it is ended. An editor that does
+// not answer a request for a window within two seconds (stopped, or hung in a save on a file
+// system that stopped answering; within one when it got nowhere meanwhile) is set aside with its
+// windows, never ended, and the requests it left unanswered go at once to a new editor. An editor that speaks
+// another version of the messages (installed after this Ombril started) is ended and never
 // started again. Main thread.
 class MarkdownEditorLink : public QObject {
     Q_OBJECT
@@ -67,6 +71,10 @@ private:
     void letGo();
     void processEnded();
     void stopListening();
+    void waitForAnswer();
+    void answered();
+    void answerLate();
+    void forgetRequests();
 
     const QString m_program;
     const QString m_socketPath;
@@ -80,6 +88,12 @@ private:
     QList<MarkdownEditorMessage> m_waiting;
     // Editors told to end whose process has not ended yet.
     QList<QPointer<QProcess>> m_letGo;
+    // Requests delivered and not yet answered, in order, each with the answers it still awaits.
+    QList<std::pair<MarkdownEditorMessage, int>> m_unanswered;
+    QTimer* m_answerDeadline = nullptr;
+    // Whether the editor's main thread got anywhere since the wait for an answer began.
+    std::function<bool()> m_progress;
+    bool m_waitedForBusy = false;
     qint64 m_delivered = 0;
     bool m_incompatible = false;
 };

@@ -69,6 +69,13 @@ void MarkdownEditorHost::handle(const MarkdownEditorMessage& message)
     // An Ombril that speaks another version of the messages is told so, and nothing else happens.
     if (m_mismatched)
         return;
+    // Ombril handed a request this editor was too late for (it was stopped, or hung) to another
+    // editor, which shows it: carried out here too, it would open the file twice.
+    if (message.answersAwaited() > 0 && message.sent > 0
+        && MarkdownEditorMessage::now() - message.sent >= MarkdownEditorMessage::stillAnswerMilliseconds) {
+        SystemLog::write(logPrefix, QStringLiteral("a request came too late; another editor took it"));
+        return;
+    }
     switch (message.kind) {
     case Kind::setup:
         if (message.version != MarkdownEditorMessage::protocolVersion) {
@@ -226,10 +233,10 @@ void MarkdownEditorHost::relayRecents(const QJsonObject& preferences)
         recents.append(entry.toString());
     if (recents == m_relayedRecents)
         return;
-    m_relayedRecents = recents;
     MarkdownEditorMessage message;
     message.kind = Kind::recents;
     message.files = recents;
+    message.previous = std::exchange(m_relayedRecents, recents);
     reply(message);
 }
 

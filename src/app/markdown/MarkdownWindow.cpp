@@ -104,6 +104,9 @@ MarkdownWindow::MarkdownWindow(
     m_slowOpen.setSingleShot(true);
     m_slowOpen.setInterval(slowOpenMilliseconds);
     connect(&m_slowOpen, &QTimer::timeout, this, [this] { m_openingBar->showFor(m_openingPath); });
+    m_givesWay.setSingleShot(true);
+    m_givesWay.setInterval(givesWayMilliseconds);
+    connect(&m_givesWay, &QTimer::timeout, this, &MarkdownWindow::openNextWaiting);
     connect(m_recentsLookout, &MarkdownRecentsLookout::changed, this, &MarkdownWindow::fillRecentsMenu);
     buildContent();
     addApplicationKeys();
@@ -337,27 +340,47 @@ void MarkdownWindow::loadRespectingUnsavedChanges(const QString& markdown, const
 
 void MarkdownWindow::openFile(const QString& path)
 {
+    if (m_settlingRead || (isOpening() && m_givesWay.isActive())) {
+        m_waitingOpens.append(path);
+        return;
+    }
     readThenLoad(path, Agreed::no);
+}
+
+void MarkdownWindow::openNextWaiting()
+{
+    if (!m_waitingOpens.isEmpty())
+        readThenLoad(m_waitingOpens.takeFirst(), Agreed::no);
 }
 
 void MarkdownWindow::readThenLoad(const QString& path, Agreed agreed, Picked picked)
 {
-    stopOpening();
+    giveUpRead();
     const quint64 generation = m_openGeneration;
     m_openingPath = path;
     m_editedWhileOpening = false;
     m_slowOpen.start();
+    m_givesWay.start();
     m_readQueue.post<MarkdownFileReader::Outcome>([read = m_readFile, path] { return read(path); }, this,
         [this, generation, path, agreed, picked](const MarkdownFileReader::Outcome& outcome) {
-            if (generation == m_openGeneration)
-                fileRead(path, agreed, picked, outcome);
+            if (generation != m_openGeneration)
+                return;
+            // The question about unsaved changes may keep this turn; a file asked for meanwhile
+            // waits for it.
+            const QPointer<MarkdownWindow> alive(this);
+            m_settlingRead = true;
+            fileRead(path, agreed, picked, outcome);
+            if (!alive)
+                return;
+            m_settlingRead = false;
+            openNextWaiting();
         });
 }
 
 void MarkdownWindow::fileRead(
     const QString& path, Agreed agreed, Picked picked, const MarkdownFileReader::Outcome& outcome)
 {
-    stopOpening();
+    giveUpRead();
     if (outcome.missing && picked == Picked::recentFiles) {
         MarkdownRecents::remove(path, m_defaults);
         rebuildRecentsMenu();
@@ -380,10 +403,17 @@ void MarkdownWindow::fileRead(
 
 void MarkdownWindow::stopOpening()
 {
+    m_waitingOpens.clear();
+    giveUpRead();
+}
+
+void MarkdownWindow::giveUpRead()
+{
     // A read given up still ends on its own; what it brings is then for no one.
     ++m_openGeneration;
     m_openingPath.clear();
     m_slowOpen.stop();
+    m_givesWay.stop();
     m_openingBar->hide();
 }
 

@@ -54,6 +54,8 @@ public:
     static constexpr int debounceMilliseconds = 250;
     // A read that takes longer shows in the window, with Cancel.
     static constexpr int slowOpenMilliseconds = 400;
+    // A read that takes longer gives way to a file asked for after it.
+    static constexpr int givesWayMilliseconds = 2000;
 
     MarkdownWindow(
         PreferenceStore& defaults, LinkOpener openLink, MarkdownPrompts prompts, QWidget* parent = nullptr);
@@ -70,9 +72,12 @@ public:
     // Reads a file as the document, off the window's thread, then asks about unsaved changes and
     // loads it; a file that cannot be read as text (a pipe, a device, binary bytes) is refused
     // with an alert and changes nothing. Meanwhile the window goes on as it was; a read that
-    // takes more than a moment shows with Cancel, and a newer open takes its place.
+    // takes more than a moment shows with Cancel. Files asked for meanwhile are read and loaded
+    // each in its turn, the last one staying; a read that keeps its turn for more than two seconds
+    // (a file system that stopped answering) gives it up to the next.
     void openFile(const QString& path);
-    // Gives up the read of a file being opened: the document stays as it is.
+    // Gives up the read of a file being opened, and the files waiting for their turn after it:
+    // the document stays as it is.
     void stopOpening();
     bool isOpening() const { return !m_openingPath.isEmpty(); }
     // How files are read (tests give one that waits).
@@ -149,6 +154,8 @@ private:
     void buildContent();
     void addApplicationKeys();
     void readThenLoad(const QString& path, Agreed agreed, Picked picked = Picked::elsewhere);
+    void openNextWaiting();
+    void giveUpRead();
     void fileRead(
         const QString& path, Agreed agreed, Picked picked, const MarkdownFileReader::Outcome& outcome);
     // Each prompt counts as work while it is open; its end may let a pending close go ahead.
@@ -230,6 +237,11 @@ private:
     QString m_openingPath;
     bool m_editedWhileOpening = false;
     QTimer m_slowOpen;
+    // Files asked for while another was read or loaded, in the order asked.
+    QStringList m_waitingOpens;
+    // A file read is being loaded (and may be asking about unsaved changes).
+    bool m_settlingRead = false;
+    QTimer m_givesWay;
 };
 
 } // namespace quorvel

@@ -177,11 +177,18 @@ void AppDelegate::didFinishLaunching(const InstanceRequest& ownRequest)
     QTimer::singleShot(0, this, [this, origin, files = ownRequest.files] {
         handleInitialOpenApplication(origin);
         openFiles(files);
+        const QList<InstanceRequest> waiting = *std::exchange(m_requestsBeforeOwn, std::nullopt);
+        for (const InstanceRequest& request : waiting)
+            handleInstanceRequest(request);
     });
 }
 
 void AppDelegate::handleInstanceRequest(const InstanceRequest& request)
 {
+    if (m_requestsBeforeOwn) {
+        m_requestsBeforeOwn->append(request);
+        return;
+    }
     SystemLog::write("Quorvel: request from a second launch: ",
         request.isReopen() ? QStringLiteral("reopen")
                            : QStringLiteral("open %1 file(s)").arg(request.files.size()));

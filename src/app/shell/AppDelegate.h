@@ -109,6 +109,9 @@ private:
     // What the start could not read of the data files, for the launch's status line.
     QString m_startNotice;
     std::optional<LaunchOrigin> m_pendingInitialLaunchOrigin;
+    // Requests of other launches that came before this launch's own files were opened: they
+    // follow them, in the order they came, so that none is lost and the last one asked for shows.
+    std::optional<QList<InstanceRequest>> m_requestsBeforeOwn { std::in_place };
 };
 
 } // namespace quorvel

@@ -60,6 +60,49 @@ void MarkdownRecents::clear(PreferenceStore& defaults)
     defaults.removeValue(defaultsKey());
 }
 
+namespace {
+
+// Whether `part` holds entries of `whole`, in the order they have there.
+bool isInOrderWithin(
+    QStringList::const_iterator begin, QStringList::const_iterator end, const QStringList& whole)
+{
+    auto next = whole.cbegin();
+    for (auto entry = begin; entry != end; ++entry) {
+        next = std::find(next, whole.cend(), *entry);
+        if (next == whole.cend())
+            return false;
+        ++next;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList MarkdownRecents::merged(
+    const QStringList& before, const QStringList& after, const QStringList& current)
+{
+    // What was put first leads the list; the rest kept the order it had.
+    qsizetype putFirst = 0;
+    while (!isInOrderWithin(after.cbegin() + putFirst, after.cend(), before))
+        ++putFirst;
+    QStringList result = after.first(putFirst);
+    // A full list may have pushed its last entries out: the result's own limit does the same.
+    QStringList removed;
+    if (after.size() < capacity) {
+        for (const QString& path : before) {
+            if (!after.contains(path))
+                removed.append(path);
+        }
+    }
+    for (const QString& path : current) {
+        if (!result.contains(path) && !removed.contains(path))
+            result.append(path);
+    }
+    if (result.size() > capacity)
+        result.resize(capacity);
+    return result;
+}
+
 QString MarkdownRecents::menuTitle(const QString& path, const QStringList& listed)
 {
     const QFileInfo file(path);

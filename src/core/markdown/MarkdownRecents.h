@@ -30,6 +30,12 @@ public:
     static void remove(const QString& path, PreferenceStore& defaults);
     static void clear(PreferenceStore& defaults);
 
+    // The list `current` with the change an editor made from `before` to `after` (files put
+    // first, files removed, the list cleared), so that a change made meanwhile by another editor
+    // on `current` stays. `current` == `before` gives `after`.
+    static QStringList merged(
+        const QStringList& before, const QStringList& after, const QStringList& current);
+
     // Absolute, without "." and ".." parts; symbolic links are kept as they are.
     static QString standardized(const QString& path);
     // A file's menu title: its name, followed by " — " and its folder's name when another listed

@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace quorvel;
 
 namespace {
@@ -68,5 +70,51 @@ TEST(MarkdownRecents, MenuTitlesNameTheFolderOnlyForSharedNames)
     EXPECT_EQ(MarkdownRecents::menuTitle(listed[1], listed), QStringLiteral("readme.md — b"));
     EXPECT_EQ(MarkdownRecents::menuTitle(listed[2], listed), QStringLiteral("notes.md"));
 }
+
+// Two editors, each changing the list it was given: what one did meanwhile stays when the other
+// reports its change. With nothing done meanwhile, the change is taken as it is.
+struct MergeCase {
+    const char* name;
+    QStringList before;
+    QStringList after;
+    QStringList current;
+    QStringList merged;
+};
+
+void PrintTo(const MergeCase& entry, std::ostream* out)
+{
+    *out << entry.name;
+}
+
+class RecentsMerge : public ::testing::TestWithParam<MergeCase> { };
+
+TEST_P(RecentsMerge, KeepsWhatTheOtherEditorDidMeanwhile)
+{
+    const MergeCase& entry = GetParam();
+    EXPECT_EQ(MarkdownRecents::merged(entry.before, entry.after, entry.current), entry.merged);
+    // The same change on the list it was made from is the change itself.
+    EXPECT_EQ(MarkdownRecents::merged(entry.before, entry.after, entry.before), entry.after);
+}
+
+const QStringList eight { "/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8" };
+
+INSTANTIATE_TEST_SUITE_P(Changes, RecentsMerge,
+    ::testing::Values(MergeCase { "new file first", { "/x", "/y" }, { "/s", "/x", "/y" },
+                          { "/n", "/x", "/y" }, { "/s", "/n", "/x", "/y" } },
+        MergeCase { "listed file moved first", { "/x", "/y" }, { "/y", "/x" }, { "/n", "/x", "/y" },
+            { "/y", "/n", "/x" } },
+        MergeCase { "file removed", { "/x", "/y" }, { "/x" }, { "/n", "/x", "/y" }, { "/n", "/x" } },
+        MergeCase { "list cleared", { "/x", "/y" }, {}, { "/n", "/x", "/y" }, { "/n" } },
+        MergeCase { "full list pushes its last out", eight,
+            { "/s", "/1", "/2", "/3", "/4", "/5", "/6", "/7" },
+            { "/n", "/1", "/2", "/3", "/4", "/5", "/6", "/7" },
+            { "/s", "/n", "/1", "/2", "/3", "/4", "/5", "/6" } },
+        MergeCase { "file the other editor removed stays removed", { "/x", "/y" }, { "/s", "/x", "/y" },
+            { "/y" }, { "/s", "/y" } }),
+    [](const ::testing::TestParamInfo<MergeCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMultiHash>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -182,6 +183,56 @@ TEST_F(DeskOmbril, AnEditorThatDiesLeavesOmbrilRunningSaysSoOnceAndANewOneServes
     ASSERT_NE(again, 0u);
     EXPECT_NE(processOfWindow(again), editor);
     EXPECT_EQ(windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"), stopped }).size(), 1);
+}
+
+// How many mapped windows are titled `title` (a pattern, as windowTitled takes it).
+qsizetype windowsTitled(const QString& title)
+{
+    return windows({ QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                       QLatin1Char('^') + title + QLatin1Char('$') })
+        .size();
+}
+
+// An editor stopped (or hung in a save) keeps its window, and the next file still shows at once
+// in a new editor. Let go, the stopped one still holds its document and does not open the file
+// it was too late for.
+TEST_F(DeskOmbril, AFileAskedForWhileTheEditorIsStoppedShowsInANewEditorAtOnce)
+{
+    const quint32 window = openedBySecondLaunch(ombril, QStringLiteral("notes.md"));
+    ASSERT_NE(window, 0u);
+    const qint64 stopped = processOfWindow(window);
+    ASSERT_GT(stopped, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(stopped), SIGSTOP), 0);
+    qint64 fresh = 0;
+    const auto endEditors = qScopeGuard([&] {
+        ::kill(static_cast<pid_t>(stopped), SIGCONT);
+        ::kill(static_cast<pid_t>(stopped), SIGKILL);
+        if (fresh > 0)
+            ::kill(static_cast<pid_t>(fresh), SIGKILL);
+    });
+
+    ombril.writeFile(QStringLiteral("work/later.md"), "# Later\n");
+    QElapsedTimer asked;
+    asked.start();
+    launchAgainWith(ombril, QStringLiteral("later.md"));
+    quint32 later = 0;
+    EXPECT_TRUE(waitFor([&] { return (later = windowTitled(QStringLiteral("later.md"))) != 0; }, 5000))
+        << ombril.log().toStdString();
+    std::cout << "later.md showed " << asked.elapsed() << " ms after its launch, its editor stopped\n";
+    ASSERT_NE(later, 0u);
+    fresh = processOfWindow(later);
+    EXPECT_NE(fresh, stopped);
+    EXPECT_EQ(windowTitled(QStringLiteral("notes.md")), window);
+    EXPECT_TRUE(ombril.log().contains("left running with its windows")) << ombril.log().toStdString();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(stopped), SIGCONT), 0);
+    EXPECT_TRUE(holdsFor(
+        [&] {
+            return windowTitled(QStringLiteral("notes.md")) == window
+                && windowsTitled(QStringLiteral("later.md")) == 1;
+        },
+        2000));
+    EXPECT_FALSE(hasEnded(stopped));
 }
 
 // A file on a mount that stopped answering, its window closed while it was being opened: the

@@ -1,6 +1,7 @@
 #include "app/shell/SingleInstance.h"
 #include "core/foundation/DataFolder.h"
 #include "support/FileContents.h"
+#include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
 
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSysInfo>
 #include <gtest/gtest.h>
@@ -252,6 +256,45 @@ TEST(InstanceLock, TwoLaunchesAtTheSameMomentShareOneOmbrilAndOpenBothFiles)
         ASSERT_EQ(running.state(), QProcess::Running) << running.readAllStandardError().toStdString();
         running.terminate();
         EXPECT_EQ(OmbrilLauncher::exitCodeOf(running), 0) << running.readAllStandardError().toStdString();
+    }
+}
+
+// The same with the real editor, whose window holds one document at a time: each file is still
+// loaded in its turn, so both are among the recent files, whichever launch started Ombril.
+TEST(InstanceLock, TwoLaunchesAtTheSameMomentLoadBothFilesInTheEditor)
+{
+    OmbrilLauncher ombril;
+    SharedRuntimeFolder runtime(ombril);
+    const QString preferences = ombril.file(QStringLiteral("config/Quorvel/preferences.json"));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QString first = ombril.file(QStringLiteral("work/a%1.md").arg(round));
+        const QString second = ombril.file(QStringLiteral("work/b%1.md").arg(round));
+        ombril.writeFile(QStringLiteral("work/a%1.md").arg(round), "# a\n");
+        ombril.writeFile(QStringLiteral("work/b%1.md").arg(round), "# b\n");
+        QProcess launches[2];
+        const QString files[2] = { first, second };
+        for (int i = 0; i < 2; ++i) {
+            launches[i].setProcessEnvironment(ombril.environment());
+            launches[i].start(OmbrilLauncher::builtExecutable(), { files[i] });
+        }
+        const auto recent = [&](const QString& file) {
+            const QJsonObject stored = QJsonDocument::fromJson(fileContents(preferences)).object();
+            return stored.value(QStringLiteral("markdown.recentFiles")).toArray().contains(file);
+        };
+        EXPECT_TRUE(waitFor([&] { return recent(first) && recent(second); }, 20000))
+            << fileContents(preferences).toStdString() << launches[0].readAllStandardError().toStdString()
+            << launches[1].readAllStandardError().toStdString();
+        for (QProcess& launch : launches) {
+            if (launch.state() == QProcess::Running)
+                launch.terminate();
+            EXPECT_EQ(OmbrilLauncher::exitCodeOf(launch), 0) << launch.readAllStandardError().toStdString();
+        }
+        // Its document clean, the editor goes with Ombril.
+        EXPECT_TRUE(waitFor([&] {
+            return windowTitled(QStringLiteral("a%1.md").arg(round)) == 0
+                && windowTitled(QStringLiteral("b%1.md").arg(round)) == 0;
+        }));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/markdown/WebEngineStartup.h"
 #include "core/l10n/L10n.h"
 #include "core/markdown/MarkdownPage.h"
+#include "core/markdown/MarkdownRecents.h"
 #include "core/settings/PreferenceStore.h"
 #include "support/FileContents.h"
 #include "support/ScreenshotPath.h"
@@ -556,6 +557,41 @@ TEST_F(MarkdownWindowTest, ReadsThatNeverAnswerHoldUpNoLaterOpen)
     closing.start();
     window.reset();
     EXPECT_LT(closing.elapsed(), 5000);
+}
+
+// Files asked for one after the other while the first is still read (as when Ombril starts with
+// one and is handed another): each is loaded in its turn, the last one stays, both are recent
+// files. A read that never ends gives way to the next after two seconds.
+TEST_F(MarkdownWindowTest, FilesAskedForWhileOneIsReadAreEachLoadedInTurn)
+{
+    const auto release = std::make_shared<QSemaphore>();
+    const auto letReadsEnd = qScopeGuard([release] { release->release(100); });
+    window->setFileReader([release](const QString& path) {
+        if (!QFileInfo(path).fileName().startsWith(QStringLiteral("b")))
+            release->acquire();
+        return MarkdownFileReader::Outcome { QFileInfo(path).fileName(), {} };
+    });
+    const QString first = folder.filePath("a.md");
+    const QString second = folder.filePath("b.md");
+    QSignalSpy ended(window.get(), &MarkdownWindow::fileReadEnded);
+    window->openFile(first);
+    window->openFile(second);
+    EXPECT_FALSE(ended.wait(300));
+    release->release();
+    ASSERT_TRUE(processEventsUntil([&] { return ended.size() == 2; }, 10000));
+    EXPECT_EQ(window->filePath(), second);
+    EXPECT_EQ(window->editor().toPlainText(), "b.md");
+    EXPECT_EQ(MarkdownRecents::stored(defaults), (QStringList { second, first }));
+
+    QElapsedTimer waited;
+    waited.start();
+    window->openFile(folder.filePath("stuck.md"));
+    const QString later = folder.filePath("b-later.md");
+    EXPECT_TRUE(openedFile(later));
+    EXPECT_GE(waited.elapsed(), MarkdownWindow::givesWayMilliseconds - 100);
+    EXPECT_EQ(window->filePath(), later);
+    EXPECT_EQ(MarkdownRecents::stored(defaults).value(0), later);
+    EXPECT_FALSE(MarkdownRecents::stored(defaults).contains(folder.filePath("stuck.md")));
 }
 
 // How long a call that waited on the unanswering disk would take at least: far more than any
