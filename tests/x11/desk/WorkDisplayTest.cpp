@@ -62,16 +62,25 @@ struct WorkOnTheRight : ::testing::Test {
     }
 };
 
-TEST_F(WorkOnTheRight, ACalculatorAskedForOpensOnTheRightDisplay)
+TEST_F(WorkOnTheRight, ACalculatorAskedForOpensOnTheRightDisplayAndFollowsItsRemoval)
 {
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     ASSERT_TRUE(activate(workWindow));
     key(QStringLiteral("super+k"));
     const quint32 calculator = opened(QStringLiteral("Calculator"));
     ASSERT_NE(calculator, 0u);
-    const QPoint place = windowPosition(calculator);
+    QPoint place = windowPosition(calculator);
     EXPECT_GE(place.x(), displayWidth);
     EXPECT_LT(place.x(), 2 * displayWidth);
+
+    // The right display goes away: the calculator comes over to the one left.
+    ASSERT_EQ(runTool(QStringLiteral("xrandr"), { QStringLiteral("--delmonitor"), QStringLiteral("right") })
+                  .exitCode,
+        0);
+    EXPECT_TRUE(waitFor([&] {
+        place = windowPosition(calculator);
+        return place.x() >= 0 && place.x() < displayWidth;
+    })) << place.x();
 }
 
 TEST_F(WorkOnTheRight, TheFullScreenCaptureCopiesTheRightDisplay)
