@@ -136,7 +136,7 @@ void AnnotationPinsAndLibrary::showAnnotationLibrary()
             &AnnotationPinsAndLibrary::libraryEntryResumeRequested);
     }
     m_libraryWindow->reload();
-    WindowPlacement::centreOnPrimaryScreen(*m_libraryWindow);
+    WindowPlacement::centreOnWorkScreen(*m_libraryWindow);
     WindowPlacement::showInFront(*m_libraryWindow);
 }
 

@@ -85,7 +85,7 @@ AnnotationWindow::~AnnotationWindow() = default;
 
 void AnnotationWindow::present()
 {
-    WindowPlacement::centreOnPrimaryScreen(*this);
+    WindowPlacement::centreOnWorkScreen(*this);
     WindowPlacement::showInFront(*this);
     m_canvas->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -1,6 +1,7 @@
 #include "app/annotation/PinWindow.h"
 
 #include "app/panel/ActionIcon.h"
+#include "app/views/WindowPlacement.h"
 #include "core/annotation/PinLayout.h"
 #include "core/windows/StickyWindows.h"
 
@@ -47,7 +48,7 @@ void PinWindow::setContent(QWidget* content)
 
 QRectF PinWindow::visibleArea()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = WindowPlacement::workScreen();
     return screen ? QRectF(screen->availableGeometry()) : PinLayout::fallbackVisibleArea();
 }
 

@@ -1,9 +1,14 @@
 #include "app/capture/AppScreenCaptureContext.h"
 
 #include "app/capture/CapturePreFreeze.h"
+#include "app/views/WindowPlacement.h"
 #include "core/annotation/ScreenshotExportOptionsDefaults.h"
+#include "core/capture/CaptureScreenList.h"
 #include "core/capture/RecentScreenCaptureStore.h"
 #include "core/settings/SettingsModel.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace quorvel {
 
@@ -32,6 +37,20 @@ std::optional<ScreenCaptureRegion> AppScreenCaptureContext::lastRegion() const
 QList<ScreenCaptureRegion> AppScreenCaptureContext::recentRegions() const
 {
     return m_store.recentRegions();
+}
+
+std::optional<qint64> AppScreenCaptureContext::workDisplayNumber() const
+{
+    const QScreen* work = WindowPlacement::workScreen();
+    if (!work)
+        return std::nullopt;
+    // Numbered as the frozen displays are: the primary one is 1.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    CaptureScreenList list;
+    list.screens.resize(screens.size());
+    if (const qsizetype primary = screens.indexOf(QGuiApplication::primaryScreen()); primary >= 0)
+        list.main = primary;
+    return list.displayNumber(screens.indexOf(work));
 }
 
 bool AppScreenCaptureContext::instantCapture() const

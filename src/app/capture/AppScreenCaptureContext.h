@@ -32,6 +32,7 @@ public:
     QList<ScreenCaptureRegion> recentRegions() const override;
     bool instantCapture() const override;
     ScreenshotExportOptions exportOptions() const override;
+    std::optional<qint64> workDisplayNumber() const override;
     std::unique_ptr<CaptureOverlayPresenting> makeOverlay() override;
     CaptureCountdown* countdown() override { return &m_countdown; }
     void whenOwnWindowsLeft(std::function<void()> ready) override { m_departure.whenGone(std::move(ready)); }

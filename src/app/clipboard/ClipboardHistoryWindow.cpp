@@ -9,6 +9,7 @@
 #include "app/feedback/FloatingFeedbackPresenter.h"
 #include "app/panel/ActionIcon.h"
 #include "app/views/EmptyStateView.h"
+#include "app/views/WindowPlacement.h"
 #include "core/clipboard/AutoPasteCoordinator.h"
 #include "core/clipboard/ClipboardMonitor.h"
 #include "core/l10n/L10n.h"
@@ -204,14 +205,12 @@ void ClipboardHistoryWindow::showForPick(const std::optional<FocusReturnTarget>&
     m_chord->reset(true);
     m_search->clear();
     refresh();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = WindowPlacement::workScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        move(WindowPlacement::reachableFrame(frame).topLeft());
     }
-    show();
-    raise();
-    activateWindow();
+    WindowPlacement::showInFront(*this);
     m_search->setFocus(Qt::OtherFocusReason);
     m_chord->installReleaseWatch();
 }

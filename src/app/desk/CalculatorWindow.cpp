@@ -287,7 +287,7 @@ void CalculatorWindow::retranslate()
 void CalculatorWindow::present()
 {
     if (!isVisible())
-        WindowPlacement::centreOnPrimaryScreen(*this);
+        WindowPlacement::centreOnWorkScreen(*this);
     WindowPlacement::showInFront(*this);
     m_input->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -101,7 +101,7 @@ void CalendarWindow::buildContent()
 void CalendarWindow::present()
 {
     goToToday();
-    WindowPlacement::centreOnPrimaryScreen(*this);
+    WindowPlacement::centreOnWorkScreen(*this);
     WindowPlacement::showInFront(*this);
 }
 

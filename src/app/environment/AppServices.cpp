@@ -2,8 +2,12 @@
 
 #include "app/environment/AppWindowRouter.h"
 #include "app/environment/DesktopPlatform.h"
+#include "app/views/ReachableWindows.h"
+#include "app/views/WindowPlacement.h"
 #include "core/shell/EventLog.h"
 #include "core/windows/PanelWindow.h"
+
+#include <QGuiApplication>
 
 namespace quorvel {
 
@@ -19,9 +23,15 @@ AppServices::AppServices(
     , m_router(std::make_unique<AppWindowRouter>(
           settings, m_focusReturner, [this]() -> PanelWindow& { return *m_panel; }))
 {
+    WindowPlacement::followFocusOf(&desktop.focusedWindowLocator());
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        new ReachableWindows(this);
 }
 
-AppServices::~AppServices() = default;
+AppServices::~AppServices()
+{
+    WindowPlacement::followFocusOf(nullptr);
+}
 
 void AppServices::setDataFolder(const QString& folder, bool persistent)
 {

@@ -15,6 +15,7 @@ class ClockWatching;
 class DesktopCapabilityProbing;
 class DesktopIconsSwitching;
 class FocusReturning;
+class FocusedWindowLocating;
 class KeepAwakeSwitching;
 class PathRevealing;
 class ReducedMotionSetting;
@@ -38,6 +39,8 @@ public:
     virtual std::shared_ptr<StickyWindows> stickyWindows() = 0;
     virtual FocusReturning& focusReturner() = 0;
     virtual WindowArranging& windowArranger() = 0;
+    // Where the window with the keyboard focus lies, of whatever program; nowhere off X11.
+    virtual FocusedWindowLocating& focusedWindowLocator() = 0;
     virtual KeepAwakeSwitching& keepAwake() = 0;
     virtual DesktopIconsSwitching& desktopIcons() = 0;
     // Whether the desktop has turned its animations off; read when first asked.

@@ -26,6 +26,7 @@
 #include "core/triggers/KeyboardInputSources.h"
 #include "core/triggers/ModifierMonitoring.h"
 #include "core/windows/FocusReturnTarget.h"
+#include "core/windows/FocusedWindowLocating.h"
 #include "core/windows/PanelWindow.h"
 #include "core/windows/StickyWindows.h"
 #include "platform/clipboard/DesktopClipboard.h"
@@ -59,6 +60,7 @@
 #include "platform/x11/X11EscapeKeyTap.h"
 #include "platform/x11/X11EscapeKeyWatch.h"
 #include "platform/x11/X11FocusReturner.h"
+#include "platform/x11/X11FocusedWindowLocator.h"
 #include "platform/x11/X11GrabProbe.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11KeyState.h"
@@ -229,6 +231,11 @@ ClockWatching& PlatformServices::clockWatcher()
 WindowArranging& PlatformServices::windowArranger()
 {
     return madeOnce<X11WindowArranger, UnavailableWindowArranger>(m_windowArranger, m_x11);
+}
+
+FocusedWindowLocating& PlatformServices::focusedWindowLocator()
+{
+    return madeOnce<X11FocusedWindowLocator, UnavailableFocusedWindowLocator>(m_focusedWindowLocator, m_x11);
 }
 
 KeepAwakeSwitching& PlatformServices::keepAwake()

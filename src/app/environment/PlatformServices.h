@@ -34,6 +34,7 @@ class EngineModule;
 class ExpiryNotificationCenter;
 class FreedesktopNotificationCenter;
 class FocusReturning;
+class FocusedWindowLocating;
 class HotkeyService;
 class InjectedKeyLedger;
 class KeepAwakeSwitching;
@@ -147,6 +148,7 @@ public:
     std::shared_ptr<StickyWindows> stickyWindows() override;
     FocusReturning& focusReturner() override;
     WindowArranging& windowArranger() override;
+    FocusedWindowLocating& focusedWindowLocator() override;
     KeepAwakeSwitching& keepAwake() override;
     DesktopIconsSwitching& desktopIcons() override;
     ReducedMotionSetting& reducedMotion() override;
@@ -182,6 +184,7 @@ private:
     std::shared_ptr<KeyboardInputSources> m_inputSources;
     std::unique_ptr<FocusReturning> m_focusReturner;
     std::unique_ptr<WindowArranging> m_windowArranger;
+    std::unique_ptr<FocusedWindowLocating> m_focusedWindowLocator;
     std::unique_ptr<KeepAwakeSwitching> m_keepAwake;
     std::unique_ptr<DesktopIconsSwitching> m_desktopIcons;
     std::unique_ptr<ReducedMotionSetting> m_reducedMotion;

@@ -124,7 +124,7 @@ ExpiryDashboardWindow::~ExpiryDashboardWindow() = default;
 void ExpiryDashboardWindow::showDashboard()
 {
     if (!isVisible())
-        WindowPlacement::centreOnPrimaryScreen(*this);
+        WindowPlacement::centreOnWorkScreen(*this);
     reload();
     WindowPlacement::showInFront(*this);
 }

@@ -286,7 +286,7 @@ QMenu& MarkdownWindow::recentsMenu() const
 void MarkdownWindow::present()
 {
     if (!isVisible())
-        WindowPlacement::centreOnPrimaryScreen(*this);
+        WindowPlacement::centreOnWorkScreen(*this);
     WindowPlacement::showInFront(*this);
     if (m_mode != Mode::read)
         m_editor->setFocus(Qt::ActiveWindowFocusReason);

@@ -211,7 +211,9 @@ void PanelWindowController::takeFocusBack()
     // A prompt that follows the closed picker over the panel has the keys instead.
     QWidget* modal = QApplication::activeModalWidget();
     QWidget* target = modal ? modal->window() : m_view.get();
-    if (target->isActiveWindow())
+    // The toolkit counts the parent of a closed modal dialog active at once, before and whether
+    // or not the window manager gives it the focus: only the focus the X server has tells.
+    if (target->isActiveWindow() && m_services.activation->holdsFocus(target->winId()))
         return;
     if (!m_focusReclaimRefusedForTesting) {
         // As at a show, keys typed before the window manager answers already go there.

@@ -10,6 +10,7 @@
 #include "app/recording/RecordingConfirmPanel.h"
 #include "app/recording/RecordingHud.h"
 #include "app/recording/RecordingSavedChip.h"
+#include "app/views/WindowPlacement.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/capture/CaptureDisplaySnapshotError.h"
 #include "core/capture/CaptureScreenList.h"
@@ -26,7 +27,6 @@
 #include "core/shell/PathRevealing.h"
 #include "core/windows/PanelWindow.h"
 
-#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -49,15 +49,6 @@ QString saveFolder(const SettingsModel& settings)
     return RecordingSaveFolder::choose(settings.recordingSaveDirectory(),
         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
         QStandardPaths::writableLocation(QStandardPaths::MoviesLocation), QDir::homePath());
-}
-
-// Nothing without a graphical application (the process tests).
-QScreen* screenUnderMouse()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return nullptr;
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    return screen ? screen : QGuiApplication::primaryScreen();
 }
 
 ScreenCoordinateConverter screenConverter(const QList<QScreen*>& screens)
@@ -245,7 +236,7 @@ void RecordingWiring::recordingChanged(bool recording)
         emit recordingEnded();
         return;
     }
-    QScreen* screen = screenUnderMouse();
+    QScreen* screen = recordedScreen();
     if (!screen)
         return;
     m_hud = std::make_unique<RecordingHud>();
@@ -256,7 +247,7 @@ void RecordingWiring::recordingChanged(bool recording)
 
 void RecordingWiring::showStarted(const QString& text)
 {
-    if (!screenUnderMouse())
+    if (!WindowPlacement::workScreen())
         return;
     FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, startedReceiptSeconds);
     // A start warning says what the movie will lack: nothing the recording says next may hide it
@@ -275,8 +266,9 @@ void RecordingWiring::afterStartWarning(std::function<void()> warning)
 
 void RecordingWiring::showSaved(const QString& path)
 {
-    // No chip without a graphical application; it sits on the main screen.
-    if (!screenUnderMouse())
+    // No chip without a graphical application; it sits where the recording was made.
+    QScreen* screen = recordedScreen();
+    if (!screen)
         return;
     if (!m_chip) {
         m_chip = std::make_unique<RecordingSavedChip>();
@@ -285,13 +277,13 @@ void RecordingWiring::showSaved(const QString& path)
         connect(m_chip.get(), &RecordingSavedChip::revealRequested, this,
             [this](const QString& file) { m_desktopPlatform.pathRevealer().reveal(file); });
     }
-    m_chip->showFor(path, QGuiApplication::primaryScreen()->availableGeometry());
+    m_chip->showFor(path, screen->availableGeometry());
 }
 
 void RecordingWiring::showWarning(const QString& text)
 {
     // No receipt without a graphical application (the process tests).
-    if (screenUnderMouse())
+    if (WindowPlacement::workScreen())
         FloatingFeedbackPresenter::shared().showReceipt(ActionReceipt { text }, warningReceiptSeconds);
 }
 
@@ -312,7 +304,7 @@ void RecordingWiring::startFullDisplay()
         m_router.stopActiveRecording();
         return;
     }
-    start(RecordingTarget::fullDisplay(), screenUnderMouse());
+    start(RecordingTarget::fullDisplay(), WindowPlacement::workScreen());
 }
 
 void RecordingWiring::startRegion()
@@ -333,7 +325,7 @@ void RecordingWiring::startRegion()
 void RecordingWiring::selectRegion()
 {
     std::unique_ptr<CaptureOverlayPresenting> overlay
-        = screenUnderMouse() ? m_capture.makeOverlay() : nullptr;
+        = WindowPlacement::workScreen() ? m_capture.makeOverlay() : nullptr;
     if (!overlay) {
         reportFailure(L10n::tr(L10nKey::recordingRegionNoDisplay));
         return;
@@ -439,13 +431,19 @@ void RecordingWiring::start(const RecordingTarget& target, QScreen* screen)
     QPointer<QScreen> chosen(screen);
     connect(m_confirm, &RecordingConfirmPanel::startChosen, this, [this, target, chosen] {
         m_confirm->close();
-        begin(target, chosen ? chosen.data() : screenUnderMouse());
+        begin(target, chosen ? chosen.data() : WindowPlacement::workScreen());
     });
     connect(m_confirm, &RecordingConfirmPanel::cancelled, this, [this] {
         m_confirm->close();
         setStatus(L10n::tr(L10nKey::recordingRegionCancelled));
     });
     m_confirm->showNear(anchor, screen->availableGeometry());
+}
+
+QScreen* RecordingWiring::recordedScreen() const
+{
+    // The display recorded, while it is there: where the user watches the recording happen.
+    return m_recordedScreen ? m_recordedScreen.data() : WindowPlacement::workScreen();
 }
 
 void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
@@ -455,6 +453,7 @@ void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
             L10n::tr(L10nKey::recordingFailedFormat, L10n::tr(L10nKey::recordingDisplayUnavailable)));
         return;
     }
+    m_recordedScreen = screen;
     const ScreenCaptureDisplay display = captureDisplay(*screen);
     const QPoint origin = screen->geometry().topLeft() * screen->devicePixelRatio();
     const SettingsModel& settings = m_services.settings();

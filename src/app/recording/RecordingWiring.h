@@ -76,6 +76,9 @@ private:
     // Runs `warning` now, or once a start receipt that carries a warning has had its time.
     void afterStartWarning(std::function<void()> warning);
     void begin(const RecordingTarget& target, QScreen* screen);
+    // Where the HUD and the saved chip go: the display of the last recording, else the one the
+    // user works in.
+    QScreen* recordedScreen() const;
     // The after-save action on the saved file, and what it did.
     RecordingDelivery deliver(const QString& path);
     void recordingChanged(bool recording);
@@ -93,6 +96,7 @@ private:
     QPointer<RecordingConfirmPanel> m_confirm;
     std::unique_ptr<RecordingHud> m_hud;
     std::unique_ptr<RecordingSavedChip> m_chip;
+    QPointer<QScreen> m_recordedScreen;
     QTimer m_startWarningShowing;
     QList<std::function<void()>> m_heldWarnings;
 };

@@ -3,6 +3,7 @@
 #include "app/editor/BindingEditorCoordinator.h"
 #include "app/settings/OnboardingKeyGridView.h"
 #include "app/settings/SettingsRows.h"
+#include "app/views/WindowPlacement.h"
 #include "core/editor/KeyGridEditor.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/LaunchExperiencePolicy.h"
@@ -112,11 +113,8 @@ void OnboardingWindow::showCentred(QWidget* over)
         winId();
         windowHandle()->setTransientParent(over->windowHandle());
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    WindowPlacement::centreOnWorkScreen(*this);
+    WindowPlacement::showInFront(*this);
 }
 
 void OnboardingWindow::showStep(Step step)

@@ -10,6 +10,7 @@
 #include "app/settings/SettingsPermissionsPage.h"
 #include "app/settings/SettingsRows.h"
 #include "app/settings/SettingsSidebar.h"
+#include "app/views/WindowPlacement.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/LaunchAtLoginToggle.h"
 #include "core/settings/SettingsModel.h"
@@ -212,17 +213,15 @@ void SettingsWindow::restoreFrame()
         if (parts.size() == 4)
             frame = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
     }
-    bool onScreen = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        onScreen = onScreen || (frame.isValid() && screen->availableGeometry().intersects(frame));
-    if (onScreen) {
-        setGeometry(frame.x(), frame.y(), std::max(frame.width(), contentSize.width()),
-            std::max(frame.height(), contentSize.height()));
+    // Saved on another desk, at another scale or with its title bar already out of reach: it comes
+    // back whole on a display, shrunk to it where it can be.
+    if (frame.isValid()) {
+        resize(frame.size().expandedTo(contentSize));
+        move(frame.topLeft());
+        WindowPlacement::keepReachable(*this);
     } else {
         resize(contentSize);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center()
-                - QPoint(contentSize.width() / 2, contentSize.height() / 2));
+        WindowPlacement::centreOnWorkScreen(*this);
     }
     m_frameRestored = true;
 }
@@ -231,9 +230,11 @@ void SettingsWindow::saveFrame()
 {
     if (!m_frameRestored || !isVisible())
         return;
-    const QRect frame = geometry();
+    // Where the frame starts, title bar included, and the size inside it: what moving and sizing a
+    // window take back.
+    const QPoint place = pos();
     preferences().setString(QLatin1StringView(frameDefaultsKey),
-        QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+        QStringLiteral("%1 %2 %3 %4").arg(place.x()).arg(place.y()).arg(width()).arg(height()));
 }
 
 void SettingsWindow::moveEvent(QMoveEvent* event)

@@ -2,6 +2,7 @@
 
 #include "app/status/MemoryApplicationRowView.h"
 #include "app/views/SystemFont.h"
+#include "app/views/WindowPlacement.h"
 #include "core/appmemory/ApplicationMemoryService.h"
 #include "core/appmemory/MemoryManagementListReconciler.h"
 #include "core/l10n/L10n.h"
@@ -193,8 +194,7 @@ void MemoryManagementWindowController::show(
     applySelectedTabPresentation(true);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     QWidget::show();
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    WindowPlacement::centreOnWorkScreen(*this);
     raise();
     activateWindow();
     updateSamplingState();

@@ -1,6 +1,7 @@
 #include "app/translation/TranslationOverlayWindow.h"
 
 #include "app/views/BackgroundDragMover.h"
+#include "app/views/WindowPlacement.h"
 #include "core/l10n/L10n.h"
 
 #include <QCloseEvent>
@@ -42,10 +43,10 @@ TranslationOverlayWindow::TranslationOverlayWindow(const QImage& image,
 {
     setObjectName(QStringLiteral("translationOverlay"));
     setAttribute(Qt::WA_TranslucentBackground);
-    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QScreen* work = WindowPlacement::workScreen();
     const QRect region
         = screenRect.value_or(centeredRect(QSize(std::max(image.width(), 240), std::max(image.height(), 120)),
-            primary ? std::optional(primary->availableGeometry()) : std::nullopt));
+            work ? std::optional(work->availableGeometry()) : std::nullopt));
     setGeometry(interactiveRect(region, screenGeometries(false), screenGeometries(true)));
     buildLabels(blocks, translations);
     BackgroundDragMover::attach(this);

@@ -66,7 +66,7 @@ QPlainTextEdit* TranslatorWindow::makePane(TranslatorPane which, const QString& 
 
 void TranslatorWindow::present()
 {
-    WindowPlacement::centreOnPrimaryScreen(*this);
+    WindowPlacement::centreOnWorkScreen(*this);
     WindowPlacement::showInFront(*this);
     if (m_left->toPlainText().isEmpty() && m_right->toPlainText().isEmpty()) {
         const QString text = m_clipboard.text(QClipboard::Clipboard);

@@ -1,15 +1,88 @@
 #include "app/views/WindowPlacement.h"
 
+#include "core/windows/FocusedWindowLocating.h"
+#include "core/windows/ReachableFrame.h"
+#include "core/windows/WorkDisplayChoice.h"
+
+#include <QCursor>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
 namespace quorvel::WindowPlacement {
 
-void centreOnPrimaryScreen(QWidget& window)
+namespace {
+
+FocusedWindowLocating* focusLocator = nullptr;
+
+// The window manager speaks in device pixels; each screen scales its own part of the desktop.
+QRect devicePixels(const QScreen& screen)
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+    return { screen.geometry().topLeft() * screen.devicePixelRatio(),
+        screen.geometry().size() * screen.devicePixelRatio() };
+}
+
+} // namespace
+
+void followFocusOf(FocusedWindowLocating* locator)
+{
+    focusLocator = locator;
+}
+
+QScreen* workScreen()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    WorkDisplayChoice choice;
+    for (const QScreen* screen : screens)
+        choice.displays.append(devicePixels(*screen));
+    if (focusLocator)
+        choice.focusedWindow = focusLocator->focusedWindowFrame();
+    const QPoint pointer = QCursor::pos();
+    if (const QScreen* under = QGuiApplication::screenAt(pointer))
+        choice.pointer = pointer * under->devicePixelRatio();
+    choice.primary = screens.indexOf(QGuiApplication::primaryScreen());
+    const qsizetype chosen = choice.chosen();
+    return chosen >= 0 ? screens.at(chosen) : nullptr;
+}
+
+void centreOnWorkScreen(QWidget& window)
+{
+    if (const QScreen* screen = workScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect centred(area.center() - window.rect().center(), window.size());
+        const QRect kept = reachableFrame(centred, window.minimumSize());
+        if (kept.size() != window.size())
+            window.resize(kept.size());
+        window.move(kept.topLeft());
+    }
+}
+
+QRect reachableFrame(const QRect& frame, const QSize& least)
+{
+    const QScreen* work = workScreen();
+    if (!work)
+        return frame;
+    ReachableFrame reach { {}, work->availableGeometry() };
+    for (const QScreen* screen : QGuiApplication::screens())
+        reach.areas.append(screen->availableGeometry());
+    return reach.of(frame, least);
+}
+
+void keepReachable(QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QMargins decorations(window.geometry().left() - frame.left(), window.geometry().top() - frame.top(),
+        frame.right() - window.geometry().right(), frame.bottom() - window.geometry().bottom());
+    const QSize least = window.minimumSize().grownBy(decorations);
+    const QRect kept = reachableFrame(frame, least);
+    if (kept == frame)
+        return;
+    if (kept.size() != frame.size())
+        window.resize(kept.size().shrunkBy(decorations));
+    window.move(kept.topLeft());
 }
 
 void showInFront(QWidget& window)

@@ -28,6 +28,9 @@ public:
     virtual QList<ScreenCaptureRegion> recentRegions() const { return {}; } // none
     virtual bool instantCapture() const { return false; } // off
     virtual ScreenshotExportOptions exportOptions() const { return ScreenshotExportOptions::none(); }
+    // The number of the display the user works in, which a capture of the full screen copies;
+    // nothing: display 1.
+    virtual std::optional<qint64> workDisplayNumber() const { return std::nullopt; }
     // A new overlay per run; nothing: no overlay exists in this build, interactive captures are
     // unavailable.
     virtual std::unique_ptr<CaptureOverlayPresenting> makeOverlay() { return nullptr; }

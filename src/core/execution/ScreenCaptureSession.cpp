@@ -116,7 +116,7 @@ void ScreenCaptureSession::freezeOnly()
         return;
     }
     if (!m_request.region) {
-        select(CaptureOverlaySelection::fullScreen(m_request.defaultAction, std::nullopt));
+        select(CaptureOverlaySelection::fullScreen(m_request.defaultAction, m_context->workDisplayNumber()));
         return;
     }
     const std::optional<ScreenCaptureRegion> resolved

@@ -45,64 +45,68 @@ std::unique_ptr<X11KeyboardGroups> X11KeyboardGroups::create()
     display->handle = XkbOpenDisplay(nullptr, &event, &error, &major, &minor, &opcode);
     if (!display->handle)
         return nullptr;
-    // The layouts as the session configured them (setxkbmap and the desktops write this).
-    const Atom rules = XInternAtom(display->handle, "_XKB_RULES_NAMES", True);
-    if (rules == 0)
-        return nullptr;
+    return std::unique_ptr<X11KeyboardGroups>(new X11KeyboardGroups(std::move(display)));
+}
+
+X11KeyboardGroups::X11KeyboardGroups(std::unique_ptr<Display> display)
+    : m_display(std::move(display))
+    , m_rulesNames(XInternAtom(m_display->handle, "_XKB_RULES_NAMES", False))
+{
+}
+
+QStringList X11KeyboardGroups::layouts() const
+{
+    // Read at each question, not once: the desktop's keyboard settings and setxkbmap rewrite the
+    // layouts while we run, and a group number means another layout afterwards.
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display->handle, DefaultRootWindow(display->handle), rules, 0, 1024, False,
-            XA_STRING, &type, &format, &count, &remaining, &data)
+    if (XGetWindowProperty(m_display->handle, DefaultRootWindow(m_display->handle), m_rulesNames, 0, 1024,
+            False, XA_STRING, &type, &format, &count, &remaining, &data)
             != Success
         || !data)
-        return nullptr;
+        return {};
     const QStringList layouts
         = layoutsOfRulesNames(QByteArray(reinterpret_cast<const char*>(data), qsizetype(count)));
     XFree(data);
-    if (layouts.size() < 2)
-        return nullptr;
-    return std::unique_ptr<X11KeyboardGroups>(new X11KeyboardGroups(std::move(display), layouts));
-}
-
-X11KeyboardGroups::X11KeyboardGroups(std::unique_ptr<Display> display, QStringList layouts)
-    : m_display(std::move(display))
-    , m_layouts(std::move(layouts))
-{
+    return layouts;
 }
 
 X11KeyboardGroups::~X11KeyboardGroups() = default;
 
-InputSourceSnapshot X11KeyboardGroups::snapshot(int group) const
+InputSourceSnapshot X11KeyboardGroups::snapshot(const QStringList& layouts, int group)
 {
-    const QString layout = m_layouts.value(group);
+    const QString layout = layouts.value(group);
     return { idPrefix + QString::number(group) + QLatin1Char(':') + layout,
         LatinKeyboardLayouts::typesASCII(layout) };
 }
 
 std::optional<InputSourceSnapshot> X11KeyboardGroups::current()
 {
+    const QStringList layouts = this->layouts();
     XkbStateRec state = {};
-    if (XkbGetState(m_display->handle, XkbUseCoreKbd, &state) != Success || state.group >= m_layouts.size())
+    if (XkbGetState(m_display->handle, XkbUseCoreKbd, &state) != Success || state.group >= layouts.size())
         return std::nullopt;
-    return snapshot(state.group);
+    return snapshot(layouts, state.group);
 }
 
 std::optional<InputSourceSnapshot> X11KeyboardGroups::asciiCandidate()
 {
-    for (int group = 0; group < m_layouts.size(); ++group) {
-        if (LatinKeyboardLayouts::typesASCII(m_layouts[group]))
-            return snapshot(group);
+    const QStringList layouts = this->layouts();
+    for (int group = 0; group < layouts.size(); ++group) {
+        if (LatinKeyboardLayouts::typesASCII(layouts[group]))
+            return snapshot(layouts, group);
     }
     return std::nullopt;
 }
 
 bool X11KeyboardGroups::select(const QString& id)
 {
-    for (int group = 0; group < m_layouts.size(); ++group) {
-        if (snapshot(group).id != id)
+    const QStringList layouts = this->layouts();
+    for (int group = 0; group < layouts.size(); ++group) {
+        if (snapshot(layouts, group).id != id)
             continue;
         if (!XkbLockGroup(m_display->handle, XkbUseCoreKbd, static_cast<unsigned>(group)))
             return false;

@@ -10,11 +10,12 @@ namespace quorvel {
 
 // Plain XKB layouts without an input method framework ("us,ru" in the keyboard settings): each
 // layout is a group of the X keyboard, and the search switches the locked group as it would
-// switch an input source. Identifiers read "xkb:<group>:<layout>". Its own Xlib display, kept
-// open. Main thread.
+// switch an input source. Identifiers read "xkb:<group>:<layout>". The layouts are those the
+// session has when asked, however they changed since. Its own Xlib display, kept open. Main thread.
 class X11KeyboardGroups final : public KeyboardInputSources {
 public:
-    // Nothing off X11, without the keyboard extension, or with fewer than two layouts.
+    // Nothing off X11 or without the keyboard extension. With a single layout nothing is switched,
+    // until a second one is added.
     static std::unique_ptr<X11KeyboardGroups> create();
     ~X11KeyboardGroups() override;
 
@@ -27,11 +28,12 @@ public:
 
 private:
     struct Display;
-    X11KeyboardGroups(std::unique_ptr<Display> display, QStringList layouts);
-    InputSourceSnapshot snapshot(int group) const;
+    explicit X11KeyboardGroups(std::unique_ptr<Display> display);
+    QStringList layouts() const;
+    static InputSourceSnapshot snapshot(const QStringList& layouts, int group);
 
     std::unique_ptr<Display> m_display;
-    QStringList m_layouts;
+    const unsigned long m_rulesNames; // the atom naming the session's layouts
 };
 
 } // namespace quorvel

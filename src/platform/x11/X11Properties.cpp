@@ -18,6 +18,41 @@ std::optional<X11Properties> X11Properties::ofApplication()
     return X11Properties(connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root);
 }
 
+std::optional<QRect> X11Properties::clientRect(xcb_window_t window) const
+{
+    const auto geometry
+        = xcbReply(xcb_get_geometry_reply, m_connection, xcb_get_geometry(m_connection, window));
+    if (!geometry)
+        return std::nullopt;
+    const auto origin = xcbReply(xcb_translate_coordinates_reply, m_connection,
+        xcb_translate_coordinates(m_connection, window, m_root, 0, 0));
+    if (!origin)
+        return std::nullopt;
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
+QMargins X11Properties::frameExtents(xcb_window_t window) const
+{
+    const QList<quint32> values = cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    if (values.size() < 4)
+        return {};
+    return { int(values[0]), int(values[2]), int(values[1]), int(values[3]) };
+}
+
+std::optional<QRect> X11Properties::frameRect(xcb_window_t window) const
+{
+    const std::optional<QRect> client = clientRect(window);
+    if (!client)
+        return std::nullopt;
+    return client->marginsAdded(frameExtents(window));
+}
+
+xcb_window_t X11Properties::activeWindow() const
+{
+    const QList<quint32> active = cardinals(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    return active.isEmpty() ? xcb_window_t { XCB_WINDOW_NONE } : active.constFirst();
+}
+
 xcb_atom_t X11Properties::atom(const char* name) const
 {
     const auto reply = xcbReply(xcb_intern_atom_reply, m_connection,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
+#include <QRect>
 
 #include <xcb/xcb.h>
 
@@ -23,6 +25,15 @@ public:
     xcb_atom_t atom(const char* name) const;
     // The 32-bit values of a property, empty when it is missing or of another format.
     QList<quint32> cardinals(xcb_window_t window, const char* property, xcb_atom_t type) const;
+    // A client window's rectangle on the root window; nothing when the window is gone.
+    std::optional<QRect> clientRect(xcb_window_t window) const;
+    // What the window manager's decorations add around a client window (_NET_FRAME_EXTENTS).
+    QMargins frameExtents(xcb_window_t window) const;
+    // A client window's rectangle with its decorations.
+    std::optional<QRect> frameRect(xcb_window_t window) const;
+    // The window that has the keyboard focus as the window manager says (_NET_ACTIVE_WINDOW);
+    // XCB_WINDOW_NONE when none has.
+    xcb_window_t activeWindow() const;
     // A client message to the root window, as window managers expect EWMH requests.
     void sendToRoot(xcb_window_t window, const char* messageType, const quint32 (&data)[5]) const;
 

@@ -11,36 +11,6 @@
 
 namespace quorvel {
 
-namespace {
-
-struct FrameExtents {
-    int left = 0, right = 0, top = 0, bottom = 0;
-};
-
-// The client window's rectangle on the root window, or nothing when the window is gone.
-std::optional<QRect> clientGeometry(const X11Properties& x11, xcb_window_t window)
-{
-    xcb_connection_t* connection = x11.connection();
-    const auto geometry = xcbReply(xcb_get_geometry_reply, connection, xcb_get_geometry(connection, window));
-    if (!geometry)
-        return std::nullopt;
-    const auto origin = xcbReply(xcb_translate_coordinates_reply, connection,
-        xcb_translate_coordinates(connection, window, x11.root(), 0, 0));
-    if (!origin)
-        return std::nullopt;
-    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-}
-
-FrameExtents frameExtents(const X11Properties& x11, xcb_window_t window)
-{
-    const QList<quint32> values = x11.cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
-    if (values.size() < 4)
-        return {};
-    return { int(values[0]), int(values[1]), int(values[2]), int(values[3]) };
-}
-
-} // namespace
-
 std::optional<QRect> X11WindowArranger::targetFrame(
     Arrangement arrangement, const std::optional<QRect>& visibleArea, QSize current)
 {
@@ -89,20 +59,18 @@ X11WindowArranger::Outcome X11WindowArranger::arrange(Arrangement arrangement, q
     const std::optional<X11Properties> x11 = X11Properties::ofApplication();
     if (!x11)
         return Outcome::noWindow;
-    if (window == 0) {
-        const QList<quint32> active = x11->cardinals(x11->root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
-        window = active.isEmpty() ? quint32 { XCB_WINDOW_NONE } : active.constFirst();
-    }
+    if (window == 0)
+        window = x11->activeWindow();
     if (window == XCB_WINDOW_NONE)
         return Outcome::noWindow;
     const QList<quint32> owner = x11->cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
     if (!owner.isEmpty() && owner.constFirst() == quint32(::getpid()))
         return Outcome::noWindow; // our own panel is never the target
-    const std::optional<QRect> client = clientGeometry(*x11, window);
+    const std::optional<QRect> client = x11->clientRect(window);
     if (!client)
         return Outcome::noWindow;
-    const FrameExtents extents = frameExtents(*x11, window);
-    const QRect frame = client->adjusted(-extents.left, -extents.top, extents.right, extents.bottom);
+    const QMargins extents = x11->frameExtents(window);
+    const QRect frame = client->marginsAdded(extents);
     const std::optional<QRect> target = targetFrame(arrangement, visibleArea(*x11, frame), frame.size());
     if (!target)
         return Outcome::noWindow;
@@ -116,8 +84,8 @@ X11WindowArranger::Outcome X11WindowArranger::arrange(Arrangement arrangement, q
     constexpr quint32 northWestGravity = 1, allFourValues = 0xF << 8;
     x11->sendToRoot(window, "_NET_MOVERESIZE_WINDOW",
         { northWestGravity | allFourValues | (sourceIsPager << 12), quint32(target->x()),
-            quint32(target->y()), quint32(std::max(1, target->width() - extents.left - extents.right)),
-            quint32(std::max(1, target->height() - extents.top - extents.bottom)) });
+            quint32(target->y()), quint32(std::max(1, target->width() - extents.left() - extents.right())),
+            quint32(std::max(1, target->height() - extents.top() - extents.bottom())) });
     return Outcome::arranged;
 }
 

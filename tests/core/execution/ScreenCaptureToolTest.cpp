@@ -91,7 +91,9 @@ public:
     std::unique_ptr<CaptureOverlayPresenting> makeOverlay() override { return overlay ? overlay() : nullptr; }
     ScreenshotExportOptions exportOptions() const override { return effects; }
     CaptureCountdown* countdown() override { return &clock; }
+    std::optional<qint64> workDisplayNumber() const override { return workDisplay; }
 
+    std::optional<qint64> workDisplay;
     std::function<std::unique_ptr<CaptureOverlayPresenting>()> overlay;
     ScreenshotExportOptions effects = ScreenshotExportOptions::none();
     ScriptedCountdown clock;
@@ -300,6 +302,13 @@ TEST_F(ScreenCaptureToolTest, FullScreenTakesTheReviewedDisplayAndWithoutOverlay
     EXPECT_EQ(picture(*main).size(), QSize(100, 50));
     EXPECT_EQ(picture(*main).pixelColor(5, 5), QColor(Qt::red));
     EXPECT_FALSE(main->result.region.has_value());
+
+    // The user at work on the second display: that one is copied.
+    context->workDisplay = 2;
+    const std::optional<CapturedScreenshot> worked
+        = capture({ ScreenCaptureTarget::fullScreen, {}, Action::copy, std::nullopt });
+    ASSERT_TRUE(worked.has_value());
+    EXPECT_EQ(picture(*worked).pixelColor(5, 5), QColor(Qt::blue));
 }
 
 TEST_F(ScreenCaptureToolTest, APickedColourCarriesNoImage)

@@ -136,7 +136,9 @@ TEST(SettingsWindowTest, OpeningStoresNothingThatDidNotChangeAndAMoveStoresTheNe
     };
     const auto store = std::make_shared<CountingStore>();
     store->setString(QStringLiteral("QuorvelSettingsLastPageID"), QStringLiteral("capture"));
-    store->setString(QLatin1StringView(SettingsWindow::frameDefaultsKey), QStringLiteral("40 30 1000 640"));
+    // Where the frame starts, title bar included, and the size inside it; wider and taller than
+    // the offscreen screen, so only its top left corner at the screen's keeps it where it is.
+    store->setString(QLatin1StringView(SettingsWindow::frameDefaultsKey), QStringLiteral("0 0 1000 640"));
     SettingsModel settings(store, QProcessEnvironment());
     FakeSettingsHost host;
     const int saved = store->saves;
@@ -149,7 +151,7 @@ TEST(SettingsWindowTest, OpeningStoresNothingThatDidNotChangeAndAMoveStoresTheNe
         window.close();
     }
     EXPECT_EQ(window.selectedPage(), SettingsPage::capture);
-    EXPECT_EQ(window.geometry(), QRect(40, 30, 1000, 640));
+    EXPECT_EQ(QRect(window.pos(), window.size()), QRect(0, 0, 1000, 640));
     EXPECT_EQ(store->saves, saved) << "the page and the frame were stored as they were";
 
     window.show();
@@ -157,7 +159,7 @@ TEST(SettingsWindowTest, OpeningStoresNothingThatDidNotChangeAndAMoveStoresTheNe
     window.move(window.pos() + QPoint(25, 10));
     QApplication::processEvents();
     EXPECT_EQ(store->stringValue(QLatin1StringView(SettingsWindow::frameDefaultsKey)),
-        QStringLiteral("65 40 1000 640"));
+        QStringLiteral("25 10 1000 640"));
     EXPECT_EQ(store->saves, saved + 1);
     window.selectPage(SettingsPage::keys);
     EXPECT_EQ(store->saves, saved + 2);

@@ -83,6 +83,20 @@ bool pressIn(QWidget* dialog, const QString& keys)
     return true;
 }
 
+// Clicks the dialog's confirm button, as a hand choosing the folder it shows would.
+bool clickBind(QWidget* dialog)
+{
+    if (!dialog)
+        return false;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == L10n::tr(L10nKey::settingsBindAction) && button->isVisible()) {
+            clickAt(button->mapToGlobal(button->rect().center()), 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool typeURLs(const QStringList& lines)
 {
     if (!activeDialog<URLListEntrySheet>())
@@ -108,6 +122,8 @@ const QList<Route>& routes()
             } },
         { "folder open panel", L10nKey::panelMenuBindFolder,
             [] { return pressIn(activeDialog<QFileDialog>(), QStringLiteral("Escape")); } },
+        { "folder chosen in its open panel", L10nKey::panelMenuBindFolder,
+            [] { return clickBind(activeDialog<QFileDialog>()); } },
         { "script open panel", L10nKey::panelMenuBindShellSilent,
             [] { return pressIn(activeDialog<QFileDialog>(), QStringLiteral("Escape")); } },
         { "app picker", L10nKey::panelMenuBindApp,

@@ -47,7 +47,9 @@ TEST(DesktopInputSources, NothingIsSwitchedWithoutAnInputMethodFramework)
     EXPECT_EQ(Fcitx5InputSources::create(), nullptr);
     EXPECT_EQ(IBusInputSources::create(), nullptr);
     const std::shared_ptr<KeyboardInputSources> sources = DesktopInputSources::create();
-    EXPECT_EQ(sources->current(), std::nullopt);
+    // The session's one layout, watched for a second one to come, types Latin letters already.
+    const std::optional<InputSourceSnapshot> current = sources->current();
+    EXPECT_TRUE(!current || current->isASCIICapable) << current->id.toStdString();
     EXPECT_FALSE(sources->select(QStringLiteral("keyboard-us")));
 }
 

@@ -51,6 +51,35 @@ TEST(KeyboardGroups, SearchOnACyrillicGroupTypesWithTheLatinOneAndGoesBack)
     EXPECT_FALSE(sources->select(QStringLiteral("xkb:2:de")));
 
     (void)sources->select(latin.id);
+}
+
+TEST(KeyboardGroups, LayoutsChangedAfterTheStartAreTheOnesSwitchedTo)
+{
     setLayouts(QStringLiteral("us"));
-    EXPECT_EQ(X11KeyboardGroups::create(), nullptr) << "one layout has nothing to switch";
+    std::shared_ptr<KeyboardInputSources> sources = DesktopInputSources::create();
+    SearchInputSourceController controller(sources, [] { return true; });
+    const InputSourceSnapshot single { QStringLiteral("xkb:0:us"), true };
+    EXPECT_EQ(sources->current(), single);
+    controller.enterSearch();
+    controller.exitSearch();
+    EXPECT_EQ(sources->current(), single) << "one layout has nothing to switch";
+
+    // Made under one order of layouts, asked under the other: the groups swap their layouts.
+    setLayouts(QStringLiteral("ru,us"));
+    const InputSourceSnapshot russian { QStringLiteral("xkb:0:ru"), false };
+    const InputSourceSnapshot latin { QStringLiteral("xkb:1:us"), true };
+    ASSERT_TRUE(sources->select(latin.id));
+    controller.enterSearch();
+    EXPECT_EQ(sources->current(), latin) << "a Latin group chosen stays chosen";
+    controller.exitSearch();
+
+    ASSERT_TRUE(sources->select(russian.id));
+    EXPECT_EQ(sources->asciiCandidate(), latin);
+    controller.enterSearch();
+    EXPECT_EQ(sources->current(), latin);
+    controller.exitSearch();
+    EXPECT_EQ(sources->current(), russian);
+
+    (void)sources->select(QStringLiteral("xkb:1:us"));
+    setLayouts(QStringLiteral("us"));
 }
