@@ -206,6 +206,36 @@ TEST(AppEnvironment, AnAcceptedEditIsSavedAdoptedAndNamesTheRefusedGlobalKeys)
     EXPECT_TRUE(fileContents(f.bindingsFile()).contains("https:\\/\\/example.org\\/docs"));
 }
 
+TEST(AppEnvironment, AnEditAfterAHandEditKeepsTheEditedFileBesideAndSaysSo)
+{
+    EnvironmentFixture f;
+    const auto environment = f.make(f.root.path());
+    QByteArray handEdited = fileContents(f.bindingsFile());
+    const qsizetype title = handEdited.indexOf("\"title\" : \"");
+    ASSERT_GE(title, 0);
+    handEdited.insert(title + 11, "My ");
+    f.writeBindings(handEdited);
+
+    QList<ActionBinding> edited = environment->bindings().bindings();
+    edited.removeLast();
+    const BindingsWiring::EditedBindingsOutcome outcome = environment->bindings().applyEditedBindings(edited);
+    ASSERT_TRUE(outcome) << outcome.error.toStdString();
+    ASSERT_TRUE(outcome.editedElsewhereCopy);
+    EXPECT_EQ(f.backups(), QStringList { QFileInfo(*outcome.editedElsewhereCopy).fileName() });
+    EXPECT_EQ(fileContents(*outcome.editedElsewhereCopy), handEdited);
+    EXPECT_EQ(environment->services().panel().statusMessage(),
+        L10n::tr(
+            L10nKey::bindingsEditedElsewhereKeptFormat, QFileInfo(*outcome.editedElsewhereCopy).fileName()));
+    EXPECT_EQ(environment->bindings().bindings().size(), edited.size());
+
+    // The file is now as this edit left it: the next one keeps nothing more.
+    edited.removeLast();
+    const BindingsWiring::EditedBindingsOutcome next = environment->bindings().applyEditedBindings(edited);
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next.editedElsewhereCopy);
+    EXPECT_EQ(f.backups().size(), 1);
+}
+
 TEST(AppEnvironment, AnUnusableDataFolderFallsBackToTheSeedsAndTheTemporaryFolder)
 {
     EnvironmentFixture f;

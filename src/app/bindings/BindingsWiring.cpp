@@ -145,12 +145,13 @@ BindingsWiring::EditedBindingsOutcome BindingsWiring::applyEditedBindings(
         // The panel goes back to what is in effect, so a refused edit never looks saved.
         panel.updateBindings(m_bindings);
         panel.setStatus(message, true);
-        return EditedBindingsOutcome { false, message, {} };
+        return EditedBindingsOutcome { false, message, {}, std::nullopt };
     };
     // An edit that cannot be kept is not put in effect either.
     if (!m_store)
         return refuse(QString::fromLatin1(bindingsFileUnavailable));
     std::optional<BindingTriggerResolver> resolver;
+    std::optional<QString> editedElsewhere;
     try {
         resolver.emplace(bindings, m_services.settings().featureModuleState());
         // After a start on the seeds the file on disk is still the user's: the first save
@@ -159,11 +160,19 @@ BindingsWiring::EditedBindingsOutcome BindingsWiring::applyEditedBindings(
             m_store->ensureCurrentFileBackedUp();
             m_backedUpBeforeFirstSave = true;
         }
+        editedElsewhere = m_store->keepFileChangedElsewhere();
         m_store->saveBindings(bindings);
     } catch (const std::exception& error) {
         return refuse(QString::fromUtf8(error.what()));
     }
-    return { true, {}, adoptEdited(resolver->canonicalBindings(), *resolver) };
+    const QStringList unavailable = adoptEdited(resolver->canonicalBindings(), *resolver);
+    if (editedElsewhere) {
+        const QString notice
+            = L10n::tr(L10nKey::bindingsEditedElsewhereKeptFormat, QFileInfo(*editedElsewhere).fileName());
+        SystemLog::write("Quorvel: bindings.json was changed by hand; kept as ", *editedElsewhere);
+        panel.setStatus(notice, false);
+    }
+    return { true, {}, unavailable, editedElsewhere };
 }
 
 QStringList BindingsWiring::adoptEdited(

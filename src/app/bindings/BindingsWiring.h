@@ -46,12 +46,16 @@ public:
         bool saved = false; // written to the bindings file
         QString error; // why not, as shown on the panel's status line; empty when saved
         QStringList unavailableGlobalKeys; // global keys the desktop refused after adopting the list
+        // The copy kept of a file someone changed since it was read or written here, which the
+        // save then replaced; the panel's status line has said so.
+        std::optional<QString> editedElsewhereCopy;
         explicit operator bool() const { return saved; }
     };
     // Validate, save, adopt and re-register the global keys. A list that fails validation or
     // saving is not adopted (one log line, the error on the status line) and the file stays as it
     // was. Without a bindings file the list is refused the same way before anything changes: an
-    // edit that would be lost at the next start is never put in effect.
+    // edit that would be lost at the next start is never put in effect. A file changed by hand
+    // since it was read is kept beside as a backup first, or the list is refused.
     EditedBindingsOutcome applyEditedBindings(const QList<ActionBinding>& bindings);
 
     // What replacing the whole list (the seeds, an imported document) came to.

@@ -2,6 +2,7 @@
 
 #include "app/editor/BindingEditorCoordinator.h"
 #include "app/settings/SettingsRows.h"
+#include "core/foundation/ShownText.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
 #include "core/settings/SettingsModel.h"
@@ -45,7 +46,7 @@ QString ownerTitle(const ActionBinding& owner)
         if (const std::optional<QString> title = L10n::builtInActionTitle(owner.target, L10n::current()))
             return *title;
     }
-    return owner.title;
+    return ShownText::elided(owner.title);
 }
 
 } // namespace

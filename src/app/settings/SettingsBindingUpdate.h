@@ -16,6 +16,7 @@ struct SettingsBindingUpdate {
     QList<ActionBinding> bindings; // as saved and in effect
     QSet<QString> unavailableGlobalKeys;
     std::optional<QString> backupPath; // the seed reset's copy of the previous file
+    std::optional<QString> editedElsewhereCopy; // the copy of a file changed by hand, then replaced
     explicit operator bool() const { return error.isEmpty(); }
 };
 

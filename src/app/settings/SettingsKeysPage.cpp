@@ -7,6 +7,7 @@
 #include "app/settings/SettingsRows.h"
 #include "app/views/ElidingLabel.h"
 #include "app/views/SystemFont.h"
+#include "core/foundation/ShownText.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
 #include "core/settings/SettingsModel.h"
@@ -155,8 +156,8 @@ void SettingsKeysPage::presentTypeChoice(const QString& key)
 
 void SettingsKeysPage::bind(const KeyGridBindingDraft& draft, const QString& key)
 {
-    applyChange(
-        m_editor.bind(draft, key), L10n::tr(L10nKey::settingsBoundKeyFormat, key.toUpper(), draft.title));
+    applyChange(m_editor.bind(draft, key),
+        L10n::tr(L10nKey::settingsBoundKeyFormat, key.toUpper(), ShownText::elided(draft.title)));
 }
 
 void SettingsKeysPage::removeSelectedKey()
@@ -197,8 +198,15 @@ void SettingsKeysPage::applyBindingList(const QList<ActionBinding>& bindings, co
     m_grid->update(m_editor.rows(), m_editor.selectedKey());
     rebuildDetail();
     m_board->refresh();
+    // A hand edit replaced by this change is told even when the change itself goes unsaid.
+    QStringList told;
     if (successMessage)
-        showStatus(*successMessage, false);
+        told.append(*successMessage);
+    if (outcome.editedElsewhereCopy)
+        told.append(L10n::tr(
+            L10nKey::bindingsEditedElsewhereKeptFormat, QFileInfo(*outcome.editedElsewhereCopy).fileName()));
+    if (!told.isEmpty())
+        showStatus(told.join(QLatin1Char(' ')), false);
 }
 
 void SettingsKeysPage::resetToSeedBindings()

@@ -111,7 +111,9 @@ QSet<QString> SettingsWiring::unavailableGlobalKeys() const
 SettingsBindingUpdate SettingsWiring::applyBindings(const QList<ActionBinding>& bindings)
 {
     const BindingsWiring::EditedBindingsOutcome outcome = m_bindings.applyEditedBindings(bindings);
-    return updateFrom(m_bindings, outcome.error, std::nullopt);
+    SettingsBindingUpdate update = updateFrom(m_bindings, outcome.error, std::nullopt);
+    update.editedElsewhereCopy = outcome.editedElsewhereCopy;
+    return update;
 }
 
 SettingsBindingUpdate SettingsWiring::resetBindings()

@@ -6,6 +6,7 @@
 #include "core/execution/ActionExecutor.h"
 #include "core/execution/ActionFeedbackPolicy.h"
 #include "core/execution/ActionStateCapsule.h"
+#include "core/foundation/ShownText.h"
 #include "core/foundation/SystemLog.h"
 #include "core/l10n/L10n.h"
 #include "core/triggers/BindingRunPolicy.h"
@@ -139,7 +140,7 @@ void BindingRunner::run(
     ActionExecutor* executor = m_executor ? m_executor() : nullptr;
     if (!executor) {
         SystemLog::write(executionUnavailable, binding.id);
-        emit statusChanged(L10n::tr(L10nKey::panelToolUnavailableFormat, binding.title));
+        emit statusChanged(L10n::tr(L10nKey::panelToolUnavailableFormat, ShownText::elided(binding.title)));
         return;
     }
 

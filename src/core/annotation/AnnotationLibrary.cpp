@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSet>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,7 +86,6 @@ void AnnotationLibrary::readIndex()
         return;
     AnnotationLibraryIndex::Read index = AnnotationLibraryIndex::read(read.bytes);
     m_entries = std::move(index.entries);
-    m_indexWhole = !index.isDamaged();
     if (index.isDamaged()) {
         m_damagedIndex = read.bytes;
         // With nothing kept the library shows an empty list: the notice says no entry was read.
@@ -296,30 +294,9 @@ QStringList AnnotationLibrary::removeLeftovers(const QDateTime& modifiedBefore)
 {
     if (inMemory())
         return {};
-    QStringList removed = StaleTemporaryFiles::remove(m_directory, modifiedBefore);
-    // Files of entries a damaged or unread index listed may still be wanted.
-    if (!m_indexWhole)
-        return removed;
-    QSet<QString> named;
-    for (const AnnotationLibraryEntry& entry : std::as_const(m_entries)) {
-        named.insert(entry.id + QStringLiteral(".png"));
-        named.insert(entry.id + QStringLiteral(".annotations.json"));
-    }
-    const QFileInfoList files
-        = QDir(m_directory)
-              .entryInfoList({ QStringLiteral("*.png"), QStringLiteral("*.annotations.json") },
-                  QDir::Files | QDir::NoSymLinks);
-    for (const QFileInfo& file : files) {
-        const QString name = file.fileName();
-        const QString stem = name.section(QLatin1Char('.'), 0, 0);
-        const bool entryFile
-            = name == stem + QStringLiteral(".png") || name == stem + QStringLiteral(".annotations.json");
-        if (!entryFile || !AnnotationLibraryEntry::isValidID(stem) || named.contains(name))
-            continue;
-        if (QFile::remove(file.absoluteFilePath()))
-            removed.append(name);
-    }
-    return removed;
+    // Only unfinished writes: an entry file no index names may still be the user's (a copy into
+    // the folder, another copy of it, or an entry a damaged index lost), and goes only with its entry.
+    return StaleTemporaryFiles::remove(m_directory, modifiedBefore);
 }
 
 bool AnnotationLibrary::keepDamagedIndex()
@@ -346,7 +323,6 @@ void AnnotationLibrary::persistIndex(const QList<AnnotationLibraryEntry>& entrie
     if (!keepDamagedIndex())
         throw FileError(L10n::tr(L10nKey::dataFileNotSetAsideFormat, indexPath()));
     writeOrThrow(indexPath(), AnnotationLibraryIndex::write(entries));
-    m_indexWhole = true;
 }
 
 } // namespace quorvel

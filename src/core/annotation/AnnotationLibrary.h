@@ -67,9 +67,9 @@ public:
     void setPinned(bool pinned, const QString& id);
     void remove(const QString& id);
 
-    // What a save killed midway leaves in the folder: unfinished writes, and entry files that
-    // no entry names. The entry files go only when the index was read whole; anything else in
-    // the folder stays. Returns the names removed.
+    // What a save killed midway leaves in the folder: its unfinished writes, older than
+    // `modifiedBefore`. Everything else stays, entry files no entry names too. Returns the names
+    // removed.
     QStringList removeLeftovers(const QDateTime& modifiedBefore);
 
 private:
@@ -97,7 +97,6 @@ private:
     std::optional<QByteArray> m_damagedIndex; // bytes still to be set aside before the next write
     bool m_indexUnread = false; // an index is there but could not be opened: never overwritten
     std::optional<QString> m_openNotice;
-    bool m_indexWhole = false; // the index was read and every element of it kept
     QHash<QString, QByteArray> m_memoryFiles; // by file name, when kept in memory
 };
 

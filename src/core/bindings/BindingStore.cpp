@@ -11,16 +11,30 @@
 #include "core/foundation/JsonReader.h"
 #include "core/foundation/JsonWriter.h"
 #include "core/foundation/StampedCopy.h"
+#include "core/l10n/L10n.h"
 #include "core/triggers/BindingTriggerResolver.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace quorvel {
 namespace {
 
 const QString backupPrefix = QStringLiteral("bindings-backup-");
+
+QByteArray digest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+qint64 nanoseconds(const timespec& time)
+{
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
 
 } // namespace
 
@@ -74,12 +88,31 @@ void BindingStore::backupIgnoringErrors() const
     }
 }
 
+std::optional<BindingStore::FileStamp> BindingStore::stampOf(const QString& path)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileStamp { quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+        nanoseconds(status.st_mtim), nanoseconds(status.st_ctim) };
+}
+
+void BindingStore::remember(const QByteArray& bytes) const
+{
+    m_knownStamp = stampOf(m_filePath);
+    m_knownDigest = digest(bytes);
+}
+
 QList<ActionBinding> BindingStore::loadBindings() const
 {
     m_loadBackup.reset();
     if (!fileExists())
         return seedBindings();
+    // Taken before the read: a change made while reading then shows as one.
+    const std::optional<FileStamp> stamp = stampOf(m_filePath);
     const QByteArray bytes = readFile();
+    m_knownStamp = stamp;
+    m_knownDigest = digest(bytes);
     const JsonReader::Result parsed = JsonReader::parse(bytes);
     if (!parsed.value || !parsed.value->isArray()) {
         backupIgnoringErrors();
@@ -144,6 +177,7 @@ void BindingStore::saveBindings(const QList<ActionBinding>& bindings) const
         = DataFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
     if (!written.ok)
         throw FileError(written.error);
+    remember(bytes);
 }
 
 void BindingStore::validateBindings(const QList<ActionBinding>& bindings)
@@ -155,11 +189,16 @@ std::optional<QString> BindingStore::backupCurrentFile() const
 {
     if (!fileExists())
         return std::nullopt;
+    return writeBackup(readFile());
+}
+
+QString BindingStore::writeBackup(const QByteArray& bytes) const
+{
     const StampedCopy::Outcome copy
-        = StampedCopy::write(QFileInfo(m_filePath).absolutePath(), backupPrefix, m_clock(), readFile());
+        = StampedCopy::write(QFileInfo(m_filePath).absolutePath(), backupPrefix, m_clock(), bytes);
     if (!copy.path)
         throw FileError(copy.error);
-    return copy.path;
+    return *copy.path;
 }
 
 std::optional<QString> BindingStore::backupCurrentFileIfNovel() const
@@ -177,17 +216,43 @@ std::optional<QString> BindingStore::backupCurrentFileIfNovel() const
     return backupCurrentFile();
 }
 
+QString BindingStore::backUp(const QByteArray& current) const
+{
+    if (std::optional<QString> same
+        = StampedCopy::identicalCopy(QFileInfo(m_filePath).absolutePath(), backupPrefix, current))
+        return *same;
+    return writeBackup(current);
+}
+
 void BindingStore::ensureCurrentFileBackedUp() const
 {
     if (!fileExists())
         return;
     try {
-        const QByteArray current = readFile();
-        if (!StampedCopy::identicalCopy(QFileInfo(m_filePath).absolutePath(), backupPrefix, current))
-            (void)backupCurrentFile();
+        (void)backUp(readFile());
     } catch (const FileError& error) {
         throw FileError(QStringLiteral("Not saved: %1 could not be backed up before being replaced. %2")
                             .arg(m_filePath, error.description()));
+    }
+}
+
+std::optional<QString> BindingStore::keepFileChangedElsewhere() const
+{
+    if (m_knownDigest.isEmpty() || !fileExists())
+        return std::nullopt;
+    const std::optional<FileStamp> stamp = stampOf(m_filePath);
+    if (stamp && stamp == m_knownStamp)
+        return std::nullopt;
+    try {
+        const QByteArray current = readFile();
+        if (digest(current) == m_knownDigest) {
+            // Touched, or its folder moved: the bytes are still those this store knows.
+            m_knownStamp = stamp;
+            return std::nullopt;
+        }
+        return backUp(current);
+    } catch (const FileError& error) {
+        throw FileError(L10n::tr(L10nKey::bindingsEditedElsewhereNotKeptFormat, error.description()));
     }
 }
 

@@ -13,7 +13,8 @@ namespace quorvel {
 
 // Owner of bindings.json. Loads tolerantly, brings old content up to date, refuses to save a
 // list the trigger resolver rejects, and copies the file aside before anything could lose it.
-// Blocking file operations, no threads, no cached list.
+// Blocking file operations, no threads, no cached list: only what the file was when this store
+// last read or wrote it, so that a change made to it by hand is noticed before it is replaced.
 //
 // Every operation reports failure by throwing: FileError (reading, listing, creating folders,
 // copying, writing, decoding), BindingStoreError, BindingTriggerResolverError or
@@ -46,6 +47,12 @@ public:
     // Before replacing a file the bindings in effect were not read from: makes sure a backup of
     // its current bytes exists, and throws FileError when it cannot, so the caller does not save.
     void ensureCurrentFileBackedUp() const;
+    // Before replacing the file with an edited list: when someone changed it since this store last
+    // read or wrote it, makes sure a backup of its current bytes exists and returns that copy.
+    // Nothing when it is as the store left it (a stat tells, the bytes only when that differs),
+    // was removed, or was never read here. Throws FileError when it cannot be read or copied,
+    // so the caller does not save.
+    std::optional<QString> keepFileChangedElsewhere() const;
 
     // Far more than any list the editor can produce (a binding takes some 300 bytes); a larger
     // file is unreadable rather than read whole on the main thread.
@@ -55,6 +62,21 @@ public:
     static QList<ActionBinding> mergingMissingSeedBindings(const QList<ActionBinding>& bindings);
 
 private:
+    // What identifies the file's bytes without reading them.
+    struct FileStamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNanoseconds = 0;
+        qint64 changedNanoseconds = 0;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    static std::optional<FileStamp> stampOf(const QString& path);
+    void remember(const QByteArray& bytes) const;
+    // A new backup of these bytes; throws FileError.
+    QString writeBackup(const QByteArray& bytes) const;
+    // The backup holding these bytes, an earlier one with the same bytes or a new one.
+    QString backUp(const QByteArray& current) const;
     bool fileExists() const;
     QByteArray readFile() const;
     void backupIgnoringErrors() const;
@@ -64,6 +86,8 @@ private:
     QString m_filePath;
     Clock m_clock;
     mutable std::optional<QString> m_loadBackup;
+    mutable std::optional<FileStamp> m_knownStamp;
+    mutable QByteArray m_knownDigest; // of the bytes last read or written; empty before either
 };
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include "core/actions/ActionBindingKind.h"
 #include "core/editor/KeyGridEditor.h"
 #include "core/foundation/JsonWriter.h"
+#include "core/foundation/ShownText.h"
 #include "core/l10n/L10n.h"
 #include "core/triggers/DoubleTapMenu.h"
 
@@ -28,6 +29,16 @@ bool isHidden(char32_t scalar)
     }
 }
 
+// The quoted text, cut to `limit` characters: a "…" outside the quotes tells a cut from a text that
+// ends in one.
+QString quotedShown(const QString& value, qsizetype limit)
+{
+    const qsizetype length = ShownText::shownLength(value, limit);
+    if (length == value.size())
+        return quoted(value);
+    return quoted(value.first(length)) + QChar(0x2026);
+}
+
 QStringList triggerTexts(const BindingImportReviewItem& item, GlobalTriggerModifierSet modifiers)
 {
     QStringList texts;
@@ -50,12 +61,13 @@ QString block(const BindingImportReviewItem& item, int position, GlobalTriggerMo
     const bool warned = item.kind == ActionBindingKind::shellScript || item.startsProgram;
     lines.append(QStringLiteral("[%1] %2%3 (id: %4)")
                      .arg(QString::number(position), warned ? QStringLiteral("\u26A0\uFE0E ") : QString(),
-                         quoted(item.title), quoted(item.bindingID)));
+                         quotedShown(item.title, ShownText::nameLimit),
+                         quotedShown(item.bindingID, ShownText::nameLimit)));
     lines.append(L10n::tr(L10nKey::importReviewKindLabel) + QStringLiteral(": ")
         + ActionBindingKinds::storedName(item.kind));
     QStringList targets;
     for (const QString& target : item.canonicalTargets)
-        targets.append(quoted(target));
+        targets.append(quotedShown(target, ShownText::reviewLimit));
     lines.append(L10n::tr(L10nKey::importReviewTargetLabel) + QStringLiteral(": ")
         + targets.join(QStringLiteral("\n    ")));
     if (item.shellExecutionMode) {
@@ -64,8 +76,8 @@ QString block(const BindingImportReviewItem& item, int position, GlobalTriggerMo
             : L10nKey::importReviewShellBackground;
         lines.append(L10n::tr(L10nKey::importReviewShellModeLabel) + QStringLiteral(": ") + L10n::tr(mode));
     }
-    lines.append(
-        L10n::tr(L10nKey::importReviewSearchLabel) + QStringLiteral(": ") + quoted(item.searchTerms));
+    lines.append(L10n::tr(L10nKey::importReviewSearchLabel) + QStringLiteral(": ")
+        + quotedShown(item.searchTerms, ShownText::nameLimit));
     const QStringList triggers = triggerTexts(item, modifiers);
     lines.append(L10n::tr(L10nKey::importReviewTriggersLabel) + QStringLiteral(": ")
         + (triggers.isEmpty() ? L10n::tr(L10nKey::importReviewNoTriggers)

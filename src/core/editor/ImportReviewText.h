@@ -17,7 +17,9 @@ namespace ImportReviewText {
 // written as \u{XXXX}.
 QString quoted(const QString& value);
 
-// One block per item, 1-based, blocks joined by an empty line.
+// One block per item, 1-based, blocks joined by an empty line. Titles, ids and search words show
+// their first ShownText::nameLimit characters, targets their first ShownText::reviewLimit, a cut
+// marked by "…" after the closing quote.
 QString text(const QList<BindingImportReviewItem>& items, GlobalTriggerModifierSet globalTriggerModifier);
 
 } // namespace ImportReviewText

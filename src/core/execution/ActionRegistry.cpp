@@ -18,6 +18,7 @@
 #include "core/execution/UnavailableTextRecognizer.h"
 #include "core/execution/UnavailableTextTranslator.h"
 #include "core/foundation/SerialQueue.h"
+#include "core/foundation/ShownText.h"
 #include "core/l10n/L10n.h"
 
 namespace quorvel {
@@ -25,7 +26,7 @@ namespace {
 
 ActionResult titled(L10nKey title, const ActionBinding& binding)
 {
-    return ActionResult { L10n::tr(title), binding.title, std::nullopt };
+    return ActionResult { L10n::tr(title), ShownText::elided(binding.title), std::nullopt };
 }
 
 ActionResult opened(bool accepted, const ActionBinding& binding)
@@ -194,7 +195,7 @@ ActionResult ActionRegistry::runAppGroup(const ActionBinding& binding) const
         }
     } else if (appGroupSession->isOpen(binding.id) && !runningPaths.isEmpty()) {
         if (behavior == AppGroupRetriggerBehavior::closeConfirm
-            && !runningApps->confirmGroupClose(binding.title, int(runningPaths.size())))
+            && !runningApps->confirmGroupClose(ShownText::elided(binding.title), int(runningPaths.size())))
             return titled(L10nKey::actionTitleGroupKeptOpen, binding);
         int asked = 0;
         for (const QString& path : runningPaths)

@@ -4,10 +4,6 @@
 
 #include <QStringDecoder>
 
-#include <unicode/utext.h>
-
-#include <limits>
-
 namespace quorvel::UnicodeText {
 QList<QStringView> lines(QStringView text)
 {
@@ -48,27 +44,7 @@ QString foldedWhiteSpace(QStringView text)
 
 qsizetype graphemePrefixLength(QStringView text, qsizetype count)
 {
-    if (count <= 0)
-        return 0;
-    if (text.size() <= count)
-        return text.size(); // every character takes at least one unit
-    icu::BreakIterator* iterator = CharacterBreaks::threadIterator();
-    if (!iterator || text.size() > std::numeric_limits<int32_t>::max())
-        return text.size();
-    UErrorCode status = U_ZERO_ERROR;
-    UText utext = UTEXT_INITIALIZER;
-    utext_openUChars(&utext, reinterpret_cast<const UChar*>(text.utf16()), text.size(), &status);
-    iterator->setText(&utext, status);
-    qsizetype end = text.size();
-    if (U_SUCCESS(status)) {
-        int32_t boundary = iterator->first();
-        for (qsizetype taken = 0; taken < count && boundary != icu::BreakIterator::DONE; ++taken)
-            boundary = iterator->next();
-        if (boundary != icu::BreakIterator::DONE)
-            end = boundary;
-    }
-    utext_close(&utext);
-    return end;
+    return CharacterBreaks::prefixLength(text, count, text.size());
 }
 
 std::optional<QString> decodedUTF8(const QByteArray& bytes)

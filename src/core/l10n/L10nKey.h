@@ -166,6 +166,8 @@ namespace quorvel {
     KEY(settingsBoundKeyFormat) \
     KEY(settingsRestoredWithBackupFormat) \
     KEY(settingsRestoredPlain) \
+    KEY(bindingsEditedElsewhereKeptFormat) \
+    KEY(bindingsEditedElsewhereNotKeptFormat) \
     KEY(settingsKeyTileEmpty) \
     KEY(settingsKeyTileBindTooltipFormat) \
     KEY(settingsGlobalTriggerOnTooltip) \

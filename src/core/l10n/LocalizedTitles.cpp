@@ -2,6 +2,7 @@
 
 #include "core/actions/BuiltInActions.h"
 #include "core/actions/FeatureModules.h"
+#include "core/foundation/ShownText.h"
 #include "core/l10n/L10nTitleTables.h"
 
 namespace quorvel::L10n {
@@ -34,7 +35,7 @@ QString localizedModuleText(const QHash<FeatureModuleID, QString>& chinese, Feat
 QString displayTitle(const ActionBinding& binding, ResolvedAppLanguage language)
 {
     if (!untitledBuiltIn(binding))
-        return binding.title;
+        return ShownText::elided(binding.title);
     return builtInActionTitle(binding.target, language).value_or(binding.title);
 }
 
@@ -62,8 +63,8 @@ QString tileTitle(const ActionBinding& binding, ResolvedAppLanguage language)
 QString displaySubtitle(const ActionBinding& binding, ResolvedAppLanguage language)
 {
     if (language == ResolvedAppLanguage::english)
-        return binding.subtitle;
-    return stockSubtitlesZH().value(binding.subtitle, binding.subtitle);
+        return ShownText::elided(binding.subtitle);
+    return ShownText::elided(stockSubtitlesZH().value(binding.subtitle, binding.subtitle));
 }
 
 QString moduleTitle(FeatureModuleID id, ResolvedAppLanguage language)

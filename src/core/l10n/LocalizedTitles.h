@@ -9,7 +9,8 @@
 #include <optional>
 
 // The titles the panel, the key grid, the menus and the settings window show for bindings,
-// built-in actions and feature modules, in a given language.
+// built-in actions and feature modules, in a given language. A binding's own texts come from its
+// file and are cut to what a person reads (ShownText).
 namespace quorvel::L10n {
 
 // A built-in binding still carrying its action's English title shows the localised title; a

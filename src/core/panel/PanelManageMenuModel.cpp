@@ -1,5 +1,6 @@
 #include "core/panel/PanelManageMenuModel.h"
 
+#include "core/foundation/ShownText.h"
 #include "core/l10n/L10n.h"
 #include "core/triggers/ModifierDisplay.h"
 
@@ -79,7 +80,7 @@ QString globalShortcutTitle(const QString& key, GlobalTriggerModifierSet modifie
 
 QString boundStatus(const QString& key, const QString& title)
 {
-    return L10n::tr(L10nKey::panelBoundKeyToFormat, upperKey(key), title);
+    return L10n::tr(L10nKey::panelBoundKeyToFormat, upperKey(key), ShownText::elided(title));
 }
 
 QString globalTriggerStatus(const QString& key, bool on)

@@ -409,41 +409,44 @@ TEST_F(AnnotationLibraryTest, AFailedIndexWriteKeepsPinsAndRemovedEntries)
     EXPECT_EQ(folderContents(), before);
 }
 
-TEST_F(AnnotationLibraryTest, LeftoversGoOnlyWhenTheIndexWasReadWhole)
+TEST_F(AnnotationLibraryTest, OnlyUnfinishedWritesAreSweptAndFilesNoEntryNamesStay)
 {
     AnnotationLibrary writer = open();
-    const AnnotationLibraryEntry kept = save(writer);
-    const QString orphan = AnnotationLibraryEntry::newID();
-    const QStringList leftovers { orphan + ".png", orphan + ".annotations.json", "index.json.tmp-3k9z",
-        kept.id + ".png.tmp-a1" };
-    const QStringList others { "notes.txt", "holiday.png", kept.id + ".png.orig" };
-    for (const QString& name : leftovers + others) {
+    const AnnotationLibraryEntry first = save(writer);
+    const AnnotationLibraryEntry second = save(writer);
+    const QString copiedIn = AnnotationLibraryEntry::newID();
+    const QStringList unfinished { "index.json.tmp-3k9z", first.id + ".png.tmp-a1" };
+    const QStringList others { copiedIn + ".png", copiedIn + ".annotations.json", "notes.txt", "holiday.png",
+        first.id + ".png.orig" };
+    for (const QString& name : unfinished + others) {
         QFile file(QDir(folder()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(5);
+    QStringList entryFiles;
+    for (const QString& id : { first.id, second.id })
+        entryFiles << id + ".png" << id + ".annotations.json";
 
-    // A damaged index may have listed the orphans: only unfinished writes go.
-    const QByteArray whole = indexBytes();
-    writeIndex(whole.chopped(1) + ",{\"id\":1}]");
-    EXPECT_EQ(open().removeLeftovers(later).size(), 2);
-    EXPECT_TRUE(exists(orphan + ".png"));
-
-    QDir(folder()).removeRecursively();
-    QDir().mkpath(folder());
-    writeIndex(whole);
-    for (const QString& name :
-        leftovers + others + QStringList { kept.id + ".png", kept.id + ".annotations.json" }) {
-        QFile file(QDir(folder()).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    // A whole index that does not name the files copied in.
     QStringList removed = open().removeLeftovers(later);
     removed.sort();
-    QStringList expected = leftovers;
-    expected.sort();
-    EXPECT_EQ(removed, expected);
-    for (const QString& name :
-        others + QStringList { kept.id + ".png", kept.id + ".annotations.json", "index.json" })
+    EXPECT_EQ(removed, (QStringList { first.id + ".png.tmp-a1", "index.json.tmp-3k9z" }));
+
+    // An index damaged so that no entry reads: a save writes one naming only the new entry, and
+    // neither that save nor the next start takes the earlier entries' files.
+    writeIndex(R"({"entries":"oops"})");
+    AnnotationLibrary damaged = open();
+    EXPECT_TRUE(damaged.removeLeftovers(later).isEmpty());
+    const AnnotationLibraryEntry added = save(damaged);
+    const QStringList corruptCopies = QDir(folder()).entryList({ "index-corrupt-*" });
+    ASSERT_EQ(corruptCopies.size(), 1);
+    AnnotationLibrary reopened = open();
+    EXPECT_EQ(ids(reopened), QStringList { added.id });
+    EXPECT_TRUE(reopened.removeLeftovers(later).isEmpty());
+    for (const QString& name : others + entryFiles + corruptCopies)
         EXPECT_TRUE(exists(name)) << name.toStdString();
+    QFile copy(QDir(folder()).filePath(corruptCopies.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), R"({"entries":"oops"})");
 }
 } // namespace

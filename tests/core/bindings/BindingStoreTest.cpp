@@ -244,4 +244,53 @@ TEST_F(BindingStoreTest, SavingThroughALinkKeepsTheLinkAndUpdatesTheFileItNames)
     EXPECT_TRUE(fileContents(target).contains("open-clipboard-history"));
 }
 
+TEST_F(BindingStoreTest, AFileChangedByHandSinceItWasReadIsKeptBeforeItIsReplaced)
+{
+    // Never read here: nothing is known to compare with.
+    writeFile("[" + binding("mine") + "]");
+    EXPECT_EQ(store.keepFileChangedElsewhere(), std::nullopt);
+
+    const QList<ActionBinding> loaded = store.loadOrCreateBindings();
+    EXPECT_EQ(store.keepFileChangedElsewhere(), std::nullopt);
+    store.saveBindings(loaded);
+    EXPECT_EQ(store.keepFileChangedElsewhere(), std::nullopt);
+
+    // Touched without a change of bytes: nothing to keep.
+    const QByteArray saved = fileBytes();
+    QFile touched(path());
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        touched.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
+    EXPECT_EQ(store.keepFileChangedElsewhere(), std::nullopt);
+    EXPECT_TRUE(backups().isEmpty());
+
+    // A title changed in place, the size and the modification time as they were.
+    QByteArray edited = saved;
+    const qsizetype title = edited.indexOf("\"title\" : \"t\"");
+    ASSERT_GE(title, 0);
+    edited[title + 11] = 'u';
+    const QDateTime modified = QFileInfo(path()).lastModified();
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(edited);
+    file.setFileTime(modified, QFileDevice::FileModificationTime);
+    file.close();
+    const std::optional<QString> kept = store.keepFileChangedElsewhere();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(backups(), QStringList { QFileInfo(*kept).fileName() });
+    EXPECT_EQ(fileContents(*kept), edited);
+    // Asked again before the save, the same copy answers.
+    EXPECT_EQ(store.keepFileChangedElsewhere(), kept);
+    store.saveBindings(loaded);
+    EXPECT_EQ(store.keepFileChangedElsewhere(), std::nullopt);
+    EXPECT_EQ(backups().size(), 1);
+
+    // Replaced by something that cannot be read or copied: the caller is not to save.
+    QFile::remove(path());
+    EXPECT_EQ(store.keepFileChangedElsewhere(), std::nullopt);
+    ASSERT_TRUE(unusualfiles::makePipe(path()));
+    EXPECT_THROW(store.keepFileChangedElsewhere(), FileError);
+}
+
 } // namespace

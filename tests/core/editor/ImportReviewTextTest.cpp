@@ -60,3 +60,23 @@ TEST(ImportReviewTextTest, ALinkThatMayStartAProgramIsFlaggedAsAScriptIs)
         EXPECT_EQ(text.startsWith(QStringLiteral("[1] \u26A0\uFE0E ")), c.flagged) << text.toStdString();
     }
 }
+
+TEST(ImportReviewTextTest, LongTextsFromTheFileAreCutAfterTheirQuotes)
+{
+    BindingImportReviewItem item;
+    item.bindingID = QStringLiteral("long");
+    item.title = QString(3'000'000, QLatin1Char('T'));
+    item.kind = ActionBindingKind::shellScript;
+    item.canonicalTargets = { QString(10'000, QLatin1Char('s')), QStringLiteral("short") };
+    item.searchTerms = QStringLiteral("ends in\u2026");
+    const QString text = ImportReviewText::text({ item }, GlobalTriggerModifierSet {});
+    EXPECT_LT(text.size(), 3'000);
+    const QString ellipsis(QChar(0x2026));
+    EXPECT_TRUE(
+        text.contains(QLatin1Char('"') + QString(200, QLatin1Char('T')) + QLatin1Char('"') + ellipsis));
+    EXPECT_TRUE(
+        text.contains(QLatin1Char('"') + QString(2'000, QLatin1Char('s')) + QLatin1Char('"') + ellipsis));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"short\"\n")));
+    // A text that ends in the character itself keeps it inside its quotes.
+    EXPECT_TRUE(text.contains(QStringLiteral("\"ends in\u2026\"\n")));
+}

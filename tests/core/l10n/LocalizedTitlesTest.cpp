@@ -80,6 +80,19 @@ TEST(LocalizedTitles, UnknownActionsAndOtherKindsShowTheStoredTitle)
     }
 }
 
+TEST(LocalizedTitles, TitlesAndSubtitlesFromTheFileShowCutToAReadableLength)
+{
+    ActionBinding app = untitled(BuiltInActionID::captureScreenRegion);
+    app.kind = ActionBindingKind::app;
+    app.title = QString(3'000'000, QLatin1Char('t'));
+    app.subtitle = QString(1'000, QLatin1Char('s'));
+    for (const ResolvedAppLanguage language : allCases<ResolvedAppLanguage>()) {
+        EXPECT_EQ(L10n::displayTitle(app, language), QString(200, QLatin1Char('t')) + QChar(0x2026));
+        EXPECT_EQ(L10n::tileTitle(app, language), L10n::displayTitle(app, language));
+        EXPECT_EQ(L10n::displaySubtitle(app, language), QString(200, QLatin1Char('s')) + QChar(0x2026));
+    }
+}
+
 TEST(LocalizedTitles, EveryBuiltInActionHasAChineseTitleAndTheTablesNameOnlyRealActions)
 {
     for (const BuiltInActionDescriptor& action : BuiltInActions::all()) {

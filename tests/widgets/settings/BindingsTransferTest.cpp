@@ -7,6 +7,8 @@
 #include "app/settings/SettingsKeysPage.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWiring.h"
+#include "core/bindings/BindingDocumentCodec.h"
+#include "core/bindings/BindingStore.h"
 #include "core/l10n/L10n.h"
 #include "core/settings/SettingsModel.h"
 #include "core/windows/PanelWindow.h"
@@ -15,6 +17,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -44,6 +49,18 @@ bool exportSaid(TransferFixture& f)
         == L10n::tr(L10nKey::exportConfigDoneFormat, QStringLiteral("exported.json"));
 }
 
+// The settings window shown on its keys page.
+SettingsKeysPage* showKeys(TransferFixture& f)
+{
+    SettingsWiring& wiring = f.environment.settingsWindows();
+    wiring.showSettings();
+    SettingsWindow* window = wiring.settingsWindow();
+    if (!window)
+        return nullptr;
+    window->selectPage(SettingsPage::keys);
+    return qobject_cast<SettingsKeysPage*>(window->currentPage());
+}
+
 } // namespace
 
 TEST(BindingsTransfer, TheImportReviewShowsItsTextAboveReplaceAndCancel)
@@ -70,18 +87,48 @@ TEST(BindingsTransfer, TheImportReviewShowsItsTextAboveReplaceAndCancel)
     }
 }
 
+TEST(BindingsTransfer, AHugeTitleReachesTheReviewCutAndAtOnce)
+{
+    for (const auto& [language, tag] : languages) {
+        LanguageScope scope(language);
+        TransferFixture f;
+        QList<ActionBinding> bindings = BindingStore::seedBindings();
+        bindings.first().title = QString(3'000'000, QLatin1Char('W'));
+        const QString document = f.root.filePath(QStringLiteral("huge-title.quorvel"));
+        QFile file(document);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(BindingDocumentCodec::encode(bindings));
+        file.close();
+
+        QElapsedTimer timer;
+        timer.start();
+        f.environment.settingsWindows().transfer().importFrom(document, nullptr);
+        QMessageBox* review = f.environment.settingsWindows().transfer().review();
+        ASSERT_NE(review, nullptr);
+        QApplication::processEvents();
+        const QImage shot = review->grab().toImage(); // lays the text out
+        // Laying the whole title out took minutes.
+        EXPECT_LT(timer.elapsed(), 10'000) << tag;
+        const auto* text = review->findChild<QPlainTextEdit*>(QStringLiteral("importReviewText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_LT(text->toPlainText().size(), 20'000) << tag;
+        EXPECT_TRUE(text->toPlainText().contains(QString(200, QLatin1Char('W')) + QStringLiteral("\"\u2026")))
+            << tag;
+        EXPECT_TRUE(
+            shot.save(screenshotPath(QStringLiteral("import-review-huge-title-") + QLatin1StringView(tag))));
+        review->close();
+    }
+}
+
 TEST(BindingsTransfer, TheKeysPageAnImportWasStartedFromSaysWhatItImported)
 {
     for (const auto& [language, tag] : languages) {
         LanguageScope scope(language);
         TransferFixture f;
         SettingsWiring& wiring = f.environment.settingsWindows();
-        wiring.showSettings();
-        SettingsWindow* window = wiring.settingsWindow();
-        ASSERT_NE(window, nullptr);
-        window->selectPage(SettingsPage::keys);
-        auto* keys = qobject_cast<SettingsKeysPage*>(window->currentPage());
+        SettingsKeysPage* keys = showKeys(f);
         ASSERT_NE(keys, nullptr);
+        QWidget* window = keys->window();
         keys->resetToSeedBindings(); // a status the import must replace
         const QString before = keys->statusLabel()->text();
 
@@ -106,5 +153,40 @@ TEST(BindingsTransfer, TheKeysPageAnImportWasStartedFromSaysWhatItImported)
         EXPECT_EQ(f.environment.services().panel().statusMessage(), shown) << tag;
         EXPECT_TRUE(
             window->grab().save(screenshotPath(QStringLiteral("keys-imported-") + QLatin1StringView(tag))));
+    }
+}
+
+TEST(BindingsTransfer, AKeyRemovedAfterAHandEditSaysWhereTheEditedFileIsKept)
+{
+    for (const auto& [language, tag] : languages) {
+        LanguageScope scope(language);
+        TransferFixture f;
+        SettingsKeysPage* keys = showKeys(f);
+        ASSERT_NE(keys, nullptr);
+
+        const QString path = *f.environment.bindings().bindingsFilePath();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray handEdited = file.readAll();
+        file.close();
+        handEdited.replace("\"title\" : \"", "\"title\" : \"My ");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(handEdited);
+        file.close();
+
+        const std::optional<QString> key = f.environment.bindings().bindings().first().directKey;
+        ASSERT_TRUE(key);
+        keys->selectKey(*key);
+        keys->removeSelectedKey();
+        const QStringList backups
+            = QDir(f.root.path()).entryList({ QStringLiteral("bindings-backup-*.json") }, QDir::Files);
+        ASSERT_EQ(backups.size(), 1) << tag;
+        QFile kept(f.root.filePath(backups.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), handEdited);
+        EXPECT_EQ(keys->statusLabel()->text(),
+            L10n::tr(L10nKey::settingsRemovedKeyFormat, key->toUpper()) + QLatin1Char(' ')
+                + L10n::tr(L10nKey::bindingsEditedElsewhereKeptFormat, backups.first()))
+            << tag;
     }
 }

@@ -1,6 +1,7 @@
 #include "app/views/WrappedToolTip.h"
 
 #include "app/editor/KeyTile.h"
+#include "core/foundation/ShownText.h"
 #include "core/l10n/L10n.h"
 #include "support/EventWait.h"
 #include "widgets/editor/KeyGridTestSupport.h"
@@ -61,7 +62,8 @@ TEST(WrappedToolTip, AVeryLongTitleShowsATipInsideTheScreen)
         KeyTile tile(56);
         ActionBinding binding = test::keyBinding(QStringLiteral("q"), title);
         tile.configure(QStringLiteral("q"), binding, true);
-        EXPECT_EQ(tile.toolTip(), title); // what assistive tools read stays the plain title
+        // What assistive tools read stays plain text: the title as every view shows it, cut.
+        EXPECT_EQ(tile.toolTip(), ShownText::elided(title));
         tile.show();
         QHelpEvent help(QEvent::ToolTip, QPoint(20, 20), tile.mapToGlobal(QPoint(20, 20)));
         QApplication::sendEvent(&tile, &help);
