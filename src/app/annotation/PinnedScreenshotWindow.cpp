@@ -3,8 +3,10 @@
 #include "core/annotation/PinLayout.h"
 #include "core/l10n/L10n.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
 namespace quorvel {
 namespace {
@@ -43,7 +45,7 @@ constexpr QSize initialContent(520, 360);
 PinnedScreenshotWindow::PinnedScreenshotWindow(std::shared_ptr<StickyWindows> stickyWindows)
     : PinWindow(L10n::tr(L10nKey::pinnedTitle), QStringLiteral("pencil.and.outline"),
         L10n::tr(L10nKey::pinnedAnnotate), std::move(stickyWindows))
-    , m_view(new PinnedImageView(m_image))
+    , m_view(new PinnedImageView(m_shown))
 {
     setObjectName(QStringLiteral("pinnedScreenshot"));
     setContent(m_view);
@@ -54,7 +56,16 @@ PinnedScreenshotWindow::PinnedScreenshotWindow(std::shared_ptr<StickyWindows> st
 void PinnedScreenshotWindow::showImage(const QImage& image)
 {
     m_image = image;
-    placeContent(PinLayout::screenshotContentSize(image.deviceIndependentSize(), visibleArea()));
+    const QRectF area = visibleArea();
+    // A captured image's pixels are the display's device pixels: at a scale of 2 it takes half
+    // as many points.
+    const QScreen* screen = QGuiApplication::screenAt(area.center().toPoint());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    m_shown = image;
+    if (screen && image.devicePixelRatio() == 1)
+        m_shown.setDevicePixelRatio(screen->devicePixelRatio());
+    placeContent(PinLayout::screenshotContentSize(m_shown.deviceIndependentSize(), area));
     m_view->update();
     showWithoutActivating();
 }

@@ -14,8 +14,8 @@ class PinnedScreenshotWindow final : public PinWindow {
 public:
     explicit PinnedScreenshotWindow(std::shared_ptr<StickyWindows> stickyWindows);
 
-    // Sizes the pin for `image` (within most of the screen, never enlarging it), puts it in its
-    // place and shows it without activating it.
+    // Sizes the pin for `image` (within most of the screen, never enlarging it, one image pixel
+    // to one device pixel), puts it in its place and shows it without activating it.
     void showImage(const QImage& image);
     const QImage& image() const { return m_image; }
     // As a click on Annotate: nothing without an image.
@@ -26,6 +26,7 @@ signals:
 
 private:
     QImage m_image;
+    QImage m_shown; // the image at one pixel per device pixel of the screen it is pinned on
     QWidget* m_view;
 };
 

@@ -6,6 +6,8 @@
 #include "core/capture/ScreenCoordinateConverter.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -116,7 +118,10 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
         setup.exportOptions = exportOptions;
         auto* view = new CaptureOverlayView(std::move(setup),
             {
-                .viewAt = [self](QPoint global) { return self ? self->viewAt(global) : nullptr; },
+                .pointerTarget =
+                    [self](QPoint global, CaptureOverlayPointerEvent::Kind kind) {
+                        return self ? self->pointerTarget(global, kind) : nullptr;
+                    },
                 .annotationTakesInputAnywhere =
                     [self] {
                         if (!self)
@@ -126,7 +131,9 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
                             [](const CaptureOverlayView* view) { return view->annotationTakesInput(); });
                     },
                 .holdsKeyboard = [self] { return self && self->isGrabbing(); },
+                .pointerPixels = m_environment.pointerPixels,
             });
+        connect(view, &CaptureOverlayView::pressed, this, &CaptureOverlayController::makeKey);
         connect(view, &CaptureOverlayView::reviewActivated, this,
             [this](CaptureOverlayView* owner) { syncReviewOwner(owner, true); });
         connect(view, &CaptureOverlayView::replacementSelectionStarted, this,
@@ -149,8 +156,16 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
     if (m_environment.keyboardHolder.focusedWindow)
         m_focusAtOpen = m_environment.keyboardHolder.focusedWindow();
     // The last display's window takes the keys, as the last one made key, and the focus once
-    // it holds the keyboard.
-    m_views.constLast()->setFocus();
+    // the keyboard is held; the input is held for the display the pointer is on.
+    // Each view is its window's focus, so that a window made active hands the keys to the view
+    // and not to the first field or button of its chrome.
+    for (const QPointer<CaptureOverlayView>& view : std::as_const(m_views))
+        view->setFocus();
+    m_keyView = m_views.constLast();
+    m_inputView = viewAt(QCursor::pos());
+    if (!m_inputView)
+        m_inputView = m_keyView;
+    qApp->installEventFilter(this);
     // A display unplugged under the overlay ends it rather than leaving a grab over nothing.
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { finish(std::nullopt); });
     openOverlays().append(this);
@@ -166,9 +181,9 @@ QList<CaptureOverlayController*>& CaptureOverlayController::openOverlays()
 
 void CaptureOverlayController::regainInput()
 {
-    if (!m_completion || m_views.isEmpty() || !m_views.constLast())
+    if (!m_completion || !keyView() || !inputView())
         return;
-    m_views.constLast()->setFocus();
+    keyView()->setFocus();
     m_grabbed = false;
     m_grabClock.start();
     m_grabTries = 0;
@@ -187,16 +202,16 @@ void CaptureOverlayController::closeOwnMenus()
 
 void CaptureOverlayController::tryGrab()
 {
-    if (!m_completion || m_views.isEmpty() || !m_views.constLast())
+    if (!m_completion || !keyView() || !inputView())
         return;
-    QWindow* window = m_views.constLast()->windowHandle();
+    QWindow* window = inputView()->windowHandle();
     ++m_grabTries;
     m_grabbed = window && m_environment.grabInput(window);
     if (m_grabbed) {
         m_grabRetry.stop();
         // Only now: a menu asked to close keeps its program's focus until then, and a toolkit
         // that has lost it (Tk) drops the keys its grab is given.
-        m_views.constLast()->activateWindow();
+        keyView()->activateWindow();
         if (m_grabTries > 1)
             logGrab([this] {
                 return QStringLiteral("overlay input grab taken after %1 ms, %2 tries, menus asked %3 times")
@@ -279,8 +294,9 @@ void CaptureOverlayController::finish(std::optional<CaptureOverlaySelection> sel
     m_completion = nullptr;
     m_grabRetry.stop();
     disconnect(qGuiApp, &QGuiApplication::screenRemoved, this, nullptr);
-    if (m_grabbed && !m_views.isEmpty() && m_views.constLast() && m_views.constLast()->windowHandle()) {
-        QWindow* window = m_views.constLast()->windowHandle();
+    qApp->removeEventFilter(this);
+    if (m_grabbed && inputView() && inputView()->windowHandle()) {
+        QWindow* window = inputView()->windowHandle();
         window->setMouseGrabEnabled(false);
         window->setKeyboardGrabEnabled(false);
     }
@@ -293,6 +309,9 @@ void CaptureOverlayController::finish(std::optional<CaptureOverlaySelection> sel
         view->deleteLater();
     }
     m_views.clear();
+    m_keyView.clear();
+    m_inputView.clear();
+    m_pressView.clear();
     openOverlays().removeOne(this);
     if (!openOverlays().isEmpty())
         openOverlays().constLast()->regainInput();
@@ -311,9 +330,12 @@ QList<CaptureOverlayView*> CaptureOverlayController::views() const
 
 void CaptureOverlayController::syncReviewOwner(CaptureOverlayView* owner, bool peerActive)
 {
+    const std::optional<CaptureReviewTarget>& target = owner->reviewTarget();
+    const std::optional<CaptureOverlayWindowCandidate> window
+        = target && target->kind == CaptureReviewTarget::Kind::window ? target->window : std::nullopt;
     for (CaptureOverlayView* view : views()) {
         if (view != owner)
-            view->resetForPeer(peerActive);
+            view->resetForPeer(peerActive, window);
     }
 }
 
@@ -324,6 +346,94 @@ CaptureOverlayView* CaptureOverlayController::viewAt(QPoint globalPosition) cons
             return view;
     }
     return nullptr;
+}
+
+CaptureOverlayView* CaptureOverlayController::keyView() const
+{
+    return m_keyView.data();
+}
+
+CaptureOverlayView* CaptureOverlayController::inputView() const
+{
+    return m_inputView.data();
+}
+
+CaptureOverlayView* CaptureOverlayController::pointerTarget(
+    QPoint globalPosition, CaptureOverlayPointerEvent::Kind kind)
+{
+    using Kind = CaptureOverlayPointerEvent::Kind;
+    CaptureOverlayView* under = viewAt(globalPosition);
+    switch (kind) {
+    case Kind::press:
+        m_pressView = under;
+        return under;
+    case Kind::drag:
+        return m_pressView ? m_pressView.data() : under;
+    case Kind::release: {
+        CaptureOverlayView* pressed = m_pressView ? m_pressView.data() : under;
+        m_pressView.clear();
+        return pressed;
+    }
+    case Kind::hover:
+        if (under)
+            followPointer(under);
+        return under;
+    }
+    return under;
+}
+
+void CaptureOverlayController::followPointer(CaptureOverlayView* view)
+{
+    if (m_grabbed && view != inputView() && view->windowHandle()
+        && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        // Asked of the same client that holds them: granted, and they move to that window.
+        if (m_environment.grabInput(view->windowHandle()))
+            m_inputView = view;
+    }
+    if (view != keyView() && (!keyView() || !keyView()->holdsSelection()))
+        makeKey(view);
+}
+
+void CaptureOverlayController::makeKey(CaptureOverlayView* view)
+{
+    if (!m_completion || view == keyView())
+        return;
+    m_keyView = view;
+    if (m_grabbed)
+        view->activateWindow();
+}
+
+bool CaptureOverlayController::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    CaptureOverlayView* target = keyView();
+    // An overlay opened over this one has the keys until it finishes.
+    if (!m_grabbed || !target || !target->windowHandle() || openOverlays().isEmpty()
+        || openOverlays().constLast() != this)
+        return false;
+    // Every key is the overlay's: no shortcut of any window fires, the active one's included
+    // (the toolkit's active window may be another of ours).
+    if (type == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (watched->isWindowType() ? watched == target->windowHandle() : !watched->isWidgetType())
+        return false;
+    // Its own widgets, and any window of its own standing on it, take their keys as typed.
+    for (const QObject* each = watched; each; each = each->parent()) {
+        if (each == target)
+            return false;
+    }
+    // The toolkit hands a key to the window it thinks focused, which may be another of ours or
+    // another display's overlay: the key goes to the view with the keys as if typed there.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+        key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count(), key->device());
+    copy.setTimestamp(key->timestamp());
+    QCoreApplication::sendEvent(target->windowHandle(), &copy);
+    return true;
 }
 
 } // namespace quorvel

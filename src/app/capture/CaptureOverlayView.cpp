@@ -257,14 +257,34 @@ std::optional<ScreenColor> CaptureOverlayView::colorAt(ScreenSelectionPoint poin
 void CaptureOverlayView::forwardMouse(QMouseEvent* event, CaptureOverlayPointerEvent::Kind kind)
 {
     const QPointF global = event->globalPosition();
-    CaptureOverlayView* target = this;
-    // The pointer grab sends every display's events here.
-    if (!m_setup.geometry.contains(global.toPoint()) && m_peers.viewAt) {
-        if (CaptureOverlayView* other = m_peers.viewAt(global.toPoint()))
-            target = other;
+    CaptureOverlayView* target
+        = m_peers.pointerTarget ? m_peers.pointerTarget(global.toPoint(), kind) : nullptr;
+    if (!target)
+        target = this;
+    target->pointer(kind, target->refined(global, event->timestamp()),
+        kind == PointerKind::press && event->type() == QEvent::MouseButtonDblClick ? 2 : 1);
+}
+
+QPointF CaptureOverlayView::fromDevicePixels(QPoint pixels) const
+{
+    // A screen's points start at its top-left device pixel.
+    const QPointF origin(m_setup.geometry.topLeft());
+    return origin + (QPointF(pixels) - origin) / std::max(m_setup.display.scale, 1.0);
+}
+
+QPointF CaptureOverlayView::refined(QPointF globalPosition, quint64 time) const
+{
+    // The toolkit gives the pointer in whole points: at a scale of 2, every other device pixel
+    // would be out of reach. The event's own place is the one that rounds to its position.
+    if (m_setup.display.scale <= 1 || !m_peers.pointerPixels)
+        return globalPosition;
+    for (const QPoint pixels : m_peers.pointerPixels(time)) {
+        const QPointF place = fromDevicePixels(pixels);
+        if (std::fabs(place.x() - globalPosition.x()) <= 0.5
+            && std::fabs(place.y() - globalPosition.y()) <= 0.5)
+            return place;
     }
-    target->pointer(
-        kind, global, kind == PointerKind::press && event->type() == QEvent::MouseButtonDblClick ? 2 : 1);
+    return globalPosition;
 }
 
 void CaptureOverlayView::mousePressEvent(QMouseEvent* event)
@@ -300,6 +320,8 @@ void CaptureOverlayView::pointer(
         beep();
         return;
     }
+    if (kind == PointerKind::press)
+        emit pressed(this);
     m_hoverPoint = local;
     if (kind == PointerKind::press && m_state.phase() != CaptureOverlayPhase::review && !m_peerReviewActive) {
         m_adjustmentRect.reset();
@@ -458,8 +480,11 @@ void CaptureOverlayView::finishSelection(CaptureOverlayAction action)
         beep();
         return;
     }
-    finishWith(
-        CaptureOverlaySelection::regionSelection(*region, m_options, action, annotationDocumentForFinish()));
+    std::optional<QRect> pixels;
+    if (!m_frozen.isNull())
+        pixels = ScreenCaptureSelectionGeometry::selectedPixelRect(*r, height(), m_frozen.devicePixelRatio());
+    finishWith(CaptureOverlaySelection::regionSelection(
+        *region, m_options, action, annotationDocumentForFinish(), pixels));
 }
 
 void CaptureOverlayView::finishReview(CaptureOverlayAction action)
@@ -506,16 +531,24 @@ void CaptureOverlayView::applyAspectPreset(int ratioWidth, int ratioHeight)
         *r, ratioWidth, ratioHeight, bounds(), minimumPointSize));
 }
 
-void CaptureOverlayView::resetForPeer(bool peerActive)
+void CaptureOverlayView::resetForPeer(
+    bool peerActive, std::optional<CaptureOverlayWindowCandidate> peerWindow)
 {
     discardAnnotation();
     m_adjustmentRect.reset();
     m_reviewTarget.reset();
     resetStateForTargeting();
     m_peerReviewActive = peerActive;
+    m_peerWindow = peerActive ? std::move(peerWindow) : std::nullopt;
     if (peerActive)
         m_state.mirrorPeerReviewActive();
     refresh();
+}
+
+bool CaptureOverlayView::holdsSelection() const
+{
+    return m_state.phase() != CaptureOverlayPhase::targeting || m_state.draftSelection() || m_adjustmentRect
+        || m_reviewTarget || m_canvas;
 }
 
 void CaptureOverlayView::resetStateForTargeting()
@@ -655,7 +688,12 @@ void CaptureOverlayView::routeOverlayKey(const CaptureOverlayKey& key)
 
 bool CaptureOverlayView::pickColor()
 {
-    std::optional<ScreenColor> color = m_hoverPoint ? colorAt(*m_hoverPoint) : std::nullopt;
+    // Where the pointer is now, the last entry of any time's answer.
+    const QList<QPoint> now = m_peers.pointerPixels ? m_peers.pointerPixels(0) : QList<QPoint>();
+    std::optional<ScreenColor> color
+        = now.isEmpty() ? std::nullopt : colorAt(viewPoint(fromDevicePixels(now.constLast())));
+    if (!color && m_hoverPoint)
+        color = colorAt(*m_hoverPoint);
     if (!color)
         color = colorAt(viewPoint(QCursor::pos(screen())));
     if (!color)
@@ -877,10 +915,10 @@ CaptureOverlayFrame CaptureOverlayView::composeFrame() const
     frame.ellipse = m_options.shape == ScreenCaptureShape::ellipse;
     frame.accent = DarkAppearanceColours::controlAccent();
     const double height = frame.size.height();
+    // Whole: a window running onto another display gets no outline at this one's edge.
     const auto highlight = [&](const CaptureOverlayWindowCandidate& window) {
-        const QRectF r = ScreenCoordinateConverter::fromView(*localRect(window.frame), height)
-                             .intersected(QRectF(QPointF(0, 0), frame.size));
-        if (!r.isEmpty())
+        const QRectF r = ScreenCoordinateConverter::fromView(*localRect(window.frame), height);
+        if (!r.intersected(QRectF(QPointF(0, 0), frame.size)).isEmpty())
             frame.windowHighlights.append(r);
     };
     const bool review = m_state.phase() == CaptureOverlayPhase::review;
@@ -889,6 +927,12 @@ CaptureOverlayFrame CaptureOverlayView::composeFrame() const
     const bool windowTarget = m_reviewTarget && m_reviewTarget->kind == TargetKind::window;
     if (windowTarget)
         highlight(*m_reviewTarget->window);
+    if (m_peerReviewActive && m_peerWindow) {
+        // The copy takes the whole window: its part on this display is framed here too.
+        highlight(*m_peerWindow);
+        frame.selection = ScreenCoordinateConverter::fromView(*localRect(m_peerWindow->frame), height);
+        return frame;
+    }
     const std::optional<ScreenSelectionRect> shown = shownRect();
     if (!shown) {
         if (!review && !m_peerReviewActive && m_hoverPoint) {

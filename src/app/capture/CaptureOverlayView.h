@@ -55,21 +55,31 @@ public:
     };
     // What the view asks of the other displays' views.
     struct Peers {
-        // The view of another display under a global point, for the pointer held by this one.
-        std::function<CaptureOverlayView*(QPoint globalPosition)> viewAt;
+        // The view a pointer event that reached this one's window belongs to (the pointer is
+        // held for one window at a time); none: this one.
+        std::function<CaptureOverlayView*(QPoint globalPosition, CaptureOverlayPointerEvent::Kind kind)>
+            pointerTarget;
         // Whether a drawing on any display takes input: presses elsewhere are refused then.
         std::function<bool()> annotationTakesInputAnywhere;
         // Whether the overlay holds the keyboard. Until it does, a key that reaches the view by
         // the focus is not the user's to it: it is the Escape sent to the menu that kept the
         // grab, arriving after the menu let go. Empty: always.
         std::function<bool()> holdsKeyboard;
+        // Where the pointer was at the pointer events of a server time, newest first, then where
+        // it is now, in device pixels. Empty: the toolkit's positions, in whole points.
+        std::function<QList<QPoint>(quint64 time)> pointerPixels;
     };
 
     CaptureOverlayView(Setup setup, Peers peers);
     ~CaptureOverlayView() override;
 
     // Another display entered review (`peerActive`) or began a new selection: drop this one's.
-    void resetForPeer(bool peerActive);
+    // A window reviewed there is outlined here too where it reaches onto this display.
+    void resetForPeer(
+        bool peerActive, std::optional<CaptureOverlayWindowCandidate> peerWindow = std::nullopt);
+    // Whether the user has begun something here that the keys act on: a drag, a selection, a
+    // review or a drawing.
+    bool holdsSelection() const;
 
     // Carried out as if the user did it here; public for the controller and tests.
     void pointer(CaptureOverlayPointerEvent::Kind kind, QPointF globalPosition, int clickCount = 1);
@@ -94,6 +104,8 @@ public:
     std::optional<ScreenColor> colorAt(ScreenSelectionPoint point) const;
 
 signals:
+    // A press here that the view took: the keys belong here now.
+    void pressed(CaptureOverlayView* view);
     void reviewActivated(CaptureOverlayView* view);
     void replacementSelectionStarted(CaptureOverlayView* view);
     // The one outcome; nothing when the capture was cancelled.
@@ -122,6 +134,10 @@ private:
     std::optional<ScreenSelectionRect> finishingRect() const;
     QList<CaptureOverlayWindowCandidate> visibleWindowCandidates() const;
     void forwardMouse(QMouseEvent* event, CaptureOverlayPointerEvent::Kind kind);
+    // A place in device pixels in Qt global points.
+    QPointF fromDevicePixels(QPoint pixels) const;
+    // An event's global position to the device pixel.
+    QPointF refined(QPointF globalPosition, quint64 time) const;
 
     void applyIntent(const CaptureOverlayPointerIntent& intent);
     void confirmWindow(
@@ -178,6 +194,7 @@ private:
     std::optional<ScreenSelectionRect> m_adjustmentRect;
     std::optional<CaptureReviewTarget> m_reviewTarget;
     bool m_peerReviewActive = false;
+    std::optional<CaptureOverlayWindowCandidate> m_peerWindow;
     std::optional<ScreenSelectionPoint> m_hoverPoint;
     std::optional<qsizetype> m_recentRecallIndex;
     ScreenshotExportOptions m_exportOptions;

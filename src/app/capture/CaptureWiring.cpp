@@ -111,6 +111,7 @@ CaptureWiring::OverlayFactory CaptureWiring::overlayControllers(
                     return holder ? holder(window->winId()) : QStringLiteral("the holder is not known");
                 },
             .keyboardHolder = platform->keyboardHolder(),
+            .pointerPixels = platform->pointerPixels(),
         });
         // At once, so the next capture and this one's export read the same switches.
         QObject::connect(controller.get(), &CaptureOverlayController::exportOptionsChanged, controller.get(),

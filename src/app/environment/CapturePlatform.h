@@ -3,6 +3,9 @@
 #include "core/capture/CaptureKeyboardHolderQueries.h"
 #include "core/execution/ScreenCaptureTool.h"
 
+#include <QList>
+#include <QPoint>
+
 #include <functional>
 #include <memory>
 
@@ -43,6 +46,10 @@ public:
     // For the capture log when the overlay cannot take the keyboard for a native window: the
     // server's grab status and the client that likely holds the grab. Empty off X11.
     virtual std::function<QString(quint64)> inputGrabHolder() = 0;
+    // Where the pointer was at the pointer events of a server time, newest first, then where it
+    // is now, in device pixels: finer than the toolkit's positions at a scale above 1. Empty off
+    // X11.
+    virtual std::function<QList<QPoint>(quint64 time)> pointerPixels() = 0;
     // Plays the capture sound; empty where the desktop has no sound.
     virtual std::function<void()> captureSound() = 0;
 };

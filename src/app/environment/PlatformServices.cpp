@@ -73,6 +73,7 @@
 #include "platform/x11/X11ModifierTapMonitor.h"
 #include "platform/x11/X11PanelActivation.h"
 #include "platform/x11/X11PasteKeyPoster.h"
+#include "platform/x11/X11PointerPixels.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RunningAppController.h"
 #include "platform/x11/X11RunningApplications.h"
@@ -457,6 +458,15 @@ CaptureKeyboardHolderQueries PlatformServices::keyboardHolder()
         .focusedWindow = []() -> std::optional<quint64> { return X11KeyboardHolder().focusedWindow(); },
         .programOf = [](quint64 window) { return X11KeyboardHolder().programOf(quint32(window)); },
     };
+}
+
+std::function<QList<QPoint>(quint64 time)> PlatformServices::pointerPixels()
+{
+    if (!m_x11)
+        return {};
+    // Followed from the first capture on, for the rest of the run.
+    static const auto pixels = std::make_shared<X11PointerPixels>();
+    return [watcher = pixels](quint64 time) { return watcher->at(time); };
 }
 
 std::function<void()> PlatformServices::captureSound()

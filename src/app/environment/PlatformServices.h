@@ -122,6 +122,7 @@ public:
     std::function<void()> ownEscapeTap() override;
     std::function<QString(quint64)> inputGrabHolder() override;
     CaptureKeyboardHolderQueries keyboardHolder() override;
+    std::function<QList<QPoint>(quint64 time)> pointerPixels() override;
     std::function<void()> captureSound() override;
 
     QClipboard* applicationClipboard() const override;

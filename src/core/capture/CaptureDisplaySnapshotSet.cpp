@@ -53,10 +53,13 @@ std::optional<ScreenCaptureRegion> CaptureDisplaySnapshotSet::resolvedRegion(
     return resolved;
 }
 
-std::optional<QByteArray> CaptureDisplaySnapshotSet::pngData(const ScreenCaptureRegion& region) const
+std::optional<QByteArray> CaptureDisplaySnapshotSet::pngData(
+    const ScreenCaptureRegion& region, const std::optional<QRect>& devicePixels) const
 {
     const CaptureDisplaySnapshot* found = snapshot(region);
-    const std::optional<QRect> pixels = found ? found->pixelRect(region) : std::nullopt;
+    std::optional<QRect> pixels = found ? found->pixelRect(region) : std::nullopt;
+    if (pixels && devicePixels && !devicePixels->isEmpty() && found->image.rect().contains(*devicePixels))
+        pixels = devicePixels;
     if (!pixels)
         return std::nullopt;
     return PngEncoding::encode(PngEncoding::view(found->image, *pixels));

@@ -23,7 +23,10 @@ struct CaptureDisplaySnapshotSet {
     // The region with its display number and UUID made explicit, when it can be cropped.
     std::optional<ScreenCaptureRegion> resolvedRegion(const ScreenCaptureRegion& region) const;
     // The region cropped from the frozen picture (no pixel copy) and encoded as PNG.
-    std::optional<QByteArray> pngData(const ScreenCaptureRegion& region) const;
+    // `devicePixels`, when they lie on the region's display picture, are cropped instead of the
+    // pixels the region's whole points cover.
+    std::optional<QByteArray> pngData(
+        const ScreenCaptureRegion& region, const std::optional<QRect>& devicePixels = std::nullopt) const;
     // A global top-left region placed on the first display that holds it entirely, as that
     // display's region; nothing when it overflows, straddles displays or lies on none.
     std::optional<ScreenCaptureRegion> displayScopedRegion(const ScreenCaptureRegion& globalRegion) const;

@@ -21,7 +21,7 @@ struct CaptureOverlayFrame {
     QSizeF size;
     std::optional<QRectF> selection;
     bool ellipse = false;
-    QList<QRectF> windowHighlights; // already cut to the view
+    QList<QRectF> windowHighlights; // each reaching into the view
     bool handles = false;
     QString dimensionText; // empty: no badge
     std::optional<QPointF> pointer; // where the colour badge goes

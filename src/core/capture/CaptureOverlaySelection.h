@@ -6,6 +6,7 @@
 #include "core/capture/ScreenCaptureRegion.h"
 #include "core/capture/ScreenCaptureSelectionOptions.h"
 
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -27,6 +28,9 @@ struct CaptureOverlaySelection {
     ScreenCaptureSelectionOptions options;
     CaptureOverlayAction action = CaptureOverlayAction::copy;
     std::optional<ScreenshotAnnotationDocument> annotations;
+    // The region's pixels on its display's picture exactly as selected, where whole points
+    // cannot say them (an odd pixel of a 2× display); absent: the region's points decide.
+    std::optional<QRect> devicePixels;
     std::optional<CaptureOverlayWindowCandidate> window;
     // The display the full-screen review ran on, so a second display captures itself and not
     // the main one.
@@ -36,11 +40,13 @@ struct CaptureOverlaySelection {
 
     static CaptureOverlaySelection regionSelection(ScreenCaptureRegion region,
         ScreenCaptureSelectionOptions options, CaptureOverlayAction action,
-        std::optional<ScreenshotAnnotationDocument> annotations = std::nullopt)
+        std::optional<ScreenshotAnnotationDocument> annotations = std::nullopt,
+        std::optional<QRect> devicePixels = std::nullopt)
     {
         CaptureOverlaySelection selection;
         selection.kind = Kind::region;
         selection.region = std::move(region);
+        selection.devicePixels = devicePixels;
         selection.options = options;
         selection.action = action;
         selection.annotations = std::move(annotations);

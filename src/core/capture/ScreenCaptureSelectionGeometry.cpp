@@ -139,4 +139,18 @@ QRect ScreenCaptureSelectionGeometry::cropPixelRect(
     return QRect(int(x0), int(y0), int(pixel(std::ceil(right)) - x0), int(pixel(std::ceil(bottom)) - y0));
 }
 
+QRect ScreenCaptureSelectionGeometry::selectedPixelRect(
+    const ScreenSelectionRect& viewRect, double boundsHeight, double scale)
+{
+    const ScreenSelectionRect r = viewRect.normalized();
+    constexpr qint64 limit = qint64(1) << 30;
+    const auto pixel = [&](double value) {
+        return std::clamp<qint64>(roundedWhole<qint64>(value * scale), -limit, limit);
+    };
+    const qint64 x0 = pixel(r.x);
+    const qint64 y0 = pixel(boundsHeight - (r.y + r.height));
+    return QRect(int(x0), int(y0), int(std::max<qint64>(pixel(r.x + r.width) - x0, 1)),
+        int(std::max<qint64>(pixel(boundsHeight - r.y) - y0, 1)));
+}
+
 } // namespace quorvel

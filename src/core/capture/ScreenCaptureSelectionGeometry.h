@@ -38,6 +38,10 @@ QSize pixelSize(const ScreenSelectionRect& rect, const ScreenCaptureDisplay& dis
 
 // The pixel rectangle of a view rectangle, origin top-left, made integral outward.
 QRect cropPixelRect(const ScreenSelectionRect& viewRect, double boundsHeight, double scale);
+// The device pixels a view rectangle selects, origin top-left, each edge on the nearest pixel
+// boundary: at any scale exactly the pixels a selection drawn in device pixels covers, where
+// whole points would move an edge off an odd pixel.
+QRect selectedPixelRect(const ScreenSelectionRect& viewRect, double boundsHeight, double scale);
 
 } // namespace ScreenCaptureSelectionGeometry
 

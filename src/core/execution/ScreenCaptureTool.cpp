@@ -99,7 +99,7 @@ CapturedScreenshot ScreenCaptureTool::capturedRegionSelection(
     const ScreenCaptureRegion& region = *selection.region;
     CapturedScreenshot shot;
     if (region.displayID) {
-        shot = captureFrozenRegion(region, displaySnapshots, selection.annotations);
+        shot = captureFrozenRegion(region, displaySnapshots, selection.annotations, selection.devicePixels);
     } else if (const std::optional<ScreenCaptureRegion> resolved = resolvedRegion(region, displaySnapshots)) {
         shot = captureFrozenRegion(*resolved, displaySnapshots, selection.annotations);
     } else {
@@ -151,10 +151,11 @@ CapturedScreenshot ScreenCaptureTool::captureFullScreenRaw(
 
 CapturedScreenshot ScreenCaptureTool::captureFrozenRegion(const ScreenCaptureRegion& region,
     const CaptureDisplaySnapshotSet& displaySnapshots,
-    const std::optional<ScreenshotAnnotationDocument>& annotations)
+    const std::optional<ScreenshotAnnotationDocument>& annotations, const std::optional<QRect>& devicePixels)
 {
     const std::optional<ScreenCaptureRegion> resolved = displaySnapshots.resolvedRegion(region);
-    std::optional<QByteArray> bytes = resolved ? displaySnapshots.pngData(*resolved) : std::nullopt;
+    std::optional<QByteArray> bytes
+        = resolved ? displaySnapshots.pngData(*resolved, devicePixels) : std::nullopt;
     if (!bytes)
         throw failed(QStringLiteral("The selected region could not be cropped from the frozen display."));
     if (annotations && !annotations->elements.isEmpty())

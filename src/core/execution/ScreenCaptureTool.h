@@ -44,9 +44,11 @@ public:
     // The main display's whole picture, or display `displayNumber`'s when the set has it.
     static CapturedScreenshot captureFullScreenRaw(const CaptureDisplaySnapshotSet& displaySnapshots,
         std::optional<qint64> displayNumber = std::nullopt);
+    // `devicePixels`: the selection's own pixels, when the region's whole points cannot say them.
     static CapturedScreenshot captureFrozenRegion(const ScreenCaptureRegion& region,
         const CaptureDisplaySnapshotSet& displaySnapshots,
-        const std::optional<ScreenshotAnnotationDocument>& annotations);
+        const std::optional<ScreenshotAnnotationDocument>& annotations,
+        const std::optional<QRect>& devicePixels = std::nullopt);
     // A window's own picture on its sampled backing; without one, its rectangle cropped from the
     // frozen set (which never shows the overlay).
     CapturedScreenshot captureWindow(

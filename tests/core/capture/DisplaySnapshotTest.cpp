@@ -144,6 +144,14 @@ TEST(CaptureDisplaySnapshotSet, CropsThePNGFromTheFrozenPicture)
     EXPECT_EQ(cropped.size(), QSize(20, 20));
     EXPECT_EQ(cropped.pixelColor(0, 0), QColor(10, 200, 30));
     EXPECT_EQ(cropped.pixelColor(19, 19), QColor(10, 200, 30));
+
+    // Pixels the whole points cannot say (from the odd pixel 41 of a 2× picture) are cropped as
+    // given; pixels off the picture leave the region's.
+    const QImage odd = QImage::fromData(*set.pngData(region(20, 10, 10, 10), QRect(41, 21, 19, 18)), "PNG");
+    EXPECT_EQ(odd.size(), QSize(19, 18));
+    EXPECT_EQ(odd.pixelColor(18, 17), QColor(10, 200, 30));
+    EXPECT_EQ(QImage::fromData(*set.pngData(region(20, 10, 10, 10), QRect(190, 90, 20, 20)), "PNG").size(),
+        QSize(20, 20));
 }
 
 TEST(CaptureDisplaySnapshotSet, PairsEachDisplayWithItsSnapshotOrTellsOneIsMissing)

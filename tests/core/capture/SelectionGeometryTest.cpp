@@ -78,6 +78,26 @@ TEST(SelectionGeometry, PixelSizesAndCropRectangles)
     EXPECT_EQ(Geometry::cropPixelRect({ 10.2, 20.7, 30, 40 }, 600, 2), QRect(20, 1078, 61, 81));
 }
 
+TEST(SelectionGeometry, TheSelectedPixelsAreThoseDrawnAtAnyScale)
+{
+    struct Case {
+        ScreenSelectionRect viewRect;
+        double scale;
+        QRect pixels;
+    };
+    // A 540-point-high view; at 2×, device pixels 301–701 × 601–902 are half points.
+    const Case cases[] = {
+        { { 150.5, 89, 200, 150.5 }, 2, QRect(301, 601, 400, 301) },
+        { { 150, 89.5, 200, 150 }, 2, QRect(300, 601, 400, 300) },
+        { { 10, 20, 30, 40 }, 1, QRect(10, 480, 30, 40) },
+        { { 10, 20, 30.2, 40.4 }, 1, QRect(10, 480, 30, 40) },
+        { { 10, 20, 0.1, 0.1 }, 1, QRect(10, 520, 1, 1) },
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(Geometry::selectedPixelRect(each.viewRect, 540, each.scale), each.pixels)
+            << each.viewRect.x << " " << each.scale;
+}
+
 TEST(SelectionGeometry, NonsenseNumbersGiveNothingOrClampedValues)
 {
     const double huge = 1e300;
@@ -86,6 +106,7 @@ TEST(SelectionGeometry, NonsenseNumbersGiveNothingOrClampedValues)
         const QSize pixels = Geometry::pixelSize(rect, ScreenCaptureDisplay::make({}, 2));
         EXPECT_GE(pixels.width(), 1);
         Geometry::cropPixelRect(rect, 600, 2);
+        Geometry::selectedPixelRect(rect, 600, 2);
         Geometry::adjusted(rect, bad, bad, bad, bad, bounds, 4);
         const auto region = ScreenCaptureRegion::fromAppKitSelection(
             rect, ScreenCaptureDisplay::make({ 0, 0, 800, 600 }, 1, 1), 4);

@@ -84,6 +84,7 @@ struct Overlay {
                 },
             .describeGrabRefusal = [](QWindow*) { return QStringLiteral("keyboard AlreadyGrabbed"); },
             .keyboardHolder = std::move(holder),
+            .pointerPixels = {}, // the toolkit's positions
             .diagnostics = log,
             .grabTimeoutMs = grabTimeoutMs,
             .holderAskIntervalMs = holderAskIntervalMs,

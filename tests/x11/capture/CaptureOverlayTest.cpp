@@ -4,6 +4,7 @@
 #include "platform/x11/X11DisplayFreezer.h"
 #include "platform/x11/X11WindowList.h"
 #include "support/ScreenshotPath.h"
+#include "x11/actions/DesktopTools.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/KeyboardProbe.h"
 #include "x11/kit/OmbrilLauncher.h"
@@ -445,6 +446,58 @@ TEST(X11WindowListOfMenus, AnOwnMenuIsListedButNeverOffered)
         EXPECT_NE(candidate.windowID, menu);
     xcb_destroy_window(c, menu);
     xcb_flush(c);
+}
+
+// Ombril at a scale of 2: every point is two pixels, and a drag can begin on either.
+class CaptureOverlayAtScale2X11 : public CaptureOverlayX11 {
+protected:
+    void SetUp() override
+    {
+        ombril.set("QT_SCALE_FACTOR", QStringLiteral("2"));
+        CaptureOverlayX11::SetUp();
+    }
+
+    void dragOver(QRect pixels)
+    {
+        xdotool({ QStringLiteral("mousemove"), QString::number(pixels.x()), QString::number(pixels.y()),
+            QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+            QString::number(pixels.center().x()), QString::number(pixels.center().y()),
+            QStringLiteral("mousemove"), QString::number(pixels.x() + pixels.width()),
+            QString::number(pixels.y() + pixels.height()), QStringLiteral("mouseup"), QStringLiteral("1") });
+    }
+};
+
+TEST_F(CaptureOverlayAtScale2X11, TheCaptureHoldsExactlyThePixelsDrawnFromAnOddOneAndPinsThemOneToOne)
+{
+    openOverlay();
+    dragOver(QRect(301, 201, 400, 301));
+    key(QStringLiteral("Return"));
+    const QImage copied = copiedImage();
+    ASSERT_EQ(copied.size(), QSize(400, 301));
+    // Pixel 319 ends a stripe and 320 begins the next.
+    EXPECT_EQ(copied.pixelColor(18, 100).name(), PatternWindow::stripe(319).name());
+    EXPECT_EQ(copied.pixelColor(19, 100).name(), PatternWindow::stripe(320).name());
+    ASSERT_TRUE(waitFor([] { return !overlayShown(); }));
+
+    // The pointer put there before the overlay opens, and not moved since.
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("319"), QStringLiteral("301") });
+    openOverlay();
+    key(QStringLiteral("c"));
+    const QString expected = PatternWindow::stripe(319).name().toUpper();
+    EXPECT_TRUE(waitFor([&] { return clipboardAs("UTF8_STRING").trimmed() == expected.toLatin1(); }))
+        << clipboardAs("UTF8_STRING").constData() << " " << expected.toStdString();
+    ASSERT_TRUE(waitFor([] { return !overlayShown(); }));
+
+    // Pinned (the toolbar's third action), 480 × 320 pixels take 480 × 320 pixels of the screen
+    // under the pin's bar of 42 points.
+    openOverlay();
+    dragOver(QRect(101, 101, 480, 320));
+    key(QStringLiteral("3"));
+    quint32 pin = 0;
+    ASSERT_TRUE(waitFor([&] { return (pin = windowTitled(QStringLiteral("Pinned Screenshot"))) != 0; }))
+        << ombril.log().constData();
+    EXPECT_TRUE(waitFor([&] { return clientGeometry(pin).size() == QSize(480, 320 + 2 * 42); }))
+        << clientGeometry(pin).width() << "x" << clientGeometry(pin).height();
 }
 
 TEST_F(CaptureOverlayX11, ADragAndReturnCopiesTheRegionAsFrozen)

@@ -1,5 +1,6 @@
 #include "app/capture/CaptureOverlayController.h"
 #include "app/capture/CaptureOverlayHintBarPanel.h"
+#include "app/capture/CaptureOverlayToolbarPanel.h"
 #include "app/capture/CaptureOverlayView.h"
 #include "core/capture/CaptureOverlayKeyPress.h"
 #include "platform/x11/X11DisplayFreezer.h"
@@ -7,7 +8,11 @@
 #include "x11/kit/Wait.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,45 @@ CaptureOverlayView* viewOn(CaptureOverlayController& controller, QPoint global)
     }
     return nullptr;
 }
+
+// A window given in Qt's pixels (y down), offered as the overlay offers windows.
+CaptureOverlayWindowCandidate candidate(quint32 id, QRect geometry)
+{
+    CaptureOverlayWindowCandidate window;
+    window.windowID = id;
+    window.frame = { double(geometry.x()), double(800 - geometry.y() - geometry.height()),
+        double(geometry.width()), double(geometry.height()) };
+    return window;
+}
+
+// The real overlay over both displays, driven by the pointer and the keyboard as a user would.
+struct OpenOverlay {
+    CaptureOverlayRequest request;
+    std::optional<std::optional<CaptureOverlaySelection>> outcome;
+    CaptureOverlayController controller { {} };
+    CaptureOverlayView* left = nullptr;
+    CaptureOverlayView* right = nullptr;
+
+    explicit OpenOverlay(QList<CaptureOverlayWindowCandidate> windows = {})
+    {
+        request.displaySnapshots = X11DisplayFreezer().captureCurrentDisplays();
+        request.windowCandidates = std::move(windows);
+        controller.beginOverlay(request,
+            [this](std::optional<CaptureOverlaySelection> selection) { outcome = std::move(selection); });
+        left = viewOn(controller, { 10, 10 });
+        right = viewOn(controller, { 700, 10 });
+    }
+    bool ready() const
+    {
+        return left && right && left != right && waitFor([this] { return controller.isGrabbing(); });
+    }
+    const CaptureDisplaySnapshot& leftSnapshot() const { return request.displaySnapshots.snapshots.at(0); }
+    // The selection once the overlay finished with one.
+    const CaptureOverlaySelection* finished()
+    {
+        return waitFor([this] { return outcome.has_value(); }) && *outcome ? &**outcome : nullptr;
+    }
+};
 
 } // namespace
 
@@ -92,4 +136,131 @@ TEST(X11OverlayTwoDisplays, OneReviewAcrossDisplaysAndTheSelectionNamesItsDispla
     EXPECT_EQ(region, ScreenCaptureRegion::make(160, 100, 200, 150, region.displayID, region.displayUUID));
     EXPECT_TRUE(controller.views().isEmpty());
     EXPECT_FALSE(controller.isGrabbing());
+}
+
+// Keys and the toolbar work on every display: a press moves the keys to the display pressed on,
+// and the pointer's display has them while none holds a selection.
+TEST(X11OverlayTwoDisplays, TheDisplayPressedOnTakesTheKeysAndItsToolbarAnswers)
+{
+    const TwoMonitors monitors;
+    if (!twoMonitors())
+        GTEST_SKIP() << "no RandR 1.5 monitors here";
+    {
+        OpenOverlay overlay;
+        ASSERT_TRUE(overlay.ready());
+        EXPECT_EQ(overlay.controller.keyView(), overlay.right) << "the last display's at first";
+        dragBy({ 800, 100 }, { 200, 150 });
+        ASSERT_TRUE(waitFor([&] { return overlay.right->reviewTarget().has_value(); }));
+        // A display whose peer holds the review is in review too, without a selection of its own.
+        dragBy({ 100, 100 }, { 200, 200 });
+        ASSERT_TRUE(waitFor([&] { return overlay.left->reviewTarget().has_value(); }));
+        EXPECT_EQ(overlay.controller.keyView(), overlay.left);
+        EXPECT_TRUE(overlay.right->peerReviewActive());
+        key(QStringLiteral("Return"));
+        const CaptureOverlaySelection* selection = overlay.finished();
+        ASSERT_TRUE(selection && selection->region);
+        EXPECT_EQ(selection->action, CaptureOverlayAction::copy);
+        EXPECT_EQ(*selection->region,
+            ScreenCaptureRegion::make(100, 100, 200, 200, overlay.leftSnapshot().displayNumber,
+                overlay.leftSnapshot().displayUUID));
+    }
+    {
+        OpenOverlay overlay;
+        ASSERT_TRUE(overlay.ready());
+        dragBy({ 100, 300 }, { 300, 200 });
+        ASSERT_TRUE(waitFor([&] { return overlay.left->toolbar()->isVisible(); }));
+        auto* pin = overlay.left->toolbar()->findChild<QToolButton*>(QStringLiteral("pin"));
+        ASSERT_TRUE(pin);
+        clickAt(pin->mapToGlobal(pin->rect().center()), 1);
+        const CaptureOverlaySelection* selection = overlay.finished();
+        ASSERT_TRUE(selection && selection->region);
+        EXPECT_EQ(selection->action, CaptureOverlayAction::pin);
+        EXPECT_EQ(selection->region->displayID, overlay.leftSnapshot().displayNumber);
+    }
+    {
+        // F takes the display the pointer is on.
+        OpenOverlay overlay;
+        ASSERT_TRUE(overlay.ready());
+        xdotool({ QStringLiteral("mousemove"), QStringLiteral("320"), QStringLiteral("400") });
+        ASSERT_TRUE(waitFor([&] { return overlay.controller.keyView() == overlay.left; }));
+        key(QStringLiteral("f Return"));
+        const CaptureOverlaySelection* selection = overlay.finished();
+        ASSERT_TRUE(selection);
+        EXPECT_EQ(selection->kind, CaptureOverlaySelection::Kind::fullScreen);
+        EXPECT_EQ(selection->displayID, overlay.leftSnapshot().displayNumber);
+    }
+    {
+        // Tab offers the windows of the pointer's display, and the one chosen there is confirmed.
+        OpenOverlay overlay({ candidate(11, { 700, 100, 300, 300 }), candidate(12, { 100, 500, 300, 200 }) });
+        ASSERT_TRUE(overlay.ready());
+        xdotool({ QStringLiteral("mousemove"), QStringLiteral("500"), QStringLiteral("100") });
+        ASSERT_TRUE(waitFor([&] { return overlay.controller.keyView() == overlay.left; }));
+        key(QStringLiteral("Tab Return"));
+        ASSERT_TRUE(waitFor([&] { return overlay.left->reviewTarget().has_value(); }));
+        key(QStringLiteral("Return"));
+        const CaptureOverlaySelection* selection = overlay.finished();
+        ASSERT_TRUE(selection && selection->window);
+        EXPECT_EQ(selection->window->windowID, 12u);
+    }
+}
+
+// A window chosen on one display that runs onto the other is framed on both: the copy is whole.
+TEST(X11OverlayTwoDisplays, AWindowAcrossBothDisplaysIsFramedOnEach)
+{
+    const TwoMonitors monitors;
+    if (!twoMonitors())
+        GTEST_SKIP() << "no RandR 1.5 monitors here";
+    OpenOverlay overlay({ candidate(21, { 400, 200, 500, 300 }) });
+    ASSERT_TRUE(overlay.ready());
+    overlay.left->pointer(PointerKind::press, { 500, 300 });
+    overlay.left->pointer(PointerKind::release, { 500, 300 });
+    ASSERT_EQ(overlay.left->state().phase(), CaptureOverlayPhase::review);
+    ASSERT_TRUE(overlay.left->frame().selection);
+    EXPECT_EQ(*overlay.left->frame().selection, QRectF(400, 200, 500, 300));
+    ASSERT_TRUE(overlay.right->frame().selection);
+    EXPECT_EQ(*overlay.right->frame().selection, QRectF(-240, 200, 500, 300));
+    EXPECT_EQ(overlay.right->frame().windowHighlights, QList<QRectF>({ QRectF(-240, 200, 500, 300) }));
+    EXPECT_FALSE(overlay.right->toolbar()->isVisible());
+    // A new selection there drops the frame.
+    drag(*overlay.right, { 1000, 700 }, { 1100, 750 });
+    EXPECT_FALSE(overlay.left->frame().selection);
+}
+
+// Another window of this process focused as the overlay opens: Escape and Return are the
+// overlay's, never that window's (whose own keys would close it or act in it).
+TEST(X11OverlayTwoDisplays, KeysGoToTheOverlayWhateverWindowOfOursIsFocused)
+{
+    const TwoMonitors monitors;
+    if (!twoMonitors())
+        GTEST_SKIP() << "no RandR 1.5 monitors here";
+    struct KeyCounter final : QWidget {
+        int keys = 0;
+        int shortcuts = 0;
+        void keyPressEvent(QKeyEvent*) override { ++keys; }
+    } other;
+    other.setWindowTitle(QStringLiteral("another-window-of-ours"));
+    other.setGeometry(700, 100, 300, 200);
+    for (const QKeySequence& sequence : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return) })
+        QObject::connect(
+            new QShortcut(sequence, &other), &QShortcut::activated, &other, [&other] { ++other.shortcuts; });
+    other.show();
+    ASSERT_TRUE(waitFor([&] { return windowTitled(QStringLiteral("another-window-of-ours")) != 0; }));
+    ASSERT_TRUE(activate(windowTitled(QStringLiteral("another-window-of-ours"))));
+    for (const QString& keys : { QStringLiteral("Return"), QStringLiteral("Escape") }) {
+        OpenOverlay overlay;
+        ASSERT_TRUE(overlay.ready());
+        if (keys == QStringLiteral("Return")) {
+            dragBy({ 100, 100 }, { 200, 200 });
+            ASSERT_TRUE(waitFor([&] { return overlay.left->reviewTarget().has_value(); }));
+        }
+        // The toolkit's focus back on that window, as a window manager's late answer leaves it.
+        other.activateWindow();
+        ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == other.windowHandle(); }));
+        key(keys);
+        ASSERT_TRUE(waitFor([&] { return overlay.outcome.has_value(); })) << keys.toStdString();
+        EXPECT_EQ(overlay.outcome->has_value(), keys == QStringLiteral("Return"));
+        EXPECT_FALSE(overlay.controller.isGrabbing());
+        EXPECT_EQ(other.keys, 0) << keys.toStdString();
+        EXPECT_EQ(other.shortcuts, 0) << keys.toStdString();
+    }
 }
