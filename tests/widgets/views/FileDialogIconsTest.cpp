@@ -111,6 +111,12 @@ void browse(QFileDialog* dialog, const QString& folder, const QString& screensho
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* model = dialog->findChild<QFileSystemModel*>();
     ASSERT_TRUE(name && model);
+    // The listing made for the typed path may already be whole when the folder is shown, and the
+    // model tells of a folder's load once.
+    bool listed = false;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog, [&](const QString& loaded) {
+        listed = listed || QDir(loaded) == QDir(folder);
+    });
     name->clear();
     QTest::keyClicks(name, folder + u'/');
     const QString script = folder + QStringLiteral("/notes");
@@ -119,8 +125,6 @@ void browse(QFileDialog* dialog, const QString& folder, const QString& screensho
     QApplication::processEvents();
     EXPECT_FALSE(model->type(model->index(script)).isEmpty());
     // Shown as the list, with the icons and types the dialog chose.
-    bool listed = false;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog, [&] { listed = true; });
     dialog->setDirectory(folder);
     EXPECT_TRUE(processEventsUntil([&] { return listed; }, 3000));
     dialog->grab().save(screenshotPath(screenshot));
