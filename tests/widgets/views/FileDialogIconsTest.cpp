@@ -114,9 +114,8 @@ void browse(QFileDialog* dialog, const QString& folder, const QString& screensho
     // The listing made for the typed path may already be whole when the folder is shown, and the
     // model tells of a folder's load once.
     bool listed = false;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog, [&](const QString& loaded) {
-        listed = listed || QDir(loaded) == QDir(folder);
-    });
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
+        [&](const QString& loaded) { listed = listed || QDir(loaded) == QDir(folder); });
     name->clear();
     QTest::keyClicks(name, folder + u'/');
     const QString script = folder + QStringLiteral("/notes");
