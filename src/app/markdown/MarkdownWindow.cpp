@@ -302,7 +302,7 @@ QString MarkdownWindow::text() const
 }
 
 void MarkdownWindow::setDocument(const QString& markdown, const QString& filePath,
-    const MarkdownFileFormat& format, const std::optional<MarkdownFileStamp>& stamp)
+    const MarkdownFileFormat& format, const std::optional<FileStamp>& stamp)
 {
     m_markdown = markdown;
     m_filePath = filePath;
@@ -321,7 +321,7 @@ void MarkdownWindow::setDocument(const QString& markdown, const QString& filePat
 }
 
 void MarkdownWindow::load(const QString& markdown, const QString& filePath, const MarkdownFileFormat& format,
-    const std::optional<MarkdownFileStamp>& stamp)
+    const std::optional<FileStamp>& stamp)
 {
     setDocument(markdown, filePath, format, stamp);
     if (!filePath.isEmpty()) {
@@ -332,7 +332,7 @@ void MarkdownWindow::load(const QString& markdown, const QString& filePath, cons
 }
 
 void MarkdownWindow::loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath,
-    const MarkdownFileFormat& format, const std::optional<MarkdownFileStamp>& stamp)
+    const MarkdownFileFormat& format, const std::optional<FileStamp>& stamp)
 {
     confirmDiscardIfNeeded(
         [this, markdown, filePath, format, stamp] { load(markdown, filePath, format, stamp); });
@@ -627,7 +627,7 @@ bool MarkdownWindow::writeTo(const QString& path)
     m_markdown = written;
     m_savedText = written;
     m_format = format;
-    m_stamp = MarkdownFileStamp::of(path);
+    m_stamp = FileStamp::of(path);
     m_readNote->setVisible(format.isDamaged());
     m_dirty = false;
     updateTitle();
@@ -639,8 +639,8 @@ bool MarkdownWindow::mayOverwrite(const QString& path)
     // Another file chosen with Save As was confirmed in its panel.
     if (!m_stamp || MarkdownRecents::standardized(path) != m_filePath)
         return true;
-    const std::optional<MarkdownFileStamp> now = MarkdownFileStamp::of(path);
-    if (!now || *now == *m_stamp)
+    const std::optional<FileStamp> now = FileStamp::of(path);
+    if (!now || now->sameContentAs(*m_stamp))
         return true;
     return confirm(L10n::tr(L10nKey::mdChangedOnDiskTitleFormat, QFileInfo(path).fileName()),
         L10n::tr(L10nKey::mdChangedOnDiskBody), L10n::tr(L10nKey::mdOverwrite));

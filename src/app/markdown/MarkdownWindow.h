@@ -65,10 +65,10 @@ public:
     void present();
     // `format` and `stamp` say how the file was read and which one it was (see MarkdownFileReader).
     void load(const QString& markdown, const QString& filePath, const MarkdownFileFormat& format = {},
-        const std::optional<MarkdownFileStamp>& stamp = std::nullopt);
+        const std::optional<FileStamp>& stamp = std::nullopt);
     // Asks about unsaved changes first.
     void loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath,
-        const MarkdownFileFormat& format = {}, const std::optional<MarkdownFileStamp>& stamp = std::nullopt);
+        const MarkdownFileFormat& format = {}, const std::optional<FileStamp>& stamp = std::nullopt);
     // Reads a file as the document, off the window's thread, then asks about unsaved changes and
     // loads it; a file that cannot be read as text (a pipe, a device, binary bytes) is refused
     // with an alert and changes nothing. Meanwhile the window goes on as it was; a read that
@@ -173,7 +173,7 @@ private:
     void textEdited();
     void showRendered(const QString& markdown);
     void setDocument(const QString& markdown, const QString& filePath, const MarkdownFileFormat& format = {},
-        const std::optional<MarkdownFileStamp>& stamp = std::nullopt);
+        const std::optional<FileStamp>& stamp = std::nullopt);
     void updateTitle();
     // Lists the recent files known to exist, then asks about them all again.
     void rebuildRecentsMenu();
@@ -216,7 +216,7 @@ private:
     // What the file held when it was last read or written, how it was written, and which file.
     QString m_savedText;
     MarkdownFileFormat m_format;
-    std::optional<MarkdownFileStamp> m_stamp;
+    std::optional<FileStamp> m_stamp;
     bool m_dirty = false;
     bool m_settingText = false;
     int m_openPrompts = 0;

@@ -19,8 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
 namespace quorvel {
 namespace {
 
@@ -29,11 +27,6 @@ const QString backupPrefix = QStringLiteral("bindings-backup-");
 QByteArray digest(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-qint64 nanoseconds(const timespec& time)
-{
-    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
 } // namespace
@@ -88,18 +81,9 @@ void BindingStore::backupIgnoringErrors() const
     }
 }
 
-std::optional<BindingStore::FileStamp> BindingStore::stampOf(const QString& path)
-{
-    struct stat status { };
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return FileStamp { quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
-        nanoseconds(status.st_mtim), nanoseconds(status.st_ctim) };
-}
-
 void BindingStore::remember(const QByteArray& bytes) const
 {
-    m_knownStamp = stampOf(m_filePath);
+    m_knownStamp = FileStamp::of(m_filePath);
     m_knownDigest = digest(bytes);
 }
 
@@ -109,7 +93,7 @@ QList<ActionBinding> BindingStore::loadBindings() const
     if (!fileExists())
         return seedBindings();
     // Taken before the read: a change made while reading then shows as one.
-    const std::optional<FileStamp> stamp = stampOf(m_filePath);
+    const std::optional<FileStamp> stamp = FileStamp::of(m_filePath);
     const QByteArray bytes = readFile();
     m_knownStamp = stamp;
     m_knownDigest = digest(bytes);
@@ -240,7 +224,7 @@ std::optional<QString> BindingStore::keepFileChangedElsewhere() const
 {
     if (m_knownDigest.isEmpty() || !fileExists())
         return std::nullopt;
-    const std::optional<FileStamp> stamp = stampOf(m_filePath);
+    const std::optional<FileStamp> stamp = FileStamp::of(m_filePath);
     if (stamp && stamp == m_knownStamp)
         return std::nullopt;
     try {

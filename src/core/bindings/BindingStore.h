@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/actions/ActionBinding.h"
+#include "core/foundation/FileStamp.h"
 
 #include <QDateTime>
 #include <QList>
@@ -62,16 +63,6 @@ public:
     static QList<ActionBinding> mergingMissingSeedBindings(const QList<ActionBinding>& bindings);
 
 private:
-    // What identifies the file's bytes without reading them.
-    struct FileStamp {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = 0;
-        qint64 modifiedNanoseconds = 0;
-        qint64 changedNanoseconds = 0;
-        friend bool operator==(const FileStamp&, const FileStamp&) = default;
-    };
-    static std::optional<FileStamp> stampOf(const QString& path);
     void remember(const QByteArray& bytes) const;
     // A new backup of these bytes; throws FileError.
     QString writeBackup(const QByteArray& bytes) const;

@@ -116,7 +116,7 @@ MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
     if (std::optional<Outcome> refusal = refusalBeforeOpening(path))
         return std::move(*refusal);
     // Taken before the read: a change made meanwhile makes the next save ask rather than pass.
-    std::optional<MarkdownFileStamp> stamp = MarkdownFileStamp::of(path);
+    std::optional<FileStamp> stamp = FileStamp::of(path);
     const DataFile::Read file = DataFile::read(path, maximumBytes);
     if (file.state == DataFile::State::absent)
         return missing(path);

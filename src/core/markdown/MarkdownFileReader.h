@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/foundation/FileStamp.h"
 #include "core/markdown/MarkdownFileFormat.h"
-#include "core/markdown/MarkdownFileStamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +34,7 @@ public:
         bool missing = false;
         MarkdownFileFormat format {};
         // The file that was read, taken just before it was.
-        std::optional<MarkdownFileStamp> stamp {};
+        std::optional<FileStamp> stamp {};
     };
     struct Decoded {
         QString text;

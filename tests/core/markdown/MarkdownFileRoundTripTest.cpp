@@ -1,16 +1,13 @@
 #include "core/markdown/MarkdownFileEncoder.h"
 #include "core/markdown/MarkdownFileReader.h"
-#include "core/markdown/MarkdownFileStamp.h"
 #include "support/FileContents.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <optional>
 #include <ostream>
-#include <sys/stat.h>
 
 using namespace quorvel;
 
@@ -154,34 +151,6 @@ TEST(MarkdownFileLineEndings, MostLinesDecideAndThenTheFirst)
     for (const auto& [text, ending] : cases)
         EXPECT_EQ(MarkdownFileFormat::lineEndingOf(QString::fromLatin1(text)), ending) << text;
     EXPECT_EQ(MarkdownFileFormat::withLineFeeds(QStringLiteral("a\r\nb\rc\n")), QStringLiteral("a\nb\nc\n"));
-}
-
-TEST(MarkdownFileStamp, ChangesWithAnotherProgramsWrite)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("doc.md"));
-    const QString other = folder.filePath(QStringLiteral("other.md"));
-    ASSERT_TRUE(writeFileContents(path, "same"));
-    const std::optional<MarkdownFileStamp> read = MarkdownFileStamp::of(path);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(MarkdownFileStamp::of(path), read);
-
-    // Written in place, with as many bytes and the time set back as it was.
-    ASSERT_TRUE(writeFileContents(path, "sam3"));
-    const timespec times[2] = { { 0, UTIME_OMIT }, { read->modifiedNanoseconds / 1'000'000'000 + 5, 0 } };
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-    EXPECT_NE(MarkdownFileStamp::of(path), read) << "a new time";
-    ASSERT_TRUE(writeFileContents(path, "longer"));
-    EXPECT_NE(MarkdownFileStamp::of(path)->size, read->size);
-    // Another file moved over it, as editors and version control save.
-    ASSERT_TRUE(writeFileContents(other, "same"));
-    const std::optional<MarkdownFileStamp> before = MarkdownFileStamp::of(path);
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::rename(other, path));
-    ASSERT_TRUE(MarkdownFileStamp::of(path));
-    EXPECT_NE(MarkdownFileStamp::of(path)->inode, before->inode);
-    ASSERT_TRUE(QFile::remove(path));
-    EXPECT_FALSE(MarkdownFileStamp::of(path));
 }
 
 } // namespace
