@@ -50,11 +50,7 @@ struct HistoryFile {
     QByteArray contents() const { return fileContents(path); }
     bool contains(const QByteArray& text) const { return contents().contains(text); }
     // A save is being written.
-    bool beingSaved() const
-    {
-        const QFileInfo file(path);
-        return !file.dir().entryList({ file.fileName() + QStringLiteral(".tmp-*") }, QDir::Files).isEmpty();
-    }
+    bool beingSaved() const { return OmbrilLauncher::saveUnderWay(path); }
 };
 
 // Pinned texts of 50 kB each: every save of such a history writes them all again.

@@ -30,6 +30,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 // Who runs when launches meet: what a quit or a crash left never keeps one out, launches at the
 // same moment share one Ombril, a launch during a quit waits for it, and whatever happens to the
@@ -111,6 +112,20 @@ qint64 onlyChildOf(qint64 processId)
     const QByteArray children
         = fileContents(QStringLiteral("/proc/%1/task/%1/children").arg(processId)).trimmed();
     return children.isEmpty() || children.contains(' ') ? 0 : children.toLongLong();
+}
+
+// Two launches, each naming a file of its own, started together as a file manager opens two files.
+std::pair<QString, QString> launchTwoFilesAtOnce(OmbrilLauncher& ombril, int round, QProcess (&launches)[2])
+{
+    const QString names[2]
+        = { QStringLiteral("work/a%1.md").arg(round), QStringLiteral("work/b%1.md").arg(round) };
+    ombril.writeFile(names[0], "# a\n");
+    ombril.writeFile(names[1], "# b\n");
+    for (int i = 0; i < 2; ++i) {
+        launches[i].setProcessEnvironment(ombril.environment());
+        launches[i].start(OmbrilLauncher::builtExecutable(), { ombril.file(names[i]) });
+    }
+    return { ombril.file(names[0]), ombril.file(names[1]) };
 }
 
 } // namespace
@@ -230,16 +245,10 @@ TEST(InstanceLock, TwoLaunchesAtTheSameMomentShareOneOmbrilAndOpenBothFiles)
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         QFile::remove(ombril.file(QStringLiteral("editor-received")));
-        const QString first = ombril.file(QStringLiteral("work/a%1.md").arg(round));
-        const QString second = ombril.file(QStringLiteral("work/b%1.md").arg(round));
-        ombril.writeFile(QStringLiteral("work/a%1.md").arg(round), "# a\n");
-        ombril.writeFile(QStringLiteral("work/b%1.md").arg(round), "# b\n");
         QProcess launches[2];
-        const QString files[2] = { first, second };
-        for (int i = 0; i < 2; ++i) {
-            launches[i].setProcessEnvironment(ombril.environment());
-            launches[i].start(OmbrilLauncher::builtExecutable(), { files[i] });
-        }
+        const std::pair<QString, QString> files = launchTwoFilesAtOnce(ombril, round, launches);
+        const QString& first = files.first;
+        const QString& second = files.second;
         ASSERT_TRUE(waitFor(
             [&] {
                 return launches[0].state() == QProcess::NotRunning
@@ -268,16 +277,10 @@ TEST(InstanceLock, TwoLaunchesAtTheSameMomentLoadBothFilesInTheEditor)
     const QString preferences = ombril.file(QStringLiteral("config/Quorvel/preferences.json"));
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        const QString first = ombril.file(QStringLiteral("work/a%1.md").arg(round));
-        const QString second = ombril.file(QStringLiteral("work/b%1.md").arg(round));
-        ombril.writeFile(QStringLiteral("work/a%1.md").arg(round), "# a\n");
-        ombril.writeFile(QStringLiteral("work/b%1.md").arg(round), "# b\n");
         QProcess launches[2];
-        const QString files[2] = { first, second };
-        for (int i = 0; i < 2; ++i) {
-            launches[i].setProcessEnvironment(ombril.environment());
-            launches[i].start(OmbrilLauncher::builtExecutable(), { files[i] });
-        }
+        const std::pair<QString, QString> files = launchTwoFilesAtOnce(ombril, round, launches);
+        const QString& first = files.first;
+        const QString& second = files.second;
         const auto recent = [&](const QString& file) {
             const QJsonObject stored = QJsonDocument::fromJson(fileContents(preferences)).object();
             return stored.value(QStringLiteral("markdown.recentFiles")).toArray().contains(file);
@@ -429,11 +432,8 @@ TEST(InstanceLock, ACopyAskedToQuitKeepsItsWholeQuitForASaveUnderWay)
     const QFileInfo history(QDir(quorvel::DataFolder::path(ombril.environment()))
                                 .filePath(QStringLiteral("clipboard-history.json")));
     QGuiApplication::clipboard()->setText(QStringLiteral("a copy whose save never ends"));
-    ASSERT_TRUE(waitFor([&] {
-        return !history.dir()
-                    .entryList({ history.fileName() + QStringLiteral(".tmp-*") }, QDir::Files)
-                    .isEmpty();
-    })) << ombril.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return OmbrilLauncher::saveUnderWay(history.filePath()); }))
+        << ombril.log().toStdString();
     QProcess& older = ombril.process();
     // The newer copy, in a runtime folder of its own, saves as usual.
     QProcessEnvironment newerEnvironment = ombril.environment();

@@ -113,6 +113,12 @@ QByteArray OmbrilLauncher::log()
     return m_log;
 }
 
+bool OmbrilLauncher::saveUnderWay(const QString& dataFile)
+{
+    const QFileInfo file(dataFile);
+    return !file.dir().entryList({ file.fileName() + QStringLiteral(".tmp-*") }, QDir::Files).isEmpty();
+}
+
 int OmbrilLauncher::exitCodeOf(QProcess& process)
 {
     // The process may already have been reaped while a wait served events.

@@ -50,6 +50,8 @@ public:
     int exitCode() { return exitCodeOf(m_process); }
     static int exitCodeOf(QProcess& process);
     void stop();
+    // A save of this data file is being written: its temporary file stands beside it.
+    static bool saveUnderWay(const QString& dataFile);
 
     QList<QByteArray> events(const char* event) const;
     qsizetype count(const char* event) const { return events(event).size(); }

@@ -238,11 +238,8 @@ TEST(ShellQuit, AQuitEndsAtItsLimitWhenTheHistorySaveNeverComesBackFromTheDisk)
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     const QFileInfo history(ombril.file(QStringLiteral("bindings/clipboard-history.json")));
     QGuiApplication::clipboard()->setText(QStringLiteral("a copy whose save never ends"));
-    ASSERT_TRUE(waitFor([&] {
-        return !history.dir()
-                    .entryList({ history.fileName() + QStringLiteral(".tmp-*") }, QDir::Files)
-                    .isEmpty();
-    })) << ombril.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return OmbrilLauncher::saveUnderWay(history.filePath()); }))
+        << ombril.log().toStdString();
     QProcess& app = ombril.process();
     QElapsedTimer quitting;
     quitting.start();
