@@ -25,6 +25,7 @@ void ModifierDoubleTapRecognizer::flagsChanged(ModifierFlagWord rawFlags, double
             ++pressedCount;
         }
     }
+    m_modifierDown = pressedCount > 0;
     if (m_guard.shouldSuppress(rawFlags, pressedCount > 0, at)) {
         suppressForeignSequence(pressedCount > 0);
         return;

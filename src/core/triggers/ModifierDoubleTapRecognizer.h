@@ -36,6 +36,9 @@ public:
     void pointerInput() { poisonAll(); }
     // Forgets every hold and waiting first tap; ignores presses until all modifiers are released.
     void poisonAll();
+    // A chord of ours fired: its modifiers are no tap. The chord reaches us apart from the key
+    // events and can come after its modifiers were let go; no later press is ignored then.
+    void ownHotkeyFired() { forgetAll(m_modifierDown); }
 
 private:
     ModifierDoubleTapDetector& detector(GlobalTriggerModifier modifier)
@@ -52,6 +55,7 @@ private:
     std::optional<GlobalTriggerModifier> m_activeModifier;
     bool m_awaitingFullRelease = false;
     bool m_watchingHold = false;
+    bool m_modifierDown = false;
 };
 
 } // namespace quorvel

@@ -35,7 +35,7 @@ void X11ModifierDoubleTapMonitor::stop()
 void X11ModifierDoubleTapMonitor::resetDetectors()
 {
     if (m_recognizer)
-        m_recognizer->poisonAll();
+        m_recognizer->ownHotkeyFired();
 }
 
 void X11ModifierDoubleTapMonitor::modifierFlagsChanged(

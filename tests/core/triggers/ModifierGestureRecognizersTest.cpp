@@ -195,10 +195,28 @@ TEST(ModifierDoubleTapRecognizer, RunsOnceForTwoTapsOfOneKeyAndNeverAcrossInterf
         { "own hotkey between the taps", {},
             [](DoubleTapFixture& f) {
                 f.tap(ctrlLeft, 1.0, 1.1);
-                f.recognizer.poisonAll();
+                f.recognizer.ownHotkeyFired();
                 f.tap(ctrlLeft, 1.3, 1.4);
             },
             {} },
+        { "own chord told while its modifier is held: that press is no first tap", {},
+            [](DoubleTapFixture& f) {
+                f.recognizer.flagsChanged(superLeft, 1.0, false);
+                f.recognizer.ownHotkeyFired();
+                f.recognizer.flagsChanged(0, 1.05, false);
+                f.tap(superLeft, 1.2, 1.3);
+            },
+            {} },
+        { "own chord told after its modifier was let go: the next two taps run", {},
+            [](DoubleTapFixture& f) {
+                f.recognizer.flagsChanged(superLeft, 1.0, false);
+                f.recognizer.otherKeyInput();
+                f.recognizer.flagsChanged(0, 1.01, false);
+                f.recognizer.ownHotkeyFired();
+                f.tap(ctrlLeft, 1.2, 1.3);
+                f.tap(ctrlLeft, 1.4, 1.5);
+            },
+            ctrlLeftFire },
         { "shift pressed while ctrl is held; ctrl again before shift is released", {},
             [](DoubleTapFixture& f) {
                 f.recognizer.flagsChanged(ctrlLeft, 1.0, false);
