@@ -651,6 +651,7 @@ std::optional<QByteArray> MarkdownWindow::bytesToWrite(const QString& text, Mark
     MarkdownFileEncoder::Encoded encoded = MarkdownFileEncoder::encode(text, m_savedText, format);
     switch (encoded.refusal) {
     case MarkdownFileEncoder::Refusal::none:
+        format.damagedBytes = std::move(encoded.damagedBytes);
         return std::move(encoded.bytes);
     case MarkdownFileEncoder::Refusal::damagedBytesEdited:
         if (!confirm(L10n::tr(L10nKey::mdDamagedBytesEditedTitle),

@@ -13,6 +13,57 @@ struct EncoderCloser {
 };
 
 const QByteArray utf8ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+const QChar badByteMark(QChar::ReplacementCharacter);
+
+// What an edit changed: the text between what the saved and the new text begin and end with.
+struct MarkdownTextEdit {
+    QStringView savedBefore;
+    QStringView savedPart;
+    QStringView newPart;
+};
+
+// Where a change could stand in several places, as a deletion beside text like it, the latest
+// (`latest`) or the earliest of them.
+MarkdownTextEdit markdownEditBetween(QStringView saved, QStringView now, bool latest)
+{
+    const qsizetype shorter = std::min(saved.size(), now.size());
+    const auto sameAtStart = [&](qsizetype limit) {
+        qsizetype same = 0;
+        while (same < limit && saved.at(same) == now.at(same))
+            ++same;
+        return same;
+    };
+    const auto sameAtEnd = [&](qsizetype limit) {
+        qsizetype same = 0;
+        while (same < limit && saved.at(saved.size() - 1 - same) == now.at(now.size() - 1 - same))
+            ++same;
+        return same;
+    };
+    qsizetype head = 0;
+    qsizetype tail = 0;
+    if (latest) {
+        head = sameAtStart(shorter);
+        tail = sameAtEnd(shorter - head);
+    } else {
+        tail = sameAtEnd(shorter);
+        head = sameAtStart(shorter - tail);
+    }
+    return { saved.left(head), saved.mid(head, saved.size() - head - tail),
+        now.mid(head, now.size() - head - tail) };
+}
+
+// The bad bytes the saved text keeps outside the edit; nothing when its new text holds a �, which
+// may be a bad byte moved or kept as well as one typed.
+std::optional<QList<QByteArray>> damagedBytesOutside(
+    const MarkdownTextEdit& edit, QList<QByteArray> damagedBytes)
+{
+    if (edit.newPart.contains(badByteMark))
+        return std::nullopt;
+    // A � the user deleted takes its bytes with it.
+    const qsizetype from = std::min(edit.savedBefore.count(badByteMark), damagedBytes.size());
+    damagedBytes.remove(from, std::min(edit.savedPart.count(badByteMark), damagedBytes.size() - from));
+    return damagedBytes;
+}
 
 } // namespace
 
@@ -22,32 +73,32 @@ MarkdownFileEncoder::Encoded MarkdownFileEncoder::encode(
     const QString lines = MarkdownFileFormat::withLineEnding(text, format.lineEnding);
     if (format.isUtf8()) {
         if (!format.isDamaged())
-            return { (format.byteOrderMark ? utf8ByteOrderMark : QByteArray()) + lines.toUtf8() };
-        if (!damagedBytesUntouched(text, savedText))
-            return { {}, Refusal::damagedBytesEdited };
-        return { (format.byteOrderMark ? utf8ByteOrderMark : QByteArray())
-            + utf8WithDamagedBytes(lines, format.damagedBytes) };
+            return { .bytes = (format.byteOrderMark ? utf8ByteOrderMark : QByteArray()) + lines.toUtf8() };
+        std::optional<QList<QByteArray>> kept = damagedBytesKept(text, savedText, format.damagedBytes);
+        if (!kept)
+            return { .refusal = Refusal::damagedBytesEdited };
+        return { .bytes
+            = (format.byteOrderMark ? utf8ByteOrderMark : QByteArray()) + utf8WithDamagedBytes(lines, *kept),
+            .damagedBytes = std::move(*kept) };
     }
     const QString marked = format.byteOrderMark ? QChar(QChar::ByteOrderMark) + lines : lines;
     if (std::optional<QByteArray> bytes = encodeWith(marked, format.encoding))
-        return { std::move(*bytes) };
-    return { {}, Refusal::outsideEncoding };
+        return { .bytes = std::move(*bytes) };
+    return { .refusal = Refusal::outsideEncoding };
 }
 
-bool MarkdownFileEncoder::damagedBytesUntouched(const QString& text, const QString& savedText)
+std::optional<QList<QByteArray>> MarkdownFileEncoder::damagedBytesKept(
+    const QString& text, const QString& savedText, const QList<QByteArray>& damagedBytes)
 {
-    const qsizetype shorter = std::min(text.size(), savedText.size());
-    qsizetype same = 0;
-    while (same < shorter && text.at(same) == savedText.at(same))
-        ++same;
-    qsizetype sameAtEnd = 0;
-    while (sameAtEnd < shorter - same
-        && text.at(text.size() - 1 - sameAtEnd) == savedText.at(savedText.size() - 1 - sameAtEnd))
-        ++sameAtEnd;
-    const QChar replacement(QChar::ReplacementCharacter);
-    const auto editedHolds
-        = [&](const QString& of) { return of.mid(same, of.size() - same - sameAtEnd).contains(replacement); };
-    return !editedHolds(text) && !editedHolds(savedText);
+    // A deletion beside text like it ("�a�a" to "�a") could have taken either part. Both ends
+    // of that range must keep the same bytes, or which stay cannot be told.
+    const std::optional<QList<QByteArray>> latest
+        = damagedBytesOutside(markdownEditBetween(savedText, text, true), damagedBytes);
+    const std::optional<QList<QByteArray>> earliest
+        = damagedBytesOutside(markdownEditBetween(savedText, text, false), damagedBytes);
+    if (!latest || latest != earliest)
+        return std::nullopt;
+    return latest;
 }
 
 QByteArray MarkdownFileEncoder::utf8WithDamagedBytes(
@@ -57,7 +108,7 @@ QByteArray MarkdownFileEncoder::utf8WithDamagedBytes(
     bytes.reserve(text.size() + damagedBytes.size());
     qsizetype from = 0;
     for (const QByteArray& original : damagedBytes) {
-        const qsizetype at = text.indexOf(QChar(QChar::ReplacementCharacter), from);
+        const qsizetype at = text.indexOf(badByteMark, from);
         if (at < 0)
             break;
         bytes += QStringView(text).mid(from, at - from).toUtf8();

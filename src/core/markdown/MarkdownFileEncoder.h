@@ -18,14 +18,18 @@ public:
 
     enum class Refusal {
         none,
-        // An edit reaches bytes of a damaged UTF-8 file that are not UTF-8: they would be lost.
+        // An edit of a damaged UTF-8 file leaves a � that may be one of its bytes that are not
+        // UTF-8, moved or kept: which bytes it stands for cannot be told.
         damagedBytesEdited,
         // The encoding cannot hold every character of the text.
         outsideEncoding,
     };
     struct Encoded {
-        QByteArray bytes; // empty on a refusal
+        QByteArray bytes = {}; // empty on a refusal
         Refusal refusal = Refusal::none;
+        // The bytes that are not UTF-8 which `bytes` still holds, one per � of the text, in order:
+        // those the user deleted are gone. The format's own for the next save.
+        QList<QByteArray> damagedBytes = {};
     };
 
     // `savedText` is what the editor held when the file was last read or written; the damaged
@@ -33,9 +37,10 @@ public:
     static Encoded encode(const QString& text, const QString& savedText, const MarkdownFileFormat& format);
 
 private:
-    // Whether every U+FFFD of `text` is one of `savedText` left as it was, in the same order, and
-    // none of those went: the edits, between what both texts begin and end with, hold none.
-    static bool damagedBytesUntouched(const QString& text, const QString& savedText);
+    // The bad bytes of `savedText` that stand outside the edit, between what both texts begin
+    // and end with; nothing when the edited part of `text` holds a �.
+    static std::optional<QList<QByteArray>> damagedBytesKept(
+        const QString& text, const QString& savedText, const QList<QByteArray>& damagedBytes);
     static QByteArray utf8WithDamagedBytes(const QString& text, const QList<QByteArray>& damagedBytes);
     static std::optional<QByteArray> encodeWith(const QString& text, const QByteArray& encoding);
 };

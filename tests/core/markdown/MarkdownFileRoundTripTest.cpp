@@ -75,9 +75,15 @@ TEST_P(MarkdownFileRoundTrip, RefusesWhatItCannotWriteTheSameWay)
         legacy ? MarkdownFileEncoder::Refusal::outsideEncoding : MarkdownFileEncoder::Refusal::none);
     if (!outcome.format.isDamaged())
         return;
+    // A bad byte deleted is gone; the others keep their bytes.
     const QString cut = QString(text).remove(text.indexOf(QChar::ReplacementCharacter), 1);
-    EXPECT_EQ(MarkdownFileEncoder::encode(cut, text, outcome.format).refusal,
-        MarkdownFileEncoder::Refusal::damagedBytesEdited);
+    const MarkdownFileEncoder::Encoded written = MarkdownFileEncoder::encode(cut, text, outcome.format);
+    ASSERT_EQ(written.refusal, MarkdownFileEncoder::Refusal::none);
+    EXPECT_EQ(written.damagedBytes, outcome.format.damagedBytes.mid(1));
+    const std::optional<MarkdownFileReader::Decoded> reread = MarkdownFileReader::decode(written.bytes);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->text, cut);
+    EXPECT_EQ(reread->format.damagedBytes, written.damagedBytes);
     MarkdownFileFormat replaced = outcome.format;
     replaced.damagedBytes.clear();
     EXPECT_EQ(MarkdownFileEncoder::encode(text, text, replaced).bytes, text.toUtf8());
@@ -124,6 +130,48 @@ TEST(MarkdownFileRoundTrip, KeepsTheBadBytesAnEditLeftAlone)
     edited.insert(edited.indexOf(u'\n') + 1, QChar(QChar::ReplacementCharacter));
     EXPECT_EQ(MarkdownFileEncoder::encode(edited, read->text, read->format).refusal,
         MarkdownFileEncoder::Refusal::damagedBytesEdited);
+}
+
+// A deletion that could have taken one bad byte or another asks; where either leaves the same
+// bytes it does not.
+TEST(MarkdownFileRoundTrip, ADeletionThatCouldTakeEitherOfTwoBadBytesAsks)
+{
+    struct Case {
+        const char* name;
+        QByteArray tail; // after the creme, as read
+        qsizetype from; // of the text after the creme, deleted
+        qsizetype count;
+        std::optional<QByteArray> written; // the tail written, or nothing when it asks
+    };
+    const std::vector<Case> cases {
+        { "one of two different side by side", "\xff\xfe", 1, 1, std::nullopt },
+        { "one of two alike side by side", "\xff\xff", 1, 1, QByteArray("\xff") },
+        { "a bad byte and a letter repeated",
+            "\xff"
+            "a\xfe"
+            "a",
+            2, 2, std::nullopt },
+        { "a bad byte apart from the other",
+            "\xff"
+            "ab\xfe",
+            1, 1,
+            QByteArray("\xff"
+                       "b\xfe") },
+    };
+    for (const Case& c : cases) {
+        const std::optional<MarkdownFileReader::Decoded> read
+            = MarkdownFileReader::decode(creme.toUtf8() + c.tail);
+        ASSERT_TRUE(read) << c.name;
+        const QString edited = QString(read->text).remove(creme.size() + c.from, c.count);
+        const MarkdownFileEncoder::Encoded encoded
+            = MarkdownFileEncoder::encode(edited, read->text, read->format);
+        if (!c.written) {
+            EXPECT_EQ(encoded.refusal, MarkdownFileEncoder::Refusal::damagedBytesEdited) << c.name;
+            continue;
+        }
+        EXPECT_EQ(encoded.refusal, MarkdownFileEncoder::Refusal::none) << c.name;
+        EXPECT_EQ(encoded.bytes, creme.toUtf8() + *c.written) << c.name;
+    }
 }
 
 // A text in a legacy encoding with hardly a multi-byte UTF-8 character is no damaged UTF-8.

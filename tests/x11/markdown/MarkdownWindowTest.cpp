@@ -1441,7 +1441,8 @@ TEST_F(MarkdownFileKeepingTest, ATypedSaveChangesOnlyWhatWasTyped)
 
 TEST_F(MarkdownFileKeepingTest, AnEditOverBadBytesOrBeyondTheEncodingIsWrittenOnlyWithTheUsersWord)
 {
-    const QByteArray damaged = creme.toUtf8() + "\xff";
+    // One of two different bad bytes side by side deleted: which one is gone cannot be told.
+    const QByteArray damaged = creme.toUtf8() + "\xff\xfe";
     const QString path = fileWith(damaged);
     ASSERT_TRUE(openedFile(path));
     QTest::keyClick(&window->editor(), Qt::Key_End, Qt::ControlModifier);
@@ -1453,7 +1454,7 @@ TEST_F(MarkdownFileKeepingTest, AnEditOverBadBytesOrBeyondTheEncodingIsWrittenOn
     EXPECT_TRUE(window->isDirty());
     agree = true;
     EXPECT_TRUE(window->save());
-    EXPECT_EQ(fileContents(path), creme.toUtf8());
+    EXPECT_EQ(fileContents(path), creme.toUtf8() + "\xef\xbf\xbd");
     EXPECT_FALSE(readNoteShown());
 
     const QByteArray latin2 = inEncoding("ISO-8859-2", QStringLiteral("Zażółć gęślą jaźń."));
@@ -1469,6 +1470,22 @@ TEST_F(MarkdownFileKeepingTest, AnEditOverBadBytesOrBeyondTheEncodingIsWrittenOn
     agree = true;
     EXPECT_TRUE(window->save());
     EXPECT_EQ(fileContents(path), window->text().toUtf8());
+}
+
+// A bad byte the user deletes is gone from the file, and the next save keeps the others' bytes.
+TEST_F(MarkdownFileKeepingTest, ABadByteDeletedIsGoneAndTheOthersStayAtTheNextSave)
+{
+    const QString path = fileWith("\xff" + creme.toUtf8() + "\xfe");
+    ASSERT_TRUE(openedFile(path));
+    QTest::keyClick(&window->editor(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&window->editor(), Qt::Key_Delete);
+    EXPECT_TRUE(window->save());
+    EXPECT_EQ(fileContents(path), creme.toUtf8() + "\xfe");
+    EXPECT_TRUE(readNoteShown());
+    typeAtEnd(QStringLiteral("x"));
+    EXPECT_TRUE(window->save());
+    EXPECT_EQ(fileContents(path), creme.toUtf8() + "\xfex");
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(MarkdownFileKeepingTest, AChangeAnotherProgramMadeIsOverwrittenOnlyWithTheUsersWord)
