@@ -23,8 +23,8 @@ public:
     {
         m_server.setProcessChannelMode(QProcess::ForwardedChannels);
         m_server.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral(QUORVEL_UNANSWERING_FILE_SYSTEM), m_folder.path(),
-                QString::number(limitSeconds) });
+            { QStringLiteral(QUORVEL_UNANSWERING_FILE_SYSTEM), m_folder.path(), QString::number(limitSeconds),
+                m_held.path() });
         const QDeadlineTimer deadline(10000);
         while (
             !(m_mounted = isMounted()) && m_server.state() != QProcess::NotRunning && !deadline.hasExpired())
@@ -45,6 +45,9 @@ public:
 
     bool mounted() const { return m_mounted; }
     QString filePath(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
+    // The calls it holds now or has held. A caller whose call the kernel has not yet passed on can
+    // still end it; one counted here waits until the disk answers.
+    int callsHeld() const { return static_cast<int>(QDir(m_held.path()).entryList(QDir::Files).size()); }
 
 private:
     bool isMounted() const
@@ -55,6 +58,7 @@ private:
     }
 
     QTemporaryDir m_folder;
+    QTemporaryDir m_held;
     QProcess m_server;
     bool m_mounted = false;
 };

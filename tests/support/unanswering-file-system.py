@@ -9,7 +9,9 @@
 #   dead-NAME   looking at it (stat) never answers.
 # "Never" ends after argv[2] seconds with an error, so that a program under test that waits on
 # one of these (the fault looked for) fails the test instead of hanging it. Ending this process
-# makes every call still waiting fail at once.
+# makes every call still waiting fail at once. Each call held puts a file in the folder argv[3]:
+# until this has taken a call the kernel still lets the caller go, so a test that needs a caller
+# held for good waits for that file first.
 import errno
 import os
 import stat
@@ -25,14 +27,20 @@ TEXT = b"# As read\n"
 
 
 class Unanswering(Operations):
-    def __init__(self, limit):
+    def __init__(self, limit, held):
         self.limit = limit
+        self.held = held
         self.guard = threading.Lock()
         self.next_handle = 1
         self.answering = set()  # the handles whose reads answer
         self.opened = set()  # the once- files opened before
+        self.calls_held = 0
 
     def never(self):
+        with self.guard:
+            self.calls_held += 1
+            mark = os.path.join(self.held, str(self.calls_held))
+        open(mark, "wb").close()
         threading.Event().wait(self.limit)
         raise FuseOSError(errno.EIO)
 
@@ -66,4 +74,4 @@ class Unanswering(Operations):
         return TEXT[offset : offset + size]
 
 
-FUSE(Unanswering(float(sys.argv[2])), sys.argv[1], foreground=True, nothreads=False, direct_io=True)
+FUSE(Unanswering(float(sys.argv[2]), sys.argv[3]), sys.argv[1], foreground=True, nothreads=False, direct_io=True)

@@ -250,6 +250,8 @@ TEST_F(DeskOmbril, AnEditorLeftWithAReadThatNeverAnswersKeepsNoLaterFileFromOpen
     ASSERT_TRUE(waitFor([&] { return (opening = windowTitled(QStringLiteral("Untitled"))) != 0; }))
         << ombril.log().toStdString();
     const qint64 editor = processOfWindow(opening);
+    // Closed before the disk has the read, the editor would end clean, and nothing be tried.
+    ASSERT_TRUE(waitFor([&] { return disk.callsHeld() > 0; }));
     ASSERT_TRUE(activate(opening));
     key(QStringLiteral("alt+F4"));
     ASSERT_TRUE(waitFor([] { return windowTitled(QStringLiteral("Untitled")) == 0; }));
