@@ -156,7 +156,11 @@ std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeDamagedUtf8
     MarkdownFileFormat format;
     qsizetype multiByteCharacters = 0;
     qsizetype badBytes = 0;
+    bool badBytesStandApart = true;
     qsizetype runStart = 0;
+    const auto isAscii = [&bytes](qsizetype at) {
+        return at < 0 || at >= bytes.size() || static_cast<uchar>(bytes.at(at)) < 0x80;
+    };
     const auto takeRun
         = [&](qsizetype end) { text += QString::fromUtf8(bytes.constData() + runStart, end - runStart); };
     const QByteArray replacement = QStringView(u"\uFFFD").toUtf8();
@@ -167,6 +171,7 @@ std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeDamagedUtf8
             text += QChar(QChar::ReplacementCharacter);
             format.damagedBytes.append(bytes.mid(at, 1));
             ++badBytes;
+            badBytesStandApart = badBytesStandApart && isAscii(at - 1) && isAscii(at + 1);
             runStart = ++at;
             continue;
         }
@@ -177,7 +182,9 @@ std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeDamagedUtf8
         at += length;
     }
     takeRun(bytes.size());
-    if (badBytes == 0 || multiByteCharacters <= badBytes || !looksLikeText(text))
+    const bool utf8Outweighs
+        = multiByteCharacters > badBytes || (multiByteCharacters > 0 && badBytesStandApart);
+    if (badBytes == 0 || !utf8Outweighs || !looksLikeText(text))
         return std::nullopt;
     return decoded(std::move(text), std::move(format));
 }

@@ -93,6 +93,8 @@ const QString creme = QStringLiteral("Les élèves ont mangé une crème brûlé
 
 INSTANTIATE_TEST_SUITE_P(Files, MarkdownFileRoundTrip,
     ::testing::Values(RoundTripCase { "Utf8WithABadByte", creme.toUtf8() + "\xff", creme + QChar(0xFFFD) },
+        RoundTripCase { "Utf8WithOneAccentAndABadByte", QByteArrayLiteral("Caf\xc3\xa9 \xff au lait\n"),
+            QStringLiteral("Café \uFFFD au lait\n") },
         RoundTripCase { "Utf8WithBadBytesAndARealReplacementCharacter",
             creme.toUtf8() + "\xc3\n\xef\xbf\xbd \xed\xa0\x80 " + creme.toUtf8() + "\n",
             creme + QStringLiteral("\uFFFD\n\uFFFD \uFFFD\uFFFD\uFFFD ") + creme + QStringLiteral("\n") },
