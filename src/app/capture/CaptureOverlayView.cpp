@@ -6,6 +6,7 @@
 #include "app/capture/CaptureOverlayToolbarPanel.h"
 #include "app/views/ApplicationKeys.h"
 #include "app/views/DarkAppearanceColours.h"
+#include "app/views/ReachableWindows.h"
 #include "core/annotation/ScreenshotAnnotationRenderer.h"
 #include "core/capture/CaptureOverlayChromeGeometry.h"
 #include "core/capture/CaptureOverlayFramePainter.h"
@@ -98,6 +99,8 @@ CaptureOverlayView::CaptureOverlayView(Setup setup, Peers peers)
     setObjectName(QStringLiteral("captureOverlay"));
     // Every key here is the overlay's: Ctrl+Q or Ctrl+, must not end or cover a capture.
     ApplicationKeys::keepOwnKeys(*this);
+    // It stays over the picture frozen under it, whatever docks reserve meanwhile.
+    ReachableWindows::leaveInPlace(*this);
     setWindowTitle(QStringLiteral("Capture overlay"));
     setAttribute(Qt::WA_OpaquePaintEvent, m_setup.snapshot.has_value());
     setAttribute(Qt::WA_TranslucentBackground, !m_setup.snapshot.has_value());
