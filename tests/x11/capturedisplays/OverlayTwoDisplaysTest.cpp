@@ -227,6 +227,53 @@ TEST(X11OverlayTwoDisplays, AWindowAcrossBothDisplaysIsFramedOnEach)
     EXPECT_FALSE(overlay.left->frame().selection);
 }
 
+// Pointed at or reached by Tab on either display, that window is framed on both, as a click or
+// Return copies it whole; the pointer leaving it for either display leaves no frame anywhere.
+TEST(X11OverlayTwoDisplays, AWindowAcrossBothDisplaysIsFramedOnEachFromTheFirstHoverAndTab)
+{
+    const TwoMonitors monitors;
+    if (!twoMonitors())
+        GTEST_SKIP() << "no RandR 1.5 monitors here";
+    struct Step {
+        std::optional<QPoint> pointerTo; // none: Tab, on the display under the pointer
+        bool framed;
+    };
+    const QPoint offLeft(100, 700), overLeft(500, 300), overRight(800, 300), offRight(1100, 700);
+    // Each in an overlay of its own: a frame left behind would hide the next one missing.
+    const QList<QList<Step>> routes {
+        { { offLeft, false }, { overLeft, true }, { offRight, false }, { overRight, true },
+            { offLeft, false } },
+        { { offRight, false }, { std::nullopt, true }, { offLeft, false }, { std::nullopt, true } },
+    };
+    for (const QList<Step>& steps : routes) {
+        OpenOverlay overlay({ candidate(21, { 400, 200, 500, 300 }) });
+        ASSERT_TRUE(overlay.ready());
+        QPoint pointer;
+        for (const Step& step : steps) {
+            if (step.pointerTo) {
+                pointer = *step.pointerTo;
+                xdotool({ QStringLiteral("mousemove"), QString::number(pointer.x()),
+                    QString::number(pointer.y()) });
+            } else {
+                ASSERT_TRUE(waitFor(
+                    [&] { return overlay.controller.keyView() == viewOn(overlay.controller, pointer); }));
+                key(QStringLiteral("Tab"));
+            }
+            const QList<QRectF> left = step.framed ? QList { QRectF(400, 200, 500, 300) } : QList<QRectF>();
+            const QList<QRectF> right = step.framed ? QList { QRectF(-240, 200, 500, 300) } : QList<QRectF>();
+            EXPECT_TRUE(waitFor([&] {
+                return overlay.left->frame().windowHighlights == left
+                    && overlay.right->frame().windowHighlights == right;
+            })) << (step.pointerTo ? "pointer moved to " : "Tab with the pointer at ")
+                << pointer.x() << "," << pointer.y() << ": framed "
+                << overlay.left->frame().windowHighlights.size() << " on the left, "
+                << overlay.right->frame().windowHighlights.size() << " on the right";
+        }
+        key(QStringLiteral("Escape"));
+        ASSERT_TRUE(waitFor([&] { return overlay.outcome.has_value(); }));
+    }
+}
+
 // A dock reserving the bottom of the desktop while the overlay is open moves a window of ours
 // that it covers, not the overlay: its views keep covering their displays over the frozen picture.
 TEST(X11OverlayTwoDisplays, TheOverlayKeepsItsDisplaysWhenADockReservesPartOfThem)
