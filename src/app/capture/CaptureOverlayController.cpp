@@ -138,6 +138,8 @@ void CaptureOverlayController::beginOverlay(const CaptureOverlayRequest& request
             [this](CaptureOverlayView* owner) { syncReviewOwner(owner, true); });
         connect(view, &CaptureOverlayView::replacementSelectionStarted, this,
             [this](CaptureOverlayView* owner) { syncReviewOwner(owner, false); });
+        connect(
+            view, &CaptureOverlayView::windowHighlighted, this, &CaptureOverlayController::shareHighlight);
         connect(view, &CaptureOverlayView::finished, this,
             [this](std::optional<CaptureOverlaySelection> selection) { finish(std::move(selection)); });
         connect(view, &CaptureOverlayView::beepRequested, this, &CaptureOverlayController::beepRequested);
@@ -336,6 +338,15 @@ void CaptureOverlayController::syncReviewOwner(CaptureOverlayView* owner, bool p
     for (CaptureOverlayView* view : views()) {
         if (view != owner)
             view->resetForPeer(peerActive, window);
+    }
+}
+
+void CaptureOverlayController::shareHighlight(
+    CaptureOverlayView* source, const std::optional<CaptureOverlayWindowCandidate>& window)
+{
+    for (CaptureOverlayView* view : views()) {
+        if (view != source)
+            view->showPeerHighlight(window);
     }
 }
 

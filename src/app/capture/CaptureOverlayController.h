@@ -4,6 +4,7 @@
 #include "core/capture/CaptureKeyboardHolderQueries.h"
 #include "core/capture/CaptureOverlayPointerEvent.h"
 #include "core/capture/CaptureOverlayPresenting.h"
+#include "core/capture/CaptureOverlayWindowCandidate.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -28,6 +29,9 @@ class CaptureOverlayView;
 // keys, whichever window the toolkit or the window manager has focused, and no shortcut of
 // another window of this process fires. Finishing ungrabs and unmaps every window before the
 // caller hears of it.
+//
+// A window highlighted on one display, by the pointer or by Tab, is framed on every display it
+// reaches, as a click or Return copies it whole; one the pointer has left is framed on none.
 //
 // While another client keeps the grab, the overlay asks it to let go only when it is an open
 // menu on top of the screen, which Escape closes: it is asked again every quarter second while
@@ -104,6 +108,9 @@ private:
     // The overlays open now, the newest last.
     static QList<CaptureOverlayController*>& openOverlays();
     void syncReviewOwner(CaptureOverlayView* owner, bool peerActive);
+    // One window highlight across the displays: the one the pointer or Tab chose last.
+    void shareHighlight(
+        CaptureOverlayView* source, const std::optional<CaptureOverlayWindowCandidate>& window);
     CaptureOverlayView* viewAt(QPoint globalPosition) const;
     // The view a pointer event at `globalPosition` belongs to: a drag and its release stay with
     // the view pressed on; none when no display is there.

@@ -6,6 +6,7 @@
 #include "app/capture/CaptureOverlayToolbarPanel.h"
 #include "app/views/ApplicationKeys.h"
 #include "app/views/DarkAppearanceColours.h"
+#include "app/views/ReachableWindows.h"
 #include "core/annotation/ScreenshotAnnotationRenderer.h"
 #include "core/capture/CaptureOverlayChromeGeometry.h"
 #include "core/capture/CaptureOverlayFramePainter.h"
@@ -98,6 +99,8 @@ CaptureOverlayView::CaptureOverlayView(Setup setup, Peers peers)
     setObjectName(QStringLiteral("captureOverlay"));
     // Every key here is the overlay's: Ctrl+Q or Ctrl+, must not end or cover a capture.
     ApplicationKeys::keepOwnKeys(*this);
+    // It stays over the picture frozen under it, whatever docks reserve meanwhile.
+    ReachableWindows::leaveInPlace(*this);
     setWindowTitle(QStringLiteral("Capture overlay"));
     setAttribute(Qt::WA_OpaquePaintEvent, m_setup.snapshot.has_value());
     setAttribute(Qt::WA_TranslucentBackground, !m_setup.snapshot.has_value());
@@ -322,6 +325,7 @@ void CaptureOverlayView::pointer(
     }
     if (kind == PointerKind::press)
         emit pressed(this);
+    takeHighlight();
     m_hoverPoint = local;
     if (kind == PointerKind::press && m_state.phase() != CaptureOverlayPhase::review && !m_peerReviewActive) {
         m_adjustmentRect.reset();
@@ -540,8 +544,21 @@ void CaptureOverlayView::resetForPeer(
     resetStateForTargeting();
     m_peerReviewActive = peerActive;
     m_peerWindow = peerActive ? std::move(peerWindow) : std::nullopt;
+    // The display that reported shows its own highlight, if any.
+    m_peerHighlight.reset();
+    m_toldHighlight.reset();
+    m_highlightUntold = false;
     if (peerActive)
         m_state.mirrorPeerReviewActive();
+    refresh();
+}
+
+void CaptureOverlayView::showPeerHighlight(const std::optional<CaptureOverlayWindowCandidate>& window)
+{
+    m_state.dropWindowHighlight();
+    m_peerHighlight = window;
+    m_toldHighlight.reset();
+    m_highlightUntold = false;
     refresh();
 }
 
@@ -637,6 +654,7 @@ void CaptureOverlayView::routeOverlayKey(const CaptureOverlayKey& key)
     using Kind = CaptureOverlayKeyAction::Kind;
     switch (answer.kind) {
     case Kind::updateWindowHighlight:
+        takeHighlight();
         refresh();
         return;
     case Kind::confirmWindow:
@@ -895,6 +913,25 @@ void CaptureOverlayView::beep()
 
 // Showing ------------------------------------------------------------------------------------
 
+void CaptureOverlayView::takeHighlight()
+{
+    if (!m_peerHighlight)
+        return;
+    m_peerHighlight.reset();
+    m_highlightUntold = true;
+}
+
+void CaptureOverlayView::tellHighlight()
+{
+    const std::optional<CaptureOverlayWindowCandidate>& own = m_state.highlightedWindow();
+    const std::optional<quint32> id = own ? std::optional(own->windowID) : std::nullopt;
+    if (id == m_toldHighlight && !m_highlightUntold)
+        return;
+    m_toldHighlight = id;
+    m_highlightUntold = false;
+    emit windowHighlighted(this, own);
+}
+
 void CaptureOverlayView::refresh()
 {
     syncDimensionEditor();
@@ -904,6 +941,7 @@ void CaptureOverlayView::refresh()
     m_frame = std::move(next);
     if (!changed.isEmpty())
         update(changed);
+    tellHighlight();
 }
 
 CaptureOverlayFrame CaptureOverlayView::composeFrame() const
@@ -922,8 +960,10 @@ CaptureOverlayFrame CaptureOverlayView::composeFrame() const
             frame.windowHighlights.append(r);
     };
     const bool review = m_state.phase() == CaptureOverlayPhase::review;
-    if (!review && !m_peerReviewActive && m_state.highlightedWindow())
-        highlight(*m_state.highlightedWindow());
+    const std::optional<CaptureOverlayWindowCandidate>& highlighted
+        = m_state.highlightedWindow() ? m_state.highlightedWindow() : m_peerHighlight;
+    if (!review && !m_peerReviewActive && highlighted)
+        highlight(*highlighted);
     const bool windowTarget = m_reviewTarget && m_reviewTarget->kind == TargetKind::window;
     if (windowTarget)
         highlight(*m_reviewTarget->window);

@@ -77,6 +77,10 @@ public:
     // A window reviewed there is outlined here too where it reaches onto this display.
     void resetForPeer(
         bool peerActive, std::optional<CaptureOverlayWindowCandidate> peerWindow = std::nullopt);
+    // Another display highlights `window` now (none: no window), by the pointer or by Tab: the
+    // part of it on this display is framed too, as a click there would copy it whole, and this
+    // display's own highlight, left from before, is dropped.
+    void showPeerHighlight(const std::optional<CaptureOverlayWindowCandidate>& window);
     // Whether the user has begun something here that the keys act on: a drag, a selection, a
     // review or a drawing.
     bool holdsSelection() const;
@@ -108,6 +112,10 @@ signals:
     void pressed(CaptureOverlayView* view);
     void reviewActivated(CaptureOverlayView* view);
     void replacementSelectionStarted(CaptureOverlayView* view);
+    // The window highlighted here changed, or the pointer or Tab took over here from another
+    // display's highlight: the others show this one's (none: none).
+    void windowHighlighted(
+        CaptureOverlayView* view, const std::optional<CaptureOverlayWindowCandidate>& window);
     // The one outcome; nothing when the capture was cancelled.
     void finished(std::optional<CaptureOverlaySelection> selection);
     void beepRequested();
@@ -176,6 +184,10 @@ private:
     QImage croppedImage(const ScreenSelectionRect& rect) const;
 
     void beep();
+    // The pointer or a key acts here now: this display's highlight is the one shown everywhere.
+    void takeHighlight();
+    // Tells the other displays of this one's highlight when it is not what they show.
+    void tellHighlight();
     // Brings the frame, chrome and cursor in line with the state; repaints what changed.
     void refresh();
     CaptureOverlayFrame composeFrame() const;
@@ -195,6 +207,9 @@ private:
     std::optional<CaptureReviewTarget> m_reviewTarget;
     bool m_peerReviewActive = false;
     std::optional<CaptureOverlayWindowCandidate> m_peerWindow;
+    std::optional<CaptureOverlayWindowCandidate> m_peerHighlight;
+    std::optional<quint32> m_toldHighlight; // the window number the other displays show
+    bool m_highlightUntold = false; // the others show a highlight of their own
     std::optional<ScreenSelectionPoint> m_hoverPoint;
     std::optional<qsizetype> m_recentRecallIndex;
     ScreenshotExportOptions m_exportOptions;

@@ -1,6 +1,7 @@
 #include "app/capture/ColorPickerView.h"
 
 #include "app/views/ApplicationKeys.h"
+#include "app/views/ReachableWindows.h"
 #include "core/capture/ColorPickerBadgeLayout.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
@@ -34,6 +35,8 @@ ColorPickerView::ColorPickerView(ColorPickerDisplaySnapshot snapshot, std::funct
     setObjectName(QStringLiteral("colorPickerView"));
     // A pick holds the whole screen: no other window may open or take the keyboard under it.
     ApplicationKeys::keepOwnKeys(*this);
+    // Its colours are read from the picture taken under it: it stays over that picture.
+    ReachableWindows::leaveInPlace(*this);
     setWindowTitle(
         L10n::builtInActionTitle(QStringLiteral("pickColor"), L10n::current()).value_or(QString()));
     setAttribute(Qt::WA_OpaquePaintEvent);

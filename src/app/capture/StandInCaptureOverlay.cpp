@@ -1,6 +1,7 @@
 #include "app/capture/StandInCaptureOverlay.h"
 
 #include "app/views/ApplicationKeys.h"
+#include "app/views/ReachableWindows.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ public:
     {
         setObjectName(QStringLiteral("captureStandInOverlay"));
         ApplicationKeys::keepOwnKeys(*this);
+        ReachableWindows::leaveInPlace(*this);
         setWindowTitle(QStringLiteral("Capture stand-in"));
         setAttribute(Qt::WA_OpaquePaintEvent);
     }

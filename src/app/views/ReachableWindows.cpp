@@ -9,6 +9,12 @@
 
 namespace quorvel {
 
+namespace {
+
+constexpr char leftInPlaceProperty[] = "quorvelLeftInPlace";
+
+} // namespace
+
 ReachableWindows::ReachableWindows(QObject* parent)
     : QObject(parent)
 {
@@ -19,6 +25,11 @@ ReachableWindows::ReachableWindows(QObject* parent)
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { displaysChanged(); });
     for (QScreen* screen : QGuiApplication::screens())
         follow(screen);
+}
+
+void ReachableWindows::leaveInPlace(QWidget& window)
+{
+    window.setProperty(leftInPlaceProperty, true);
 }
 
 void ReachableWindows::follow(QScreen* screen)
@@ -43,7 +54,8 @@ void ReachableWindows::bringBack()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
-        if (window->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
+        if (window->isVisible() && type != Qt::Popup && type != Qt::ToolTip
+            && !window->property(leftInPlaceProperty).toBool())
             WindowPlacement::keepReachable(*window);
     }
 }

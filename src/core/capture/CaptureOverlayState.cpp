@@ -64,6 +64,12 @@ void CaptureOverlayState::mirrorPeerReviewActive()
     m_pointerGesture.reset();
 }
 
+void CaptureOverlayState::dropWindowHighlight()
+{
+    m_highlightedWindow.reset();
+    m_keyboardHighlightedWindowID.reset();
+}
+
 KeyAction CaptureOverlayState::route(
     const CaptureOverlayKey& key, const QList<CaptureOverlayWindowCandidate>& windowCandidates)
 {

@@ -41,6 +41,9 @@ public:
     void abandonReviewForReplacementSelection();
     // Another display's overlay took the review: show nothing here, but let a drag replace it.
     void mirrorPeerReviewActive();
+    // Another display's overlay highlights a window now, by the pointer or by Tab: none here,
+    // and confirming no longer picks the one Tab left here.
+    void dropWindowHighlight();
 
     friend bool operator==(const CaptureOverlayState&, const CaptureOverlayState&) = default;
 

@@ -239,6 +239,15 @@ TEST(CaptureOverlayState, TabCyclesWindowsFrontToBackAndWraps)
         hovered.route(Key::cycleWindow(true), windows), KeyAction::updateWindowHighlight(windows.at(0)));
     EXPECT_EQ(hovered.route(Key::cycleWindow(true), {}), KeyAction::updateWindowHighlight(std::nullopt));
     EXPECT_FALSE(hovered.highlightedWindow());
+
+    // Another display highlights a window now: Return here no longer confirms the one Tab chose.
+    CaptureOverlayState left(ScreenCaptureShape::rectangle, true, false);
+    left.route(Key::cycleWindow(true), windows);
+    left.dropWindowHighlight();
+    EXPECT_FALSE(left.highlightedWindow());
+    EXPECT_EQ(
+        left.route(Key::of(Key::Kind::confirm), windows), KeyAction::of(KeyAction::Kind::confirmRegion));
+    EXPECT_EQ(left.route(Key::cycleWindow(true), windows), KeyAction::updateWindowHighlight(windows.at(0)));
 }
 
 TEST(CaptureOverlayState, PeerReviewClearsEverythingButCompletion)

@@ -2,6 +2,7 @@
 #include "app/capture/CaptureOverlayHintBarPanel.h"
 #include "app/capture/CaptureOverlayToolbarPanel.h"
 #include "app/capture/CaptureOverlayView.h"
+#include "app/views/ReachableWindows.h"
 #include "core/capture/CaptureOverlayKeyPress.h"
 #include "platform/x11/X11DisplayFreezer.h"
 #include "x11/kit/DesktopTool.h"
@@ -224,6 +225,97 @@ TEST(X11OverlayTwoDisplays, AWindowAcrossBothDisplaysIsFramedOnEach)
     // A new selection there drops the frame.
     drag(*overlay.right, { 1000, 700 }, { 1100, 750 });
     EXPECT_FALSE(overlay.left->frame().selection);
+}
+
+// Pointed at or reached by Tab on either display, that window is framed on both, as a click or
+// Return copies it whole; the pointer leaving it for either display leaves no frame anywhere.
+TEST(X11OverlayTwoDisplays, AWindowAcrossBothDisplaysIsFramedOnEachFromTheFirstHoverAndTab)
+{
+    const TwoMonitors monitors;
+    if (!twoMonitors())
+        GTEST_SKIP() << "no RandR 1.5 monitors here";
+    struct Step {
+        std::optional<QPoint> pointerTo; // none: Tab, on the display under the pointer
+        bool framed;
+    };
+    const QPoint offLeft(100, 700), overLeft(500, 300), overRight(800, 300), offRight(1100, 700);
+    // Each in an overlay of its own: a frame left behind would hide the next one missing.
+    const QList<QList<Step>> routes {
+        { { offLeft, false }, { overLeft, true }, { offRight, false }, { overRight, true },
+            { offLeft, false } },
+        { { offRight, false }, { std::nullopt, true }, { offLeft, false }, { std::nullopt, true } },
+    };
+    for (const QList<Step>& steps : routes) {
+        OpenOverlay overlay({ candidate(21, { 400, 200, 500, 300 }) });
+        ASSERT_TRUE(overlay.ready());
+        QPoint pointer;
+        for (const Step& step : steps) {
+            if (step.pointerTo) {
+                pointer = *step.pointerTo;
+                xdotool({ QStringLiteral("mousemove"), QString::number(pointer.x()),
+                    QString::number(pointer.y()) });
+            } else {
+                ASSERT_TRUE(waitFor(
+                    [&] { return overlay.controller.keyView() == viewOn(overlay.controller, pointer); }));
+                key(QStringLiteral("Tab"));
+            }
+            const QList<QRectF> left = step.framed ? QList { QRectF(400, 200, 500, 300) } : QList<QRectF>();
+            const QList<QRectF> right = step.framed ? QList { QRectF(-240, 200, 500, 300) } : QList<QRectF>();
+            EXPECT_TRUE(waitFor([&] {
+                return overlay.left->frame().windowHighlights == left
+                    && overlay.right->frame().windowHighlights == right;
+            })) << (step.pointerTo ? "pointer moved to " : "Tab with the pointer at ")
+                << pointer.x() << "," << pointer.y() << ": framed "
+                << overlay.left->frame().windowHighlights.size() << " on the left, "
+                << overlay.right->frame().windowHighlights.size() << " on the right";
+        }
+        key(QStringLiteral("Escape"));
+        ASSERT_TRUE(waitFor([&] { return overlay.outcome.has_value(); }));
+    }
+}
+
+// A dock reserving the bottom of the desktop while the overlay is open moves a window of ours
+// that it covers, not the overlay: its views keep covering their displays over the frozen picture.
+TEST(X11OverlayTwoDisplays, TheOverlayKeepsItsDisplaysWhenADockReservesPartOfThem)
+{
+    const TwoMonitors monitors;
+    if (!twoMonitors())
+        GTEST_SKIP() << "no RandR 1.5 monitors here";
+    const ReachableWindows reachable;
+    // One that no window manager moves, as a pin or the recording HUD.
+    QWidget plain(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    plain.setGeometry(100, 650, 300, 100);
+    plain.show();
+    OpenOverlay overlay;
+    ASSERT_TRUE(overlay.ready());
+    const QRect left = overlay.left->geometry();
+    const QRect right = overlay.right->geometry();
+    {
+        QWidget dock;
+        dock.setWindowTitle(QStringLiteral("dock-of-another-program"));
+        dock.setGeometry(700, 760, 200, 30);
+        dock.show();
+        quint32 dockWindow = 0;
+        ASSERT_TRUE(waitFor(
+            [&] { return (dockWindow = windowTitled(QStringLiteral("dock-of-another-program"))) != 0; }));
+        // 200 pixels at the bottom, across the whole desktop.
+        ASSERT_EQ(
+            runTool(QStringLiteral("xprop"),
+                { QStringLiteral("-id"), QString::number(dockWindow), QStringLiteral("-f"),
+                    QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("32c"), QStringLiteral("-set"),
+                    QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("0,0,0,200,0,0,0,0,0,0,0,1279") })
+                .exitCode,
+            0);
+        // The windows are looked at once the free area has changed; the plain one shows they were.
+        ASSERT_TRUE(waitFor([&] { return plain.geometry().bottom() < 600; })) << plain.geometry().y();
+        EXPECT_EQ(overlay.left->geometry(), left);
+        EXPECT_EQ(overlay.right->geometry(), right);
+    }
+    // The free area whole again for the tests after this one.
+    EXPECT_TRUE(waitFor([] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen->availableGeometry() == screen->geometry();
+    }));
 }
 
 // Another window of this process focused as the overlay opens: Escape and Return are the
