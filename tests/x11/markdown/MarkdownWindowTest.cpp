@@ -1411,6 +1411,8 @@ protected:
     bool agree = false;
 };
 
+const QString changedOnDisk = QStringLiteral("“doc.md” changed on disk since it was opened.");
+
 // Opened, an x typed at its end and saved: the file gains the x and nothing else.
 TEST_F(MarkdownFileKeepingTest, ATypedSaveChangesOnlyWhatWasTyped)
 {
@@ -1496,7 +1498,7 @@ TEST_F(MarkdownFileKeepingTest, AChangeAnotherProgramMadeIsOverwrittenOnlyWithTh
     typeAtEnd(QStringLiteral("x"));
     EXPECT_FALSE(window->save());
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].title, QStringLiteral("“doc.md” changed on disk since it was opened."));
+    EXPECT_EQ(asked[0].title, changedOnDisk);
     EXPECT_EQ(asked[0].action, QStringLiteral("Overwrite"));
     EXPECT_EQ(fileContents(path), "theirs\n");
     EXPECT_TRUE(window->isDirty());
@@ -1512,6 +1514,57 @@ TEST_F(MarkdownFileKeepingTest, AChangeAnotherProgramMadeIsOverwrittenOnlyWithTh
     EXPECT_TRUE(window->save());
     EXPECT_EQ(fileContents(path), "mine\nxy");
     EXPECT_TRUE(asked.isEmpty());
+}
+
+// Another program that touches the file or puts the same bytes back is not asked about; one that
+// put other bytes there is.
+TEST_F(MarkdownFileKeepingTest, OnlyOtherBytesOnDiskAreAskedAbout)
+{
+    const auto renamedOver = [](const QByteArray& bytes) {
+        return [bytes](const QString& path) {
+            const QString other = path + QStringLiteral(".new");
+            return writeFileContents(other, bytes)
+                && ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0;
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> change;
+        bool askedAbout;
+    } cases[] = {
+        { "touched",
+            [](const QString& path) {
+                // Seconds on, so that the file's time moves however coarse its clock.
+                const timespec times[2] = { { 0, UTIME_OMIT }, { ::time(nullptr) + 5, 0 } };
+                return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+            },
+            false },
+        { "mode changed",
+            [](const QString& path) { return ::chmod(QFile::encodeName(path).constData(), 0600) == 0; },
+            false },
+        { "the same bytes renamed over it", renamedOver("mine\n"), false },
+        { "other bytes renamed over it", renamedOver("theirs\n"), true },
+    };
+    // A case that failed leaves its edits: the next one does not keep them.
+    decision = MarkdownPrompts::Decision::discard;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        const QString path = fileWith("mine\n");
+        ASSERT_TRUE(openedFile(path));
+        typeAtEnd(QStringLiteral("x"));
+        ASSERT_TRUE(c.change(path));
+        EXPECT_EQ(window->save(), !c.askedAbout);
+        EXPECT_EQ(asked.size(), c.askedAbout ? 1 : 0);
+        EXPECT_EQ(fileContents(path).toStdString(), c.askedAbout ? "theirs\n" : "mine\nx");
+        EXPECT_EQ(window->isDirty(), c.askedAbout);
+        // Saved again: its own save is nothing to ask about.
+        asked.clear();
+        typeAtEnd(QStringLiteral("y"));
+        agree = false;
+        EXPECT_EQ(window->save(), !c.askedAbout);
+        EXPECT_EQ(asked.size(), c.askedAbout ? 1 : 0);
+    }
 }
 
 TEST_F(MarkdownFileKeepingTest, ExportsWriteThroughASymbolicLink)
@@ -1554,10 +1607,15 @@ TEST_F(MarkdownFileKeepingTest, TheReadNoteAndTheDiskQuestionSpeakBothLanguages)
             L10n::tr(L10nKey::mdDamagedBytesNote));
         ASSERT_TRUE(writeFileContents(path, "theirs\n"));
         QString question;
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(processEventsUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+        // Looked for on a timer of the question's own loop: the save may run loops of its own
+        // before it asks, which a wait begun here would hold up.
+        QTimer look;
+        look.setInterval(50);
+        QObject::connect(&look, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(box);
+            if (!box || !box->isVisible())
+                return;
+            look.stop();
             question = box->text();
             EXPECT_TRUE(window->grab().save(
                 shots + QStringLiteral("/markdown-read-note-%1.png").arg(QLatin1StringView(tag))));
@@ -1565,6 +1623,7 @@ TEST_F(MarkdownFileKeepingTest, TheReadNoteAndTheDiskQuestionSpeakBothLanguages)
                 shots + QStringLiteral("/markdown-changed-on-disk-%1.png").arg(QLatin1StringView(tag))));
             box->reject();
         });
+        look.start();
         EXPECT_FALSE(window->save());
         EXPECT_EQ(question, L10n::tr(L10nKey::mdChangedOnDiskTitleFormat, QStringLiteral("doc.md")));
         EXPECT_EQ(fileContents(path), "theirs\n");
