@@ -618,11 +618,11 @@ bool MarkdownWindow::saveAs()
 bool MarkdownWindow::writeTo(const QString& path)
 {
     const QString written = text();
-    if (!mayOverwrite(path))
-        return false;
     MarkdownFileFormat format = m_format;
     const std::optional<QByteArray> bytes = bytesToWrite(written, format);
-    if (!bytes)
+    // Looked at last, right before writing: another program may change the file while the
+    // questions about the bytes are open.
+    if (!bytes || !mayOverwrite(path))
         return false;
     const AtomicFile::Outcome outcome = MarkdownFileWriter::write(path, *bytes);
     if (!outcome.ok) {

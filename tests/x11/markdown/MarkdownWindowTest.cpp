@@ -1380,6 +1380,8 @@ protected:
     {
         prompts.confirm = [this](QWidget*, const QString& title, const QString&, const QString& action) {
             asked.append({ title, action });
+            if (whileAsked)
+                whileAsked(asked.back());
             return agree;
         };
         window = std::make_unique<MarkdownWindow>(
@@ -1409,6 +1411,8 @@ protected:
 
     QList<AskedQuestion> asked;
     bool agree = false;
+    // Runs while a question is open, before it is answered with `agree`.
+    std::function<void(const AskedQuestion&)> whileAsked;
 };
 
 const QString changedOnDisk = QStringLiteral("“doc.md” changed on disk since it was opened.");
@@ -1564,6 +1568,59 @@ TEST_F(MarkdownFileKeepingTest, OnlyOtherBytesOnDiskAreAskedAbout)
         agree = false;
         EXPECT_EQ(window->save(), !c.askedAbout);
         EXPECT_EQ(asked.size(), c.askedAbout ? 1 : 0);
+    }
+}
+
+// The file is looked at right before it is written: a change made while another question is open
+// is asked about after it.
+TEST_F(MarkdownFileKeepingTest, AChangeMadeWhileAnotherQuestionIsOpenIsAskedAbout)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::function<void(QPlainTextEdit& editor)> edit;
+        QString question;
+    } cases[] = {
+        { "beyond the encoding", inEncoding("windows-1252", creme + QStringLiteral(" Très bien.\n")),
+            [](QPlainTextEdit& editor) {
+                editor.moveCursor(QTextCursor::End);
+                editor.insertPlainText(QStringLiteral("中"));
+            },
+            L10n::tr(L10nKey::mdOutsideEncodingTitle) },
+        { "over bad bytes", creme.toUtf8() + "\xff\xfe",
+            [](QPlainTextEdit& editor) {
+                QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(&editor, Qt::Key_Backspace);
+            },
+            L10n::tr(L10nKey::mdDamagedBytesEditedTitle) },
+    };
+    decision = MarkdownPrompts::Decision::discard;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fileWith(c.bytes);
+        ASSERT_TRUE(openedFile(path));
+        c.edit(window->editor());
+        asked.clear();
+        whileAsked = [&](const AskedQuestion& question) {
+            if (question.title == c.question) {
+                ASSERT_TRUE(writeFileContents(path, "theirs\n"));
+            }
+            agree = question.title == c.question;
+        };
+        EXPECT_FALSE(window->save());
+        QStringList titles;
+        for (const AskedQuestion& question : asked)
+            titles.append(question.title);
+        EXPECT_EQ(
+            titles.join(u" | ").toStdString(), QString(c.question + u" | " + changedOnDisk).toStdString());
+        EXPECT_EQ(fileContents(path).toStdString(), "theirs\n");
+        EXPECT_TRUE(window->isDirty());
+
+        whileAsked = nullptr;
+        agree = true;
+        EXPECT_TRUE(window->save());
+        EXPECT_NE(fileContents(path), "theirs\n");
+        EXPECT_FALSE(window->isDirty());
     }
 }
 
