@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -63,19 +64,23 @@ QPushButton* makeToolbarButton(const QKeySequence& shortcut, QWidget* window)
 
 } // namespace
 
+template <typename Step> auto MarkdownWindow::asWork(const Step& step)
+{
+    ++m_openPrompts;
+    const auto ended = qScopeGuard([this] {
+        --m_openPrompts;
+        closeWhenSettledLater();
+    });
+    return step();
+}
+
 template <typename Result, typename... Arguments>
 void MarkdownWindow::countWhileOpen(std::function<Result(Arguments...)>& prompt)
 {
     if (!prompt)
         return;
-    prompt = [this, open = std::move(prompt)](Arguments... arguments) -> Result {
-        ++m_openPrompts;
-        const auto closed = qScopeGuard([this] {
-            --m_openPrompts;
-            closeWhenSettledLater();
-        });
-        return open(arguments...);
-    };
+    prompt = [this, open = std::move(prompt)](
+                 Arguments... arguments) -> Result { return asWork([&] { return open(arguments...); }); };
 }
 
 MarkdownWindow::MarkdownWindow(
@@ -302,13 +307,13 @@ QString MarkdownWindow::text() const
 }
 
 void MarkdownWindow::setDocument(const QString& markdown, const QString& filePath,
-    const MarkdownFileFormat& format, const std::optional<FileStamp>& stamp)
+    const MarkdownFileFormat& format, const std::optional<FileVersion>& version)
 {
     m_markdown = markdown;
     m_filePath = filePath;
     m_savedText = markdown;
     m_format = format;
-    m_stamp = stamp;
+    m_version = version;
     m_readNote->setText(L10n::tr(L10nKey::mdDamagedBytesNote));
     m_readNote->setVisible(format.isDamaged());
     m_settingText = true;
@@ -321,9 +326,9 @@ void MarkdownWindow::setDocument(const QString& markdown, const QString& filePat
 }
 
 void MarkdownWindow::load(const QString& markdown, const QString& filePath, const MarkdownFileFormat& format,
-    const std::optional<FileStamp>& stamp)
+    const std::optional<FileVersion>& version)
 {
-    setDocument(markdown, filePath, format, stamp);
+    setDocument(markdown, filePath, format, version);
     if (!filePath.isEmpty()) {
         MarkdownRecents::note(filePath, m_defaults);
         m_recentsLookout->noteExists(MarkdownRecents::standardized(filePath));
@@ -332,10 +337,10 @@ void MarkdownWindow::load(const QString& markdown, const QString& filePath, cons
 }
 
 void MarkdownWindow::loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath,
-    const MarkdownFileFormat& format, const std::optional<FileStamp>& stamp)
+    const MarkdownFileFormat& format, const std::optional<FileVersion>& version)
 {
     confirmDiscardIfNeeded(
-        [this, markdown, filePath, format, stamp] { load(markdown, filePath, format, stamp); });
+        [this, markdown, filePath, format, version] { load(markdown, filePath, format, version); });
 }
 
 void MarkdownWindow::openFile(const QString& path)
@@ -395,9 +400,9 @@ void MarkdownWindow::fileRead(
     // Text typed while the file was read was never part of the answer.
     const QString standardized = MarkdownRecents::standardized(path);
     if (agreed == Agreed::yes && !m_editedWhileOpening)
-        load(*outcome.text, standardized, outcome.format, outcome.stamp);
+        load(*outcome.text, standardized, outcome.format, outcome.version);
     else
-        loadRespectingUnsavedChanges(*outcome.text, standardized, outcome.format, outcome.stamp);
+        loadRespectingUnsavedChanges(*outcome.text, standardized, outcome.format, outcome.version);
     emit fileReadEnded(true);
 }
 
@@ -560,7 +565,7 @@ void MarkdownWindow::askUntilEditsSettled()
 
 void MarkdownWindow::discardToSavedState()
 {
-    setDocument(m_filePath.isEmpty() ? QString() : m_savedText, m_filePath, m_format, m_stamp);
+    setDocument(m_filePath.isEmpty() ? QString() : m_savedText, m_filePath, m_format, m_version);
 }
 
 void MarkdownWindow::newDocument()
@@ -613,11 +618,11 @@ bool MarkdownWindow::saveAs()
 bool MarkdownWindow::writeTo(const QString& path)
 {
     const QString written = text();
-    if (!mayOverwrite(path))
-        return false;
     MarkdownFileFormat format = m_format;
     const std::optional<QByteArray> bytes = bytesToWrite(written, format);
-    if (!bytes)
+    // Looked at last, right before writing: another program may change the file while the
+    // questions about the bytes are open.
+    if (!bytes || !mayOverwrite(path))
         return false;
     const AtomicFile::Outcome outcome = MarkdownFileWriter::write(path, *bytes);
     if (!outcome.ok) {
@@ -627,7 +632,7 @@ bool MarkdownWindow::writeTo(const QString& path)
     m_markdown = written;
     m_savedText = written;
     m_format = format;
-    m_stamp = FileStamp::of(path);
+    m_version = FileVersion::of(FileStamp::of(path), *bytes);
     m_readNote->setVisible(format.isDamaged());
     m_dirty = false;
     updateTitle();
@@ -637,13 +642,39 @@ bool MarkdownWindow::writeTo(const QString& path)
 bool MarkdownWindow::mayOverwrite(const QString& path)
 {
     // Another file chosen with Save As was confirmed in its panel.
-    if (!m_stamp || MarkdownRecents::standardized(path) != m_filePath)
+    if (!m_version || MarkdownRecents::standardized(path) != m_filePath)
         return true;
     const std::optional<FileStamp> now = FileStamp::of(path);
-    if (!now || now->sameContentAs(*m_stamp))
+    if (!now || *now == m_version->stamp)
+        return true;
+    const std::optional<FileVersion::OnDisk> found = comparedWithDisk(path);
+    if (!found)
+        return false;
+    if (*found == FileVersion::OnDisk::same || *found == FileVersion::OnDisk::gone)
         return true;
     return confirm(L10n::tr(L10nKey::mdChangedOnDiskTitleFormat, QFileInfo(path).fileName()),
         L10n::tr(L10nKey::mdChangedOnDiskBody), L10n::tr(L10nKey::mdOverwrite));
+}
+
+std::optional<FileVersion::OnDisk> MarkdownWindow::comparedWithDisk(const QString& path)
+{
+    // Up to 16 MB read and digested: on a thread that reads files. Meanwhile the window paints
+    // but takes no input, which waits for the answer as it would behind a question.
+    std::optional<FileVersion::OnDisk> found;
+    QEventLoop waiting;
+    m_readQueue.post<FileVersion::OnDisk>(
+        [version = *m_version, path] {
+            return version.comparedWithDisk(path, MarkdownFileReader::maximumBytes).state;
+        },
+        &waiting,
+        [&](FileVersion::OnDisk state) {
+            found = state;
+            waiting.quit();
+        });
+    // The end of the process leaves every loop: the wait then ends with no answer, and nothing is
+    // written.
+    asWork([&] { return waiting.exec(QEventLoop::ExcludeUserInputEvents); });
+    return found;
 }
 
 std::optional<QByteArray> MarkdownWindow::bytesToWrite(const QString& text, MarkdownFileFormat& format)

@@ -63,12 +63,12 @@ public:
 
     // Centres the window when hidden, shows it in front and, unless reading, focuses the text.
     void present();
-    // `format` and `stamp` say how the file was read and which one it was (see MarkdownFileReader).
+    // `format` and `version` say how the file was read and which one it was (see MarkdownFileReader).
     void load(const QString& markdown, const QString& filePath, const MarkdownFileFormat& format = {},
-        const std::optional<FileStamp>& stamp = std::nullopt);
+        const std::optional<FileVersion>& version = std::nullopt);
     // Asks about unsaved changes first.
     void loadRespectingUnsavedChanges(const QString& markdown, const QString& filePath,
-        const MarkdownFileFormat& format = {}, const std::optional<FileStamp>& stamp = std::nullopt);
+        const MarkdownFileFormat& format = {}, const std::optional<FileVersion>& version = std::nullopt);
     // Reads a file as the document, off the window's thread, then asks about unsaved changes and
     // loads it; a file that cannot be read as text (a pipe, a device, binary bytes) is refused
     // with an alert and changes nothing. Meanwhile the window goes on as it was; a read that
@@ -107,8 +107,8 @@ public:
     // Ombril has gone without asking: closes once no export runs and no panel or alert is open,
     // unless the text then holds unsaved edits, which stay until the user closes the window.
     void closeOnceIdle();
-    // A PDF export runs, a file is being opened, or a panel or alert is open: closing now would
-    // drop what it is doing.
+    // A PDF export runs, a file is being opened, a panel or alert is open, or a save is comparing
+    // the file on disk: closing now would drop what it is doing.
     bool holdsWork() const { return m_pdfExport || isOpening() || m_openPrompts > 0; }
 
     QPlainTextEdit& editor() const { return *m_editor; }
@@ -161,6 +161,7 @@ private:
     // Each prompt counts as work while it is open; its end may let a pending close go ahead.
     template <typename Result, typename... Arguments>
     void countWhileOpen(std::function<Result(Arguments...)>& prompt);
+    template <typename Step> auto asWork(const Step& step);
     void closeWhenSettled();
     void closeWhenSettledLater();
     void askUntilEditsSettled();
@@ -173,16 +174,19 @@ private:
     void textEdited();
     void showRendered(const QString& markdown);
     void setDocument(const QString& markdown, const QString& filePath, const MarkdownFileFormat& format = {},
-        const std::optional<FileStamp>& stamp = std::nullopt);
+        const std::optional<FileVersion>& version = std::nullopt);
     void updateTitle();
     // Lists the recent files known to exist, then asks about them all again.
     void rebuildRecentsMenu();
     void fillRecentsMenu();
     void confirmDiscardIfNeeded(const std::function<void()>& continuation);
     bool writeTo(const QString& path);
-    // Whether the file at the document's path may be replaced: it is the one last read or
+    // Whether the file at the document's path may be replaced: it holds the bytes last read or
     // written, it is gone, or the user agreed to overwrite another program's change.
     bool mayOverwrite(const QString& path);
+    // The file at the document's path compared with the version last read or written, off the
+    // window's thread; nothing when the process ends meanwhile.
+    std::optional<FileVersion::OnDisk> comparedWithDisk(const QString& path);
     // The bytes to write, in the file's format where it holds the text and the user's choice
     // where not (which then becomes the format); nothing when the user cancelled.
     std::optional<QByteArray> bytesToWrite(const QString& text, MarkdownFileFormat& format);
@@ -216,9 +220,10 @@ private:
     // What the file held when it was last read or written, how it was written, and which file.
     QString m_savedText;
     MarkdownFileFormat m_format;
-    std::optional<FileStamp> m_stamp;
+    std::optional<FileVersion> m_version;
     bool m_dirty = false;
     bool m_settingText = false;
+    // Prompts open, and saves comparing the file on disk.
     int m_openPrompts = 0;
     QPointer<MarkdownPdfExport> m_pdfExport;
     PendingClose m_pendingClose = PendingClose::none;

@@ -14,7 +14,6 @@
 #include "core/l10n/L10n.h"
 #include "core/triggers/BindingTriggerResolver.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,11 +22,6 @@ namespace quorvel {
 namespace {
 
 const QString backupPrefix = QStringLiteral("bindings-backup-");
-
-QByteArray digest(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 } // namespace
 
@@ -81,12 +75,6 @@ void BindingStore::backupIgnoringErrors() const
     }
 }
 
-void BindingStore::remember(const QByteArray& bytes) const
-{
-    m_knownStamp = FileStamp::of(m_filePath);
-    m_knownDigest = digest(bytes);
-}
-
 QList<ActionBinding> BindingStore::loadBindings() const
 {
     m_loadBackup.reset();
@@ -95,8 +83,7 @@ QList<ActionBinding> BindingStore::loadBindings() const
     // Taken before the read: a change made while reading then shows as one.
     const std::optional<FileStamp> stamp = FileStamp::of(m_filePath);
     const QByteArray bytes = readFile();
-    m_knownStamp = stamp;
-    m_knownDigest = digest(bytes);
+    m_known = FileVersion::of(stamp, bytes);
     const JsonReader::Result parsed = JsonReader::parse(bytes);
     if (!parsed.value || !parsed.value->isArray()) {
         backupIgnoringErrors();
@@ -161,7 +148,7 @@ void BindingStore::saveBindings(const QList<ActionBinding>& bindings) const
         = DataFile::write(m_filePath, bytes, DataFolder::privateFilePermissions);
     if (!written.ok)
         throw FileError(written.error);
-    remember(bytes);
+    m_known = FileVersion::of(FileStamp::of(m_filePath), bytes);
 }
 
 void BindingStore::validateBindings(const QList<ActionBinding>& bindings)
@@ -222,19 +209,24 @@ void BindingStore::ensureCurrentFileBackedUp() const
 
 std::optional<QString> BindingStore::keepFileChangedElsewhere() const
 {
-    if (m_knownDigest.isEmpty() || !fileExists())
+    if (!m_known)
         return std::nullopt;
-    const std::optional<FileStamp> stamp = FileStamp::of(m_filePath);
-    if (stamp && stamp == m_knownStamp)
+    const FileVersion::Comparison found = m_known->comparedWithDisk(m_filePath, largestFileBytes);
+    switch (found.state) {
+    case FileVersion::OnDisk::same:
+        // Touched, or its folder moved: the bytes are still those this store knows.
+        if (found.stamp)
+            m_known->stamp = *found.stamp;
         return std::nullopt;
+    case FileVersion::OnDisk::gone:
+        return std::nullopt;
+    case FileVersion::OnDisk::unreadable:
+        throw FileError(L10n::tr(L10nKey::bindingsEditedElsewhereNotKeptFormat, found.error));
+    case FileVersion::OnDisk::changed:
+        break;
+    }
     try {
-        const QByteArray current = readFile();
-        if (digest(current) == m_knownDigest) {
-            // Touched, or its folder moved: the bytes are still those this store knows.
-            m_knownStamp = stamp;
-            return std::nullopt;
-        }
-        return backUp(current);
+        return backUp(found.bytes);
     } catch (const FileError& error) {
         throw FileError(L10n::tr(L10nKey::bindingsEditedElsewhereNotKeptFormat, error.description()));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/actions/ActionBinding.h"
-#include "core/foundation/FileStamp.h"
+#include "core/foundation/FileVersion.h"
 
 #include <QDateTime>
 #include <QList>
@@ -63,7 +63,6 @@ public:
     static QList<ActionBinding> mergingMissingSeedBindings(const QList<ActionBinding>& bindings);
 
 private:
-    void remember(const QByteArray& bytes) const;
     // A new backup of these bytes; throws FileError.
     QString writeBackup(const QByteArray& bytes) const;
     // The backup holding these bytes, an earlier one with the same bytes or a new one.
@@ -77,8 +76,8 @@ private:
     QString m_filePath;
     Clock m_clock;
     mutable std::optional<QString> m_loadBackup;
-    mutable std::optional<FileStamp> m_knownStamp;
-    mutable QByteArray m_knownDigest; // of the bytes last read or written; empty before either
+    // The file as this store last read or wrote it; nothing before either.
+    mutable std::optional<FileVersion> m_known;
 };
 
 } // namespace quorvel

@@ -24,10 +24,4 @@ std::optional<FileStamp> FileStamp::of(const QString& path)
         nanosecondsOf(status.st_mtim), nanosecondsOf(status.st_ctim) };
 }
 
-bool FileStamp::sameContentAs(const FileStamp& other) const
-{
-    return device == other.device && inode == other.inode && size == other.size
-        && modifiedNanoseconds == other.modifiedNanoseconds;
-}
-
 } // namespace quorvel

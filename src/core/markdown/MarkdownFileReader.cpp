@@ -125,7 +125,8 @@ MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
     if (file.state != DataFile::State::read)
         return refused(file.error);
     if (std::optional<Decoded> text = decode(file.bytes))
-        return { std::move(text->text), {}, false, std::move(text->format), stamp };
+        return { std::move(text->text), {}, false, std::move(text->format),
+            FileVersion::of(stamp, file.bytes) };
     return refused(L10n::tr(L10nKey::mdOpenFailedNotText));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/foundation/FileStamp.h"
+#include "core/foundation/FileVersion.h"
 #include "core/markdown/MarkdownFileFormat.h"
 
 #include <QByteArray>
@@ -33,8 +33,8 @@ public:
         // There is no file at the path (any more): a recent file that went is dropped silently.
         bool missing = false;
         MarkdownFileFormat format {};
-        // The file that was read, taken just before it was.
-        std::optional<FileStamp> stamp {};
+        // The file that was read: its stamp taken just before it was, and its bytes.
+        std::optional<FileVersion> version {};
     };
     struct Decoded {
         QString text;

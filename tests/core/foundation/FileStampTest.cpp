@@ -35,11 +35,6 @@ TEST(FileStamp, ChangesWithAnotherProgramsWrite)
     ASSERT_TRUE(QFile::rename(other, path));
     ASSERT_TRUE(FileStamp::of(path));
     EXPECT_NE(FileStamp::of(path)->inode, before->inode);
-    // A mode or an attribute changed leaves the bytes as they were.
-    const std::optional<FileStamp> moved = FileStamp::of(path);
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    EXPECT_TRUE(FileStamp::of(path)->sameContentAs(*moved));
-    EXPECT_FALSE(FileStamp::of(path)->sameContentAs(*read));
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(FileStamp::of(path));
 }

@@ -1380,6 +1380,8 @@ protected:
     {
         prompts.confirm = [this](QWidget*, const QString& title, const QString&, const QString& action) {
             asked.append({ title, action });
+            if (whileAsked)
+                whileAsked(asked.back());
             return agree;
         };
         window = std::make_unique<MarkdownWindow>(
@@ -1409,7 +1411,11 @@ protected:
 
     QList<AskedQuestion> asked;
     bool agree = false;
+    // Runs while a question is open, before it is answered with `agree`.
+    std::function<void(const AskedQuestion&)> whileAsked;
 };
+
+const QString changedOnDisk = QStringLiteral("“doc.md” changed on disk since it was opened.");
 
 // Opened, an x typed at its end and saved: the file gains the x and nothing else.
 TEST_F(MarkdownFileKeepingTest, ATypedSaveChangesOnlyWhatWasTyped)
@@ -1496,7 +1502,7 @@ TEST_F(MarkdownFileKeepingTest, AChangeAnotherProgramMadeIsOverwrittenOnlyWithTh
     typeAtEnd(QStringLiteral("x"));
     EXPECT_FALSE(window->save());
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].title, QStringLiteral("“doc.md” changed on disk since it was opened."));
+    EXPECT_EQ(asked[0].title, changedOnDisk);
     EXPECT_EQ(asked[0].action, QStringLiteral("Overwrite"));
     EXPECT_EQ(fileContents(path), "theirs\n");
     EXPECT_TRUE(window->isDirty());
@@ -1512,6 +1518,110 @@ TEST_F(MarkdownFileKeepingTest, AChangeAnotherProgramMadeIsOverwrittenOnlyWithTh
     EXPECT_TRUE(window->save());
     EXPECT_EQ(fileContents(path), "mine\nxy");
     EXPECT_TRUE(asked.isEmpty());
+}
+
+// Another program that touches the file or puts the same bytes back is not asked about; one that
+// put other bytes there is.
+TEST_F(MarkdownFileKeepingTest, OnlyOtherBytesOnDiskAreAskedAbout)
+{
+    const auto renamedOver = [](const QByteArray& bytes) {
+        return [bytes](const QString& path) {
+            const QString other = path + QStringLiteral(".new");
+            return writeFileContents(other, bytes)
+                && ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0;
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> change;
+        bool askedAbout;
+    } cases[] = {
+        { "touched",
+            [](const QString& path) {
+                // Seconds on, so that the file's time moves however coarse its clock.
+                const timespec times[2] = { { 0, UTIME_OMIT }, { ::time(nullptr) + 5, 0 } };
+                return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+            },
+            false },
+        { "mode changed",
+            [](const QString& path) { return ::chmod(QFile::encodeName(path).constData(), 0600) == 0; },
+            false },
+        { "the same bytes renamed over it", renamedOver("mine\n"), false },
+        { "other bytes renamed over it", renamedOver("theirs\n"), true },
+    };
+    // A case that failed leaves its edits: the next one does not keep them.
+    decision = MarkdownPrompts::Decision::discard;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        const QString path = fileWith("mine\n");
+        ASSERT_TRUE(openedFile(path));
+        typeAtEnd(QStringLiteral("x"));
+        ASSERT_TRUE(c.change(path));
+        EXPECT_EQ(window->save(), !c.askedAbout);
+        EXPECT_EQ(asked.size(), c.askedAbout ? 1 : 0);
+        EXPECT_EQ(fileContents(path).toStdString(), c.askedAbout ? "theirs\n" : "mine\nx");
+        EXPECT_EQ(window->isDirty(), c.askedAbout);
+        // Saved again: its own save is nothing to ask about.
+        asked.clear();
+        typeAtEnd(QStringLiteral("y"));
+        agree = false;
+        EXPECT_EQ(window->save(), !c.askedAbout);
+        EXPECT_EQ(asked.size(), c.askedAbout ? 1 : 0);
+    }
+}
+
+// The file is looked at right before it is written: a change made while another question is open
+// is asked about after it.
+TEST_F(MarkdownFileKeepingTest, AChangeMadeWhileAnotherQuestionIsOpenIsAskedAbout)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::function<void(QPlainTextEdit& editor)> edit;
+        QString question;
+    } cases[] = {
+        { "beyond the encoding", inEncoding("windows-1252", creme + QStringLiteral(" Très bien.\n")),
+            [](QPlainTextEdit& editor) {
+                editor.moveCursor(QTextCursor::End);
+                editor.insertPlainText(QStringLiteral("中"));
+            },
+            L10n::tr(L10nKey::mdOutsideEncodingTitle) },
+        { "over bad bytes", creme.toUtf8() + "\xff\xfe",
+            [](QPlainTextEdit& editor) {
+                QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(&editor, Qt::Key_Backspace);
+            },
+            L10n::tr(L10nKey::mdDamagedBytesEditedTitle) },
+    };
+    decision = MarkdownPrompts::Decision::discard;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fileWith(c.bytes);
+        ASSERT_TRUE(openedFile(path));
+        c.edit(window->editor());
+        asked.clear();
+        whileAsked = [&](const AskedQuestion& question) {
+            if (question.title == c.question) {
+                ASSERT_TRUE(writeFileContents(path, "theirs\n"));
+            }
+            agree = question.title == c.question;
+        };
+        EXPECT_FALSE(window->save());
+        QStringList titles;
+        for (const AskedQuestion& question : asked)
+            titles.append(question.title);
+        EXPECT_EQ(
+            titles.join(u" | ").toStdString(), QString(c.question + u" | " + changedOnDisk).toStdString());
+        EXPECT_EQ(fileContents(path).toStdString(), "theirs\n");
+        EXPECT_TRUE(window->isDirty());
+
+        whileAsked = nullptr;
+        agree = true;
+        EXPECT_TRUE(window->save());
+        EXPECT_NE(fileContents(path), "theirs\n");
+        EXPECT_FALSE(window->isDirty());
+    }
 }
 
 TEST_F(MarkdownFileKeepingTest, ExportsWriteThroughASymbolicLink)
@@ -1554,10 +1664,15 @@ TEST_F(MarkdownFileKeepingTest, TheReadNoteAndTheDiskQuestionSpeakBothLanguages)
             L10n::tr(L10nKey::mdDamagedBytesNote));
         ASSERT_TRUE(writeFileContents(path, "theirs\n"));
         QString question;
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(processEventsUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+        // Looked for on a timer of the question's own loop: the save may run loops of its own
+        // before it asks, which a wait begun here would hold up.
+        QTimer look;
+        look.setInterval(50);
+        QObject::connect(&look, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(box);
+            if (!box || !box->isVisible())
+                return;
+            look.stop();
             question = box->text();
             EXPECT_TRUE(window->grab().save(
                 shots + QStringLiteral("/markdown-read-note-%1.png").arg(QLatin1StringView(tag))));
@@ -1565,6 +1680,7 @@ TEST_F(MarkdownFileKeepingTest, TheReadNoteAndTheDiskQuestionSpeakBothLanguages)
                 shots + QStringLiteral("/markdown-changed-on-disk-%1.png").arg(QLatin1StringView(tag))));
             box->reject();
         });
+        look.start();
         EXPECT_FALSE(window->save());
         EXPECT_EQ(question, L10n::tr(L10nKey::mdChangedOnDiskTitleFormat, QStringLiteral("doc.md")));
         EXPECT_EQ(fileContents(path), "theirs\n");
