@@ -349,13 +349,30 @@ void MarkdownWindow::openFile(const QString& path)
         m_waitingOpens.append(path);
         return;
     }
-    readThenLoad(path, Agreed::no);
+    readInTurn(path);
 }
 
 void MarkdownWindow::openNextWaiting()
 {
     if (!m_waitingOpens.isEmpty())
-        readThenLoad(m_waitingOpens.takeFirst(), Agreed::no);
+        readInTurn(m_waitingOpens.takeFirst());
+}
+
+void MarkdownWindow::readInTurn(const QString& path)
+{
+    if (isOpening()) {
+        // The read under way kept its turn too long: its file does not open, and nothing on
+        // screen would say so.
+        const QString givenUp = QFileInfo(m_openingPath).fileName();
+        giveUpRead();
+        const QPointer<MarkdownWindow> alive(this);
+        const bool settling = std::exchange(m_settlingRead, true);
+        alert(L10n::tr(L10nKey::mdOpenFailed), L10n::tr(L10nKey::mdOpenGaveWayFormat, givenUp));
+        if (!alive)
+            return;
+        m_settlingRead = settling;
+    }
+    readThenLoad(path, Agreed::no);
 }
 
 void MarkdownWindow::readThenLoad(const QString& path, Agreed agreed, Picked picked)

@@ -74,7 +74,8 @@ public:
     // with an alert and changes nothing. Meanwhile the window goes on as it was; a read that
     // takes more than a moment shows with Cancel. Files asked for meanwhile are read and loaded
     // each in its turn, the last one staying; a read that keeps its turn for more than two seconds
-    // (a file system that stopped answering) gives it up to the next.
+    // (a file system that stopped answering) gives it up to the next, and an alert names the file
+    // that did not open.
     void openFile(const QString& path);
     // Gives up the read of a file being opened, and the files waiting for their turn after it:
     // the document stays as it is.
@@ -155,6 +156,8 @@ private:
     void addApplicationKeys();
     void readThenLoad(const QString& path, Agreed agreed, Picked picked = Picked::elsewhere);
     void openNextWaiting();
+    // Reads a file asked for from outside the window, in the place of a read under way.
+    void readInTurn(const QString& path);
     void giveUpRead();
     void fileRead(
         const QString& path, Agreed agreed, Picked picked, const MarkdownFileReader::Outcome& outcome);

@@ -684,6 +684,7 @@ namespace quorvel {
     KEY(mdOpenFailedNotText) \
     KEY(mdOpenFailedNotRegularFormat) \
     KEY(mdOpenFailedWouldWaitFormat) \
+    KEY(mdOpenGaveWayFormat) \
     KEY(mdOpeningFormat) \
     KEY(mdDamagedBytesNote) \
     KEY(mdDamagedBytesEditedTitle) \

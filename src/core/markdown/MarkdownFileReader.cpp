@@ -4,6 +4,7 @@
 #include "core/foundation/DataFileText.h"
 #include "core/l10n/L10n.h"
 #include "core/markdown/TextEncodingDetector.h"
+#include "core/markdown/Utf8Evidence.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <array>
 #include <memory>
 
 namespace quorvel {
@@ -34,39 +36,6 @@ MarkdownFileReader::Outcome missing(const QString& path)
         DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(ENOENT)), true };
 }
 
-// The length of the UTF-8 character that begins at `at`, or 0 when none does there.
-int utf8SequenceLength(const QByteArray& bytes, qsizetype at)
-{
-    const auto byte = [&bytes](qsizetype index) {
-        return index < bytes.size() ? static_cast<uchar>(bytes.at(index)) : uchar(0);
-    };
-    const uchar lead = byte(at);
-    if (lead < 0x80)
-        return 1;
-    int length = 0;
-    uchar low = 0x80;
-    uchar high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : low;
-        high = lead == 0xED ? 0x9F : high;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : low;
-        high = lead == 0xF4 ? 0x8F : high;
-    } else {
-        return 0;
-    }
-    for (int offset = 1; offset < length; ++offset) {
-        const uchar next = byte(at + offset);
-        if (next < (offset == 1 ? low : 0x80) || next > (offset == 1 ? high : 0xBF))
-            return 0;
-    }
-    return length;
-}
-
 // The text as the editor holds it, and how its file ends lines and begins.
 MarkdownFileReader::Decoded decoded(QString text, MarkdownFileFormat format)
 {
@@ -76,6 +45,18 @@ MarkdownFileReader::Decoded decoded(QString text, MarkdownFileFormat format)
     }
     format.lineEnding = MarkdownFileFormat::lineEndingOf(text);
     return { MarkdownFileFormat::withLineFeeds(std::move(text)), std::move(format) };
+}
+
+// One shared array for each byte value: a file may hold millions of bad bytes.
+const QByteArray& singleByte(uchar byte)
+{
+    static const std::array<QByteArray, 256> bytes = [] {
+        std::array<QByteArray, 256> all;
+        for (int value = 0; value < 256; ++value)
+            all[static_cast<size_t>(value)] = QByteArray(1, static_cast<char>(value));
+        return all;
+    }();
+    return bytes[byte];
 }
 
 QString tooLarge()
@@ -152,40 +133,31 @@ std::optional<QString> MarkdownFileReader::decodeUtf8(const QByteArray& bytes)
 
 std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeDamagedUtf8(const QByteArray& bytes)
 {
+    // Weighed before anything is made: most files that are not UTF-8 are not damaged UTF-8 either.
+    if (!Utf8Evidence::of(bytes).isDamagedUtf8())
+        return std::nullopt;
     QString text;
     text.reserve(bytes.size());
     MarkdownFileFormat format;
-    qsizetype multiByteCharacters = 0;
-    qsizetype badBytes = 0;
-    bool badBytesStandApart = true;
     qsizetype runStart = 0;
-    const auto isAscii = [&bytes](qsizetype at) {
-        return at < 0 || at >= bytes.size() || static_cast<uchar>(bytes.at(at)) < 0x80;
-    };
     const auto takeRun
         = [&](qsizetype end) { text += QString::fromUtf8(bytes.constData() + runStart, end - runStart); };
     const QByteArray replacement = QStringView(u"\uFFFD").toUtf8();
     for (qsizetype at = 0; at < bytes.size();) {
-        const int length = utf8SequenceLength(bytes, at);
+        const int length = Utf8Evidence::sequenceLength(bytes, at);
         if (length == 0) {
             takeRun(at);
             text += QChar(QChar::ReplacementCharacter);
-            format.damagedBytes.append(bytes.mid(at, 1));
-            ++badBytes;
-            badBytesStandApart = badBytesStandApart && isAscii(at - 1) && isAscii(at + 1);
+            format.damagedBytes.append(singleByte(static_cast<uchar>(bytes.at(at))));
             runStart = ++at;
             continue;
         }
-        if (length > 1)
-            ++multiByteCharacters;
         if (length == replacement.size() && QByteArrayView(bytes).sliced(at, length) == replacement)
             format.damagedBytes.append(replacement);
         at += length;
     }
     takeRun(bytes.size());
-    const bool utf8Outweighs
-        = multiByteCharacters > badBytes || (multiByteCharacters > 0 && badBytesStandApart);
-    if (badBytes == 0 || !utf8Outweighs || !looksLikeText(text))
+    if (!looksLikeText(text))
         return std::nullopt;
     return decoded(std::move(text), std::move(format));
 }

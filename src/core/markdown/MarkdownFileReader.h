@@ -47,11 +47,7 @@ public:
 
 private:
     static std::optional<QString> decodeUtf8(const QByteArray& bytes);
-    // UTF-8 whose valid multi-byte characters outnumber its bytes that are not UTF-8, or that has
-    // some and each bad byte stands between ASCII characters, as a stray byte in a short note
-    // does. A text in a legacy encoding read as UTF-8 gives hardly any of the first and many of
-    // the second, side by side in Asian ones; in European ones, where they stand apart, a valid
-    // multi-byte character takes an unlikely pair of letter and symbol.
+    // UTF-8 with some bad bytes, as Utf8Evidence weighs it.
     static std::optional<Decoded> decodeDamagedUtf8(const QByteArray& bytes);
     static std::optional<Decoded> decodeDetected(const QByteArray& bytes);
     static std::optional<QString> decodeWith(const QByteArray& bytes, const char* encoding);

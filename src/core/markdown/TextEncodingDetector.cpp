@@ -1,11 +1,16 @@
 #include "core/markdown/TextEncodingDetector.h"
 
+#include "core/markdown/CommonDoubleBytes.h"
+#include "core/markdown/LegacyDecoding.h"
+#include "core/markdown/PlausibleReading.h"
+#include "core/markdown/UserLanguageEncodings.h"
+
 #include <QString>
 
 #include <uchardet/uchardet.h>
-#include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace quorvel {
@@ -19,6 +24,7 @@ struct IcuDetectorCloser {
 };
 
 const QByteArray windows1252 = QByteArrayLiteral("windows-1252");
+const QByteArray latin2 = QByteArrayLiteral("ISO-8859-2");
 
 // Punctuation and signs beyond ASCII that West European text uses; the other signs of
 // windows-1252 (±, ¹, ¼, ¶, »…) are what Central European letters turn into when misread.
@@ -26,23 +32,6 @@ bool isWestEuropeanSign(char16_t unit)
 {
     static const QString signs = QStringLiteral("\u00A0€‚„…‘’“”•–—™¡¢£¥§©«®°·»¿");
     return signs.contains(QChar(unit));
-}
-
-QString readAsWindows1252(const QByteArray& bytes)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open("windows-1252", &status);
-    if (U_FAILURE(status))
-        return {};
-    QString text(bytes.size() + 1, Qt::Uninitialized);
-    // An undefined byte becomes the substitute character, which is no letter.
-    const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(text.data()),
-        static_cast<int32_t>(text.size()), bytes.constData(), static_cast<int32_t>(bytes.size()), &status);
-    ucnv_close(converter);
-    if (U_FAILURE(status))
-        return {};
-    text.truncate(length);
-    return text;
 }
 
 // uchardet's names that ICU knows by another.
@@ -59,30 +48,113 @@ bool isAsciiLetter(QChar c)
     return c.unicode() < 0x80 && c.isLetter();
 }
 
+// The encodings whose byte pairs must follow rules: bytes of another language that decode cleanly
+// in one of them are likely its text.
+const QList<QByteArray> eastAsianEncodings = { "GB18030", "Big5", "windows-31j", "EUC-JP", "windows-949" };
+
+// Encoding names are told apart regardless of case: uchardet writes them in capitals.
+bool holdsName(const QList<QByteArray>& names, const QByteArray& name)
+{
+    return std::any_of(names.cbegin(), names.cend(),
+        [&name](const QByteArray& held) { return held.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
 } // namespace
 
 QList<QByteArray> TextEncodingDetector::candidates(const QByteArray& bytes)
 {
+    return candidates(bytes, UserLanguageEncodings::current());
+}
+
+QList<QByteArray> TextEncodingDetector::candidates(
+    const QByteArray& bytes, const QList<QByteArray>& userEncodings)
+{
+    const QList<QByteArray> guesses = detected(bytes);
+    if (!isShort(bytes))
+        return guesses;
+    QList<QByteArray> names;
+    const auto offer = [&names](const QList<QByteArray>& encodings) {
+        for (const QByteArray& encoding : encodings) {
+            if (!holdsName(names, encoding))
+                names.append(encoding);
+        }
+    };
+    offer(plausibleAmong(bytes, userEncodings));
+    offer(plausibleAmong(bytes, guesses));
+    offer(plausibleAmong(bytes, eastAsianEncodings));
+    // What the detectors name comes last even when its reading looks wrong: it is still text.
+    offer(guesses);
+    return names;
+}
+
+QList<QByteArray> TextEncodingDetector::detected(const QByteArray& bytes)
+{
     QList<QByteArray> names;
     const auto offer = [&names](const QByteArray& name) {
-        if (!name.isEmpty() && !names.contains(name))
+        if (!name.isEmpty() && !holdsName(names, name))
             names.append(name);
     };
-    const QByteArray guess = uchardetGuess(bytes);
+    const auto offerGuess = [&](const QByteArray& name) {
+        if (name.compare("windows-1250", Qt::CaseInsensitive) == 0 && isLatin2MisreadAsWindows1250(bytes))
+            offer(latin2);
+        offer(name);
+    };
+    const QByteArrayView sample = sampleOf(bytes);
+    const QByteArray guess = uchardetGuess(sample);
     if ((guess.isEmpty() || isRarelyUsed(guess)) && readsAsWestEuropean(bytes))
         offer(windows1252);
-    offer(guess);
-    offer(icuGuess(bytes));
+    offerGuess(guess);
+    offerGuess(icuGuess(sample));
     return names;
+}
+
+QByteArrayView TextEncodingDetector::sampleOf(const QByteArray& bytes)
+{
+    const auto beyondAscii = std::find_if(
+        bytes.cbegin(), bytes.cend(), [](char byte) { return static_cast<uchar>(byte) >= 0x80; });
+    // At an even offset, so that UTF-16 without a byte order mark keeps its pairs.
+    const qsizetype lineStart = (bytes.lastIndexOf('\n', beyondAscii - bytes.cbegin()) + 1) & ~qsizetype(1);
+    return QByteArrayView(bytes).sliced(lineStart, std::min(detectorSampleBytes, bytes.size() - lineStart));
+}
+
+QList<QByteArray> TextEncodingDetector::plausibleAmong(
+    const QByteArray& bytes, const QList<QByteArray>& encodings)
+{
+    QList<std::pair<qsizetype, QByteArray>> ranked;
+    for (const QByteArray& encoding : encodings) {
+        const std::optional<QString> text = LegacyDecoding::strictly(bytes, encoding.constData());
+        if (!text || !PlausibleReading::isPlausible(*text))
+            continue;
+        if (!CommonDoubleBytes::mostlyCommon(bytes, encoding).value_or(true))
+            continue;
+        ranked.append({ PlausibleReading::capitalsInsideWords(*text), encoding });
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+        [](const auto& one, const auto& other) { return one.first < other.first; });
+    QList<QByteArray> names;
+    for (const auto& [capitals, encoding] : ranked)
+        names.append(encoding);
+    return names;
+}
+
+bool TextEncodingDetector::isShort(const QByteArray& bytes)
+{
+    qsizetype beyondAscii = 0;
+    for (const char byte : bytes) {
+        if (static_cast<uchar>(byte) >= 0x80 && ++beyondAscii >= shortTextBytes)
+            return false;
+    }
+    return true;
 }
 
 bool TextEncodingDetector::readsAsWestEuropean(const QByteArray& bytes)
 {
-    const QString text = readAsWindows1252(bytes);
-    if (text.isEmpty())
+    // An undefined byte makes no reading at all.
+    const std::optional<QString> text = LegacyDecoding::strictly(bytes, windows1252.constData());
+    if (!text)
         return false;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text.at(at);
+    for (qsizetype at = 0; at < text->size(); ++at) {
+        const QChar c = text->at(at);
         if (c.unicode() < 0x80)
             continue;
         if (!c.isLetter()) {
@@ -90,8 +162,8 @@ bool TextEncodingDetector::readsAsWestEuropean(const QByteArray& bytes)
                 return false;
             continue;
         }
-        const QChar before = at > 0 ? text.at(at - 1) : QChar();
-        const QChar after = at + 1 < text.size() ? text.at(at + 1) : QChar();
+        const QChar before = at > 0 ? text->at(at - 1) : QChar();
+        const QChar after = at + 1 < text->size() ? text->at(at + 1) : QChar();
         const bool alone = !before.isLetter() && !after.isLetter();
         if (!alone && !isAsciiLetter(before) && !isAsciiLetter(after))
             return false;
@@ -99,24 +171,37 @@ bool TextEncodingDetector::readsAsWestEuropean(const QByteArray& bytes)
     return true;
 }
 
-QByteArray TextEncodingDetector::uchardetGuess(const QByteArray& bytes)
+bool TextEncodingDetector::isLatin2MisreadAsWindows1250(const QByteArray& bytes)
+{
+    const bool holdsWindowsOnlyBytes = std::any_of(bytes.cbegin(), bytes.cend(),
+        [](char byte) { return static_cast<uchar>(byte) >= 0x80 && static_cast<uchar>(byte) <= 0x9F; });
+    if (holdsWindowsOnlyBytes)
+        return false;
+    const std::optional<QString> windows = LegacyDecoding::strictly(bytes, "windows-1250");
+    if (!windows || !PlausibleReading::hasLatin2LettersAsSigns(*windows))
+        return false;
+    const std::optional<QString> iso = LegacyDecoding::strictly(bytes, latin2.constData());
+    return iso && PlausibleReading::isPlausible(*iso);
+}
+
+QByteArray TextEncodingDetector::uchardetGuess(QByteArrayView bytes)
 {
     const std::unique_ptr<uchardet, UchardetDeleter> detector(uchardet_new());
     if (!detector
-        || uchardet_handle_data(detector.get(), bytes.constData(), static_cast<size_t>(bytes.size())) != 0)
+        || uchardet_handle_data(detector.get(), bytes.data(), static_cast<size_t>(bytes.size())) != 0)
         return {};
     uchardet_data_end(detector.get());
     const char* name = uchardet_get_charset(detector.get());
     return name ? icuName(QByteArray(name)) : QByteArray();
 }
 
-QByteArray TextEncodingDetector::icuGuess(const QByteArray& bytes)
+QByteArray TextEncodingDetector::icuGuess(QByteArrayView bytes)
 {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UCharsetDetector, IcuDetectorCloser> detector(ucsdet_open(&status));
     if (U_FAILURE(status))
         return {};
-    ucsdet_setText(detector.get(), bytes.constData(), static_cast<int32_t>(bytes.size()), &status);
+    ucsdet_setText(detector.get(), bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     const UCharsetMatch* match = ucsdet_detect(detector.get(), &status);
     if (U_FAILURE(status) || !match)
         return {};

@@ -76,7 +76,7 @@ TEST(TextTables, EveryKeyHasAnEnglishAndAChineseText)
             missing.append(QStringLiteral("zh:") + spell(key));
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " missing: " << missing.join(' ').toStdString();
-    EXPECT_EQ(kL10nKeyCount, 827u);
+    EXPECT_EQ(kL10nKeyCount, 828u);
 }
 
 TEST(TextTables, ChineseCarriesTheEnglishPlaceholdersAndDiffersUnlessLanguageNeutral)

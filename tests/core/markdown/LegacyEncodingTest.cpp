@@ -1,4 +1,6 @@
+#include "PinnedUserLanguages.h"
 #include "core/markdown/MarkdownFileReader.h"
+#include "core/markdown/UserLanguageEncodings.h"
 
 #include <QStringEncoder>
 #include <gtest/gtest.h>
@@ -27,7 +29,9 @@ QByteArray encoded(const LegacySample& sample)
     return encoder.hasError() ? QByteArray() : bytes;
 }
 
-class LegacyEncodedFile : public ::testing::TestWithParam<LegacySample> { };
+class LegacyEncodedFile : public ::testing::TestWithParam<LegacySample> {
+    test::PinnedUserLanguages m_languages;
+};
 
 // A file in a legacy encoding opens with its own letters, not with those another code page puts
 // at the same bytes.
@@ -95,5 +99,110 @@ INSTANTIATE_TEST_SUITE_P(Samples, LegacyEncodedFile,
         LegacySample { "ShortNaive", "ISO-8859-1", QStringLiteral("naïve\n") },
         LegacySample { "ShortCzech", "ISO-8859-2", QStringLiteral("Děkuji, dobře.\n") }),
     [](const ::testing::TestParamInfo<LegacySample>& info) { return std::string(info.param.name); });
+
+QByteArray inEncoding(const char* encoding, const QString& text)
+{
+    return encoded(LegacySample { "", encoding, text });
+}
+
+struct ShortText {
+    const char* name;
+    QByteArray bytes;
+    ResolvedAppLanguage interface;
+    const char* locale;
+    QString text;
+};
+
+void PrintTo(const ShortText& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class ShortLegacyText : public ::testing::TestWithParam<ShortText> { };
+
+// A few words give a detector no statistics: the encodings of the user's languages, interface and
+// locale, come first where they read the bytes as writing; and no valid UTF-8 sequence that makes
+// a letter of a script foreign to its neighbours turns a legacy text into damaged UTF-8.
+TEST_P(ShortLegacyText, ShowsItsOwnLetters)
+{
+    const test::PinnedUserLanguages languages(
+        GetParam().interface, QLocale(QString::fromLatin1(GetParam().locale)));
+    ASSERT_FALSE(GetParam().bytes.isEmpty());
+    const std::optional<MarkdownFileReader::Decoded> decoded = MarkdownFileReader::decode(GetParam().bytes);
+    ASSERT_TRUE(decoded.has_value()) << "refused";
+    EXPECT_EQ(decoded->text.toStdString(), GetParam().text.toStdString())
+        << decoded->format.encoding.constData();
+}
+
+const QString polishAndCzech = QStringLiteral("Příští týden. Žluťoučký kůň. Zażółć gęślą jaźń. Šťastný.");
+const QString englishQuote = QStringLiteral("“Naïve” café, señor…");
+constexpr auto english = ResolvedAppLanguage::english;
+constexpr auto chinese = ResolvedAppLanguage::simplifiedChinese;
+
+INSTANTIATE_TEST_SUITE_P(Samples, ShortLegacyText,
+    ::testing::Values(
+        ShortText { "GbkUnderTheChineseInterface", inEncoding("GBK", QStringLiteral("你好世界")), chinese,
+            "en_US", QStringLiteral("你好世界") },
+        ShortText { "GbkUnderAChineseLocale", inEncoding("GBK", QStringLiteral("你好世界")), english, "zh_CN",
+            QStringLiteral("你好世界") },
+        ShortText { "GbkTakenForKoi8Before", inEncoding("GBK", QStringLiteral("中文测试")), chinese, "en_US",
+            QStringLiteral("中文测试") },
+        ShortText { "Big5UnderTheChineseInterface", inEncoding("Big5", QStringLiteral("你好世界")), chinese,
+            "en_US", QStringLiteral("你好世界") },
+        ShortText { "Big5UnderATaiwaneseLocale", inEncoding("Big5", QStringLiteral("你好世界")), english,
+            "zh_TW", QStringLiteral("你好世界") },
+        // 髙 and 﨑 as Windows writes them, EE E0 and ED 95: letters of no older standard.
+        ShortText { "Cp932MemoWithExtensionLetters",
+            QByteArray::fromHex("eee08bb482b382f182c6ed958e5282b382f18142"), english, "en_US",
+            QStringLiteral("髙橋さんと﨑山さん。") },
+        ShortText { "Cp932MemoUnderTheChineseInterface",
+            QByteArray::fromHex("eee08bb482b382f182c6ed958e5282b382f18142"), chinese, "zh_CN",
+            QStringLiteral("髙橋さんと﨑山さん。") },
+        ShortText { "Windows1252UnderTheEnglishInterface", inEncoding("windows-1252", englishQuote), english,
+            "en_US", englishQuote },
+        ShortText { "Windows1252UnderTheChineseInterface", inEncoding("windows-1252", englishQuote), chinese,
+            "zh_CN", englishQuote },
+        ShortText { "LowercaseKoi8UnderARussianLocale", inEncoding("KOI8-R", QStringLiteral("привет, мир")),
+            english, "ru_RU", QStringLiteral("привет, мир") },
+        ShortText { "Windows1251UnderARussianLocale",
+            inEncoding("windows-1251", QStringLiteral("Привет, мир!")), english, "ru_RU",
+            QStringLiteral("Привет, мир!") },
+        ShortText { "Koi8uUnderAUkrainianLocale", inEncoding("KOI8-U", QStringLiteral("Ґанок, їжак і єнот.")),
+            english, "uk_UA", QStringLiteral("Ґанок, їжак і єнот.") },
+        ShortText { "Windows949UnderAKoreanLocale", inEncoding("windows-949", QStringLiteral("안녕하세요")),
+            english, "ko_KR", QStringLiteral("안녕하세요") },
+        ShortText { "Latin2UnderAPolishLocale",
+            inEncoding("ISO-8859-2", QStringLiteral("Zażółć gęślą jaźń.")), english, "pl_PL",
+            QStringLiteral("Zażółć gęślą jaźń.") },
+        ShortText { "Windows1250UnderACzechLocale",
+            inEncoding("windows-1250", QStringLiteral("Šťastný žluťoučký kůň.")), english, "cs_CZ",
+            QStringLiteral("Šťastný žluťoučký kůň.") },
+        ShortText { "Latin2TakenForWindows1250Before", inEncoding("ISO-8859-2", polishAndCzech), english,
+            "en_US", polishAndCzech },
+        // ß before “ (DF 93) is a valid UTF-8 sequence: an NKo letter.
+        ShortText { "GermanTakenForDamagedUtf8Before",
+            inEncoding("windows-1252", QStringLiteral("„Ich weiß“, sagte er. Für Müller ist das schön.")),
+            english, "en_US", QStringLiteral("„Ich weiß“, sagte er. Für Müller ist das schön.") },
+        // é, a no-break space and » (E9 A0 BB) make a Han letter.
+        ShortText { "FrenchTakenForDamagedUtf8Before",
+            inEncoding("windows-1252", QStringLiteral("C'est « le café\u00A0» de l'été.")), chinese, "fr_FR",
+            QStringLiteral("C'est « le café\u00A0» de l'été.") }),
+    [](const ::testing::TestParamInfo<ShortText>& info) { return std::string(info.param.name); });
+
+TEST(UserLanguageEncodings, FollowTheLanguageOfEachTag)
+{
+    const std::pair<QStringList, QList<QByteArray>> cases[] = {
+        { { "zh-Hans" }, { "GB18030" } },
+        { { "zh_CN", "zh-TW" }, { "GB18030", "Big5" } },
+        { { "zh-Hant-HK" }, { "Big5" } },
+        { { "ja_JP" }, { "windows-31j", "EUC-JP" } },
+        { { "ru", "uk-UA" }, { "windows-1251", "KOI8-R", "KOI8-U" } },
+        { { "pl_PL" }, { "ISO-8859-2", "windows-1250" } },
+        { { "en-US", "C", "" }, {} },
+        { { "en", "de-DE", "fr" }, { "windows-1252" } },
+    };
+    for (const auto& [tags, encodings] : cases)
+        EXPECT_EQ(UserLanguageEncodings::of(tags), encodings) << tags.join(u' ').toStdString();
+}
 
 } // namespace

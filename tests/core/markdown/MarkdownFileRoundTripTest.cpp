@@ -1,3 +1,4 @@
+#include "PinnedUserLanguages.h"
 #include "core/markdown/MarkdownFileEncoder.h"
 #include "core/markdown/MarkdownFileReader.h"
 #include "support/FileContents.h"
@@ -40,6 +41,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    test::PinnedUserLanguages languages;
 };
 
 TEST_P(MarkdownFileRoundTrip, KeepsEveryByteTheUserDidNotEdit)
@@ -68,11 +70,13 @@ TEST_P(MarkdownFileRoundTrip, RefusesWhatItCannotWriteTheSameWay)
     const MarkdownFileReader::Outcome outcome = read();
     ASSERT_TRUE(outcome.text);
     const QString& text = *outcome.text;
-    const bool legacy = !outcome.format.isUtf8();
+    // GB18030, like UTF-8, holds every character.
+    const bool holdsEmoji
+        = outcome.format.isUtf8() || outcome.format.encoding.compare("GB18030", Qt::CaseInsensitive) == 0;
     const MarkdownFileEncoder::Encoded typed
         = MarkdownFileEncoder::encode(text + QStringLiteral("🙂"), text, outcome.format);
     EXPECT_EQ(typed.refusal,
-        legacy ? MarkdownFileEncoder::Refusal::outsideEncoding : MarkdownFileEncoder::Refusal::none);
+        holdsEmoji ? MarkdownFileEncoder::Refusal::none : MarkdownFileEncoder::Refusal::outsideEncoding);
     if (!outcome.format.isDamaged())
         return;
     // A bad byte deleted is gone; the others keep their bytes.
@@ -179,6 +183,7 @@ TEST(MarkdownFileRoundTrip, ADeletionThatCouldTakeEitherOfTwoBadBytesAsks)
 // A text in a legacy encoding with hardly a multi-byte UTF-8 character is no damaged UTF-8.
 TEST(MarkdownFileRoundTrip, ALegacyTextIsNotTakenForDamagedUtf8)
 {
+    const test::PinnedUserLanguages languages;
     const std::optional<MarkdownFileReader::Decoded> read
         = MarkdownFileReader::decode(QByteArrayLiteral("Caf\xe9 cr\xe8me\n"));
     ASSERT_TRUE(read);

@@ -1,3 +1,4 @@
+#include "PinnedUserLanguages.h"
 #include "core/l10n/L10n.h"
 #include "core/markdown/MarkdownFileReader.h"
 #include "core/markdown/MarkdownFileWriter.h"
@@ -50,7 +51,9 @@ struct ReadCase {
     std::optional<QString> expected; // nothing: refused
 };
 
-class MarkdownFileReading : public ::testing::TestWithParam<ReadCase> { };
+class MarkdownFileReading : public ::testing::TestWithParam<ReadCase> {
+    test::PinnedUserLanguages m_languages;
+};
 
 TEST_P(MarkdownFileReading, GivesTheTextOrARefusal)
 {

@@ -561,7 +561,8 @@ TEST_F(MarkdownWindowTest, ReadsThatNeverAnswerHoldUpNoLaterOpen)
 
 // Files asked for one after the other while the first is still read (as when Ombril starts with
 // one and is handed another): each is loaded in its turn, the last one stays, both are recent
-// files. A read that never ends gives way to the next after two seconds.
+// files. A read that never ends gives way to the next after two seconds, and the user is told
+// that its file did not open.
 TEST_F(MarkdownWindowTest, FilesAskedForWhileOneIsReadAreEachLoadedInTurn)
 {
     const auto release = std::make_shared<QSemaphore>();
@@ -592,6 +593,9 @@ TEST_F(MarkdownWindowTest, FilesAskedForWhileOneIsReadAreEachLoadedInTurn)
     EXPECT_EQ(window->filePath(), later);
     EXPECT_EQ(MarkdownRecents::stored(defaults).value(0), later);
     EXPECT_FALSE(MarkdownRecents::stored(defaults).contains(folder.filePath("stuck.md")));
+    EXPECT_EQ(alerts.join(u'\n').toStdString(), L10n::tr(L10nKey::mdOpenFailed).toStdString());
+    EXPECT_EQ(alertDetails.join(u'\n').toStdString(),
+        "“stuck.md” was still being read when another file was asked for, so it was not opened.");
 }
 
 // How long a call that waited on the unanswering disk would take at least: far more than any
