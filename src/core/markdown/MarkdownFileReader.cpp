@@ -3,6 +3,7 @@
 #include "core/foundation/DataFile.h"
 #include "core/foundation/DataFileText.h"
 #include "core/l10n/L10n.h"
+#include "core/markdown/MarkdownFileDecoder.h"
 #include "core/markdown/TextEncodingDetector.h"
 
 #include <QFile>
@@ -67,15 +68,10 @@ int utf8SequenceLength(const QByteArray& bytes, qsizetype at)
     return length;
 }
 
-// The text as the editor holds it, and how its file ends lines and begins.
+// What a way of reading the bytes found: the text it read and the encoding.
 MarkdownFileReader::Decoded decoded(QString text, MarkdownFileFormat format)
 {
-    if (!text.isEmpty() && text.front() == QChar::ByteOrderMark) {
-        text.remove(0, 1);
-        format.byteOrderMark = true;
-    }
-    format.lineEnding = MarkdownFileFormat::lineEndingOf(text);
-    return { MarkdownFileFormat::withLineFeeds(std::move(text)), std::move(format) };
+    return { std::move(text), std::move(format) };
 }
 
 QString tooLarge()
@@ -131,11 +127,22 @@ MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
 
 std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decode(const QByteArray& bytes)
 {
-    if (std::optional<QString> text = decodeUtf8(bytes))
-        return decoded(std::move(*text), {});
-    if (std::optional<Decoded> text = decodeDamagedUtf8(bytes))
-        return text;
-    return decodeDetected(bytes);
+    const std::optional<QByteArray> encoding = recognisedEncoding(bytes);
+    if (!encoding)
+        return std::nullopt;
+    std::optional<MarkdownFileDecoder::Decoded> text = MarkdownFileDecoder::decode(bytes, *encoding);
+    if (!text)
+        return std::nullopt;
+    return Decoded { std::move(text->text), std::move(text->format) };
+}
+
+std::optional<QByteArray> MarkdownFileReader::recognisedEncoding(const QByteArray& bytes)
+{
+    if (decodeUtf8(bytes) || decodeDamagedUtf8(bytes))
+        return QByteArrayLiteral("UTF-8");
+    if (std::optional<Decoded> text = decodeDetected(bytes))
+        return text->format.encoding;
+    return std::nullopt;
 }
 
 std::optional<QString> MarkdownFileReader::decodeUtf8(const QByteArray& bytes)
@@ -163,13 +170,11 @@ std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeDamagedUtf8
     };
     const auto takeRun
         = [&](qsizetype end) { text += QString::fromUtf8(bytes.constData() + runStart, end - runStart); };
-    const QByteArray replacement = QStringView(u"\uFFFD").toUtf8();
     for (qsizetype at = 0; at < bytes.size();) {
         const int length = utf8SequenceLength(bytes, at);
         if (length == 0) {
             takeRun(at);
             text += QChar(QChar::ReplacementCharacter);
-            format.damagedBytes.append(bytes.mid(at, 1));
             ++badBytes;
             badBytesStandApart = badBytesStandApart && isAscii(at - 1) && isAscii(at + 1);
             runStart = ++at;
@@ -177,8 +182,6 @@ std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeDamagedUtf8
         }
         if (length > 1)
             ++multiByteCharacters;
-        if (length == replacement.size() && QByteArrayView(bytes).sliced(at, length) == replacement)
-            format.damagedBytes.append(replacement);
         at += length;
     }
     takeRun(bytes.size());

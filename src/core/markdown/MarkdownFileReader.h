@@ -42,10 +42,13 @@ public:
     };
 
     static Outcome read(const QString& path);
-    // The text the bytes hold, or nothing when they fit no encoding.
+    // The text the bytes hold, as MarkdownFileDecoder reads it in the encoding recognised, or
+    // nothing when they fit no encoding.
     static std::optional<Decoded> decode(const QByteArray& bytes);
 
 private:
+    // The encoding the bytes are read in: UTF-8, damaged or not, or a legacy one that decodes.
+    static std::optional<QByteArray> recognisedEncoding(const QByteArray& bytes);
     static std::optional<QString> decodeUtf8(const QByteArray& bytes);
     // UTF-8 whose valid multi-byte characters outnumber its bytes that are not UTF-8, or that has
     // some and each bad byte stands between ASCII characters, as a stray byte in a short note
