@@ -31,6 +31,7 @@
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -261,6 +262,11 @@ void MarkdownWindow::buildContent()
     m_editor->setFont(mono);
     m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &MarkdownWindow::textEdited);
+    connect(
+        m_editor->document(), &QTextDocument::contentsChange, this, [this](int at, int removed, int added) {
+            if (!m_settingText)
+                m_changes.note(at, removed, added);
+        });
     m_splitter->addWidget(m_editor);
     root->addWidget(m_splitter, 1);
     rebuildRecentsMenu();
@@ -319,6 +325,7 @@ void MarkdownWindow::setDocument(const QString& markdown, const QString& filePat
     m_settingText = true;
     m_editor->setPlainText(markdown);
     m_settingText = false;
+    m_changes.reset(markdown.size());
     m_dirty = false;
     updateTitle();
     m_debounce.stop();
@@ -648,6 +655,7 @@ bool MarkdownWindow::writeTo(const QString& path)
     }
     m_markdown = written;
     m_savedText = written;
+    m_changes.reset(written.size());
     m_format = format;
     m_version = FileVersion::of(FileStamp::of(path), *bytes);
     m_readNote->setVisible(format.isDamaged());
@@ -696,27 +704,28 @@ std::optional<FileVersion::OnDisk> MarkdownWindow::comparedWithDisk(const QStrin
 
 std::optional<QByteArray> MarkdownWindow::bytesToWrite(const QString& text, MarkdownFileFormat& format)
 {
-    MarkdownFileEncoder::Encoded encoded = MarkdownFileEncoder::encode(text, m_savedText, format);
+    MarkdownFileEncoder::Encoded encoded = MarkdownFileEncoder::encode(text, format, m_changes.kept());
     switch (encoded.refusal) {
     case MarkdownFileEncoder::Refusal::none:
-        format.damagedBytes = std::move(encoded.damagedBytes);
-        return std::move(encoded.bytes);
+        break;
     case MarkdownFileEncoder::Refusal::damagedBytesEdited:
         if (!confirm(L10n::tr(L10nKey::mdDamagedBytesEditedTitle),
                 L10n::tr(L10nKey::mdDamagedBytesEditedBody), L10n::tr(L10nKey::mdReplaceDamagedBytes)))
             return std::nullopt;
-        format.damagedBytes.clear();
+        encoded = MarkdownFileEncoder::encode(
+            text, format, m_changes.kept(), MarkdownFileEncoder::ReplacementCharacters::written);
         break;
     case MarkdownFileEncoder::Refusal::outsideEncoding:
         if (!confirm(L10n::tr(L10nKey::mdOutsideEncodingTitle),
                 L10n::tr(L10nKey::mdOutsideEncodingBodyFormat, QString::fromLatin1(format.encoding)),
                 L10n::tr(L10nKey::mdSaveAsUtf8)))
             return std::nullopt;
-        format = MarkdownFileFormat { .lineEnding = format.lineEnding };
+        // UTF-8 holds any text; nothing of the file is kept.
+        encoded = MarkdownFileEncoder::encode(text, MarkdownFileFormat { .lineEnding = format.lineEnding });
         break;
     }
-    // UTF-8 without bytes to keep holds any text.
-    return MarkdownFileEncoder::encode(text, m_savedText, format).bytes;
+    format = std::move(encoded.format);
+    return std::move(encoded.bytes);
 }
 
 bool MarkdownWindow::confirm(const QString& title, const QString& body, const QString& action)

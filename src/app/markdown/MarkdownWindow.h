@@ -7,6 +7,7 @@
 #include "core/l10n/L10nKey.h"
 #include "core/markdown/MarkdownFileReader.h"
 #include "core/markdown/MarkdownRenderer.h"
+#include "core/markdown/MarkdownTextChanges.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -223,6 +224,8 @@ private:
     // What the file held when it was last read or written, how it was written, and which file.
     QString m_savedText;
     MarkdownFileFormat m_format;
+    // Which parts of the text are still the saved text, for a save to write their bytes again.
+    MarkdownTextChanges m_changes;
     std::optional<FileVersion> m_version;
     bool m_dirty = false;
     bool m_settingText = false;

@@ -38,15 +38,6 @@ MarkdownFileFormat::LineEnding MarkdownFileFormat::lineEndingOf(const QString& t
     return chosen;
 }
 
-QString MarkdownFileFormat::withLineFeeds(QString text)
-{
-    if (!text.contains(u'\r'))
-        return text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
 QString MarkdownFileFormat::withLineEnding(QString text, LineEnding ending)
 {
     switch (ending) {

@@ -1,34 +1,33 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 namespace quorvel {
 
-// How a document's file was read, so that a save writes it back the same way: in the encoding it
-// was read in, with its byte order mark and its line endings. The editor holds the text with line
-// feeds only. A new document is UTF-8 with line feeds.
+// How a document's file was read, so that a save writes it back the same way: the bytes it held,
+// the encoding they were read in and the line ending most of its lines used. The editor holds the
+// text with line feeds only. A save writes the file's own bytes again for every part of the text
+// the user left as it was (see MarkdownFileEncoder), so neither a byte order mark, nor a byte that
+// is not text, nor which of two byte sequences an encoding reads as the same letter is lost. A new
+// document is UTF-8 with line feeds and no bytes yet.
 struct MarkdownFileFormat {
     enum class LineEnding { lf, crlf, cr };
 
-    // A name ICU knows; "UTF-8" for UTF-8.
+    // A name ICU knows; "UTF-8" for UTF-8, and UTF-16 and UTF-32 with their byte order named.
     QByteArray encoding = QByteArrayLiteral("UTF-8");
-    bool byteOrderMark = false;
     LineEnding lineEnding = LineEnding::lf;
-    // For a UTF-8 file holding bytes that are not UTF-8 only: for each U+FFFD of the text as read,
-    // in order, the bytes it stands for (a U+FFFD the file really held stands for its own three
-    // bytes). Empty for every other file.
-    QList<QByteArray> damagedBytes {};
+    // The file as it was read or last written.
+    QByteArray bytes {};
+    // How many of those bytes are not UTF-8, in a UTF-8 file; each shows as a U+FFFD.
+    qsizetype badBytes = 0;
 
     bool isUtf8() const;
-    bool isDamaged() const { return !damagedBytes.isEmpty(); }
+    bool isDamaged() const { return badBytes > 0; }
 
     // The line ending most lines of `text` end with; the first one met when as many end with
     // another. Line feeds when no line ends.
     static LineEnding lineEndingOf(const QString& text);
-    // The text with every line ending a line feed, as the editor holds it.
-    static QString withLineFeeds(QString text);
     // The editor's text with its line feeds made `ending`.
     static QString withLineEnding(QString text, LineEnding ending);
 

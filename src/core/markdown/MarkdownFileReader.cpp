@@ -3,6 +3,7 @@
 #include "core/foundation/DataFile.h"
 #include "core/foundation/DataFileText.h"
 #include "core/l10n/L10n.h"
+#include "core/markdown/MarkdownFileDecoder.h"
 #include "core/markdown/TextEncodingDetector.h"
 #include "core/markdown/Utf8Evidence.h"
 
@@ -15,7 +16,6 @@
 
 #include <unicode/ucnv.h>
 
-#include <array>
 #include <memory>
 
 namespace quorvel {
@@ -36,27 +36,10 @@ MarkdownFileReader::Outcome missing(const QString& path)
         DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(ENOENT)), true };
 }
 
-// The text as the editor holds it, and how its file ends lines and begins.
+// What a way of reading the bytes found: the text it read and the encoding.
 MarkdownFileReader::Decoded decoded(QString text, MarkdownFileFormat format)
 {
-    if (!text.isEmpty() && text.front() == QChar::ByteOrderMark) {
-        text.remove(0, 1);
-        format.byteOrderMark = true;
-    }
-    format.lineEnding = MarkdownFileFormat::lineEndingOf(text);
-    return { MarkdownFileFormat::withLineFeeds(std::move(text)), std::move(format) };
-}
-
-// One shared array for each byte value: a file may hold millions of bad bytes.
-const QByteArray& singleByte(uchar byte)
-{
-    static const std::array<QByteArray, 256> bytes = [] {
-        std::array<QByteArray, 256> all;
-        for (int value = 0; value < 256; ++value)
-            all[static_cast<size_t>(value)] = QByteArray(1, static_cast<char>(value));
-        return all;
-    }();
-    return bytes[byte];
+    return { std::move(text), std::move(format) };
 }
 
 QString tooLarge()
@@ -113,11 +96,22 @@ MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
 
 std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decode(const QByteArray& bytes)
 {
-    if (std::optional<QString> text = decodeUtf8(bytes))
-        return decoded(std::move(*text), {});
-    if (std::optional<Decoded> text = decodeDamagedUtf8(bytes))
-        return text;
-    return decodeDetected(bytes);
+    const std::optional<QByteArray> encoding = recognisedEncoding(bytes);
+    if (!encoding)
+        return std::nullopt;
+    std::optional<MarkdownFileDecoder::Decoded> text = MarkdownFileDecoder::decode(bytes, *encoding);
+    if (!text)
+        return std::nullopt;
+    return Decoded { std::move(text->text), std::move(text->format) };
+}
+
+std::optional<QByteArray> MarkdownFileReader::recognisedEncoding(const QByteArray& bytes)
+{
+    if (decodeUtf8(bytes) || decodeDamagedUtf8(bytes))
+        return QByteArrayLiteral("UTF-8");
+    if (std::optional<Decoded> text = decodeDetected(bytes))
+        return text->format.encoding;
+    return std::nullopt;
 }
 
 std::optional<QString> MarkdownFileReader::decodeUtf8(const QByteArray& bytes)
@@ -142,18 +136,14 @@ std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeDamagedUtf8
     qsizetype runStart = 0;
     const auto takeRun
         = [&](qsizetype end) { text += QString::fromUtf8(bytes.constData() + runStart, end - runStart); };
-    const QByteArray replacement = QStringView(u"\uFFFD").toUtf8();
     for (qsizetype at = 0; at < bytes.size();) {
         const int length = Utf8Evidence::sequenceLength(bytes, at);
         if (length == 0) {
             takeRun(at);
             text += QChar(QChar::ReplacementCharacter);
-            format.damagedBytes.append(singleByte(static_cast<uchar>(bytes.at(at))));
             runStart = ++at;
             continue;
         }
-        if (length == replacement.size() && QByteArrayView(bytes).sliced(at, length) == replacement)
-            format.damagedBytes.append(replacement);
         at += length;
     }
     takeRun(bytes.size());

@@ -42,10 +42,13 @@ public:
     };
 
     static Outcome read(const QString& path);
-    // The text the bytes hold, or nothing when they fit no encoding.
+    // The text the bytes hold, as MarkdownFileDecoder reads it in the encoding recognised, or
+    // nothing when they fit no encoding.
     static std::optional<Decoded> decode(const QByteArray& bytes);
 
 private:
+    // The encoding the bytes are read in: UTF-8, damaged or not, or a legacy one that decodes.
+    static std::optional<QByteArray> recognisedEncoding(const QByteArray& bytes);
     static std::optional<QString> decodeUtf8(const QByteArray& bytes);
     // UTF-8 with some bad bytes, as Utf8Evidence weighs it.
     static std::optional<Decoded> decodeDamagedUtf8(const QByteArray& bytes);

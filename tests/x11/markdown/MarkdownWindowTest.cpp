@@ -1428,12 +1428,19 @@ TEST_F(MarkdownFileKeepingTest, ATypedSaveChangesOnlyWhatWasTyped)
         const char* name;
         QByteArray bytes;
         bool damaged;
+        QByteArray typed = "x"; // in the file's encoding
     } cases[] = {
         { "bad byte", creme.toUtf8() + "\xff", true },
         { "crlf", QByteArrayLiteral("# Notes\r\n\r\nCaf\xc3\xa9\r\n"), false },
         { "short latin-2", inEncoding("ISO-8859-2", QStringLiteral("Zażółć gęślą jaźń.")), false },
         { "short euc-kr", inEncoding("EUC-KR", QStringLiteral("안녕하세요 세계")), false },
         { "no-break spaces", QStringLiteral("Quoi\u00a0? « Oui\u00a0»\n").toUtf8(), false },
+        { "utf-16 big-endian",
+            "\xfe\xff" + inEncoding("UTF-16BE", QStringLiteral("# Notes\n\nHello 中文 é\n")), false,
+            QByteArray("\0x", 2) },
+        { "byte order mark and a bad byte", "\xef\xbb\xbf" + creme.toUtf8() + "\xff\n", true },
+        // The editor holds these as line breaks.
+        { "paragraph separators", QStringLiteral("one\u2029two\uFDD0three\uFDD1four\n").toUtf8(), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1442,21 +1449,76 @@ TEST_F(MarkdownFileKeepingTest, ATypedSaveChangesOnlyWhatWasTyped)
         EXPECT_EQ(readNoteShown(), c.damaged);
         typeAtEnd(QStringLiteral("x"));
         EXPECT_TRUE(window->save());
-        EXPECT_EQ(
-            fileContents(path).toHex(' ').toStdString(), QByteArray(c.bytes + "x").toHex(' ').toStdString());
+        EXPECT_EQ(fileContents(path).toHex(' ').toStdString(),
+            QByteArray(c.bytes + c.typed).toHex(' ').toStdString());
     }
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_TRUE(alerts.isEmpty());
 }
 
-TEST_F(MarkdownFileKeepingTest, AnEditOverBadBytesOrBeyondTheEncodingIsWrittenOnlyWithTheUsersWord)
+// Edits around bad bytes, or deleting one of two side by side, write every bad byte the user
+// did not delete back as it was, without a question.
+TEST_F(MarkdownFileKeepingTest, EveryBadByteTheUserDidNotDeleteIsWrittenBack)
 {
-    // One of two different bad bytes side by side deleted: which one is gone cannot be told.
+    const QByteArray line = creme.toUtf8();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::function<void(QPlainTextEdit&)> edit;
+        QByteArray written;
+    } cases[] = {
+        { "lines 1 and 3 edited, the bad byte on line 2", line + "\n\xff two\nthree\n",
+            [](QPlainTextEdit& editor) {
+                QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
+                QTest::keyClicks(&editor, QStringLiteral("A"));
+                QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(&editor, Qt::Key_Up);
+                QTest::keyClicks(&editor, QStringLiteral("B"));
+            },
+            "A" + line + "\n\xff two\nBthree\n" },
+        { "the second of two side by side deleted", line + "\xff\xfe",
+            [](QPlainTextEdit& editor) {
+                QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(&editor, Qt::Key_Backspace);
+            },
+            line + "\xff" },
+        { "the first of two side by side deleted", line + "\xff\xfe",
+            [](QPlainTextEdit& editor) {
+                QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(&editor, Qt::Key_Left);
+                QTest::keyClick(&editor, Qt::Key_Backspace);
+            },
+            line + "\xfe" },
+        { "a bad byte typed over and the typing undone", line + "\xff\xfe",
+            [](QPlainTextEdit& editor) {
+                QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(&editor, Qt::Key_Left, Qt::ShiftModifier);
+                QTest::keyClicks(&editor, QStringLiteral("x"));
+                QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+                QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClicks(&editor, QStringLiteral("y"));
+            },
+            line + "\xff\xfey" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fileWith(c.bytes);
+        ASSERT_TRUE(openedFile(path));
+        c.edit(window->editor());
+        EXPECT_TRUE(window->save());
+        EXPECT_EQ(fileContents(path).toHex(' ').toStdString(), c.written.toHex(' ').toStdString());
+    }
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(MarkdownFileKeepingTest, AReplacementCharacterOrALetterBeyondTheEncodingIsWrittenOnlyWithTheUsersWord)
+{
+    // A � pasted into a file with bad bytes cannot be written as the bytes it may have stood for.
     const QByteArray damaged = creme.toUtf8() + "\xff\xfe";
     const QString path = fileWith(damaged);
     ASSERT_TRUE(openedFile(path));
-    QTest::keyClick(&window->editor(), Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(&window->editor(), Qt::Key_Backspace);
+    window->editor().moveCursor(QTextCursor::End);
+    window->editor().insertPlainText(QStringLiteral("\uFFFD"));
     EXPECT_FALSE(window->save());
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, L10n::tr(L10nKey::mdDamagedBytesEditedTitle));
@@ -1464,8 +1526,8 @@ TEST_F(MarkdownFileKeepingTest, AnEditOverBadBytesOrBeyondTheEncodingIsWrittenOn
     EXPECT_TRUE(window->isDirty());
     agree = true;
     EXPECT_TRUE(window->save());
-    EXPECT_EQ(fileContents(path), creme.toUtf8() + "\xef\xbf\xbd");
-    EXPECT_FALSE(readNoteShown());
+    EXPECT_EQ(fileContents(path), damaged + "\xef\xbf\xbd");
+    EXPECT_TRUE(readNoteShown());
 
     const QByteArray latin2 = inEncoding("ISO-8859-2", QStringLiteral("Zażółć gęślą jaźń."));
     agree = false;
