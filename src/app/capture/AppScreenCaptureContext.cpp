@@ -14,12 +14,12 @@ namespace quorvel {
 
 AppScreenCaptureContext::AppScreenCaptureContext(RecentScreenCaptureStore& store, SettingsModel& settings,
     CapturePreFreeze& preFreeze, std::shared_ptr<const OverlayFactory> overlayFactory,
-    HiddenWindowsDeparture::ShownWindows shownWindows)
+    std::shared_ptr<HiddenWindowsDeparture> departure)
     : m_store(store)
     , m_settings(settings)
     , m_preFreeze(&preFreeze)
     , m_overlayFactory(std::move(overlayFactory))
-    , m_departure(std::move(shownWindows))
+    , m_departure(std::move(departure))
 {
 }
 

@@ -25,7 +25,7 @@ public:
 
     AppScreenCaptureContext(RecentScreenCaptureStore& store, SettingsModel& settings,
         CapturePreFreeze& preFreeze, std::shared_ptr<const OverlayFactory> overlayFactory,
-        HiddenWindowsDeparture::ShownWindows shownWindows);
+        std::shared_ptr<HiddenWindowsDeparture> departure);
 
     std::optional<ArmedTransientCapture> takeArmedCapture() override;
     std::optional<ScreenCaptureRegion> lastRegion() const override;
@@ -35,7 +35,7 @@ public:
     std::optional<qint64> workDisplayNumber() const override;
     std::unique_ptr<CaptureOverlayPresenting> makeOverlay() override;
     CaptureCountdown* countdown() override { return &m_countdown; }
-    void whenOwnWindowsLeft(std::function<void()> ready) override { m_departure.whenGone(std::move(ready)); }
+    void whenOwnWindowsLeft(std::function<void()> ready) override { m_departure->whenGone(std::move(ready)); }
 
 private:
     RecentScreenCaptureStore& m_store;
@@ -43,7 +43,7 @@ private:
     QPointer<CapturePreFreeze> m_preFreeze;
     std::shared_ptr<const OverlayFactory> m_overlayFactory;
     FloatingCaptureCountdown m_countdown;
-    HiddenWindowsDeparture m_departure;
+    std::shared_ptr<HiddenWindowsDeparture> m_departure;
 };
 
 } // namespace quorvel

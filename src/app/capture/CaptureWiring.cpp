@@ -60,9 +60,9 @@ CaptureWiring::CaptureWiring(
     else
         *m_overlayFactory = overlayControllers(preferences, capturePlatform);
     m_preFreeze = std::make_unique<CapturePreFreeze>(services, capturePlatform);
-    m_screenCapturer = m_capturePlatform.makeScreenCapturer(
-        std::make_shared<AppScreenCaptureContext>(*m_recentScreenCaptureStore, services.settings(),
-            *m_preFreeze, m_overlayFactory, m_capturePlatform.shownWindows()));
+    m_departure = std::make_shared<HiddenWindowsDeparture>(m_capturePlatform.shownWindows());
+    m_screenCapturer = m_capturePlatform.makeScreenCapturer(std::make_shared<AppScreenCaptureContext>(
+        *m_recentScreenCaptureStore, services.settings(), *m_preFreeze, m_overlayFactory, m_departure));
     m_handlers->save = [this](const QByteArray& imageData) { saveCapturedScreenshot(imageData); };
     m_postProcessor = std::make_shared<AppScreenCapturePostProcessor>(this, m_handlers);
     m_saver = std::make_unique<ScreenshotSaver>(); // failures in a modal box
@@ -154,7 +154,11 @@ void CaptureWiring::saveCapturedScreenshot(const QByteArray& imageData)
 
 void CaptureWiring::pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget)
 {
-    m_colorPicks->pickColor(focusReturnTarget);
+    // Picked from the panel, the colour is the one under it once it left.
+    whenOwnWindowsLeft([self = QPointer<CaptureWiring>(this), focusReturnTarget] {
+        if (self)
+            self->m_colorPicks->pickColor(focusReturnTarget);
+    });
 }
 
 void CaptureWiring::runCaptureModeAction(

@@ -67,6 +67,11 @@ public:
         m_handlers->pin = std::move(handler);
     }
 
+    // Runs `ready` once the hidden windows of this application have left the screen and what they
+    // uncovered of its shown ones is drawn again, as every capture does before it freezes the
+    // displays: for freezes outside the capture service (a region to record).
+    void whenOwnWindowsLeft(std::function<void()> ready) { m_departure->whenGone(std::move(ready)); }
+
     // The menu pre-freeze the trigger controller commits and discards.
     CapturePreFreeze& preFreeze() { return *m_preFreeze; }
 
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<RecentScreenCaptureStore> m_recentScreenCaptureStore;
     std::unique_ptr<CaptureSuccessFeedbackController> m_feedback;
     std::unique_ptr<CapturePreFreeze> m_preFreeze;
+    std::shared_ptr<HiddenWindowsDeparture> m_departure;
     std::unique_ptr<ColorPickRequests> m_colorPicks;
     std::shared_ptr<OverlayFactory> m_overlayFactory;
     std::shared_ptr<AppScreenCapturePostProcessor::Handlers> m_handlers;

@@ -3,6 +3,7 @@
 #include "core/capture/CaptureDiagnostics.h"
 
 #include <QApplication>
+#include <QRegion>
 #include <QWidget>
 
 namespace quorvel {
@@ -24,6 +25,7 @@ HiddenWindowsDeparture::HiddenWindowsDeparture(ShownWindows shownWindows, QObjec
 void HiddenWindowsDeparture::whenGone(std::function<void()> ready)
 {
     if (m_waiting.empty() && !anyLingers()) {
+        paintUncovered();
         ready();
         return;
     }
@@ -46,6 +48,30 @@ bool HiddenWindowsDeparture::anyLingers() const
     return !hidden.isEmpty() && !m_shownWindows(hidden).isEmpty();
 }
 
+void HiddenWindowsDeparture::paintUncovered()
+{
+    // Without a compositor the X server leaves what a window that left showed on the windows it
+    // uncovered until they draw again, and ours would only once their expose events came round
+    // the event loop, after the picture was taken. Drawn now, their pixels go out on the
+    // connection ahead of the freeze's request, and the server has put them on the screen when it
+    // reads it.
+    QRegion uncovered;
+    QList<QWidget*> shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->testAttribute(Qt::WA_WState_Created) || !window->windowHandle())
+            continue;
+        if (window->isVisible())
+            shown.append(window);
+        else
+            uncovered += window->frameGeometry();
+    }
+    for (QWidget* window : shown) {
+        const QRegion part = uncovered.intersected(window->geometry());
+        if (!part.isEmpty())
+            window->repaint(part.translated(-window->geometry().topLeft()));
+    }
+}
+
 void HiddenWindowsDeparture::check()
 {
     const bool timedOut = m_waited.elapsed() >= boundMilliseconds;
@@ -58,6 +84,7 @@ void HiddenWindowsDeparture::check()
             .arg(waited)
             .arg(timedOut ? QStringLiteral(" (gave up waiting)") : QString());
     });
+    paintUncovered();
     // A receiver may start another wait.
     for (std::function<void()>& ready : std::exchange(m_waiting, {}))
         ready();

@@ -13,7 +13,9 @@ namespace quorvel {
 // Waits, without blocking, until the windows of this application that are hidden have also left
 // the screen as the window system shows it: a capture started from the panel hides the panel
 // first, and a window manager that is slow to take the panel's frame away would leave its last
-// picture in the freeze. The wait ends after a second whatever the screen shows. Main thread.
+// picture in the freeze. The wait ends after a second whatever the screen shows. Then what the
+// hidden windows uncovered of this application's shown ones (a pin under the panel) is drawn
+// again before the picture is taken. Main thread.
 class HiddenWindowsDeparture final : public QObject {
     Q_OBJECT
 
@@ -30,6 +32,7 @@ public:
 private:
     bool anyLingers() const;
     void check();
+    static void paintUncovered();
 
     ShownWindows m_shownWindows;
     std::vector<std::function<void()>> m_waiting;

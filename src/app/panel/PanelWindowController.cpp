@@ -147,8 +147,13 @@ void PanelWindowController::buildView()
     connect(m_view.get(), &PanelWindowView::deactivated, this, [this] { handleDeactivation(); });
     connect(m_view.get(), &PanelWindowView::activated, this, [this] { handleActivation(); });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
-        if (window)
-            m_lastFocusWindow = window;
+        if (!window)
+            return;
+        m_lastFocusWindow = window;
+        // A pop-up (a menu, the list of a field's completions) takes the keys by a grab: the
+        // window under it keeps the focus of the window system.
+        if (window->type() != Qt::Popup)
+            m_lastKeyWindow = window;
     });
     m_services.activation->setFocusGainedHandler([self] {
         if (self)
@@ -307,8 +312,11 @@ bool PanelWindowController::eventFilter(QObject* watched, QEvent* event)
         // of its own, or the guide): the panel is their parent and has them again, as a window
         // has after its sheet. The closing window leaves the screen first.
         const auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() && m_lastFocusWindow && widget->windowHandle() == m_lastFocusWindow
-            && standsOnPanel(*m_lastFocusWindow))
+        QWindow* closing = widget->isWindow() ? widget->windowHandle() : nullptr;
+        // A dialog closed with a pop-up still up over it (Return taking a completion, say) had
+        // the keys under that pop-up, which the toolkit counted the focus window.
+        const bool hadTheKeys = closing && (closing == m_lastFocusWindow || closing == m_lastKeyWindow);
+        if (hadTheKeys && standsOnPanel(*closing))
             QTimer::singleShot(0, this, &PanelWindowController::takeFocusBack);
         return false;
     }

@@ -228,8 +228,10 @@ private:
     bool m_focusReclaimRefusedForTesting = false;
     // How long the window manager has to give the focus back once it was asked for.
     QTimer m_reclaimBound;
-    // The window of this application that had the keys last.
+    // The window of this application that had the keys last, and the last one that had them
+    // with the window system's focus: not a pop-up.
     QPointer<QWindow> m_lastFocusWindow;
+    QPointer<QWindow> m_lastKeyWindow;
     bool m_keyForPanel = false; // the key being routed was typed into the panel
 };
 

@@ -319,7 +319,11 @@ void RecordingWiring::startRegion()
         regionSelected(std::nullopt, {});
         return;
     }
-    selectRegion();
+    // The backdrop is frozen once the panel the press may have come from has left the screen.
+    m_capture.whenOwnWindowsLeft([self = QPointer<RecordingWiring>(this)] {
+        if (self && !self->m_regionSelection)
+            self->selectRegion();
+    });
 }
 
 void RecordingWiring::selectRegion()

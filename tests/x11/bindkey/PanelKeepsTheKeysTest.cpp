@@ -12,9 +12,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -97,6 +100,33 @@ bool clickBind(QWidget* dialog)
     return false;
 }
 
+// A folder and a script of the test's own, for the routes that type a path.
+const QDir& scratch()
+{
+    static const QTemporaryDir dir;
+    static const QDir folder = [] {
+        QDir made(dir.path());
+        made.mkdir(QStringLiteral("Projects"));
+        QFile script(made.filePath(QStringLiteral("hello.sh")));
+        if (script.open(QIODevice::WriteOnly))
+            script.write("#!/bin/sh\n");
+        return made;
+    }();
+    return folder;
+}
+
+// Types the path of `name` into the open panel, as a hand does, and chooses it with Return once
+// the name field's completion list has come up over the panel; it holds the toolkit's focus.
+bool typePath(QFileDialog* dialog, const QString& name)
+{
+    if (!dialog)
+        return false;
+    type(scratch().filePath(name), 5);
+    const bool listed = waitFor([] { return QApplication::activePopupWidget() != nullptr; });
+    key(QStringLiteral("Return"));
+    return listed;
+}
+
 bool typeURLs(const QStringList& lines)
 {
     if (!activeDialog<URLListEntrySheet>())
@@ -124,8 +154,12 @@ const QList<Route>& routes()
             [] { return pressIn(activeDialog<QFileDialog>(), QStringLiteral("Escape")); } },
         { "folder chosen in its open panel", L10nKey::panelMenuBindFolder,
             [] { return clickBind(activeDialog<QFileDialog>()); } },
+        { "folder typed into its open panel", L10nKey::panelMenuBindFolder,
+            [] { return typePath(activeDialog<QFileDialog>(), QStringLiteral("Projects")); } },
         { "script open panel", L10nKey::panelMenuBindShellSilent,
             [] { return pressIn(activeDialog<QFileDialog>(), QStringLiteral("Escape")); } },
+        { "script typed into its open panel", L10nKey::panelMenuBindShellTerminal,
+            [] { return typePath(activeDialog<QFileDialog>(), QStringLiteral("hello.sh")); } },
         { "app picker", L10nKey::panelMenuBindApp,
             [] { return pressIn(activeDialog<AppPickerPanel>(), QStringLiteral("Escape")); } },
         { "app picker's manual open panel", L10nKey::panelMenuBindApp,

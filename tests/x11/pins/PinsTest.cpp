@@ -6,9 +6,11 @@
 #include "app/clipboard/ClipboardWiring.h"
 #include "app/environment/AppServices.h"
 #include "app/environment/AppWindowRouter.h"
+#include "app/panel/PanelWindowView.h"
 #include "core/actions/BuiltInActionID.h"
 #include "core/capture/RecentScreenCaptureStore.h"
 #include "core/clipboard/ClipboardEntry.h"
+#include "platform/x11/X11DisplayFreezer.h"
 #include "support/EncodedImage.h"
 #include "x11/actions/DesktopTools.h"
 #include "x11/kit/ComposedPanel.h"
@@ -17,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
@@ -84,6 +87,19 @@ protected:
     quint32 typingWindow = 0;
 };
 
+// The pixels of the pinned screenshot's one colour, which nothing else on this desktop has.
+qsizetype pinPixels(const QImage& picture)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb pinned = QColor(200, 60, 40).rgb();
+    qsizetype found = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        found += std::count(line, line + pixels.width(), pinned);
+    }
+    return found;
+}
+
 TEST_F(PinsOnTheDesktop, TheLastScreenshotAppearsTopRightWithoutTakingTheFocus)
 {
     PinWindow* pin = nullptr;
@@ -141,6 +157,50 @@ TEST_F(PinsOnTheDesktop, ATextPinTakesTheKeyboardOnAClickForSelectionAndEscape)
     })) << copied.toStdString();
     key(QStringLiteral("Escape"));
     EXPECT_TRUE(waitFor([&] { return !isViewable(*pin); }, 5000));
+}
+
+// Under the launcher panel, a pin is in a screenshot started there as it shows once the panel is
+// gone: the X server leaves what the panel drew on it until the pin draws again.
+TEST_F(PinsOnTheDesktop, AScreenshotStartedInThePanelHoldsThePinThePanelCovered)
+{
+    PinWindow* pin = nullptr;
+    pinLastScreenshot(&pin);
+    constexpr qsizetype wholePin = 320 * 200;
+    const quorvel::X11DisplayFreezer screen;
+    ASSERT_TRUE(waitFor(
+        [&] { return pinPixels(screen.captureCurrentDisplays().snapshots.first().image) == wholePin; }));
+    ASSERT_TRUE(app.showActive());
+    const QRect panel = app.panel().view().frameGeometry();
+    app.panel().dismissPanel();
+    const QPoint underThePanel = panel.center() - pin->rect().center();
+    pin->move(underThePanel);
+    // Where the window manager put it, as the X server has it.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return pin->frameGeometry().topLeft() == underThePanel
+                && clientGeometry(quint32(pin->winId())) == pin->geometry();
+        },
+        5000));
+    ASSERT_TRUE(app.showActive());
+    ASSERT_TRUE(waitFor([&] {
+        return pinPixels(screen.captureCurrentDisplays().snapshots.first().image) == 0;
+    })) << "the panel at "
+        << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height()
+        << " does not cover the pin at " << pin->x() << "," << pin->y();
+
+    runTool(QStringLiteral("xclip"), { QStringLiteral("-selection"), QStringLiteral("clipboard") }, "-");
+    ActionBinding full;
+    full.id = QStringLiteral("full");
+    full.kind = ActionBindingKind::builtInAction;
+    full.target = BuiltInActionID::captureFullScreen;
+    full.title = QStringLiteral("Full");
+    app.panel().run(full);
+    QImage frozen;
+    ASSERT_TRUE(waitFor([&] {
+        frozen = QImage::fromData(clipboardAs("image/png"), "PNG");
+        return !frozen.isNull();
+    }));
+    EXPECT_EQ(pinPixels(frozen), wholePin);
 }
 
 TEST_F(PinsOnTheDesktop, TwentyPinsMapQuicklyAndLeaveTheActiveWindowAlone)
