@@ -231,7 +231,7 @@ SingleInstance::Claim SingleInstance::checkClaim()
         return Claim::renamed;
     // An instance whose lock file went (removed, or replaced by another of the name) still holds
     // the lock of the file it opened, and runs.
-    return PlatformServices::otherHoldsLockOpenedAs(m_lockPath) ? Claim::olderHolder : Claim::ours;
+    return PlatformServices::otherCopyHoldsLockOpenedAs({ m_lockPath }) ? Claim::olderHolder : Claim::ours;
 }
 
 void SingleInstance::watchFolder()

@@ -31,8 +31,8 @@ namespace quorvel {
 // a runtime folder's clean-up off them, and the running instance watches the folder (woken only
 // as files in it come and go) and makes either anew, the lock taken again, once it is removed or
 // replaced. A launch that takes a lock checks that the lock's file still has its name, and that
-// no other process still holds the lock of a file of that name removed or replaced since: that
-// one runs, and is waited for as a quitting one is.
+// no other copy still holds the lock of a file of that name in that folder, removed or replaced
+// since: that one runs, and is waited for as a quitting one is.
 class SingleInstance : public QObject {
     Q_OBJECT
 
