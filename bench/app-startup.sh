@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The tray application beside the floor, a minimal Qt 6 tray program built here from
-# bench/tools/tray_floor.cpp, on a private X11 desktop (Xvfb + openbox + trayer):
-#   bench/app-startup.sh <path to ombril> [starts] [idle seconds]
+# bench/tools/tray_floor.cpp, on a private X11 desktop (Xvfb + openbox + trayer), and again beside
+# a program of the same user holding many locks among its open files (bench/tools/lock_holder.c),
+# as a browser or a mail client does:
+#   bench/app-startup.sh <path to ombril> [starts] [idle seconds] [locks held] [files open]
 # For each: the median process-start-to-ready-file time over warm starts and the CPU time it
 # took; after the idle period the resident memory, the threads, the wake-ups a second (context
 # switches of all its threads) and the shared libraries mapped, for each of its processes (Ombril:
@@ -12,6 +14,8 @@ set -euo pipefail
 ombril=$(realpath "$1")
 starts=${2:-20}
 idle=${3:-60}
+locks=${4:-60}
+files=${5:-800}
 dir=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$dir"' EXIT
 export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data
@@ -20,6 +24,8 @@ unset QT_QPA_PLATFORM
 floor=$dir/tray-floor
 # shellcheck disable=SC2046 # pkg-config prints several words on purpose
 c++ -O2 -fPIC "$root/bench/tools/tray_floor.cpp" -o "$floor" $(pkg-config --cflags --libs Qt6Widgets)
+holder=$dir/lock-holder
+cc -O2 "$root/bench/tools/lock_holder.c" -o "$holder"
 trayer --edge top --align right >/dev/null 2>&1 &
 
 per_second() { awk -v n="$1" -v s="$idle" 'BEGIN {printf "%.2f", n / s}'; }
@@ -72,3 +78,8 @@ measure() {
 
 measure floor "$floor"
 measure ombril "$ombril"
+mkdir "$dir/held"
+coproc held { exec "$holder" "$dir/held" "$locks" "$files"; }
+read -r _ <&"${held[0]}"
+measure "ombril beside $locks locks among $files open files" "$ombril"
+kill "$held_PID"

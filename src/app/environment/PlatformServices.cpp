@@ -642,10 +642,10 @@ std::optional<qint64> PlatformServices::fileLockHolder(int descriptor)
     return FileLockHolders::holderOf(descriptor);
 }
 
-bool PlatformServices::otherHoldsLockOpenedAs(const QString& path)
+bool PlatformServices::otherCopyHoldsLockOpenedAs(const QStringList& paths)
 {
-    return !FileLockHolders::holdersOfFileNamed([&path](const QString& opened) {
-        return opened == path;
+    return !FileLockHolders::holdersOfFilesAt(paths, [](qint64 processId) {
+        return SameUserProcesses::runsProgram(processId, QStringLiteral("ombril"));
     }).isEmpty();
 }
 

@@ -93,9 +93,11 @@ public:
         qint64 processId, const std::function<bool()>& stillIdentified, double forceAfterSeconds);
     // The process holding a lock on the file open as `descriptor`, as the kernel tells.
     static std::optional<qint64> fileLockHolder(int descriptor);
-    // Whether another process holds a lock on a file it opened as `path`, that file since
-    // removed or replaced, or still there.
-    static bool otherHoldsLockOpenedAs(const QString& path);
+    // Whether another copy of Ombril holds a lock on a file it opened as one of `paths` name it
+    // (the same folder, whatever path leads to it, and the same name), that file since removed or
+    // replaced, or still there. Only a copy of Ombril takes its lock: no other program's open
+    // files are read.
+    static bool otherCopyHoldsLockOpenedAs(const QStringList& paths);
     static bool notifyStartFailure(const QString& summary, const QString& body);
     static bool displayAnswers(const QString& displayName);
     // A look at whether a process's main thread gets anywhere: each call answers whether it ran,

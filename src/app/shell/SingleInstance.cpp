@@ -2,6 +2,7 @@
 
 #include "app/channel/LocalSocket.h"
 #include "app/environment/PlatformServices.h"
+#include "app/shell/RuntimeFolderWatch.h"
 
 #include "core/foundation/SystemLog.h"
 #include "core/shell/PrivateFolder.h"
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QSysInfo>
@@ -84,8 +84,7 @@ struct Descriptor {
 
 SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
     : QObject(parent)
-    , m_socketPath(socketPath(dataFolder))
-    , m_lockPath(m_socketPath + QStringLiteral(".lock"))
+    , m_dataFolder(dataFolder)
 {
 }
 
@@ -100,21 +99,27 @@ SingleInstance::~SingleInstance()
     // neither gone. Closing the file lets the lock go, as the process's end would.
     if (m_lockFile >= 0)
         ::close(m_lockFile);
+    for (const int kept : std::as_const(m_keptLocks))
+        ::close(kept);
 }
 
 namespace {
+
+// The session's runtime folder as named, whether it is there or not.
+QString namedSessionRuntimeFolder()
+{
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return folder.isEmpty() || QDir::isRelativePath(folder) ? QString() : QDir::cleanPath(folder);
+}
 
 // The session's runtime folder, when it can be trusted: one that another user can write in (a
 // shared 1777 folder, a folder of someone else's) would let them take our socket's name first.
 std::optional<QString> sessionRuntimeFolder()
 {
-    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || QDir::isRelativePath(folder))
+    const QString folder = namedSessionRuntimeFolder();
+    if (folder.isEmpty() || PrivateFolder::check(folder) != PrivateFolder::State::ours)
         return std::nullopt;
-    const QString clean = QDir::cleanPath(folder);
-    if (PrivateFolder::check(clean) != PrivateFolder::State::ours)
-        return std::nullopt;
-    return clean;
+    return folder;
 }
 
 QString ownRuntimeFolder()
@@ -127,6 +132,19 @@ QString ownRuntimeFolder()
     return QDir::cleanPath(cache + QStringLiteral("/ombril-runtime"));
 }
 
+// The socket in the session's folder, or else in our own.
+QString socketPathIn(const std::optional<QString>& session, const QString& dataFolder)
+{
+    QByteArray key = QDir::cleanPath(dataFolder).toUtf8();
+    // A home folder shared with another machine holds that machine's socket and lock under the
+    // same names: each machine keeps its own.
+    if (!session)
+        key += '\n' + QSysInfo::machineHostName().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
+    return session.value_or(ownRuntimeFolder()) + QStringLiteral("/ombril-") + QString::number(::getuid())
+        + QLatin1Char('-') + QString::fromLatin1(hash) + QStringLiteral(".socket");
+}
+
 } // namespace
 
 QString SingleInstance::runtimeFolder()
@@ -136,52 +154,34 @@ QString SingleInstance::runtimeFolder()
 
 QString SingleInstance::socketPath(const QString& dataFolder)
 {
-    const std::optional<QString> session = sessionRuntimeFolder();
-    const QString folder = session.value_or(ownRuntimeFolder());
-    QByteArray key = QDir::cleanPath(dataFolder).toUtf8();
-    // A home folder shared with another machine holds that machine's socket and lock under the
-    // same names: each machine keeps its own.
-    if (!session)
-        key += '\n' + QSysInfo::machineHostName().toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
-    return folder + QStringLiteral("/ombril-") + QString::number(::getuid()) + QLatin1Char('-')
-        + QString::fromLatin1(hash) + QStringLiteral(".socket");
+    return socketPathIn(sessionRuntimeFolder(), dataFolder);
 }
 
 SingleInstance::Outcome SingleInstance::claimOrHandOff(const std::optional<InstanceRequest>& request)
 {
-    // Our own folder is made private; one found open to others is not used.
-    if (!sessionRuntimeFolder()) {
-        QDir().mkpath(QFileInfo(ownRuntimeFolder()).absolutePath());
-        if (PrivateFolder::ensure(ownRuntimeFolder()) != PrivateFolder::State::ours)
-            return Outcome::folderNotPrivate;
-    }
-    if (m_lockFile < 0)
-        m_lockFile = openLockFile();
-    if (m_lockFile < 0) {
-        SystemLog::write("Quorvel: cannot open the instance lock: ",
-            m_lockPath + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
-        return Outcome::unreachable;
-    }
     // The lock decides who serves; whoever does not hold it hands off. Nobody serving means the
-    // holder is quitting (or, for a moment, starting to listen): its lock is waited for.
+    // holder is quitting (or, for a moment, starting to listen, or making its files anew where
+    // the runtime folder went): its lock is waited for.
     QElapsedTimer waited;
     waited.start();
     bool toldWaiting = false;
     while (true) {
+        if (const std::optional<Outcome> none = openLockWhereLookedFor())
+            return *none;
         if (tryLock()) {
             switch (checkClaim()) {
             case Claim::ours:
                 if (!listen())
                     return Outcome::unreachable;
-                watchFolder();
+                m_serving = true;
+                m_folderWatch = new RuntimeFolderWatch(this);
+                connect(m_folderWatch, &RuntimeFolderWatch::changed, this, &SingleInstance::keepFiles);
+                m_folderWatch->watch(QFileInfo(m_socketPath).absolutePath(), namedSessionRuntimeFolder());
                 return Outcome::primary;
             case Claim::renamed:
                 // Locked as it lost its name: the file now under the name is the one that counts.
                 ::close(m_lockFile);
-                m_lockFile = openLockFile();
-                if (m_lockFile < 0)
-                    return Outcome::unreachable;
+                m_lockFile = -1;
                 continue;
             case Claim::olderHolder:
                 // It takes the new file's lock once it sees the file: let go for it.
@@ -213,6 +213,32 @@ SingleInstance::Outcome SingleInstance::claimOrHandOff(const std::optional<Insta
     }
 }
 
+std::optional<SingleInstance::Outcome> SingleInstance::openLockWhereLookedFor()
+{
+    // Looked up at every turn: the session's folder may go, or come back, while a launch waits.
+    if (const QString place = socketPath(m_dataFolder); place != m_socketPath) {
+        if (m_lockFile >= 0)
+            ::close(m_lockFile);
+        m_lockFile = -1;
+        m_socketPath = place;
+        m_lockPath = place + QStringLiteral(".lock");
+    }
+    // Our own folder is made private; one found open to others is not used.
+    if (!sessionRuntimeFolder()) {
+        QDir().mkpath(QFileInfo(ownRuntimeFolder()).absolutePath());
+        if (PrivateFolder::ensure(ownRuntimeFolder()) != PrivateFolder::State::ours)
+            return Outcome::folderNotPrivate;
+    }
+    if (m_lockFile < 0)
+        m_lockFile = openLockFile();
+    if (m_lockFile < 0) {
+        SystemLog::write("Quorvel: cannot open the instance lock: ",
+            m_lockPath + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+        return Outcome::unreachable;
+    }
+    return std::nullopt;
+}
+
 int SingleInstance::openLockFile() const
 {
     // Opening never syncs: the file's contents mean nothing, only the lock on it does. An older
@@ -230,40 +256,52 @@ SingleInstance::Claim SingleInstance::checkClaim()
     if (!locked || identityOfPath(m_lockPath) != locked)
         return Claim::renamed;
     // An instance whose lock file went (removed, or replaced by another of the name) still holds
-    // the lock of the file it opened, and runs.
-    return PlatformServices::otherHoldsLockOpenedAs(m_lockPath) ? Claim::olderHolder : Claim::ours;
-}
-
-void SingleInstance::watchFolder()
-{
-    if (!m_folderWatch) {
-        m_folderWatch = new QFileSystemWatcher(this);
-        connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::keepFiles);
-    }
-    m_folderWatch->addPath(QFileInfo(m_socketPath).absolutePath());
+    // the lock of the file it opened, and runs. One that served from the session's folder until
+    // it went holds the lock of its file there, and comes to serve from our own.
+    QStringList lockPaths { m_lockPath };
+    if (const QString session = namedSessionRuntimeFolder(); !session.isEmpty() && !sessionRuntimeFolder())
+        lockPaths.append(socketPathIn(session, m_dataFolder) + QStringLiteral(".lock"));
+    return PlatformServices::otherCopyHoldsLockOpenedAs(lockPaths) ? Claim::olderHolder : Claim::ours;
 }
 
 void SingleInstance::keepFiles()
 {
+    // Served where a launch looks now: the session's folder, or while that is gone (or open to
+    // others), the user's own.
+    if (const QString place = socketPath(m_dataFolder); place != m_socketPath)
+        moveTo(place);
     const QString folder = QFileInfo(m_socketPath).absolutePath();
-    // The whole folder went (a cache cleaner's work): it is made again, private as before.
-    if (!QFileInfo(folder).isDir()) {
-        if (sessionRuntimeFolder())
-            return;
+    // Our own folder, gone (a cache cleaner's work), is made again, private as before.
+    if (!sessionRuntimeFolder()) {
         QDir().mkpath(QFileInfo(folder).absolutePath());
         if (PrivateFolder::ensure(folder) != PrivateFolder::State::ours)
             return;
     }
-    if (!m_folderWatch->directories().contains(folder))
-        watchFolder();
-    if (!m_takingLockAgain && identityOfPath(m_lockPath) != identityOfFile(m_lockFile))
+    // The folder as it is now, made anew or not, and the session's in the folder that holds it.
+    m_folderWatch->watch(folder, namedSessionRuntimeFolder());
+    if (!m_takingLocks.contains(m_lockPath)
+        && (m_lockFile < 0 || identityOfPath(m_lockPath) != identityOfFile(m_lockFile)))
         takeLockAgain();
     // Connections go to whoever serves the file under the name; from its quit on, nobody.
-    if (m_server >= 0 && identityOfPath(m_socketPath) != m_socketFile) {
+    if (m_serving && (m_server < 0 || identityOfPath(m_socketPath) != m_socketFile)) {
         SystemLog::write("Quorvel: the instance socket went; serving it anew: ", m_socketPath);
         closeServer();
         listen();
     }
+}
+
+void SingleInstance::moveTo(const QString& socketPath)
+{
+    SystemLog::write("Quorvel: the runtime folder changed; serving from: ", socketPath);
+    // The lock of the folder left stays held: a launch that finds that folder back before this
+    // copy serves there again finds the lock of its file held, and waits.
+    if (m_lockFile >= 0)
+        m_keptLocks.insert(m_lockPath, m_lockFile);
+    m_socketPath = socketPath;
+    m_lockPath = socketPath + QStringLiteral(".lock");
+    m_lockFile = m_keptLocks.value(m_lockPath, -1);
+    m_keptLocks.remove(m_lockPath);
+    closeServer();
 }
 
 void SingleInstance::takeLockAgain()
@@ -272,20 +310,20 @@ void SingleInstance::takeLockAgain()
     if (file < 0)
         return;
     SystemLog::write("Quorvel: the instance lock file went; taking its lock anew: ", m_lockPath);
-    m_takingLockAgain = true;
+    m_takingLocks.insert(m_lockPath);
     // A launch that made the file holds its lock a moment, until it finds this instance holding
     // the one of the file before; the wait for that is no business of the main thread's.
     const QPointer<SingleInstance> self(this);
-    std::thread([file, self] {
+    std::thread([file, self, lockPath = m_lockPath] {
         int result;
         do {
             result = ::flock(file, LOCK_EX);
         } while (result != 0 && errno == EINTR);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [file, self, result] {
+            [file, self, result, lockPath] {
                 if (self && result == 0)
-                    self->adoptLock(file);
+                    self->adoptLock(lockPath, file);
                 else
                     ::close(file);
             },
@@ -293,12 +331,20 @@ void SingleInstance::takeLockAgain()
     }).detach();
 }
 
-void SingleInstance::adoptLock(int file)
+void SingleInstance::adoptLock(const QString& lockPath, int file)
 {
-    m_takingLockAgain = false;
-    // The lock of the file before is let go: whoever opened that one finds it has no name.
-    std::swap(file, m_lockFile);
-    ::close(file);
+    m_takingLocks.remove(lockPath);
+    // The lock of the file before is let go: whoever opened that one finds it has no name. One
+    // taken for a folder left meanwhile is kept as that folder's.
+    int before = m_lockFile;
+    if (lockPath == m_lockPath) {
+        m_lockFile = file;
+    } else {
+        before = m_keptLocks.value(lockPath, -1);
+        m_keptLocks.insert(lockPath, file);
+    }
+    if (before >= 0)
+        ::close(before);
     // The name may have gone again while the lock was waited for.
     keepFiles();
 }
@@ -326,6 +372,7 @@ void SingleInstance::stopServing()
         closeClient(descriptor);
     // Closed, not removed: connections to the file are refused from now on, and the quit waits
     // for no disk.
+    m_serving = false;
     closeServer();
 }
 

@@ -4,14 +4,16 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <optional>
 
-class QFileSystemWatcher;
 class QSocketNotifier;
 class QTimer;
 
 namespace quorvel {
+
+class RuntimeFolderWatch;
 
 // One running instance per user and data folder. The first launch takes a kernel lock (flock) on
 // a file in the user's private runtime folder and serves a Unix socket beside it; a later launch
@@ -29,10 +31,13 @@ namespace quorvel {
 // start-up.
 // The lock holds only while its file keeps its name: both files carry the sticky bit, which keeps
 // a runtime folder's clean-up off them, and the running instance watches the folder (woken only
-// as files in it come and go) and makes either anew, the lock taken again, once it is removed or
-// replaced. A launch that takes a lock checks that the lock's file still has its name, and that
-// no other process still holds the lock of a file of that name removed or replaced since: that
-// one runs, and is waited for as a quitting one is.
+// as files in it come and go, and as the session's folder goes or is made) and makes either anew,
+// the lock taken again, once it is removed or replaced, however often. The instance is served
+// where a launch looks at the moment: in the session's folder, or while that is gone (or open to
+// others) in the user's own; a folder left keeps its lock held until it is served again, and a
+// launch waiting looks again where that is. A launch that takes a lock checks that the lock's file
+// still has its name, and that no other copy still holds the lock of a file of that name in that
+// folder, removed or replaced since: that one runs, and is waited for as a quitting one is.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -72,19 +77,22 @@ private:
     };
 
     enum class HandOff { delivered, nobodyListens, noAnswer };
+    // Opens the lock file where the instance is looked for now; an outcome when there is none.
+    std::optional<Outcome> openLockWhereLookedFor();
     bool tryLock();
     // Opens (or makes) the lock file, sticky.
     int openLockFile() const;
     // Whether the lock holds at its path: the path still names the file locked, and nobody holds
-    // the lock of one that had the path before.
+    // the lock of one that had the path before (nor, in our own folder, the lock of the session
+    // folder's file, which the running copy keeps while it comes over).
     enum class Claim { ours, renamed, olderHolder };
     Claim checkClaim();
     // The running instance keeps its files: once the folder changed, the lock file and the socket
-    // are made anew where they went.
-    void watchFolder();
+    // are made anew where a launch looks for them.
     void keepFiles();
+    void moveTo(const QString& socketPath);
     void takeLockAgain();
-    void adoptLock(int file);
+    void adoptLock(const QString& lockPath, int file);
     HandOff handOff(const InstanceRequest& request);
     // Whether the socket became ready for `events` while the holder answered or kept busy.
     bool waitForHolder(int socket, short events) const;
@@ -94,14 +102,20 @@ private:
     void readClient(int descriptor);
     void closeClient(int descriptor);
 
+    QString m_dataFolder;
     QString m_socketPath;
     QString m_lockPath;
     // Open for as long as this object lives; holds the lock once tryLock() succeeded.
     int m_lockFile = -1;
+    // The locks of the runtime folders served before, by lock file, each held until its folder is
+    // served again.
+    QHash<QString, int> m_keptLocks;
     int m_server = -1;
-    // Whether a lock file made anew is being waited for, off the main thread.
-    bool m_takingLockAgain = false;
-    QFileSystemWatcher* m_folderWatch = nullptr;
+    // Serving from the claim until the quit begins.
+    bool m_serving = false;
+    // The lock files made anew whose lock is being waited for, off the main thread.
+    QSet<QString> m_takingLocks;
+    RuntimeFolderWatch* m_folderWatch = nullptr;
     // The socket file this instance serves, as stat tells it.
     std::optional<std::pair<quint64, quint64>> m_socketFile;
     QSocketNotifier* m_serverNotifier = nullptr;

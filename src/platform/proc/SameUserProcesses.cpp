@@ -62,25 +62,29 @@ QList<StaleSiblingPolicy::RunningCopy> SameUserProcesses::runningCopies(
     for (const QString& entry : entries) {
         bool isNumber = false;
         const qint64 processId = entry.toLongLong(&isNumber);
-        if (!isNumber || processId == ::getpid() || !isSameRealUser(processId))
+        if (!isNumber || processId == ::getpid() || !runsProgram(processId, programName))
             continue;
         const ProcFolder process = ProcFolder::ofProcess(processId);
-        if (process.name() != programName)
-            continue;
         const QProcessEnvironment environment = process.environment();
         if (environment.contains(QStringLiteral("QUORVEL_BINDINGS_DIR"))
             || DataFolder::path(environment) != dataFolder)
             continue;
         const QString program = process.executable();
         const QString lockPrefix = QStringLiteral("%1-%2-").arg(programName).arg(::getuid());
-        const bool holdsInstance = FileLockHolders::holdsLockOnFileNamed(processId, [&](const QString& path) {
-            const QString name = QFileInfo(path).fileName();
+        const bool holdsInstance = FileLockHolders::holdsLockOnFileNamed(processId, [&](const QString& name) {
             return name.startsWith(lockPrefix) && name.endsWith(QStringLiteral(".socket.lock"));
         });
         copies.append(
             { processId, program.isEmpty() ? std::nullopt : std::optional<QString>(program), holdsInstance });
     }
     return copies;
+}
+
+bool SameUserProcesses::runsProgram(qint64 processId, const QString& programName)
+{
+    const ProcFolder process = ProcFolder::ofProcess(processId);
+    return (process.name() == programName || QFileInfo(process.executable()).fileName() == programName)
+        && isSameRealUser(processId);
 }
 
 bool SameUserProcesses::endAndWait(qint64 processId, const QString& programName,
@@ -91,8 +95,7 @@ bool SameUserProcesses::endAndWait(qint64 processId, const QString& programName,
         return errno == ESRCH;
     // Looked at after the pidfd was opened, and the pidfd's process still running after the look:
     // what was read under its id was read of that process, not of one that got the id since.
-    const bool isCopy = isSameRealUser(processId) && ProcFolder::ofProcess(processId).name() == programName
-        && stillIdentified() && !hasExited(pidfd);
+    const bool isCopy = runsProgram(processId, programName) && stillIdentified() && !hasExited(pidfd);
     bool gone = !isCopy && hasExited(pidfd);
     if (isCopy && sendThroughPidfd(pidfd, SIGTERM)) {
         (void)sendThroughPidfd(pidfd, SIGCONT);

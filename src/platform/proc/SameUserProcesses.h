@@ -24,6 +24,11 @@ public:
     // folder, as the kernel's lock table says.
     static QList<StaleSiblingPolicy::RunningCopy> runningCopies(
         const QString& programName, const QString& dataFolder);
+    // Whether the process is a copy of `programName` of this user: by the name the kernel keeps
+    // for it (the name it was started by, a link's too), or by its program's file name, wherever
+    // that program lies (a build folder, an installed or an older copy) and also once replaced on
+    // disk since.
+    static bool runsProgram(qint64 processId, const QString& programName);
 
     // SIGTERM now (the copy quits through its own gate); SIGKILL after `forceAfterSeconds` to
     // those still running. Once every one of them has ended, allEnded() is emitted.

@@ -25,6 +25,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -356,6 +359,21 @@ bool lockHeldAt(const QString& path)
     return held;
 }
 
+// A launch naming a file of its own ends at once, the file handed to the running Ombril, which
+// opens it and runs on.
+void launchReachesTheRunningOmbril(OmbrilLauncher& ombril, const QString& name)
+{
+    ombril.writeFile(name, "# note\n");
+    QProcess launch;
+    launch.setProcessEnvironment(ombril.environment());
+    launch.start(OmbrilLauncher::builtExecutable(), { ombril.file(name) });
+    ASSERT_TRUE(waitFor([&] { return launch.state() == QProcess::NotRunning; }, 20000))
+        << "a second Ombril runs, or the launch waits for it";
+    EXPECT_EQ(OmbrilLauncher::exitCodeOf(launch), 0) << launch.readAllStandardError().toStdString();
+    EXPECT_TRUE(waitFor([&] { return opened(ombril, ombril.file(name)); })) << ombril.log().toStdString();
+    ASSERT_EQ(ombril.process().state(), QProcess::Running) << ombril.log().toStdString();
+}
+
 void replaceWithAnotherFile(const QString& path)
 {
     QFile other(path + QStringLiteral(".copy"));
@@ -399,22 +417,48 @@ TEST(InstanceLock, ALockFileOrSocketRemovedOrReplacedUnderARunningOmbrilStillLea
     for (const auto& row : rows) {
         SCOPED_TRACE(row.change);
         row.make();
-        const QString file = ombril.file(QStringLiteral("work/note%1.md").arg(round++));
-        ombril.writeFile(QFileInfo(file).fileName().prepend(QStringLiteral("work/")), "# note\n");
-        QProcess launch;
-        launch.setProcessEnvironment(ombril.environment());
-        launch.start(OmbrilLauncher::builtExecutable(), { file });
-        ASSERT_TRUE(waitFor([&] { return launch.state() == QProcess::NotRunning; }, 20000))
-            << "a second Ombril runs";
-        EXPECT_EQ(OmbrilLauncher::exitCodeOf(launch), 0) << launch.readAllStandardError().toStdString();
-        EXPECT_TRUE(waitFor([&] { return opened(ombril, file); })) << ombril.log().toStdString();
-        ASSERT_EQ(running.state(), QProcess::Running) << ombril.log().toStdString();
+        ASSERT_NO_FATAL_FAILURE(
+            launchReachesTheRunningOmbril(ombril, QStringLiteral("work/note%1.md").arg(round++)));
         EXPECT_TRUE(waitFor([&] { return lockHeldAt(lock) && !refusesConnections(runtime.socket()); }))
             << ombril.log().toStdString();
         EXPECT_TRUE(isSticky(lock));
         EXPECT_TRUE(isSticky(runtime.socket()));
     }
     running.terminate();
+    EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString();
+}
+
+// The whole runtime folder removed under a running Ombril, again and again, made again at once
+// (private, or open to others, which no launch uses) or left gone: every removal is seen, and
+// every launch right after it reaches that Ombril, which serves where launches look (the session's
+// folder, or while that is not to be used, the user's own). A launch's Qt makes a session folder
+// that is gone again, private, as it starts.
+TEST(InstanceLock, ARuntimeFolderRemovedAgainAndAgainStillLeadsEveryLaunchToTheRunningOmbril)
+{
+    OmbrilLauncher ombril;
+    SharedRuntimeFolder runtime(ombril);
+    const QString folder = QFileInfo(runtime.socket()).absolutePath();
+    recordOpenedFiles(ombril);
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    const std::optional<mode_t> leftGone;
+    const std::optional<mode_t> madeAgain[]
+        = { 0700, 0700, 0700, leftGone, 0700, 0755, leftGone, 0755, 0700 };
+    for (int round = 0; round < int(std::size(madeAgain)); ++round) {
+        const std::optional<mode_t> mode = madeAgain[round];
+        SCOPED_TRACE(std::to_string(round + 1)
+            + (!mode                ? ": left gone"
+                    : *mode == 0700 ? ": made again"
+                                    : ": made again, open to others"));
+        // As rm -rf does it: the running Ombril makes nothing anew in a folder still being emptied.
+        ASSERT_TRUE(QDir(folder).removeRecursively()) << "the folder was kept from going";
+        if (mode) {
+            ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), *mode), 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(
+            launchReachesTheRunningOmbril(ombril, QStringLiteral("work/gone%1.md").arg(round)));
+    }
+    ombril.process().terminate();
     EXPECT_EQ(ombril.exitCode(), 0) << ombril.log().toStdString();
 }
 
