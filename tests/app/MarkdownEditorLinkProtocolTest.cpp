@@ -186,4 +186,44 @@ TEST_F(MarkdownEditorLinkProtocolTest, EachRefusedMessageIsLoggedOnceAndDoesNoth
     EXPECT_EQ(loggedContaining("unknown kind \"format\""), 1);
 }
 
+// An Ombril taking over from one that does not answer starts its editor while the other still
+// serves one it started (here one that has not connected yet), and the other then ends: the new
+// editor still reaches the Ombril that started it.
+TEST(MarkdownEditorLinks, TwoOmbrilsOfOneDataFolderEachReachTheirOwnEditor)
+{
+    QTemporaryDir folder;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+    qputenv("FAKE_EDITOR_MODE", "lines");
+    qputenv("FAKE_EDITOR_LINES", R"({"kind":"shown","window":1})");
+    const auto restore = qScopeGuard([runtime] {
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qunsetenv("FAKE_EDITOR_MODE");
+        qunsetenv("FAKE_EDITOR_LINES");
+    });
+    const QString slowEditor = folder.filePath(QStringLiteral("slow-editor"));
+    QFile script(slowEditor);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    const QString dataFolder = folder.filePath(QStringLiteral("data"));
+    const auto greeting = [] { return MarkdownEditorMessage { Kind::setup }; };
+
+    auto quitting = std::make_unique<MarkdownEditorLink>(
+        slowEditor, MarkdownEditorLink::socketPathFor(dataFolder), greeting);
+    quitting->send(MarkdownEditorMessage { Kind::present });
+    MarkdownEditorLink takingOver(QStringLiteral(QUORVEL_FAKE_MARKDOWN_EDITOR),
+        MarkdownEditorLink::socketPathFor(dataFolder), greeting);
+    QSignalSpy stopped(&takingOver, &MarkdownEditorLink::stoppedUnexpectedly);
+    QSignalSpy received(&takingOver, &MarkdownEditorLink::received);
+    takingOver.send(MarkdownEditorMessage { Kind::present });
+    const qint64 slow = quitting->processId();
+    quitting.reset();
+    ::kill(static_cast<pid_t>(slow), SIGKILL);
+
+    EXPECT_TRUE(received.wait(10000));
+    EXPECT_TRUE(stopped.isEmpty());
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -77,7 +78,11 @@ QString MarkdownEditorLink::socketPathFor(const QString& dataFolder)
 {
     QString path = SingleInstance::socketPath(dataFolder);
     path.chop(qsizetype(sizeof ".socket") - 1);
-    return path + QStringLiteral("-markdown.socket");
+    // A name of its own: an Ombril taking over from one that does not answer starts its editor
+    // while the other may still be serving one, and at a shared name each would replace or
+    // remove the other's socket before its editor connected.
+    const quint32 own = QRandomGenerator::system()->generate();
+    return path + QStringLiteral("-markdown-%1.socket").arg(own, 8, 16, QLatin1Char('0'));
 }
 
 qint64 MarkdownEditorLink::processId() const

@@ -19,10 +19,10 @@ class LineChannel;
 
 // The Markdown editor runs as its own process, ombril-markdown, so that its browser engine never
 // loads into the tray program. The link starts it on the first message, serves it a socket only
-// this user can reach beside the single-instance socket, greets it, and hands it the messages
-// sent meanwhile. When the editor reports its last window closed with every message handled, it
-// is told to end and let go: the next message starts a new one at once, without waiting for the
-// old process to be gone (a thread of it stuck on a file system that stopped answering keeps
+// this user can reach beside the single-instance socket (under a name of this Ombril's own),
+// greets it, and hands it the messages sent meanwhile. When the editor reports its last window closed with
+// every message handled, it is told to end and let go: the next message starts a new one at once, without
+// waiting for the old process to be gone (a thread of it stuck on a file system that stopped answering keeps
 // even an ended process from going, for as long as the file system does not answer). An editor
 // that crashes, cannot start or ends on its own is reported once; the messages waiting for it are
 // dropped. So is one that leaves its socket or stops reading it: it is ended. An editor that does
@@ -42,7 +42,8 @@ public:
 
     // QUORVEL_MARKDOWN_EDITOR, or the ombril-markdown installed with this program.
     static QString program(const QProcessEnvironment& environment);
-    // "<single-instance socket without .socket>-markdown.socket".
+    // "<single-instance socket without .socket>-markdown-<8 random hex digits>.socket", anew at
+    // each call.
     static QString socketPathFor(const QString& dataFolder);
 
     // Starts the editor first when none runs.

@@ -403,6 +403,7 @@ void MarkdownWindow::readThenLoad(const QString& path, Agreed agreed, Picked pic
                 return;
             m_settlingRead = false;
             openNextWaiting();
+            closeWhenSettledLater();
         });
 }
 
@@ -434,6 +435,7 @@ void MarkdownWindow::stopOpening()
 {
     m_waitingOpens.clear();
     giveUpRead();
+    closeWhenSettledLater();
 }
 
 void MarkdownWindow::giveUpRead()
@@ -558,8 +560,10 @@ void MarkdownWindow::closeWhenSettledLater()
 
 void MarkdownWindow::closeWhenSettled()
 {
-    // A question asked over an open panel would hide it: the panel is answered first.
-    if (m_pendingClose == PendingClose::none || m_openPrompts > 0)
+    // A question asked over an open panel would hide it: the panel is answered first. A file
+    // being read is read first too: its outcome, an alert among them, needs the window, which a
+    // close would have deleted under it.
+    if (m_pendingClose == PendingClose::none || m_openPrompts > 0 || isOpening())
         return;
     if (m_pendingClose == PendingClose::afterAsking) {
         askUntilEditsSettled();

@@ -100,14 +100,15 @@ public:
     void setMode(Mode mode);
     // The size and time limits of the next PDF exports (tests lower them).
     void setPdfExportLimits(MarkdownPdfExport::Limits limits) { m_pdfExportLimits = limits; }
-    // Ombril is quitting: once no panel or alert is open, asks about unsaved edits with "Save
-    // changes before closing?", Save and Discard. Save writes the file, through Save As for an
-    // untitled document, and a Save As cancelled or a write that failed asks again; Discard goes
-    // back to the saved text (see discardToSavedState). Closes then (without asking when nothing
-    // is unsaved), once a PDF export in progress has ended.
+    // Ombril is quitting: once no panel or alert is open and no file is being read, asks about
+    // unsaved edits with "Save changes before closing?", Save and Discard. Save writes the file,
+    // through Save As for an untitled document, and a Save As cancelled or a write that failed
+    // asks again; Discard goes back to the saved text (see discardToSavedState). Closes then
+    // (without asking when nothing is unsaved), once a PDF export in progress has ended.
     void answerQuit();
-    // Ombril has gone without asking: closes once no export runs and no panel or alert is open,
-    // unless the text then holds unsaved edits, which stay until the user closes the window.
+    // Ombril has gone without asking: closes once no export runs, no file is being read and no
+    // panel or alert is open, unless the text then holds unsaved edits, which stay until the user
+    // closes the window.
     void closeOnceIdle();
     // A PDF export runs, a file is being opened, a panel or alert is open, or a save is comparing
     // the file on disk: closing now would drop what it is doing.

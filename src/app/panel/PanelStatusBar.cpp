@@ -5,38 +5,17 @@
 #include "app/panel/PanelToolbarHoverTipView.h"
 #include "app/views/DarkAppearanceColours.h"
 #include "app/views/SystemFont.h"
+#include "app/views/TailCutLabel.h"
 #include "core/l10n/L10n.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaMethod>
-#include <QPainter>
 
 namespace quorvel {
 namespace {
 
 constexpr int toolbarSpacing = 10;
-
-// A one-line label that gives up width first and cuts its text at the tail with an ellipsis;
-// text() keeps the whole message, and so does the tooltip of a text that is cut (a damaged file's
-// notice names the file and its copy, more than the line holds).
-class TailTruncatingLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    QSize minimumSizeHint() const override { return { 0, QLabel::minimumSizeHint().height() }; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QRect area = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
-        setToolTip(shown == text() ? QString() : text());
-    }
-};
 
 PanelToolbarButton* makeButton(PanelToolbarGlyphs::Glyph glyph, const char* objectName, QWidget* parent)
 {
@@ -54,7 +33,7 @@ QColor toggleTint(bool on)
 
 PanelStatusBar::PanelStatusBar(QWidget* parent)
     : QWidget(parent)
-    , m_status(new TailTruncatingLabel(this))
+    , m_status(new TailCutLabel(this))
     , m_calculator(makeButton(PanelToolbarGlyphs::Glyph::calculator, "QuorvelPanelCalculatorButton", this))
     , m_expiryButton(makeButton(PanelToolbarGlyphs::Glyph::hourglass, "QuorvelPanelExpiryButton", this))
     , m_keepAwake(makeButton(PanelToolbarGlyphs::Glyph::cupAndSaucer, "QuorvelPanelKeepAwakeButton", this))

@@ -7,6 +7,7 @@
 #include "app/settings/SettingsRows.h"
 #include "app/views/ElidingLabel.h"
 #include "app/views/SystemFont.h"
+#include "app/views/TailCutLabel.h"
 #include "core/foundation/ShownText.h"
 #include "core/l10n/L10n.h"
 #include "core/l10n/LocalizedTitles.h"
@@ -62,8 +63,12 @@ SettingsKeysPage::SettingsKeysPage(
     m_detailLayout->setContentsMargins(0, 0, 0, 0);
     m_detailLayout->setSpacing(10);
     page->addWidget(m_detail, 0, Qt::AlignHCenter);
-    m_status = SettingsRows::note(QString(), 12, 640);
+    // One line, as the panel's: a long message (a hand-edited file kept beside, by name) is cut
+    // there and read whole in its tooltip.
+    m_status = new TailCutLabel;
+    m_status->setFont(systemFont(12, QFont::Normal));
     m_status->setMinimumWidth(540);
+    m_status->setMaximumWidth(640);
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setObjectName(QStringLiteral("keyStatusLabel"));
     page->addWidget(m_status, 0, Qt::AlignHCenter);

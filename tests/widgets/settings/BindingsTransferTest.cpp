@@ -188,5 +188,15 @@ TEST(BindingsTransfer, AKeyRemovedAfterAHandEditSaysWhereTheEditedFileIsKept)
             L10n::tr(L10nKey::settingsRemovedKeyFormat, key->toUpper()) + QLatin1Char(' ')
                 + L10n::tr(L10nKey::bindingsEditedElsewhereKeptFormat, backups.first()))
             << tag;
+        // More than the line holds: cut there, and read whole in its tooltip, at the window's first
+        // size and at its smallest.
+        QLabel* status = keys->statusLabel();
+        QWidget* window = keys->window();
+        for (const QSize size : { window->size(), window->minimumSize() }) {
+            window->resize(size);
+            (void)status->grab();
+            EXPECT_EQ(status->toolTip(), status->text()) << tag;
+            EXPECT_TRUE(status->toolTip().contains(backups.first())) << tag;
+        }
     }
 }

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -271,6 +275,64 @@ TEST_F(MarkdownEditorHostTest, AWindowClosingAsOmbrilEndsStillEndsTheEditor)
 
     EXPECT_TRUE(finished.wait(5000));
     EXPECT_EQ(host->window(), nullptr);
+}
+
+// Ombril quits (asking, then gone) while a file it asked for is still being read: the window waits
+// for the read, so that what the read brings, an alert among it, finds the window it is for
+// (closed before, the window was deleted under the alert's own event loop); then it goes and the
+// editor ends.
+TEST_F(MarkdownEditorHostTest, AFileStillReadWhenOmbrilQuitsIsSettledBeforeTheWindowGoes)
+{
+    enum class ReadEnds { unreadable, read, cancelled };
+    const std::pair<const char*, ReadEnds> cases[] = {
+        { "a file that cannot be read", ReadEnds::unreadable },
+        { "a file that reads", ReadEnds::read },
+        { "a read given up with Cancel", ReadEnds::cancelled },
+    };
+    bool windowLivedThroughAlert = false;
+    prompts.alert = [&](QWidget* window, const QString& message, const QString&) {
+        alerts.append(message);
+        // The alert's own event loop, as a real one runs.
+        const QPointer<QWidget> owner(window);
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        windowLivedThroughAlert = !owner.isNull();
+    };
+    for (const auto& [name, ends] : cases) {
+        SCOPED_TRACE(name);
+        connectOmbril();
+        alerts.clear();
+        windowLivedThroughAlert = false;
+        const QPointer<MarkdownWindow> window = &presentedWindow();
+        const auto release = std::make_shared<QSemaphore>();
+        const bool readable = ends == ReadEnds::read;
+        window->setFileReader([release, readable](const QString&) {
+            release->acquire();
+            return readable ? MarkdownFileReader::Outcome { QStringLiteral("# read"), {} }
+                            : MarkdownFileReader::Outcome { std::nullopt, QStringLiteral("gone") };
+        });
+        const auto letReadEnd = qScopeGuard([release] { release->release(); });
+        send({ Kind::open, { QDir::temp().filePath(QStringLiteral("asked.md")) } });
+        ASSERT_TRUE(reply(Kind::shown));
+        QSignalSpy finished(host.get(), &MarkdownEditorHost::finished);
+
+        send({ Kind::askBeforeQuit });
+        ASSERT_TRUE(reply(Kind::quitAnswer));
+        ombril.reset();
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isOpening());
+
+        if (ends == ReadEnds::cancelled)
+            window->stopOpening();
+        else
+            release->release();
+        EXPECT_TRUE(finished.wait(5000));
+        EXPECT_EQ(host->window(), nullptr);
+        EXPECT_EQ(alerts.size(), ends == ReadEnds::unreadable ? 1 : 0);
+        EXPECT_TRUE(windowLivedThroughAlert || ends != ReadEnds::unreadable);
+    }
 }
 
 // The user answers the quit question after Ombril, done waiting for it, has gone: the window
