@@ -17,6 +17,7 @@
 #include "core/capture/CaptureOverlayToolbar.h"
 #include "core/capture/ScreenCaptureSelectionGeometry.h"
 #include "core/capture/ScreenCoordinateConverter.h"
+#include "core/windows/DisplayPixels.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -270,24 +271,16 @@ void CaptureOverlayView::forwardMouse(QMouseEvent* event, CaptureOverlayPointerE
 
 QPointF CaptureOverlayView::fromDevicePixels(QPoint pixels) const
 {
-    // A screen's points start at its top-left device pixel.
-    const QPointF origin(m_setup.geometry.topLeft());
-    return origin + (QPointF(pixels) - origin) / std::max(m_setup.display.scale, 1.0);
+    return DisplayPixels { m_setup.geometry, m_setup.display.scale }.fromDevice(QPointF(pixels));
 }
 
 QPointF CaptureOverlayView::refined(QPointF globalPosition, quint64 time) const
 {
-    // The toolkit gives the pointer in whole points: at a scale of 2, every other device pixel
-    // would be out of reach. The event's own place is the one that rounds to its position.
     if (m_setup.display.scale <= 1 || !m_peers.pointerPixels)
         return globalPosition;
-    for (const QPoint pixels : m_peers.pointerPixels(time)) {
-        const QPointF place = fromDevicePixels(pixels);
-        if (std::fabs(place.x() - globalPosition.x()) <= 0.5
-            && std::fabs(place.y() - globalPosition.y()) <= 0.5)
-            return place;
-    }
-    return globalPosition;
+    return DisplayPixels { m_setup.geometry, m_setup.display.scale }
+        .exactPlace(globalPosition, m_peers.pointerPixels(time))
+        .value_or(globalPosition);
 }
 
 void CaptureOverlayView::mousePressEvent(QMouseEvent* event)

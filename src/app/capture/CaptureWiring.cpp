@@ -132,8 +132,13 @@ CaptureWiring::OverlayFactory CaptureWiring::overlayControllers(
 
 void CaptureWiring::makeColorPicks()
 {
+    // The pointer's device pixels are followed from the first pick on, not from the start.
+    const auto pointerPixels = [platform = &m_capturePlatform](quint64 time) {
+        const std::function<QList<QPoint>(quint64)> pixels = platform->pointerPixels();
+        return pixels ? pixels(time) : QList<QPoint>();
+    };
     m_colorPicks = std::make_unique<ColorPickRequests>(
-        m_capturePlatform.displayFreeze(), m_clipboardPlatform.pasteboard());
+        m_capturePlatform.displayFreeze(), pointerPixels, m_clipboardPlatform.pasteboard());
     connect(m_colorPicks.get(), &ColorPickRequests::statusChanged, this,
         [this](const QString& text) { m_services.panel().setStatus(text, false); });
     connect(m_colorPicks.get(), &ColorPickRequests::receiptRequested, this,

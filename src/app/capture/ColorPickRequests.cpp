@@ -4,10 +4,12 @@
 
 namespace quorvel {
 
-ColorPickRequests::ColorPickRequests(
-    ColorPickerController::Freeze freeze, std::shared_ptr<ClipboardPasteboard> pasteboard, QObject* parent)
+ColorPickRequests::ColorPickRequests(ColorPickerController::Freeze freeze,
+    ColorPickerView::PointerPixels pointerPixels, std::shared_ptr<ClipboardPasteboard> pasteboard,
+    QObject* parent)
     : QObject(parent)
     , m_freeze(std::move(freeze))
+    , m_pointerPixels(std::move(pointerPixels))
     , m_pasteboard(std::move(pasteboard))
 {
 }
@@ -19,7 +21,7 @@ void ColorPickRequests::pickColor(const std::optional<FocusReturnTarget>& focusR
         emit focusRestoreRequested(focusReturnTarget);
         return;
     }
-    auto* picker = new ColorPickerController(m_freeze, this);
+    auto* picker = new ColorPickerController(m_freeze, m_pointerPixels, this);
     m_picker = picker;
     picker->begin([this, picker, focusReturnTarget](const ColorPickerController::Outcome& outcome) {
         finish(picker, outcome, focusReturnTarget);

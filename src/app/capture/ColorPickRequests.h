@@ -23,8 +23,8 @@ public:
     static constexpr double receiptSeconds = 2.4;
 
     // Without a pasteboard a pick is copied nowhere and said nowhere.
-    ColorPickRequests(ColorPickerController::Freeze freeze, std::shared_ptr<ClipboardPasteboard> pasteboard,
-        QObject* parent = nullptr);
+    ColorPickRequests(ColorPickerController::Freeze freeze, ColorPickerView::PointerPixels pointerPixels,
+        std::shared_ptr<ClipboardPasteboard> pasteboard, QObject* parent = nullptr);
 
     void pickColor(const std::optional<FocusReturnTarget>& focusReturnTarget);
     // The open picker, or nothing.
@@ -40,6 +40,7 @@ private:
         const std::optional<FocusReturnTarget>& focusReturnTarget);
 
     ColorPickerController::Freeze m_freeze;
+    ColorPickerView::PointerPixels m_pointerPixels;
     std::shared_ptr<ClipboardPasteboard> m_pasteboard;
     QPointer<ColorPickerController> m_picker;
 };

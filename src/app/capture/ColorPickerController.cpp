@@ -25,9 +25,11 @@ ColorPickerError pickerError(const CaptureDisplaySnapshotError& error)
 
 } // namespace
 
-ColorPickerController::ColorPickerController(Freeze freeze, QObject* parent)
+ColorPickerController::ColorPickerController(
+    Freeze freeze, ColorPickerView::PointerPixels pointerPixels, QObject* parent)
     : QObject(parent)
     , m_freeze(std::move(freeze))
+    , m_pointerPixels(std::move(pointerPixels))
 {
     m_grabRetry.setInterval(20);
     connect(&m_grabRetry, &QTimer::timeout, this, &ColorPickerController::tryGrab);
@@ -70,12 +72,14 @@ void ColorPickerController::begin(Completion completion)
     }
     const QPointer<ColorPickerController> self(this);
     for (qsizetype index = 0; index < screens.size(); ++index) {
-        auto view = std::make_unique<ColorPickerView>(
-            std::move(snapshots[size_t(index)]), [self](const Outcome& outcome) {
+        const QScreen* screen = screens[index];
+        auto view = std::make_unique<ColorPickerView>(std::move(snapshots[size_t(index)]),
+            DisplayPixels { screen->geometry(), screen->devicePixelRatio() }, m_pointerPixels,
+            [self](const Outcome& outcome) {
                 if (self)
                     self->finish(outcome);
             });
-        view->setGeometry(screens[index]->geometry());
+        view->setGeometry(screen->geometry());
         m_views.push_back(std::move(view));
     }
     for (const std::unique_ptr<ColorPickerView>& view : m_views) {

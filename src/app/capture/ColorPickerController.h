@@ -22,7 +22,8 @@ public:
     // Throws CaptureDisplaySnapshotError.
     using Freeze = std::function<CaptureDisplaySnapshotSet()>;
 
-    explicit ColorPickerController(Freeze freeze, QObject* parent = nullptr);
+    explicit ColorPickerController(
+        Freeze freeze, ColorPickerView::PointerPixels pointerPixels = {}, QObject* parent = nullptr);
     ~ColorPickerController() override;
 
     // `completion` runs once, when the picker closes; at once when nothing can be frozen.
@@ -35,6 +36,7 @@ private:
     void tryGrab();
 
     Freeze m_freeze;
+    ColorPickerView::PointerPixels m_pointerPixels;
     Completion m_completion;
     std::vector<std::unique_ptr<ColorPickerView>> m_views;
     QTimer m_grabRetry;

@@ -27,9 +27,12 @@ QFont colorBadgeFont()
 
 } // namespace
 
-ColorPickerView::ColorPickerView(ColorPickerDisplaySnapshot snapshot, std::function<void(Outcome)> onFinish)
+ColorPickerView::ColorPickerView(ColorPickerDisplaySnapshot snapshot, const DisplayPixels& display,
+    PointerPixels pointerPixels, std::function<void(Outcome)> onFinish)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint)
     , m_snapshot(std::move(snapshot))
+    , m_display(display)
+    , m_pointerPixels(std::move(pointerPixels))
     , m_onFinish(std::move(onFinish))
 {
     setObjectName(QStringLiteral("colorPickerView"));
@@ -50,6 +53,16 @@ void ColorPickerView::setCurrentPoint(QPointF point)
     QRect dirty = m_currentPoint ? marksRect(*m_currentPoint) : QRect();
     m_currentPoint = point;
     update(dirty.united(marksRect(point)));
+}
+
+QPointF ColorPickerView::pointOf(const QMouseEvent& event) const
+{
+    // At a scale above 1 the toolkit's whole points skip device pixels; the server's do not.
+    if (m_display.scale <= 1 || !m_pointerPixels)
+        return event.position();
+    const QPointF global = event.globalPosition();
+    const std::optional<QPointF> exact = m_display.exactPlace(global, m_pointerPixels(event.timestamp()));
+    return exact ? event.position() + (*exact - global) : event.position();
 }
 
 std::optional<ScreenColor> ColorPickerView::colorAt(QPointF point) const
@@ -120,12 +133,12 @@ void ColorPickerView::drawColorBadge(QPainter& painter, const ScreenColor& color
 
 void ColorPickerView::mouseMoveEvent(QMouseEvent* event)
 {
-    setCurrentPoint(event->position());
+    setCurrentPoint(pointOf(*event));
 }
 
 void ColorPickerView::mousePressEvent(QMouseEvent* event)
 {
-    const std::optional<ScreenColor> color = colorAt(event->position());
+    const std::optional<ScreenColor> color = colorAt(pointOf(*event));
     if (!color)
         m_onFinish({ std::nullopt, ColorPickerError { ColorPickerError::Case::pixelUnavailable } });
     else

@@ -6,6 +6,8 @@
 #include "core/clipboard/ClipboardMonitor.h"
 #include "core/clipboard/ClipboardTextPreviewPolicy.h"
 
+#include <QCursor>
+
 namespace quorvel {
 
 ClipboardHistoryPreviews::ClipboardHistoryPreviews(ClipboardHistoryListModel& model,
@@ -42,6 +44,12 @@ bool ClipboardHistoryPreviews::isActive() const
 void ClipboardHistoryPreviews::hoveredRowChanged(int row)
 {
     if (row == m_previewRow)
+        return;
+    // Where no room is left beside the list, the preview lies over it and may open under the
+    // pointer: the pointer then leaves the list for the preview without having moved off it.
+    const QPoint pointer = QCursor::pos();
+    if (!m_model.hasRow(row) && m_popup && m_popup->isVisible() && m_popup->geometry().contains(pointer)
+        && QRect(m_list.viewport()->mapToGlobal(QPoint()), m_list.viewport()->size()).contains(pointer))
         return;
     ++m_hoverGeneration;
     m_hoverPending = false;

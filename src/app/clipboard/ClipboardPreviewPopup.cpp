@@ -1,5 +1,7 @@
 #include "app/clipboard/ClipboardPreviewPopup.h"
 
+#include "core/windows/BesideFrame.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -13,6 +15,9 @@ namespace quorvel {
 namespace {
 constexpr int textMeasureWidth = 448;
 constexpr int gap = 6;
+constexpr int leastTextWidth = 220;
+constexpr int textHeightBound = 400;
+constexpr QSize leastImageSize(120, 90);
 } // namespace
 
 ClipboardPreviewPopup::ClipboardPreviewPopup(QWidget* parent)
@@ -53,7 +58,7 @@ int ClipboardPreviewPopup::textWidth(const QString& text, const QFont& font)
     const QRect bounds = QFontMetrics(measured).boundingRect(
         QRect(0, 0, textMeasureWidth, std::numeric_limits<int>::max() / 2),
         Qt::TextWordWrap | Qt::TextExpandTabs, text);
-    return std::min(std::max(bounds.width() + 32, 220), 480);
+    return std::min(std::max(bounds.width() + 32, leastTextWidth), 480);
 }
 
 QSize ClipboardPreviewPopup::imageSize(const QSizeF& imageSize)
@@ -61,32 +66,39 @@ QSize ClipboardPreviewPopup::imageSize(const QSizeF& imageSize)
     const double w = imageSize.width();
     const double h = imageSize.height();
     const double scale = std::min({ 480.0 / std::max(w, 1.0), 360.0 / std::max(h, 1.0), 1.0 });
-    return { static_cast<int>(std::max(std::round(w * scale), 120.0)),
-        static_cast<int>(std::max(std::round(h * scale), 90.0)) };
+    return { static_cast<int>(std::max(std::round(w * scale), double(leastImageSize.width()))),
+        static_cast<int>(std::max(std::round(h * scale), double(leastImageSize.height()))) };
 }
 
 void ClipboardPreviewPopup::showText(const QString& text, const QRect& anchorRow)
 {
     m_text->setPlainText(text);
     m_stack->setCurrentWidget(m_text);
-    // The height comes from the text laid out at the popup's width, so that nothing scrolls
-    // unless the text is taller than the bound.
-    const int width = textWidth(text, m_text->font());
+    // The height comes from the text laid out at the popup's width as placed, which the room
+    // beside the row may narrow, so that nothing scrolls unless the text is taller than the bound.
+    const int width
+        = frameBeside({ textWidth(text, m_text->font()), textHeightBound }, anchorRow, leastTextWidth)
+              .width();
     QTextDocument measured;
     measured.setDefaultFont(m_text->font());
     measured.setDocumentMargin(m_text->document()->documentMargin());
     measured.setPlainText(text);
     measured.setTextWidth(width);
     const int height = static_cast<int>(std::ceil(measured.size().height())) + 4;
-    place({ width, std::min(std::max(height, 72), 400) }, anchorRow);
+    setGeometry(
+        frameBeside({ width, std::min(std::max(height, 72), textHeightBound) }, anchorRow, leastTextWidth));
+    present();
 }
 
 void ClipboardPreviewPopup::showImage(const QImage& image, const QRect& anchorRow)
 {
-    const QSize size = imageSize(QSizeF(image.size()) / std::max(image.devicePixelRatio(), 1.0));
-    m_image->setPixmap(QPixmap::fromImage(image).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    setGeometry(frameBeside(imageSize(QSizeF(image.size()) / std::max(image.devicePixelRatio(), 1.0)),
+        anchorRow, leastImageSize.width()));
+    // Fitted to the popup as placed, which the room beside the row may have narrowed.
+    m_image->setPixmap(
+        QPixmap::fromImage(image).scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_stack->setCurrentWidget(m_image);
-    place(size, anchorRow);
+    present();
 }
 
 QString ClipboardPreviewPopup::text() const
@@ -99,20 +111,16 @@ bool ClipboardPreviewPopup::showsImage() const
     return m_stack->currentWidget() == m_image;
 }
 
-void ClipboardPreviewPopup::place(const QSize& size, const QRect& anchorRow)
+QRect ClipboardPreviewPopup::frameBeside(const QSize& size, const QRect& anchorRow, int leastWidth) const
 {
-    resize(size);
-    // Beside the row, preferring its right; on the left when the screen ends first.
-    QPoint origin(anchorRow.right() + gap, anchorRow.center().y() - size.height() / 2);
+    // Whole on the display of the history window, whatever its scale.
     const QScreen* screen = QGuiApplication::screenAt(anchorRow.center());
-    if (screen) {
-        const QRect available = screen->availableGeometry();
-        if (origin.x() + size.width() > available.right())
-            origin.setX(anchorRow.left() - gap - size.width());
-        origin.setY(std::clamp(
-            origin.y(), available.top(), std::max(available.top(), available.bottom() - size.height())));
-    }
-    move(origin);
+    return BesideFrame { screen ? screen->availableGeometry() : QRect(), gap }.of(
+        size, anchorRow, leastWidth);
+}
+
+void ClipboardPreviewPopup::present()
+{
     show();
     raise();
 }

@@ -28,7 +28,10 @@ public:
     bool showsImage() const;
 
 private:
-    void place(const QSize& size, const QRect& anchorRow);
+    // Where a popup of `size` goes beside the row: narrowed to the room there, but no further
+    // than `leastWidth`.
+    QRect frameBeside(const QSize& size, const QRect& anchorRow, int leastWidth) const;
+    void present();
 
     QStackedLayout* m_stack;
     QTextEdit* m_text;

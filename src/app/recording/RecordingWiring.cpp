@@ -25,6 +25,7 @@
 #include "core/recording/ScreenRecordingService.h"
 #include "core/settings/SettingsModel.h"
 #include "core/shell/PathRevealing.h"
+#include "core/windows/DisplayPixels.h"
 #include "core/windows/PanelWindow.h"
 
 #include <QDateTime>
@@ -459,7 +460,8 @@ void RecordingWiring::begin(const RecordingTarget& target, QScreen* screen)
     }
     m_recordedScreen = screen;
     const ScreenCaptureDisplay display = captureDisplay(*screen);
-    const QPoint origin = screen->geometry().topLeft() * screen->devicePixelRatio();
+    const QPoint origin
+        = DisplayPixels { screen->geometry(), screen->devicePixelRatio() }.devicePixels().topLeft();
     const SettingsModel& settings = m_services.settings();
     ScreenRecorderRequest request
         = RecordingCaptureRequest::make(RecordingStreamPlanner::plan(target, display), origin.x(), origin.y(),

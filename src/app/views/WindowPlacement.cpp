@@ -1,5 +1,6 @@
 #include "app/views/WindowPlacement.h"
 
+#include "core/windows/DesktopPixels.h"
 #include "core/windows/FocusedWindowLocating.h"
 #include "core/windows/ReachableFrame.h"
 #include "core/windows/WorkDisplayChoice.h"
@@ -16,13 +17,6 @@ namespace {
 
 FocusedWindowLocating* focusLocator = nullptr;
 
-// The window manager speaks in device pixels; each screen scales its own part of the desktop.
-QRect devicePixels(const QScreen& screen)
-{
-    return { screen.geometry().topLeft() * screen.devicePixelRatio(),
-        screen.geometry().size() * screen.devicePixelRatio() };
-}
-
 } // namespace
 
 void followFocusOf(FocusedWindowLocating* locator)
@@ -35,14 +29,13 @@ QScreen* workScreen()
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return nullptr;
     const QList<QScreen*> screens = QGuiApplication::screens();
+    // The window manager speaks in device pixels.
+    const DesktopPixels desktop = DesktopPixels::ofScreens();
     WorkDisplayChoice choice;
-    for (const QScreen* screen : screens)
-        choice.displays.append(devicePixels(*screen));
+    choice.displays = desktop.devicePixelDisplays();
     if (focusLocator)
         choice.focusedWindow = focusLocator->focusedWindowFrame();
-    const QPoint pointer = QCursor::pos();
-    if (const QScreen* under = QGuiApplication::screenAt(pointer))
-        choice.pointer = pointer * under->devicePixelRatio();
+    choice.pointer = desktop.toDevice(QPointF(QCursor::pos())).toPoint();
     choice.primary = screens.indexOf(QGuiApplication::primaryScreen());
     const qsizetype chosen = choice.chosen();
     return chosen >= 0 ? screens.at(chosen) : nullptr;

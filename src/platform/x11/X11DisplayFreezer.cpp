@@ -4,6 +4,7 @@
 #include "core/capture/CaptureScreenList.h"
 #include "core/capture/PngEncoding.h"
 #include "core/capture/ScreenCoordinateConverter.h"
+#include "core/windows/DisplayPixels.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11RootPicture.h"
 #include "platform/x11/XcbReply.h"
@@ -98,9 +99,7 @@ const Monitor* monitorOf(const QScreen& screen, const QList<Monitor>& all)
         if (monitor.name == screen.name())
             return &monitor;
     }
-    const double ratio = screen.devicePixelRatio();
-    const QRect native(QPoint(qRound(screen.geometry().x() * ratio), qRound(screen.geometry().y() * ratio)),
-        QSize(qRound(screen.geometry().width() * ratio), qRound(screen.geometry().height() * ratio)));
+    const QRect native = DisplayPixels { screen.geometry(), screen.devicePixelRatio() }.devicePixels();
     for (const Monitor& monitor : all) {
         if (monitor.geometry == native)
             return &monitor;

@@ -1,10 +1,10 @@
 #include "platform/x11/X11WindowArranger.h"
 
+#include "core/windows/DesktopPixels.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/XcbReply.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 
 #include <memory>
 #include <unistd.h>
@@ -44,14 +44,14 @@ std::optional<QRect> X11WindowArranger::visibleArea(const X11Properties& x11, co
     if (areas.size() >= index + 4)
         workArea
             = QRect(int(areas[index]), int(areas[index + 1]), int(areas[index + 2]), int(areas[index + 3]));
-    QScreen* screen = QGuiApplication::screenAt(frame.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const DesktopPixels screens = DesktopPixels::ofScreens();
+    qsizetype monitor = screens.displayAtPixel(frame.center());
+    if (monitor < 0)
+        monitor = QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen());
+    if (monitor < 0 || monitor >= screens.displays().size())
         return workArea;
-    const QRect monitor(screen->geometry().topLeft() * screen->devicePixelRatio(),
-        screen->geometry().size() * screen->devicePixelRatio());
-    return workArea ? workArea->intersected(monitor) : monitor;
+    const QRect pixels = screens.displays().at(monitor).devicePixels();
+    return workArea ? workArea->intersected(pixels) : pixels;
 }
 
 X11WindowArranger::Outcome X11WindowArranger::arrange(Arrangement arrangement, quint32 window) const

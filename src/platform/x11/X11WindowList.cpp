@@ -1,6 +1,7 @@
 #include "platform/x11/X11WindowList.h"
 
 #include "core/capture/ScreenCoordinateConverter.h"
+#include "core/windows/DesktopPixels.h"
 #include "platform/x11/X11Properties.h"
 #include "platform/x11/X11StackingOrder.h"
 #include "platform/x11/X11WindowOwners.h"
@@ -103,8 +104,7 @@ QList<CaptureWindowListing::Window> X11WindowList::windows() const
     }
     AtomNames names(m_connection);
     // Device pixels to the toolkit's coordinates.
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const double ratio = primary ? primary->devicePixelRatio() : 1;
+    const DesktopPixels desktop = DesktopPixels::ofScreens();
     QList<CaptureWindowListing::Window> listed;
     for (const Pending& request : pending) {
         const auto attributes = xcbReply(xcb_get_window_attributes_reply, m_connection, request.attributes);
@@ -130,7 +130,7 @@ QList<CaptureWindowListing::Window> X11WindowList::windows() const
         const int border = geometry->border_width;
         const QRectF frame(position->dst_x - border - left, position->dst_y - border - top,
             geometry->width + 2 * border + left + right, geometry->height + 2 * border + top + bottom);
-        window.frame = QRectF(frame.topLeft() / ratio, frame.size() / ratio);
+        window.frame = desktop.fromDevice(frame);
         if (!read[0].isEmpty())
             window.processID = qint64(read[0].first());
         window.types = names.names(read[1]);

@@ -177,7 +177,7 @@ TEST(ColorPickRequests, OnePickerAtATimeAndAPickIsCopiedSaidAndReceipted)
     QStringList said, receipts;
     QList<std::optional<FocusReturnTarget>> focusReturns;
     const auto pasteboard = std::make_shared<quorvel::testing::FakePasteboard>();
-    ColorPickRequests requests(gradientDisplays, pasteboard);
+    ColorPickRequests requests(gradientDisplays, {}, pasteboard);
     QObject::connect(&requests, &ColorPickRequests::statusChanged, &requests,
         [&](const QString& text) { said.append(text); });
     QObject::connect(&requests, &ColorPickRequests::receiptRequested, &requests,
@@ -231,7 +231,7 @@ TEST(ColorPickRequests, AFailureIsSaidOnTheStatusLine)
     QStringList said;
     int focusReturns = 0;
     const auto pasteboard = std::make_shared<quorvel::testing::FakePasteboard>();
-    ColorPickRequests requests([] { return CaptureDisplaySnapshotSet(); }, pasteboard);
+    ColorPickRequests requests([] { return CaptureDisplaySnapshotSet(); }, {}, pasteboard);
     QObject::connect(&requests, &ColorPickRequests::statusChanged, &requests,
         [&](const QString& text) { said.append(text); });
     QObject::connect(&requests, &ColorPickRequests::focusRestoreRequested, &requests,
@@ -241,4 +241,46 @@ TEST(ColorPickRequests, AFailureIsSaidOnTheStatusLine)
     EXPECT_EQ(said, QStringList { "Could not identify the display for color picking." });
     EXPECT_EQ(focusReturns, 1);
     EXPECT_EQ(pasteboard->text(), std::nullopt) << "nothing to copy";
+}
+
+// At a scale of 2 the toolkit rounds the pointer to whole points, two device pixels apart; the
+// pick reads the device pixel the server told for the click's own time.
+TEST(ColorPickerView, AtAScaleOf2AClickReadsTheDevicePixelTheServerTold)
+{
+    QImage pixels(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x)
+            pixels.setPixel(x, y, gradientAt({ x, y }));
+    }
+    const std::optional<ColorPickerDisplaySnapshot> snapshot
+        = ColorPickerDisplaySnapshot::make({ 0, 0, 960, 540 }, pixels);
+    ASSERT_TRUE(snapshot);
+    constexpr quint64 clickTime = 4242;
+    const auto hexAt = [](QPoint pixel) {
+        const QRgb rgb = gradientAt(pixel);
+        return ScreenColor { quint8(qRed(rgb)), quint8(qGreen(rgb)), quint8(qBlue(rgb)) }.hexString();
+    };
+    struct Case {
+        const char* name;
+        QList<QPoint> told; // for the click's time
+        QString picked;
+    };
+    const Case cases[] = {
+        { "an odd pixel, rounded up by the toolkit", { QPoint(777, 555) }, hexAt({ 777, 555 }) },
+        { "an even pixel", { QPoint(778, 556) }, hexAt({ 778, 556 }) },
+        { "another event's pixel first", { QPoint(20, 20), QPoint(777, 555) }, hexAt({ 777, 555 }) },
+        { "nothing told: the toolkit's point", {}, hexAt({ 778, 556 }) },
+    };
+    for (const Case& row : cases) {
+        std::optional<QString> picked;
+        ColorPickerView view(
+            *snapshot, DisplayPixels { QRect(0, 0, 960, 540), 2 },
+            [told = row.told](quint64 time) { return time == clickTime ? told : QList<QPoint>(); },
+            [&](const ColorPickerView::Outcome& outcome) { picked = outcome.hexText; });
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(389, 278), QPointF(389, 278), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        click.setTimestamp(clickTime);
+        QApplication::sendEvent(&view, &click);
+        EXPECT_EQ(picked, row.picked) << row.name;
+    }
 }

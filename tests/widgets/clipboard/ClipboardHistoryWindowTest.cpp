@@ -18,6 +18,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -458,6 +459,31 @@ TEST_F(HistoryWindowFixture, ThePreviewTakesEachEntrysSizeWhateverItShowedBefore
     QCoreApplication::processEvents();
     EXPECT_FALSE(previews.popup()->showsImage());
     EXPECT_EQ(previews.popup()->size(), textSize);
+}
+
+// A display that leaves no room beside the list: the preview lies over it, whole on the display,
+// and a pointer it opens under has not left the list; one that goes elsewhere has.
+TEST_F(HistoryWindowFixture, WithNoRoomBesideTheListThePreviewLiesOverItAndStaysUnderAStillPointer)
+{
+    open({ { "long", QStringLiteral("a long line of copied text ").repeated(60) }, { "t", "text" } });
+    const QRect display = window->screen()->availableGeometry();
+    window->setGeometry(display);
+    QCoreApplication::processEvents();
+    ClipboardHistoryPreviews& previews = window->previews();
+    previews.presentPreviewImmediately(0, true);
+    ASSERT_TRUE(previews.popup() && previews.popup()->isVisible());
+    const QRect preview = previews.popup()->geometry();
+    EXPECT_TRUE(display.contains(preview)) << preview.x() << "," << preview.y();
+    const QWidget* viewport = window->listView().viewport();
+    const QRect list(viewport->mapToGlobal(QPoint()), viewport->size());
+    ASSERT_TRUE(list.intersects(preview));
+
+    QCursor::setPos(list.intersected(preview).center());
+    previews.hoveredRowChanged(-1);
+    EXPECT_TRUE(previews.popup()->isVisible());
+    QCursor::setPos(list.bottomRight() + QPoint(3, 3));
+    previews.hoveredRowChanged(-1);
+    EXPECT_FALSE(previews.popup()->isVisible());
 }
 
 TEST(ClipboardPreviewPopup, SizesFollowTheImageWithinTheirBounds)

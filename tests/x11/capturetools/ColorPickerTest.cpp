@@ -5,7 +5,9 @@
 #include "x11/kit/Wait.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,57 @@ void startWithPickKey(OmbrilLauncher& ombril)
     ASSERT_TRUE(ombril.start()) << ombril.log().constData();
 }
 
+// A window over the whole screen whose every pixel has a colour of its own, neighbours apart.
+class PixelGradientWindow final : public QWidget {
+public:
+    PixelGradientWindow()
+    {
+        setWindowTitle(QStringLiteral("pixel-gradient"));
+        setWindowFlag(Qt::FramelessWindowHint);
+        setGeometry(0, 0, 1280, 800);
+    }
+    static QColor at(QPoint pixel)
+    {
+        return QColor(pixel.x() % 256, pixel.y() % 256, 40 * (pixel.x() / 256));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QImage image(size(), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixelColor(x, y, at({ x, y }));
+        }
+        QPainter(this).drawImage(0, 0, image);
+    }
+};
+
 } // namespace
+
+// At a scale of 2 the toolkit gives the pointer in whole points, two device pixels apart: the
+// pick is still the device pixel under the pointer, an odd one included.
+TEST(X11ColorPicker, AtAScaleOf2AClickCopiesTheColourOfTheDevicePixelUnderThePointer)
+{
+    PixelGradientWindow gradient;
+    gradient.show();
+    const QPoint odd(777, 555);
+    ASSERT_TRUE(waitFor([&] {
+        const QImage root = X11DisplayFreezer().captureCurrentDisplays().snapshots.first().image;
+        return root.pixelColor(odd) == PixelGradientWindow::at(odd);
+    }));
+    OmbrilLauncher ombril;
+    ombril.set("QT_SCALE_FACTOR", QStringLiteral("2"));
+    ASSERT_NO_FATAL_FAILURE(startWithPickKey(ombril));
+
+    key(QStringLiteral("super+p"));
+    ASSERT_TRUE(waitFor([] { return showing(pickerTitle); })) << ombril.log().constData();
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("500") });
+    clickAt(odd, 1);
+    const QByteArray expected = PixelGradientWindow::at(odd).name().toUpper().toLatin1();
+    EXPECT_TRUE(waitFor([&] { return clipboard("UTF8_STRING") == expected; }))
+        << clipboard("UTF8_STRING").constData() << " for " << expected.constData();
+}
 
 TEST(X11ColorPicker, AClickCopiesTheColourUnderThePointerAndEscapeCopiesNothing)
 {

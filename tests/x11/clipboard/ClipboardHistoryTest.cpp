@@ -1,4 +1,5 @@
 #include "support/FileContents.h"
+#include "x11/actions/DesktopTools.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
@@ -254,4 +255,58 @@ TEST(ClipboardHistory, EveryCopyOfABurstOfLongTextsIsInTheFileAfterAQuitRightAft
         EXPECT_TRUE(saved.contains(QByteArray("\"" + marker)))
             << marker.toStdString() << " is not in the file";
     QGuiApplication::clipboard()->clear();
+}
+
+// At a scale of 2 the display of 1280×800 pixels is 640×400 points, with no room beside the
+// history window: the preview of a long text opens whole on the display, over the list, and stays
+// open when the pointer goes from the list onto it.
+TEST(ClipboardHistory, AtAScaleOf2ThePreviewOfALongTextOpensWholeOnTheDisplay)
+{
+    OmbrilLauncher ombril;
+    ombril.set("QT_SCALE_FACTOR", QStringLiteral("2"));
+    ombril.acceptSyntheticModifiers();
+    ombril.writeBindings(R"([{"directKey": "x", "globalTrigger": true, "id": "key-x", "kind": "builtInAction",
+        "subtitle": "", "target": "openClipboardHistory", "title": "History", "trigger": ""}])");
+    QByteArray lines;
+    for (int line = 1; line <= 300; ++line)
+        lines += "line " + QByteArray::number(line) + " of a long copied text\\n";
+    ombril.writeFile(QStringLiteral("bindings/clipboard-history.json"),
+        R"([{"id":"LONG","kind":"text","content":")" + lines
+            + R"(","preview":"line 1","pinned":false,"createdAt":700000000.5}])");
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+
+    key(QStringLiteral("super+x"));
+    quint32 history = 0;
+    ASSERT_TRUE(waitFor([&] { return (history = windowTitled(QStringLiteral("Clipboard History"))) != 0; }))
+        << ombril.log().toStdString();
+    ASSERT_TRUE(activate(history));
+    // The pointer rests on the list, below its one row.
+    const QRect screen(0, 0, 1280, 800);
+    const QRect window = clientGeometry(history).intersected(screen);
+    xdotool({ QStringLiteral("mousemove"), QString::number(window.center().x()),
+        QString::number(window.center().y()) });
+    key(QStringLiteral("Down Tab space"));
+    quint32 preview = 0;
+    ASSERT_TRUE(waitFor([&] {
+        QList<quint32> shown = windows(
+            { QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("ombril") });
+        shown.removeAll(history);
+        preview = shown.isEmpty() ? 0 : shown.constFirst();
+        return preview != 0;
+    })) << "no preview opened";
+    const QRect frame = clientGeometry(preview);
+    EXPECT_TRUE(screen.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+
+    const QRect overList = frame.intersected(window);
+    ASSERT_FALSE(overList.isEmpty());
+    xdotool({ QStringLiteral("mousemove"), QString::number(overList.center().x()),
+        QString::number(window.center().y()) });
+    EXPECT_TRUE(holdsFor(
+        [&] {
+            return windows(
+                { QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("ombril") })
+                .contains(preview);
+        },
+        800));
 }

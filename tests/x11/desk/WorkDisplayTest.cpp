@@ -1,3 +1,4 @@
+#include "x11/actions/DesktopTools.h"
 #include "x11/kit/DesktopTool.h"
 #include "x11/kit/OmbrilLauncher.h"
 #include "x11/kit/Wait.h"
@@ -40,7 +41,9 @@ struct WorkOnTheRight : ::testing::Test {
   {"directKey": "f", "globalTrigger": true, "id": "full", "kind": "builtInAction", "subtitle": "",
    "target": "captureFullScreen", "title": "Full", "trigger": ""},
   {"directKey": "s", "globalTrigger": true, "id": "key-s", "kind": "builtInAction", "subtitle": "",
-   "target": "openSettings", "title": "Settings", "trigger": ""}
+   "target": "openSettings", "title": "Settings", "trigger": ""},
+  {"directKey": "l", "globalTrigger": true, "id": "key-l", "kind": "builtInAction", "subtitle": "",
+   "target": "windowLeftHalf", "title": "Left Half", "trigger": ""}
 ])");
     }
 
@@ -50,6 +53,23 @@ struct WorkOnTheRight : ::testing::Test {
         work.kill();
         work.waitForFinished(5000);
         joinTheTwoMonitors();
+    }
+
+    // Super+F copies the right display, red window and all.
+    void expectTheFullScreenCaptureOfTheRightDisplay()
+    {
+        key(QStringLiteral("super+f"));
+        QImage shot;
+        ASSERT_TRUE(waitFor([&] {
+            if (!clipboardAs("TARGETS").contains("image/png"))
+                return false;
+            shot = QImage::fromData(clipboardAs("image/png"), "PNG");
+            return !shot.isNull();
+        })) << ombril.log().toStdString();
+        EXPECT_EQ(shot.size(), QSize(displayWidth, 800));
+        // The red window lies at x 760 on the desktop: 120 on the right display, none on the left.
+        const QPoint inside = windowPosition(workWindow) - QPoint(displayWidth, 0) + QPoint(20, 20);
+        EXPECT_EQ(shot.pixelColor(inside), QColor(Qt::red));
     }
 
     // The mapped window titled `title` once it is there; 0 when it never came.
@@ -87,18 +107,7 @@ TEST_F(WorkOnTheRight, TheFullScreenCaptureCopiesTheRightDisplay)
 {
     ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
     ASSERT_TRUE(activate(workWindow));
-    key(QStringLiteral("super+f"));
-    QImage shot;
-    ASSERT_TRUE(waitFor([&] {
-        if (!clipboardAs("TARGETS").contains("image/png"))
-            return false;
-        shot = QImage::fromData(clipboardAs("image/png"), "PNG");
-        return !shot.isNull();
-    })) << ombril.log().toStdString();
-    EXPECT_EQ(shot.size(), QSize(displayWidth, 800));
-    // The red window lies at x 760 on the desktop: 120 on the right display, none on the left.
-    const QPoint inside = windowPosition(workWindow) - QPoint(displayWidth, 0) + QPoint(20, 20);
-    EXPECT_EQ(shot.pixelColor(inside), QColor(Qt::red));
+    expectTheFullScreenCaptureOfTheRightDisplay();
 }
 
 TEST_F(WorkOnTheRight, SettingsSavedWhereNoDisplayShowsComeBackWithTheTitleBarOnADisplay)
@@ -116,6 +125,42 @@ TEST_F(WorkOnTheRight, SettingsSavedWhereNoDisplayShowsComeBackWithTheTitleBarOn
         return place.x() >= 0 && place.x() < 2 * displayWidth && place.y() > 0 && place.y() < 800;
     })) << place.x()
         << "," << place.y();
+}
+
+// The same desk with Ombril at a scale of 2, the pointer resting on the left display: the X
+// server places windows in device pixels, where the right display begins at 640, and the
+// toolkit keeps that corner while it halves every size.
+struct WorkOnTheRightAtScale2 : WorkOnTheRight {
+    void SetUp() override
+    {
+        ombril.set("QT_SCALE_FACTOR", QStringLiteral("2"));
+        WorkOnTheRight::SetUp();
+        xdotool({ QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("600") });
+    }
+};
+
+TEST_F(WorkOnTheRightAtScale2, TheCaptureTheCalculatorAndWindowArrangementFindTheRightDisplay)
+{
+    ASSERT_TRUE(ombril.start()) << ombril.log().toStdString();
+    ASSERT_TRUE(activate(workWindow));
+    ASSERT_NO_FATAL_FAILURE(expectTheFullScreenCaptureOfTheRightDisplay());
+
+    ASSERT_TRUE(activate(workWindow));
+    key(QStringLiteral("super+k"));
+    const quint32 calculator = opened(QStringLiteral("Calculator"));
+    ASSERT_NE(calculator, 0u);
+    EXPECT_GE(windowPosition(calculator).x(), displayWidth);
+
+    // The left half of the right display: 640 to 960, the frame included.
+    ASSERT_TRUE(activate(workWindow));
+    key(QStringLiteral("super+l"));
+    QRect arranged;
+    EXPECT_TRUE(waitFor([&] {
+        arranged = clientGeometry(workWindow);
+        return arranged.left() >= displayWidth && arranged.left() < displayWidth + 10
+            && arranged.right() < displayWidth * 3 / 2 && arranged.width() > displayWidth / 2 - 40;
+    })) << arranged.x()
+        << " " << arranged.width() << " " << ombril.log().toStdString();
 }
 
 } // namespace
