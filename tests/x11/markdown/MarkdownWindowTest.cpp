@@ -1653,10 +1653,12 @@ TEST_F(MarkdownFileKeepingTest, AChangeMadeWhileAnotherQuestionIsOpenIsAskedAbou
                 editor.insertPlainText(QStringLiteral("中"));
             },
             L10n::tr(L10nKey::mdOutsideEncodingTitle) },
+        // A � typed where bad bytes are kept: written as the character, it could not be told from
+        // them.
         { "over bad bytes", creme.toUtf8() + "\xff\xfe",
             [](QPlainTextEdit& editor) {
-                QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
-                QTest::keyClick(&editor, Qt::Key_Backspace);
+                editor.moveCursor(QTextCursor::End);
+                editor.insertPlainText(QString(QChar::ReplacementCharacter));
             },
             L10n::tr(L10nKey::mdDamagedBytesEditedTitle) },
     };
