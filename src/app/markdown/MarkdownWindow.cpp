@@ -69,7 +69,8 @@ template <typename Step> auto MarkdownWindow::asWork(const Step& step)
 {
     ++m_openPrompts;
     const auto ended = qScopeGuard([this] {
-        --m_openPrompts;
+        if (--m_openPrompts == 0)
+            QMetaObject::invokeMethod(this, &MarkdownWindow::openWaitingOnceAnswered, Qt::QueuedConnection);
         closeWhenSettledLater();
     });
     return step();
@@ -352,7 +353,9 @@ void MarkdownWindow::loadRespectingUnsavedChanges(const QString& markdown, const
 
 void MarkdownWindow::openFile(const QString& path)
 {
-    if (m_settlingRead || (isOpening() && m_givesWay.isActive())) {
+    // Under a question or a panel, the document it is about stays in the window until it is
+    // answered: Save writes what it asked about to the file it was asked for.
+    if (m_settlingRead || m_openPrompts > 0 || (isOpening() && m_givesWay.isActive())) {
         m_waitingOpens.append(path);
         return;
     }
@@ -363,6 +366,13 @@ void MarkdownWindow::openNextWaiting()
 {
     if (!m_waitingOpens.isEmpty())
         readInTurn(m_waitingOpens.takeFirst());
+}
+
+void MarkdownWindow::openWaitingOnceAnswered()
+{
+    // A read under way takes the next file when it ends.
+    if (m_openPrompts == 0 && !m_settlingRead && !isOpening())
+        openNextWaiting();
 }
 
 void MarkdownWindow::readInTurn(const QString& path)

@@ -74,7 +74,8 @@ public:
     // loads it; a file that cannot be read as text (a pipe, a device, binary bytes) is refused
     // with an alert and changes nothing. Meanwhile the window goes on as it was; a read that
     // takes more than a moment shows with Cancel. Files asked for meanwhile are read and loaded
-    // each in its turn, the last one staying; a read that keeps its turn for more than two seconds
+    // each in its turn, the last one staying, and a file asked for while a question or a panel is
+    // open is read once it is answered; a read that keeps its turn for more than two seconds
     // (a file system that stopped answering) gives it up to the next, and an alert names the file
     // that did not open.
     void openFile(const QString& path);
@@ -158,6 +159,8 @@ private:
     void addApplicationKeys();
     void readThenLoad(const QString& path, Agreed agreed, Picked picked = Picked::elsewhere);
     void openNextWaiting();
+    // The next file waiting, once no question or panel is open and no read is under way.
+    void openWaitingOnceAnswered();
     // Reads a file asked for from outside the window, in the place of a read under way.
     void readInTurn(const QString& path);
     void giveUpRead();

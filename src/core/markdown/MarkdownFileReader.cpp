@@ -9,21 +9,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <sys/stat.h>
 
-#include <unicode/ucnv.h>
-
-#include <memory>
-
 namespace quorvel {
 namespace {
-
-struct ConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
 
 MarkdownFileReader::Outcome refused(QString reason)
 {
@@ -34,12 +25,6 @@ MarkdownFileReader::Outcome missing(const QString& path)
 {
     return { std::nullopt,
         DataFileText::text(DataFileText::Message::read, path, DataFileText::reason(ENOENT)), true };
-}
-
-// What a way of reading the bytes found: the text it read and the encoding.
-MarkdownFileReader::Decoded decoded(QString text, MarkdownFileFormat format)
-{
-    return { std::move(text), std::move(format) };
 }
 
 QString tooLarge()
@@ -96,93 +81,32 @@ MarkdownFileReader::Outcome MarkdownFileReader::read(const QString& path)
 
 std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decode(const QByteArray& bytes)
 {
-    const std::optional<QByteArray> encoding = recognisedEncoding(bytes);
-    if (!encoding)
-        return std::nullopt;
-    std::optional<MarkdownFileDecoder::Decoded> text = MarkdownFileDecoder::decode(bytes, *encoding);
-    if (!text)
-        return std::nullopt;
-    return Decoded { std::move(text->text), std::move(text->format) };
-}
-
-std::optional<QByteArray> MarkdownFileReader::recognisedEncoding(const QByteArray& bytes)
-{
-    if (decodeUtf8(bytes) || decodeDamagedUtf8(bytes))
-        return QByteArrayLiteral("UTF-8");
-    if (std::optional<Decoded> text = decodeDetected(bytes))
-        return text->format.encoding;
+    // Each way of reading is judged on the text it makes, and the text judged is the one kept:
+    // the bytes are decoded once, not once to judge and again to keep.
+    if (mayBeUtf8(bytes)) {
+        if (std::optional<Decoded> text = decodeIn(bytes, QByteArrayLiteral("UTF-8")))
+            return text;
+    }
+    for (const QByteArray& encoding : TextEncodingDetector::candidates(bytes)) {
+        if (std::optional<Decoded> text = decodeIn(bytes, encoding))
+            return text;
+    }
     return std::nullopt;
 }
 
-std::optional<QString> MarkdownFileReader::decodeUtf8(const QByteArray& bytes)
-{
-    // The byte order mark stays in the text, for the format to keep it.
-    QStringDecoder decoder(
-        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError() || !looksLikeText(text))
-        return std::nullopt;
-    return text;
-}
-
-std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeDamagedUtf8(const QByteArray& bytes)
+bool MarkdownFileReader::mayBeUtf8(const QByteArray& bytes)
 {
     // Weighed before anything is made: most files that are not UTF-8 are not damaged UTF-8 either.
-    if (!Utf8Evidence::of(bytes).isDamagedUtf8())
-        return std::nullopt;
-    QString text;
-    text.reserve(bytes.size());
-    MarkdownFileFormat format;
-    qsizetype runStart = 0;
-    const auto takeRun
-        = [&](qsizetype end) { text += QString::fromUtf8(bytes.constData() + runStart, end - runStart); };
-    for (qsizetype at = 0; at < bytes.size();) {
-        const int length = Utf8Evidence::sequenceLength(bytes, at);
-        if (length == 0) {
-            takeRun(at);
-            text += QChar(QChar::ReplacementCharacter);
-            runStart = ++at;
-            continue;
-        }
-        at += length;
-    }
-    takeRun(bytes.size());
-    if (!looksLikeText(text))
-        return std::nullopt;
-    return decoded(std::move(text), std::move(format));
+    return QByteArrayView(bytes).isValidUtf8() || Utf8Evidence::of(bytes).isDamagedUtf8();
 }
 
-std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeDetected(const QByteArray& bytes)
+std::optional<MarkdownFileReader::Decoded> MarkdownFileReader::decodeIn(
+    const QByteArray& bytes, const QByteArray& encoding)
 {
-    for (const QByteArray& encoding : TextEncodingDetector::candidates(bytes)) {
-        if (std::optional<QString> text = decodeWith(bytes, encoding.constData())) {
-            MarkdownFileFormat format;
-            format.encoding = encoding;
-            return decoded(std::move(*text), std::move(format));
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> MarkdownFileReader::decodeWith(const QByteArray& bytes, const char* encoding)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(encoding, &status));
-    if (U_FAILURE(status))
+    std::optional<MarkdownFileDecoder::Decoded> decoded = MarkdownFileDecoder::decode(bytes, encoding);
+    if (!decoded || !looksLikeText(decoded->text))
         return std::nullopt;
-    // A byte sequence the encoding does not define is a fault, not a replacement character.
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    QString text(bytes.size() + 1, Qt::Uninitialized);
-    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()),
-        static_cast<int32_t>(text.size()), bytes.constData(), static_cast<int32_t>(bytes.size()), &status);
-    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING)
-        return std::nullopt;
-    text.truncate(length);
-    if (!looksLikeText(text))
-        return std::nullopt;
-    return text;
+    return Decoded { std::move(decoded->text), std::move(decoded->format) };
 }
 
 bool MarkdownFileReader::looksLikeText(const QString& text)

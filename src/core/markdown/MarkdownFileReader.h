@@ -47,13 +47,10 @@ public:
     static std::optional<Decoded> decode(const QByteArray& bytes);
 
 private:
-    // The encoding the bytes are read in: UTF-8, damaged or not, or a legacy one that decodes.
-    static std::optional<QByteArray> recognisedEncoding(const QByteArray& bytes);
-    static std::optional<QString> decodeUtf8(const QByteArray& bytes);
-    // UTF-8 with some bad bytes, as Utf8Evidence weighs it.
-    static std::optional<Decoded> decodeDamagedUtf8(const QByteArray& bytes);
-    static std::optional<Decoded> decodeDetected(const QByteArray& bytes);
-    static std::optional<QString> decodeWith(const QByteArray& bytes, const char* encoding);
+    // Whether the bytes are UTF-8, or UTF-8 with some bad bytes as Utf8Evidence weighs it.
+    static bool mayBeUtf8(const QByteArray& bytes);
+    // The text the bytes hold in `encoding`, when they decode in it into text.
+    static std::optional<Decoded> decodeIn(const QByteArray& bytes, const QByteArray& encoding);
     static bool looksLikeText(const QString& text);
 };
 

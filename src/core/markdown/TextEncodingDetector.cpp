@@ -1,6 +1,7 @@
 #include "core/markdown/TextEncodingDetector.h"
 
 #include "core/markdown/CommonDoubleBytes.h"
+#include "core/markdown/HangulText.h"
 #include "core/markdown/LegacyDecoding.h"
 #include "core/markdown/PlausibleReading.h"
 #include "core/markdown/UserLanguageEncodings.h"
@@ -79,7 +80,12 @@ QList<QByteArray> TextEncodingDetector::candidates(
                 names.append(encoding);
         }
     };
-    offer(plausibleAmong(bytes, userEncodings));
+    // A Korean text the detectors name Korean is not read as the ideographs a Chinese or Japanese
+    // encoding of the user's makes of it.
+    QList<QByteArray> preferred = userEncodings;
+    if (HangulText::isNamedKorean(bytes, guesses))
+        preferred.removeIf(HangulText::readsHangulAsIdeographs);
+    offer(plausibleAmong(bytes, preferred));
     offer(plausibleAmong(bytes, guesses));
     offer(plausibleAmong(bytes, eastAsianEncodings));
     // What the detectors name comes last even when its reading looks wrong: it is still text.

@@ -12,7 +12,8 @@ namespace quorvel {
 // neither has statistics to go on, and uchardet names nothing or some rarely used code page:
 // there windows-1252 comes first when its reading is plausible West European text. A text too
 // short for statistics is read first in an encoding of the user's languages where that reading
-// is plausible (see PlausibleReading), then in what the detectors name where that is plausible,
+// is plausible (see PlausibleReading) and that does not make ideographs of what the detectors
+// name Korean (see HangulText), then in what the detectors name where that is plausible,
 // then in a Chinese, Japanese or Korean encoding whose reading is (its byte pairs follow rules a
 // text seldom meets by chance), and only then in what the detectors name. Any thread.
 class TextEncodingDetector {

@@ -136,6 +136,8 @@ TEST_P(ShortLegacyText, ShowsItsOwnLetters)
 
 const QString polishAndCzech = QStringLiteral("Příští týden. Žluťoučký kůň. Zażółć gęślą jaźń. Šťastný.");
 const QString englishQuote = QStringLiteral("“Naïve” café, señor…");
+const QString koreanGreeting = QStringLiteral("안녕하세요 세계");
+const QString koreanWish = QStringLiteral("감사합니다. 좋은 하루 되세요");
 constexpr auto english = ResolvedAppLanguage::english;
 constexpr auto chinese = ResolvedAppLanguage::simplifiedChinese;
 
@@ -171,6 +173,21 @@ INSTANTIATE_TEST_SUITE_P(Samples, ShortLegacyText,
             english, "uk_UA", QStringLiteral("Ґанок, їжак і єнот.") },
         ShortText { "Windows949UnderAKoreanLocale", inEncoding("windows-949", QStringLiteral("안녕하세요")),
             english, "ko_KR", QStringLiteral("안녕하세요") },
+        // EUC-KR's Hangul syllables lie where GB2312 keeps its first-level ideographs.
+        ShortText { "KoreanGreetingUnderTheChineseInterface", inEncoding("EUC-KR", koreanGreeting), chinese,
+            "zh_CN", koreanGreeting },
+        ShortText { "KoreanGreetingUnderTheEnglishInterface", inEncoding("EUC-KR", koreanGreeting), english,
+            "en_US", koreanGreeting },
+        ShortText { "KoreanWishUnderTheChineseInterface", inEncoding("EUC-KR", koreanWish), chinese, "zh_CN",
+            koreanWish },
+        ShortText { "KoreanWishUnderTheEnglishInterface", inEncoding("EUC-KR", koreanWish), english, "en_US",
+            koreanWish },
+        // Read in EUC-KR, these are spaced Hangul words too ("와빵 럽웩").
+        ShortText { "GbkListReadingAsHangulTooUnderTheChineseInterface",
+            inEncoding("GBK", QStringLiteral("客户 反馈")), chinese, "zh_CN", QStringLiteral("客户 反馈") },
+        // Two bytes are one Han character in GB18030: the detectors name windows-1251 for them.
+        ShortText { "TwoCyrillicLettersUnderTheEnglishInterface",
+            inEncoding("windows-1251", QStringLiteral("Да")), english, "en_US", QStringLiteral("Да") },
         ShortText { "Latin2UnderAPolishLocale",
             inEncoding("ISO-8859-2", QStringLiteral("Zażółć gęślą jaźń.")), english, "pl_PL",
             QStringLiteral("Zażółć gęślą jaźń.") },

@@ -1637,6 +1637,32 @@ TEST_F(MarkdownFileKeepingTest, OnlyOtherBytesOnDiskAreAskedAbout)
     }
 }
 
+// A file asked for while Save asks a question opens once the question is answered: read and put
+// in the window under the question, it was the file the answer then wrote the other document into.
+TEST_F(MarkdownFileKeepingTest, AFileAskedForWhileSaveAsksOpensAfterTheAnswer)
+{
+    const QByteArray damaged = creme.toUtf8() + "\xff";
+    const QString path = fileWith(damaged);
+    const QString other = folder.filePath(QStringLiteral("other.md"));
+    ASSERT_TRUE(writeFileContents(other, "# Other\n"));
+    ASSERT_TRUE(openedFile(path));
+    window->editor().moveCursor(QTextCursor::End);
+    window->editor().insertPlainText(QStringLiteral("\uFFFD"));
+    decision = MarkdownPrompts::Decision::discard;
+    agree = true;
+    whileAsked = [&](const AskedQuestion&) {
+        whileAsked = nullptr;
+        window->openFile(other);
+        // A read started under the question has ended, and its file is in the window.
+        ASSERT_TRUE(processEventsUntil([&] { return !window->isOpening(); }));
+    };
+    EXPECT_TRUE(readAfter([&] { EXPECT_TRUE(window->save()); }));
+    EXPECT_EQ(fileContents(path), damaged + "\xef\xbf\xbd");
+    EXPECT_EQ(fileContents(other), "# Other\n");
+    EXPECT_EQ(window->editor().toPlainText().toStdString(), "# Other\n");
+    EXPECT_FALSE(window->isDirty());
+}
+
 // The file is looked at right before it is written: a change made while another question is open
 // is asked about after it.
 TEST_F(MarkdownFileKeepingTest, AChangeMadeWhileAnotherQuestionIsOpenIsAskedAbout)
@@ -1653,10 +1679,12 @@ TEST_F(MarkdownFileKeepingTest, AChangeMadeWhileAnotherQuestionIsOpenIsAskedAbou
                 editor.insertPlainText(QStringLiteral("中"));
             },
             L10n::tr(L10nKey::mdOutsideEncodingTitle) },
+        // A � typed where bad bytes are kept: written as the character, it could not be told from
+        // them.
         { "over bad bytes", creme.toUtf8() + "\xff\xfe",
             [](QPlainTextEdit& editor) {
-                QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
-                QTest::keyClick(&editor, Qt::Key_Backspace);
+                editor.moveCursor(QTextCursor::End);
+                editor.insertPlainText(QString(QChar::ReplacementCharacter));
             },
             L10n::tr(L10nKey::mdDamagedBytesEditedTitle) },
     };
