@@ -126,7 +126,8 @@ QList<CaptureOverlayWindowCandidate> windows()
 {
     QList<CaptureOverlayWindowCandidate> made;
     for (quint32 i = 0; i < 40; ++i)
-        made.append({ i, { double(i * 40), double(i * 20), 800, 600 }, std::nullopt, qint64(i), std::nullopt });
+        made.append(
+            { i, { double(i * 40), double(i * 20), 800, 600 }, std::nullopt, qint64(i), std::nullopt });
     return made;
 }
 
