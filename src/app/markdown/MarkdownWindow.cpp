@@ -355,7 +355,7 @@ void MarkdownWindow::openFile(const QString& path)
 {
     // Under a question or a panel, the document it is about stays in the window until it is
     // answered: Save writes what it asked about to the file it was asked for.
-    if (m_settlingRead || m_openPrompts > 0 || (isOpening() && m_givesWay.isActive())) {
+    if (m_settlingRead || m_openPrompts > 0 || m_heldRead || (isOpening() && m_givesWay.isActive())) {
         m_waitingOpens.append(path);
         return;
     }
@@ -370,9 +370,16 @@ void MarkdownWindow::openNextWaiting()
 
 void MarkdownWindow::openWaitingOnceAnswered()
 {
-    // A read under way takes the next file when it ends.
-    if (m_openPrompts == 0 && !m_settlingRead && !isOpening())
+    if (m_openPrompts > 0 || m_settlingRead)
+        return;
+    if (m_heldRead) {
+        // Taken out first: loading it ends the read, which lets go of what it held.
+        const HeldRead held = *std::exchange(m_heldRead, std::nullopt);
+        settleRead(held.path, Agreed::no, held.picked, held.outcome);
+    } else if (!isOpening()) {
+        // A read under way takes the next file when it ends.
         openNextWaiting();
+    }
 }
 
 void MarkdownWindow::readInTurn(const QString& path)
@@ -404,17 +411,33 @@ void MarkdownWindow::readThenLoad(const QString& path, Agreed agreed, Picked pic
         [this, generation, path, agreed, picked](const MarkdownFileReader::Outcome& outcome) {
             if (generation != m_openGeneration)
                 return;
-            // The question about unsaved changes may keep this turn; a file asked for meanwhile
-            // waits for it.
-            const QPointer<MarkdownWindow> alive(this);
-            m_settlingRead = true;
-            fileRead(path, agreed, picked, outcome);
-            if (!alive)
+            // Under a question or a panel, or while a save compares the file on disk, the
+            // document they are about stays until they are done: loaded now, the file just read
+            // is where a save would then write the document it asked about. Edits still unsaved
+            // then are asked about, even where the user had agreed to let them go before.
+            if (m_openPrompts > 0) {
+                m_heldRead = HeldRead { path, picked, outcome };
+                // Its read has ended: no file asked for later needs to take its turn.
+                m_givesWay.stop();
                 return;
-            m_settlingRead = false;
-            openNextWaiting();
-            closeWhenSettledLater();
+            }
+            settleRead(path, agreed, picked, outcome);
         });
+}
+
+void MarkdownWindow::settleRead(
+    const QString& path, Agreed agreed, Picked picked, const MarkdownFileReader::Outcome& outcome)
+{
+    // The question about unsaved changes may keep this turn; a file asked for meanwhile waits for
+    // it.
+    const QPointer<MarkdownWindow> alive(this);
+    m_settlingRead = true;
+    fileRead(path, agreed, picked, outcome);
+    if (!alive)
+        return;
+    m_settlingRead = false;
+    openNextWaiting();
+    closeWhenSettledLater();
 }
 
 void MarkdownWindow::fileRead(
@@ -452,6 +475,7 @@ void MarkdownWindow::giveUpRead()
 {
     // A read given up still ends on its own; what it brings is then for no one.
     ++m_openGeneration;
+    m_heldRead.reset();
     m_openingPath.clear();
     m_slowOpen.stop();
     m_givesWay.stop();
@@ -653,14 +677,21 @@ bool MarkdownWindow::saveAs()
     return true;
 }
 
-bool MarkdownWindow::writeTo(const QString& path)
+bool MarkdownWindow::writeTo(const QString& chosenPath)
 {
+    // What is written, and where, is what the save was asked for: its questions and its wait run
+    // the window's events, and the path may be the document's own.
+    const QString path = chosenPath;
     const QString written = text();
     MarkdownFileFormat format = m_format;
-    const std::optional<QByteArray> bytes = bytesToWrite(written, format);
+    const QList<MarkdownTextChanges::Kept> kept = m_changes.kept();
+    // Another file chosen with Save As was confirmed in its panel.
+    const std::optional<FileVersion> version
+        = MarkdownRecents::standardized(path) == m_filePath ? m_version : std::nullopt;
+    const std::optional<QByteArray> bytes = bytesToWrite(written, kept, format);
     // Looked at last, right before writing: another program may change the file while the
     // questions about the bytes are open.
-    if (!bytes || !mayOverwrite(path))
+    if (!bytes || !mayOverwrite(path, version))
         return false;
     const AtomicFile::Outcome outcome = MarkdownFileWriter::write(path, *bytes);
     if (!outcome.ok) {
@@ -678,15 +709,14 @@ bool MarkdownWindow::writeTo(const QString& path)
     return true;
 }
 
-bool MarkdownWindow::mayOverwrite(const QString& path)
+bool MarkdownWindow::mayOverwrite(const QString& path, const std::optional<FileVersion>& version)
 {
-    // Another file chosen with Save As was confirmed in its panel.
-    if (!m_version || MarkdownRecents::standardized(path) != m_filePath)
+    if (!version)
         return true;
     const std::optional<FileStamp> now = FileStamp::of(path);
-    if (!now || *now == m_version->stamp)
+    if (!now || *now == version->stamp)
         return true;
-    const std::optional<FileVersion::OnDisk> found = comparedWithDisk(path);
+    const std::optional<FileVersion::OnDisk> found = comparedWithDisk(path, *version);
     if (!found)
         return false;
     if (*found == FileVersion::OnDisk::same || *found == FileVersion::OnDisk::gone)
@@ -695,16 +725,15 @@ bool MarkdownWindow::mayOverwrite(const QString& path)
         L10n::tr(L10nKey::mdChangedOnDiskBody), L10n::tr(L10nKey::mdOverwrite));
 }
 
-std::optional<FileVersion::OnDisk> MarkdownWindow::comparedWithDisk(const QString& path)
+std::optional<FileVersion::OnDisk> MarkdownWindow::comparedWithDisk(
+    const QString& path, const FileVersion& version)
 {
     // Up to 16 MB read and digested: on a thread that reads files. Meanwhile the window paints
     // but takes no input, which waits for the answer as it would behind a question.
     std::optional<FileVersion::OnDisk> found;
     QEventLoop waiting;
     m_readQueue.post<FileVersion::OnDisk>(
-        [version = *m_version, path] {
-            return version.comparedWithDisk(path, MarkdownFileReader::maximumBytes).state;
-        },
+        [version, path] { return version.comparedWithDisk(path, MarkdownFileReader::maximumBytes).state; },
         &waiting,
         [&](FileVersion::OnDisk state) {
             found = state;
@@ -716,9 +745,10 @@ std::optional<FileVersion::OnDisk> MarkdownWindow::comparedWithDisk(const QStrin
     return found;
 }
 
-std::optional<QByteArray> MarkdownWindow::bytesToWrite(const QString& text, MarkdownFileFormat& format)
+std::optional<QByteArray> MarkdownWindow::bytesToWrite(
+    const QString& text, const QList<MarkdownTextChanges::Kept>& kept, MarkdownFileFormat& format)
 {
-    MarkdownFileEncoder::Encoded encoded = MarkdownFileEncoder::encode(text, format, m_changes.kept());
+    MarkdownFileEncoder::Encoded encoded = MarkdownFileEncoder::encode(text, format, kept);
     switch (encoded.refusal) {
     case MarkdownFileEncoder::Refusal::none:
         break;
@@ -727,7 +757,7 @@ std::optional<QByteArray> MarkdownWindow::bytesToWrite(const QString& text, Mark
                 L10n::tr(L10nKey::mdDamagedBytesEditedBody), L10n::tr(L10nKey::mdReplaceDamagedBytes)))
             return std::nullopt;
         encoded = MarkdownFileEncoder::encode(
-            text, format, m_changes.kept(), MarkdownFileEncoder::ReplacementCharacters::written);
+            text, format, kept, MarkdownFileEncoder::ReplacementCharacters::written);
         break;
     case MarkdownFileEncoder::Refusal::outsideEncoding:
         if (!confirm(L10n::tr(L10nKey::mdOutsideEncodingTitle),

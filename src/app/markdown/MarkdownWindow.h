@@ -74,10 +74,11 @@ public:
     // loads it; a file that cannot be read as text (a pipe, a device, binary bytes) is refused
     // with an alert and changes nothing. Meanwhile the window goes on as it was; a read that
     // takes more than a moment shows with Cancel. Files asked for meanwhile are read and loaded
-    // each in its turn, the last one staying, and a file asked for while a question or a panel is
-    // open is read once it is answered; a read that keeps its turn for more than two seconds
-    // (a file system that stopped answering) gives it up to the next, and an alert names the file
-    // that did not open.
+    // each in its turn, the last one staying. A file asked for while a question or a panel is
+    // open is read once it is answered, and one whose read ends then, or while a save compares
+    // the file on disk, is loaded once the save is done; a read that keeps its turn for more than
+    // two seconds (a file system that stopped answering) gives it up to the next, and an alert
+    // names the file that did not open.
     void openFile(const QString& path);
     // Gives up the read of a file being opened, and the files waiting for their turn after it:
     // the document stays as it is.
@@ -158,8 +159,12 @@ private:
     void buildContent();
     void addApplicationKeys();
     void readThenLoad(const QString& path, Agreed agreed, Picked picked = Picked::elsewhere);
+    // Loads a file read (or refuses it), then lets the next file waiting take its turn.
+    void settleRead(
+        const QString& path, Agreed agreed, Picked picked, const MarkdownFileReader::Outcome& outcome);
     void openNextWaiting();
-    // The next file waiting, once no question or panel is open and no read is under way.
+    // The file read under a question, else the next file waiting, once no question or panel is
+    // open and no read is under way.
     void openWaitingOnceAnswered();
     // Reads a file asked for from outside the window, in the place of a read under way.
     void readInTurn(const QString& path);
@@ -188,16 +193,21 @@ private:
     void rebuildRecentsMenu();
     void fillRecentsMenu();
     void confirmDiscardIfNeeded(const std::function<void()>& continuation);
-    bool writeTo(const QString& path);
-    // Whether the file at the document's path may be replaced: it holds the bytes last read or
-    // written, it is gone, or the user agreed to overwrite another program's change.
-    bool mayOverwrite(const QString& path);
-    // The file at the document's path compared with the version last read or written, off the
-    // window's thread; nothing when the process ends meanwhile.
-    std::optional<FileVersion::OnDisk> comparedWithDisk(const QString& path);
-    // The bytes to write, in the file's format where it holds the text and the user's choice
-    // where not (which then becomes the format); nothing when the user cancelled.
-    std::optional<QByteArray> bytesToWrite(const QString& text, MarkdownFileFormat& format);
+    // Writes the text as it stands now to the file at `chosenPath`, asking first where the save
+    // needs the user's word.
+    bool writeTo(const QString& chosenPath);
+    // Whether the file at `path` may be replaced: it is another file than the document's
+    // (`version` is none), or it still holds `version`, the document's file as last read or
+    // written, or it is gone, or the user agreed to overwrite another program's change.
+    bool mayOverwrite(const QString& path, const std::optional<FileVersion>& version);
+    // The file at `path` compared with `version`, off the window's thread; nothing when the
+    // process ends meanwhile.
+    std::optional<FileVersion::OnDisk> comparedWithDisk(const QString& path, const FileVersion& version);
+    // The bytes to write, in the file's format where it holds the text (`kept` says which parts of
+    // it are still the file's) and the user's choice where not (which then becomes the format);
+    // nothing when the user cancelled.
+    std::optional<QByteArray> bytesToWrite(
+        const QString& text, const QList<MarkdownTextChanges::Kept>& kept, MarkdownFileFormat& format);
     bool confirm(const QString& title, const QString& body, const QString& action);
     void showPdfExportRunning(bool running);
     void establishBalancedSplit(bool force);
@@ -256,6 +266,14 @@ private:
     QStringList m_waitingOpens;
     // A file read is being loaded (and may be asking about unsaved changes).
     bool m_settlingRead = false;
+    // A read that ended while a question was open or a save compared the file on disk; its file
+    // is still being opened (see isOpening).
+    struct HeldRead {
+        QString path;
+        Picked picked;
+        MarkdownFileReader::Outcome outcome;
+    };
+    std::optional<HeldRead> m_heldRead;
     QTimer m_givesWay;
 };
 

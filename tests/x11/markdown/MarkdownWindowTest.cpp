@@ -1663,6 +1663,103 @@ TEST_F(MarkdownFileKeepingTest, AFileAskedForWhileSaveAsksOpensAfterTheAnswer)
     EXPECT_FALSE(window->isDirty());
 }
 
+// A file whose read was under way when Save began, and which ends under Save's question or while
+// the save compares the file on disk, is loaded once the save is settled: loaded before, it was
+// the file the save then wrote the other document into. Edits left unsaved are asked about first.
+TEST_F(MarkdownFileKeepingTest, AReadEndingWhileASaveIsSettledLoadsItsFileAfterTheSave)
+{
+    int askedToSave = 0;
+    prompts.askToSave = [&](QWidget*, const QString&, const QString&) {
+        ++askedToSave;
+        return decision;
+    };
+    window = std::make_unique<MarkdownWindow>(
+        defaults, [](const QUrl&) {}, prompts);
+    window->present();
+    const QString other = folder.filePath(QStringLiteral("other.md"));
+    // The read of `other` waits to be let go; `returned` is let go as it returns.
+    const auto letGo = std::make_shared<QSemaphore>();
+    const auto returned = std::make_shared<QSemaphore>();
+    const auto letReadsEnd = qScopeGuard([letGo] { letGo->release(100); });
+    window->setFileReader([letGo, returned, other](const QString& path) {
+        if (path != other)
+            return MarkdownFileReader::read(path);
+        letGo->acquire();
+        MarkdownFileReader::Outcome outcome = MarkdownFileReader::read(path);
+        returned->release();
+        return outcome;
+    });
+    const auto readOfOtherEnds = [&] {
+        letGo->release();
+        // Without running the window's events: its end comes in where the save runs them.
+        returned->acquire();
+    };
+
+    const QByteArray western = inEncoding("windows-1252", creme + QStringLiteral(" Très bien.\n"));
+    const auto discard = MarkdownPrompts::Decision::discard;
+    const auto cancel = MarkdownPrompts::Decision::cancel;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString typed;
+        bool changedOnDisk; // "theirs\n" written by another program before the save
+        bool endsUnderTheQuestion; // else while the file on disk is compared, before the question
+        bool agree;
+        MarkdownPrompts::Decision decision; // on edits left unsaved
+    } cases[] = {
+        { "Save as UTF-8", western, QStringLiteral("中"), false, true, true, discard },
+        { "Overwrite", "mine\n", QStringLiteral("x"), true, true, true, discard },
+        { "compared, then Overwrite", "mine\n", QStringLiteral("x"), true, false, true, discard },
+        { "Save as UTF-8 cancelled, edits kept", western, QStringLiteral("中"), false, true, false, cancel },
+        { "compared, Overwrite cancelled, edits let go", "mine\n", QStringLiteral("x"), true, false, false,
+            discard },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        decision = discard;
+        const QString path = fileWith(c.bytes);
+        ASSERT_TRUE(writeFileContents(other, "# Other\n"));
+        ASSERT_TRUE(openedFile(path));
+        window->editor().moveCursor(QTextCursor::End);
+        window->editor().insertPlainText(c.typed);
+        const QString edited = window->text();
+        if (c.changedOnDisk) {
+            ASSERT_TRUE(writeFileContents(path, "theirs\n"));
+        }
+        asked.clear();
+        askedToSave = 0;
+        agree = c.agree;
+        decision = c.decision;
+        QSignalSpy ended(window.get(), &MarkdownWindow::fileReadEnded);
+        whileAsked = [&](const AskedQuestion&) {
+            if (!c.endsUnderTheQuestion || asked.size() > 1)
+                return;
+            readOfOtherEnds();
+            // As the question's own loop would take it in; it comes at once when it comes.
+            processEventsUntil([&] { return !ended.isEmpty(); }, 500);
+        };
+        EXPECT_TRUE(readAfter([&] {
+            window->openFile(other);
+            if (!c.endsUnderTheQuestion)
+                readOfOtherEnds();
+            EXPECT_EQ(window->save(), c.agree);
+        }));
+
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].title.toStdString(),
+            (c.changedOnDisk ? changedOnDisk : L10n::tr(L10nKey::mdOutsideEncodingTitle)).toStdString());
+        const QByteArray kept = c.changedOnDisk ? QByteArray("theirs\n") : c.bytes;
+        EXPECT_EQ(fileContents(path).toStdString(), (c.agree ? edited.toUtf8() : kept).toStdString());
+        EXPECT_EQ(fileContents(other).toStdString(), "# Other\n");
+        EXPECT_EQ(askedToSave, c.agree ? 0 : 1);
+        const bool otherLoaded = c.agree || c.decision == discard;
+        EXPECT_EQ(window->filePath(), otherLoaded ? other : path);
+        EXPECT_EQ(
+            window->text().toStdString(), (otherLoaded ? QStringLiteral("# Other\n") : edited).toStdString());
+        EXPECT_EQ(window->isDirty(), !otherLoaded);
+    }
+}
+
 // The file is looked at right before it is written: a change made while another question is open
 // is asked about after it.
 TEST_F(MarkdownFileKeepingTest, AChangeMadeWhileAnotherQuestionIsOpenIsAskedAbout)
