@@ -28,19 +28,20 @@ bool joinsWords(char32_t c)
         || c == U'\u30FB';
 }
 
+using Character = WritingClass::Character;
+
 // A sign between two letters. Chinese and Japanese put no space between words, so their letters
 // have punctuation right beside them.
-bool isInsideWord(char32_t before, char32_t after)
+bool isInsideWord(const Character& before, const Character& after)
 {
-    const auto inWord = [](char32_t c) {
-        return WritingClass::makesWords(c) && !WritingClass::isEastAsian(WritingClass::scriptOf(c));
-    };
+    const auto inWord
+        = [](const Character& c) { return c.makesWords && !WritingClass::isEastAsian(c.script); };
     return inWord(before) && inWord(after);
 }
 
 // Digits and signs beyond ASCII stand between words, but for those that join two halves of one;
 // CJK punctuation and full-width digits stand anywhere.
-bool isSignFitForWriting(char32_t c, char32_t before, char32_t after)
+bool isSignFitForWriting(char32_t c, const Character& before, const Character& after)
 {
     if (isInRange(c, 0x3000, 0x303F) || isInRange(c, 0xFF10, 0xFF19))
         return true;
@@ -49,17 +50,22 @@ bool isSignFitForWriting(char32_t c, char32_t before, char32_t after)
     return false;
 }
 
-// Walks the code points of a text with the ones either side.
+// Walks the code points of a text with the ones either side, each looked up once, as the one
+// after, the one itself and the one before. A space stands beyond either end.
 template <typename Visit> void forEachCodePoint(QStringView text, Visit visit)
 {
-    char32_t before = U' ';
+    const auto characterAt = [text](qsizetype at, qsizetype* length) {
+        return at < text.size() ? WritingClass::of(UnicodeClass::codePointAt(text, at, length))
+                                : Character {};
+    };
+    Character before {};
     qsizetype at = 0;
     qsizetype length = 0;
-    char32_t c = text.isEmpty() ? U' ' : UnicodeClass::codePointAt(text, 0, &length);
+    Character c = characterAt(0, &length);
     while (at < text.size()) {
         const qsizetype next = at + length;
         qsizetype nextLength = 0;
-        const char32_t after = next < text.size() ? UnicodeClass::codePointAt(text, next, &nextLength) : U' ';
+        const Character after = characterAt(next, &nextLength);
         if (!visit(before, c, after))
             return;
         before = c;
@@ -88,25 +94,25 @@ bool PlausibleReading::isPlausible(QStringView text)
     qsizetype wordsBeyondAscii = 0;
     bool wordHasAscii = false;
     bool wordHasLatinBeyondAscii = false;
-    forEachCodePoint(text, [&](char32_t before, char32_t c, char32_t after) {
-        const bool letterBefore = WritingClass::makesWords(before);
-        const bool letterAfter = WritingClass::makesWords(after);
-        if (!WritingClass::makesWords(c)) {
-            if (c >= 0x80)
-                plausible = !WritingClass::isNoText(c) && isSignFitForWriting(c, before, after);
+    forEachCodePoint(text, [&](const Character& before, const Character& c, const Character& after) {
+        if (!c.makesWords) {
+            if (c.code >= 0x80)
+                plausible = !c.isNoText && isSignFitForWriting(c.code, before, after);
             return plausible;
         }
-        const QChar::Script script = WritingClass::scriptOf(c);
-        wordHasAscii = wordHasAscii || c < 0x80;
-        wordHasLatinBeyondAscii = wordHasLatinBeyondAscii || (c >= 0x80 && script == QChar::Script_Latin);
-        if (letterBefore && (c >= 0x80 || before >= 0x80)) {
-            const QChar::Script previous = WritingClass::scriptOf(before);
+        const QChar::Script script = c.script;
+        wordHasAscii = wordHasAscii || c.code < 0x80;
+        wordHasLatinBeyondAscii
+            = wordHasLatinBeyondAscii || (c.code >= 0x80 && script == QChar::Script_Latin);
+        if (before.makesWords && (c.code >= 0x80 || before.code >= 0x80)) {
+            const QChar::Script previous = before.script;
+            // The script of what follows, whether it makes words or not (a Roman numeral is Latin).
             const bool betweenLatin = WritingClass::isEastAsian(script) && previous == QChar::Script_Latin
-                && WritingClass::scriptOf(after) == QChar::Script_Latin;
-            const bool smallThenCapital = QChar::isLower(before) && QChar::isUpper(c);
+                && WritingClass::scriptOf(after.code) == QChar::Script_Latin;
+            const bool smallThenCapital = QChar::isLower(before.code) && QChar::isUpper(c.code);
             plausible = mayShareAWord(script, previous) && !betweenLatin && !smallThenCapital;
         }
-        if (!letterAfter) {
+        if (!after.makesWords) {
             asciiWords += wordHasAscii ? 1 : 0;
             wordsBeyondAscii += !wordHasAscii && wordHasLatinBeyondAscii ? 1 : 0;
             wordHasAscii = false;
@@ -122,8 +128,8 @@ bool PlausibleReading::isPlausible(QStringView text)
 qsizetype PlausibleReading::capitalsInsideWords(QStringView text)
 {
     qsizetype capitals = 0;
-    forEachCodePoint(text, [&capitals](char32_t before, char32_t c, char32_t) {
-        if (WritingClass::makesWords(before) && QChar::isUpper(c))
+    forEachCodePoint(text, [&capitals](const Character& before, const Character& c, const Character&) {
+        if (before.makesWords && QChar::isUpper(c.code))
             ++capitals;
         return true;
     });
@@ -134,9 +140,9 @@ bool PlausibleReading::hasLatin2LettersAsSigns(QStringView text)
 {
     static constexpr QStringView signs = u"¶±®©»«¦¬ˇ";
     bool found = false;
-    forEachCodePoint(text, [&found](char32_t before, char32_t c, char32_t after) {
-        found = c <= 0xFFFF && signs.contains(QChar(static_cast<char16_t>(c)))
-            && (WritingClass::makesWords(before) || WritingClass::makesWords(after));
+    forEachCodePoint(text, [&found](const Character& before, const Character& c, const Character& after) {
+        found = c.code <= 0xFFFF && signs.contains(QChar(static_cast<char16_t>(c.code)))
+            && (before.makesWords || after.makesWords);
         return !found;
     });
     return found;

@@ -27,9 +27,6 @@ public:
     static bool isEastAsian(QChar::Script script) { return script == QChar::Script_Han; }
     // A letter or a combining mark: what words are made of.
     static bool makesWords(char32_t c) { return of(c).makesWords; }
-    // Beyond ASCII, a control, unassigned, private-use or surrogate code point, or the replacement
-    // character: what no text holds.
-    static bool isNoText(char32_t c) { return of(c).isNoText; }
 };
 
 } // namespace quorvel
